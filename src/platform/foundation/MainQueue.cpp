@@ -1,0 +1,106 @@
+#include "platform/foundation/MainQueue.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace tavix::platform {
+namespace {
+
+struct Entry {
+    MainQueue::Task task;
+    std::shared_ptr<bool> done;  // set when the task ran (or was dropped); present for postAndWait only
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable ran;
+    std::deque<Entry> tasks;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool open = true;
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+}  // namespace
+
+void MainQueue::post(Task task) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.open) return;
+    s.tasks.push_back({std::move(task), nullptr});
+}
+
+void MainQueue::postAndWait(Task task) {
+    if (isMainThread()) {
+        task();
+        return;
+    }
+    auto& s = state();
+    auto done = std::make_shared<bool>(false);
+    std::unique_lock lock(s.mutex);
+    if (!s.open) return;
+    s.tasks.push_back({std::move(task), done});
+    s.ran.wait(lock, [&] { return *done || !s.open; });
+}
+
+std::size_t MainQueue::drain() {
+    auto& s = state();
+    std::deque<Entry> batch;
+    {
+        std::lock_guard lock(s.mutex);
+        batch.swap(s.tasks);
+    }
+    for (auto& entry : batch) {
+        entry.task();
+        if (entry.done) {
+            std::lock_guard lock(s.mutex);
+            *entry.done = true;
+            s.ran.notify_all();
+        }
+    }
+    return batch.size();
+}
+
+bool MainQueue::isMainThread() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.mainThread == std::this_thread::get_id();
+}
+
+void MainQueue::bindToCurrentThread() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.mainThread = std::this_thread::get_id();
+}
+
+void MainQueue::wake() {
+    state().ran.notify_all();
+}
+
+void MainQueue::shutdown() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.open = false;
+    for (auto& entry : s.tasks)
+        if (entry.done) *entry.done = true;
+    s.tasks.clear();
+    s.ran.notify_all();
+}
+
+void MainQueue::reset() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& entry : s.tasks)
+        if (entry.done) *entry.done = true;
+    s.tasks.clear();
+    s.open = true;
+    s.mainThread = std::this_thread::get_id();
+    s.ran.notify_all();
+}
+
+}  // namespace tavix::platform

@@ -1,0 +1,25 @@
+#pragma once
+// The main-thread queue: work posted from any thread runs on the main thread, in order,
+// when the director drains the queue once per frame.
+
+#include <functional>
+#include <thread>
+
+namespace tavix::platform {
+
+class MainQueue {
+public:
+    using Task = std::function<void()>;
+
+    static void post(Task task);                 // runs later on the main thread; never blocks
+    static void postAndWait(Task task);          // runs on the main thread, returns when it has run
+                                                 // (runs at once when called on the main thread)
+    static std::size_t drain();                  // main thread: runs what is queued; returns the count
+    static bool isMainThread();                  // true on the thread that owns the queue
+    static void bindToCurrentThread();           // the calling thread becomes the main thread
+    static void wake();                          // unblocks a postAndWait caller whose queue was shut down
+    static void shutdown();                      // drops pending tasks and releases every waiter
+    static void reset();                         // tests: empty queue, current thread becomes main
+};
+
+}  // namespace tavix::platform
