@@ -1,0 +1,23 @@
+#pragma once
+// The client log "CLog.txt" in the documents folder: one line per request, incoming message,
+// start-up header line, memory warning, server error and failed download. The file starts
+// with an empty line and grows by one whole line per write; it is never truncated or read.
+// Safe from any thread: concurrent writers never lose or interleave each other's lines.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+class ClientLog {
+public:
+    static constexpr const char* fileName = "CLog.txt";
+
+    static void write(std::string_view line);              // appends "\n" + line (control characters escaped)
+    static std::string escape(std::string_view outside);    // control characters as \n, \r, \t, \xNN: one line, no forged lines
+    static std::filesystem::path path();                    // the log file in use
+    static void setFolder(const std::filesystem::path& folder);  // tests: log elsewhere; empty = documents folder
+};
+
+}  // namespace tavix
