@@ -1,0 +1,75 @@
+#include "platform/foundation/Files.h"
+
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tavix::platform {
+namespace fs = std::filesystem;
+
+bool Files::exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::vector<std::string> Files::list(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> Files::read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool Files::writeAtomically(const fs::path& path, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path temporary = path.parent_path() /
+        ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1)));
+    auto fail = [&](const char* step) {
+        consoleLog("Files: cannot write " + path.string() + " (" + step + "): " + std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    };
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create");
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            ::close(fd);
+            return fail("write");
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        return fail("flush");
+    }
+    if (::close(fd) != 0) return fail("close");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename");
+    return true;
+}
+
+}  // namespace tavix::platform

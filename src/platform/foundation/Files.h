@@ -1,0 +1,22 @@
+#pragma once
+// File helpers that never throw: existence checks, folder listing, whole-file reads and
+// atomic writes (a temporary file in the same folder, flushed, then renamed over the target,
+// so a reader sees either the old or the new contents, never a half-written file).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix::platform {
+
+class Files {
+public:
+    static bool exists(const std::filesystem::path& path);                          // file or folder
+    static std::vector<std::string> list(const std::filesystem::path& folder);      // entry names, sorted; empty when unreadable
+    static std::optional<std::string> read(const std::filesystem::path& path);      // whole file; nullopt when unreadable
+    static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure
+};
+
+}  // namespace tavix::platform

@@ -1,0 +1,70 @@
+#include "platform/foundation/Json.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tavix::platform {
+
+using nlohmann::json;
+
+std::optional<json> Json::parse(std::string_view text) {
+    try {
+        json value = json::parse(text.begin(), text.end(), nullptr, false);
+        if (value.is_discarded()) {
+            consoleLog("Json: cannot parse " + std::to_string(text.size()) + " bytes of text");
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::exception& error) {  // e.g. running out of memory on huge input
+        consoleLog(std::string("Json: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<json> Json::readFile(const std::filesystem::path& path) {
+    auto text = Files::read(path);
+    if (!text) {
+        consoleLog("Json: cannot read " + path.string());
+        return std::nullopt;
+    }
+    return parse(*text);
+}
+
+std::string Json::stringAt(const json& object, std::string_view key, std::string_view fallback) {
+    if (!object.is_object()) return std::string(fallback);
+    auto found = object.find(key);
+    if (found == object.end()) return std::string(fallback);
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number()) return found->dump();
+    return std::string(fallback);
+}
+
+std::int64_t Json::intAt(const json& object, std::string_view key, std::int64_t fallback) {
+    if (!object.is_object()) return fallback;
+    auto found = object.find(key);
+    if (found == object.end()) return fallback;
+    if (found->is_number_integer()) return found->get<std::int64_t>();
+    if (found->is_number_float()) {
+        const double number = found->get<double>();
+        if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) return fallback;
+        return static_cast<std::int64_t>(number);
+    }
+    if (found->is_boolean()) return found->get<bool>() ? 1 : 0;
+    if (found->is_string()) {
+        const auto& text = found->get_ref<const std::string&>();
+        char* end = nullptr;
+        const long long number = std::strtoll(text.c_str(), &end, 10);
+        return end == text.c_str() ? fallback : number;
+    }
+    return fallback;
+}
+
+std::string Json::dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace tavix::platform

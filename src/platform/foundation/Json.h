@@ -1,0 +1,26 @@
+#pragma once
+// JSON reading on top of nlohmann::json that never throws: bad input is logged and gives
+// nullopt; the lookups give a fallback when a key is missing or holds another kind of value.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavix::platform {
+
+class Json {
+public:
+    static std::optional<nlohmann::json> parse(std::string_view text);            // nullopt (logged) on bad input
+    static std::optional<nlohmann::json> readFile(const std::filesystem::path& path);
+    static std::string stringAt(const nlohmann::json& object, std::string_view key,
+                                std::string_view fallback = {});                  // a number reads as its text
+    static std::int64_t intAt(const nlohmann::json& object, std::string_view key,
+                              std::int64_t fallback = 0);                          // a numeric text reads as its number
+    static std::string dump(const nlohmann::json& value);                         // compact; bad UTF-8 replaced
+};
+
+}  // namespace tavix::platform

@@ -1,0 +1,20 @@
+#pragma once
+// Reading property lists (XML or binary) into PlistValue. A file that is missing or cannot
+// be parsed is logged and reads as none, so a broken table behaves like an empty one.
+
+#include "platform/foundation/PlistValue.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace tavix::platform {
+
+class PropertyList {
+public:
+    static std::optional<PlistValue> parse(std::string_view bytes);     // nullopt when not a property list
+    static PlistValue readFile(const std::filesystem::path& path);      // none (logged) when unreadable
+    static PlistValue readBundle(std::string_view fileName);            // a file of the bundle, by name
+};
+
+}  // namespace tavix::platform

@@ -1,0 +1,18 @@
+#pragma once
+// Whether the network can be reached. On this platform: the internet counts as reachable when
+// a network interface other than loopback is up and has an address; the local network
+// ("Wi-Fi") when such an interface has an IPv4 address. The environment variable
+// TAVIX_OFFLINE=1 (or setOverride) makes both report unreachable, for tests and offline play.
+
+#include <optional>
+
+namespace tavix::platform {
+
+class Reachability {
+public:
+    static bool internetReachable();
+    static bool localWifiReachable();
+    static void setOverride(std::optional<bool> reachable);  // tests: force both answers; nullopt: ask the system
+};
+
+}  // namespace tavix::platform
