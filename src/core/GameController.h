@@ -1,0 +1,144 @@
+#pragma once
+// Class-level navigation and table state of the client: which screen is current, the channel
+// and table the player is in, the table's owner, bet, seats, name and password, the login
+// texts, the flags that tell screens how they were reached, the last server error and links,
+// the gift offer; plus the settings, sounds, client log and layout lookups of the game.
+// No instances: every operation is class-level over values that live for the whole run.
+//
+// Threads: numbers and flags are atomic; texts and lists are guarded by one lock and read as
+// copies, so a reader never sees a torn text or a released list. Screen slots, screen
+// switching and the image lookup are main-thread only.
+
+#include "core/Screen.h"
+#include "core/UIController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class Lobby;
+class GiftBonusItem;
+class Player;
+
+// A button of the top-up screen's in-app purchase list (the top-up screen implements it).
+class InAppButton {
+public:
+    virtual ~InAppButton() = default;
+    virtual int gold() const = 0;  // gold the purchase brings
+};
+
+class GameController : public UIController {
+public:
+    GameController() = delete;
+
+    // ---- screen slots (non-owning, empty themselves when their screen goes; main thread)
+    static Screen* getScreen();                 // the current screen; handlers ask it for their callback
+    static void setScreen(Screen* screen);
+    static Screen* getSocialScreen();
+    static void setSocialScreen(Screen* screen);
+    static Screen* getUpgradeScreen();          // the workshop screen
+    static void setUpgradeScreen(Screen* screen);
+    static Screen* getTransactionScreen();      // the trade view
+    static void setTransactionScreen(Screen* screen);
+
+    // ---- channel and table
+    static int getRoomID();                     // the channel of the lobby list the player is in; 0 at launch
+    static void setRoomID(int roomId);
+    static int getBoardID();                    // the table inside the channel; 0 at launch
+    static void setBoardID(int boardId);
+    static int getBossChannelId();              // -1 until the lobby list arrives
+    static void setBossChannelId(int channelId);
+    static int getGameChannelId();              // -1 until the lobby list arrives
+    static void setGameChannelId(int channelId);
+    static int getOwnerID();                    // player id of the table's owner
+    static void setOwnerID(int playerId);
+    static int getBetType();                    // currency code of the table's bet
+    static void setBetType(int type);
+    static int getBetMoney();
+    static void setBetMoney(int amount);
+    static int getRoomSlot();                   // seats of the table
+    static void setRoomSlot(int seats);
+    static std::optional<std::string> getRoomName();
+    static void setRoomName(std::optional<std::string> name);
+    static std::optional<std::string> getRoomPass();
+    static void setRoomPass(std::optional<std::string> password);       // nullopt keeps the stored password
+    static std::optional<std::string> getOtherRoomPass();                // password typed to join another table
+    static void setOtherRoomPass(std::optional<std::string> password);
+
+    // ---- login texts
+    static std::optional<std::string> getSmsContent();                   // text of the activation SMS
+    static void setSmsContent(std::optional<std::string> text);
+    static std::optional<std::string> getSmsPhone();                     // number the activation SMS goes to
+    static void setSmsPhone(std::optional<std::string> number);
+    static std::string getUserName();
+    static void setUserName(std::optional<std::string> name);           // nullopt stores empty text
+    static std::string getPassword();                                   // memory only; saved solely in the credential store
+    static void setPassword(std::optional<std::string> password);       // nullopt stores empty text
+    static std::string getNewPassword();                                // a requested password change
+    static void setNewPassword(std::optional<std::string> password);    // nullopt stores empty text
+
+    // ---- server texts and links
+    static std::optional<std::string> getError();                        // last server error; empty text = leave quietly
+    static void setError(std::optional<std::string> text);
+    static std::optional<std::string> getServerUrl();                    // base link of the resource files
+    static void setServerUrl(std::optional<std::string> link);
+    static std::optional<std::string> getUrlToGo();                      // link offered by a server notice
+    static void setUrlToGo(std::optional<std::string> link);
+
+    // ---- lists
+    static std::vector<std::shared_ptr<Lobby>> getLobbyList();
+    static void setLobbyList(std::vector<std::shared_ptr<Lobby>> lobbies);
+    static std::vector<std::shared_ptr<GiftBonusItem>> getGiftList();    // the waiting gift offer
+    static void setGiftList(std::vector<std::shared_ptr<GiftBonusItem>> gifts);
+    static int getBonusTypeCurrent();                                   // occasion of the gift offer; -1 none
+    static void setBonusTypeCurrent(int type);
+
+    // ---- navigation flags
+    static bool getHaveJustLogin();
+    static void setHaveJustLogin(bool value);
+    static bool getGameLogout();                // the player has just signed out
+    static void setGameLogout(bool value);
+    static bool getHaveJustDisconnect();
+    static void setHaveJustDisconnect(bool value);
+    static bool getDoTutorial();
+    static void setDoTutorial(bool value);
+    static bool getShowWinnerScreen();          // the battle result is shown over the waiting room
+    static void setShowWinnerScreen(bool value);
+    static int getBackTypeInWaiting();          // where a waiting room's Back leads: 0 room list, 1 social screen
+    static void setBackTypeInWaiting(int type);
+    static int getGoToRoomByScreen();           // who opened the room list: 0 main menu, 1 going back
+    static void setGoToRoomByScreen(int type);
+    static int getGoToBagByScreen();            // who opened the bag: 1 waiting, 2 boss waiting, 3 shop
+    static void setGoToBagByScreen(int type);
+    static int getMarketDefaultType();          // item category the shop opens on
+    static void setMarketDefaultType(int type);
+    static void setInAppCurrent(const InAppButton* button);  // keeps the button's gold (0 for none)
+    static int getGoldInAppCurrent();
+    static float getWinTeam();
+    static void setWinTeam(int team);
+    static float getAlreadyShowWelcome();
+    static void setAlreadyShowWelcome(int shown);
+    static void setBeginTime();                 // remembers the current time (seconds since 1970)
+    static double beginTime();
+
+    // ---- the signed-in player's item cards
+    static bool checkMagicCard(int element);    // element 101..105: its card with a count above 0 is held
+    static void useMagicCard(int element);      // one fewer of the first such card
+    static bool checkResetCard();
+    static void useResetCard();
+    static bool checkPassport();
+    static bool leveUp(const Player& player);   // level-up merge into the room's player list; reader thread
+    static int magicCardItemId(int element);    // the card item id of an element, 0 for an unknown element
+    static std::string formatText(int value);   // plain decimal
+
+    static void reset();                        // tests: every value back to launch state
+
+private:
+    friend class GameSettings;
+};
+
+}  // namespace tavix
