@@ -1,0 +1,87 @@
+#include "platform/engine/Canvas.h"
+
+#include "platform/engine/RenderImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::platform {
+
+using detail::Blend;
+
+void Canvas::fillRect(const Rect& rect, Color4B c) {
+    auto& r = *renderer_;
+    SDL_FPoint a = r.viewToPixels(rect.origin);
+    SDL_FPoint b = r.viewToPixels({rect.maxX(), rect.maxY()});
+    r.fillPixelRect({a.x, a.y, b.x - a.x, b.y - a.y}, {c.r, c.g, c.b, c.a});
+}
+
+void Canvas::strokeRect(const Rect& rect, Color4B c, float w) {
+    fillRect({rect.minX(), rect.minY(), rect.size.width, w}, c);
+    fillRect({rect.minX(), rect.maxY() - w, rect.size.width, w}, c);
+    fillRect({rect.minX(), rect.minY() + w, w, rect.size.height - 2 * w}, c);
+    fillRect({rect.maxX() - w, rect.minY() + w, w, rect.size.height - 2 * w}, c);
+}
+
+void Canvas::line(Point from, Point to, Color4B c, float w) {
+    auto& r = *renderer_;
+    Point d = to - from;
+    float len = d.length();
+    if (len <= 0) return;
+    Point n{-d.y / len * w / 2, d.x / len * w / 2};
+    SDL_FPoint corners[4] = {r.viewToPixels(from - n), r.viewToPixels(to - n), r.viewToPixels(to + n),
+                             r.viewToPixels(from + n)};
+    r.drawQuad(nullptr, {0, 0, 0, 0}, corners, {c.r, c.g, c.b, c.a}, Blend::Normal);
+}
+
+void Canvas::drawImage(const std::string& imageName, const Rect& source, const Rect& destination, float alpha,
+                       std::optional<Color3B> tint) {
+    drawImage(TextureCache::addImage(imageName), source, destination, alpha, tint);
+}
+
+void Canvas::drawImage(const TexturePtr& texture, const Rect& source, const Rect& dst, float alpha,
+                       std::optional<Color3B> tint) {
+    if (!texture) return;
+    auto& r = *renderer_;
+    auto& data = texture->data();
+    SDL_FRect uv = source.empty() ? SDL_FRect{0, 0, float(data.width), float(data.height)}
+                                  : SDL_FRect{source.minX(), source.minY(), source.size.width, source.size.height};
+    SDL_FPoint corners[4] = {r.viewToPixels({dst.minX(), dst.maxY()}), r.viewToPixels({dst.maxX(), dst.maxY()}),
+                             r.viewToPixels({dst.maxX(), dst.minY()}), r.viewToPixels({dst.minX(), dst.minY()})};
+    Color3B t = tint.value_or(Color3B{});
+    auto a = Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+    r.drawQuad(&data, uv, corners, {t.r, t.g, t.b, a}, Blend::Normal);
+}
+
+Size Canvas::imagePixelSize(const std::string& imageName) {
+    auto texture = TextureCache::tryAddImage(imageName);
+    return texture ? texture->contentSize() : Size{};
+}
+
+Size Canvas::imagePointSize(const std::string& imageName) {
+    Size s = imagePixelSize(imageName);
+    return {s.width / 2, s.height / 2};
+}
+
+Size Canvas::drawText(std::string_view utf8, const Font& font, Color4B colour, Point topLeft, float wrapWidth,
+                      TextAlign align) {
+    Size size;
+    renderer_->drawTextInView(utf8, font, colour, topLeft, wrapWidth, align, &size);
+    return size;
+}
+
+Size Canvas::measureText(std::string_view utf8, const Font& font, float wrapWidth) {
+    return renderer_->layoutText(utf8, font, wrapWidth, renderer_->screenScale()).size;
+}
+
+float Canvas::lineHeight(const Font& font) {
+    return renderer_->layoutText("", font, 0, renderer_->screenScale()).lineHeight;
+}
+
+void Canvas::pushClip(const Rect& rect) { renderer_->pushClip(rect); }
+void Canvas::popClip() { renderer_->popClip(); }
+void Canvas::startTextInput(const Rect& caret) { renderer_->startTextInput(caret); }
+void Canvas::stopTextInput() { renderer_->stopTextInput(); }
+bool Canvas::isTextInputActive() const { return renderer_->textInputActive(); }
+
+}  // namespace tavix::platform

@@ -1,0 +1,151 @@
+#pragma once
+// Private to the engine: the SDL2 renderer behind the public engine classes.
+// Nothing outside src/platform/engine includes this header.
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tavix::platform::detail {
+
+// Every live TextureData is known to the renderer, which releases the SDL textures when it
+// closes; a texture object that outlives the renderer is then simply empty.
+struct TextureData {
+    SDL_Texture* texture = nullptr;
+    int width = 0;   // pixels
+    int height = 0;
+    TextureData();
+    ~TextureData();
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+};
+
+enum class Blend { Normal, Additive, None };
+
+// One line of laid-out text.
+struct TextLine {
+    std::string text;
+    float width = 0;  // points
+};
+
+struct TextLayout {
+    std::vector<TextLine> lines;
+    float lineHeight = 0;  // points
+    Size size;             // points
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Opens the window and renderer. Headless: offscreen video driver, software renderer,
+    // window of exactly 480 x 320 pixels.
+    bool open(bool headless, int windowWidth, int windowHeight, const char* title);
+    void close();
+    bool isOpen() const { return sdl_ != nullptr; }
+    bool headless() const { return headless_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+
+    // A frame: the screen target, cleared to black.
+    void beginFrame();
+    void present();
+
+    // Where drawing goes: the screen (null) or a texture made with SDL_TEXTUREACCESS_TARGET.
+    // `pointsHigh` is the target's height in points; pixels per point is `scale`.
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        float scale = 1;
+        float offsetX = 0;
+        float offsetY = 0;
+        float pointsHigh = kScreenHeight;
+        float pointsWide = kScreenWidth;
+    };
+    void pushTarget(const Target& target);
+    void popTarget();
+    const Target& target() const { return targets_.back(); }
+    Target screenTarget() const;
+    float screenScale() const { return screenTarget().scale; }
+
+    // Engine points (bottom-left origin) of the current target to its pixels.
+    SDL_FPoint engineToPixels(Point p) const;
+    // View points (top-left origin) of the current target to its pixels.
+    SDL_FPoint viewToPixels(Point p) const;
+    // Window pixels (as SDL reports mouse positions) to view points of the screen.
+    Point windowToView(float x, float y) const;
+
+    // A textured (or plain, when texture is null) quad given by its four corners in target
+    // pixels: bottom-left, bottom-right, top-right, top-left of the picture; `uv` gives the
+    // source rectangle in texture pixels.
+    void drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPoint corners[4],
+                  SDL_Color colour, Blend blend, bool flipX = false, bool flipY = false);
+    void fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend = Blend::Normal);
+
+    // Clipping in view points; nested clips intersect.
+    void pushClip(const Rect& viewRect);
+    void popClip();
+
+    // Textures.
+    std::unique_ptr<TextureData> loadImage(const std::string& path);
+    std::unique_ptr<TextureData> makePlaceholder();
+    std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
+    std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);
+
+    // Fonts and text. Sizes are points; glyphs are rasterised at the screen's pixel scale.
+    TTF_Font* font(const std::string& name, float points, float scale);
+    TextLayout layoutText(std::string_view utf8, const Font& font, float wrapWidth, float scale);
+    // A white rendering of one line of text (colour it with the texture's colour mod), cached.
+    TextureData* lineTexture(const std::string& text, const Font& font, float scale);
+    void drawTextInView(std::string_view utf8, const Font& font, Color4B colour, Point topLeft,
+                        float wrapWidth, TextAlign align, Size* outSize);
+
+    // The current frame's pixels as a PNG file.
+    bool saveScreenshot(const std::string& path);
+
+    // A fresh frame number for cache ageing.
+    void endOfFrame();
+
+    // Text input.
+    void startTextInput(const Rect& caret);
+    void stopTextInput();
+    bool textInputActive() const { return textInput_; }
+
+    Canvas& canvas() { return canvas_; }
+
+private:
+    bool headless_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::vector<Target> targets_{Target{}};
+    std::vector<SDL_Rect> clips_;  // in pixels of the current target
+    bool textInput_ = false;
+    Canvas canvas_{*this};
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    struct CachedLine {
+        std::unique_ptr<TextureData> texture;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, CachedLine> lines_;
+    std::uint64_t frame_ = 0;
+    bool ttfOpen_ = false;
+};
+
+// The renderer the director opened; null before that.
+Renderer* currentRenderer();
+void setCurrentRenderer(Renderer* renderer);
+
+}  // namespace tavix::platform::detail

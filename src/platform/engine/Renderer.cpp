@@ -1,0 +1,482 @@
+#include "platform/engine/RenderImpl.h"
+
+#include "platform/foundation/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace tavix::platform::detail {
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+SDL_BlendMode sdlBlend(Blend blend) {
+    switch (blend) {
+        case Blend::Additive: return SDL_BLENDMODE_ADD;
+        case Blend::None: return SDL_BLENDMODE_NONE;
+        case Blend::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Lengths of UTF-8 sequences, so that wrapping never cuts a character.
+std::size_t utf8Next(std::string_view s, std::size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    return std::min(s.size(), i + n);
+}
+
+}  // namespace
+
+Renderer* currentRenderer() { return gCurrent; }
+void setCurrentRenderer(Renderer* renderer) { gCurrent = renderer; }
+
+namespace {
+std::set<TextureData*>& liveTextures() {
+    static std::set<TextureData*> live;
+    return live;
+}
+}  // namespace
+
+TextureData::TextureData() { liveTextures().insert(this); }
+
+TextureData::~TextureData() {
+    liveTextures().erase(this);
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+Renderer::~Renderer() { close(); }
+
+bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char* title) {
+    if (sdl_) return true;
+    headless_ = headless;
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        windowWidth = int(kScreenWidth);
+        windowHeight = int(kScreenHeight);
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        consoleLog(std::string("SDL video init failed: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 flags = headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                               windowHeight, flags);
+    if (!window_) {
+        consoleLog(std::string("SDL window failed: ") + SDL_GetError());
+        return false;
+    }
+    if (!headless) {
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                   SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) {
+        consoleLog(std::string("SDL renderer failed: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleLog(std::string("SDL_ttf init failed: ") + TTF_GetError());
+    ttfOpen_ = TTF_WasInit() != 0;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_StopTextInput();
+    targets_.assign(1, screenTarget());
+    setCurrentRenderer(this);
+    return true;
+}
+
+void Renderer::close() {
+    if (gCurrent == this) setCurrentRenderer(nullptr);
+    lines_.clear();
+    std::set<TTF_Font*> distinct;
+    for (auto& [key, f] : fonts_)
+        if (f) distinct.insert(f);  // fallbacks share the game font's handle
+    for (TTF_Font* f : distinct) TTF_CloseFont(f);
+    fonts_.clear();
+    for (TextureData* t : liveTextures()) {
+        if (t->texture && sdl_) SDL_DestroyTexture(t->texture);
+        t->texture = nullptr;
+    }
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+}
+
+Renderer::Target Renderer::screenTarget() const {
+    Target t;
+    int w = int(kScreenWidth), h = int(kScreenHeight);
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+    t.scale = std::min(w / kScreenWidth, h / kScreenHeight);
+    if (t.scale <= 0) t.scale = 1;
+    t.offsetX = std::floor((w - kScreenWidth * t.scale) / 2);
+    t.offsetY = std::floor((h - kScreenHeight * t.scale) / 2);
+    return t;
+}
+
+void Renderer::beginFrame() {
+    targets_.assign(1, screenTarget());
+    clips_.clear();
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(sdl_);
+    endOfFrame();
+}
+
+void Renderer::endOfFrame() {
+    ++frame_;
+    if (frame_ % 60 == 0) {
+        for (auto it = lines_.begin(); it != lines_.end();) {
+            if (frame_ - it->second.lastUsed > 120) it = lines_.erase(it);
+            else ++it;
+        }
+    }
+}
+
+void Renderer::pushTarget(const Target& target) {
+    targets_.push_back(target);
+    SDL_SetRenderTarget(sdl_, target.texture);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::popTarget() {
+    if (targets_.size() > 1) targets_.pop_back();
+    SDL_SetRenderTarget(sdl_, targets_.back().texture);
+    if (targets_.size() == 1 && !clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
+    else SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+SDL_FPoint Renderer::engineToPixels(Point p) const {
+    const Target& t = targets_.back();
+    return {t.offsetX + p.x * t.scale, t.offsetY + (t.pointsHigh - p.y) * t.scale};
+}
+
+SDL_FPoint Renderer::viewToPixels(Point p) const {
+    const Target& t = targets_.back();
+    return {t.offsetX + p.x * t.scale, t.offsetY + p.y * t.scale};
+}
+
+Point Renderer::windowToView(float x, float y) const {
+    // Mouse coordinates are window coordinates; the output may be larger on high-DPI screens.
+    float px = x, py = y;
+    if (window_ && sdl_) {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        if (ww > 0 && wh > 0) {
+            px = x * float(ow) / float(ww);
+            py = y * float(oh) / float(wh);
+        }
+    }
+    Target t = screenTarget();
+    return {(px - t.offsetX) / t.scale, (py - t.offsetY) / t.scale};
+}
+
+void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPoint corners[4],
+                        SDL_Color colour, Blend blend, bool flipX, bool flipY) {
+    if (colour.a == 0 && blend != Blend::None) return;
+    SDL_Vertex v[4];
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (texture && texture->width > 0 && texture->height > 0) {
+        u0 = uv.x / texture->width;
+        u1 = (uv.x + uv.w) / texture->width;
+        v0 = uv.y / texture->height;          // top of the picture
+        v1 = (uv.y + uv.h) / texture->height;  // bottom
+    }
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    // corners: bottom-left, bottom-right, top-right, top-left
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = corners[i];
+        v[i].color = colour;
+        v[i].tex_coord = {us[i], vs[i]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Texture* tex = texture ? texture->texture : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+    else SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+    // Axis-aligned quads go through the copy path: exact pixel coverage on every renderer.
+    bool axisAligned = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                       corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    if (axisAligned) {
+        float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+        float y0 = std::min(corners[0].y, corners[3].y), y1 = std::max(corners[0].y, corners[3].y);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        bool mirrorX = (corners[1].x < corners[0].x) != flipX;
+        bool mirrorY = (corners[3].y > corners[0].y) != flipY;  // top drawn below bottom
+        if (!tex) {
+            fillPixelRect(dst, colour, blend);
+            return;
+        }
+        SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(tex, colour.a);
+        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
+        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
+    SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
+}
+
+void Renderer::fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend) {
+    SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+    SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(sdl_, &r);
+}
+
+void Renderer::pushClip(const Rect& viewRect) {
+    SDL_FPoint a = viewToPixels(viewRect.origin);
+    SDL_FPoint b = viewToPixels({viewRect.maxX(), viewRect.maxY()});
+    SDL_Rect r{int(std::floor(a.x)), int(std::floor(a.y)), 0, 0};
+    r.w = std::max(0, int(std::ceil(b.x)) - r.x);
+    r.h = std::max(0, int(std::ceil(b.y)) - r.y);
+    if (!clips_.empty()) {
+        SDL_Rect out{};
+        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
+        r = out;
+    }
+    clips_.push_back(r);
+    // SDL treats an empty clip rectangle as "no clipping": keep a 1-pixel rectangle off screen.
+    SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(sdl_, &apply);
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    SDL_Rect r = clips_.back();
+    SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(sdl_, &apply);
+}
+
+std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) {
+    if (!surface || !sdl_) return nullptr;
+    auto data = std::make_unique<TextureData>();
+    data->texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    if (!data->texture) return nullptr;
+    data->width = surface->w;
+    data->height = surface->h;
+    SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
+    return data;
+}
+
+std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path) {
+    if (!sdl_ || path.empty()) return nullptr;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return nullptr;
+    auto data = textureFromSurface(surface);
+    SDL_FreeSurface(surface);
+    return data;
+}
+
+std::unique_ptr<TextureData> Renderer::makePlaceholder() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    SDL_Rect inner{4, 4, 24, 24};
+    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 200, 0, 200, 255));
+    auto data = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    return data;
+}
+
+std::unique_ptr<TextureData> Renderer::makeTexture(int w, int h, int access) {
+    if (!sdl_ || w <= 0 || h <= 0) return nullptr;
+    auto data = std::make_unique<TextureData>();
+    data->texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, access, w, h);
+    if (!data->texture) return nullptr;
+    data->width = w;
+    data->height = h;
+    SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
+    return data;
+}
+
+TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
+    int pixels = std::max(1, int(std::lround(points * scale)));
+    auto key = std::make_pair(name, pixels);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!ttfOpen_) return nullptr;
+    std::filesystem::path path;
+    if (name == "Windsor" || name.empty()) {
+        path = ResourcePaths::resolve("fonts/DejaVuSans.ttf");
+    } else if (name == "Windsor-Bold") {
+        path = ResourcePaths::resolve("fonts/DejaVuSans-Bold.ttf");
+    } else {
+        path = ResourcePaths::resolve(name);
+        if (path.empty()) path = ResourcePaths::resolve("fonts/" + name + ".ttf");
+        if (path.empty()) path = ResourcePaths::resolve(name + ".ttf");
+    }
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixels);
+    if (!f && !(name == "Windsor" || name.empty())) {
+        static std::set<std::string> logged;
+        if (logged.insert(name).second) consoleLog("Font not found, using the game font: " + name);
+        f = font("Windsor", points, scale);
+        fonts_[key] = f;
+        return f;
+    }
+    if (!f) {
+        static bool logged = false;
+        if (!logged) consoleLog("The game font is missing: fonts/DejaVuSans.ttf");
+        logged = true;
+        return nullptr;
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+TextLayout Renderer::layoutText(std::string_view text, const Font& fontSpec, float wrapWidth, float scale) {
+    TextLayout layout;
+    TTF_Font* f = font(fontSpec.name, fontSpec.size, scale);
+    if (!f) return layout;
+    layout.lineHeight = float(TTF_FontLineSkip(f)) / scale;
+    auto width = [&](const std::string& s) {
+        int w = 0, h = 0;
+        if (!s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return float(w) / scale;
+    };
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        std::string_view para = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        if (wrapWidth <= 0) {
+            std::string line(para);
+            layout.lines.push_back({line, width(line)});
+        } else {
+            // Greedy word wrap; a word longer than the width is cut between characters.
+            std::string line;
+            std::size_t i = 0;
+            while (i < para.size()) {
+                std::size_t wordEnd = para.find(' ', i);
+                if (wordEnd == std::string_view::npos) wordEnd = para.size();
+                std::string word(para.substr(i, wordEnd - i));
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (width(candidate) <= wrapWidth || (line.empty() && word.empty())) {
+                    line = std::move(candidate);
+                } else if (!line.empty()) {
+                    layout.lines.push_back({line, width(line)});
+                    line.clear();
+                    continue;  // the same word again on a fresh line
+                } else {
+                    std::size_t j = 0;
+                    while (j < word.size()) {
+                        std::size_t next = utf8Next(word, j);
+                        std::string more = line + word.substr(j, next - j);
+                        if (!line.empty() && width(more) > wrapWidth) {
+                            layout.lines.push_back({line, width(line)});
+                            line.clear();
+                            continue;
+                        }
+                        line = std::move(more);
+                        j = next;
+                    }
+                }
+                i = wordEnd + 1;
+            }
+            layout.lines.push_back({line, width(line)});
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    float widest = 0;
+    for (auto& l : layout.lines) widest = std::max(widest, l.width);
+    layout.size = {widest, layout.lineHeight * float(layout.lines.size())};
+    return layout;
+}
+
+TextureData* Renderer::lineTexture(const std::string& text, const Font& fontSpec, float scale) {
+    if (text.empty()) return nullptr;
+    TTF_Font* f = font(fontSpec.name, fontSpec.size, scale);
+    if (!f) return nullptr;
+    std::string key = fontSpec.name + '\x01' + std::to_string(TTF_FontHeight(f)) + '\x01' + text;
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        CachedLine line{textureFromSurface(s), frame_};
+        if (s) SDL_FreeSurface(s);
+        it = lines_.emplace(key, std::move(line)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+}
+
+void Renderer::drawTextInView(std::string_view utf8, const Font& fontSpec, Color4B colour, Point topLeft,
+                              float wrapWidth, TextAlign align, Size* outSize) {
+    float scale = screenScale();
+    TextLayout layout = layoutText(utf8, fontSpec, wrapWidth, scale);
+    if (outSize) *outSize = layout.size;
+    float box = wrapWidth > 0 ? wrapWidth : layout.size.width;
+    float y = topLeft.y;
+    for (auto& line : layout.lines) {
+        TextureData* tex = lineTexture(line.text, fontSpec, scale);
+        if (tex) {
+            float x = topLeft.x;
+            if (align == TextAlign::Center) x += (box - line.width) / 2;
+            else if (align == TextAlign::Right) x += box - line.width;
+            SDL_FPoint p = viewToPixels({x, y});
+            SDL_FRect dst{std::round(p.x), std::round(p.y), float(tex->width), float(tex->height)};
+            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(tex->texture, colour.r, colour.g, colour.b);
+            SDL_SetTextureAlphaMod(tex->texture, colour.a);
+            SDL_RenderCopyF(sdl_, tex->texture, nullptr, &dst);
+        }
+        y += layout.lineHeight;
+    }
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    if (!sdl_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    SDL_SetRenderTarget(sdl_, previous);
+    if (ok) {
+        // Screenshots are opaque, whatever alpha the back buffer kept.
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
+        ok = IMG_SavePNG(s, path.c_str()) == 0;
+    }
+    if (!ok) consoleLog("Screenshot failed: " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void Renderer::startTextInput(const Rect& caret) {
+    SDL_FPoint a = viewToPixels(caret.origin);
+    SDL_Rect r{int(a.x), int(a.y), int(caret.size.width * screenScale()), int(caret.size.height * screenScale())};
+    SDL_SetTextInputRect(&r);
+    if (!textInput_) SDL_StartTextInput();
+    textInput_ = true;
+}
+
+void Renderer::stopTextInput() {
+    if (textInput_) SDL_StopTextInput();
+    textInput_ = false;
+}
+
+}  // namespace tavix::platform::detail

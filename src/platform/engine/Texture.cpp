@@ -1,0 +1,113 @@
+#include "platform/engine/Texture.h"
+
+#include "platform/engine/RenderImpl.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace tavix::platform {
+
+namespace {
+
+std::vector<std::filesystem::path>& extraPaths() {
+    static std::vector<std::filesystem::path> paths;
+    return paths;
+}
+
+std::unordered_map<std::string, TexturePtr>& cache() {
+    static std::unordered_map<std::string, TexturePtr> textures;
+    return textures;
+}
+
+}  // namespace
+
+Texture::Texture(std::unique_ptr<detail::TextureData> data, std::string name)
+    : data_(std::move(data)), name_(std::move(name)) {
+    if (!data_) data_ = std::make_unique<detail::TextureData>();
+}
+
+Texture::~Texture() = default;
+
+int Texture::pixelWidth() const { return data_->width; }
+int Texture::pixelHeight() const { return data_->height; }
+
+std::filesystem::path ResourcePaths::bundle() { return Paths::bundle(); }
+
+std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path given(nameOrPath);
+    if (given.is_absolute()) return std::filesystem::is_regular_file(given, ec) ? given : std::filesystem::path{};
+    auto candidate = bundle() / given;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const auto& folder : extraPaths()) {
+        candidate = folder / given;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+void ResourcePaths::addSearchPath(const std::filesystem::path& folder) { extraPaths().push_back(folder); }
+void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
+
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
+    auto& c = cache();
+    if (auto it = c.find(nameOrPath); it != c.end()) return it->second->isPlaceholder() ? nullptr : it->second;
+    auto* renderer = detail::currentRenderer();
+    if (!renderer) return nullptr;
+    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string());
+    if (!data) return nullptr;
+    auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
+    c[nameOrPath] = texture;
+    return texture;
+}
+
+TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
+    if (auto texture = tryAddImage(nameOrPath)) return texture;
+    auto& c = cache();
+    if (auto it = c.find(nameOrPath); it != c.end()) return it->second;  // the placeholder, already logged
+    static std::set<std::string> logged;
+    if (logged.insert(nameOrPath).second) consoleLog("Image not found: " + nameOrPath);
+    auto* renderer = detail::currentRenderer();
+    auto texture = std::make_shared<Texture>(renderer ? renderer->makePlaceholder() : nullptr, nameOrPath);
+    texture->placeholder_ = true;
+    if (renderer) c[nameOrPath] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& key, TexturePtr texture) {
+    if (texture) cache()[key] = std::move(texture);
+}
+
+TexturePtr TextureCache::textureForKey(const std::string& key) {
+    auto& c = cache();
+    auto it = c.find(key);
+    return it == c.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { cache().erase(key); }
+
+void TextureCache::removeTexture(const TexturePtr& texture) {
+    auto& c = cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second == texture) it = c.erase(it);
+        else ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() { cache().clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    auto& c = cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second.use_count() == 1) it = c.erase(it);
+        else ++it;
+    }
+}
+
+std::size_t TextureCache::count() { return cache().size(); }
+
+}  // namespace tavix::platform

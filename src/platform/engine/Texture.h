@@ -1,0 +1,71 @@
+#pragma once
+// Textures: images on the renderer, shared by sprites, labels and the overlay views.
+// A texture's content size in points equals its pixel size; callers that want an image at
+// half its pixel size (the artwork is double density) scale the sprite by 0.5.
+
+#include "platform/engine/Geometry.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+
+namespace detail {
+struct TextureData;  // renderer-side handle, defined by the back end
+}
+
+class Texture {
+public:
+    explicit Texture(std::unique_ptr<detail::TextureData> data, std::string name = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Size contentSize() const { return {float(pixelWidth()), float(pixelHeight())}; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    detail::TextureData& data() { return *data_; }
+
+private:
+    friend class TextureCache;
+    std::unique_ptr<detail::TextureData> data_;
+    std::string name_;
+    bool placeholder_ = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Where images, sheets and fonts given by a bare name are looked for: the bundle folder
+// first, then further folders added by the application (downloaded resources) or tests.
+class ResourcePaths {
+public:
+    static std::filesystem::path resolve(const std::string& nameOrPath);  // empty when absent
+    static void addSearchPath(const std::filesystem::path& folder);
+    static void clearSearchPaths();  // back to the bundle only
+    static std::filesystem::path bundle();
+};
+
+// The shared texture cache, keyed by the name an image was asked for.
+class TextureCache {
+public:
+    // The image's texture; a missing or unreadable image gives a magenta placeholder and
+    // one log line per name.
+    static TexturePtr addImage(const std::string& nameOrPath);
+    // The image's texture, or null when it cannot be loaded (no placeholder, no log).
+    static TexturePtr tryAddImage(const std::string& nameOrPath);
+    // Keeps a texture made elsewhere (render texture, mutable texture) under a name.
+    static void addTexture(const std::string& key, TexturePtr texture);
+    static TexturePtr textureForKey(const std::string& key);
+    static void removeTextureForKey(const std::string& key);
+    static void removeTexture(const TexturePtr& texture);
+    static void removeAllTextures();
+    static void removeUnusedTextures();  // those only the cache still holds
+    static std::size_t count();
+};
+
+}  // namespace tavix::platform
