@@ -1,0 +1,97 @@
+#pragma once
+// One message of the game-server protocol in plain form: a signed command byte and a body,
+// with writes that append typed fields and reads that take them at a cursor.
+// All integers are big-endian on the wire. Used by one thread at a time; no locks.
+//
+//   field  bytes                                   write         read
+//   byte   1, signed                               writeByte     readByte (0 past the end)
+//   bool   1: 1/0 written, non-zero read as true   writeBool     readBool
+//   short  2, signed                               writeShort    readShort
+//   int    4, signed                               writeInt      readInt
+//   long   8, signed                               writeLong     readLong
+//   float  4, IEEE 754 single bit pattern          writeFloat    readFloat
+//   UTF    2-byte length L, then L bytes of UTF-8  writeUTF      readUTF
+//   data   raw bytes to the end of the body        writeData     readData
+//
+// A read past the end of the body throws MessageRangeError, except readByte, which returns 0
+// and leaves the cursor where it was (handlers rely on it for optional trailing bytes).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+// A read ran past the end of a message body. Its text never holds body bytes.
+class MessageRangeError : public std::out_of_range {
+public:
+    MessageRangeError() : std::out_of_range("MessageRangeError") {}
+};
+
+class Message {
+public:
+    static constexpr std::size_t maxUTFBytes = 32767;  // longest text readUTF accepts; writeUTF cuts there
+
+    Message() = default;                                       // command 0, empty body
+    explicit Message(std::int8_t command) : commandId_(command) {}
+    Message(std::int8_t command, std::vector<std::uint8_t> body) : commandId_(command), data_(std::move(body)) {}
+
+    // The receive form: the first byte is the command, the rest the body.
+    // A missing buffer (nullopt) gives command 0 and an empty body; an empty buffer throws.
+    static Message fromRawData(std::optional<std::span<const std::uint8_t>> raw);
+
+    // Writes append at the end of the body and never fail.
+    void writeByte(std::int8_t value);
+    void writeBool(std::int32_t value);                        // one byte: the low 8 bits (callers pass 1 or 0)
+    void writeShort(std::int16_t value);
+    void writeInt(std::int32_t value);
+    void writeLong(std::int64_t value);
+    void writeFloat(float value);
+    void writeUTF(std::optional<std::string_view> text);       // nullopt: nothing at all; longer than
+                                                               // maxUTFBytes: cut at a character boundary
+    void writeData(std::span<const std::uint8_t> bytes);
+
+    // Reads start at the cursor and move it past what they read.
+    std::int8_t readByte();                                    // 0 at the end of the body, cursor unchanged
+    int readBool();                                            // the byte 0..255; non-zero is true
+    std::int16_t readShort();
+    std::int32_t readInt();
+    std::int64_t readLong();
+    float readFloat();
+    std::string readUTF();                                     // invalid UTF-8 gives an empty text
+    std::optional<std::string> readUTFOrMissing();             // invalid UTF-8 gives nullopt
+    std::vector<std::uint8_t> readData();                      // everything left; never fails
+
+    bool available() const { return idx_ >= 0 && static_cast<std::size_t>(idx_) < data_.size(); }
+
+    std::int8_t commandId() const { return commandId_; }
+    void setCommandId(std::int8_t command) { commandId_ = command; }
+    const std::vector<std::uint8_t>& data() const { return data_; }    // the body
+    void setData(std::vector<std::uint8_t> body) { data_ = std::move(body); }
+    std::int32_t idx() const { return idx_; }                  // offset of the next byte to read
+    void setIdx(std::int32_t index) { idx_ = index; }
+
+    std::vector<std::uint8_t> plaintext() const;               // the command byte, then the body
+
+private:
+    std::span<const std::uint8_t> take(std::size_t count);     // throws MessageRangeError
+    std::uint64_t readBigEndian(std::size_t count);
+    void writeBigEndian(std::uint64_t value, std::size_t count);
+
+    std::int8_t commandId_ = 0;
+    std::vector<std::uint8_t> data_;
+    std::int32_t idx_ = 0;
+};
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUTF8(std::span<const std::uint8_t> bytes);
+
+// The longest prefix of text, at most maxBytes long, that ends on a UTF-8 character boundary.
+std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxBytes);
+
+}  // namespace tavix
