@@ -1,0 +1,45 @@
+#pragma once
+// The connection cipher: a TEA variant (64-bit blocks, 128-bit key, 32 rounds, TEA's delta and
+// key schedule, its own mixing expression) with a clear length word in front, big-endian
+// packing and zero padding to whole blocks. Keyed from the handshake time value, which the
+// client sends in the clear: this scrambles the stream, it does not protect it.
+//
+// Cipher text: word 0 = plaintext length L (clear), then 2n words (n = ceil(L / 8)) holding the
+// plaintext packed big-endian and zero-padded, enciphered as n blocks; every word is sent
+// big-endian, so the cipher text is 4 + 8n bytes.
+//
+// Immutable after construction: the writer enciphers and the reader deciphers at the same time.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tavix {
+
+class TEA {
+public:
+    explicit TEA(std::int64_t longKey);                       // the handshake time value
+    explicit TEA(const std::array<std::uint32_t, 4>& keyWords) : S(keyWords) {}
+
+    static std::array<std::uint8_t, 16> generateKeyWithValue(std::int64_t value);  // 8 big-endian bytes, twice
+
+    std::vector<std::uint8_t> encrypt(std::span<const std::uint8_t> plaintext) const;  // 4 + 8n bytes
+    std::optional<std::vector<std::uint8_t>> decrypt(std::span<const std::uint8_t> cipherText) const;  // nullopt: malformed
+
+    // The block layer on big-endian byte blocks in place (size a multiple of 8). The fast path
+    // works on many blocks at once; the one-block path is the plain reference.
+    void encipherBlocks(std::span<std::uint8_t> blocks) const;
+    void decipherBlocks(std::span<std::uint8_t> blocks) const;
+    void encipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
+    void decipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
+
+    const std::array<std::uint32_t, 4>& key() const { return S; }
+
+private:
+    std::array<std::uint32_t, 4> S;  // key words k0..k3
+};
+
+}  // namespace tavix
