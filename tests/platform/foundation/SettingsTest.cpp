@@ -1,0 +1,121 @@
+#include "platform/foundation/Settings.h"
+
+#include "TemporaryRoot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using tavix::platform::Paths;
+using tavix::platform::Settings;
+using tavix::platform::testing::TemporaryRoot;
+
+namespace {
+
+std::string readWhole(std::istream& in) {
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(Settings, ValuesSurviveAReloadWithTheirKinds) {
+    TemporaryRoot root;
+    Settings::setBool("SOUND", false);
+    Settings::setBool("VIBRATE", true);
+    Settings::setInt("COUNT", -1234567890123);
+    Settings::setString("LANGUAGE", "EnglistTexts.plist");
+    Settings::setString("USERNAME", "ngọc");
+    Settings::setString("GONE", "x");
+    Settings::remove("GONE");
+
+    Settings::reset();  // as at the next start
+
+    EXPECT_TRUE(Settings::has("SOUND"));
+    EXPECT_FALSE(Settings::getBool("SOUND", true));
+    EXPECT_TRUE(Settings::getBool("VIBRATE"));
+    EXPECT_EQ(Settings::getInt("COUNT"), -1234567890123);
+    EXPECT_EQ(Settings::getString("LANGUAGE"), "EnglistTexts.plist");
+    EXPECT_EQ(Settings::getString("USERNAME"), "ngọc");
+    EXPECT_FALSE(Settings::has("GONE"));
+    EXPECT_FALSE(Settings::has("IS_NOT_FIRST_TIME"));
+    EXPECT_TRUE(Settings::getBool("IS_NOT_FIRST_TIME", true));  // absent: the caller's fallback
+    EXPECT_EQ(Settings::getInt("MISSING", 7), 7);
+    EXPECT_EQ(Settings::getString("MISSING"), std::nullopt);
+}
+
+TEST(Settings, ReadsConvertBetweenKindsLikeTheCallersExpect) {
+    TemporaryRoot root;
+    Settings::setString("WELCOME_STRING", "YES");
+    Settings::setString("NO_TEXT", "NO");
+    Settings::setString("NUMBER_TEXT", "42");
+    Settings::setString("WORD", "abc");
+    Settings::setInt("ZERO", 0);
+    Settings::setInt("FIVE", 5);
+    Settings::setBool("FLAG", true);
+
+    EXPECT_TRUE(Settings::getBool("WELCOME_STRING"));
+    EXPECT_FALSE(Settings::getBool("NO_TEXT", true));
+    EXPECT_TRUE(Settings::getBool("NUMBER_TEXT"));
+    EXPECT_FALSE(Settings::getBool("ZERO", true));
+    EXPECT_TRUE(Settings::getBool("FIVE"));
+    EXPECT_EQ(Settings::getInt("NUMBER_TEXT"), 42);
+    EXPECT_EQ(Settings::getInt("WORD", -1), -1);
+    EXPECT_EQ(Settings::getInt("FLAG"), 1);
+    EXPECT_EQ(Settings::getString("FIVE"), "5");
+}
+
+TEST(Settings, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
+    TemporaryRoot root;
+    Settings::setString("USERNAME", "first");
+    const auto file = Paths::settings() / "settings.json";
+    std::ifstream before(file, std::ios::binary);  // a reader that opened the old file...
+    ASSERT_TRUE(before);
+
+    Settings::setString("USERNAME", std::string(4096, 'n'));  // ...while it is replaced
+
+    const auto old = nlohmann::json::parse(readWhole(before), nullptr, false);
+    ASSERT_TRUE(old.is_object()) << "the old file was changed in place";
+    EXPECT_EQ(old.value("USERNAME", ""), "first");
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(nlohmann::json::parse(readWhole(after)).value("USERNAME", ""), std::string(4096, 'n'));
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::settings()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
+}
+
+TEST(Settings, AnUnreadableFileCountsAsEmptyAndIsReplacedByTheNextWrite) {
+    const std::string cases[] = {
+        "{\"SOUND\": tru",                 // cut short
+        "[true, false]",                   // not an object
+        "",                                // empty
+        std::string("\xff\xfe\x00\x01", 4),  // binary garbage
+    };
+    for (const auto& contents : cases) {
+        TemporaryRoot root;
+        const auto file = Paths::settings() / "settings.json";
+        TemporaryRoot::write(file, contents);
+        Settings::reset();
+
+        EXPECT_FALSE(Settings::has("SOUND"));
+        EXPECT_TRUE(Settings::getBool("SOUND", true));
+
+        Settings::setBool("SOUND", false);
+        Settings::reset();
+        EXPECT_TRUE(Settings::has("SOUND"));
+        EXPECT_FALSE(Settings::getBool("SOUND", true));
+    }
+}
+
+TEST(Settings, ValuesOfOtherKindsInTheFileAreIgnored) {
+    TemporaryRoot root;
+    TemporaryRoot::write(Paths::settings() / "settings.json",
+                         R"({"LANGUAGE": "VNTexts.plist", "NESTED": {"a": 1}, "LIST": [1], "RATIO": 1.5, "NOTHING": null})");
+    Settings::reset();
+    EXPECT_EQ(Settings::getString("LANGUAGE"), "VNTexts.plist");
+    for (const char* key : {"NESTED", "LIST", "RATIO", "NOTHING"}) EXPECT_FALSE(Settings::has(key)) << key;
+}
