@@ -1,0 +1,93 @@
+#include "physics/CollisionMapFile.h"
+
+#include "platform/foundation/Log.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace tavix {
+
+namespace {
+
+std::uint32_t readBigEndian32(const std::uint8_t* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+void refuse(std::string_view name, const std::string& why) {
+    platform::consoleLog("Collision map " + std::string(name) + " refused: " + why);
+}
+
+}  // namespace
+
+std::optional<CollisionMap> CollisionMapFile::parse(std::span<const std::uint8_t> bytes,
+                                                    std::string_view name) {
+    if (bytes.size() < 8) {
+        refuse(name, "shorter than its 8-byte header");
+        return std::nullopt;
+    }
+    const std::uint32_t width = readBigEndian32(bytes.data());
+    const std::uint32_t height = readBigEndian32(bytes.data() + 4);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        std::int64_t{width} * height > kMaxBits) {
+        refuse(name, "size " + std::to_string(width) + " x " + std::to_string(height) +
+                         " is empty or too large");
+        return std::nullopt;
+    }
+    const std::int64_t bitCount = std::int64_t{width} * height;
+    const std::size_t needed = BitVector::byteCount(bitCount);
+    if (bytes.size() - 8 < needed) {
+        refuse(name, "holds " + std::to_string(bytes.size() - 8) + " bytes of bits, its size needs " +
+                         std::to_string(needed));
+        return std::nullopt;
+    }
+    CollisionMap map;
+    map.width = static_cast<int>(width);
+    map.height = static_cast<int>(height);
+    map.bits = BitVector::allocate(bitCount);
+    std::memcpy(map.bits.get(), bytes.data() + 8, needed);  // never more than the array holds
+    return map;
+}
+
+std::optional<CollisionMap> CollisionMapFile::load(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        refuse(path.string(), "cannot be read");
+        return std::nullopt;
+    }
+    // Read no more than the largest file that can be accepted (plus one byte to notice more).
+    constexpr std::size_t kMaxFileBytes = 8 + static_cast<std::size_t>(kMaxBits / 8);
+    std::vector<std::uint8_t> bytes;
+    bytes.resize(kMaxFileBytes < 64 * 1024 ? kMaxFileBytes : 64 * 1024);
+    std::size_t size = 0;
+    while (file && size < kMaxFileBytes) {
+        if (size == bytes.size()) {
+            bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes));
+        }
+        file.read(reinterpret_cast<char*>(bytes.data() + size),
+                  static_cast<std::streamsize>(bytes.size() - size));
+        size += static_cast<std::size_t>(file.gcount());
+    }
+    bytes.resize(size);
+    return parse(bytes, path.string());
+}
+
+std::vector<std::uint8_t> CollisionMapFile::encode(int width, int height, const std::uint8_t* bits) {
+    const std::size_t count = BitVector::byteCount(std::int64_t{width} * height);
+    std::vector<std::uint8_t> bytes(8 + count);
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        bytes[at] = static_cast<std::uint8_t>(value >> 24);
+        bytes[at + 1] = static_cast<std::uint8_t>(value >> 16);
+        bytes[at + 2] = static_cast<std::uint8_t>(value >> 8);
+        bytes[at + 3] = static_cast<std::uint8_t>(value);
+    };
+    put(0, static_cast<std::uint32_t>(width));
+    put(4, static_cast<std::uint32_t>(height));
+    if (count > 0 && bits != nullptr) {
+        std::memcpy(bytes.data() + 8, bits, count);
+    }
+    return bytes;
+}
+
+}  // namespace tavix

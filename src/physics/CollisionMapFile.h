@@ -1,0 +1,35 @@
+#pragma once
+// The collision map file, used for every map's terrain and for the explosion mask
+// "alphamap.bin": width and height as 32-bit big-endian integers, then ceil(w x h / 8) bytes
+// of bits (bit index = column x height + row, row 0 at the bottom, most significant bit
+// first). Bytes after the bits are ignored. A header that does not fit the data, a side of
+// zero or a size beyond the limits below is refused with a console line.
+
+#include "physics/BitVector.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+struct CollisionMap {
+    int width = 0;
+    int height = 0;
+    BitData bits;  // width x height bits
+};
+
+class CollisionMapFile {
+public:
+    static constexpr int kMaxSide = 16384;                  // columns or rows
+    static constexpr std::int64_t kMaxBits = std::int64_t{1} << 27;  // 16 MiB of bits
+
+    static std::optional<CollisionMap> parse(std::span<const std::uint8_t> bytes, std::string_view name);
+    static std::optional<CollisionMap> load(const std::filesystem::path& path);
+    static std::vector<std::uint8_t> encode(int width, int height, const std::uint8_t* bits);
+};
+
+}  // namespace tavix
