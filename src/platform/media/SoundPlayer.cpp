@@ -1,0 +1,251 @@
+#include "platform/media/SoundPlayer.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tavix::platform {
+namespace {
+
+constexpr int kChannels = 16;
+
+enum class Device { Closed, Open, Unavailable };
+
+struct CachedEffect {
+    std::string name;
+    Mix_Chunk* chunk;
+};
+
+struct State {
+    std::mutex mutex;
+    Device device = Device::Closed;
+    bool enabled = true;
+    int effectsVolume = MIX_MAX_VOLUME;
+    int musicVolume = MIX_MAX_VOLUME;
+    std::list<CachedEffect> effects;          // most recently used first
+    Mix_Music* music = nullptr;
+    std::string musicName;
+    std::set<std::string> reported;           // files already logged as unplayable
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+int toMixerVolume(float volume) {
+    if (!std::isfinite(volume)) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Caller holds the lock. True when the device is open (opening it on first use).
+bool ensureDevice(State& s) {
+    if (s.device == Device::Open) return true;
+    if (s.device == Device::Unavailable) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        consoleLog(std::string("SoundPlayer: no audio, running silently: ") + SDL_GetError());
+        s.device = Device::Unavailable;
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        consoleLog(std::string("SoundPlayer: no audio device, running silently: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.device = Device::Unavailable;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_Volume(-1, s.effectsVolume);
+    Mix_VolumeMusic(s.musicVolume);
+    s.device = Device::Open;
+    return true;
+}
+
+// Caller holds the lock. The file's path, or nullopt (logged once) when there is no such file.
+std::optional<std::filesystem::path> locate(State& s, std::string_view fileName) {
+    if (!fileName.empty()) {
+        const auto bundle = Paths::bundle();
+        for (const auto& candidate : {bundle / "sounds" / fileName, bundle / fileName})
+            if (Files::exists(candidate)) return candidate;
+    }
+    if (s.reported.emplace(fileName).second) consoleLog("SoundPlayer: no sound file " + std::string(fileName));
+    return std::nullopt;
+}
+
+void reportUnplayable(State& s, std::string_view fileName) {
+    if (s.reported.emplace(fileName).second)
+        consoleLog("SoundPlayer: cannot play " + std::string(fileName) + ": " + Mix_GetError());
+}
+
+void freeEffect(Mix_Chunk* chunk) {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+    Mix_FreeChunk(chunk);
+}
+
+// Caller holds the lock and has opened the device. The cached (or newly loaded) effect, or null.
+Mix_Chunk* effect(State& s, std::string_view fileName) {
+    auto found = std::find_if(s.effects.begin(), s.effects.end(),
+                              [&](const CachedEffect& cached) { return cached.name == fileName; });
+    if (found != s.effects.end()) {
+        s.effects.splice(s.effects.begin(), s.effects, found);
+        return found->chunk;
+    }
+    const auto path = locate(s, fileName);
+    if (!path) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
+    if (!chunk) {
+        reportUnplayable(s, fileName);
+        return nullptr;
+    }
+    s.effects.push_front({std::string(fileName), chunk});
+    while (s.effects.size() > SoundPlayer::kCachedEffectsLimit) {
+        freeEffect(s.effects.back().chunk);
+        s.effects.pop_back();
+    }
+    return chunk;
+}
+
+// Caller holds the lock and has opened the device. Makes fileName the loaded music.
+bool loadMusic(State& s, std::string_view fileName) {
+    if (s.music && s.musicName == fileName) return true;
+    const auto path = locate(s, fileName);
+    if (!path) return false;
+    Mix_Music* music = Mix_LoadMUS(path->c_str());
+    if (!music) {
+        reportUnplayable(s, fileName);
+        return false;
+    }
+    Mix_HaltMusic();
+    if (s.music) Mix_FreeMusic(s.music);
+    s.music = music;
+    s.musicName = fileName;
+    return true;
+}
+
+}  // namespace
+
+void SoundPlayer::playEffect(std::string_view fileName) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled || !ensureDevice(s)) return;
+    if (Mix_Chunk* chunk = effect(s, fileName)) Mix_PlayChannel(-1, chunk, 0);  // all channels busy: skipped
+}
+
+void SoundPlayer::preloadEffect(std::string_view fileName) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (ensureDevice(s)) effect(s, fileName);
+}
+
+void SoundPlayer::playMusic(std::string_view fileName, bool loop) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled || !ensureDevice(s)) return;
+    if (!loadMusic(s, fileName)) return;
+    Mix_HaltMusic();
+    if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0) reportUnplayable(s, fileName);
+}
+
+void SoundPlayer::stopMusic() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open) Mix_HaltMusic();
+}
+
+void SoundPlayer::pauseMusic() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open) Mix_PauseMusic();
+}
+
+void SoundPlayer::resumeMusic() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled && s.device == Device::Open) Mix_ResumeMusic();
+}
+
+bool SoundPlayer::isMusicPlaying() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.device == Device::Open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SoundPlayer::setEnabled(bool enabled) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.enabled = enabled;
+    if (!enabled && s.device == Device::Open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+}
+
+bool SoundPlayer::isEnabled() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.enabled;
+}
+
+void SoundPlayer::setEffectsVolume(float volume) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.effectsVolume = toMixerVolume(volume);
+    if (s.device == Device::Open) Mix_Volume(-1, s.effectsVolume);
+}
+
+void SoundPlayer::setMusicVolume(float volume) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.musicVolume = toMixerVolume(volume);
+    if (s.device == Device::Open) Mix_VolumeMusic(s.musicVolume);
+}
+
+bool SoundPlayer::audioAvailable() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return ensureDevice(s);
+}
+
+std::size_t SoundPlayer::cachedEffects() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.effects.size();
+}
+
+void SoundPlayer::shutdown() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& cached : s.effects) Mix_FreeChunk(cached.chunk);
+        if (s.music) Mix_FreeMusic(s.music);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s.effects.clear();
+    s.music = nullptr;
+    s.musicName.clear();
+    s.reported.clear();
+    s.device = Device::Closed;
+    s.enabled = true;
+    s.effectsVolume = MIX_MAX_VOLUME;
+    s.musicVolume = MIX_MAX_VOLUME;
+}
+
+}  // namespace tavix::platform

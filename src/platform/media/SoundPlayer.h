@@ -1,0 +1,33 @@
+#pragma once
+// Sound effects and background music, played from files of the bundle by name (looked up in
+// bundle/sounds, then in the bundle itself). The audio device opens on first use; when it
+// cannot be opened every call is a silent no-op. A missing or unplayable file is logged once
+// and ignored. Effects are kept in a small cache (the least recently used one goes first).
+// Main thread.
+
+#include <cstddef>
+#include <string_view>
+
+namespace tavix::platform {
+
+class SoundPlayer {
+public:
+    static constexpr std::size_t kCachedEffectsLimit = 16;
+
+    static void playEffect(std::string_view fileName);
+    static void preloadEffect(std::string_view fileName);
+    static void playMusic(std::string_view fileName, bool loop = true);  // replaces the music playing
+    static void stopMusic();
+    static void pauseMusic();
+    static void resumeMusic();
+    static bool isMusicPlaying();                 // playing and not paused
+    static void setEnabled(bool enabled);         // off: music stops, every play is ignored
+    static bool isEnabled();
+    static void setEffectsVolume(float volume);   // 0 silent .. 1 full
+    static void setMusicVolume(float volume);     // 0 silent .. 1 full
+    static bool audioAvailable();                 // opens the device if it is not open yet
+    static std::size_t cachedEffects();
+    static void shutdown();                       // stops and frees everything, closes the device, restores the switches
+};
+
+}  // namespace tavix::platform

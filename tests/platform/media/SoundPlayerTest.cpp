@@ -1,0 +1,125 @@
+#include "platform/media/SoundPlayer.h"
+
+#include "platform/foundation/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using tavix::platform::Paths;
+using tavix::platform::SoundPlayer;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A short mono 16-bit PCM WAV tone.
+std::string toneWav(double seconds, double frequency) {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::string wav;
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    wav += "RIFF";
+    put(36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))), 2);
+    return wav;
+}
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        bundle_ = fs::temp_directory_path() / ("tavix-sounds-" + std::to_string(::getpid()));
+        fs::create_directories(bundle_ / "sounds");
+        Paths::setBundle(bundle_);
+        SoundPlayer::shutdown();
+    }
+    void TearDown() override {
+        SoundPlayer::shutdown();
+        Paths::reset();
+        fs::remove_all(bundle_);
+    }
+    void addSound(const std::string& name, const std::string& bytes, const char* folder = "sounds") {
+        std::ofstream(bundle_ / folder / name, std::ios::binary) << bytes;
+    }
+    fs::path bundle_;
+};
+
+}  // namespace
+
+TEST_F(SoundPlayerTest, MusicPlaysLoopedStopsAndObeysTheSwitch) {
+    addSound("nhacnen.wav", toneWav(0.05, 440));
+    ASSERT_TRUE(SoundPlayer::audioAvailable());
+    SoundPlayer::playMusic("nhacnen.wav");
+    EXPECT_TRUE(SoundPlayer::isMusicPlaying());
+    SoundPlayer::pauseMusic();
+    EXPECT_FALSE(SoundPlayer::isMusicPlaying());
+    SoundPlayer::resumeMusic();
+    EXPECT_TRUE(SoundPlayer::isMusicPlaying());
+    SoundPlayer::stopMusic();
+    EXPECT_FALSE(SoundPlayer::isMusicPlaying());
+
+    SoundPlayer::playMusic("nhacnen.wav");
+    SoundPlayer::setEnabled(false);  // switching sound off silences the music at once
+    EXPECT_FALSE(SoundPlayer::isMusicPlaying());
+    SoundPlayer::playMusic("nhacnen.wav");
+    EXPECT_FALSE(SoundPlayer::isMusicPlaying());
+    SoundPlayer::setEnabled(true);
+    SoundPlayer::playMusic("nhacnen.wav");
+    EXPECT_TRUE(SoundPlayer::isMusicPlaying());
+}
+
+TEST_F(SoundPlayerTest, EffectsAreCachedByNameWithinTheLimit) {
+    addSound("sound_fire.wav", toneWav(0.02, 880));
+    addSound("sound_wind.wav", toneWav(0.02, 220), ".");  // found at the top of the bundle too
+    SoundPlayer::playEffect("sound_fire.wav");
+    SoundPlayer::playEffect("sound_fire.wav");
+    SoundPlayer::preloadEffect("sound_wind.wav");
+    EXPECT_EQ(SoundPlayer::cachedEffects(), 2u);
+
+    for (std::size_t i = 0; i < SoundPlayer::kCachedEffectsLimit + 4; ++i) {
+        const auto name = "effect" + std::to_string(i) + ".wav";
+        addSound(name, toneWav(0.01, 300 + 10.0 * i));
+        SoundPlayer::playEffect(name);
+    }
+    EXPECT_EQ(SoundPlayer::cachedEffects(), SoundPlayer::kCachedEffectsLimit);
+    SoundPlayer::setEffectsVolume(0.5f);
+    SoundPlayer::playEffect("sound_fire.wav");  // reloaded after it left the cache
+    EXPECT_EQ(SoundPlayer::cachedEffects(), SoundPlayer::kCachedEffectsLimit);
+}
+
+TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreIgnored) {
+    addSound("broken.mp3", "this is no sound");
+    for (const char* name : {"no_such.mp3", "broken.mp3", ""}) {
+        SoundPlayer::playEffect(name);
+        SoundPlayer::playEffect(name);
+        SoundPlayer::playMusic(name);
+        EXPECT_FALSE(SoundPlayer::isMusicPlaying()) << name;
+    }
+    EXPECT_EQ(SoundPlayer::cachedEffects(), 0u);
+}
+
+TEST_F(SoundPlayerTest, WithoutAnAudioDeviceEverythingIsSilent) {
+    addSound("nhacnen.wav", toneWav(0.05, 440));
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(SoundPlayer::audioAvailable());
+    SoundPlayer::playMusic("nhacnen.wav");
+    SoundPlayer::playEffect("nhacnen.wav");
+    SoundPlayer::setMusicVolume(0.2f);
+    SoundPlayer::pauseMusic();
+    SoundPlayer::resumeMusic();
+    SoundPlayer::stopMusic();
+    EXPECT_FALSE(SoundPlayer::isMusicPlaying());
+    EXPECT_EQ(SoundPlayer::cachedEffects(), 0u);
+}
