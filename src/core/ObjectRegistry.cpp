@@ -1,0 +1,49 @@
+#include "core/ObjectRegistry.h"
+
+#include "core/AvatarCharacter.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <cassert>
+
+namespace tavix {
+namespace {
+
+std::unique_ptr<ObjectRegistry>& instance() {
+    static std::unique_ptr<ObjectRegistry> holder;
+    return holder;
+}
+
+ObjectRegistry::PhysicSystemMaker& physicSystemMaker() {
+    static ObjectRegistry::PhysicSystemMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+ObjectRegistry& ObjectRegistry::getInstance() {
+    assert(platform::MainQueue::isMainThread());
+    auto& holder = instance();
+    if (!holder) holder = std::make_unique<ObjectRegistry>();
+    return *holder;
+}
+
+void ObjectRegistry::reset() {
+    instance().reset();
+}
+
+ObjectRegistry::ObjectRegistry() : map_(std::make_shared<Map>()) {
+    if (const auto& make = physicSystemMaker()) skarnelPhysicSystem_ = make();
+}
+
+const std::shared_ptr<SkarnelPhysicSystem>& ObjectRegistry::skarnelPhysicSystem() {
+    if (!skarnelPhysicSystem_) {
+        if (const auto& make = physicSystemMaker()) skarnelPhysicSystem_ = make();
+    }
+    return skarnelPhysicSystem_;
+}
+
+void ObjectRegistry::setPhysicSystemMaker(PhysicSystemMaker maker) {
+    physicSystemMaker() = std::move(maker);
+}
+
+}  // namespace tavix
