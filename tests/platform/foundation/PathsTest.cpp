@@ -23,7 +23,9 @@ TEST(Paths, WritableFoldersLieUnderTheRootAndAreMadeOnFirstUse) {
 TEST(Paths, EnvironmentMovesTheRootAndTheBundle) {
     const char* oldRoot = std::getenv("TAVIX_ROOT");
     const char* oldBundle = std::getenv("TAVIX_BUNDLE");
-    const std::string savedRoot = oldRoot ? oldRoot : "", savedBundle = oldBundle ? oldBundle : "";
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedRoot = oldRoot ? oldRoot : "", savedBundle = oldBundle ? oldBundle : "",
+                      savedData = oldData ? oldData : "";
     ::setenv("TAVIX_ROOT", "/tmp/tavix-env-root", 1);
     ::setenv("TAVIX_BUNDLE", "/tmp/tavix-env-bundle", 1);
     Paths::reset();
@@ -39,5 +41,7 @@ TEST(Paths, EnvironmentMovesTheRootAndTheBundle) {
 
     if (oldRoot) ::setenv("TAVIX_ROOT", savedRoot.c_str(), 1);
     if (oldBundle) ::setenv("TAVIX_BUNDLE", savedBundle.c_str(), 1);
+    if (oldData) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
     Paths::reset();
 }
