@@ -232,6 +232,7 @@ void GameController::reset() {
         s.lobbyList.clear();
         s.listGift.clear();
     }
+    resetSettingMirrors();
     UIController::reset();
 }
 

@@ -12,6 +12,7 @@
 #include "core/Screen.h"
 #include "core/UIController.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,10 +136,47 @@ public:
     static int magicCardItemId(int element);    // the card item id of an element, 0 for an unknown element
     static std::string formatText(int value);   // plain decimal
 
-    static void reset();                        // tests: every value back to launch state
+    // ---- settings, saved across runs (defaults are written at their first read)
+    static void setLanguage(std::string_view textTable);  // "VNTexts.plist" or "EnglistTexts.plist"
+    static std::optional<std::string> getLanguage();      // nullopt until a language was chosen
+    static bool isServerVietNam();                        // the language is "VNTexts.plist"
+    static void setSound(bool on);                        // also stops the music and, when on, starts the theme
+    static bool getSound();                               // YES (saved, theme started) when absent
+    static void setVibrate(bool on);
+    static bool getVibrate();                             // YES (saved) when absent
+    static void setAcceptInvitation(bool on);
+    static bool getAcceptInvitation();                    // YES (saved) when absent
+    static bool isNotFirstTime();                         // "IS_NOT_FIRST_TIME"; absent reads NO
+    static void setNotFirstTime(bool value, bool synchronise);
+
+    // ---- the remembered login: the user name in the settings, passwords only in the
+    // secure credential store (not kept at all when no such store answers)
+    static void saveLogin(std::string_view userName, std::string_view password, bool synchronise);
+    static std::string savedUserName();                   // empty when none
+    static std::string savedPassword();                   // empty when none
+    static void saveCredential(std::string_view key, std::string_view secret);  // one of the four credential keys; empty text forgets
+    static std::optional<std::string> savedCredential(std::string_view key);
+
+    // ---- sounds, each only while the sound setting is on
+    static void playSound(std::string_view file);         // a sound effect
+    static void playMusic(std::string_view file);         // background music, looped
+    static void stopBackgroundMusic();
+    static void resumeBackgroundMusic();
+
+    // ---- device
+    static void device_rung();                            // vibrates once when allowed, on a phone
+    static bool isIPadDevice();                           // the model name begins with "iPad"
+    static bool checkConnected();                         // the internet is reachable
+    static bool checkWifiNetwork();                       // the local network is reachable
+    static std::uint64_t get_free_memory();               // free physical memory in bytes (console line)
+    static bool build_Brosk();                            // carrier edition ("APP_BUILD_BROSK")
+    static bool build_AppStore();                         // in-app purchase offered ("APP_ENABLE_APPSTORE")
+    static void writeCLog(std::string_view line);         // one line to the client log
+
+    static void reset();                        // tests: every value back to launch state (saved settings stay)
 
 private:
-    friend class GameSettings;
+    static void resetSettingMirrors();
 };
 
 }  // namespace tavix

@@ -1,0 +1,69 @@
+#include "core/Util.h"
+
+#include <cstdio>
+
+namespace tavix {
+
+std::string Util::formatNumber(std::int64_t value) {
+    const bool negative = value < 0;
+    // Work on the magnitude as unsigned so the smallest value has a magnitude too.
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return negative ? "-" + grouped : grouped;
+}
+
+std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::string out;
+    const auto number = [&](int value, int width) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+        out += buffer;
+    };
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (c == '\'') {  // quoted literal; '' is a quote
+            std::size_t end = pattern.find('\'', i + 1);
+            if (end == std::string_view::npos) end = pattern.size();
+            if (end == i + 1) out += '\'';
+            out += pattern.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        switch (c) {
+            case 'y':
+                if (run == 2)
+                    number((local.tm_year + 1900) % 100, 2);
+                else
+                    number(local.tm_year + 1900, static_cast<int>(run));
+                break;
+            case 'M': number(local.tm_mon + 1, run >= 2 ? 2 : 1); break;
+            case 'd': number(local.tm_mday, run >= 2 ? 2 : 1); break;
+            case 'H': number(local.tm_hour, run >= 2 ? 2 : 1); break;
+            case 'h': number(local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12, run >= 2 ? 2 : 1); break;
+            case 'm': number(local.tm_min, run >= 2 ? 2 : 1); break;
+            case 's': number(local.tm_sec, run >= 2 ? 2 : 1); break;
+            case 'a': out += local.tm_hour < 12 ? "AM" : "PM"; break;
+            case 'z': {
+                char zone[64];
+                out += std::strftime(zone, sizeof zone, "%Z", &local) > 0 ? zone : "";
+                break;
+            }
+            default: out.append(run, c); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::string Util::getDateString(std::time_t seconds) { return formatDate("dd/MM/yyyy", seconds); }
+
+}  // namespace tavix
