@@ -1,0 +1,124 @@
+#pragma once
+// The director: owns the window and renderer, shows one scene, and runs the frame.
+// Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the scheduler,
+// the actions, the overlay's update; then the scene is drawn and the overlay above it.
+// Headless (offscreen SDL driver, software renderer) runs exactly one step per frame.
+// Main thread only.
+
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Touch.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tavix::platform {
+
+class Scene;
+class Node;
+class OverlayHost;
+class Canvas;
+namespace detail {
+class Renderer;
+}
+
+struct DirectorOptions {
+    bool headless = false;
+    int windowWidth = 960;   // pixels; headless is always 480 x 320
+    int windowHeight = 640;
+    std::string title = "tavix";
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // Opens the window and renderer (once); false when SDL cannot. Headless mode is also
+    // chosen by the environment variable TAVIX_HEADLESS=1.
+    bool start(const DirectorOptions& options = {});
+    void end();  // leaves the scene, drops caches, closes the window
+    bool isStarted() const;
+    bool isHeadless() const;
+
+    // Scenes. runWithScene shows the first scene at once; replaceScene, pushScene and popScene
+    // take effect at the next frame boundary (the last request wins); a replaced or popped
+    // scene leaves and is cleaned up, a pushed-over one waits paused.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene);
+    void pushScene(std::shared_ptr<Scene> scene);
+    void popScene();
+    std::shared_ptr<Scene> getRunningScene() const;
+
+    // While paused the scheduler and the actions stand still; queue, timers, input and
+    // drawing go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // Drops cached textures that nothing else holds, sprite frames, animations and fonts.
+    void purgeCachedData();
+
+    // The overlay drawn above the scene, which sees input first (not owned; null removes it).
+    void setOverlay(OverlayHost* overlay);
+    OverlayHost* getOverlay() const { return overlay_; }
+    Canvas* canvas();  // null before start()
+
+    // One frame: one step, then drawing and presenting. tick() is the step alone (the window
+    // loop may take several per drawing when the machine lags), render() the drawing.
+    void drawFrame();
+    void tick();
+    void render();
+    // The director's clock: the sum of the steps taken, in seconds.
+    double now() const { return clock_; }
+    std::uint64_t frameCount() const { return frames_; }
+    Size getWinSize() const { return {kScreenWidth, kScreenHeight}; }
+    Point convertToGL(Point view) const { return viewToEngine(view); }
+    Point convertToUI(Point engine) const { return engineToView(engine); }
+
+    // Writes the current frame (the scene and overlay as they stand) to a PNG file.
+    bool saveScreenshot(const std::string& path);
+
+    // Input, in view points (top-left origin). The overlay sees a touch first; a touch it takes
+    // never reaches the layers. While input is ignored, new touches, text and keys are dropped.
+    void touchesBegan(const std::vector<std::pair<int, Point>>& touches);
+    void touchesMoved(const std::vector<std::pair<int, Point>>& touches);
+    void touchesEnded(const std::vector<std::pair<int, Point>>& touches);
+    void touchesCancelled(const std::vector<int>& ids);
+    void textInput(std::string_view utf8);
+    void textEditing(std::string_view composition, int cursor);
+    void keyDown(int key);
+    void beginIgnoringInput();  // counted; the busy overlay uses it
+    void endIgnoringInput();
+    bool isIgnoringInput() const { return ignoreInput_ > 0; }
+
+    // Tests: leaves the scene, forgets schedules, actions, touch receivers, timers and queue.
+    void reset();
+
+    detail::Renderer* renderer() { return renderer_.get(); }
+
+private:
+    Director();
+    ~Director();
+    void step(double dt);
+    void drawScene();
+    void setNextScene();
+
+    std::unique_ptr<detail::Renderer> renderer_;
+    std::vector<std::shared_ptr<Scene>> scenes_;  // the stack; the back one runs
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> next_;
+    bool pendingReplace_ = false;
+    bool popping_ = false;
+    OverlayHost* overlay_ = nullptr;
+    bool paused_ = false;
+    double clock_ = 0;
+    std::uint64_t frames_ = 0;
+    int ignoreInput_ = 0;
+    std::unordered_set<int> overlayTouches_;
+    std::vector<TouchPtr> touches_;  // those the engine's layers see
+};
+
+}  // namespace tavix::platform
