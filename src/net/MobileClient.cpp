@@ -1,0 +1,369 @@
+#include "net/MobileClient.h"
+
+#include "net/ExceptionName.h"
+#include "net/IMessageListener.h"
+#include "net/Message.h"
+#include "net/TEA.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tavix {
+
+using platform::consoleLog;
+using platform::MainQueue;
+
+namespace {
+
+// One connection: its transport, its cipher and its flags. The threads of the connection keep
+// it alive; the client forgets it when it closes.
+struct Connection {
+    std::unique_ptr<Transport> transport;
+    std::optional<TEA> tea;                 // set by the start-up thread before the reader and writer start
+    std::atomic<bool> stopped{false};       // told to stop: the threads leave their loops
+    std::atomic<bool> opened{false};        // both directions open
+    std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
+    bool openingStarted = false;            // guarded by the client lock; a close reports only if set
+};
+
+std::int64_t systemMilliseconds() {
+    const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return static_cast<std::int64_t>(seconds * 1000.0);
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+}  // namespace
+
+struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared> {
+    TransportFactory factory;
+    Clock clock = systemMilliseconds;
+
+    mutable std::mutex lock;                 // the connection lock: connect and close, one at a time
+    std::shared_ptr<Connection> current;     // absent while no streams exist
+    std::atomic<std::int32_t> status{neverConnected};
+    std::atomic<IMessageListener*> listener{nullptr};
+
+    std::mutex queueLock;                    // held only while one message is appended or taken
+    std::condition_variable queueChanged;
+    std::deque<Message> queue;
+
+    std::atomic<std::int64_t> sent{0};
+    std::atomic<std::int64_t> got{0};
+
+    std::mutex threadsLock;
+    std::condition_variable threadsChanged;
+    int liveThreads = 0;
+
+    // Starts a detached thread that keeps this state alive and is counted until it ends.
+    template <class Body>
+    void spawn(Body body) {
+        {
+            std::lock_guard guard(threadsLock);
+            ++liveThreads;
+        }
+        std::thread([self = shared_from_this(), body = std::move(body)]() mutable {
+            body();
+            std::lock_guard guard(self->threadsLock);
+            --self->liveThreads;
+            self->threadsChanged.notify_all();
+        }).detach();
+    }
+
+    // Runs the report on the main thread: at once when already there, else through the queue.
+    void report(void (IMessageListener::*call)()) {
+        if (MainQueue::isMainThread()) {
+            if (auto* l = listener.load()) (l->*call)();
+            return;
+        }
+        MainQueue::post([weak = weak_from_this(), call] {
+            if (auto self = weak.lock())
+                if (auto* l = self->listener.load()) (l->*call)();
+        });
+    }
+
+    // Closes the connection if it is still the current one. newStatus, when given, is set first
+    // under the same lock, so that no start-up step can slip in between.
+    void closeConnection(const std::shared_ptr<Connection>& connection,
+                         std::optional<std::int32_t> newStatus = std::nullopt) {
+        bool tell = false;
+        std::int32_t statusAtClose = 0;
+        {
+            std::lock_guard guard(lock);
+            if (newStatus) status = *newStatus;
+            if (!connection || connection != current) return;  // already closed: nobody is told twice
+            connection->stopped = true;
+            connection->transport->interrupt();
+            current.reset();
+            {
+                std::lock_guard queueGuard(queueLock);
+                queue.clear();
+            }
+            tell = connection->openingStarted;
+            connection->openingStarted = false;
+            statusAtClose = status;
+        }
+        queueChanged.notify_all();
+        if (!tell) return;
+        if (statusAtClose == neverConnected || statusAtClose == connecting)
+            report(&IMessageListener::onConnectionFail);
+        else if (statusAtClose == connected || statusAtClose == closingOnRequest)
+            report(&IMessageListener::onDisconnected);
+    }
+
+    // Main thread: the outcome of the opener thread.
+    void streamsOpened(const std::shared_ptr<Connection>& connection) {
+        {
+            std::lock_guard guard(lock);
+            if (connection != current) return;  // an event for a connection already gone
+            connection->opened = true;
+        }
+        spawn([self = shared_from_this(), connection] { self->startUp(connection); });
+    }
+
+    void streamFailed(const std::shared_ptr<Connection>& connection) {
+        consoleLog("doCFReadStreamCallback kCFStreamEventEndEncountered");
+        closeConnection(connection);
+    }
+
+    // Start-up thread: handshake, then status 1, the reader and the writer, then onConnectionOK.
+    void startUp(const std::shared_ptr<Connection>& connection) {
+        Clock now;
+        {
+            std::lock_guard guard(lock);
+            now = clock;
+        }
+        const std::int64_t time = now();
+        std::uint8_t handshake[9] = {0x09};
+        for (int i = 0; i < 8; ++i) handshake[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(time) >> (56 - 8 * i));
+        connection->tea.emplace(time);
+        if (!connection->transport->write(handshake)) {
+            closeConnection(connection);
+            return;
+        }
+        {
+            std::lock_guard guard(lock);
+            if (connection != current || status != connecting) return;
+            status = connected;
+        }
+        spawn([self = shared_from_this(), connection] { self->readLoop(connection); });
+        spawn([self = shared_from_this(), connection] { self->writeLoop(connection); });
+        if (auto* l = listener.load()) l->onConnectionOK();
+    }
+
+    bool readExactly(Connection& connection, std::uint8_t* into, std::size_t count) {
+        std::size_t done = 0;
+        while (done < count) {
+            if (connection.stopped) return false;
+            const auto n = connection.transport->read(std::span(into + done, count - done));
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    void readLoop(const std::shared_ptr<Connection>& connection) {
+        while (!connection->stopped && !connection->refusedLength) {
+            if (!readFrame(connection)) return;
+        }
+    }
+
+    // Reads and hands on one frame; false when the connection ended.
+    bool readFrame(const std::shared_ptr<Connection>& connection) {
+        std::uint8_t header[5];
+        if (!readExactly(*connection, header, 4)) {
+            closeConnection(connection);
+            return false;
+        }
+        const std::int64_t bodyLength = std::int64_t(static_cast<std::int32_t>(bigEndian32(header))) - 1;
+        if (bodyLength < 0 || bodyLength > maxBodyBytes) {
+            connection->refusedLength = true;  // the stream can no longer be cut into frames
+            closeConnection(connection);
+            return false;
+        }
+        std::vector<std::uint8_t> body(static_cast<std::size_t>(bodyLength));
+        if (!readExactly(*connection, header + 4, 1) || !readExactly(*connection, body.data(), body.size())) {
+            closeConnection(connection);
+            return false;
+        }
+        got += bodyLength;
+        try {
+            std::optional<std::vector<std::uint8_t>> plain;
+            if (!body.empty()) {
+                plain = connection->tea->decrypt(body);
+                if (!plain) {
+                    consoleLog("onReadMessage Exception undecipherable frame dropped");
+                    return true;
+                }
+            }
+            Message message = plain ? Message::fromRawData(std::span<const std::uint8_t>(*plain))
+                                    : Message::fromRawData(std::nullopt);
+            if (auto* l = listener.load()) l->onMessage(message);
+        } catch (const std::exception& failure) {
+            consoleLog("onReadMessage Exception " + exceptionName(failure));
+        } catch (...) {
+            consoleLog("onReadMessage Exception unknown");
+        }
+        return true;
+    }
+
+    void writeLoop(const std::shared_ptr<Connection>& connection) {
+        for (;;) {
+            std::optional<Message> message;
+            {
+                std::unique_lock guard(queueLock);
+                queueChanged.wait(guard, [&] { return connection->stopped || !queue.empty(); });
+                if (connection->stopped) return;
+                message.emplace(std::move(queue.front()));
+                queue.pop_front();
+            }
+            const auto cipherText = connection->tea->encrypt(message->plaintext());
+            std::vector<std::uint8_t> frame(5 + cipherText.size());
+            const auto length = static_cast<std::uint32_t>(cipherText.size() + 1);
+            for (int i = 0; i < 4; ++i) frame[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+            frame[4] = 1;
+            std::copy(cipherText.begin(), cipherText.end(), frame.begin() + 5);
+            if (!connection->transport->write(frame)) {
+                closeConnection(connection);
+                return;
+            }
+            sent += static_cast<std::int64_t>(frame.size());
+        }
+    }
+};
+
+MobileClient::MobileClient(TransportFactory factory) : shared_(std::make_shared<Shared>()) {
+    shared_->factory = std::move(factory);
+}
+
+MobileClient::~MobileClient() {
+    shared_->listener = nullptr;
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(shared_->lock);
+        connection = shared_->current;
+    }
+    shared_->closeConnection(connection);
+}
+
+MobileClient& MobileClient::getInstance() {
+    static MobileClient* instance = new MobileClient();  // lives until the program ends
+    return *instance;
+}
+
+bool MobileClient::isConnected() const {
+    std::lock_guard guard(shared_->lock);
+    return shared_->current && shared_->current->opened;
+}
+
+bool MobileClient::isDisconnected() const {
+    std::lock_guard guard(shared_->lock);
+    return !shared_->current;
+}
+
+void MobileClient::setHandler(IMessageListener* listener) { shared_->listener = listener; }
+
+bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
+    auto& s = *shared_;
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.current) return true;  // one exists or is being made
+        s.sent = 0;
+        s.got = 0;
+        {
+            std::lock_guard queueGuard(s.queueLock);
+            s.queue.clear();  // a new connection never sends requests left from an earlier one
+        }
+        s.status = connecting;
+        if (s.listener.load() == nullptr) {
+            consoleLog("MobileClientException Attempting to connect without a delegate. Set a delegate first.");
+            return false;
+        }
+        connection = std::make_shared<Connection>();
+        connection->transport = s.factory ? s.factory() : nullptr;
+        if (!connection->transport) {
+            connection.reset();
+        } else {
+            connection->openingStarted = true;
+            s.current = connection;
+        }
+    }
+    if (!connection) {
+        s.report(&IMessageListener::onConnectionFail);
+        return false;
+    }
+    s.spawn([weak = std::weak_ptr<Shared>(shared_), connection, host, port] {
+        const bool opened = connection->transport->open(host, port);
+        MainQueue::post([weak, connection, opened] {
+            if (auto self = weak.lock()) opened ? self->streamsOpened(connection) : self->streamFailed(connection);
+        });
+    });
+    return true;
+}
+
+void MobileClient::sendMessage(Message message) {
+    {
+        std::lock_guard guard(shared_->queueLock);
+        shared_->queue.push_back(std::move(message));
+    }
+    shared_->queueChanged.notify_all();
+}
+
+void MobileClient::close() { closeCurrent(std::nullopt); }
+
+void MobileClient::closeCurrent(std::optional<std::int32_t> newStatus) {
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(shared_->lock);
+        connection = shared_->current;
+    }
+    shared_->closeConnection(connection, newStatus);
+}
+
+void MobileClient::closeWithError() { close(); }
+
+void MobileClient::disconnect() {
+    consoleLog("Disconnects immediately. Any pending reads or writes are dropped.");
+    closeCurrent(closingOnRequest);
+}
+
+void MobileClient::manualDisconnect() {
+    consoleLog("manual Disconnects immediately. Any pending reads or writes are dropped.");
+    closeCurrent(closedByUser);
+}
+
+std::int32_t MobileClient::connectStatus() const { return shared_->status; }
+std::int64_t MobileClient::countOfSentSize() const { return shared_->sent; }
+std::int64_t MobileClient::countOfGetSize() const { return shared_->got; }
+
+void MobileClient::setHandshakeClock(Clock clock) {
+    std::lock_guard guard(shared_->lock);
+    shared_->clock = clock ? std::move(clock) : Clock(systemMilliseconds);
+}
+
+bool MobileClient::waitForThreads(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const bool pump = MainQueue::isMainThread();
+    std::unique_lock guard(shared_->threadsLock);
+    while (shared_->liveThreads > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (pump) {
+            guard.unlock();
+            MainQueue::drain();
+            guard.lock();
+        }
+        shared_->threadsChanged.wait_for(guard, std::chrono::milliseconds(pump ? 2 : 50));
+    }
+    return true;
+}
+
+}  // namespace tavix

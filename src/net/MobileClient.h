@@ -1,0 +1,78 @@
+#pragma once
+// The one connection to the game server.
+//
+// Wire: a 9-byte clear handshake (0x09, then the milliseconds since 1970 as a big-endian 64-bit
+// number, which also keys the cipher), then frames both ways: 4-byte big-endian L = N + 1,
+// a flag byte (1 when sent, ignored when read), N bytes of cipher text of command + body.
+// A received N outside 0..2,000,000 closes the connection.
+//
+// Threads: connect runs on the main thread; an opener thread resolves and connects and posts
+// the outcome to the main queue; a short-lived start-up thread writes the handshake, starts the
+// reader and the writer and tells the listener onConnectionOK; the reader cuts, deciphers and
+// hands on each frame; the writer sends queued requests in order. No thread spins and nothing
+// joins them: close only signals, so it is safe from any thread, including from a handler on
+// the reader thread or while the reader waits for the main thread. The end of a connection is
+// reported exactly once, on the main thread.
+
+#include "net/IMobileClient.h"
+#include "net/Transport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tavix {
+
+class MobileClient final : public IMobileClient {
+public:
+    using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+    using Clock = std::function<std::int64_t()>;  // milliseconds since 1970
+
+    static constexpr std::int32_t maxBodyBytes = 2'000'000;
+
+    enum Status : std::int32_t {
+        neverConnected = 0,
+        connecting = -1,        // streams opening, handshake not yet done
+        connected = 1,          // handshake sent, reader and writer running
+        closingOnRequest = 2,   // disconnect()
+        closedByUser = 3,       // manualDisconnect()
+    };
+
+    explicit MobileClient(TransportFactory factory = makeTcpTransport);
+    ~MobileClient() override;  // closes without a report; running threads finish on their own
+    MobileClient(const MobileClient&) = delete;
+    MobileClient& operator=(const MobileClient&) = delete;
+
+    static MobileClient& getInstance();
+
+    bool isConnected() const override;         // the streams are open
+    bool isDisconnected() const;               // no streams exist
+    void setHandler(IMessageListener* listener) override;
+    bool connectToHost(const std::string& host, std::uint16_t port) override;
+    void sendMessage(Message message) override;
+    void close() override;
+    void closeWithError();
+    void disconnect();                         // status 2, then close
+    void manualDisconnect() override;          // status 3, then close: no report
+
+    std::int32_t connectStatus() const;
+    std::int64_t countOfSentSize() const;      // bytes of whole frames written since the connect
+    std::int64_t countOfGetSize() const;       // frame body bytes read since the connect
+
+    void setHandshakeClock(Clock clock);       // tests: a fixed handshake time value
+    // Tests and shutdown: waits until every connection thread has ended, draining the main
+    // queue meanwhile when called on the main thread. False on time-out.
+    bool waitForThreads(std::chrono::milliseconds timeout);
+
+    struct Shared;  // state the connection threads share with the object
+
+private:
+    void closeCurrent(std::optional<std::int32_t> newStatus);
+
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace tavix

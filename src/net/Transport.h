@@ -1,0 +1,26 @@
+#pragma once
+// The byte stream under the game-server connection. The connection speaks its own framing and
+// cipher over whatever transport it is given, so a secure transport can take this one's place.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace tavix {
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+
+    virtual bool open(const std::string& host, std::uint16_t port) = 0;  // blocks: resolve and connect; false on failure
+    virtual std::ptrdiff_t read(std::span<std::uint8_t> into) = 0;      // blocks for >= 1 byte; 0 at the end, -1 on error
+    virtual bool write(std::span<const std::uint8_t> bytes) = 0;        // blocks until all are written; false on error
+    virtual void interrupt() = 0;  // any thread: every blocked and later call fails at once
+};
+
+// Plain TCP through the system resolver; waits in poll(), never spins.
+std::unique_ptr<Transport> makeTcpTransport();
+
+}  // namespace tavix

@@ -1,0 +1,275 @@
+#include "net/IMessageListener.h"
+#include "net/Message.h"
+#include "net/MobileClient.h"
+#include "platform/foundation/MainQueue.h"
+#include "support/Pump.h"
+#include "support/ScriptedGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tavix {
+namespace {
+
+using testing::Msg;
+using testing::pumpFor;
+using testing::pumpUntil;
+using testing::ScriptedGameServer;
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+// Records what the connection tells its listener.
+class RecordingListener : public IMessageListener {
+public:
+    void onConnectionOK() override { ++ok; }
+    void onConnectionFail() override {
+        EXPECT_TRUE(platform::MainQueue::isMainThread());
+        ++fail;
+    }
+    void onDisconnected() override {
+        EXPECT_TRUE(platform::MainQueue::isMainThread());
+        ++disconnected;
+    }
+    void onMessage(Message& message) override {
+        std::lock_guard guard(mutex);
+        messages.push_back(message);
+        if (onEach) onEach(message);
+    }
+    std::vector<Message> received() {
+        std::lock_guard guard(mutex);
+        return messages;
+    }
+
+    std::atomic<int> ok{0}, fail{0}, disconnected{0};
+    std::function<void(Message&)> onEach;  // runs on the reader thread
+
+private:
+    std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+class MobileClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MainQueue::reset();
+        client.setHandler(&listener);
+    }
+    void TearDown() override {
+        client.setHandler(nullptr);
+        client.close();
+        EXPECT_TRUE(client.waitForThreads(5s));
+        platform::MainQueue::reset();
+    }
+
+    // Connects and waits until the server has the handshake of this new connection.
+    void connect() {
+        const int okBefore = listener.ok;
+        const int connectionsBefore = server.connections();
+        ASSERT_TRUE(client.connectToHost("127.0.0.1", server.port()));
+        ASSERT_TRUE(pumpUntil([&] {
+            return listener.ok > okBefore && server.connections() > connectionsBefore && server.handshake().has_value();
+        }));
+    }
+
+    ScriptedGameServer server;
+    RecordingListener listener;
+    MobileClient client;
+};
+
+TEST_F(MobileClientTest, HandshakeIsNineClearBytesThenAFrameTheServerCanDecipher) {
+    client.setHandshakeClock([] { return std::int64_t{0x0000018C2F3A4B5C}; });
+    connect();
+    EXPECT_EQ(server.handshake(), (std::array<std::uint8_t, 9>{0x09, 0, 0, 0x01, 0x8C, 0x2F, 0x3A, 0x4B, 0x5C}));
+    EXPECT_EQ(client.connectStatus(), MobileClient::connected);
+    EXPECT_TRUE(client.isConnected());
+
+    Message request(5);
+    request.writeByte(1);
+    request.writeByte(2);
+    request.writeByte(3);
+    client.sendMessage(request);
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto got = server.requests().front();
+    EXPECT_EQ(got.commandId(), 5);
+    EXPECT_EQ(got.data(), (Bytes{1, 2, 3}));
+    EXPECT_EQ(server.undecipherableFrames(), 0);
+    EXPECT_EQ(client.countOfSentSize(), 4 + 1 + 12);  // 00 00 00 0D, 01, 12 bytes of cipher text
+}
+
+TEST_F(MobileClientTest, RequestsQueuedBeforeAConnectionAreNotReplayed) {
+    client.sendMessage(Message(77));
+    connect();
+    client.sendMessage(Message(78));
+    ASSERT_TRUE(server.waitForRequests(1));
+    pumpFor(20ms);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().commandId(), 78);
+}
+
+TEST_F(MobileClientTest, AFrameSplitIntoManySmallWritesArrivesWhole) {
+    connect();
+    const auto message = Msg(104).byte(4).i32(7).utf("split").message();
+    const auto frame = ScriptedGameServer::frameFor(*server.cipher(), message.plaintext());
+    server.sendRaw(frame, 1, 200us);
+    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 1; }));
+    auto got = listener.received().front();
+    EXPECT_EQ(got.commandId(), 104);
+    EXPECT_EQ(got.data(), message.data());
+}
+
+TEST_F(MobileClientTest, ConcurrentSendersKeepWholeFramesInQueueOrder) {
+    connect();
+    constexpr int perThread = 200;
+    auto sendMany = [&](std::int8_t command) {
+        for (int i = 0; i < perThread; ++i) client.sendMessage(Msg(command).i32(i).utf(std::string(i % 50, 'x')));
+    };
+    std::thread other(sendMany, 2);
+    sendMany(1);
+    other.join();
+    ASSERT_TRUE(server.waitForRequests(2 * perThread));
+    EXPECT_EQ(server.undecipherableFrames(), 0);
+    int next[3] = {0, 0, 0};
+    for (auto request : server.requests()) {
+        const int command = request.commandId();
+        ASSERT_TRUE(command == 1 || command == 2);
+        EXPECT_EQ(request.readInt(), next[command]++);  // each sender's requests in its own order
+        EXPECT_EQ(request.readUTF().size(), static_cast<std::size_t>((next[command] - 1) % 50));
+    }
+}
+
+TEST_F(MobileClientTest, FrameLengthsAtAndBeyondTheLimit) {
+    struct Case {
+        const char* name;
+        std::int32_t length;  // L = N + 1
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"zero", 0, true},
+        {"negative", -5, true},
+        {"largest body", 2'000'001, false},
+        {"one byte over", 2'000'002, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.disconnected = 0;
+        connect();
+        Bytes header = {Bytes::value_type(std::uint32_t(c.length) >> 24), Bytes::value_type(std::uint32_t(c.length) >> 16),
+                        Bytes::value_type(std::uint32_t(c.length) >> 8), Bytes::value_type(c.length), 1};
+        server.sendRaw(header);
+        if (c.closes) {
+            ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+            EXPECT_TRUE(server.waitForClientClosed());
+        } else {
+            // 2,000,000 bytes of garbage are read whole (an even word count: undecipherable, dropped)
+            // and the connection stays open for the next frame.
+            server.sendRaw(Bytes(2'000'000, 0xAB));
+            server.sendNow(Msg(9).byte(1));
+            ASSERT_TRUE(pumpUntil([&] { return !listener.received().empty(); }));
+            EXPECT_EQ(listener.received().back().commandId(), 9);
+            EXPECT_EQ(listener.disconnected, 0);
+            client.close();
+            ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+            ASSERT_TRUE(server.waitForClientClosed());
+        }
+        pumpFor(5ms);
+        EXPECT_EQ(listener.disconnected, 1);
+    }
+}
+
+TEST_F(MobileClientTest, ALengthOneFrameArrivesAsCommandZeroAndBadFramesDoNotStopTheReader) {
+    connect();
+    server.sendRaw(Bytes{0, 0, 0, 1, 1});                       // no body at all
+    server.sendRaw(Bytes{0, 0, 0, 11, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // 10 bytes: not whole words
+    const TEA tea = *server.cipher();
+    server.sendRaw(ScriptedGameServer::frameFor(tea, Bytes{}));    // deciphers to nothing: no command byte
+    listener.onEach = [](Message& m) {
+        if (m.commandId() == 50) m.readLong();                  // a handler reading past the end
+    };
+    server.sendNow(Msg(50).byte(1));
+    server.sendNow(Msg(51).utf("next"));
+    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 3; }));
+    const auto got = listener.received();
+    EXPECT_EQ(got[0].commandId(), 0);
+    EXPECT_TRUE(got[0].data().empty());
+    EXPECT_EQ(got[1].commandId(), 50);
+    EXPECT_EQ(got[2].commandId(), 51);
+    EXPECT_EQ(listener.disconnected, 0);
+    EXPECT_TRUE(client.isConnected());
+}
+
+TEST_F(MobileClientTest, PeerClosingMidFrameReportsOneDisconnect) {
+    connect();
+    server.sendRaw(Bytes{0, 0, 0, 40, 1, 9, 9});
+    server.closeNow();
+    ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+    pumpFor(20ms);
+    EXPECT_EQ(listener.disconnected, 1);
+    EXPECT_EQ(listener.fail, 0);
+    EXPECT_TRUE(listener.received().empty());
+    EXPECT_TRUE(client.isDisconnected());
+}
+
+TEST_F(MobileClientTest, SimultaneousCloseFromTwoThreadsReportsOnce) {
+    for (int round = 0; round < 20; ++round) {
+        listener.disconnected = 0;
+        connect();
+        std::thread other([&] { client.close(); });
+        client.close();
+        other.join();
+        pumpFor(2ms);
+        ASSERT_TRUE(server.waitForClientClosed());
+        EXPECT_EQ(listener.disconnected, 1) << round;
+    }
+}
+
+TEST_F(MobileClientTest, ManualDisconnectTellsNobodyAndTheNextConnectStartsAfresh) {
+    connect();
+    client.manualDisconnect();
+    EXPECT_EQ(client.connectStatus(), MobileClient::closedByUser);
+    ASSERT_TRUE(server.waitForClientClosed());
+    client.sendMessage(Message(33));  // dropped: queued while no connection is open
+    pumpFor(20ms);
+    EXPECT_EQ(listener.disconnected, 0);
+    EXPECT_EQ(listener.fail, 0);
+
+    ASSERT_TRUE(client.connectToHost("127.0.0.1", server.port()));
+    EXPECT_EQ(client.connectStatus(), MobileClient::connecting);
+    EXPECT_TRUE(client.connectToHost("127.0.0.1", server.port()));  // a second call while opening: no second one
+    ASSERT_TRUE(pumpUntil([&] { return listener.ok == 2; }));
+    client.sendMessage(Message(34));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().front().commandId(), 34);
+    EXPECT_EQ(server.connections(), 2);
+}
+
+TEST_F(MobileClientTest, ARefusedConnectionReportsFailureOnce) {
+    std::uint16_t closedPort;
+    {
+        ScriptedGameServer gone;
+        closedPort = gone.port();
+    }
+    ASSERT_TRUE(client.connectToHost("127.0.0.1", closedPort));
+    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; }));
+    pumpFor(10ms);
+    EXPECT_EQ(listener.fail, 1);
+    EXPECT_EQ(listener.ok, 0);
+    EXPECT_TRUE(client.isDisconnected());
+}
+
+TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
+    connect();
+    std::atomic<bool> handedOver{false};
+    listener.onEach = [&](Message&) {
+        platform::MainQueue::postAndWait([&] { handedOver = true; });
+    };
+    server.sendNow(Msg(12));
+    pumpFor(5ms);
+    client.close();  // from the main thread while the reader may be waiting for it
+    ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1 && handedOver; }));
+}
+
+}  // namespace
+}  // namespace tavix

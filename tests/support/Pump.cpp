@@ -1,0 +1,23 @@
+#include "support/Pump.h"
+
+#include "platform/foundation/MainQueue.h"
+
+#include <thread>
+
+namespace tavix::testing {
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        platform::MainQueue::drain();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void pumpFor(std::chrono::milliseconds duration) {
+    pumpUntil([] { return false; }, duration);
+}
+
+}  // namespace tavix::testing
