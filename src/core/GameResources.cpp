@@ -1,0 +1,137 @@
+#include "core/GameResources.h"
+
+#include "core/GameController.h"
+#include "core/SettingsKeys.h"
+#include "core/UIDeviceHardware.h"
+#include "core/Util.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Settings.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace tavix {
+using platform::PlistValue;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+struct Tables {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const PlistValue>, std::less<>> byName;
+};
+
+Tables& tables() {
+    static Tables instance;
+    return instance;
+}
+
+// The named bundle table, read on first use; none when the file does not exist.
+std::shared_ptr<const PlistValue> table(std::string_view name) {
+    auto& t = tables();
+    {
+        std::lock_guard lock(t.mutex);
+        if (auto found = t.byName.find(name); found != t.byName.end()) return found->second;
+    }
+    const auto path = platform::Paths::bundle() / std::string(name);
+    auto value = std::make_shared<const PlistValue>(platform::Files::exists(path) ? platform::PropertyList::readFile(path)
+                                                                                : PlistValue());
+    std::lock_guard lock(t.mutex);
+    return t.byName.emplace(std::string(name), std::move(value)).first->second;
+}
+
+const PlistValue* position(const PlistValue& entry, std::string_view name) {
+    return entry["iPhonePosition"].find(name);
+}
+
+Point pointOf(const PlistValue& entry) {
+    const auto* x = position(entry, "x");
+    const auto* y = position(entry, "y");
+    if (x == nullptr || y == nullptr) return {};
+    return {static_cast<float>(x->asReal()), static_cast<float>(y->asReal())};
+}
+
+std::optional<std::string> imageOf(const PlistValue& entry) {
+    const auto* image = entry.find("Image");
+    if (image == nullptr) return std::nullopt;
+    return image->asString();
+}
+
+}  // namespace
+
+std::optional<std::string> GameResources::getText(std::string_view key) {
+    const auto language = GameController::getLanguage();
+    if (!language || language->empty()) return std::nullopt;
+    const auto texts = table(*language);
+    const auto* text = texts->find(key);
+    if (text == nullptr) return std::nullopt;
+    return text->asString();
+}
+
+void GameResources::initResourcesAll() { table(kMainTable); }
+
+PlistValue GameResources::entry(std::string_view key, std::string_view tableName) { return (*table(tableName))[key]; }
+
+Point GameResources::getPositionOf(std::string_view key) { return getPositionOf(key, kMainTable); }
+Point GameResources::getPositionOf(std::string_view key, std::string_view tableName) {
+    return pointOf((*table(tableName))[key]);
+}
+
+Rect GameResources::entryFrame(const PlistValue& entry) {
+    return {valueOfMeta(entry, "x"), valueOfMeta(entry, "y"), valueOfMeta(entry, "w"), valueOfMeta(entry, "h")};
+}
+
+Rect GameResources::getFrameParentKey(std::string_view group, std::string_view key) {
+    return entryFrame((*table(kMainTable))[group][key]);
+}
+
+Rect GameResources::getFrameParentKey1(std::string_view group1, std::string_view group2, std::string_view key) {
+    return entryFrame((*table(kMainTable))[group1][group2][key]);
+}
+
+float GameResources::valueOfMeta(const PlistValue& entry, std::string_view name) {
+    const auto* value = position(entry, name);
+    return value != nullptr ? static_cast<float>(value->asReal()) : 0.0f;
+}
+
+std::optional<std::string> GameResources::getImageNameOf(std::string_view key) { return getImageNameOf(key, kMainTable); }
+std::optional<std::string> GameResources::getImageNameOf(std::string_view key, std::string_view tableName) {
+    return imageOf((*table(tableName))[key]);
+}
+
+int GameResources::getFontSize(std::string_view key) {
+    return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
+}
+
+PlistValue GameResources::getMetaPlistResources() { return *table(kMainTable); }
+PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
+
+Rect GameResources::centredButtonFrame(Point p, Size image) {
+    return {p.x - image.width / 4, p.y - image.height / 4, image.width / 2, image.height / 2};
+}
+
+Rect GameResources::topLeftButtonFrame(Point p, Size image) { return {p.x, p.y, image.width / 2, image.height / 2}; }
+
+std::string GameResources::getDateWithDateFormat(std::string_view format, std::int64_t milliseconds) {
+    return Util::formatDate(format, static_cast<std::time_t>(milliseconds / 1000));
+}
+
+bool GameResources::isVietNamLocale() {
+    // No SIM on this platform: a country code exists only when a setting supplies one.
+    return platform::Settings::getString(settings_keys::SIM_COUNTRY_CODE) == "452";
+}
+
+bool GameResources::flatformIsIphone() { return UIDeviceHardware::isPhone(); }
+
+void GameResources::reset() {
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.byName.clear();
+}
+
+}  // namespace tavix

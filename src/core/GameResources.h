@@ -1,0 +1,61 @@
+#pragma once
+// Lookups by key in the bundle's tables: texts in the chosen language's text table
+// ("VNTexts.plist" or "EnglistTexts.plist"), and positions, frames, image names and font sizes
+// in layout tables ("ResourcesList.plist" unless a table is named). Lookups never fail: an
+// absent text is nullopt, an absent position or size 0, an absent image name nullopt; a table
+// file that does not exist reads as empty. Tables are read once and kept (bundle files never
+// change during a run). Safe from any thread.
+//
+// Layout entry: {"Image", "ImageClick", "iPhonePosition": {"x","y","w","h","f"}}; x, y are an
+// engine position (origin bottom left) for nodes, or a view frame (origin top left) for views.
+// Images are drawn at half their pixel size.
+
+#include "platform/engine/Geometry.h"
+#include "platform/foundation/PlistValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+class GameResources {
+public:
+    static constexpr const char* kMainTable = "ResourcesList.plist";
+
+    // ---- texts
+    static std::optional<std::string> getText(std::string_view key);  // nullopt when absent or no language chosen
+
+    // ---- layout in "ResourcesList.plist" (or the named table)
+    static void initResourcesAll();                                    // loads the main table now
+    static platform::Point getPositionOf(std::string_view key);        // (x, y); (0, 0) when x or y is missing
+    static platform::Point getPositionOf(std::string_view key, std::string_view table);
+    static platform::Rect getFrameParentKey(std::string_view group, std::string_view key);
+    static platform::Rect getFrameParentKey1(std::string_view group1, std::string_view group2, std::string_view key);
+    static float valueOfMeta(const platform::PlistValue& entry, std::string_view name);  // entry["iPhonePosition"][name]
+    static std::optional<std::string> getImageNameOf(std::string_view key);
+    static std::optional<std::string> getImageNameOf(std::string_view key, std::string_view table);
+    static int getFontSize(std::string_view key);                      // main table "GAME_FONT"[key]
+    static platform::PlistValue getMetaPlistResources();               // the main table
+    static platform::PlistValue getMetaPlistResourcesWithFile(std::string_view table);  // none when the file is missing
+    static platform::PlistValue entry(std::string_view key, std::string_view table = kMainTable);
+
+    // ---- layout helpers for sprites and buttons made from an entry
+    static platform::Rect entryFrame(const platform::PlistValue& entry);  // (x, y, w, h), missing numbers 0
+    // Frame of a button dressed with an image of `imagePixels`: centred on the entry's (x, y), or
+    // with its top-left corner there; half the image's size either way.
+    static platform::Rect centredButtonFrame(platform::Point position, platform::Size imagePixels);
+    static platform::Rect topLeftButtonFrame(platform::Point position, platform::Size imagePixels);
+
+    // ---- other
+    static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);
+    static bool isVietNamLocale();     // the SIM's mobile country code is "452"; NO without a SIM
+    static bool flatformIsIphone();    // the device counts as a phone
+    static void addSpriteForWaitingScr() {}
+    static void removeSpriteFrameForWaiting() {}
+
+    static void reset();               // tests: forget the tables read so far
+};
+
+}  // namespace tavix
