@@ -73,6 +73,7 @@ public:
         float offsetY = 0;
         float pointsHigh = kScreenHeight;
         float pointsWide = kScreenWidth;
+        bool bottomUp = false;  // render textures keep their bottom row first
     };
     void pushTarget(const Target& target);
     void popTarget();

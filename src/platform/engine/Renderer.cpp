@@ -162,6 +162,7 @@ void Renderer::popTarget() {
 
 SDL_FPoint Renderer::engineToPixels(Point p) const {
     const Target& t = targets_.back();
+    if (t.bottomUp) return {t.offsetX + p.x * t.scale, t.offsetY + p.y * t.scale};
     return {t.offsetX + p.x * t.scale, t.offsetY + (t.pointsHigh - p.y) * t.scale};
 }
 

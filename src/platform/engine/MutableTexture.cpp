@@ -1,0 +1,67 @@
+#include "platform/engine/MutableTexture.h"
+
+#include "platform/engine/RenderImpl.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace tavix::platform {
+
+MutableTexture::MutableTexture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::size_t(width_) * height_ * 4, 0) {}
+
+MutableTexture::Ptr MutableTexture::create(int width, int height) {
+    return std::make_shared<MutableTexture>(width, height);
+}
+
+MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
+    auto path = ResourcePaths::resolve(image);
+    if (path.empty()) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    auto t = create(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(t->pixels_.data() + std::size_t(y) * t->width_ * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch, std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+Color4B MutableTexture::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void MutableTexture::setPixelAt(int x, int y, Color4B c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+void MutableTexture::upload() {
+    auto* r = detail::currentRenderer();
+    if (!r || width_ == 0 || height_ == 0) return;
+    if (!texture_ || !texture_->data().texture) {
+        auto data = r->makeTexture(width_, height_, SDL_TEXTUREACCESS_STREAMING);
+        if (!data) return;
+        texture_ = std::make_shared<Texture>(std::move(data), "mutable");
+    }
+    SDL_UpdateTexture(texture_->data().texture, nullptr, pixels_.data(), width_ * 4);
+}
+
+TexturePtr MutableTexture::texture() {
+    if (!texture_) upload();
+    return texture_;
+}
+
+}  // namespace tavix::platform

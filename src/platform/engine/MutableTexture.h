@@ -1,0 +1,40 @@
+#pragma once
+// A texture whose RGBA pixels live in memory: read and write a pixel at a column and row
+// (row 0 is the picture's top row), then upload the changed pixels. Pixels work without a
+// window (the terrain reads them in tests); the texture is made on the first upload.
+
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+
+class MutableTexture {
+public:
+    using Ptr = std::shared_ptr<MutableTexture>;
+    static Ptr create(int width, int height);              // fully transparent
+    static Ptr createFromImage(const std::string& image);  // null when the image cannot be read
+    MutableTexture(int width, int height);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    // Outside the picture a read gives (0, 0, 0, 0) and a write does nothing.
+    Color4B pixelAt(int x, int y) const;
+    void setPixelAt(int x, int y, Color4B colour);
+    std::uint8_t* data() { return pixels_.data(); }  // rows top first, 4 bytes a pixel (R, G, B, A)
+    const std::uint8_t* data() const { return pixels_.data(); }
+
+    void upload();                // sends the pixels to the texture (made on first use)
+    TexturePtr texture();         // uploads first when nothing was uploaded yet; null without a window
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    TexturePtr texture_;
+};
+
+}  // namespace tavix::platform
