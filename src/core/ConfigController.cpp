@@ -1,5 +1,6 @@
 #include "core/ConfigController.h"
 
+#include "core/GameResources.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "platform/foundation/MainQueue.h"
@@ -27,15 +28,13 @@ constexpr GateKeys kGateKeys[ConfigController::kGateCount] = {
     {"MAIN_GATE", "MAINSCREEN_BOSS"},
 };
 
-// The feature's image and name from the layout and text tables.
+// The feature's image and name from the layout and text tables; empty when absent.
 std::string lookUpImageName(const char* layoutKey) {
-    (void)layoutKey;
-    return {};
+    return GameResources::getImageNameOf(layoutKey).value_or(std::string{});
 }
 
 std::string lookUpText(const char* textKey) {
-    (void)textKey;
-    return {};
+    return GameResources::getText(textKey).value_or(std::string{});
 }
 
 std::unique_ptr<ConfigController>& instance() {
