@@ -1,0 +1,126 @@
+#include "physics/CollisionMapFile.h"
+#include "physics/UnitMap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace tavix {
+namespace {
+
+std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t height) {
+    return {std::uint8_t(width >> 24), std::uint8_t(width >> 16), std::uint8_t(width >> 8), std::uint8_t(width),
+            std::uint8_t(height >> 24), std::uint8_t(height >> 16), std::uint8_t(height >> 8), std::uint8_t(height)};
+}
+
+class TempFile {
+public:
+    explicit TempFile(const std::vector<std::uint8_t>& bytes)
+        : path_(std::filesystem::temp_directory_path() /
+                ("tavix-map-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + ".bin")) {
+        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TempFile() { std::filesystem::remove(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path path_;
+};
+
+TEST(MapFileTest, BitsRunColumnByColumnFromTheBottomRow) {
+    // 3 columns of 5 rows: 15 bits in 2 bytes; the last byte's lowest bit is no pixel.
+    std::vector<std::uint8_t> bytes = header(3, 5);
+    bytes.push_back(0x84);  // bit 0: column 0 row 0; bit 5: column 1 row 0
+    bytes.push_back(0x03);  // bit 14: column 2 row 4; bit 15: outside the map
+    bytes.push_back(0xee);  // beyond the bits: ignored
+    const std::optional<CollisionMap> map = CollisionMapFile::parse(bytes, "test");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->width, 3);
+    EXPECT_EQ(map->height, 5);
+    BitmapVolume plan;
+    plan.pData = map->bits;
+    plan.width = 3;
+    plan.height = 5;
+    EXPECT_TRUE(plan.solid(0, 0));
+    EXPECT_TRUE(plan.solid(1, 0));
+    EXPECT_TRUE(plan.solid(2, 4));
+    EXPECT_FALSE(plan.solid(0, 1));
+    EXPECT_EQ(CollisionMapFile::encode(3, 5, map->bits.get()),
+              std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1));
+}
+
+TEST(MapFileTest, CorruptFilesAreRefused) {
+    const auto withBits = [](std::uint32_t w, std::uint32_t h, std::size_t count) {
+        std::vector<std::uint8_t> bytes = header(w, h);
+        bytes.resize(bytes.size() + count, 0xff);
+        return bytes;
+    };
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    const Case cases[] = {
+        {"empty", {}},
+        {"short header", {0, 0, 0, 1, 0, 0, 0}},
+        {"zero width", withBits(0, 8, 4)},
+        {"zero height", withBits(8, 0, 4)},
+        {"width beyond the limit", withBits(20000, 1, 2500)},
+        {"negative height", withBits(8, 0xfffffff8u, 4)},
+        {"area beyond the limit", withBits(16384, 16384, 0)},
+        {"bits one byte short", withBits(12, 10, 14)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CollisionMapFile::parse(c.bytes, c.name)) << c.name;
+        TempFile file(c.bytes);
+        SkarnelPhysicSystem world;
+        UnitMap unit(Vector2(10, 10), "map.png", file.path());
+        EXPECT_FALSE(unit.initPhysicMap(world)) << c.name;
+        EXPECT_EQ(world.registeredPlanCount(), 0) << c.name;
+        EXPECT_TRUE(world.mListPlan().empty()) << c.name;
+    }
+    EXPECT_FALSE(CollisionMapFile::load("/nonexistent/tavix/map.bin"));
+}
+
+TEST(MapFileTest, MapUnitRegistersAndPlacesItsTerrainAtTheMapPosition) {
+    std::vector<std::uint8_t> bytes = header(1200, 640);
+    bytes.resize(8 + 96000, 0);
+    bytes[8] = 0x80;  // the map's bottom-left pixel
+    TempFile file(bytes);
+    SkarnelPhysicSystem world;
+    world.registerPlan(BitVector::allocate(8), 2, 4);  // an earlier template
+    UnitMap unit(Vector2(30, 40), "map.png", file.path());
+    ASSERT_TRUE(unit.initPhysicMap(world));
+    EXPECT_EQ(unit.planIndex(), 1);
+    ASSERT_EQ(world.mListPlan().size(), 1u);
+    const BitmapVolume& plan = *world.mListPlan().front();
+    EXPECT_EQ(plan.lowerBound, Vector2(30, 40));
+    EXPECT_EQ(plan.upperBound, Vector2(1230, 680));
+    EXPECT_EQ(plan.pData, unit.colisionMap());
+    EXPECT_TRUE(SkarnelPhysicSystem::isInsideVolumeWithBitMap(plan, Vector2(30.5f, 40.5f)));
+    EXPECT_EQ(unit.contentWidth(), 1200);
+    EXPECT_EQ(unit.contentHeight(), 640);
+    ASSERT_NE(unit.colorMapTexture(), nullptr);
+    EXPECT_EQ(unit.colorMapTexture()->width(), 1200);
+}
+
+TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
+    const std::optional<CollisionMap> mask =
+        CollisionMapFile::load(std::filesystem::path(TAVIX_BUNDLE_DIR) / "alphamap.bin");
+    ASSERT_TRUE(mask);
+    ASSERT_EQ(mask->width, 201);
+    ASSERT_EQ(mask->height, 201);
+    BitmapVolume volume;
+    volume.pData = mask->bits;
+    volume.width = volume.height = 201;
+    EXPECT_TRUE(volume.solid(100, 100));
+    EXPECT_TRUE(volume.solid(0, 100));
+    EXPECT_TRUE(volume.solid(100, 200));
+    EXPECT_FALSE(volume.solid(0, 0));
+    EXPECT_FALSE(volume.solid(200, 200));
+    EXPECT_FALSE(volume.solid(29, 29));
+    EXPECT_TRUE(volume.solid(30, 30));
+}
+
+}  // namespace
+}  // namespace tavix
