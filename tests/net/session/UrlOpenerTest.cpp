@@ -1,0 +1,96 @@
+#include "platform/foundation/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace tavix {
+namespace {
+
+using platform::UrlOpener;
+namespace fs = std::filesystem;
+
+// A stand-in opener that records how many arguments it got and the first one.
+class RecordingOpener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("tavix-opener-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        script_ = folder_ / "opener";
+        std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+        fs::permissions(script_, fs::perms::owner_all);
+        UrlOpener::setProgram(script_.string());
+    }
+    void TearDown() override {
+        UrlOpener::setProgram("");
+        fs::remove_all(folder_);
+    }
+    // The opener's record: argument count, then the first argument; empty when it never ran.
+    std::string record(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+        fs::path out = script_.string() + ".out";
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (!fs::exists(out) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+    fs::path script_;
+};
+
+TEST(UrlOpenerLinks, OnlyWebLinksWithAHostAreOpenable) {
+    struct Case {
+        const char* url;
+        bool openable;
+    } cases[] = {
+        {"http://example.org", true},
+        {"https://example.org/event?id=3&x=$(id)", true},
+        {"HTTPS://Example.org/", true},
+        {"", false},
+        {"example.org", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org", false},
+        {"-h", false},
+        {"--help https://example.org", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\nsecond line", false},
+        {"http://example.org/\t", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlOpener::isOpenable(c.url), c.openable) << c.url;
+}
+
+TEST_F(RecordingOpener, LinkArrivesAsOneArgumentWithoutAShell) {
+    const std::string link = "https://example.org/p?a=1;touch${IFS}pwned&b=`id`|$(id)'\"";
+    ASSERT_TRUE(UrlOpener::open(link));
+    EXPECT_EQ(record(), "1\n" + link + "\n");
+    EXPECT_FALSE(fs::exists(folder_ / "pwned"));
+}
+
+TEST_F(RecordingOpener, RefusedLinkStartsNothing) {
+    EXPECT_FALSE(UrlOpener::open("file:///etc/passwd"));
+    EXPECT_FALSE(UrlOpener::open("-v"));
+    EXPECT_EQ(record(std::chrono::milliseconds(100)), "");
+}
+
+TEST(UrlOpenerProgram, MissingOpenerReportsFailure) {
+    UrlOpener::setProgram("/nonexistent/tavix-opener");
+    EXPECT_FALSE(UrlOpener::open("https://example.org"));
+    UrlOpener::setProgram("");
+    EXPECT_EQ(UrlOpener::program(), "xdg-open");
+}
+
+}  // namespace
+}  // namespace tavix
