@@ -1,0 +1,89 @@
+#pragma once
+// A view that reports what the player does with it to targets: touch events while it tracks a
+// touch, and value or editing events. Targets are not owned: an action whose target has gone
+// is dropped instead of called.
+
+#include "platform/ui/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tavix::platform::ui {
+
+enum ControlEvent : std::uint32_t {
+    TouchDown = 1u << 0,
+    TouchDragInside = 1u << 2,
+    TouchDragOutside = 1u << 3,
+    TouchDragEnter = 1u << 4,
+    TouchDragExit = 1u << 5,
+    TouchUpInside = 1u << 6,
+    TouchUpOutside = 1u << 7,
+    TouchCancel = 1u << 8,
+    ValueChanged = 1u << 12,
+    EditingDidBegin = 1u << 16,
+    EditingChanged = 1u << 17,
+    EditingDidEnd = 1u << 18,
+    EditingDidEndOnExit = 1u << 19,
+    AllTouchEvents = 0x0FFFu,
+    AllEditingEvents = 0x000F0000u,
+    AllEvents = 0xFFFFFFFFu,
+};
+
+// State bits; Normal is none of them.
+enum ControlState : std::uint32_t {
+    Normal = 0,
+    Highlighted = 1u << 0,
+    Disabled = 1u << 1,
+    Selected = 1u << 2,
+};
+
+class Control : public View {
+public:
+    using Action = std::function<void(Control& sender)>;
+
+    Control() = default;
+    explicit Control(const Rect& frame) : View(frame) {}
+
+    // Calls `action` for the events while `target` lives (an empty guard: always).
+    void addTarget(LifeGuard target, std::uint32_t events, Action action);
+    void addAction(std::uint32_t events, Action action) { addTarget({}, events, std::move(action)); }
+    void removeTarget(const LifeGuard& target, std::uint32_t events = AllEvents);
+    void removeAllActions() { actions_.clear(); }
+    void sendActionsForControlEvents(std::uint32_t events);
+
+    bool isEnabled() const { return enabled_; }
+    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected) { selected_ = selected; }
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    std::uint32_t state() const;
+    bool isTracking() const { return tracking_; }
+    bool isTouchInside() const { return touchInside_; }
+
+    void touchesBegan(const Touch& touch) override;
+    void touchesMoved(const Touch& touch) override;
+    void touchesEnded(const Touch& touch) override;
+    void touchesCancelled(const Touch& touch) override;
+
+    // How far outside its bounds a tracked touch still counts as inside.
+    static constexpr float kTouchSlop = 70;
+
+private:
+    bool insideForTracking(Point windowPoint) const;
+    struct Entry {
+        LifeGuard target;
+        std::uint32_t events;
+        Action action;
+    };
+    std::vector<Entry> actions_;
+    bool enabled_ = true;
+    bool selected_ = false;
+    bool highlighted_ = false;
+    bool tracking_ = false;
+    bool touchInside_ = false;
+    int trackedTouch_ = -1;
+};
+
+}  // namespace tavix::platform::ui

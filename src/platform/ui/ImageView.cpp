@@ -1,0 +1,68 @@
+#include "platform/ui/ImageView.h"
+
+#include "platform/ui/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::platform::ui {
+
+ImageView::ImageView() { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(Image image) : image_(std::move(image)) {
+    setUserInteractionEnabled(false);
+    sizeToFit();
+}
+
+void ImageView::sizeToFit() { setFrame({frame().origin, image_.size()}); }
+
+void ImageView::startAnimating() {
+    if (frames_.empty()) return;
+    animating_ = true;
+    elapsed_ = 0;
+    frame_ = 0;
+}
+
+void ImageView::stopAnimating() {
+    animating_ = false;
+    frame_ = 0;
+}
+
+const Image& ImageView::shownImage() const {
+    if (animating_ && !frames_.empty()) return frames_[std::min(frame_, frames_.size() - 1)];
+    if (isHighlighted_ && !highlighted_.empty()) return highlighted_;
+    return image_;
+}
+
+void ImageView::update(double dt) {
+    if (!animating_ || frames_.empty()) return;
+    double whole = frameDuration_ > 0 ? frameDuration_ : double(frames_.size()) / 30.0;
+    double each = whole / double(frames_.size());
+    elapsed_ += dt;
+    auto step = std::size_t(std::floor(elapsed_ / each + 1e-9));
+    if (repeatCount_ > 0 && step >= frames_.size() * std::size_t(repeatCount_)) {
+        stopAnimating();
+        return;
+    }
+    frame_ = step % frames_.size();
+}
+
+void ImageView::drawContent(Painter& painter) {
+    const Image& image = shownImage();
+    if (image.empty()) return;
+    Rect b = bounds();
+    Rect dst = b;
+    if (mode_ != ContentMode::ScaleToFill) {
+        Size s = image.size();
+        if (s.empty()) return;
+        float scale = 1;
+        if (mode_ == ContentMode::AspectFit) scale = std::min(b.size.width / s.width, b.size.height / s.height);
+        Size d{s.width * scale, s.height * scale};
+        dst = {b.minX() + (b.size.width - d.width) / 2, b.minY() + (b.size.height - d.height) / 2, d.width, d.height};
+    }
+    painter.drawImage(image, dst);
+}
+
+}  // namespace tavix::platform::ui

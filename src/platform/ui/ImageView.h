@@ -1,0 +1,58 @@
+#pragma once
+// A still image, or a sequence of images shown one after another. Takes no touches unless
+// told to.
+
+#include "platform/ui/View.h"
+
+#include <vector>
+
+namespace tavix::platform::ui {
+
+enum class ContentMode { ScaleToFill, AspectFit, Center };
+
+class ImageView : public View {
+public:
+    ImageView();
+    explicit ImageView(const Rect& frame);
+    explicit ImageView(Image image);  // sized to the image, at (0, 0)
+
+    const Image& image() const { return image_; }
+    void setImage(Image image) { image_ = std::move(image); }
+    const Image& highlightedImage() const { return highlighted_; }
+    void setHighlightedImage(Image image) { highlighted_ = std::move(image); }
+    bool isHighlighted() const { return isHighlighted_; }
+    void setHighlighted(bool on) { isHighlighted_ = on; }
+    ContentMode contentMode() const { return mode_; }
+    void setContentMode(ContentMode mode) { mode_ = mode; }
+    void sizeToFit();
+
+    // The sequence: each image for duration / count seconds; `repeatCount` 0 repeats forever.
+    void setAnimationImages(std::vector<Image> images) { frames_ = std::move(images); }
+    const std::vector<Image>& animationImages() const { return frames_; }
+    void setAnimationDuration(double seconds) { frameDuration_ = seconds; }
+    void setAnimationRepeatCount(int count) { repeatCount_ = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return animating_; }
+    std::size_t currentFrame() const { return frame_; }
+
+    // The picture drawn now.
+    const Image& shownImage() const;
+
+    void update(double dt) override;
+    void drawContent(Painter& painter) override;
+
+private:
+    Image image_;
+    Image highlighted_;
+    bool isHighlighted_ = false;
+    ContentMode mode_ = ContentMode::ScaleToFill;
+    std::vector<Image> frames_;
+    double frameDuration_ = 0;  // the whole sequence; 0 = 1/30 s per image
+    int repeatCount_ = 0;
+    bool animating_ = false;
+    double elapsed_ = 0;
+    std::size_t frame_ = 0;
+};
+
+}  // namespace tavix::platform::ui

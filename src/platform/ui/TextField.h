@@ -1,0 +1,136 @@
+#pragma once
+// A one-line text field. A tap makes it the first responder (the keyboard shows); typed text
+// comes from the platform's text input (UTF-8, with the input method's pending composition
+// shown at the caret). Every change is first offered to the delegate as a replacement of a
+// character range, so owners can cap lengths or refuse characters. Secure entry shows a dot
+// per character; the number pad takes digits only.
+
+#include "platform/ui/Control.h"
+
+#include <memory>
+#include <string>
+
+namespace tavix::platform::ui {
+
+class TextField;
+
+// A range of characters (code points) of the text.
+struct TextRange {
+    std::size_t location = 0;
+    std::size_t length = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+class TextFieldDelegate : public virtual Trackable {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField& field) { return true; }
+    virtual void textFieldDidBeginEditing(TextField& field) {}
+    virtual bool textFieldShouldEndEditing(TextField& field) { return true; }
+    virtual void textFieldDidEndEditing(TextField& field) {}
+    virtual bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField& field) { return true; }
+    virtual bool textFieldShouldReturn(TextField& field) { return true; }
+};
+
+enum class KeyboardType { Default, NumberPad, Email, Url };
+enum class ReturnKey { Default, Go, Done, Next, Search, Send };
+enum class FieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+enum class BorderStyle { None, Line, RoundedRect };
+
+class TextField : public Control {
+public:
+    TextField();
+    explicit TextField(const Rect& frame);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);  // not offered to the delegate
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string text) { placeholder_ = std::move(text); }
+    const Font& font() const { return font_; }
+    void setFont(const Font& font) { font_ = font; }
+    Color4B textColor() const { return textColor_; }
+    void setTextColor(Color4B colour) { textColor_ = colour; }
+    Color4B placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(Color4B colour) { placeholderColor_ = colour; }
+    TextAlign textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlign alignment) { alignment_ = alignment; }
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool on) { secure_ = on; }
+    KeyboardType keyboardType() const { return keyboard_; }
+    void setKeyboardType(KeyboardType type) { keyboard_ = type; }
+    ReturnKey returnKeyType() const { return returnKey_; }
+    void setReturnKeyType(ReturnKey key) { returnKey_ = key; }
+    FieldViewMode clearButtonMode() const { return clearMode_; }
+    void setClearButtonMode(FieldViewMode mode) { clearMode_ = mode; }
+    BorderStyle borderStyle() const { return border_; }
+    void setBorderStyle(BorderStyle style) { border_ = style; }
+    // Drawn stretched behind the text (replaces the border).
+    void setBackground(Image image) { background_ = std::move(image); }
+    // A view at the left of the text (a margin, an icon), shown per the mode.
+    void setLeftView(std::shared_ptr<View> view, FieldViewMode mode = FieldViewMode::Always);
+    View* leftView() const { return leftView_.get(); }
+    // Stored for the platform's sake; typing is not corrected here.
+    void setAutocorrection(bool on) { autocorrection_ = on; }
+    void setAutocapitalization(bool on) { autocapitalization_ = on; }
+
+    TextFieldDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+
+    bool isEditing() const { return isFirstResponder(); }
+    std::size_t caret() const { return caret_; }           // in characters
+    const std::string& markedText() const { return marked_; }
+    // What the field shows for its text (dots when secure).
+    std::string shownText() const;
+    Rect clearButtonRect() const;  // in the field's coordinates; empty when not shown
+    Rect textRect() const;
+
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    void insertText(std::string_view utf8) override;
+    void setMarkedText(std::string_view composition, int cursor) override;
+    void keyDown(int key) override;
+
+    void touchesBegan(const Touch& touch) override;
+    void touchesEnded(const Touch& touch) override;
+    void update(double dt) override;
+    void drawContent(Painter& painter) override;
+
+protected:
+    bool shouldBecomeFirstResponder() override;
+    bool shouldResignFirstResponder() override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void layoutSubviews() override;
+
+private:
+    // Offers the change to the delegate; applies it and reports EditingChanged when allowed.
+    bool replace(TextRange range, const std::string& replacement);
+    bool showsClearButton() const;
+    bool showsLeftView() const;
+
+    std::string text_;
+    std::string placeholder_;
+    std::string marked_;
+    Font font_{"Windsor", 17};
+    Color4B textColor_{0, 0, 0, 255};
+    Color4B placeholderColor_{179, 179, 179, 255};
+    TextAlign alignment_ = TextAlign::Left;
+    bool secure_ = false;
+    KeyboardType keyboard_ = KeyboardType::Default;
+    ReturnKey returnKey_ = ReturnKey::Default;
+    FieldViewMode clearMode_ = FieldViewMode::Never;
+    BorderStyle border_ = BorderStyle::None;
+    Image background_;
+    std::shared_ptr<View> leftView_;
+    FieldViewMode leftMode_ = FieldViewMode::Always;
+    bool autocorrection_ = true;
+    bool autocapitalization_ = true;
+    WeakRef<TextFieldDelegate> delegate_;
+    std::size_t caret_ = 0;
+    double blink_ = 0;
+    bool touchOnClear_ = false;
+};
+
+}  // namespace tavix::platform::ui

@@ -1,0 +1,311 @@
+#include "platform/ui/View.h"
+
+#include "platform/foundation/MainQueue.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace tavix::platform::ui {
+
+namespace {
+
+AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+
+}  // namespace
+
+AffineTransform invert(const AffineTransform& t) {
+    float det = t.a * t.d - t.b * t.c;
+    if (std::fabs(det) < 1e-9f) return {0, 0, 0, 0, 1e9f, 1e9f};  // a flat view: nothing maps back inside it
+    float ia = t.d / det, ib = -t.b / det, ic = -t.c / det, id = t.a / det;
+    return {ia, ib, ic, id, -(ia * t.tx + ic * t.ty), -(ib * t.tx + id * t.ty)};
+}
+
+AffineTransform ViewTransform::affine() const {
+    float cs = std::cos(rotation), sn = std::sin(rotation);
+    // scale, then rotate (clockwise on a y-down screen), then translate
+    return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, tx, ty};
+}
+
+View::View() { assertMainThread(); }
+
+View::View(const Rect& frame) : View() { setFrame(frame); }
+
+View::~View() {
+    for (auto& sub : subviews_) sub->superview_ = nullptr;
+}
+
+void View::assertMainThread() const {
+#ifndef NDEBUG
+    assert(MainQueue::isMainThread() && "views are used on the main thread only");
+#endif
+}
+
+Rect View::frame() const {
+    return {center_.x - size_.width / 2, center_.y - size_.height / 2, size_.width, size_.height};
+}
+
+void View::setFrame(const Rect& frame) {
+    assertMainThread();
+    if (Animator::recording()) Animator::willChange(*this);
+    bool resized = !(frame.size == size_);
+    size_ = frame.size;
+    center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    if (resized) layoutSubviews();
+}
+
+void View::setBounds(const Rect& bounds) {
+    assertMainThread();
+    if (Animator::recording()) Animator::willChange(*this);
+    bool resized = !(bounds.size == size_);
+    boundsOrigin_ = bounds.origin;
+    size_ = bounds.size;
+    if (resized) layoutSubviews();
+}
+
+void View::setCenter(Point center) {
+    assertMainThread();
+    if (Animator::recording()) Animator::willChange(*this);
+    center_ = center;
+}
+
+void View::setTransform(const ViewTransform& transform) {
+    assertMainThread();
+    if (Animator::recording()) Animator::willChange(*this);
+    transform_ = transform;
+}
+
+void View::setHidden(bool hidden) {
+    assertMainThread();
+    if (hidden && !hidden_ && isFirstResponder()) resignFirstResponder();
+    hidden_ = hidden;
+}
+
+void View::setAlpha(float alpha) {
+    assertMainThread();
+    if (Animator::recording()) Animator::willChange(*this);
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    assertMainThread();
+    if (!view || view.get() == this) return;
+    assert(!isDescendantOf(view.get()) && "a view cannot become its own descendant");
+    if (view->superview_ == this) {
+        auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        std::size_t at = std::size_t(it - subviews_.begin());
+        subviews_.erase(it);
+        if (index > at) --index;
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+        return;
+    }
+    Window* before = view->window();
+    if (view->superview_) view->detachFromSuperview();
+    view->superview_ = this;
+    View* raw = view.get();
+    subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+    if (raw->window() != before) raw->notifyMovedToWindow();
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == sibling; });
+    std::size_t index = it == subviews_.end() ? subviews_.size() : std::size_t(it - subviews_.begin()) + 1;
+    if (view && view->superview_ == this && it != subviews_.end()) {
+        auto own = std::find(subviews_.begin(), subviews_.end(), view);
+        if (own < it) --index;
+        subviews_.erase(own);
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+        return;
+    }
+    insertSubview(std::move(view), index);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == sibling; });
+    std::size_t index = it == subviews_.end() ? 0 : std::size_t(it - subviews_.begin());
+    if (view && view->superview_ == this && it != subviews_.end()) {
+        auto own = std::find(subviews_.begin(), subviews_.end(), view);
+        if (own < it) --index;
+        subviews_.erase(own);
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+        return;
+    }
+    insertSubview(std::move(view), index);
+}
+
+void View::bringSubviewToFront(const View* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
+    if (it == subviews_.end()) return;
+    auto keep = *it;
+    subviews_.erase(it);
+    subviews_.push_back(std::move(keep));
+}
+
+void View::sendSubviewToBack(const View* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
+    if (it == subviews_.end()) return;
+    auto keep = *it;
+    subviews_.erase(it);
+    subviews_.insert(subviews_.begin(), std::move(keep));
+}
+
+void View::detachFromSuperview() {
+    View* parent = superview_;
+    if (!parent) return;
+    if (Window* w = window()) w->viewWillLeave(this);
+    parent->willRemoveSubview(this);
+    auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
+                           [&](auto& v) { return v.get() == this; });
+    superview_ = nullptr;
+    if (it != parent->subviews_.end()) parent->subviews_.erase(it);  // may destroy this view
+}
+
+void View::removeFromSuperview() {
+    assertMainThread();
+    if (!superview_) return;
+    auto keep = shared_from_this();  // a subview is always held by a shared pointer
+    bool wasOnScreen = window() != nullptr;
+    detachFromSuperview();
+    if (wasOnScreen) notifyMovedToWindow();
+}
+
+void View::notifyMovedToWindow() {
+    didMoveToWindow();
+    for (auto& sub : subviews_) sub->notifyMovedToWindow();
+}
+
+bool View::isDescendantOf(const View* ancestor) const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v == ancestor) return true;
+    return false;
+}
+
+Window* View::window() const {
+    const View* v = this;
+    while (v->superview_) v = v->superview_;
+    return v->rootWindow_;
+}
+
+View* View::viewWithTag(int tag) {
+    if (tag_ == tag) return this;
+    for (auto& sub : subviews_)
+        if (View* found = sub->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+AffineTransform View::transformToSuperview(bool presented) const {
+    Size s = presented ? presentedSize() : size_;
+    Point c = presented ? presentedCenter() : center_;
+    const ViewTransform& t = presented ? presentedTransform() : transform_;
+    AffineTransform m = translation(-boundsOrigin_.x - s.width / 2, -boundsOrigin_.y - s.height / 2);
+    if (!t.isIdentity()) m = m.concat(t.affine());
+    return m.concat(translation(c.x, c.y));
+}
+
+AffineTransform View::transformToWindow() const {
+    AffineTransform m = transformToSuperview(false);
+    for (const View* v = superview_; v; v = v->superview_) m = m.concat(v->transformToSuperview(false));
+    return m;
+}
+
+Point View::convertToWindow(Point local) const { return transformToWindow().apply(local); }
+
+Point View::convertFromWindow(Point p) const { return invert(transformToWindow()).apply(p); }
+
+Point View::convertPoint(Point local, const View* to) const {
+    Point w = convertToWindow(local);
+    return to ? to->convertFromWindow(w) : w;
+}
+
+bool View::pointInside(Point local) const { return bounds().contains(local); }
+
+View* View::hitTest(Point local) {
+    if (hidden_ || !interactionEnabled_ || alpha_ <= 0.01f || interactionBlocked_) return nullptr;
+    if (!pointInside(local)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        View* sub = it->get();
+        Point p = invert(sub->transformToSuperview(false)).apply(local);
+        if (View* hit = sub->hitTest(p)) return hit;
+    }
+    return this;
+}
+
+void View::touchesBegan(const Touch& touch) {
+    if (superview_) superview_->touchesBegan(touch);
+}
+void View::touchesMoved(const Touch& touch) {
+    if (superview_) superview_->touchesMoved(touch);
+}
+void View::touchesEnded(const Touch& touch) {
+    if (superview_) superview_->touchesEnded(touch);
+}
+void View::touchesCancelled(const Touch& touch) {
+    if (superview_) superview_->touchesCancelled(touch);
+}
+
+bool View::isFirstResponder() const {
+    Window* w = window();
+    return w && w->firstResponder() == this;
+}
+
+bool View::becomeFirstResponder() {
+    Window* w = window();
+    if (!w || !canBecomeFirstResponder() || hidden_) return false;
+    return w->makeFirstResponder(this);
+}
+
+bool View::resignFirstResponder() {
+    Window* w = window();
+    if (!w || w->firstResponder() != this) return true;
+    return w->makeFirstResponder(nullptr);
+}
+
+void View::updateTree(double dt) {
+    auto keep = weak_from_this().lock();
+    update(dt);
+    // Updates may add or remove views: walk a copy.
+    auto subs = subviews_;
+    for (auto& sub : subs)
+        if (sub->superview_ == this) sub->updateTree(dt);
+}
+
+void View::paintBackground(Painter& painter) {
+    Rect r = bounds();
+    if (backgroundColor_ && backgroundColor_->a > 0) {
+        if (cornerRadius_ > 0)
+            painter.fillRoundedRect(r, cornerRadius_, *backgroundColor_);
+        else
+            painter.fillRect(r, *backgroundColor_);
+    }
+    if (!backgroundImage_.empty()) painter.drawImage(backgroundImage_, r);
+}
+
+void View::drawTree(Painter& painter) {
+    if (hidden_) return;
+    float a = presentedAlpha();
+    if (a <= 0.0f) return;
+    painter.save();
+    painter.concat(transformToSuperview(true));
+    painter.multiplyAlpha(a);
+    paintBackground(painter);
+    bool clip = clips_;
+    if (clip) painter.pushClip(bounds());
+    drawContent(painter);
+    for (auto& sub : subviews_) sub->drawTree(painter);
+    drawAbove(painter);
+    if (clip) painter.popClip();
+    if (borderWidth_ > 0) {
+        if (cornerRadius_ > 0)
+            painter.strokeRoundedRect(bounds(), cornerRadius_, borderColor_, borderWidth_);
+        else
+            painter.strokeRect(bounds(), borderColor_, borderWidth_);
+    }
+    painter.restore();
+}
+
+}  // namespace tavix::platform::ui

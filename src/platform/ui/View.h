@@ -1,0 +1,212 @@
+#pragma once
+// The overlay's view: a rectangle in its superview's coordinates (top-left origin, y down),
+// with subviews drawn in order above it. A superview owns its subviews. Views are created,
+// changed and destroyed on the main thread only.
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Trackable.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix::platform::ui {
+
+class Painter;
+class Window;
+
+// Scale, then rotation (radians, clockwise on screen), then translation, about the view's
+// centre. Kept as parts so that animations turn and mirror smoothly.
+struct ViewTransform {
+    float scaleX = 1;
+    float scaleY = 1;
+    float rotation = 0;
+    float tx = 0;
+    float ty = 0;
+
+    static ViewTransform scale(float s) { return {s, s, 0, 0, 0}; }
+    static ViewTransform scale(float sx, float sy) { return {sx, sy, 0, 0, 0}; }
+    static ViewTransform rotate(float radians) { return {1, 1, radians, 0, 0}; }
+    static ViewTransform translate(float x, float y) { return {1, 1, 0, x, y}; }
+    bool isIdentity() const { return *this == ViewTransform{}; }
+    AffineTransform affine() const;
+    bool operator==(const ViewTransform&) const = default;
+};
+
+// One finger (or the mouse). Locations are window points.
+struct Touch {
+    int id = 0;
+    Point location;
+    Point previousLocation;
+    Point startLocation;
+};
+
+class View : public std::enable_shared_from_this<View>, public virtual Trackable {
+public:
+    View();
+    explicit View(const Rect& frame);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Geometry. The frame is the view's place in its superview (ignoring the transform);
+    // the bounds' origin is the point of the view's own coordinates shown at its top left.
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return {boundsOrigin_, size_}; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return center_; }
+    void setCenter(Point center);
+    const ViewTransform& transform() const { return transform_; }
+    void setTransform(const ViewTransform& transform);
+
+    // The tree. Adding a view that has a superview moves it.
+    View* superview() const { return superview_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubview(std::shared_ptr<View> view, std::size_t index);
+    void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
+    void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
+    void bringSubviewToFront(const View* view);
+    void sendSubviewToBack(const View* view);
+    // Leaves the superview; the view is destroyed here unless someone else still holds it.
+    void removeFromSuperview();
+    bool isDescendantOf(const View* ancestor) const;  // true for the view itself
+    Window* window() const;                           // null when not on screen
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    View* viewWithTag(int tag);  // this view or the first descendant with the tag, depth first
+
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    float alpha() const { return alpha_; }
+    void setAlpha(float alpha);
+    const std::optional<Color4B>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<Color4B> colour) { backgroundColor_ = colour; }
+    const Image& backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(Image image) { backgroundImage_ = std::move(image); }  // stretched to the bounds
+    bool isUserInteractionEnabled() const { return interactionEnabled_; }
+    void setUserInteractionEnabled(bool on) { interactionEnabled_ = on; }
+    bool clipsToBounds() const { return clips_; }
+    void setClipsToBounds(bool on) { clips_ = on; }
+    float borderWidth() const { return borderWidth_; }
+    void setBorderWidth(float width) { borderWidth_ = width; }
+    Color4B borderColor() const { return borderColor_; }
+    void setBorderColor(Color4B colour) { borderColor_ = colour; }
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float radius) { cornerRadius_ = radius; }
+
+    // Coordinates: this view's points to and from the window's (and another view's).
+    AffineTransform transformToWindow() const;
+    Point convertToWindow(Point local) const;
+    Point convertFromWindow(Point windowPoint) const;
+    Point convertPoint(Point local, const View* to) const;  // to == null: the window
+
+    // Hit-testing in this view's own coordinates: the deepest visible, interactive view at the
+    // point, subviews last-added first; null when none.
+    virtual bool pointInside(Point local) const;
+    virtual View* hitTest(Point local);
+
+    // Touches. A view that does not handle them hands them to its superview.
+    virtual void touchesBegan(const Touch& touch);
+    virtual void touchesMoved(const Touch& touch);
+    virtual void touchesEnded(const Touch& touch);
+    virtual void touchesCancelled(const Touch& touch);
+    // True when a touch that began inside this view's subview should be taken from it (a
+    // scroll view that starts dragging); the subview then sees it cancelled.
+    virtual bool takesOverTouch(const Touch& touch) { return false; }
+
+    // Once per frame with the frame's time step, on every view of the window.
+    virtual void update(double dt) {}
+    // Draws the view's own content above its background and below its subviews.
+    virtual void drawContent(Painter& painter) {}
+    // Draws above the subviews (scroll indicators, focus marks).
+    virtual void drawAbove(Painter& painter) {}
+    // Every frame is drawn in full: kept for callers that ask for a redraw.
+    void setNeedsDisplay() {}
+
+    // Text input, for the views that take it (text fields).
+    virtual bool canBecomeFirstResponder() const { return false; }
+    bool isFirstResponder() const;
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    virtual void insertText(std::string_view utf8) {}
+    virtual void setMarkedText(std::string_view composition, int cursor) {}  // an input method's pending text
+    virtual void keyDown(int key) {}                                        // Key codes of Overlay.h
+
+    // Animations (see Animation.h) show these values while they run.
+    Point presentedCenter() const { return (animated_ & kAnimatedCenter) ? shown_.center : center_; }
+    Size presentedSize() const { return (animated_ & kAnimatedSize) ? shown_.size : size_; }
+    float presentedAlpha() const { return (animated_ & kAnimatedAlpha) ? shown_.alpha : alpha_; }
+    const ViewTransform& presentedTransform() const {
+        return (animated_ & kAnimatedTransform) ? shown_.transform : transform_;
+    }
+    bool isAnimating() const { return animated_ != 0; }
+
+    // The window calls these.
+    void drawTree(Painter& painter);
+    void updateTree(double dt);
+
+protected:
+    // Called after the frame or bounds size changed.
+    virtual void layoutSubviews() {}
+    virtual void didMoveToWindow() {}
+    virtual void willRemoveSubview(View* subview) {}
+    // The window asks before the view becomes or stops being the first responder, then tells.
+    virtual bool shouldBecomeFirstResponder() { return true; }
+    virtual bool shouldResignFirstResponder() { return true; }
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
+
+private:
+    friend class Window;
+    friend class Animator;
+    struct Shown {
+        Point center;
+        Size size;
+        float alpha = 1;
+        ViewTransform transform;
+    };
+    AffineTransform transformToSuperview(bool presented) const;
+    void detachFromSuperview();
+    void notifyMovedToWindow();
+    void paintBackground(Painter& painter);
+
+    Point center_;
+    Size size_;
+    Point boundsOrigin_;
+    ViewTransform transform_;
+    View* superview_ = nullptr;  // not owned: the superview owns this view
+    Window* rootWindow_ = nullptr;  // set on the window's root only
+    std::vector<std::shared_ptr<View>> subviews_;
+    int tag_ = 0;
+    bool hidden_ = false;
+    float alpha_ = 1;
+    std::optional<Color4B> backgroundColor_;
+    Image backgroundImage_;
+    bool interactionEnabled_ = true;
+    bool clips_ = false;
+    float borderWidth_ = 0;
+    Color4B borderColor_{0, 0, 0, 255};
+    float cornerRadius_ = 0;
+    enum : unsigned { kAnimatedCenter = 1, kAnimatedSize = 2, kAnimatedAlpha = 4, kAnimatedTransform = 8 };
+    unsigned animated_ = 0;           // values an animation is showing
+    bool interactionBlocked_ = false;  // a running animation keeps touches off
+    Shown shown_;
+
+protected:
+    void assertMainThread() const;
+};
+
+template <class T, class... Args>
+std::shared_ptr<T> make(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace tavix::platform::ui

@@ -1,0 +1,222 @@
+#include "platform/ui/Window.h"
+
+#include "platform/engine/CanvasAccess.h"
+#include "platform/engine/Director.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/ViewController.h"
+
+namespace tavix::platform::ui {
+
+namespace {
+
+// The engine's view: transparent, the whole screen; a touch that lands on it belongs to the
+// engine's layers.
+class EngineView : public View {
+public:
+    EngineView() : View(Rect{0, 0, kScreenWidth, kScreenHeight}) {}
+};
+
+}  // namespace
+
+Window::Window() { reset(); }
+
+Window::~Window() {
+    if (root_) root_->rootWindow_ = nullptr;
+    if (alertLayer_) alertLayer_->rootWindow_ = nullptr;
+}
+
+Window& Window::shared() {
+    static Window window;
+    return window;
+}
+
+void Window::reset() {
+    touches_.clear();
+    firstResponder_ = nullptr;
+    alerts_.clear();
+    if (root_) root_->rootWindow_ = nullptr;
+    if (alertLayer_) alertLayer_->rootWindow_ = nullptr;
+    root_ = make<View>(Rect{0, 0, kScreenWidth, kScreenHeight});
+    root_->rootWindow_ = this;
+    alertLayer_ = make<View>(Rect{0, 0, kScreenWidth, kScreenHeight});
+    alertLayer_->rootWindow_ = this;
+    rootController_ = std::make_shared<ViewController>();
+    rootController_->window_ = this;
+    rootController_->setView(make<EngineView>());
+    root_->addSubview(rootController_->viewPointer());
+    applyTextInput();
+}
+
+void Window::beginIgnoringInteractionEvents() { Director::instance().beginIgnoringInput(); }
+void Window::endIgnoringInteractionEvents() { Director::instance().endIgnoringInput(); }
+bool Window::isIgnoringInteractionEvents() { return Director::instance().isIgnoringInput(); }
+
+View& Window::engineView() { return rootController_->view(); }
+
+Rect Window::keyboardFrame() { return {0, kScreenHeight - 162, kScreenWidth, 162}; }
+
+View* Window::hitTest(Point p) {
+    if (!alerts_.empty()) {
+        View* hit = alertLayer_->hitTest(p);
+        return hit ? hit : alertLayer_.get();  // an alert is modal: it takes every touch
+    }
+    View* hit = root_->hitTest(p);
+    if (hit == root_.get() || hit == &engineView()) return nullptr;
+    return hit;
+}
+
+bool Window::touchBegan(int id, Point p) {
+    if (isIgnoringInteractionEvents()) return true;
+    View* hit = hitTest(p);
+    if (!hit) return false;
+    Touch touch{id, p, p, p};
+    touches_[id] = {hit->weak_from_this(), touch};
+    hit->touchesBegan(touch);
+    return true;
+}
+
+void Window::touchMoved(int id, Point p) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    auto view = it->second.view.lock();
+    if (!view) {
+        touches_.erase(it);
+        return;
+    }
+    Touch& touch = it->second.touch;
+    touch.previousLocation = touch.location;
+    touch.location = p;
+    // A scroll view above the touched view may take the touch over once it moves far enough.
+    for (View* ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
+        if (!ancestor->takesOverTouch(touch)) continue;
+        Touch copy = touch;
+        view->touchesCancelled(copy);
+        it = touches_.find(id);
+        if (it == touches_.end()) return;
+        it->second.view = ancestor->weak_from_this();
+        ancestor->touchesBegan(copy);
+        return;
+    }
+    view->touchesMoved(touch);
+}
+
+void Window::touchEnded(int id, Point p) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    auto view = it->second.view.lock();
+    Touch touch = it->second.touch;
+    touches_.erase(it);
+    if (!view) return;
+    touch.previousLocation = touch.location;
+    touch.location = p;
+    view->touchesEnded(touch);
+}
+
+void Window::touchCancelled(int id) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    auto view = it->second.view.lock();
+    Touch touch = it->second.touch;
+    touches_.erase(it);
+    if (view) view->touchesCancelled(touch);
+}
+
+bool Window::makeFirstResponder(View* view) {
+    View* old = firstResponder_.get();
+    if (view == old) return true;
+    if (view && (!view->canBecomeFirstResponder() || !view->shouldBecomeFirstResponder())) return false;
+    if (old && !old->shouldResignFirstResponder()) return false;
+    firstResponder_ = view;
+    if (!old && view) postKeyboardNotification(kKeyboardWillShowNotification);
+    if (old && !view) postKeyboardNotification(kKeyboardWillHideNotification);
+    if (old) old->didResignFirstResponder();
+    if (view && firstResponder_.get() == view) view->didBecomeFirstResponder();
+    applyTextInput();
+    if (!old && view) postKeyboardNotification(kKeyboardDidShowNotification);
+    if (old && !view) postKeyboardNotification(kKeyboardDidHideNotification);
+    return true;
+}
+
+void Window::postKeyboardNotification(const char* name) {
+    NotificationCenter::post(name, KeyboardInfo{keyboardFrame(), 0.25});
+}
+
+void Window::applyTextInput() {
+    bool want = firstResponder_.get() != nullptr;
+    Canvas* canvas = currentCanvas();
+    if (!canvas || want == textInputOn_) return;
+    if (want) {
+        View* v = firstResponder_.get();
+        Point tl = v->convertToWindow(v->bounds().origin);
+        canvas->startTextInput({tl, v->bounds().size});
+    } else {
+        canvas->stopTextInput();
+    }
+    textInputOn_ = want;
+}
+
+void Window::viewWillLeave(View* view) {
+    if (View* r = firstResponder_.get(); r && r->isDescendantOf(view)) makeFirstResponder(nullptr);
+}
+
+void Window::textInput(std::string_view utf8) {
+    if (View* r = firstResponder_.get()) r->insertText(utf8);
+}
+
+void Window::textEditing(std::string_view composition, int cursor) {
+    if (View* r = firstResponder_.get()) r->setMarkedText(composition, cursor);
+}
+
+void Window::keyDown(int key) {
+    View* r = firstResponder_.get();
+    if (!r) return;
+    if (key == KeyEscape) {
+        // The player put the keyboard away.
+        r->resignFirstResponder();
+        return;
+    }
+    r->keyDown(key);
+}
+
+void Window::update(double dt) {
+    Animator::update(dt);
+    auto root = root_;
+    root->updateTree(dt);
+    auto layer = alertLayer_;
+    layer->updateTree(dt);
+}
+
+void Window::draw(Canvas& canvas) {
+    applyTextInput();
+    Painter painter(canvas);
+    root_->drawTree(painter);
+    if (!alerts_.empty()) {
+        painter.fillRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 100});
+        alertLayer_->drawTree(painter);
+    }
+}
+
+void Window::showAlert(std::shared_ptr<AlertView> alert) {
+    if (!alert) return;
+    std::erase(alerts_, alert);
+    for (auto& other : alerts_) other->setHidden(true);
+    alerts_.push_back(alert);
+    alertLayer_->addSubview(alert);
+    alert->setHidden(false);
+    // Whatever was being typed into below gives up the keyboard for the alert.
+    if (View* r = firstResponder_.get(); r && !r->isDescendantOf(alert.get())) makeFirstResponder(nullptr);
+}
+
+void Window::removeAlert(AlertView* alert) {
+    auto it = std::find_if(alerts_.begin(), alerts_.end(), [&](auto& a) { return a.get() == alert; });
+    if (it == alerts_.end()) return;
+    auto keep = *it;
+    alerts_.erase(it);
+    keep->removeFromSuperview();
+    if (!alerts_.empty()) alerts_.back()->setHidden(false);
+}
+
+}  // namespace tavix::platform::ui

@@ -1,0 +1,102 @@
+#pragma once
+// The window: the top of the overlay's view tree, hooked into the director. The root view
+// controller's view is the engine's view (the bottom view, drawn by the engine itself); views
+// added to it, presented controllers and alerts lie above the engine's frame, in that order.
+// Touches are hit-tested against the overlay first: a touch that lands on an overlay view is
+// that view's, and the engine's layers never see it; a touch on the bare engine view is the
+// engine's.
+
+#include "platform/engine/Overlay.h"
+#include "platform/ui/View.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::platform::ui {
+
+class AlertView;
+class ViewController;
+
+// Names of the keyboard notifications posted on the notification centre; the object is a
+// KeyboardInfo.
+inline constexpr const char* kKeyboardWillShowNotification = "KeyboardWillShowNotification";
+inline constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShowNotification";
+inline constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHideNotification";
+inline constexpr const char* kKeyboardDidHideNotification = "KeyboardDidHideNotification";
+
+struct KeyboardInfo {
+    Rect frame;               // where the keyboard is (shown) or was (hidden), window points
+    double duration = 0.25;   // of its slide, seconds
+};
+
+class Window : public OverlayHost {
+public:
+    Window();
+    ~Window() override;
+
+    // The application's window (the director's overlay).
+    static Window& shared();
+
+    View& rootView() { return *root_; }
+    ViewController& rootViewController() { return *rootController_; }
+    // The engine's view: where screens add their views (its own touches go to the engine).
+    View& engineView();
+
+    // The app-wide switch (the director's; nested calls count): while on, every new touch,
+    // text and key is dropped: neither views nor the engine see it.
+    static void beginIgnoringInteractionEvents();
+    static void endIgnoringInteractionEvents();
+    static bool isIgnoringInteractionEvents();
+
+    // Text input goes to the first responder; the keyboard shows while there is one.
+    View* firstResponder() const { return firstResponder_.get(); }
+    bool makeFirstResponder(View* view);
+    bool isKeyboardShown() const { return firstResponder_.get() != nullptr; }
+    static Rect keyboardFrame();
+
+    // Alerts, newest on top; only the top one shows and takes touches, and it takes them all.
+    const std::vector<std::shared_ptr<AlertView>>& alerts() const { return alerts_; }
+
+    // The view under a window point (alerts first), or null for the bare engine view.
+    View* hitTest(Point windowPoint);
+
+    // Tests: a fresh tree, no alerts, no responder, no tracked touches, interaction on.
+    void reset();
+
+    // OverlayHost
+    bool touchBegan(int id, Point p) override;
+    void touchMoved(int id, Point p) override;
+    void touchEnded(int id, Point p) override;
+    void touchCancelled(int id) override;
+    void textInput(std::string_view utf8) override;
+    void textEditing(std::string_view composition, int cursor) override;
+    void keyDown(int key) override;
+    void update(double dt) override;
+    void draw(Canvas& canvas) override;
+
+private:
+    friend class View;
+    friend class AlertView;
+    void viewWillLeave(View* view);
+    void showAlert(std::shared_ptr<AlertView> alert);
+    void removeAlert(AlertView* alert);
+    void postKeyboardNotification(const char* name);
+    void applyTextInput();
+
+    struct TrackedTouch {
+        std::weak_ptr<View> view;
+        Touch touch;
+    };
+
+    std::shared_ptr<View> root_;
+    std::shared_ptr<View> alertLayer_;
+    std::shared_ptr<ViewController> rootController_;
+    std::vector<std::shared_ptr<AlertView>> alerts_;
+    std::map<int, TrackedTouch> touches_;
+    WeakRef<View> firstResponder_;
+    bool textInputOn_ = false;
+};
+
+}  // namespace tavix::platform::ui
