@@ -233,6 +233,7 @@ void GameController::reset() {
         s.listGift.clear();
     }
     resetSettingMirrors();
+    setSceneReplacer(nullptr);
     UIController::reset();
 }
 

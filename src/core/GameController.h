@@ -12,7 +12,11 @@
 #include "core/Screen.h"
 #include "core/UIController.h"
 
+#include "platform/engine/Geometry.h"
+
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +28,10 @@ namespace tavix {
 class Lobby;
 class GiftBonusItem;
 class Player;
+namespace platform {
+class Scene;
+class Texture;
+}  // namespace platform
 
 // A button of the top-up screen's in-app purchase list (the top-up screen implements it).
 class InAppButton {
@@ -45,6 +53,21 @@ public:
     static void setUpgradeScreen(Screen* screen);
     static Screen* getTransactionScreen();      // the trade view
     static void setTransactionScreen(Screen* screen);
+
+    // ---- screen switching and images (main thread)
+    static void changeScreen(std::shared_ptr<platform::Scene> scene);  // through the shared empty scene
+    static void backToRoomScreen();             // the room list of the current channel (boss channel first)
+    static void backToWaitingScreen();          // the waiting room of the current channel
+    static std::shared_ptr<platform::Scene> emptyScene();  // the shared empty scene, made on first use
+    using SceneReplacer = std::function<void(std::shared_ptr<platform::Scene>)>;
+    static void setSceneReplacer(SceneReplacer replacer);  // tests: watch the scene changes; empty: the director
+    static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);  // cached; nullptr when none
+    // Where an image name may load from: a plain name only inside the bundle, an absolute path
+    // only inside the caches folder (downloaded resources); nullopt for anything else.
+    static std::optional<std::filesystem::path> resourceImagePath(std::string_view name);
+    static void purgeResourceImages();          // empties the image cache (memory warning)
+    static platform::Point getResourcePositionByKey(std::string_view key);  // "ResourceLocation.plist"
+    static platform::Rect getResourceRectByKey(std::string_view key);
 
     // ---- channel and table
     static int getRoomID();                     // the channel of the lobby list the player is in; 0 at launch

@@ -1,0 +1,126 @@
+// Screen switching, the way back to the rooms, and images by name of GameController.
+
+#include "core/CoreServices.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScreenScenes.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/Texture.h"
+#include "platform/foundation/Paths.h"
+
+#include <system_error>
+
+namespace tavix {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Switching {
+    std::shared_ptr<platform::Scene> emptyScene;
+    GameController::SceneReplacer replacer;
+};
+
+Switching& switching() {
+    static Switching instance;
+    return instance;
+}
+
+void replaceScene(std::shared_ptr<platform::Scene> scene) {
+    if (auto& replacer = switching().replacer)
+        replacer(std::move(scene));
+    else
+        platform::Director::instance().replaceScene(std::move(scene));
+}
+
+// True when `path` names something inside `folder` (after resolving "..", "." and links).
+bool inside(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const auto base = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const auto full = fs::weakly_canonical(path, error);
+    if (error) return false;
+    auto b = base.begin();
+    auto f = full.begin();
+    for (; b != base.end(); ++b, ++f)
+        if (f == full.end() || *b != *f) return false;
+    return f != full.end();  // the folder itself is no image
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Scene> GameController::emptyScene() {
+    auto& s = switching();
+    if (!s.emptyScene) s.emptyScene = platform::Scene::create();
+    return s.emptyScene;
+}
+
+void GameController::setSceneReplacer(SceneReplacer replacer) { switching().replacer = std::move(replacer); }
+
+void GameController::changeScreen(std::shared_ptr<platform::Scene> scene) {
+    auto empty = emptyScene();
+    if (auto chat = CoreServices::chatWindow()) chat->releaseView();
+    replaceScene(std::move(empty));
+    replaceScene(std::move(scene));
+}
+
+void GameController::backToRoomScreen() {
+    const int room = getRoomID();
+    if (room == getBossChannelId()) {
+        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::RoomBossScreen)) changeScreen(std::move(scene));
+    } else if (room == getGameChannelId()) {
+        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::RoomScreen)) changeScreen(std::move(scene));
+    }
+}
+
+void GameController::backToWaitingScreen() {
+    const int room = getRoomID();
+    if (room == getBossChannelId()) {
+        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::WaitingBossScreen)) changeScreen(std::move(scene));
+    } else if (room == getGameChannelId()) {
+        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::WaitingScreen)) changeScreen(std::move(scene));
+    }
+}
+
+std::optional<fs::path> GameController::resourceImagePath(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    const fs::path given{std::string(name)};
+    std::error_code error;
+    if (given.is_absolute()) {
+        if (inside(given, platform::Paths::caches()) && fs::is_regular_file(given, error)) return given;
+        return std::nullopt;
+    }
+    const auto candidate = platform::Paths::bundle() / given;
+    if (inside(candidate, platform::Paths::bundle()) && fs::is_regular_file(candidate, error)) return candidate;
+    return std::nullopt;
+}
+
+std::shared_ptr<platform::Texture> GameController::getResourceImage(std::string_view name) {
+    auto& cache = ObjectRegistry::getInstance().resourceImageDict();
+    const std::string key(name);
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    const auto path = resourceImagePath(name);
+    if (!path) return nullptr;
+    auto texture = platform::TextureCache::tryAddImage(path->string());
+    if (!texture) return nullptr;
+    cache.emplace(key, texture);
+    return texture;
+}
+
+void GameController::purgeResourceImages() {
+    for (const auto& [name, texture] : ObjectRegistry::getInstance().resourceImageDict())
+        if (texture) platform::TextureCache::removeTexture(texture);
+    ObjectRegistry::getInstance().resourceImageDict().clear();
+}
+
+platform::Point GameController::getResourcePositionByKey(std::string_view key) {
+    const auto entry = GameResources::entry(key, "ResourceLocation.plist");
+    return {GameResources::valueOfMeta(entry, "x"), GameResources::valueOfMeta(entry, "y")};
+}
+
+platform::Rect GameController::getResourceRectByKey(std::string_view key) {
+    return GameResources::entryFrame(GameResources::entry(key, "ResourceLocation.plist"));
+}
+
+}  // namespace tavix
