@@ -1,0 +1,128 @@
+#include "net/GlobalMessageHandler.h"
+
+#include "core/GameController.h"
+#include "net/ExceptionName.h"
+#include "net/GlobalService.h"
+#include "net/LogicHandler.h"
+#include "net/Message.h"
+#include "platform/foundation/Log.h"
+
+#include <array>
+#include <iterator>
+#include <string>
+
+namespace tavix {
+namespace {
+
+using platform::consoleLog;
+
+// The table indexed by command byte, and by sub-command byte for the seven families.
+struct Lookup {
+    static constexpr std::int8_t families[] = {19, 46, 99, 104, 111, 121, 126};
+
+    std::array<const CommandRoute*, 256> standAlone{};
+    std::array<std::array<const CommandRoute*, 256>, std::size(families)> bySub{};
+
+    static std::size_t family(std::int8_t command) {
+        std::size_t i = 0;
+        while (i < std::size(families) && families[i] != command) ++i;
+        return i;
+    }
+
+    const CommandRoute* find(std::int8_t command, std::int8_t sub) const {
+        return bySub[family(command)][static_cast<std::uint8_t>(sub)];
+    }
+
+    Lookup() {
+        for (const auto& route : commandTable()) {
+            if (route.subCommand == noSubCommand)
+                standAlone[static_cast<std::uint8_t>(route.command)] = &route;
+            else
+                bySub[family(route.command)][static_cast<std::uint8_t>(route.subCommand)] = &route;
+        }
+    }
+};
+
+const Lookup& lookup() {
+    static const Lookup table;
+    return table;
+}
+
+const char* undefinedSubCommandLine(std::int8_t command) {
+    switch (command) {
+        case 19: return "Undefined inbox Message ";
+        case 46: return "Undefined shop Message ";
+        case 104: return "Undefined OnInGame Message ";
+        case 121: return "Undefined friend Message ";
+        default: return nullptr;  // 99, 111 and 126 stay silent
+    }
+}
+
+}  // namespace
+
+GlobalMessageHandler& GlobalMessageHandler::getInstance() {
+    static GlobalMessageHandler* instance = new GlobalMessageHandler();  // lives until the program ends
+    return *instance;
+}
+
+void GlobalMessageHandler::onConnectionOK() { GlobalService::getInstance().sendClientInformation(); }
+
+void GlobalMessageHandler::onConnectionFail() {
+    Message none;
+    if (auto* logic = logic_.load()) logic->handle(HandlerId::onConnectFail, none);
+}
+
+void GlobalMessageHandler::onDisconnected() {
+    consoleLog("SC_DISCONNECT");
+    Message none;
+    if (auto* logic = logic_.load()) logic->handle(HandlerId::onDisconnect, none);
+}
+
+void GlobalMessageHandler::onMessage(Message& message) {
+    const std::int8_t command = message.commandId();
+    const auto c = static_cast<std::uint8_t>(command);
+    if (hasSubCommand(command)) {
+        const std::int8_t sub = message.readByte();  // an empty body gives 0
+        if (const auto* route = lookup().find(command, sub)) {
+            dispatch(*route, message);
+        } else if (const char* line = undefinedSubCommandLine(command)) {
+            consoleLog(line + std::to_string(sub));
+        }
+        return;
+    }
+    if (const auto* route = lookup().standAlone[c]) {
+        dispatch(*route, message);
+        return;
+    }
+    consoleLog("Undefined system Message " + std::to_string(command));
+}
+
+void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message) {
+    GameController::writeCLog(route.clientLogLine);
+    if (route.consoleLine != nullptr) consoleLog(route.consoleLine);
+    auto* logic = logic_.load();
+    if (!route.handler || logic == nullptr) return;
+    const auto call = [&] {
+        if (route.command == -36) {  // the answer to the client information: 1 accepts
+            Message none;
+            logic->handle(message.readByte() == 1 ? HandlerId::onSetClientInfoOK : HandlerId::onConnectFail, none);
+        } else if (route.command == 3) {  // login accepted: the player record first
+            logic->handle(HandlerId::saveUserInfoWithMessage, message);
+            Message none;
+            logic->handle(HandlerId::onLoginSuccess, none);
+        } else {
+            logic->handle(*route.handler, message);
+        }
+    };
+    if (!route.guarded) {
+        call();  // a failure passes up to the reader, which logs it and reads the next frame
+        return;
+    }
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        consoleLog("Exception " + exceptionName(failure));
+    }
+}
+
+}  // namespace tavix

@@ -1,0 +1,34 @@
+#pragma once
+// The receive dispatcher: the connection's listener. Writes each message's name to the client
+// log, decodes the command byte (and, for seven commands, the sub-command byte that opens the
+// body) and runs its handler through the installed LogicHandler. Unknown commands are logged
+// to the console and dropped. Nothing of a body is ever logged.
+
+#include "net/CommandTable.h"
+#include "net/IMessageListener.h"
+
+#include <atomic>
+
+namespace tavix {
+
+class LogicHandler;
+
+class GlobalMessageHandler final : public IMessageListener {
+public:
+    static GlobalMessageHandler& getInstance();
+
+    void onConnectionOK() override;                // queues the client information
+    void onConnectionFail() override;              // onConnectFail
+    void onDisconnected() override;                // "SC_DISCONNECT", then onDisconnect
+    void onMessage(Message& message) override;     // routes by the command table; reader thread
+
+    LogicHandler* globalLogicHandler() const { return logic_.load(); }
+    void setGlobalLogicHandler(LogicHandler* handler) { logic_.store(handler); }  // not owned
+
+private:
+    void dispatch(const CommandRoute& route, Message& message);
+
+    std::atomic<LogicHandler*> logic_{nullptr};
+};
+
+}  // namespace tavix
