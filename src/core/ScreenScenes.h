@@ -14,7 +14,10 @@ class Scene;
 
 class ScreenScenes {
 public:
-    enum class Kind { InformationScreen, LoginScreen, RoomScreen, RoomBossScreen, WaitingScreen, WaitingBossScreen };
+    enum class Kind {
+        InformationScreen, LoginScreen, RoomScreen, RoomBossScreen, WaitingScreen, WaitingBossScreen,
+        MainScreen, CreateCharacterScreen,  // opened by the login handlers
+    };
     using Maker = std::function<std::shared_ptr<platform::Scene>()>;
 
     static void install(Kind kind, Maker maker);             // replaces the kind's maker
