@@ -1,0 +1,344 @@
+#include "handlers/BattleMessages.h"
+
+#include "net/Message.h"
+
+namespace tavix::battle_messages {
+namespace {
+
+// Smallest wire size of the records behind a count byte.
+constexpr std::size_t kBulletBytes = 1 + 7 * 4 + 1;          // effect, 7 floats, pair count
+constexpr std::size_t kDamagePairBytes = 4 + 4;              // player id, damage
+constexpr std::size_t kResultRowBytes = 4 * 4 + 8 + 3 * 4 + 1;  // ids and levels, stone, rewards, item count
+constexpr std::size_t kRewardItemBytes = 4 + 4;              // image id, amount
+
+std::size_t remaining(const Message& message) {
+    const auto size = message.data().size();
+    const auto at = static_cast<std::size_t>(message.idx() < 0 ? 0 : message.idx());
+    return at < size ? size - at : 0;
+}
+
+std::shared_ptr<Player> readResultRow(Message& message, bool isWin) {
+    auto player = std::make_shared<Player>();
+    player->setIDDB(message.readInt());
+    player->level().setExpRemain(message.readInt());
+    player->level().setExpRequire(message.readInt());
+    player->level().setLv(message.readInt());
+    player->setGameMoney(message.readLong());
+    Bonus bonus;
+    bonus.setStone(message.readInt());
+    bonus.setExp(message.readInt());
+    bonus.setGold(message.readInt());
+    const auto announced = message.readByte();
+    bonus.setNumItems(announced);
+    const int items = announced < 0 ? 0 : announced;
+    if (static_cast<std::size_t>(items) * kRewardItemBytes > remaining(message)) throw MessageRangeError();
+    for (int i = 0; i < items; ++i) {
+        BonusItem item;
+        item.setImageId(message.readInt());
+        item.setNumItems(message.readInt());
+        bonus.arrItems().push_back(item);
+    }
+    bonus.setIsWin(isWin);
+    player->setBonus(std::move(bonus));
+    return player;
+}
+
+}  // namespace
+
+int readCount(Message& message, std::size_t minRecordBytes) {
+    const int count = message.readByte();
+    if (count <= 0) return 0;
+    if (static_cast<std::size_t>(count) * minRecordBytes > remaining(message)) throw MessageRangeError();
+    return count;
+}
+
+BattleStart readStart(Message& message) {
+    BattleStart start;
+    start.roomId = message.readInt();
+    start.boardId = message.readInt();
+    auto& info = start.gameInfo;
+    info.setTimeInTurn(message.readInt());
+    info.setMaxTimes(message.readInt());
+    info.setWhoFire(message.readInt());
+    info.setWindForce(message.readByte());
+    info.setWindAngle(message.readInt());
+    info.setExplosionAllow(message.readByte() != 0);
+    while (message.available()) {
+        FighterSetup fighter;
+        fighter.playerId = message.readInt();
+        fighter.x = message.readFloat();
+        fighter.y = message.readFloat();
+        fighter.radiusR1 = message.readFloat();
+        fighter.radiusR2 = message.readFloat();
+        fighter.hp = message.readInt();
+        fighter.strength = message.readInt();
+        fighter.armor = message.readInt();
+        fighter.elementType = message.readInt();
+        fighter.checkX = message.readFloat();
+        fighter.checkY = message.readFloat();
+        fighter.gravityEffect = message.readByte();
+        const std::int32_t bossType = message.readInt();
+        fighter.bossType = static_cast<std::int8_t>(bossType & 0xFF);
+        fighter.isBoss = bossType != 0;
+        if (fighter.isBoss) {
+            fighter.bossName = message.readUTF();
+            fighter.bossAvatar = message.readUTF();
+            fighter.teamID = message.readByte();
+        }
+        start.fighters.push_back(std::move(fighter));
+    }
+    return start;
+}
+
+NextTurn readNextTurn(Message& message) {
+    NextTurn turn;
+    turn.roomId = message.readInt();
+    turn.boardId = message.readInt();
+    auto data = std::make_shared<NextturnData>();
+    data->setWhoMove(message.readInt());
+    data->setWindForce(message.readByte());
+    data->setWindAngle(message.readInt());
+    while (message.available()) {
+        PlayerDataNextTurn state;
+        state.setPID(message.readInt());
+        state.setFootX(message.readFloat());
+        state.setFooxY(message.readFloat());
+        state.setCenterX(message.readFloat());
+        state.setCenterY(message.readFloat());
+        state.setPHP(message.readInt());
+        state.setPStrength(message.readInt());
+        state.setStatus(message.readUTF());
+        data->playerNextTurn().push_back(std::move(state));
+    }
+    turn.data = std::move(data);
+    return turn;
+}
+
+Move readMove(Message& message) {
+    Move move;
+    move.roomId = message.readInt();
+    move.boardId = message.readInt();
+    auto data = std::make_shared<CharacterMoveData>();
+    data->setWhoMove(message.readInt());
+    data->setPosX(message.readFloat());
+    data->setPosY(message.readFloat());
+    while (message.available()) {
+        const std::int8_t direction = message.readByte();
+        const std::int32_t steps = message.readInt();
+        data->moveArray().emplace_back(direction, steps);
+    }
+    move.data = std::move(data);
+    return move;
+}
+
+Fire readFire(Message& message) {
+    Fire fire;
+    fire.roomId = message.readInt();
+    fire.boardId = message.readInt();
+    auto data = std::make_shared<BulletFireData>();
+    data->setWhoFire(message.readInt());
+    data->setItemID(message.readInt());
+    data->setType(message.readByte());
+    const int bullets = readCount(message, kBulletBytes);
+    for (int b = 0; b < bullets; ++b) {
+        BulletDataNextTurn bullet;
+        bullet.setEffType(message.readByte());
+        bullet.setDirX(message.readFloat());
+        bullet.setDirY(message.readFloat());
+        bullet.setPosX(message.readFloat());
+        bullet.setPosY(message.readFloat());
+        bullet.setExpX(message.readFloat());
+        bullet.setExpY(message.readFloat());
+        bullet.setDurMove(message.readFloat());
+        const int pairs = readCount(message, kDamagePairBytes);
+        for (int p = 0; p < pairs; ++p) {
+            bullet.person().push_back(message.readInt());  // player id
+            bullet.person().push_back(message.readInt());  // damage
+        }
+        data->bullets().push_back(std::move(bullet));
+    }
+    if (message.available()) data->setShootSpecial(message.readInt());
+    fire.data = std::move(data);
+    return fire;
+}
+
+BattleFinish readFinish(Message& message) {
+    BattleFinish finish;
+    finish.roomId = message.readInt();
+    finish.boardId = message.readInt();
+    finish.winnerCount = message.readByte();
+    finish.winningTeam = message.readByte();
+    const int winners = finish.winnerCount < 0 ? 0 : finish.winnerCount;
+    if (static_cast<std::size_t>(winners) * kResultRowBytes > remaining(message)) throw MessageRangeError();
+    for (int i = 0; i < winners; ++i) finish.winners.push_back(readResultRow(message, true));
+    finish.loserCount = message.readByte();
+    finish.losingTeam = message.readByte();
+    const int losers = finish.loserCount < 0 ? 0 : finish.loserCount;
+    if (static_cast<std::size_t>(losers) * kResultRowBytes > remaining(message)) throw MessageRangeError();
+    for (int i = 0; i < losers; ++i) finish.losers.push_back(readResultRow(message, false));
+    return finish;
+}
+
+ItemUse readItemUse(Message& message) {
+    ItemUse use;
+    use.roomId = message.readInt();
+    use.boardId = message.readInt();
+    auto item = std::make_shared<ItemInfo>();
+    item->setWhoUse(message.readInt());
+    const std::int32_t itemId = message.readInt();
+    item->setItemId(itemId);
+    item->setItemIdForImage(itemId);
+    const std::int8_t result = message.readByte();
+    message.readByte();  // not used
+    item->setCooldown(message.readByte());
+    item->setStrengRequire(message.readInt());
+    message.readInt();   // not used
+    use.success = result != -1;
+    use.item = std::move(item);
+    return use;
+}
+
+BonusPickup readBonus(Message& message) {
+    BonusPickup bonus;
+    bonus.roomId = message.readInt();
+    bonus.boardId = message.readInt();
+    bonus.userId = message.readInt();
+    bonus.kind = message.readByte();
+    bonus.amount = message.readInt();
+    return bonus;
+}
+
+Teleport readTeleport(Message& message) {
+    Teleport teleport;
+    teleport.userId = message.readInt();
+    teleport.x = message.readFloat();
+    teleport.y = message.readFloat();
+    teleport.centerX = message.readFloat();
+    teleport.centerY = message.readFloat();
+    return teleport;
+}
+
+Push readPush(Message& message) {
+    Push push;
+    push.roomId = message.readInt();
+    push.boardId = message.readInt();
+    push.userId = message.readInt();
+    push.x = message.readFloat();
+    push.y = message.readFloat();
+    push.direction = message.readByte();
+    push.total = message.readInt();
+    return push;
+}
+
+PlayerStates readPlayerStates(Message& message) {
+    PlayerStates states;
+    states.roomId = message.readInt();
+    states.boardId = message.readInt();
+    auto info = std::make_shared<BatleUserInfo>();
+    while (message.available()) {
+        PlayerInfoBatle row;
+        row.setUserID(message.readInt());
+        row.setHp(message.readInt());
+        row.setStr(message.readInt());
+        row.setPosX(message.readFloat());
+        row.setPosY(message.readFloat());
+        info->userList().push_back(row);
+    }
+    states.info = std::move(info);
+    return states;
+}
+
+RoomChat readRoomChat(Message& message) {
+    RoomChat chat;
+    chat.roomId = message.readInt();
+    chat.boardId = message.readInt();
+    chat.userId = message.readInt();
+    chat.text = message.readUTF();
+    return chat;
+}
+
+VoiceChat readVoiceChat(Message& message) {
+    VoiceChat voice;
+    voice.roomId = message.readInt();
+    voice.boardId = message.readInt();
+    voice.userId = message.readInt();
+    voice.fileType = message.readUTF();
+    voice.sound = message.readData();
+    return voice;
+}
+
+std::vector<std::shared_ptr<ItemInfo>> readRewardItems(Message& message) {
+    std::vector<std::shared_ptr<ItemInfo>> items;
+    while (message.available()) {
+        auto item = std::make_shared<ItemInfo>();
+        item->setInventoryItemId(message.readInt());
+        const std::int32_t itemId = message.readInt();
+        item->setItemId(itemId);
+        item->setItemIdForImage(itemId);
+        item->setItemType(message.readInt());
+        item->setItemName(message.readUTF());
+        item->setItemGenderRequire(message.readInt());
+        item->setItemIndex(message.readInt());
+        item->setItemExpiredTime(message.readInt());
+        item->setItemInUsed(message.readBool() != 0);
+        item->setAttack(message.readInt());
+        item->setDefend(message.readInt());
+        item->setAccuracy(message.readInt());
+        item->setStrength(message.readInt());
+        item->setHp(message.readInt());
+        item->setEvade(message.readInt());
+        item->setItemLevelRequire(message.readInt());
+        item->setItemCost(message.readInt());
+        item->setIncreaseStatsLevel(message.readInt());
+        item->setExtraAttack(message.readInt());
+        item->setExtraDefend(message.readInt());
+        item->setExtraHp(message.readInt());
+        item->setExtraStrength(message.readInt());
+        item->setExtraAccuaracy(message.readInt());
+        item->setExtraEvade(message.readInt());
+        if (item->itemType() == ItemInfo::kStaff) {
+            item->setMagicType(message.readInt());
+            item->setMagicLevel(message.readInt());
+            item->setMagicBasicPoint(message.readInt());
+            item->setMagicExtraPoint(message.readInt());
+        }
+        item->setCount(message.readInt());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+SpellCatalogue readSpellCatalogue(Message& message) {
+    SpellCatalogue catalogue;
+    catalogue.total = message.readInt();
+    while (message.available()) {
+        auto spell = std::make_shared<ItemInfo>();
+        spell->setIsSkill(message.readBool() != 0);
+        const std::int32_t spellId = message.readInt();
+        spell->setItemId(spellId);
+        spell->setItemIdForImage(spellId);
+        spell->setItemName(message.readUTF());
+        spell->setItemDescription(message.readUTF());
+        spell->setItemGoldCost(message.readInt());
+        spell->setItemCost(message.readInt());
+        spell->setStrengRequire(message.readInt());
+        const std::int32_t cooldown = message.readInt();
+        spell->setCooldown(cooldown);
+        spell->setCooldownForShow(cooldown);
+        catalogue.spells.push_back(std::move(spell));
+    }
+    return catalogue;
+}
+
+ChosenSpells readChosenSpells(Message& message) {
+    ChosenSpells chosen;
+    chosen.slots = message.readByte();
+    while (message.available()) chosen.spellIds.push_back(message.readInt());
+    return chosen;
+}
+
+std::int8_t readSpellChoice(Message& message) {
+    return message.readByte();
+}
+
+}  // namespace tavix::battle_messages
