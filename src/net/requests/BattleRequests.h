@@ -3,14 +3,33 @@
 // callers write GlobalService::getInstance().operation(...). Each operation names itself in the
 // client log, builds its Message (command, sub-command, fields in wire order) and queues it
 // with sendRequest; the answer arrives later through the dispatcher.
+//
+// Every request that names a table carries room id and board id first, as two ints. Lists
+// carry no count: they run to the end of the message.
 
 #include "net/requests/RequestSender.h"
 
+#include <cstdint>
+#include <span>
+#include <string_view>
+
 namespace tavix {
+
+class MoveItem;
 
 class BattleRequests {
 public:
-    // One operation per request; each builds its Message and hands it to sendRequest.
+    void startGameWithRoomId(std::int32_t roomId, std::int32_t board);             // 104/1 "CS_START_GAME"
+    // 104/2 "CS_MOVE": mover, foot point after the walk, then each step as byte direction, int steps.
+    void requestMoveWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t whoMove, float x, float y,
+                               std::span<const MoveItem> movingList);
+    void requestFireWithRoomId(std::int32_t roomId, std::int32_t board, std::int32_t angle, float power);  // 104/4 "CS_FIRE": whole degrees
+    void requestChatWithRoom(std::int32_t roomId, std::int32_t board, std::string_view text);  // 104/9 "CS_SYS_CHAT_ROOM"
+    void useItemWithId(std::int32_t itemId, std::int32_t roomId, std::int32_t boardId);  // 104/22 "CS_ITEM_USE": wire room, board, item
+    void doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boardId);          // 104/30 "CS_DONE_LOADING"
+    void requestGetUserSpells();                                                    // 104/34 "CS_GET_USER_SPELLS"
+    void chooseSpell(std::span<const std::int32_t> spellIds);                       // 104/35 "CS_CHOOSE_SPELLS"
+    void requestGetSpells();                                                        // 104/36 "CS_GET_ALL_SPELLS"
 };
 
 }  // namespace tavix

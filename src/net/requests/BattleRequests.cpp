@@ -1,0 +1,79 @@
+#include "net/requests/BattleRequests.h"
+
+#include "core/model/Battle.h"
+
+namespace tavix {
+namespace {
+
+constexpr std::int8_t kInGame = 104;  // the in-room and in-game command; the sub-command opens the body
+
+Message inGame(std::int8_t subCommand) {
+    Message message(kInGame);
+    message.writeByte(subCommand);
+    return message;
+}
+
+Message atTable(std::int8_t subCommand, std::int32_t roomId, std::int32_t boardId) {
+    Message message = inGame(subCommand);
+    message.writeInt(roomId);
+    message.writeInt(boardId);
+    return message;
+}
+
+}  // namespace
+
+void BattleRequests::startGameWithRoomId(std::int32_t roomId, std::int32_t board) {
+    sendRequest("CS_START_GAME", atTable(1, roomId, board));
+}
+
+void BattleRequests::requestMoveWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t whoMove, float x,
+                                           float y, std::span<const MoveItem> movingList) {
+    Message message = atTable(2, roomId, boardId);
+    message.writeInt(whoMove);
+    message.writeFloat(x);
+    message.writeFloat(y);
+    for (const MoveItem& step : movingList) {
+        message.writeByte(step.direction());
+        message.writeInt(step.time());
+    }
+    sendRequest("CS_MOVE", std::move(message));
+}
+
+void BattleRequests::requestFireWithRoomId(std::int32_t roomId, std::int32_t board, std::int32_t angle, float power) {
+    Message message = atTable(4, roomId, board);
+    message.writeInt(angle);
+    message.writeFloat(power);
+    sendRequest("CS_FIRE", std::move(message));
+}
+
+void BattleRequests::requestChatWithRoom(std::int32_t roomId, std::int32_t board, std::string_view text) {
+    Message message = atTable(9, roomId, board);
+    message.writeUTF(text);
+    sendRequest("CS_SYS_CHAT_ROOM", std::move(message));
+}
+
+void BattleRequests::useItemWithId(std::int32_t itemId, std::int32_t roomId, std::int32_t boardId) {
+    Message message = atTable(22, roomId, boardId);
+    message.writeInt(itemId);
+    sendRequest("CS_ITEM_USE", std::move(message));
+}
+
+void BattleRequests::doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boardId) {
+    sendRequest("CS_DONE_LOADING", atTable(30, roomId, boardId));
+}
+
+void BattleRequests::requestGetUserSpells() {
+    sendRequest("CS_GET_USER_SPELLS", inGame(34));
+}
+
+void BattleRequests::chooseSpell(std::span<const std::int32_t> spellIds) {
+    Message message = inGame(35);
+    for (const std::int32_t id : spellIds) message.writeInt(id);
+    sendRequest("CS_CHOOSE_SPELLS", std::move(message));
+}
+
+void BattleRequests::requestGetSpells() {
+    sendRequest("CS_GET_ALL_SPELLS", inGame(36));
+}
+
+}  // namespace tavix

@@ -1,0 +1,138 @@
+#include "net/requests/RoomRequests.h"
+
+namespace tavix {
+namespace {
+
+constexpr std::int8_t kInRoom = 104;  // the in-room and in-game command; the sub-command opens the body
+
+Message inRoom(std::int8_t subCommand) {
+    Message message(kInRoom);
+    message.writeByte(subCommand);
+    return message;
+}
+
+Message atTable(std::int8_t subCommand, std::int32_t roomId, std::int32_t boardId) {
+    Message message = inRoom(subCommand);
+    message.writeInt(roomId);
+    message.writeInt(boardId);
+    return message;
+}
+
+}  // namespace
+
+void RoomRequests::requestBoardListWithRoomId(std::int32_t roomId) {
+    Message message(7);
+    message.writeInt(roomId);
+    sendRequest("CS_REQUEST_BOARDLIST", std::move(message));
+}
+
+void RoomRequests::kickPlayerWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t userId) {
+    Message message(11);
+    message.writeInt(roomId);
+    message.writeInt(boardId);
+    message.writeInt(userId);
+    sendRequest("CS_KICK_PLAYER", std::move(message));
+}
+
+void RoomRequests::leaveBoardWithRoomId(std::int32_t roomId, std::int32_t board) {
+    Message message(15);
+    message.writeInt(roomId);
+    message.writeInt(board);
+    sendRequest("CS_LEAVE_BOARD", std::move(message));
+}
+
+void RoomRequests::joinBoardWithRoomId(std::int32_t roomId, std::int32_t board, std::string_view passOfBoard) {
+    Message message = atTable(0, roomId, board);
+    message.writeUTF(passOfBoard);
+    sendRequest("CS_JOIN_BOARD", std::move(message));
+}
+
+void RoomRequests::setMaxPlayerWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int8_t num) {
+    Message message = atTable(7, roomId, boardId);
+    message.writeByte(num);
+    sendRequest("CS_SET_MAX_PLAYER", std::move(message));
+}
+
+void RoomRequests::setRoomPassword(std::int32_t roomId, std::int32_t boardId, std::string_view password) {
+    Message message = atTable(10, roomId, boardId);
+    message.writeUTF(password);
+    sendRequest("CS_SET_PASSWORD", std::move(message));
+}
+
+void RoomRequests::requestChangeTeamWithRoomId(std::int32_t roomId, std::int32_t board) {
+    sendRequest("CS_CHANGE_TEAM", atTable(17, roomId, board));
+}
+
+void RoomRequests::requestAvatarWithRoomId(std::int32_t roomId, std::int32_t boardId) {
+    sendRequest("CS_INGAME_REQUEST_AVATAR", atTable(21, roomId, boardId));
+}
+
+void RoomRequests::requestMapList(std::int32_t kind) {
+    Message message = inRoom(25);
+    message.writeInt(kind);
+    sendRequest("CS_GET_LIST_MAP", std::move(message));
+}
+
+void RoomRequests::requestChooseMapWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t mapId) {
+    Message message = atTable(26, roomId, boardId);
+    message.writeInt(mapId);
+    sendRequest("CS_CHOOSE_MAP", std::move(message));
+}
+
+void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName, std::string_view password) {
+    Message message = inRoom(32);
+    message.writeInt(roomId);
+    message.writeUTF(roomName);
+    message.writeUTF(password);
+    sendRequest("CS_CREATE_ROOM", std::move(message));
+}
+
+void RoomRequests::quickJoinRoomWithRoomId(std::int32_t roomId) {
+    Message message = inRoom(37);
+    message.writeInt(roomId);
+    sendRequest("CS_QUICK_JOIN_ROOM", std::move(message));
+}
+
+void RoomRequests::requestJoinPlayerRoom(std::int32_t playerId) {
+    Message message = inRoom(39);
+    message.writeInt(playerId);
+    sendRequest("CS_JOIN_PLAYER_ROOM", std::move(message));
+}
+
+void RoomRequests::setRoomNameWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view name) {
+    Message message = atTable(40, roomId, boardId);
+    message.writeUTF(name);
+    sendRequest("CS_SET_ROOM_NAME", std::move(message));
+}
+
+void RoomRequests::getListUserOnline() {
+    sendRequest("CS_GET_LIST_USER_ONLINE", inRoom(43));
+}
+
+void RoomRequests::inviteJoinRoomWithPlayerId(std::int32_t playerId) {
+    Message message = inRoom(44);
+    message.writeInt(playerId);
+    sendRequest("CS_INVITE_JOIN_ROOM", std::move(message));
+}
+
+void RoomRequests::leaveLobby() {
+    sendRequest("CS_LEAVE_LOBBY", inRoom(47));
+}
+
+void RoomRequests::setBetMoneyWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int8_t betType,
+                                         std::int32_t betMoney) {
+    Message message = atTable(52, roomId, boardId);
+    message.writeByte(betType);
+    message.writeInt(betMoney);
+    sendRequest("CS_SET_BET_MONEY", std::move(message));
+}
+
+void RoomRequests::readyWithRoomId(std::int32_t roomId, std::int32_t board, bool isReady) {
+    Message message(108);
+    message.writeInt(roomId);
+    message.writeInt(board);
+    message.writeBool(isReady ? 1 : 0);
+    sendRequest("CS_READY", std::move(message));
+}
+
+}  // namespace tavix
