@@ -32,10 +32,12 @@ public:
     }
 
     // Clears every bit of `destination` in [destinationBit, destinationBit + count) whose
-    // partner in `mask` at [maskBit, maskBit + count) is set; works a 64-bit word at a time
-    // and reads no byte outside the two ranges.
-    static void clearWhereSet(std::uint8_t* destination, std::int64_t destinationBit,
-                              const std::uint8_t* mask, std::int64_t maskBit, std::int64_t count);
+    // partner in `mask` at [maskBit, maskBit + count) is set, a 64-bit word at a time. The
+    // sizes are the arrays' byte counts: no byte outside them is touched, and bits outside
+    // the two ranges keep their values.
+    static void clearWhereSet(std::uint8_t* destination, std::size_t destinationSize,
+                              std::int64_t destinationBit, const std::uint8_t* mask,
+                              std::size_t maskSize, std::int64_t maskBit, std::int64_t count);
 };
 
 }  // namespace tavix

@@ -8,6 +8,8 @@ namespace tavix {
 
 namespace {
 
+constexpr int kBand = 8;  // rows moved together between a picture and a block buffer
+
 std::uint32_t readPacked(const std::uint8_t* bytes) {
     std::uint32_t value;
     std::memcpy(&value, bytes, 4);
@@ -52,13 +54,20 @@ void Bitmap::getColorsOfImage(const MutablePicture* image, int startX, int start
         }
         return;
     }
+    // Bands of a few rows: the picture is read along its rows and each column of the buffer
+    // is written a short run at a time.
     const std::size_t stride = static_cast<std::size_t>(image->width()) * 4;
-    for (int column = 0; column < width; ++column) {
-        const std::uint8_t* in = image->bytes() + static_cast<std::size_t>(startY) * stride +
-                                 static_cast<std::size_t>(startX + column) * 4;
-        std::uint32_t* out = buffer + column * height;
-        for (int row = 0; row < height; ++row, in += stride) {
-            out[row] = readPacked(in);
+    const std::uint8_t* origin = image->bytes() + static_cast<std::size_t>(startY) * stride +
+                                 static_cast<std::size_t>(startX) * 4;
+    for (int band = 0; band < height; band += kBand) {
+        const int rows = std::min(kBand, height - band);
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t* in = origin + static_cast<std::size_t>(band) * stride +
+                                     static_cast<std::size_t>(column) * 4;
+            std::uint32_t* out = buffer + column * height + band;
+            for (int row = 0; row < rows; ++row, in += stride) {
+                out[row] = readPacked(in);
+            }
         }
     }
 }
@@ -82,12 +91,15 @@ void Bitmap::setColorsForImage(MutablePicture* image, int startX, int startY,
     const int bottom = std::min(startY + height, image->height());
     if (right > left && bottom > top) {
         const std::size_t stride = static_cast<std::size_t>(image->width()) * 4;
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t* in = buffer + (x - startX) * height + (top - startY);
-            std::uint8_t* out = image->mutableBytes() + static_cast<std::size_t>(top) * stride +
-                                static_cast<std::size_t>(x) * 4;
-            for (int y = top; y < bottom; ++y, out += stride) {
-                writePacked(out, *in++);
+        for (int band = top; band < bottom; band += kBand) {
+            const int rows = std::min(kBand, bottom - band);
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t* in = buffer + (x - startX) * height + (band - startY);
+                std::uint8_t* out = image->mutableBytes() + static_cast<std::size_t>(band) * stride +
+                                    static_cast<std::size_t>(x) * 4;
+                for (int row = 0; row < rows; ++row, out += stride) {
+                    writePacked(out, in[row]);
+                }
             }
         }
         image->markChanged({left, top, right - left, bottom - top});

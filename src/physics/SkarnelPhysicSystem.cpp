@@ -232,10 +232,15 @@ void SkarnelPhysicSystem::carve(const BitmapVolume& mask, const Vector2& positio
         const int maskRow = std::max(-dy, 0);
         const int planColumn = std::max(dx, 0);
         const int planRow = std::max(dy, 0);
+        const std::size_t planBytes =
+            BitVector::byteCount(static_cast<std::int64_t>(plan.width) * plan.height);
+        const std::size_t maskBytes =
+            BitVector::byteCount(static_cast<std::int64_t>(mask.width) * mask.height);
         for (int i = 0; i < overlapWidth; ++i) {
             BitVector::clearWhereSet(
-                plan.pData.get(), static_cast<std::int64_t>(planColumn + i) * plan.height + planRow,
-                mask.pData.get(), static_cast<std::int64_t>(maskColumn + i) * mask.height + maskRow,
+                plan.pData.get(), planBytes,
+                static_cast<std::int64_t>(planColumn + i) * plan.height + planRow, mask.pData.get(),
+                maskBytes, static_cast<std::int64_t>(maskColumn + i) * mask.height + maskRow,
                 overlapHeight);
         }
     }

@@ -72,7 +72,8 @@ TEST(BitVectorTest, ClearWhereSetMatchesBitByBitAtAnyOffset) {
                 std::vector<std::uint8_t> fast(
                     start.begin(), start.begin() + static_cast<long>(BitVector::byteCount(destination + count)));
                 std::vector<std::uint8_t> slow = fast;
-                BitVector::clearWhereSet(fast.data(), destination, exactMask.data(), source, count);
+                BitVector::clearWhereSet(fast.data(), fast.size(), destination, exactMask.data(),
+                                         exactMask.size(), source, count);
                 for (int i = 0; i < count; ++i) {
                     if (BitVector::get(mask.data(), source + i)) {
                         BitVector::setFalse(slow.data(), destination + i);
