@@ -1,0 +1,81 @@
+#include "handlers/HandlerFrame.h"
+
+#include "core/GameResources.h"
+#include "handlers/GlobalLogicHandler.h"
+#include "handlers/Notices.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UrlOpener.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+
+namespace tavix {
+namespace {
+
+std::string textOf(std::string_view key) { return GameResources::getText(key).value_or(std::string(key)); }
+
+}  // namespace
+
+void HandlerFrame::handOver(std::function<void()> companion) { platform::MainQueue::post(std::move(companion)); }
+
+void HandlerFrame::handOverAndWait(std::function<void()> companion) {
+    platform::MainQueue::postAndWait(std::move(companion));  // released at shutdown as well
+}
+
+bool HandlerFrame::isCurrentBoard(int roomId, int boardId) {
+    return GameController::getRoomID() == roomId && GameController::getBoardID() == boardId;
+}
+
+bool HandlerFrame::isCurrentRoom(int roomId) { return GameController::getRoomID() == roomId; }
+
+void HandlerFrame::toast(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    if (auto notices = Notices::installed()) notices->makeText(std::string(text), toastSeconds);
+}
+
+void HandlerFrame::toastKey(std::string_view key) {
+    if (const auto text = GameResources::getText(key)) toast(*text);
+}
+
+void HandlerFrame::showAlertViewWithMessage(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    if (auto notices = Notices::installed()) notices->showAlert({"", std::string(text), {textOf("OK")}, 0, nullptr});
+}
+
+void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
+    assert(platform::MainQueue::isMainThread());
+    GameController::setUrlToGo(std::move(link));
+    auto notices = Notices::installed();
+    if (!notices) return;
+    notices->showAlert({"", std::string(text), {textOf("CANCEL"), textOf("OK")}, 10, [](int button) {
+                            if (button != 1) return;
+                            if (const auto url = GameController::getUrlToGo()) platform::UrlOpener::open(*url);
+                        }});
+}
+
+void HandlerFrame::showDialog(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    platform::consoleLog("onDisconnect");  // the text itself comes from the server and is not logged
+    if (auto notices = Notices::installed())
+        notices->showAlert({"", std::string(text), {"OK"}, 11, [](int) {
+                                GlobalLogicHandler::getInstance().onDisconnectAlertButton();
+                            }});
+    platform::consoleLog("done show dialog");
+}
+
+bool HandlerFrame::stringContainsString(const std::optional<std::string>& text, std::string_view part,
+                                        bool ignoreCase) {
+    if (!text || part.empty()) return false;
+    if (!ignoreCase) return text->find(part) != std::string::npos;
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    return std::search(text->begin(), text->end(), part.begin(), part.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text->end();
+}
+
+void HandlerFrame::notYetHandled(const char* handler) {
+    platform::consoleLog(std::string(handler) + ": no handler yet");
+}
+
+}  // namespace tavix
