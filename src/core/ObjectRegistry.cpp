@@ -8,9 +8,12 @@
 namespace tavix {
 namespace {
 
+// Never destroyed at exit: the store holds textures, which must not outlive the renderer
+// they belong to, and the order of the engine's and the store's exit-time destruction is
+// not ours to choose. reset() still replaces the store during a run.
 std::unique_ptr<ObjectRegistry>& instance() {
-    static std::unique_ptr<ObjectRegistry> holder;
-    return holder;
+    static auto* holder = new std::unique_ptr<ObjectRegistry>();
+    return *holder;
 }
 
 ObjectRegistry::PhysicSystemMaker& physicSystemMaker() {
