@@ -37,8 +37,14 @@ struct Track {
     Values to;
 };
 
+struct Touched {
+    std::weak_ptr<View> view;
+    Values shown;  // what was on screen: where the animation starts
+    Values model;  // the view's own values: what the changes are measured against
+};
+
 struct Recording {
-    std::vector<std::pair<std::weak_ptr<View>, Values>> touched;
+    std::vector<Touched> touched;
 };
 
 struct State {
@@ -68,6 +74,9 @@ float ease(AnimationCurve curve, float t) {
 
 float mix(float a, float b, float f) { return a + (b - a) * f; }
 
+// Frame steps add up with rounding: a time counts as reached a hair early.
+bool reached(double now, double time) { return now >= time - 1e-9; }
+
 Values shownValues(const View& v) {
     return {v.presentedCenter(), v.presentedSize(), v.presentedAlpha(), v.presentedTransform()};
 }
@@ -88,7 +97,7 @@ float progress(const Group& g, double now) {
     double d = std::max(g.options.duration, 1e-9);
     double t = now - g.start;
     if (t <= 0) return 0;
-    if (std::isfinite(g.end) && now >= g.end) return 1;
+    if (std::isfinite(g.end) && reached(now, g.end)) return 1;
     double cycle = g.options.autoreverse ? 2 * d : d;
     double within = (t - std::floor(t / cycle) * cycle) / d;  // 0..1, or 0..2 there and back
     float f = float(within <= 1 ? within : 2 - within);
@@ -109,11 +118,11 @@ void Animator::willChange(View& view) {
     auto& s = state();
     if (s.recordings.empty()) return;
     auto& rec = s.recordings.back();
-    for (auto& [weak, values] : rec.touched)
-        if (weak.lock().get() == &view) return;
+    for (auto& t : rec.touched)
+        if (t.view.lock().get() == &view) return;
     auto weak = view.weak_from_this();
     if (weak.expired()) return;  // not held by a shared pointer: changes at once
-    rec.touched.emplace_back(std::move(weak), shownValues(view));
+    rec.touched.push_back({std::move(weak), shownValues(view), modelValues(view)});
 }
 
 void animate(double duration, const std::function<void()>& changes, AnimationCompletion completion) {
@@ -145,11 +154,12 @@ void Animator::start(const AnimationOptions& options, const std::function<void()
                                                          (options.autoreverse ? 2 : 1);
 
     std::vector<std::shared_ptr<Group>> finished;
-    for (auto& [weak, before] : rec.touched) {
-        auto view = weak.lock();
+    for (auto& touched : rec.touched) {
+        auto view = touched.view.lock();
         if (!view) continue;
+        const Values& before = touched.shown;
         Values after = modelValues(*view);
-        unsigned mask = differences(before, after);
+        unsigned mask = differences(touched.model, after);
         if (!mask) continue;
         // A newer animation of the same values replaces the older one.
         for (auto& t : s.tracks) {
@@ -170,7 +180,9 @@ void Animator::start(const AnimationOptions& options, const std::function<void()
         if (mask & 2) view->shown_.size = before.size;
         if (mask & 4) view->shown_.alpha = before.alpha;
         if (mask & 8) view->shown_.transform = before.transform;
-        if (!options.allowUserInteraction) view->interactionBlocked_ = true;
+        view->interactionBlocked_ = false;
+        for (auto& t : s.tracks)
+            if (t.raw == view.get() && !t.group->options.allowUserInteraction) view->interactionBlocked_ = true;
     }
     s.groups.push_back(group);
     for (auto& g : finished)
@@ -188,10 +200,10 @@ void Animator::update(double dt) {
         if (t.view.expired()) {
             t.group->interrupted = true;
             t.mask = 0;
-        } else if (now >= t.group->end) {
+        } else if (reached(now, t.group->end)) {
             t.mask = 0;
         }
-        if (!t.mask && --t.group->liveTracks == 0 && now >= t.group->end) completeGroup(*t.group, finished, t.group);
+        if (!t.mask && --t.group->liveTracks == 0 && reached(now, t.group->end)) completeGroup(*t.group, finished, t.group);
     }
     // Views that lose every track show their own values again.
     for (auto& t : s.tracks)
@@ -224,7 +236,7 @@ void Animator::update(double dt) {
 
     // Groups without tracks (nothing changed, or all replaced) end by their time or at once.
     for (auto& g : s.groups)
-        if (!g->done && g->liveTracks == 0 && (g->interrupted || now >= g->end)) completeGroup(*g, finished, g);
+        if (!g->done && g->liveTracks == 0 && (g->interrupted || reached(now, g->end))) completeGroup(*g, finished, g);
     std::erase_if(s.groups, [](const auto& g) { return g->done; });
 
     std::stable_sort(finished.begin(), finished.end(), [](const auto& a, const auto& b) { return a->end < b->end; });

@@ -9,10 +9,12 @@ template <class T>
 const T* Button::lookup(const std::map<std::uint32_t, T>& table, std::uint32_t state) {
     // The exact state, then disabled, highlighted and selected alone, then normal.
     for (std::uint32_t s : {state, state & Disabled, state & Highlighted, state & Selected, std::uint32_t(Normal)}) {
+        if (s == Normal && state != Normal) continue;
         auto it = table.find(s);
         if (it != table.end()) return &it->second;
     }
-    return nullptr;
+    auto normal = table.find(Normal);
+    return normal == table.end() ? nullptr : &normal->second;
 }
 
 void Button::setImage(Image image, std::uint32_t state) { images_[state] = std::move(image); }
