@@ -3,6 +3,8 @@
 // look-ups and battle-result rows) with its owned `LevelDetail` and `User`. Plain data
 // filled by the message handlers; the stone (`gameMoney`) and gold balances are 64-bit
 // and are never narrowed (32-bit amounts go through addAmount, core/model/Money.h).
+// A Player holds its level and profile by value; the entries of its item list are shared,
+// so a copy of a Player shares its items with the original.
 
 #include "core/model/ItemInfo.h"
 #include "core/model/RecordField.h"
