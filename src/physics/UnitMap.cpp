@@ -3,6 +3,9 @@
 #include "physics/CollisionMapFile.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tavix {
 
 namespace {
@@ -12,16 +15,43 @@ UnitMap::PictureLoader& pictureLoader() {
     return loader;
 }
 
+std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
+#if TAVIX_PHYSICS_HAS_ENGINE
+    const platform::MutableTexture::Ptr image = platform::MutableTexture::createFromImage(name);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
+    return std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
+                                            std::vector<std::uint8_t>(image->data(), image->data() + bytes));
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace
 
 void UnitMap::setPictureLoader(PictureLoader loader) {
     pictureLoader() = std::move(loader);
 }
 
+std::shared_ptr<UnitMap> UnitMap::create(const Vector2& position, std::string colorMapImg,
+                                         std::filesystem::path alphaMapImg) {
+    return std::make_shared<UnitMap>(position, std::move(colorMapImg), std::move(alphaMapImg));
+}
+
 UnitMap::UnitMap(const Vector2& position, std::string colorMapImg, std::filesystem::path alphaMapImg)
-    : alphaFile_(std::move(alphaMapImg)), colorFile_(std::move(colorMapImg)), mapPos_(position) {}
+    : alphaFile_(std::move(alphaMapImg)), colorFile_(std::move(colorMapImg)), mapPos_(position) {
+#if TAVIX_PHYSICS_HAS_ENGINE
+    setAnchorPoint({0, 0});
+    setPosition(position.x(), position.y());
+#endif
+}
 
 UnitMap::~UnitMap() {
+    if (colorMapTexture_ != nullptr) {
+        colorMapTexture_->setUploader({});  // the picture may outlive the unit
+    }
     platform::consoleLog(" -= Dealloced: UnitMap " + colorFile_ + " =-");
 }
 
@@ -39,16 +69,63 @@ bool UnitMap::initPhysicMap(SkarnelPhysicSystem& world) {
 }
 
 void UnitMap::initColormapWithWidth(float width, float height) {
-    std::shared_ptr<MutablePicture> picture;
-    if (pictureLoader()) {
-        picture = pictureLoader()(colorFile_);
-    }
+    std::shared_ptr<MutablePicture> picture =
+        pictureLoader() ? pictureLoader()(colorFile_) : defaultPicture(colorFile_);
     if (picture == nullptr) {
+        platform::consoleLog("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
         picture = std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));
     }
-    colorMapTexture_ = std::move(picture);
     contentWidth_ = width;
     contentHeight_ = height;
+    setColorMapTexture(std::move(picture));
+#if TAVIX_PHYSICS_HAS_ENGINE
+    setContentSize({width, height});
+#endif
+}
+
+void UnitMap::setColorMapTexture(std::shared_ptr<MutablePicture> picture) {
+    if (colorMapTexture_ != nullptr) {
+        colorMapTexture_->setUploader({});
+    }
+    colorMapTexture_ = std::move(picture);
+    showPicture();
+}
+
+void UnitMap::showPicture() {
+#if TAVIX_PHYSICS_HAS_ENGINE
+    if (colorMap_ != nullptr) {
+        colorMap_->removeFromParent();
+        colorMap_ = nullptr;
+    }
+    texture_ = nullptr;
+    if (colorMapTexture_ == nullptr) {
+        return;
+    }
+    MutablePicture& picture = *colorMapTexture_;
+    texture_ = platform::MutableTexture::create(picture.width(), picture.height());
+    std::memcpy(texture_->data(), picture.bytes(),
+                std::size_t(picture.width()) * std::size_t(picture.height()) * 4);
+    const platform::TexturePtr shown = texture_->texture();  // null without a window
+    colorMap_ = shown != nullptr ? platform::Sprite::createWithTexture(shown) : platform::Sprite::create();
+    colorMap_->setAnchorPoint({0, 0});
+    colorMap_->setPosition(0, 0);
+    addChild(colorMap_);
+    // Every apply copies the changed rows into the engine's texture and uploads it.
+    platform::MutableTexture* texture = texture_.get();
+    platform::Sprite* sprite = colorMap_.get();
+    picture.setUploader([texture, sprite](const MutablePicture& changed, const PixelRect& rect) {
+        const int left = std::max(rect.x, 0);
+        const int right = std::min(rect.x + rect.width, changed.width());
+        for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, changed.height()); ++y) {
+            const std::size_t offset = (std::size_t(y) * std::size_t(changed.width()) + std::size_t(left)) * 4;
+            std::memcpy(texture->data() + offset, changed.bytes() + offset, std::size_t(right - left) * 4);
+        }
+        texture->upload();
+        if (sprite->getTexture() == nullptr && texture->texture() != nullptr) {
+            sprite->setTexture(texture->texture());
+        }
+    });
+#endif
 }
 
 }  // namespace tavix

@@ -1,12 +1,18 @@
 #pragma once
-// The battle's units share UnitObject (an integer state and a per-frame update); UnitMap is
-// one battle's terrain: it loads the map's collision bits, registers and places them in the
-// physics world, and keeps the colour picture (a mutable picture craters are blended into),
-// whose lower-left pixel sits on the placed plan's lower-left corner.
+// The battle's units share UnitObject (a scene node with an integer state and a per-frame
+// update); UnitMap is one battle's terrain: it loads the map's collision bits, registers and
+// places them in the physics world, and shows the colour picture (a mutable picture craters
+// are blended into) with its lower-left pixel on the placed plan's lower-left corner.
 
 #include "physics/BitVector.h"
 #include "physics/MutablePicture.h"
 #include "physics/SkarnelPhysicSystem.h"
+
+#if TAVIX_PHYSICS_HAS_ENGINE
+#include "platform/engine/MutableTexture.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -15,10 +21,20 @@
 
 namespace tavix {
 
-class UnitObject {
+#if TAVIX_PHYSICS_HAS_ENGINE
+using UnitNode = platform::Node;
+#else
+// Without the engine (pure computation builds) a unit is a plain object.
+class UnitNode {
 public:
-    virtual ~UnitObject() = default;
+    virtual ~UnitNode() = default;
     virtual void update(float seconds) {}
+};
+#endif
+
+class UnitObject : public UnitNode {
+public:
+    void update(float seconds) override {}
     int status() const { return _status; }
     void setStatus(int status) { _status = status; }
 
@@ -28,12 +44,15 @@ protected:
 
 class UnitMap : public UnitObject {
 public:
-    // Loads a colour picture by name; null when there is none. Until the application sets
-    // one, the terrain picture starts clear at the bit map's size.
+    // Loads a colour picture by name; null when there is none. With the engine the default
+    // reads the image through the engine's resource folders; without one (and when the image
+    // is missing) the terrain picture starts clear at the bit map's size.
     using PictureLoader = std::function<std::shared_ptr<MutablePicture>(const std::string& name)>;
-    static void setPictureLoader(PictureLoader loader);
+    static void setPictureLoader(PictureLoader loader);  // empty: back to the default
 
     // initWithPosition:colorMapImg:alphaMapImg: keeps the values; loads nothing yet.
+    static std::shared_ptr<UnitMap> create(const Vector2& position, std::string colorMapImg,
+                                           std::filesystem::path alphaMapImg);
     UnitMap(const Vector2& position, std::string colorMapImg, std::filesystem::path alphaMapImg);
     ~UnitMap() override;
 
@@ -43,17 +62,19 @@ public:
     void initColormapWithWidth(float width, float height);
 
     const std::shared_ptr<MutablePicture>& colorMapTexture() const { return colorMapTexture_; }
-    void setColorMapTexture(std::shared_ptr<MutablePicture> picture) { colorMapTexture_ = std::move(picture); }
+    void setColorMapTexture(std::shared_ptr<MutablePicture> picture);
 
-    const Vector2& position() const { return mapPos_; }         // the node's position
+    const Vector2& mapPosition() const { return mapPos_; }
     float contentWidth() const { return contentWidth_; }
     float contentHeight() const { return contentHeight_; }
-    int planIndex() const { return planIndex_; }                // -1 until loaded
+    int planIndex() const { return planIndex_; }  // -1 until loaded
     const BitData& colisionMap() const { return colisionMap_; }
     const std::string& colorFile() const { return colorFile_; }
     const std::filesystem::path& alphaFile() const { return alphaFile_; }
 
 private:
+    void showPicture();  // the engine side: texture, sprite and uploads
+
     std::filesystem::path alphaFile_;
     std::string colorFile_;
     Vector2 mapPos_;
@@ -62,6 +83,10 @@ private:
     float contentWidth_ = 0;
     float contentHeight_ = 0;
     int planIndex_ = -1;
+#if TAVIX_PHYSICS_HAS_ENGINE
+    platform::MutableTexture::Ptr texture_;  // what the engine draws; mirrors colorMapTexture_
+    platform::Sprite::Ptr colorMap_;
+#endif
 };
 
 }  // namespace tavix

@@ -74,8 +74,8 @@ TEST(MapFileTest, CorruptFilesAreRefused) {
         EXPECT_FALSE(CollisionMapFile::parse(c.bytes, c.name)) << c.name;
         TempFile file(c.bytes);
         SkarnelPhysicSystem world;
-        UnitMap unit(Vector2(10, 10), "map.png", file.path());
-        EXPECT_FALSE(unit.initPhysicMap(world)) << c.name;
+        const auto unit = UnitMap::create(Vector2(10, 10), "map.png", file.path());
+        EXPECT_FALSE(unit->initPhysicMap(world)) << c.name;
         EXPECT_EQ(world.registeredPlanCount(), 0) << c.name;
         EXPECT_TRUE(world.mListPlan().empty()) << c.name;
     }
@@ -89,7 +89,8 @@ TEST(MapFileTest, MapUnitRegistersAndPlacesItsTerrainAtTheMapPosition) {
     TempFile file(bytes);
     SkarnelPhysicSystem world;
     world.registerPlan(BitVector::allocate(8), 2, 4);  // an earlier template
-    UnitMap unit(Vector2(30, 40), "map.png", file.path());
+    const auto unitPointer = UnitMap::create(Vector2(30, 40), "map.png", file.path());
+    UnitMap& unit = *unitPointer;
     ASSERT_TRUE(unit.initPhysicMap(world));
     EXPECT_EQ(unit.planIndex(), 1);
     ASSERT_EQ(world.mListPlan().size(), 1u);
@@ -101,7 +102,27 @@ TEST(MapFileTest, MapUnitRegistersAndPlacesItsTerrainAtTheMapPosition) {
     EXPECT_EQ(unit.contentWidth(), 1200);
     EXPECT_EQ(unit.contentHeight(), 640);
     ASSERT_NE(unit.colorMapTexture(), nullptr);
-    EXPECT_EQ(unit.colorMapTexture()->width(), 1200);
+    EXPECT_EQ(unit.colorMapTexture()->width(), 1200) << "no picture: a clear one of the map's size";
+}
+
+TEST(MapFileTest, MapUnitShowsThePictureItsLoaderGives) {
+    std::vector<std::uint8_t> bytes = header(4, 2);
+    bytes.push_back(0);
+    TempFile file(bytes);
+    std::string asked;
+    UnitMap::setPictureLoader([&asked](const std::string& name) {
+        asked = name;
+        return std::make_shared<MutablePicture>(4, 2, std::vector<std::uint8_t>(32, 200));
+    });
+    SkarnelPhysicSystem world;
+    const auto unit = UnitMap::create(Vector2(), "forest.png", file.path());
+    ASSERT_TRUE(unit->initPhysicMap(world));
+    UnitMap::setPictureLoader({});
+    EXPECT_EQ(asked, "forest.png");
+    EXPECT_EQ(unit->colorMapTexture()->pixel(3, 1), 0xc8c8c8c8u);
+    unit->colorMapTexture()->setPixel(0, 0, 0);
+    unit->colorMapTexture()->apply();  // reaches the engine's texture without a window too
+    EXPECT_EQ(unit->colorMapTexture()->applyCount(), 1);
 }
 
 TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
