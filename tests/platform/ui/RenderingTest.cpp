@@ -1,0 +1,236 @@
+#include "UiFixture.h"
+
+#include "platform/engine/MutableTexture.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tavix::platform::ui::test {
+
+namespace {
+
+// The frame as drawn now, read back from its PNG.
+MutableTexture::Ptr capture(const std::string& name) {
+    auto path = std::filesystem::path(::testing::TempDir()) / name;
+    if (!Director::instance().saveScreenshot(path.string())) return nullptr;
+    return MutableTexture::createFromImage(path.string());
+}
+
+bool lit(Color4B c) { return c.r > 60 || c.g > 60 || c.b > 60; }
+
+bool near(Color4B a, Color4B b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace
+
+class RenderingTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    }
+};
+
+TEST_F(RenderingTest, MeasuredWidthsMatchDrawnWidths) {
+    struct Case {
+        const char* text;
+        float size;
+    };
+    const Case cases[] = {
+        {"Windsor", 13},
+        {"Ti\xE1\xBA\xBFn v\xC3\xA0o ph\xC3\xB2ng", 17},  // accented letters
+        {"1234567890", 10},
+        {"WWWW iiii MMMM", 20},
+    };
+    float y = 10;
+    std::vector<std::pair<std::shared_ptr<Label>, Size>> labels;
+    for (const auto& c : cases) {
+        Font font = gameFont(c.size);
+        Size measured = sizeOfText(c.text, font);
+        ASSERT_GT(measured.width, 0);
+        auto label = make<Label>(Rect{20, y, measured.width, measured.height}, c.text);
+        label->setFont(font);
+        label->setTextColor({255, 255, 255, 255});
+        EXPECT_EQ(label->shownText(), c.text) << "a label of the measured width shows the whole text";
+        gl().addSubview(label);
+        labels.emplace_back(label, measured);
+        y += measured.height + 12;
+    }
+    frames(1);
+    auto shot = capture("measure.png");
+    ASSERT_TRUE(shot);
+    for (auto& [label, measured] : labels) {
+        SCOPED_TRACE(label->text());
+        Rect f = label->frame();
+        int right = -1, left = 10000;
+        for (int py = int(f.minY()); py < int(f.maxY()); ++py)
+            for (int px = 0; px < shot->pixelWidth(); ++px)
+                if (lit(shot->pixelAt(px, py))) {
+                    right = std::max(right, px);
+                    left = std::min(left, px);
+                }
+        ASSERT_GE(right, 0) << "the text was drawn";
+        // Ink ends within the glyphs' side bearings of the measured advance.
+        EXPECT_NEAR(float(right + 1), f.minX() + measured.width, 3.0f);
+        EXPECT_NEAR(float(left), f.minX(), 3.0f);
+    }
+}
+
+TEST_F(RenderingTest, WrappedMeasureGivesTheDrawnLines) {
+    Font font = gameFont(12);
+    const char* text = "A long line of words that has to wrap inside a narrow label, several times over.";
+    float line = lineHeightOf(font);
+    Size wrapped = sizeOfText(text, font, 120);
+    int lines = int(std::lround(wrapped.height / line));
+    EXPECT_GE(lines, 4);
+    EXPECT_LE(wrapped.width, 120);
+
+    auto label = make<Label>(Rect{20, 20, 120, wrapped.height}, text);
+    label->setFont(font);
+    label->setNumberOfLines(0);
+    label->setTextColor({255, 255, 255, 255});
+    gl().addSubview(label);
+    frames(1);
+    auto shot = capture("wrap.png");
+    ASSERT_TRUE(shot);
+    int inkedLines = 0;
+    for (int i = 0; i < lines + 2; ++i) {
+        bool any = false;
+        for (int py = int(20 + i * line); py < int(20 + (i + 1) * line) && !any; ++py)
+            for (int px = 0; px < 480 && !any; ++px) any = lit(shot->pixelAt(px, py));
+        inkedLines += any;
+    }
+    EXPECT_EQ(inkedLines, lines);
+
+    // Three lines at most: the rest is cut with an ellipsis that still fits.
+    label->setNumberOfLines(3);
+    label->setFrame({20, 20, 120, 200});
+    EXPECT_EQ(label->shownText().substr(label->shownText().size() - 3), "...");
+    EXPECT_LE(sizeOfText(label->shownText(), font, 120).height, 3 * line + 0.5f);
+}
+
+TEST_F(RenderingTest, SampleDialogWithAlertOverAnEngineScene) {
+    // The engine's scene: a green field with a darker band, as a battle or menu would draw.
+    scene->addChild(LayerColor::create({40, 120, 60, 255}));
+    auto band = LayerColor::create({20, 70, 40, 255}, 480, 80);
+    scene->addChild(band);
+
+    auto dialog = make<View>(Rect{60, 30, 360, 250});
+    dialog->setBackgroundColor(Color4B{235, 225, 200, 255});
+    dialog->setCornerRadius(12);
+    dialog->setBorderWidth(3);
+    dialog->setBorderColor({120, 80, 40, 255});
+    gl().addSubview(dialog);
+
+    auto title = make<Label>(Rect{20, 14, 320, 30}, "Create a room");
+    title->setFont(gameFont(20));
+    title->setTextAlignment(TextAlign::Center);
+    title->setTextColor({90, 50, 20, 255});
+    dialog->addSubview(title);
+
+    auto prompt = make<Label>(Rect{24, 56, 312, 40}, "Give the room a name; other players will see it in the list.");
+    prompt->setFont(gameFont(12));
+    prompt->setNumberOfLines(2);
+    prompt->setTextColor({40, 40, 40, 255});
+    dialog->addSubview(prompt);
+
+    auto icon = MutableTexture::create(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            icon->setPixelAt(x, y, ((x / 8 + y / 8) % 2) ? Color4B{200, 60, 40, 255} : Color4B{250, 200, 60, 255});
+    auto iconView = make<ImageView>(Image::fromTexture(icon->texture()));
+    iconView->setFrame({24, 104, 32, 32});
+    dialog->addSubview(iconView);
+
+    auto field = make<TextField>(Rect{66, 104, 270, 32});
+    field->setBorderStyle(BorderStyle::RoundedRect);
+    field->setFont(gameFont(15));
+    field->setPlaceholder("Room name");
+    field->setTextColor({20, 20, 20, 255});
+    dialog->addSubview(field);
+    field->becomeFirstResponder();
+    Director::instance().textInput("Friday night");
+    field->resignFirstResponder();
+
+    auto makeButton = [&](Rect frame, const char* text, Color4B fill) {
+        auto b = make<Button>(frame);
+        b->setBackgroundColor(fill);
+        b->setCornerRadius(8);
+        b->setTitle(text);
+        b->setTitleFont(gameFont(16));
+        b->setTitleColor({255, 255, 255, 255});
+        dialog->addSubview(b);
+        return b;
+    };
+    auto ok = makeButton({40, 180, 120, 44}, "OK", {60, 140, 60, 255});
+    auto cancel = makeButton({200, 180, 120, 44}, "Cancel", {170, 60, 50, 255});
+
+    frames(2);
+    auto before = capture("sample_dialog.png");
+    ASSERT_TRUE(before);
+    struct Probe {
+        const char* what;
+        Point at;
+        Color4B colour;
+    };
+    const Probe plain[] = {
+        {"the engine's field around the dialog", {20, 20}, {40, 120, 60, 255}},
+        {"the engine's band at the bottom", {20, 300}, {20, 70, 40, 255}},
+        {"the dialog's panel", {70, 160}, {235, 225, 200, 255}},
+        {"the dialog's border", {61, 150}, {120, 80, 40, 255}},
+        {"the OK button", {110, 232}, {60, 140, 60, 255}},
+        {"the Cancel button", {370, 232}, {170, 60, 50, 255}},
+        {"the text field", {390, 150}, {255, 255, 255, 255}},
+        {"the icon's first square", {86, 136}, {250, 200, 60, 255}},
+        {"the icon's second square", {95, 136}, {200, 60, 40, 255}},
+    };
+    for (const auto& p : plain) {
+        SCOPED_TRACE(p.what);
+        Color4B c = before->pixelAt(int(p.at.x), int(p.at.y));
+        EXPECT_TRUE(near(c, p.colour)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+    // Titles and typed text are drawn: dark ink inside the light field, light ink on buttons.
+    auto inkIn = [](const MutableTexture::Ptr& picture, Rect r, bool dark) {
+        int n = 0;
+        for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+            for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+                Color4B c = picture->pixelAt(x, y);
+                n += dark ? (c.r < 100 && c.g < 100 && c.b < 100) : (c.r > 200 && c.g > 200 && c.b > 200);
+            }
+        return n;
+    };
+    EXPECT_GT(inkIn(before, {130, 138, 150, 28}, true), 30) << "typed text";
+    EXPECT_GT(inkIn(before, {140, 218, 40, 30}, false), 15) << "OK title";
+    EXPECT_GT(inkIn(before, {80, 44, 320, 30}, true), 50) << "dialog title";
+
+    AlertViewDelegate handler;
+    auto alert = make<AlertView>("Leave the room?", "The others will have to find a new player.", &handler, "Stay",
+                                 std::vector<std::string>{"Leave"});
+    alert->show();
+    frames(15);
+    auto shot = capture("sample_overlay.png");
+    ASSERT_TRUE(shot);
+    std::filesystem::copy_file(std::filesystem::path(::testing::TempDir()) / "sample_overlay.png",
+                               std::filesystem::current_path() / "ui_sample_overlay.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    // Under the alert everything is dimmed; the alert's panel lies in the middle.
+    Color4B ground = shot->pixelAt(20, 20);
+    EXPECT_LT(ground.g, 100) << "the engine's field is dimmed";
+    EXPECT_GT(ground.g, 40);
+    Rect a = alert->frame();
+    Color4B panel = shot->pixelAt(int(a.minX() + 8), int(a.midY()));
+    EXPECT_TRUE(near(panel, {18, 34, 82, 255}, 30)) << int(panel.r) << "," << int(panel.g) << "," << int(panel.b);
+    EXPECT_GT(inkIn(shot, {a.minX() + 12, a.minY() + 10, a.size.width - 24, 24}, false), 40) << "alert title";
+    (void)ok;
+    (void)cancel;
+}
+
+}  // namespace tavix::platform::ui::test
