@@ -1,6 +1,7 @@
 #include "net/MobileClient.h"
 
 #include "net/ExceptionName.h"
+#include "net/Frames.h"
 #include "net/IMessageListener.h"
 #include "net/Message.h"
 #include "net/TEA.h"
@@ -35,10 +36,6 @@ struct Connection {
 std::int64_t systemMilliseconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return static_cast<std::int64_t>(seconds * 1000.0);
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
 }  // namespace
@@ -178,34 +175,25 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     // Reads and hands on one frame; false when the connection ended.
     bool readFrame(const std::shared_ptr<Connection>& connection) {
-        std::uint8_t header[5];
-        if (!readExactly(*connection, header, 4)) {
-            closeConnection(connection);
-            return false;
+        const auto frame = tavix::readFrame(
+            [&](std::uint8_t* into, std::size_t count) { return readExactly(*connection, into, count); },
+            *connection->tea);
+        got += frame.bodyBytes;
+        switch (frame.outcome) {
+            case ReceivedFrame::refusedLength:
+                connection->refusedLength = true;  // read nothing more
+                closeConnection(connection);
+                return false;
+            case ReceivedFrame::ended:
+                closeConnection(connection);
+                return false;
+            case ReceivedFrame::dropped:
+                return true;
+            case ReceivedFrame::message:
+                break;
         }
-        const std::int64_t bodyLength = std::int64_t(static_cast<std::int32_t>(bigEndian32(header))) - 1;
-        if (bodyLength < 0 || bodyLength > maxBodyBytes) {
-            connection->refusedLength = true;  // the stream can no longer be cut into frames
-            closeConnection(connection);
-            return false;
-        }
-        std::vector<std::uint8_t> body(static_cast<std::size_t>(bodyLength));
-        if (!readExactly(*connection, header + 4, 1) || !readExactly(*connection, body.data(), body.size())) {
-            closeConnection(connection);
-            return false;
-        }
-        got += bodyLength;
         try {
-            std::optional<std::vector<std::uint8_t>> plain;
-            if (!body.empty()) {
-                plain = connection->tea->decrypt(body);
-                if (!plain) {
-                    consoleLog("onReadMessage Exception undecipherable frame dropped");
-                    return true;
-                }
-            }
-            Message message = plain ? Message::fromRawData(std::span<const std::uint8_t>(*plain))
-                                    : Message::fromRawData(std::nullopt);
+            Message message = *frame.received;
             if (auto* l = listener.load()) l->onMessage(message);
         } catch (const std::exception& failure) {
             consoleLog("onReadMessage Exception " + exceptionName(failure));
@@ -225,12 +213,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
                 message.emplace(std::move(queue.front()));
                 queue.pop_front();
             }
-            const auto cipherText = connection->tea->encrypt(message->plaintext());
-            std::vector<std::uint8_t> frame(5 + cipherText.size());
-            const auto length = static_cast<std::uint32_t>(cipherText.size() + 1);
-            for (int i = 0; i < 4; ++i) frame[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
-            frame[4] = 1;
-            std::copy(cipherText.begin(), cipherText.end(), frame.begin() + 5);
+            const auto frame = buildFrame(*connection->tea, *message);
             if (!connection->transport->write(frame)) {
                 closeConnection(connection);
                 return;

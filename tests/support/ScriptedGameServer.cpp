@@ -123,6 +123,7 @@ bool ScriptedGameServer::waitForClientClosed(std::chrono::milliseconds timeout) 
 }
 
 ScriptedGameServer::Bytes ScriptedGameServer::frameFor(const TEA& cipher, std::span<const std::uint8_t> plaintext) {
+    // Any plaintext, also one that is no message at all (empty), framed as the client frames.
     const auto cipherText = cipher.encrypt(plaintext);
     Bytes frame(5 + cipherText.size());
     const auto length = static_cast<std::uint32_t>(cipherText.size() + 1);

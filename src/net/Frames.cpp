@@ -1,0 +1,39 @@
+#include "net/Frames.h"
+
+#include "net/ExceptionName.h"
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+
+namespace tavix {
+
+std::vector<std::uint8_t> buildFrame(const TEA& cipher, const Message& message) {
+    const auto cipherText = cipher.encrypt(message.plaintext());
+    std::vector<std::uint8_t> frame(5 + cipherText.size());
+    const auto length = static_cast<std::uint32_t>(cipherText.size() + 1);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    frame[4] = 1;
+    std::copy(cipherText.begin(), cipherText.end(), frame.begin() + 5);
+    return frame;
+}
+
+ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher) {
+    std::uint8_t header[5];
+    if (!readExactly(header, 4)) return {ReceivedFrame::ended, std::nullopt, 0};
+    const std::uint32_t length = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
+                                 (std::uint32_t(header[2]) << 8) | std::uint32_t(header[3]);
+    const std::int64_t bodyLength = std::int64_t(static_cast<std::int32_t>(length)) - 1;
+    if (bodyLength < 0 || bodyLength > maxFrameBodyBytes) return {ReceivedFrame::refusedLength, std::nullopt, 0};
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(bodyLength));
+    if (!readExactly(header + 4, 1) || !readExactly(body.data(), body.size()))
+        return {ReceivedFrame::ended, std::nullopt, 0};
+    if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
+    const auto plain = cipher.decrypt(body);
+    if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it
+        platform::consoleLog("onReadMessage Exception undecipherable frame dropped");
+        return {ReceivedFrame::dropped, std::nullopt, bodyLength};
+    }
+    return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), bodyLength};
+}
+
+}  // namespace tavix
