@@ -1,6 +1,7 @@
 #include "physics/UnitMap.h"
 
 #include "physics/CollisionMapFile.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -67,6 +68,13 @@ bool UnitMap::initPhysicMap(SkarnelPhysicSystem& world) {
     initColormapWithWidth(static_cast<float>(map->width), static_cast<float>(map->height));
     return true;
 }
+
+#if TAVIX_PHYSICS_HAS_CORE
+bool UnitMap::initPhysicMap() {
+    const std::shared_ptr<SkarnelPhysicSystem> world = physicsWorld();
+    return world != nullptr && initPhysicMap(*world);
+}
+#endif
 
 void UnitMap::initColormapWithWidth(float width, float height) {
     std::shared_ptr<MutablePicture> picture =

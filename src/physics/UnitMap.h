@@ -59,6 +59,9 @@ public:
     // Loads the collision file, registers and places it in the world and builds the picture.
     // False (logged) when the file is refused; the world is then left unchanged.
     bool initPhysicMap(SkarnelPhysicSystem& world);
+#if TAVIX_PHYSICS_HAS_CORE
+    bool initPhysicMap();  // into the app-wide store's world
+#endif
     void initColormapWithWidth(float width, float height);
 
     const std::shared_ptr<MutablePicture>& colorMapTexture() const { return colorMapTexture_; }

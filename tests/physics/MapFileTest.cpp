@@ -1,5 +1,10 @@
 #include "physics/CollisionMapFile.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
+
+#if TAVIX_PHYSICS_HAS_CORE
+#include "core/ObjectRegistry.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,25 @@ TEST(MapFileTest, MapUnitShowsThePictureItsLoaderGives) {
     unit->colorMapTexture()->apply();  // reaches the engine's texture without a window too
     EXPECT_EQ(unit->colorMapTexture()->applyCount(), 1);
 }
+
+#if TAVIX_PHYSICS_HAS_CORE
+TEST(MapFileTest, MapUnitLoadsIntoTheOneWorldOfTheAppWideStore) {
+    ObjectRegistry::reset();
+    installPhysicSystemMaker();
+    const std::shared_ptr<SkarnelPhysicSystem> world = ObjectRegistry::getInstance().skarnelPhysicSystem();
+    ASSERT_NE(world, nullptr);
+    std::vector<std::uint8_t> bytes = header(8, 8);
+    bytes.resize(16, 0xff);
+    TempFile file(bytes);
+    const auto unit = UnitMap::create(Vector2(5, 5), "map.png", file.path());
+    ASSERT_TRUE(unit->initPhysicMap());
+    EXPECT_EQ(world->mListPlan().size(), 1u);
+    EXPECT_EQ(physicsWorld(), world) << "kept for the whole run";
+    world->reset();
+    world->cleanRegistry();
+    ObjectRegistry::reset();
+}
+#endif
 
 TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
     const std::optional<CollisionMap> mask =

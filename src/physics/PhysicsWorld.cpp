@@ -1,0 +1,18 @@
+#include "physics/PhysicsWorld.h"
+
+#if TAVIX_PHYSICS_HAS_CORE
+#include "core/ObjectRegistry.h"
+
+namespace tavix {
+
+void installPhysicSystemMaker() {
+    ObjectRegistry::setPhysicSystemMaker([] { return std::make_shared<SkarnelPhysicSystem>(); });
+}
+
+std::shared_ptr<SkarnelPhysicSystem> physicsWorld() {
+    installPhysicSystemMaker();  // harmless when already installed
+    return ObjectRegistry::getInstance().skarnelPhysicSystem();
+}
+
+}  // namespace tavix
+#endif
