@@ -1,6 +1,7 @@
 #include "physics/CollisionMapFile.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 
 #include <cstring>
 #include <fstream>
@@ -71,6 +72,10 @@ std::optional<CollisionMap> CollisionMapFile::load(const std::filesystem::path& 
     }
     bytes.resize(size);
     return parse(bytes, path.string());
+}
+
+std::optional<CollisionMap> CollisionMapFile::loadFromBundle(const std::string& name) {
+    return load(platform::Paths::bundle() / name);
 }
 
 std::vector<std::uint8_t> CollisionMapFile::encode(int width, int height, const std::uint8_t* bits) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 
     static std::optional<CollisionMap> parse(std::span<const std::uint8_t> bytes, std::string_view name);
     static std::optional<CollisionMap> load(const std::filesystem::path& path);
+    // A file of the application bundle, such as the explosion mask "alphamap.bin".
+    static std::optional<CollisionMap> loadFromBundle(const std::string& name);
     static std::vector<std::uint8_t> encode(int width, int height, const std::uint8_t* bits);
 };
 

@@ -150,8 +150,7 @@ TEST(MapFileTest, MapUnitLoadsIntoTheOneWorldOfTheAppWideStore) {
 #endif
 
 TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
-    const std::optional<CollisionMap> mask =
-        CollisionMapFile::load(std::filesystem::path(TAVIX_BUNDLE_DIR) / "alphamap.bin");
+    const std::optional<CollisionMap> mask = CollisionMapFile::loadFromBundle("alphamap.bin");
     ASSERT_TRUE(mask);
     ASSERT_EQ(mask->width, 201);
     ASSERT_EQ(mask->height, 201);
