@@ -1,20 +1,35 @@
 #pragma once
-// Handlers of the battle: start, turn, move, fire and finish messages: the network halves the command table
-// routes to (reader thread), their companions (main thread) and the screen callbacks they answer
-// through. A base of GlobalLogicHandler; the frame is in HandlerFrame.h.
+// Handlers of the battle: start, turn, move, fire and finish messages. The network halves the
+// command table routes to (reader thread) read a typed value (handlers/BattleMessages.h) and
+// hand it to their companion (main thread), which fills the stores, applies the room and board
+// drop rule and calls the screen through the callbacks of handlers/BattleCallbacks.h. A base
+// of GlobalLogicHandler; the frame is in HandlerFrame.h.
 
 #include "net/Message.h"
 
 namespace tavix {
 
+struct BattleFinish;
+struct BattleStart;
+struct Fire;
+struct Move;
+struct NextTurn;
+
 class BattleHandlers {
 public:
     // ---- network halves (the command table routes here)
-    void onStart(Message& message);
-    void onMove(Message& message);
-    void onFire(Message& message);
-    void onNextTurn(Message& message);
-    void onFinishGame(Message& message);
+    void onStart(Message& message);       // 104/1
+    void onMove(Message& message);        // 104/2
+    void onFire(Message& message);        // 104/4
+    void onNextTurn(Message& message);    // 104/14
+    void onFinishGame(Message& message);  // 104/16
+
+    // ---- main-thread companions
+    static void onStartController(const BattleStart& start);  // the shooter list even for another table
+    static void onMoveController(const Move& move);           // drops the own walk
+    static void onFireController(const Fire& fire);
+    static void onNextTurnController(const NextTurn& turn);
+    static void onFinishGameController(const BattleFinish& finish);  // the result lists even for another table
 };
 
 }  // namespace tavix

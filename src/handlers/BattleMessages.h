@@ -163,7 +163,7 @@ Push readPush(Message& message);
 PlayerStates readPlayerStates(Message& message);
 RoomChat readRoomChat(Message& message);
 VoiceChat readVoiceChat(Message& message);
-std::vector<std::shared_ptr<ItemInfo>> readRewardItems(Message& message);  // owned items, wire order
+std::shared_ptr<ItemInfo> readRewardItem(Message& message);  // 104/46: one owned item; the records run to the end
 SpellCatalogue readSpellCatalogue(Message& message);
 ChosenSpells readChosenSpells(Message& message);
 std::int8_t readSpellChoice(Message& message);  // non-zero: the choice was accepted
