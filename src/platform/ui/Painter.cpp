@@ -163,7 +163,7 @@ Size Painter::drawText(std::string_view utf8, const Font& font, Color4B colour, 
     float sx = std::sqrt(t.a * t.a + t.b * t.b), sy = std::sqrt(t.c * t.c + t.d * t.d);
     if (sx < 0.05f || sy < 0.05f || c.a == 0) return natural;
     Font scaled = font;
-    scaled.size = font.size * sy;
+    scaled.size = std::round(font.size * sy * 2) / 2;  // half points: a growing view reuses its text pictures
     Rect box = mapRect({topLeft, {wrapWidth > 0 ? wrapWidth : natural.width, natural.height}});
     canvas_->drawText(utf8, scaled, c, box.origin, wrapWidth > 0 ? wrapWidth * sx : 0, align);
     return natural;

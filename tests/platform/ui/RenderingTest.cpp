@@ -234,3 +234,31 @@ TEST_F(RenderingTest, SampleDialogWithAlertOverAnEngineScene) {
 }
 
 }  // namespace tavix::platform::ui::test
+
+namespace tavix::platform::ui::test {
+
+TEST_F(RenderingTest, TurnedAndMirroredViewsDrawTurned) {
+    // A square turned by 45 degrees covers points beyond its upright corners' edges.
+    auto square = make<View>(Rect{100, 100, 60, 60});
+    square->setBackgroundColor(Color4B{250, 40, 40, 255});
+    square->setTransform(ViewTransform::rotate(0.785398f));
+    gl().addSubview(square);
+    // A picture with a yellow left half and a red right half, mirrored.
+    auto halves = MutableTexture::create(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            halves->setPixelAt(x, y, x < 8 ? Color4B{250, 220, 0, 255} : Color4B{0, 0, 250, 255});
+    auto picture = make<ImageView>(Rect{300, 100, 64, 64});
+    picture->setImage(Image::fromTexture(halves->texture()));
+    picture->setTransform(ViewTransform::scale(-1, 1));
+    gl().addSubview(picture);
+    frames(1);
+    auto shot = capture("turned.png");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(shot->pixelAt(130, 92), {250, 40, 40, 255})) << "a corner pokes out above";
+    EXPECT_TRUE(near(shot->pixelAt(103, 103), {0, 0, 0, 255})) << "the upright corner is bare";
+    EXPECT_TRUE(near(shot->pixelAt(310, 130), {0, 0, 250, 255})) << "the right half shows on the left";
+    EXPECT_TRUE(near(shot->pixelAt(354, 130), {250, 220, 0, 255}));
+}
+
+}  // namespace tavix::platform::ui::test

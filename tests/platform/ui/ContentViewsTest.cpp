@@ -1,0 +1,62 @@
+#include "UiFixture.h"
+
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
+
+namespace tavix::platform::ui::test {
+
+using ContentViewsTest = UiTest;
+
+TEST_F(ContentViewsTest, ImageSequenceStepsThroughItsImagesThenStops) {
+    auto view = make<ImageView>(Image::named("still.png"));
+    view->setAnimationImages({Image::named("a.png"), Image::named("b.png"), Image::named("c.png")});
+    view->setAnimationDuration(0.3);
+    view->setAnimationRepeatCount(2);
+    gl().addSubview(view);
+    EXPECT_EQ(view->shownImage().name(), "still.png");
+    view->startAnimating();
+    std::string seen;
+    for (int i = 0; i < 40; ++i) {
+        seen += view->shownImage().name().substr(0, 1);
+        frames(3);  // a twentieth of a second
+    }
+    EXPECT_EQ(seen.substr(0, 13), "aabbccaabbccs") << "two rounds of a tenth of a second each, then the still";
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(ContentViewsTest, ReadOnlyTextViewWrapsAndScrollsItsText) {
+    auto view = make<TextView>(Rect{10, 10, 160, 80});
+    view->setFont(gameFont(11));
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "Line of chat number " + std::to_string(i) + ". ";
+    view->setText(text);
+    gl().addSubview(view);
+    EXPECT_GT(view->contentSize().height, 80) << "taller than the view: it scrolls";
+    EXPECT_FALSE(view->canBecomeFirstResponder());
+    view->scrollToEnd(false);
+    EXPECT_FLOAT_EQ(view->contentOffset().y, view->contentSize().height - 80);
+    view->setText("short");
+    EXPECT_FLOAT_EQ(view->contentOffset().y, 0) << "a shorter text brings it back in range";
+    tap({20, 20});
+    EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST_F(ContentViewsTest, ActivityIndicatorTurnsWhileAnimatingAndHidesWhenStopped) {
+    auto spinner = make<ActivityIndicator>(IndicatorStyle::WhiteLarge);
+    gl().addSubview(spinner);
+    EXPECT_TRUE(spinner->isHidden());
+    EXPECT_EQ(spinner->bounds().size, (Size{37, 37}));
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    int first = spinner->currentSpoke();
+    frames(10);
+    EXPECT_NE(spinner->currentSpoke(), first);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    tap({10, 10});
+    EXPECT_EQ(layer->began, 1) << "a spinner takes no touches";
+}
+
+}  // namespace tavix::platform::ui::test
