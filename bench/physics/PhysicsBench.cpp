@@ -148,31 +148,29 @@ void flightCase(benchmark::State& state, bool fast) {
 
 // ---- walking ---------------------------------------------------------------------------
 
-// A walk that finds the ground by scanning each column from the top through world-point tests.
+// A walk that finds the ground near the foot by testing world points one by one: the target
+// column from four rows above the foot down to five below, and the same around the columns
+// four to each side for the slope.
+float groundNear(const BitmapVolume& plan, float x, float fromY, float toY) {
+    for (float y = fromY; y >= toY; --y) {
+        if (SkarnelPhysicSystem::isInsideVolumeWithBitMap(plan, Vector2(x, y))) return y + 1;
+    }
+    return -1;
+}
+
 int referenceStep(const SkarnelPhysicSystem& world, Vector2& foot, float direction) {
     const float x = foot.x() + direction;
     const BitmapVolume* plan = world.planContaining(Vector2(x, foot.y())).get();
     if (plan == nullptr) return -1;
-    float top = -1;
-    for (float y = plan->upperBound.y() - 1; y >= plan->lowerBound.y(); --y) {
-        if (SkarnelPhysicSystem::isInsideVolumeWithBitMap(*plan, Vector2(x, y))) {
-            top = y + 1;
-            break;
-        }
-    }
-    if (top < 0 || top > foot.y() + 4) return top < 0 ? -1 : 0;
-    if (top < foot.y() - 4) return -1;
-    float left = top, right = top;  // slope from the neighbouring columns, scanned the same way
-    for (float side : {-4.f, 4.f}) {
-        for (float y = plan->upperBound.y() - 1; y >= plan->lowerBound.y(); --y) {
-            if (SkarnelPhysicSystem::isInsideVolumeWithBitMap(*plan, Vector2(x + side, y))) {
-                (side < 0 ? left : right) = y + 1;
-                break;
-            }
-        }
-    }
+    if (SkarnelPhysicSystem::isInsideVolumeWithBitMap(*plan, Vector2(x, foot.y() + 4))) return 0;
+    const float top = groundNear(*plan, x, foot.y() + 3, foot.y() - 5);
+    if (top < 0) return -1;
+    const float left = groundNear(*plan, x - 4, top + 9, top - 9);
+    const float right = groundNear(*plan, x + 4, top + 9, top - 9);
+    Vector2 slope(-8, left - right);
+    slope.normalize();
     foot.setYValue(x, top);
-    benchmark::DoNotOptimize(left - right);
+    benchmark::DoNotOptimize(slope);
     return 1;
 }
 
