@@ -30,9 +30,7 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     virtual void playEffect(std::string_view file) = 0;
-    virtual void preloadEffect(std::string_view file) = 0;
     virtual void playMusic(std::string_view file, bool loop) = 0;
-    virtual void preloadMusic(std::string_view file) = 0;
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;

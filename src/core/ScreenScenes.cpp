@@ -20,6 +20,11 @@ std::shared_ptr<platform::Scene> ScreenScenes::make(Kind kind) {
     return found->second();
 }
 
+bool ScreenScenes::has(Kind kind) {
+    auto found = makers().find(kind);
+    return found != makers().end() && found->second;
+}
+
 void ScreenScenes::reset() { makers().clear(); }
 
 }  // namespace tavix

@@ -22,6 +22,7 @@ public:
 
     static void install(Kind kind, Maker maker);             // replaces the kind's maker
     static std::shared_ptr<platform::Scene> make(Kind kind);  // nullptr when no maker is installed
+    static bool has(Kind kind);
     static void reset();                                      // tests: no makers
 };
 

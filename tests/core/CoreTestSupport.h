@@ -23,11 +23,9 @@ namespace tavix::testing {
 struct FakeSound : SoundOutput {
     std::vector<std::string> calls;  // "effect x", "music x loop", "stop", ...
     void playEffect(std::string_view file) override { calls.push_back("effect " + std::string(file)); }
-    void preloadEffect(std::string_view file) override { calls.push_back("preload " + std::string(file)); }
     void playMusic(std::string_view file, bool loop) override {
         calls.push_back("music " + std::string(file) + (loop ? " loop" : ""));
     }
-    void preloadMusic(std::string_view file) override { calls.push_back("preloadMusic " + std::string(file)); }
     void stopMusic() override { calls.push_back("stop"); }
     void pauseMusic() override { calls.push_back("pause"); }
     void resumeMusic() override { calls.push_back("resume"); }

@@ -1,0 +1,46 @@
+#pragma once
+// The application delegate: start-up (credential store, sound output, life-cycle events, the
+// first scene, the device header of the client log) and the reactions to the life-cycle
+// events: pause and resume on focus, the memory-warning purge, and the come-back reminder.
+// Main thread.
+
+#include "platform/lifecycle/AppLifecycle.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+namespace platform {
+class Scene;
+}
+
+class AppDelegate final : public platform::AppLifecycleListener {
+public:
+    static constexpr double kSplashSeconds = 1.0;
+    static constexpr long kComeBackSeconds = 172800;  // two days
+
+    static AppDelegate& shared();
+
+    // Start-up once the director has started; answers the scene to run first (the carrier
+    // edition's splash, which gives way to the first screen after a second, or the first screen).
+    std::shared_ptr<platform::Scene> applicationDidFinishLaunching();
+    static std::shared_ptr<platform::Scene> firstScene();  // login when "IS_NOT_FIRST_TIME" is YES, else first-run
+    void initScene();                                     // replaces the running scene with the first screen
+    void writeDeviceLog();
+    static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
+    void scheduleNotification();
+
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationDidReceiveMemoryWarning() override;
+    void applicationWillTerminate() override;
+
+private:
+    AppDelegate() = default;
+};
+
+}  // namespace tavix

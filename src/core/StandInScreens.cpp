@@ -1,0 +1,51 @@
+#include "core/StandInScreens.h"
+
+#include "core/GameController.h"
+#include "core/ScreenScenes.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
+
+#include <string>
+
+namespace tavix {
+namespace {
+
+using namespace platform;
+
+class StandInScreen : public Layer, public Screen {
+public:
+    StandInScreen(const std::string& title, const std::string& subtitle) {
+        GameController::setScreen(this);
+        addChild(LayerColor::create({24, 40, 56, 255}));
+        auto heading = LabelTTF::create(title, "Windsor", 26);
+        heading->setPosition(kScreenWidth / 2, kScreenHeight / 2 + 14);
+        heading->setColor({247, 227, 121});
+        addChild(heading);
+        auto line = LabelTTF::create(subtitle, "Windsor", 13);
+        line->setPosition(kScreenWidth / 2, kScreenHeight / 2 - 22);
+        addChild(line);
+    }
+};
+
+std::shared_ptr<Scene> sceneWith(const std::string& title, const std::string& subtitle) {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<StandInScreen>(title, subtitle));
+    return scene;
+}
+
+}  // namespace
+
+std::shared_ptr<Scene> StandInScreens::informationScene() {
+    return sceneWith("Chào mừng / Welcome", "Chọn ngôn ngữ / Choose your language");
+}
+
+std::shared_ptr<Scene> StandInScreens::loginScene() { return sceneWith("Đăng nhập / Log in", "tavix"); }
+
+void StandInScreens::installMissing() {
+    if (!ScreenScenes::has(ScreenScenes::Kind::InformationScreen))
+        ScreenScenes::install(ScreenScenes::Kind::InformationScreen, informationScene);
+    if (!ScreenScenes::has(ScreenScenes::Kind::LoginScreen))
+        ScreenScenes::install(ScreenScenes::Kind::LoginScreen, loginScene);
+}
+
+}  // namespace tavix

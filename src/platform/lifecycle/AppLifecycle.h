@@ -1,0 +1,29 @@
+#pragma once
+// The application's life-cycle events on the desktop: the window losing and regaining focus
+// (resign active / become active), being minimised and restored (background / foreground),
+// memory running short (the system's low-memory event, or available memory below a twentieth
+// of the total, checked every few seconds), and termination. The listener is called on the
+// main thread. Install once the director has started.
+
+#include <cstdint>
+
+namespace tavix::platform {
+
+class AppLifecycleListener {
+public:
+    virtual ~AppLifecycleListener() = default;
+    virtual void applicationWillResignActive() {}
+    virtual void applicationDidBecomeActive() {}
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    virtual void applicationDidReceiveMemoryWarning() {}
+    virtual void applicationWillTerminate() {}
+};
+
+class AppLifecycle {
+public:
+    static void install(AppLifecycleListener* listener);  // not owned; nullptr stops the events
+    static bool memoryIsShort(std::uint64_t availableBytes, std::uint64_t totalBytes);  // the rule of the check
+};
+
+}  // namespace tavix::platform

@@ -1,0 +1,123 @@
+#include "CoreTestSupport.h"
+
+#include "core/AppDelegate.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScreenScenes.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
+#include "platform/foundation/LocalNotifications.h"
+
+#include <regex>
+
+namespace tavix {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class AppDelegateTest : public testing::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        ScreenScenes::reset();
+        platform::LocalNotifications::reset();
+        for (auto [kind, name] : {std::pair{ScreenScenes::Kind::InformationScreen, "first-run"},
+                                  std::pair{ScreenScenes::Kind::LoginScreen, "login"}}) {
+            ScreenScenes::install(kind, [this, name = std::string(name)] {
+                made_.push_back(name);
+                // The header is written after the first screen was made.
+                const auto log = clientLogText();
+                made_.push_back(std::to_string(std::count(log.begin(), log.end(), '\n')) + " log lines");
+                return platform::Scene::create();
+            });
+        }
+    }
+    void TearDown() override {
+        platform::AppLifecycle::install(nullptr);
+        platform::LocalNotifications::reset();
+        platform::Director::instance().resume();
+        ScreenScenes::reset();
+        CoreFixture::TearDown();
+    }
+    std::string clientLogText() const { return CoreFixture::clientLogText(); }
+    Strings made_;
+};
+
+TEST_F(AppDelegateTest, FirstSceneFollowsTheFirstRunSetting) {
+    AppDelegate::firstScene();  // absent
+    platform::Settings::setBool("IS_NOT_FIRST_TIME", false);
+    AppDelegate::firstScene();  // saved NO by the first-run screen
+    platform::Settings::setBool("IS_NOT_FIRST_TIME", true);
+    AppDelegate::firstScene();
+    EXPECT_EQ(made_, (Strings{"first-run", "0 log lines", "first-run", "0 log lines", "login", "0 log lines"}));
+}
+
+TEST_F(AppDelegateTest, StartUpMakesTheFirstScreenThenWritesTheFiveHeaderLines) {
+    auto scene = AppDelegate::shared().applicationDidFinishLaunching();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(made_, (Strings{"first-run", "0 log lines"}));
+
+    const std::string log = clientLogText();
+    std::vector<std::string> lines;
+    std::istringstream text(log);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "        ==========================      ");
+    EXPECT_FALSE(lines[2].empty());
+    EXPECT_EQ(lines[3], "GameVersion: 1.2.3");
+    EXPECT_EQ(lines[4], "IPHONE VERSION");
+    EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(-- BeginTime: \d\d:\d\d:\d\d \S+ --)"))) << lines[5];
+}
+
+TEST_F(AppDelegateTest, BackgroundSchedulesTheComeBackReminderAndBecomingActiveRemovesIt) {
+    auto& app = AppDelegate::shared();
+    const auto before = std::chrono::system_clock::now();
+    app.applicationWillResignActive();
+    EXPECT_TRUE(platform::Director::instance().isPaused());
+    app.applicationDidEnterBackground();
+
+    auto pending = platform::LocalNotifications::pending();
+    ASSERT_EQ(pending.size(), 1u);
+    const auto due = pending[0].fireDate - before;
+    EXPECT_GE(due, std::chrono::seconds(172800));
+    EXPECT_LT(due, std::chrono::seconds(172800 + 60));
+    EXPECT_EQ(pending[0].repeatInterval, std::chrono::seconds(86400));
+    EXPECT_EQ(pending[0].badgeNumber, 1);
+    EXPECT_EQ(pending[0].alertBody, "") << "no language chosen yet: empty body, still scheduled";
+
+    app.applicationWillEnterForeground();
+    app.applicationDidBecomeActive();
+    EXPECT_FALSE(platform::Director::instance().isPaused());
+    EXPECT_TRUE(platform::LocalNotifications::pending().empty());
+    EXPECT_EQ(platform::LocalNotifications::badgeNumber(), 0);
+}
+
+TEST_F(AppDelegateTest, ADueReminderIsShownAndARepeatingOneMovesOn) {
+    std::vector<std::string> shown;
+    platform::LocalNotifications::setPresenter([&](const platform::LocalNotification& n) { shown.push_back(n.alertBody); });
+    const auto start = std::chrono::system_clock::now();
+    platform::LocalNotifications::schedule({start + std::chrono::hours(48), "Come back", "", true, 1, std::chrono::hours(24)});
+    platform::LocalNotifications::schedule({start + std::chrono::hours(1), "Once", "", true, 0, std::nullopt});
+
+    platform::LocalNotifications::deliverDue(start + std::chrono::hours(2));
+    platform::LocalNotifications::deliverDue(start + std::chrono::hours(49));
+    platform::LocalNotifications::deliverDue(start + std::chrono::hours(50));
+    EXPECT_EQ(shown, (Strings{"Once", "Come back"}));
+    ASSERT_EQ(platform::LocalNotifications::pending().size(), 1u);
+    EXPECT_EQ(platform::LocalNotifications::pending()[0].fireDate, start + std::chrono::hours(72));
+    EXPECT_EQ(platform::LocalNotifications::badgeNumber(), 1);
+}
+
+TEST_F(AppDelegateTest, MemoryWarningEmptiesTheImageCacheAndIsLogged) {
+    ObjectRegistry::getInstance().resourceImageDict()["x.png"] = nullptr;
+    AppDelegate::shared().applicationDidReceiveMemoryWarning();
+    EXPECT_TRUE(ObjectRegistry::getInstance().resourceImageDict().empty());
+    EXPECT_EQ(clientLogText(), "\n---------- Receive Memory warning ----------");
+
+    EXPECT_TRUE(platform::AppLifecycle::memoryIsShort(100, 4000));
+    EXPECT_FALSE(platform::AppLifecycle::memoryIsShort(1000, 4000));
+    EXPECT_FALSE(platform::AppLifecycle::memoryIsShort(0, 0));
+}
+
+}  // namespace
+}  // namespace tavix
