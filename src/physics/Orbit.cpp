@@ -52,7 +52,7 @@ void OrbitBullet::setupOrbit(SkarnelPhysicSystem& world, const Vector2& position
         if (plan == nullptr ||
             !SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(plan->upperBound, plan->lowerBound,
                                                                 posTamp2)) {
-            plan = world.planContaining(posTamp2).get();
+            plan = world.findPlan(posTamp2);
         }
         if (plan != nullptr) {
             const int column = truncateToInt(posTamp2.x() - plan->lowerBound.x());

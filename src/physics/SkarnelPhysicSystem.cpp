@@ -83,6 +83,15 @@ std::shared_ptr<BitmapVolume> SkarnelPhysicSystem::planContaining(const Vector2&
     return nullptr;
 }
 
+const BitmapVolume* SkarnelPhysicSystem::findPlan(const Vector2& point) const {
+    for (const auto& plan : mListPlan_) {
+        if (isInsideVolumeLowerBoundPoint(plan->upperBound, plan->lowerBound, point)) {
+            return plan.get();
+        }
+    }
+    return nullptr;
+}
+
 void SkarnelPhysicSystem::addPlayer(GamePlayer& body) {
     mListSphere_.push_back(body.collisionVolume());
     if (auto plan = planContaining(body.mFootPosition())) {

@@ -74,6 +74,7 @@ public:
     const BitmapVolume* registeredExplosion(int index) const;
     // The first placed plan whose bounds contain the point, or null.
     std::shared_ptr<BitmapVolume> planContaining(const Vector2& point) const;
+    const BitmapVolume* findPlan(const Vector2& point) const;  // the same, without sharing it
 
 private:
     void carve(const BitmapVolume& mask, const Vector2& position, const Vector2& center);
