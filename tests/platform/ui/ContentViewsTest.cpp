@@ -4,6 +4,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Utf8.h"
+#include "platform/engine/Overlay.h"
+
+#include <string>
+#include <vector>
 
 namespace tavix::platform::ui::test {
 
@@ -28,6 +33,7 @@ TEST_F(ContentViewsTest, ImageSequenceStepsThroughItsImagesThenStops) {
 
 TEST_F(ContentViewsTest, ReadOnlyTextViewWrapsAndScrollsItsText) {
     auto view = make<TextView>(Rect{10, 10, 160, 80});
+    view->setEditable(false);
     view->setFont(gameFont(11));
     std::string text;
     for (int i = 0; i < 12; ++i) text += "Line of chat number " + std::to_string(i) + ". ";
@@ -41,6 +47,32 @@ TEST_F(ContentViewsTest, ReadOnlyTextViewWrapsAndScrollsItsText) {
     EXPECT_FLOAT_EQ(view->contentOffset().y, 0) << "a shorter text brings it back in range";
     tap({20, 20});
     EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST_F(ContentViewsTest, EditableTextViewTakesLinesUpToTheDelegatesCap) {
+    struct Cap : TextViewDelegate {
+        std::vector<std::string> log;
+        bool shouldChangeTextInRange(TextView& v, TextRange range, const std::string& replacement) override {
+            return utf8::length(v.text()) - range.length + utf8::length(replacement) <= 12;
+        }
+        void textViewDidBeginEditing(TextView&) override { log.push_back("began"); }
+        void textViewDidChange(TextView& v) override { log.push_back(v.text()); }
+        void textViewDidEndEditing(TextView&) override { log.push_back("ended"); }
+    } cap;
+    auto view = make<TextView>(Rect{10, 10, 160, 80});
+    view->setTextDelegate(&cap);
+    gl().addSubview(view);
+    tap({50, 50});
+    ASSERT_TRUE(view->isFirstResponder());
+    Director::instance().textInput("Hello");
+    Director::instance().keyDown(KeyReturn);
+    Director::instance().textInput("friend!");  // would make 13
+    Director::instance().textInput("you");
+    Director::instance().keyDown(KeyBackspace);
+    Director::instance().keyDown(KeyEscape);
+    EXPECT_EQ(view->text(), "Hello\nyo");
+    EXPECT_EQ(cap.log, (std::vector<std::string>{"began", "Hello", "Hello\n", "Hello\nyou", "Hello\nyo", "ended"}));
+    Director::instance().drawFrame();  // draws with its caret without trouble
 }
 
 TEST_F(ContentViewsTest, ActivityIndicatorTurnsWhileAnimatingAndHidesWhenStopped) {
