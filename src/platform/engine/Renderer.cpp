@@ -56,6 +56,8 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     headless_ = headless;
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL behind the window surface
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         windowWidth = int(kScreenWidth);
         windowHeight = int(kScreenHeight);
@@ -106,10 +108,17 @@ void Renderer::close() {
         if (t->texture && sdl_) SDL_DestroyTexture(t->texture);
         t->texture = nullptr;
     }
+    bool wasOpen = sdl_ != nullptr;
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     sdl_ = nullptr;
     window_ = nullptr;
+    if (wasOpen) {
+        if (ttfOpen_) TTF_Quit();
+        ttfOpen_ = false;
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 Renderer::Target Renderer::screenTarget() const {

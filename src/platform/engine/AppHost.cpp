@@ -1,0 +1,192 @@
+#include "platform/engine/AppHost.h"
+
+#include "platform/engine/Director.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/Overlay.h"
+#include "platform/engine/RenderImpl.h"
+#include "platform/foundation/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace tavix::platform {
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+int keyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyReturn;
+        case SDLK_BACKSPACE: return KeyBackspace;
+        case SDLK_TAB: return KeyTab;
+        case SDLK_ESCAPE: return KeyEscape;
+        case SDLK_LEFT: return KeyLeft;
+        case SDLK_RIGHT: return KeyRight;
+        case SDLK_UP: return KeyUp;
+        case SDLK_DOWN: return KeyDown;
+        case SDLK_DELETE: return KeyDelete;
+        case SDLK_HOME: return KeyHome;
+        case SDLK_END: return KeyEnd;
+        default: return KeyUnknown;
+    }
+}
+
+// Finger ids are 64-bit; the director's touches are small ints (the mouse is 0).
+int fingerId(SDL_FingerID id) { return int(1 + (static_cast<std::uint64_t>(id) % 100000)); }
+
+// Returns false when the application should quit.
+bool pumpEvents(Director& director) {
+    auto* renderer = director.renderer();
+    SDL_Event e;
+    bool keepGoing = true;
+    bool mouseDown = false;
+    static bool mouseIsDown = false;
+    mouseDown = mouseIsDown;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepGoing = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown) {
+                    mouseDown = true;
+                    director.touchesBegan({{kMouseTouchId, renderer->windowToView(float(e.button.x), float(e.button.y))}});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                    director.touchesMoved({{kMouseTouchId, renderer->windowToView(float(e.motion.x), float(e.motion.y))}});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown) {
+                    mouseDown = false;
+                    director.touchesEnded({{kMouseTouchId, renderer->windowToView(float(e.button.x), float(e.button.y))}});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Point view{e.tfinger.x * kScreenWidth, e.tfinger.y * kScreenHeight};
+                int w = 0, h = 0;
+                if (SDL_GetWindowSize(renderer->window(), &w, &h), w > 0)
+                    view = renderer->windowToView(e.tfinger.x * float(w), e.tfinger.y * float(h));
+                std::vector<std::pair<int, Point>> one{{fingerId(e.tfinger.fingerId), view}};
+                if (e.type == SDL_FINGERDOWN) director.touchesBegan(one);
+                else if (e.type == SDL_FINGERMOTION) director.touchesMoved(one);
+                else director.touchesEnded(one);
+                break;
+            }
+            case SDL_TEXTINPUT: director.textInput(e.text.text); break;
+            case SDL_TEXTEDITING: director.textEditing(e.edit.text, e.edit.start); break;
+            case SDL_KEYDOWN:
+                if (int k = keyCode(e.key.keysym.sym); k != KeyUnknown) director.keyDown(k);
+                break;
+            default: break;
+        }
+    }
+    mouseIsDown = mouseDown;
+    return keepGoing;
+}
+
+std::shared_ptr<Scene> placeholder() { return Scene::create(); }
+
+}  // namespace
+
+std::string AppHost::usage() {
+    return "usage: tavix [--headless] [--frames N] [--screenshot PATH] [--script FILE]\n"
+           "  --headless         draw offscreen with the software renderer (also TAVIX_HEADLESS=1)\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot PATH  write the last frame to a PNG file\n"
+           "  --script FILE      play an input script (wait, tap, drag, type, key, screenshot)\n";
+}
+
+std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>& args, std::string* error) {
+    AppOptions o;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            std::string v;
+            if (!value(v)) return fail("--frames needs a number");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+            if (ec != std::errc() || p != v.data() + v.size() || o.frames < 1) return fail("--frames needs a number above 0");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file path");
+        } else if (a == "--script") {
+            if (!value(o.script)) return fail("--script needs a file path");
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return o;
+}
+
+int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
+    std::optional<InputScriptPlayer> player;
+    if (!options.script.empty()) {
+        std::string error;
+        auto commands = InputScript::load(options.script, &error);
+        if (!commands) {
+            consoleLog("Input script: " + error);
+            return 2;
+        }
+        player.emplace(std::move(*commands));
+    }
+    auto& director = Director::instance();
+    DirectorOptions d;
+    d.headless = options.headless;
+    if (!director.start(d)) return 1;
+    auto scene = firstScene ? firstScene() : nullptr;
+    director.runWithScene(scene ? scene : placeholder());
+
+    const bool headless = director.isHeadless();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double pending = 0;
+    int frames = 0;
+    int exitCode = 0;
+    while (true) {
+        if (!pumpEvents(director)) break;
+        int steps = 1;
+        if (!headless) {
+            // Fixed steps of 1/60 s caught up with the wall clock (at most 4 per drawing).
+            Uint64 now = SDL_GetPerformanceCounter();
+            pending += double(now - last) / double(frequency);
+            last = now;
+            steps = std::min(4, int(pending / kFrameStep));
+            if (steps == 0) {
+                SDL_Delay(1);
+                continue;
+            }
+            pending -= steps * kFrameStep;
+            if (pending > kFrameStep) pending = 0;  // far behind: drop the rest
+        }
+        if (player) player->beforeFrame(director);
+        for (int i = 0; i < steps; ++i) director.tick();  // headless: exactly one step a frame
+        director.render();
+        ++frames;
+        if (options.frames > 0 && frames >= options.frames) break;
+        if (options.frames <= 0 && headless && (!player || player->finished())) break;
+    }
+    if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
+    if (player && player->failedScreenshots() > 0) exitCode = 1;
+    director.end();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace tavix::platform

@@ -1,0 +1,38 @@
+#pragma once
+// Runs the client: opens the window (or runs headless), shows the first scene that the
+// application supplies, turns mouse, touch, keyboard and text events into the director's input,
+// plays an input script, and runs frames until the window closes or the frame budget is spent.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+
+class Scene;
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;          // stop after this many frames (-1: no limit)
+    std::string screenshot;   // written after the last frame
+    std::string script;       // input script file
+    bool help = false;
+};
+
+class AppHost {
+public:
+    using FirstScene = std::function<std::shared_ptr<Scene>()>;
+
+    // Reads --headless, --frames N, --screenshot PATH, --script FILE, --help. Nothing (and
+    // `error` set) on an unknown option or a bad value.
+    static std::optional<AppOptions> parseArguments(const std::vector<std::string>& args, std::string* error);
+    static std::string usage();
+
+    // Returns the process exit code. Headless without --frames runs until the script ends
+    // (one frame when there is no script).
+    static int run(const AppOptions& options, const FirstScene& firstScene);
+};
+
+}  // namespace tavix::platform
