@@ -1,5 +1,8 @@
 #include "net/requests/ItemRequests.h"
 
+#include "net/requests/TypedAmount.h"
+#include "platform/foundation/Log.h"
+
 #include <algorithm>
 
 namespace tavix {
@@ -41,6 +44,12 @@ void ItemRequests::buyItemWithItemIds(std::span<const std::int32_t> itemIds, std
                                       std::span<const std::int32_t> amounts, std::int32_t length) {
     const std::size_t available = std::min({itemIds.size(), moneyTypes.size(), amounts.size()});
     const std::size_t count = length <= 0 ? 0 : std::min(available, static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!isSendableAmount(amounts[i])) {
+            platform::consoleLog("CS_BUY_ITEM refused: the amount is not positive");
+            return;
+        }
+    }
     Message message = shop(2);
     message.writeInt(static_cast<std::int32_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
@@ -52,6 +61,10 @@ void ItemRequests::buyItemWithItemIds(std::span<const std::int32_t> itemIds, std
 }
 
 void ItemRequests::sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount) {
+    if (!isSendableAmount(amount)) {
+        platform::consoleLog("CS_SUB_SELL_SHOP refused: the amount is not positive");
+        return;
+    }
     Message message = shopWithItem(3, inventoryId);
     message.writeInt(amount);
     sendRequest("CS_SUB_SELL_SHOP", std::move(message));

@@ -26,10 +26,11 @@ public:
     void getShopItemListWithShopType(std::int8_t shopType, std::int8_t offset, std::int8_t limit);  // 46/1 "CS_LOAD_SHOP"
     // 46/2 "CS_BUY_ITEM": the count, then per item byte money code (0 gold, 1 stone), int catalogue
     // id, int amount. The three lists run in parallel; only the first `length` entries are sent
-    // (a length beyond the shortest list is cut to it).
+    // (a length beyond the shortest list is cut to it). Refused, nothing sent, when an amount
+    // sent is not positive (a typed magic-stone amount).
     void buyItemWithItemIds(std::span<const std::int32_t> itemIds, std::span<const std::int8_t> moneyTypes,
                             std::span<const std::int32_t> amounts, std::int32_t length);
-    void sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount);         // 46/3 "CS_SUB_SELL_SHOP"
+    void sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount);         // 46/3 "CS_SUB_SELL_SHOP"; amount > 0
     void loadInventory();                                                           // 46/4 "CS_SUB_LOAD_INVENTORY"
     void equipGearWithItemId(std::int32_t inventoryId);                             // 46/5 "CS_SUB_EQUIP_GEAR"
     void unEquipGearWithItemId(std::int32_t inventoryId);                           // 46/6 "CS_SUB_UNEQUIP_GEAR"

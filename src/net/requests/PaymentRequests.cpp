@@ -1,0 +1,57 @@
+#include "net/requests/PaymentRequests.h"
+
+#include "core/model/ChargeMoneyInfo.h"
+#include "net/requests/TypedAmount.h"
+#include "platform/foundation/Log.h"
+
+namespace tavix {
+
+void PaymentRequests::requestSMSPayment(std::optional<std::string_view> phone, std::optional<std::string_view> text) {
+    Message message(56);
+    message.writeUTF(phone);
+    message.writeUTF(text);
+    sendRequest("CS_SMS_PAYMENT", std::move(message));
+}
+
+void PaymentRequests::requestCardPayment(std::string_view serial, std::string_view pin, std::string_view cardType) {
+    Message message(71);
+    message.writeUTF(serial);
+    message.writeUTF(pin);
+    message.writeUTF(cardType);
+    sendRequest("CS_CARD_PAYMENT", std::move(message));
+}
+
+void PaymentRequests::sendChargeMoney(const ChargeMoneyInfo& info, std::string_view serial,
+                                      std::optional<std::string_view> pin) {
+    Message message(71);
+    message.writeByte(info.type());
+    message.writeByte(info.subId());
+    message.writeUTF(serial);
+    if (pin && !pin->empty()) message.writeUTF(*pin);
+    sendRequest("CS_CHARGE_MONEY", std::move(message));
+}
+
+void PaymentRequests::getSysPayment(std::int8_t kind, std::int32_t /*providerId: not sent*/) {
+    Message message(123);
+    message.writeByte(kind);
+    sendRequest("CS_SYS_PAYMENT", std::move(message));
+}
+
+void PaymentRequests::requestReceiptString(std::string_view receipt) {
+    Message message(125);
+    message.writeUTF(receipt);
+    sendRequest("CS_IN_APP_PAYMENT", std::move(message));
+}
+
+void PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) {
+    if (!isSendableAmount(amount)) {
+        platform::consoleLog("CS_EXCHANGE refused: the amount is not positive or too large");
+        return;
+    }
+    Message message(79);
+    message.writeByte(static_cast<std::int8_t>(type));
+    message.writeLong(amount);
+    sendRequest("CS_EXCHANGE", std::move(message));
+}
+
+}  // namespace tavix
