@@ -9,6 +9,8 @@
 #include "handlers/RoomMessages.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace tavix {
 namespace {
@@ -32,10 +34,11 @@ std::shared_ptr<AvatarCharacter> firstAvatarWithId(std::int32_t id) {
     return nullptr;
 }
 
-// The text of a key used as a format whose one "%@" takes the value.
-std::string formatKey(std::string_view key, std::string_view value) {
-    std::string text = GameResources::getText(key).value_or(std::string(key));
-    if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
+// The text of a key used as a format whose one "%@" takes the value; nullopt without a text.
+std::optional<std::string> formatKey(std::string_view key, std::string_view value) {
+    auto text = GameResources::getText(key);
+    if (!text) return std::nullopt;
+    if (const auto at = text->find("%@"); at != std::string::npos) text->replace(at, 2, value);
     return text;
 }
 
@@ -191,7 +194,7 @@ void WaitingRoomHandlers::onSetRoomName(Message& message) {
 
 void WaitingRoomHandlers::onSetRoomNameController(const RoomNameAnswer& answer) {
     if (answer.result == 1) {
-        HandlerFrame::toast(formatKey("CHANGE_ROOM_NAME_SUCCESS", answer.name));
+        if (const auto text = formatKey("CHANGE_ROOM_NAME_SUCCESS", answer.name)) HandlerFrame::toast(*text);
         GameController::setRoomName(answer.name);
     } else {
         HandlerFrame::toastKey("CHANGE_ROOM_NAME_FAIL");
