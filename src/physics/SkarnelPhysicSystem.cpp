@@ -116,36 +116,10 @@ void SkarnelPhysicSystem::cleanRegistry() {
     }
 }
 
-bool SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(const Vector2& upper, const Vector2& lower,
-                                                       const Vector2& point) {
-    return lower.x() <= point.x() && point.x() < upper.x() && lower.y() <= point.y() &&
-           point.y() < upper.y();
-}
-
-bool SkarnelPhysicSystem::isInsideVolumeHeightXY(int width, int height, int x, int y) {
-    return x >= 0 && x < width && y >= 0 && y < height;
-}
-
-std::int64_t SkarnelPhysicSystem::getIndext(const BitmapVolume& plan, int x, int y) {
-    if (!isInsideVolumeHeightXY(plan.width, plan.height, x, y - 1)) {
-        return -1;
-    }
-    return static_cast<std::int64_t>(x) * plan.height + (y - 1);
-}
-
 bool SkarnelPhysicSystem::isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point) {
     return isInsideVolumeLowerBoundPoint(plan.upperBound, plan.lowerBound, point) &&
            plan.solid(truncateToInt(point.x() - plan.lowerBound.x()),
                       truncateToInt(point.y() - plan.lowerBound.y()));
-}
-
-bool SkarnelPhysicSystem::isInsideVolumeWithSphere(const SphereVolume& sphere, const Vector2& point) {
-    if (!isInsideVolumeLowerBoundPoint(sphere.upperBound, sphere.lowerBound, point)) {
-        return false;
-    }
-    const float dx = point.x() - sphere.center.x();
-    const float dy = point.y() - sphere.center.y();
-    return dx * dx + dy * dy < sphere.sRadius;
 }
 
 bool SkarnelPhysicSystem::isCollapse(const Vector2& upperA, const Vector2& lowerA,

@@ -31,12 +31,30 @@ public:
 
     // Geometric tests.
     static bool isInsideVolumeLowerBoundPoint(const Vector2& upper, const Vector2& lower,
-                                              const Vector2& point);
-    static bool isInsideVolumeHeightXY(int width, int height, int x, int y);
+                                              const Vector2& point) {
+        return lower.x() <= point.x() && point.x() < upper.x() && lower.y() <= point.y() &&
+               point.y() < upper.y();
+    }
+    static bool isInsideVolumeHeightXY(int width, int height, int x, int y) {
+        return x >= 0 && x < width && y >= 0 && y < height;
+    }
     // The bit index of the row under a foot at height y (row y - 1), or -1 outside the plan.
-    static std::int64_t getIndext(const BitmapVolume& plan, int x, int y);
+    static std::int64_t getIndext(const BitmapVolume& plan, int x, int y) {
+        if (!isInsideVolumeHeightXY(plan.width, plan.height, x, y - 1)) {
+            return -1;
+        }
+        return static_cast<std::int64_t>(x) * plan.height + (y - 1);
+    }
     static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
-    static bool isInsideVolumeWithSphere(const SphereVolume& sphere, const Vector2& point);
+    // Inside the sphere's bounds and strictly closer to its centre than its radius.
+    static bool isInsideVolumeWithSphere(const SphereVolume& sphere, const Vector2& point) {
+        if (!isInsideVolumeLowerBoundPoint(sphere.upperBound, sphere.lowerBound, point)) {
+            return false;
+        }
+        const float dx = point.x() - sphere.center.x();
+        const float dy = point.y() - sphere.center.y();
+        return dx * dx + dy * dy < sphere.sRadius;
+    }
     static bool isCollapse(const Vector2& upperA, const Vector2& lowerA, const Vector2& upperB,
                            const Vector2& lowerB);
 
