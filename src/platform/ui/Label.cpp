@@ -120,10 +120,13 @@ void Label::drawContent(Painter& painter) {
     }
     bool clip = lineBreak_ == LineBreak::Clip || shownSize_.height > b.size.height;
     if (clip) painter.pushClip(b);
-    if (shadowColor_)
-        painter.drawText(shown_, font_, *shadowColor_, {x + shadowOffset_.x, top + shadowOffset_.y}, wrap, alignment_);
-    painter.drawText(shown_, font_, textColor_, {x, top}, wrap, alignment_);
+    if (shadowColor_) drawText(painter, shown_, *shadowColor_, {x + shadowOffset_.x, top + shadowOffset_.y}, wrap);
+    drawText(painter, shown_, textColor_, {x, top}, wrap);
     if (clip) painter.popClip();
+}
+
+void Label::drawText(Painter& painter, const std::string& text, Color4B colour, Point topLeft, float wrapWidth) {
+    painter.drawText(text, font_, colour, topLeft, wrapWidth, alignment_);
 }
 
 }  // namespace tavix::platform::ui

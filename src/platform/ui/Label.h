@@ -47,6 +47,9 @@ public:
 
 protected:
     void layoutSubviews() override { layoutDirty_ = true; }
+    // Draws the shown text in `colour` with its top left at `topLeft` (wrapped to `wrapWidth`
+    // when above 0); subclasses may draw it their own way (outlines, gradients).
+    virtual void drawText(Painter& painter, const std::string& text, Color4B colour, Point topLeft, float wrapWidth);
 
 private:
     void layoutText() const;

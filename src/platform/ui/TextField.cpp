@@ -184,6 +184,15 @@ void TextField::touchesEnded(const Touch& touch) {
 
 void TextField::update(double dt) { blink_ += dt; }
 
+void TextField::drawPlaceholder(Painter& painter, const Rect& r) {
+    Size s = painter.measureText(placeholder_, font_);
+    float top = r.minY() + (r.size.height - lineHeightOf(font_)) / 2;
+    float x = alignment_ == TextAlign::Center ? r.midX() - s.width / 2
+              : alignment_ == TextAlign::Right ? r.maxX() - s.width
+                                               : r.minX();
+    painter.drawText(placeholder_, font_, placeholderColor_, {x, top});
+}
+
 void TextField::drawContent(Painter& painter) {
     Rect b = bounds();
     if (!background_.empty()) {
@@ -207,13 +216,7 @@ void TextField::drawContent(Painter& painter) {
 
     painter.pushClip(r);
     if (shown.empty() && marked_.empty()) {
-        if (!placeholder_.empty()) {
-            Size s = painter.measureText(placeholder_, font_);
-            float x = alignment_ == TextAlign::Center ? r.midX() - s.width / 2
-                      : alignment_ == TextAlign::Right ? r.maxX() - s.width
-                                                       : r.minX();
-            painter.drawText(placeholder_, font_, placeholderColor_, {x, top});
-        }
+        if (!placeholder_.empty()) drawPlaceholder(painter, r);
         if (editing && std::fmod(blink_, 1.0) < 0.5) {
             float x = alignment_ == TextAlign::Center ? r.midX() : alignment_ == TextAlign::Right ? r.maxX() - 2 : r.minX();
             painter.fillRect({x, top, 2, lineHeight}, {66, 107, 242, 255});

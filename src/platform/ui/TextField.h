@@ -98,6 +98,8 @@ public:
     void drawContent(Painter& painter) override;
 
 protected:
+    // Draws the placeholder (subclasses may draw it their own way).
+    virtual void drawPlaceholder(Painter& painter, const Rect& rect);
     bool shouldBecomeFirstResponder() override;
     bool shouldResignFirstResponder() override;
     void didBecomeFirstResponder() override;

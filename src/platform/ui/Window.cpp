@@ -93,11 +93,12 @@ void Window::touchMoved(int id, Point p) {
     for (View* ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
         if (!ancestor->takesOverTouch(touch)) continue;
         Touch copy = touch;
-        view->touchesCancelled(copy);
+        auto taker = ancestor->weak_from_this().lock();
+        view->touchesCancelled(copy);  // may change the tree: the taker is held meanwhile
         it = touches_.find(id);
-        if (it == touches_.end()) return;
-        it->second.view = ancestor->weak_from_this();
-        ancestor->touchesBegan(copy);
+        if (it == touches_.end() || !taker) return;
+        it->second.view = taker;
+        taker->touchesBegan(copy);
         return;
     }
     view->touchesMoved(touch);
