@@ -104,6 +104,9 @@ float progress(const Group& g, double now) {
     return ease(g.options.curve, std::clamp(f, 0.0f, 1.0f));
 }
 
+// A gone view's address may be taken by a new one: only a live track's pointer counts.
+bool isOf(const Track& t, const View* view) { return t.raw == view && !t.view.expired(); }
+
 void completeGroup(Group& g, std::vector<std::shared_ptr<Group>>& out, const std::shared_ptr<Group>& self) {
     if (g.done) return;
     g.done = true;
@@ -163,7 +166,7 @@ void Animator::start(const AnimationOptions& options, const std::function<void()
         if (!mask) continue;
         // A newer animation of the same values replaces the older one.
         for (auto& t : s.tracks) {
-            if (t.raw != view.get() || !(t.mask & mask)) continue;
+            if (!isOf(t, view.get()) || !(t.mask & mask)) continue;
             t.mask &= ~mask;
             if (!t.mask) {
                 t.group->interrupted = true;
@@ -182,7 +185,7 @@ void Animator::start(const AnimationOptions& options, const std::function<void()
         if (mask & 8) view->shown_.transform = before.transform;
         view->interactionBlocked_ = false;
         for (auto& t : s.tracks)
-            if (t.raw == view.get() && !t.group->options.allowUserInteraction) view->interactionBlocked_ = true;
+            if (isOf(t, view.get()) && !t.group->options.allowUserInteraction) view->interactionBlocked_ = true;
     }
     s.groups.push_back(group);
     for (auto& g : finished)
@@ -248,7 +251,7 @@ void Animator::cancelAnimations(View& view) {
     auto& s = state();
     std::vector<std::shared_ptr<Group>> finished;
     for (auto& t : s.tracks) {
-        if (t.raw != &view) continue;
+        if (!isOf(t, &view)) continue;
         t.mask = 0;
         t.group->interrupted = true;
         if (--t.group->liveTracks == 0) completeGroup(*t.group, finished, t.group);

@@ -21,7 +21,11 @@ public:
 
 }  // namespace
 
-Window::Window() { reset(); }
+Window::Window() {
+    // The director (and its renderer) must outlive the views' textures.
+    Director::instance();
+    reset();
+}
 
 Window::~Window() {
     if (root_) root_->rootWindow_ = nullptr;
