@@ -237,12 +237,12 @@ inline const FighterSetup& fighterOf(const std::shared_ptr<UnitCharacter>& chara
 
 // ---- the fixture: a signed-in player (id 7), channel 3, table 9, and the fakes installed
 
+inline constexpr int kMe = 7;
+inline constexpr int kRoom = 3;
+inline constexpr int kBoard = 9;
+
 class RoomHandlerTest : public ::testing::Test {
 protected:
-    static constexpr int kMe = 7;
-    static constexpr int kRoom = 3;
-    static constexpr int kBoard = 9;
-
     void SetUp() override {
         platform::MainQueue::reset();
         GameController::reset();
