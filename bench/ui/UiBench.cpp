@@ -129,8 +129,26 @@ void BM_UpdateHundredViews(benchmark::State& state) {
     Director::instance().reset();
 }
 
+// Laying out by measured width: one line, and wrapped to a width.
+void BM_MeasureText(benchmark::State& state) {
+    if (!setUp(false)) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    const Font font = gameFont(13);
+    const std::string line = "Ti\xE1\xBA\xBFn v\xC3\xA0o ph\xC3\xB2ng 12";
+    const std::string paragraph =
+        "The others will have to find a new player, and the bet you placed stays with the room until it ends.";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sizeOfText(line, font));
+        benchmark::DoNotOptimize(sizeOfText(paragraph, font, 200));
+    }
+    Director::instance().reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithHundredViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateHundredViews)->Unit(benchmark::kMicrosecond);

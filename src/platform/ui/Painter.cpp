@@ -1,6 +1,7 @@
 #include "platform/ui/Painter.h"
 
 #include "platform/engine/CanvasAccess.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,12 +155,12 @@ Size Painter::drawText(std::string_view utf8, const Font& font, Color4B colour, 
     Color4B c = faded(colour);
     const auto& t = state_.transform;
     if (axisAligned() && std::fabs(t.a - 1) < 1e-4f && std::fabs(t.d - 1) < 1e-4f) {
-        if (c.a == 0) return canvas_->measureText(utf8, font, wrapWidth);
+        if (c.a == 0) return measureText(utf8, font, wrapWidth);
         return canvas_->drawText(utf8, font, c, t.apply(topLeft), wrapWidth, align);
     }
     // Scaled, mirrored or turned: the text keeps upright, scaled by the vertical scale, at
     // the top left of the box its unturned rectangle maps to.
-    Size natural = canvas_->measureText(utf8, font, wrapWidth);
+    Size natural = measureText(utf8, font, wrapWidth);
     float sx = std::sqrt(t.a * t.a + t.b * t.b), sy = std::sqrt(t.c * t.c + t.d * t.d);
     if (sx < 0.05f || sy < 0.05f || c.a == 0) return natural;
     Font scaled = font;
@@ -170,6 +171,7 @@ Size Painter::drawText(std::string_view utf8, const Font& font, Color4B colour, 
 }
 
 Size Painter::measureText(std::string_view utf8, const Font& font, float wrapWidth) {
+    if (canvas_ == currentCanvas()) return sizeOfText(utf8, font, wrapWidth);
     return canvas_->measureText(utf8, font, wrapWidth);
 }
 

@@ -57,7 +57,8 @@ public:
     static Rect keyboardFrame();
 
     // Alerts, newest on top; only the top one shows and takes touches, and it takes them all.
-    const std::vector<std::shared_ptr<AlertView>>& alerts() const { return alerts_; }
+    // A copy: callers may dismiss them while going through it.
+    std::vector<std::shared_ptr<AlertView>> alerts() const { return alerts_; }
 
     // The view under a window point (alerts first), or null for the bare engine view.
     View* hitTest(Point windowPoint);
