@@ -87,7 +87,7 @@ void AlertView::build() {
         titleLabel_->setNumberOfLines(0);
         titleLabel_->setTextAlignment(TextAlign::Center);
         titleLabel_->setTextColor({255, 255, 255, 255});
-        titleLabel_->setFont(gameFont(17));
+        titleLabel_->setFont(Font{"Windsor-Bold", 17});
         titleLabel_->setShadowColor(Color4B{0, 0, 0, 160});
         addSubview(titleLabel_);
         messageLabel_ = make<Label>();
