@@ -7,7 +7,7 @@
 #include "net/GlobalService.h"
 #include "net/IMobileClient.h"
 
-namespace tavix::testing {
+namespace tavix::testing::rooms {
 namespace {
 
 // One character record of the start message; a non-zero boss type brings name, look and team.
@@ -389,4 +389,4 @@ TEST_F(BattleHandlerTest, SpellAnswersFillTheSpellStores) {
 }
 
 }  // namespace
-}  // namespace tavix::testing
+}  // namespace tavix::testing::rooms

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace tavix::testing {
+namespace tavix::testing::rooms {  // a namespace of its own: other test families have fakes of the same names
 
 // Joins the arguments of a recorded call with blanks: call("onReady", 7, true) is "onReady 7 1".
 template <class... Args>
@@ -299,4 +299,4 @@ protected:
     std::shared_ptr<RecordingBusyOverlay> busy = std::make_shared<RecordingBusyOverlay>();
 };
 
-}  // namespace tavix::testing
+}  // namespace tavix::testing::rooms

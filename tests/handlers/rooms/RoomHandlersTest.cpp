@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace tavix::testing {
+namespace tavix::testing::rooms {
 namespace {
 
 constexpr std::int64_t kAbove32Bits = 5'000'000'000LL;
@@ -324,4 +324,4 @@ TEST_F(RoomHandlerTest, RoomListAnswersAndInvitations) {
 }
 
 }  // namespace
-}  // namespace tavix::testing
+}  // namespace tavix::testing::rooms
