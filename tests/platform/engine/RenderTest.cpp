@@ -1,0 +1,223 @@
+#include "EngineTestSupport.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/MutableTexture.h"
+#include "platform/engine/Overlay.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tavix::platform;
+using tavix::platform::test::EngineTest;
+
+namespace {
+
+std::filesystem::path tempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("tavix-engine-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The frame as the PNG file holds it, read back through the engine's own pixel access.
+MutableTexture::Ptr shoot(const std::string& name) {
+    auto path = tempDir() / name;
+    EXPECT_TRUE(Director::instance().saveScreenshot(path.string()));
+    return MutableTexture::createFromImage(path.string());
+}
+
+// Screen point in view coordinates (top-left) of the 480 x 320 headless frame.
+Color4B at(const MutableTexture::Ptr& shot, int x, int y) { return shot->pixelAt(x, y); }
+
+class Stripe : public OverlayHost {
+public:
+    bool touchBegan(int, Point) override { return false; }
+    void touchMoved(int, Point) override {}
+    void touchEnded(int, Point) override {}
+    void touchCancelled(int) override {}
+    void textInput(std::string_view) override {}
+    void textEditing(std::string_view, int) override {}
+    void keyDown(int) override {}
+    void update(double) override {}
+    void draw(Canvas& canvas) override {
+        canvas.fillRect({0, 300, 480, 20}, {0, 0, 255, 255});
+        canvas.pushClip({0, 300, 40, 20});
+        canvas.fillRect({0, 300, 480, 20}, {255, 255, 0, 255});  // clipped to the first 40 points
+        canvas.popClip();
+    }
+};
+
+}  // namespace
+
+class RenderTest : public EngineTest {
+protected:
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(tempDir());
+    }
+};
+
+TEST_F(RenderTest, ScreenshotShowsColourLayerSpriteLabelAndOverlay) {
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    // A 40 x 20 pixel picture, red on the left half and white on the right, drawn at scale 0.5
+    // with its bottom-left corner at (100, 100): 20 x 10 points.
+    auto pixels = MutableTexture::create(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) pixels->setPixelAt(x, y, x < 20 ? Color4B{255, 0, 0, 255} : Color4B{255, 255, 255, 255});
+    auto sprite = Sprite::createWithTexture(pixels->texture());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(0.5f);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    auto flipped = Sprite::createWithTexture(pixels->texture());
+    flipped->setAnchorPoint({0, 0});
+    flipped->setPosition(300, 100);
+    flipped->setFlipX(true);
+    flipped->setColor({0, 0, 255});  // tint: white becomes blue, red becomes black
+    scene->addChild(flipped);
+    auto label = LabelTTF::create("MMMM", "Windsor", 24);
+    label->setColor({255, 255, 0});
+    label->setPosition(240, 40);
+    scene->addChild(label);
+    Stripe stripe;
+    Director::instance().setOverlay(&stripe);
+    Director::instance().drawFrame();
+
+    auto shot = shoot("scene.png");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->pixelWidth(), 480);
+    ASSERT_EQ(shot->pixelHeight(), 320);
+    EXPECT_EQ(at(shot, 5, 5), (Color4B{0, 128, 0, 255}));          // the colour layer
+    EXPECT_EQ(at(shot, 104, 215), (Color4B{255, 0, 0, 255}));      // sprite, left half (view y = 320 - 105)
+    EXPECT_EQ(at(shot, 115, 215), (Color4B{255, 255, 255, 255}));  // sprite, right half
+    EXPECT_EQ(at(shot, 125, 215), (Color4B{0, 128, 0, 255}));      // beyond its 20 points
+    EXPECT_EQ(at(shot, 305, 210), (Color4B{0, 0, 255, 255}));      // flipped: white part first, tinted
+    EXPECT_EQ(at(shot, 335, 210), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(at(shot, 20, 310), (Color4B{255, 255, 0, 255}));     // overlay, inside the clip
+    EXPECT_EQ(at(shot, 60, 310), (Color4B{0, 0, 255, 255}));       // overlay, outside it
+    int yellowish = 0;  // the label's glyphs around (240, 280) in view points
+    for (int y = 265; y < 295; ++y)
+        for (int x = 200; x < 280; ++x) {
+            Color4B c = at(shot, x, y);
+            yellowish += c.r > 200 && c.g > 200 && c.b < 80;
+        }
+    EXPECT_GT(yellowish, 100);
+    EXPECT_GT(label->getContentSize().width, 40);
+}
+
+TEST_F(RenderTest, AMissingImageDrawsAMagentaPlaceholder) {
+    auto scene = runScene();
+    auto sprite = Sprite::create("no-such-picture.png");
+    sprite->setPosition(240, 160);
+    scene->addChild(sprite);
+    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+    EXPECT_EQ(TextureCache::tryAddImage("no-such-picture.png"), nullptr);
+    Director::instance().drawFrame();
+    auto shot = shoot("missing.png");
+    ASSERT_TRUE(shot);
+    Color4B c = at(shot, 240, 160);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g, 50);
+    EXPECT_GT(c.b, 150);
+}
+
+TEST_F(RenderTest, RenderTextureKeepsItsBottomRowFirstAndItsSpriteShowsItUpright) {
+    auto scene = runScene();
+    auto rt = RenderTexture::create(20, 20);
+    auto top = LayerColor::create({255, 0, 0, 255}, 20, 10);
+    top->setPosition(0, 10);  // the upper half of what is drawn
+    rt->beginWithClear({0, 0, 255, 255});
+    rt->visitNode(*top);
+    rt->end();
+    // Texture row 0 is the bottom of the drawing: a sprite of rect y 0..10 shows the blue half.
+    auto bottomHalf = Sprite::createWithTexture(rt->getTexture(), {0, 0, 20, 10});
+    bottomHalf->setAnchorPoint({0, 0});
+    bottomHalf->setPosition(200, 0);
+    scene->addChild(bottomHalf);
+    rt->setPosition(100, 100);
+    scene->addChild(rt);
+    Director::instance().drawFrame();
+    auto shot = shoot("rt.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 205, 315), (Color4B{0, 0, 255, 255}));
+    // The node's own sprite is centred on (100, 100): red above the centre, blue below.
+    EXPECT_EQ(at(shot, 100, 215), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(shot, 100, 225), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, SheetsInJsonAndPropertyListGiveFramesForAnimation) {
+    auto dir = tempDir();
+    // The sheet image: red and blue squares side by side, written through a render texture.
+    auto rt = RenderTexture::create(8, 4);
+    auto left = LayerColor::create({255, 0, 0, 255}, 4, 4);
+    auto right = LayerColor::create({0, 0, 255, 255}, 4, 4);
+    right->setPosition(4, 0);
+    rt->beginWithClear({0, 0, 0, 0});
+    rt->visitNode(*left);
+    rt->visitNode(*right);
+    rt->end();
+    ASSERT_TRUE(rt->saveToFile((dir / "sheet.png").string()));
+    std::ofstream(dir / "walk.json") << R"({"image": "sheet.png", "frames": {"walk_1": [0, 0, 4, 4], "walk_2": [4, 0, 4, 4], "bad": [1, 2]}})";
+    std::ofstream(dir / "idle.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>image</key><string>sheet.png</string>
+<key>frames</key><dict><key>idle_1</key><array><integer>4</integer><integer>0</integer><integer>4</integer><real>4.0</real></array></dict></dict></plist>)";
+    ASSERT_TRUE(SpriteFrameCache::addSpriteFramesWithFile((dir / "walk.json").string()));
+    ASSERT_TRUE(SpriteFrameCache::addSpriteFramesWithFile((dir / "idle.plist").string()));
+    EXPECT_FALSE(SpriteFrameCache::addSpriteFramesWithFile((dir / "absent.json").string()));
+    auto w2 = SpriteFrameCache::spriteFrameByName("walk_2");
+    ASSERT_TRUE(w2);
+    EXPECT_EQ(w2->rect, (Rect{4, 0, 4, 4}));
+    EXPECT_EQ(SpriteFrameCache::spriteFrameByName("bad"), nullptr);
+    ASSERT_TRUE(SpriteFrameCache::spriteFrameByName("idle_1"));
+    EXPECT_EQ(SpriteFrameCache::spriteFrameByName("idle_1")->texture, w2->texture);
+
+    auto scene = runScene();
+    auto sprite = Sprite::createWithSpriteFrameName("walk_1");
+    scene->addChild(sprite);
+    auto anim = Animation::create({SpriteFrameCache::spriteFrameByName("walk_1"), w2}, 0.1f);
+    sprite->runAction(Animate::create(anim, true));
+    frames(5);
+    EXPECT_TRUE(sprite->isFrameDisplayed(SpriteFrameCache::spriteFrameByName("walk_1")));
+    frames(1);
+    EXPECT_TRUE(sprite->isFrameDisplayed(w2));
+    frames(6);  // ended: the first frame comes back
+    EXPECT_TRUE(sprite->isFrameDisplayed(SpriteFrameCache::spriteFrameByName("walk_1")));
+    SpriteFrameCache::removeAllSpriteFrames();
+}
+
+TEST_F(RenderTest, ParticleEmitterBirthsAtItsRateAndEndsAfterItsDuration) {
+    auto scene = runScene();
+    auto p = ParticleSystem::create(10);
+    p->duration = 0.5f;
+    p->emissionRate = 12;  // one every 5 frames
+    p->life = 1;
+    p->speed = 60;
+    p->angle = 0;
+    p->blendAdditive = true;
+    p->autoRemoveOnFinish = true;
+    p->setPosition(240, 160);
+    scene->addChild(p);
+    frames(6);
+    EXPECT_EQ(p->getParticleCount(), 1);
+    frames(27);  // births on frames 6, 11, ... 31; the half second is over at frame 31
+    EXPECT_EQ(p->getParticleCount(), 6);
+    EXPECT_FALSE(p->isActive());
+    frames(70);  // every particle has lived its second: the emitter removed itself
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST(MutablePixels, ReadWriteOutsideIsHarmlessAndImagesLoadTopRowFirst) {
+    auto t = MutableTexture::create(3, 2);
+    t->setPixelAt(2, 1, {1, 2, 3, 4});
+    t->setPixelAt(3, 0, {9, 9, 9, 9});
+    t->setPixelAt(-1, 0, {9, 9, 9, 9});
+    EXPECT_EQ(t->pixelAt(2, 1), (Color4B{1, 2, 3, 4}));
+    EXPECT_EQ(t->pixelAt(0, 0), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(t->pixelAt(5, 5), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(t->data()[(1 * 3 + 2) * 4 + 3], 4);
+    EXPECT_EQ(MutableTexture::createFromImage("no-such-image.png"), nullptr);
+}
