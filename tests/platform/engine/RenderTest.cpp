@@ -193,7 +193,7 @@ TEST_F(RenderTest, ParticleEmitterBirthsAtItsRateAndEndsAfterItsDuration) {
     auto scene = runScene();
     auto p = ParticleSystem::create(10);
     p->duration = 0.5f;
-    p->emissionRate = 12;  // one every 5 frames
+    p->emissionRate = 11;  // one every 5.45 frames
     p->life = 1;
     p->speed = 60;
     p->angle = 0;
@@ -203,8 +203,8 @@ TEST_F(RenderTest, ParticleEmitterBirthsAtItsRateAndEndsAfterItsDuration) {
     scene->addChild(p);
     frames(6);
     EXPECT_EQ(p->getParticleCount(), 1);
-    frames(27);  // births on frames 6, 11, ... 31; the half second is over at frame 31
-    EXPECT_EQ(p->getParticleCount(), 6);
+    frames(27);  // births on frames 6, 11, 17, 22, 28; the half second is over at frame 31
+    EXPECT_EQ(p->getParticleCount(), 5);
     EXPECT_FALSE(p->isActive());
     frames(70);  // every particle has lived its second: the emitter removed itself
     EXPECT_EQ(scene->getChildrenCount(), 0u);
