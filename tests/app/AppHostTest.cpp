@@ -1,0 +1,95 @@
+#include "platform/engine/AppHost.h"
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/MutableTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace tavix::platform;
+
+namespace {
+
+std::filesystem::path tempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("tavix-app-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(AppHostArguments, ReadsTheOptionsAndRefusesBadOnes) {
+    std::string error;
+    auto o = AppHost::parseArguments({"--headless", "--frames", "12", "--screenshot", "a.png", "--script", "s.txt"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->script, "s.txt");
+    auto none = AppHost::parseArguments({}, &error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->headless);
+    EXPECT_EQ(none->frames, -1);
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--frames"}, "--frames needs a number"},
+        {{"--frames", "0"}, "--frames needs a number above 0"},
+        {{"--frames", "3x"}, "--frames needs a number above 0"},
+        {{"--screenshot"}, "--screenshot needs a file path"},
+        {{"--fullscreen"}, "unknown option: --fullscreen"},
+    };
+    for (const auto& [args, expected] : bad) {
+        EXPECT_FALSE(AppHost::parseArguments(args, &error));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
+    auto dir = tempDir();
+    std::ofstream(dir / "script.txt") << "# a tap on the left half turns the layer red\n"
+                                         "wait 1\ntap 100 100\nwait 2\nscreenshot "
+                                      << (dir / "mid.png").string() << "\n";
+    struct Tappable : LayerColor {
+        Tappable() : LayerColor({0, 0, 0, 255}) { setTouchEnabled(true); }
+        void touchesEnded(const TouchSet& touches) override {
+            if (touches.front()->locationInView().x < 240) setColor({255, 0, 0});
+        }
+    };
+    AppOptions options;
+    options.headless = true;
+    options.script = (dir / "script.txt").string();
+    options.screenshot = (dir / "last.png").string();
+    int code = AppHost::run(options, [] {
+        auto scene = Scene::create();
+        scene->addChild(std::make_shared<Tappable>());
+        return scene;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(Director::instance().isStarted());
+    // Pixels are read back after the run, through a renderer-free pixel loader.
+    auto last = MutableTexture::createFromImage((dir / "last.png").string());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixelAt(10, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "mid.png"));
+
+    options.script = (dir / "missing.txt").string();
+    EXPECT_EQ(AppHost::run(options, nullptr), 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {
+    auto dir = tempDir();
+    auto shot = dir / "tavix.png";
+    std::string command = std::string("\"") + TAVIX_EXECUTABLE + "\" --headless --frames 3 --screenshot \"" +
+                          shot.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    auto pixels = MutableTexture::createFromImage(shot.string());
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->pixelWidth(), 480);
+    std::string bad = std::string("\"") + TAVIX_EXECUTABLE + "\" --no-such-option 2>/dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
