@@ -1,17 +1,266 @@
 #include "handlers/ShopHandlers.h"
 
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/ItemBooks.h"
+#include "handlers/ItemCallbacks.h"
+#include "handlers/ItemMessages.h"
+
+#include <algorithm>
 
 namespace tavix {
+namespace {
 
-void ShopHandlers::onExchange(Message& message) { HandlerFrame::notYetHandled("onExchange"); }
-void ShopHandlers::onLoadShop(Message& message) { HandlerFrame::notYetHandled("onLoadShop"); }
-void ShopHandlers::onBuyItem(Message& message) { HandlerFrame::notYetHandled("onBuyItem"); }
-void ShopHandlers::onSellItem(Message& message) { HandlerFrame::notYetHandled("onSellItem"); }
-void ShopHandlers::onLoadInventory(Message& message) { HandlerFrame::notYetHandled("onLoadInventory"); }
-void ShopHandlers::onEquipGear(Message& message) { HandlerFrame::notYetHandled("onEquipGear"); }
-void ShopHandlers::onUnEquipGear(Message& message) { HandlerFrame::notYetHandled("onUnEquipGear"); }
-void ShopHandlers::onCheckPassport(Message& message) { HandlerFrame::notYetHandled("onCheckPassport"); }
-void ShopHandlers::onGetCharacter(Message& message) { HandlerFrame::notYetHandled("onGetCharacter"); }
+void storeStats(Player& me, const SixStats& stats) {
+    me.setAttack(stats[0]);
+    me.setDefend(stats[1]);
+    me.setHp(stats[2]);
+    me.setStreng(stats[3]);
+    me.setAccurcy(stats[4]);
+    me.setEvade(stats[5]);
+}
+
+// The workshop slot's screen when one is open, else the current screen.
+Screen* workshopOrCurrentScreen() {
+    if (Screen* upgrade = GameController::getUpgradeScreen()) return upgrade;
+    return GameController::getScreen();
+}
+
+}  // namespace
+
+// ---- own character (104/27)
+
+void ShopHandlers::onGetCharacter(Message& message) {
+    HandlerFrame::handOver([sheet = item_messages::readOwnCharacter(message)] { onGetCharacterController(sheet); });
+}
+
+void ShopHandlers::onGetCharacterController(const OwnCharacter& sheet) {
+    if (!UIController::myInfo()) UIController::setMyInfo(nullptr);  // makes the record on first use
+    const auto me = UIController::myInfo();
+    me->setIDDB(sheet.IDDB);
+    me->userProfile().setGender(sheet.gender);
+    me->setUsername(sheet.username);
+    me->level().setLv(sheet.level);
+    me->setGold(sheet.gold);
+    me->setGameMoney(sheet.gameMoney);
+    me->setAttack(sheet.stats[0]);
+    me->setDefend(sheet.stats[1]);
+    me->setHp(sheet.stats[2]);
+    me->setStreng(sheet.stats[3]);
+    me->setAccurcy(sheet.stats[4]);
+    me->setEvade(sheet.stats[5]);
+    me->setExtraAttack(sheet.extras[0]);
+    me->setExtraDefend(sheet.extras[1]);
+    me->setExtraHp(sheet.extras[2]);
+    me->setExtraSrength(sheet.extras[3]);
+    me->setExtraAccuaracy(sheet.extras[4]);
+    me->setExtraAvade(sheet.extras[5]);
+    me->takeOwnItems(sheet.items);  // worn image ids from the gender's defaults, sorted by level
+    if (auto* screen = HandlerFrame::screenAnswering<OnGetCharacterInfo>()) screen->onGetCharacterInfo();
+}
+
+// ---- shop list (46/1)
+
+void ShopHandlers::onLoadShop(Message& message) {
+    auto list = item_messages::readShopList(message);
+    HandlerFrame::handOverAndWait([&list] { onLoadShopController(list); });
+}
+
+void ShopHandlers::onLoadShopController(const ShopList& list) {
+    ItemVector items = list.items;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
+    auto& shop = ObjectRegistry::getInstance().shopItemList();
+    shop.insert(shop.end(), items.begin(), items.end());
+    auto* screen = GameController::getUpgradeScreen() != nullptr
+                       ? HandlerFrame::answering<OnLoadShopWithType>(GameController::getUpgradeScreen())
+                       : HandlerFrame::screenAnswering<OnLoadShopWithType>();
+    if (screen) screen->onLoadShopWithType(list.shopType, list.totalItem, items);
+}
+
+// ---- buy (46/2)
+
+void ShopHandlers::onBuyItem(Message& message) {
+    auto answer = item_messages::readBuy(message);
+    if (!answer.success) {
+        HandlerFrame::handOver([reason = std::move(answer.reason)] { onBuyItemFailController(reason); });
+        return;
+    }
+    HandlerFrame::handOver([answer = std::move(answer)] { onBuyItemSuccessController(answer); });
+}
+
+void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
+    // Stacks already owned grow; every other record is a newly owned item.
+    ItemVector newItems;
+    for (const auto& record : answer.items) {
+        if (auto owned = findItemInInventoryWithShopId(*record)) {
+            owned->setCount(static_cast<std::int32_t>(std::int64_t{owned->count()} + record->count()));
+        } else {
+            newItems.push_back(record);
+        }
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnBuyItemSuccessWithCost>()) {
+        screen->onBuyItemSuccessWithCost(answer.cost, answer.gold, newItems);  // the shop books the rest
+        return;
+    }
+    // The shop has gone: book the money and the new items here.
+    if (const auto me = UIController::myInfo()) {
+        item_books::spend(*me, answer.cost, answer.gold);
+        me->itemList().insert(me->itemList().end(), newItems.begin(), newItems.end());
+    }
+}
+
+void ShopHandlers::onBuyItemFailController(const std::string& reason) { HandlerFrame::toast(reason); }
+
+// ---- sell (46/3)
+
+void ShopHandlers::onSellItem(Message& message) {
+    auto answer = item_messages::readSell(message);
+    if (!answer.success) {
+        HandlerFrame::handOver([reason = std::move(answer.reason)] { onSellItemFailController(reason); });
+        return;
+    }
+    HandlerFrame::handOver([answer] { onSellItemSuccessController(answer); });
+}
+
+void ShopHandlers::onSellItemSuccessController(const SellAnswer& answer) {
+    if (const auto me = UIController::myInfo()) {
+        me->addGameMoney(answer.sellCost);
+        if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId))
+            item->setCount(static_cast<std::int32_t>(std::int64_t{item->count()} - answer.amount));
+        removeItemUsedWithId(answer.inventoryId);
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) {
+        screen->onSellItem(GameResources::getText("SELL_SUCCESS").value_or(""), answer.inventoryId, answer.sellCost,
+                           answer.amount);
+    }
+}
+
+void ShopHandlers::onSellItemFailController(const std::string& reason) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) screen->onSellItem(reason, 0, 0, 0);
+}
+
+// ---- inventory (46/4): read, nothing changes
+
+void ShopHandlers::onLoadInventory(Message& message) {
+    auto list = std::make_shared<InventoryList>(item_messages::readInventory(message));
+    HandlerFrame::handOver([list] {});  // onLoadInventoryController: nothing to do
+}
+
+// ---- equip (46/5), unequip (46/6)
+
+void ShopHandlers::onEquipGear(Message& message) {
+    auto answer = item_messages::readEquip(message);
+    if (!answer.success) {
+        HandlerFrame::handOver([reason = std::move(answer.reason)] { onEquipGearFailController(reason); });
+        return;
+    }
+    HandlerFrame::handOver([answer] { onEquipGearSuccessController(answer); });
+}
+
+void ShopHandlers::onEquipGearSuccessController(const GearAnswer& answer) {
+    if (const auto me = UIController::myInfo()) {
+        storeStats(*me, answer.stats);
+        if (auto worn = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
+            for (const auto& other : me->itemList()) {
+                if (!other || other == worn || other->itemType() != worn->itemType() || !other->itemInUsed()) continue;
+                other->setItemInUsed(false);
+                item_books::moveExtras(*me, *other, -1);
+            }
+            worn->setItemInUsed(true);
+            item_books::moveExtras(*me, *worn, 1);
+        }
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnEquipGearForChar>())
+        screen->onEquipGearForChar(true, answer.inventoryId);
+}
+
+void ShopHandlers::onEquipGearFailController(const std::string& reason) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnEquipGearForCharFailWithMessage>())
+        screen->onEquipGearForCharFailWithMessage(reason);
+}
+
+void ShopHandlers::onUnEquipGear(Message& message) {
+    auto answer = item_messages::readUnEquip(message);
+    if (!answer.success) {
+        HandlerFrame::handOver([] { onUnEquipGearFailController(); });
+        return;
+    }
+    HandlerFrame::handOver([answer] { onUnEquipGearSuccessController(answer); });
+}
+
+void ShopHandlers::onUnEquipGearSuccessController(const GearAnswer& answer) {
+    if (const auto me = UIController::myInfo()) {
+        storeStats(*me, answer.stats);
+        if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
+            item->setItemInUsed(false);
+            item_books::moveExtras(*me, *item, -1);
+        }
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnUnEquipGearForChar>())
+        screen->onUnEquipGearForChar(true, answer.inventoryId);
+}
+
+void ShopHandlers::onUnEquipGearFailController() {
+    if (auto* screen = HandlerFrame::screenAnswering<OnUnEquipGearForChar>()) screen->onUnEquipGearForChar(false, 0);
+}
+
+// ---- passport (46/24)
+
+void ShopHandlers::onCheckPassport(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readPassport(message)] { onCheckPassportController(answer); });
+}
+
+void ShopHandlers::onCheckPassportController(const PassportAnswer& answer) {
+    const bool success = answer.result == 1;
+    if (success) {
+        if (const auto me = UIController::myInfo()) {
+            for (const auto& item : me->itemList()) {
+                if (item && item->itemId() == answer.itemId) {
+                    item->setCount(answer.count);
+                    break;
+                }
+            }
+        }
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<CheckPassPortResponse>()) {
+        screen->checkPassPortResponse(success ? std::nullopt : std::optional<std::string>(answer.reason), success);
+    }
+}
+
+// ---- currency exchange (79)
+
+void ShopHandlers::onExchange(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readExchange(message)] { onExchangeController(answer); });
+}
+
+void ShopHandlers::onExchangeController(const ExchangeAnswer& answer) {
+    if (const auto me = UIController::myInfo()) {
+        me->setGold(answer.gold);
+        me->setGameMoney(answer.stone);
+    }
+    if (auto* screen = HandlerFrame::answering<ExchangeSuccess>(workshopOrCurrentScreen())) screen->exchangeSuccess();
+}
+
+// ---- owned items
+
+std::shared_ptr<ItemInfo> ShopHandlers::findItemInInventoryWithShopId(const ItemInfo& item) {
+    const auto me = UIController::myInfo();
+    return me ? item_books::findByInventoryId(me->itemList(), item.inventoryItemId()) : nullptr;
+}
+
+void ShopHandlers::removeItemUsedWithId(std::int32_t inventoryId) {
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    auto& items = me->itemList();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (!*it || (*it)->inventoryItemId() != inventoryId) continue;
+        if ((*it)->itemType() != ItemInfo::kMagicStone || (*it)->count() <= 0) items.erase(it);
+        return;
+    }
+}
 
 }  // namespace tavix

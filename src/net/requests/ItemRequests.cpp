@@ -4,12 +4,15 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tavix {
 namespace {
 
 constexpr std::int8_t kShop = 46;    // the shop, bag and workshop command
 constexpr std::int8_t kInRoom = 104; // the in-room command (the own character)
+
+std::atomic<std::int32_t> sentMagicCard{0};  // card element of the add-magic request awaiting its answer
 
 Message shop(std::int8_t subCommand) {
     Message message(kShop);
@@ -132,8 +135,11 @@ void ItemRequests::addMagicItem(std::int32_t inventoryId, std::int32_t magicElem
     Message message = shopWithItem(17, inventoryId);
     message.writeInt(magicElement);
     message.writeByte(static_cast<std::int8_t>(magicElementCard));
+    sentMagicCard.store(static_cast<std::int8_t>(magicElementCard));  // as the wire carries it
     sendRequest("SUB_ADD_MAGIC_ITEM", std::move(message));
 }
+
+std::int32_t ItemRequests::takeSentMagicCard() { return sentMagicCard.exchange(0); }
 
 void ItemRequests::getTransformClothesCost() { sendRequest("SUB_TRANSFORM_COST", shop(18)); }
 void ItemRequests::getTransformlevelCost() { sendRequest("SUB_GET_CHANGE_LEVEL_COST", shop(19)); }

@@ -51,6 +51,10 @@ public:
     // 46/17 "SUB_ADD_MAGIC_ITEM": element 101..105; card: the same element when paying with a
     // magic card of it, 0 when paying with money (one byte).
     void addMagicItem(std::int32_t inventoryId, std::int32_t magicElement, std::int32_t magicElementCard);
+    // The card element the latest add-magic request carried (0: it paid with money, or no
+    // request is waiting), handed out once: the add-magic answer takes it so that a card is
+    // used up only when one was sent. Any thread.
+    static std::int32_t takeSentMagicCard();
     void getTransformClothesCost();                                                 // 46/18 "SUB_TRANSFORM_COST"
     void getTransformlevelCost();                                                   // 46/19 "SUB_GET_CHANGE_LEVEL_COST"
     void getIncreasestatsCost();                                                    // 46/20 "SUB_GET_INCREASE_STATS_COST"

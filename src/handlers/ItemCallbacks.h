@@ -1,0 +1,189 @@
+#pragma once
+// What the character, shop, bag, workshop and gift handlers ask of the screens: one small
+// interface per callback. A screen answers a callback by deriving from its interface; the
+// handler asks the current screen (or the workshop slot, GameController::getUpgradeScreen)
+// with dynamic_cast and skips a screen that does not answer. Every callback runs on the main
+// thread, after the handler has changed the records.
+//
+//   callback                                   answered by
+//   onGetCharacterInfo, checkPassPortResponse, onGiftExchangeInfo
+//                                              main menu
+//   onReceiveGiftsList                         main menu, waiting rooms
+//   onLoadShopWithType                         shop, bag, workshop
+//   onBuyItemSuccessWithCost                   shop (books the money and the new items;
+//                                              without it the handler books them)
+//   onSellItem, onEquipGearForChar, onEquipGearForCharFailWithMessage, onUnEquipGearForChar
+//                                              bag
+//   exchangeSuccess                            workshop, workshop menu, shop, top-up
+//   onLoadTransformClothesCost, onLoadTransformLevelCost, onLoadIncreaseItemStatCost,
+//   onLoadMagicCost, transformItemResponse, alert
+//                                              workshop
+//
+// The server-error callback showErrorMessage is handlers/LoginCallbacks.h.
+
+#include "core/model/ItemInfo.h"
+#include "core/model/RecordField.h"
+#include "core/model/Reward.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+using ItemPtr = std::shared_ptr<ItemInfo>;
+using ItemVector = std::vector<ItemPtr>;
+
+// ---- workshop prices
+
+// The price of one workshop step: the item type (transfer level) or the step index
+// (increase stats) in `itemType`.
+class LevelCost {
+public:
+    LevelCost() = default;
+    LevelCost(std::int32_t stone, std::int32_t gold, std::int32_t type) : stone_(stone), gold_(gold), itemType_(type) {}
+    static LevelCost initWithStone(std::int32_t stone, std::int32_t gold, std::int32_t type) { return {stone, gold, type}; }
+
+    TAVIX_VALUE_FIELD(std::int32_t, stone, setStone, 0)
+    TAVIX_VALUE_FIELD(std::int32_t, gold, setGold, 0)
+    TAVIX_VALUE_FIELD(std::int32_t, itemType, setItemType, 0)
+};
+
+// The price of adding magic at one magic level.
+class MagicCost {
+public:
+    TAVIX_VALUE_FIELD(std::int32_t, stone, setStone, 0)
+    TAVIX_VALUE_FIELD(std::int32_t, gold, setGold, 0)
+};
+
+// ---- main menu
+
+class OnGetCharacterInfo {
+public:
+    virtual ~OnGetCharacterInfo() = default;
+    virtual void onGetCharacterInfo() = 0;  // the own character sheet and items are stored
+};
+
+class CheckPassPortResponse {
+public:
+    virtual ~CheckPassPortResponse() = default;
+    // checkPassPortResponse:andSuccess: — the reason of a refusal (nullopt on success).
+    virtual void checkPassPortResponse(const std::optional<std::string>& reason, bool success) = 0;
+};
+
+class OnReceiveGiftsList {
+public:
+    virtual ~OnReceiveGiftsList() = default;
+    // onReceiveGiftsList:giftType: — opens the gift choice; the occasion goes back with the choice.
+    virtual void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) = 0;
+};
+
+class OnGiftExchangeInfo {
+public:
+    virtual ~OnGiftExchangeInfo() = default;
+    virtual void onGiftExchangeInfo() = 0;  // opens the exchange view over EventController's list
+};
+
+// ---- shop and bag
+
+class OnLoadShopWithType {
+public:
+    virtual ~OnLoadShopWithType() = default;
+    // onLoadShopWithType:totalItem:items: — the list sorted by level required; already
+    // appended to ObjectRegistry's shop list.
+    virtual void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) = 0;
+};
+
+class OnBuyItemSuccessWithCost {
+public:
+    virtual ~OnBuyItemSuccessWithCost() = default;
+    // onBuyItemSuccessWithCost:gold:listItems: — the screen takes the stone and gold spent off
+    // the player and adds the newly owned items (possibly none; stacked copies are already raised).
+    virtual void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) = 0;
+};
+
+class OnSellItem {
+public:
+    virtual ~OnSellItem() = default;
+    // onSellItem:itemId:sellCost:amountSell: — the player is already updated; a refusal comes
+    // with the reason and three zeros.
+    virtual void onSellItem(const std::string& text, int itemId, int sellCost, int amountSell) = 0;
+};
+
+class OnEquipGearForChar {
+public:
+    virtual ~OnEquipGearForChar() = default;
+    virtual void onEquipGearForChar(bool success, int inventoryId) = 0;  // onEquipGearForChar:withShopItemId:
+};
+
+class OnEquipGearForCharFailWithMessage {
+public:
+    virtual ~OnEquipGearForCharFailWithMessage() = default;
+    virtual void onEquipGearForCharFailWithMessage(const std::string& reason) = 0;
+};
+
+class OnUnEquipGearForChar {
+public:
+    virtual ~OnUnEquipGearForChar() = default;
+    virtual void onUnEquipGearForChar(bool success, int inventoryId) = 0;  // NO and 0 on a refusal
+};
+
+class ExchangeSuccess {
+public:
+    virtual ~ExchangeSuccess() = default;
+    virtual void exchangeSuccess() = 0;  // the new balances are stored: tell the player
+};
+
+// ---- workshop (reached through the workshop slot)
+
+class OnLoadTransformClothesCost {
+public:
+    virtual ~OnLoadTransformClothesCost() = default;
+    virtual void onLoadTransformClothesCost(int stone, int gold) = 0;  // onLoadTransformClothesCost:andGold:
+};
+
+class OnLoadTransformLevelCost {
+public:
+    virtual ~OnLoadTransformLevelCost() = default;
+    // onLoadTransformLevelCost:andMaxLevel: — item type 0..3 to its price.
+    virtual void onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) = 0;
+};
+
+class OnLoadIncreaseItemStatCost {
+public:
+    virtual ~OnLoadIncreaseItemStatCost() = default;
+    // onLoadIncreaseItemStatCost:andMaxLevel: — step index 0, 1, 2 ... to its price.
+    virtual void onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) = 0;
+};
+
+class OnLoadMagicCost {
+public:
+    virtual ~OnLoadMagicCost() = default;
+    // onLoadMagicCost:andMaxLevel: — entry i prices magic level i; the count is the maximum level.
+    virtual void onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) = 0;
+};
+
+class TransformItemResponse {
+public:
+    virtual ~TransformItemResponse() = default;
+    // transformItemResponse:success: — the records are already updated.
+    virtual void transformItemResponse(const std::string& text, bool success) = 0;
+};
+
+// The workshop's confirmation pop-up as the reset preview sees it.
+class UpdateWithItemInfo {
+public:
+    virtual ~UpdateWithItemInfo() = default;
+    virtual void updateWithItemInfo(const ItemPtr& item) = 0;  // shows the item as it would be after a reset
+};
+
+class AlertPopup {
+public:
+    virtual ~AlertPopup() = default;
+    virtual UpdateWithItemInfo* alert() = 0;  // the workshop's current pop-up, or nullptr (not owned)
+};
+
+}  // namespace tavix
