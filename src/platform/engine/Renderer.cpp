@@ -37,8 +37,8 @@ void setCurrentRenderer(Renderer* renderer) { gCurrent = renderer; }
 
 namespace {
 std::set<TextureData*>& liveTextures() {
-    static std::set<TextureData*> live;
-    return live;
+    static auto* live = new std::set<TextureData*>;  // never destroyed: textures may go at exit
+    return *live;
 }
 }  // namespace
 

@@ -13,13 +13,13 @@ namespace tavix::platform {
 namespace {
 
 std::vector<std::filesystem::path>& extraPaths() {
-    static std::vector<std::filesystem::path> paths;
-    return paths;
+    static auto* paths = new std::vector<std::filesystem::path>;  // never destroyed (used at exit)
+    return *paths;
 }
 
 std::unordered_map<std::string, TexturePtr>& cache() {
-    static std::unordered_map<std::string, TexturePtr> textures;
-    return textures;
+    static auto* textures = new std::unordered_map<std::string, TexturePtr>;  // never destroyed (used at exit)
+    return *textures;
 }
 
 }  // namespace
