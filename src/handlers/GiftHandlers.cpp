@@ -1,11 +1,103 @@
 #include "handlers/GiftHandlers.h"
 
+#include "core/GameController.h"
+#include "core/model/Money.h"
+#include "core/model/Player.h"
+#include "handlers/EventController.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/ItemBooks.h"
+#include "handlers/ItemCallbacks.h"
+#include "handlers/ItemMessages.h"
 
 namespace tavix {
 
-void GiftHandlers::onChoseGifts(Message& message) { HandlerFrame::notYetHandled("onChoseGifts"); }
-void GiftHandlers::onGiftExchangeInfo(Message& message) { HandlerFrame::notYetHandled("onGiftExchangeInfo"); }
-void GiftHandlers::onExchangeGift(Message& message) { HandlerFrame::notYetHandled("onExchangeGift"); }
+// ---- gift message (111/3)
+
+void GiftHandlers::onChoseGifts(Message& message) {
+    auto gift = item_messages::readGiftMessage(message);
+    if (!gift) return;  // a result or kind the client does not know
+    switch (gift->result) {
+        case 0: HandlerFrame::handOver([reason = std::move(gift->reason)] { onReceiveGiftsError(reason); }); return;
+        case 100: HandlerFrame::handOver([gift = std::move(*gift)] { onReceiveGiftsList(gift); }); return;
+        default: HandlerFrame::handOver([gift = std::move(*gift)] { onReceiveGiftsSuccess(gift); }); return;
+    }
+}
+
+void GiftHandlers::onReceiveGiftsList(const GiftMessage& gifts) {
+    GameController::setBonusTypeCurrent(gifts.occasion);
+    GameController::setGiftList(gifts.gifts);
+    // Only the main menu and the waiting rooms answer; elsewhere the offer waits for them.
+    if (auto* screen = HandlerFrame::screenAnswering<OnReceiveGiftsList>())
+        screen->onReceiveGiftsList(gifts.gifts, gifts.occasion);
+}
+
+void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
+    GameController::setBonusTypeCurrent(-1);  // the offer is over
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    switch (gift.grantedKind) {
+        case GiftBonusItem::kGold: me->addGold(gift.amount); break;
+        case GiftBonusItem::kStone: me->addGameMoney(gift.amount); break;
+        case GiftBonusItem::kExperience:
+            me->level().setExpRemain(gift.expRemain);
+            me->level().setExpRequire(gift.expRequire);
+            me->level().setLv(gift.level);
+            break;
+        case GiftBonusItem::kItem: {
+            if (!gift.item) break;
+            if (gift.item->itemType() == ItemInfo::kMagicStone) {
+                if (auto owned = item_books::findByInventoryId(me->itemList(), gift.item->inventoryItemId())) {
+                    owned->setCount(static_cast<std::int32_t>(std::int64_t{owned->count()} + gift.item->count()));
+                    break;
+                }
+            }
+            me->itemList().push_back(gift.item);
+            break;
+        }
+        default: break;
+    }
+}
+
+void GiftHandlers::onReceiveGiftsError(const std::string& reason) {
+    GameController::setBonusTypeCurrent(-1);
+    HandlerFrame::toast(reason);
+}
+
+// ---- gift-exchange list (111/4)
+
+void GiftHandlers::onGiftExchangeInfo(Message& message) {
+    HandlerFrame::handOver(
+        [list = item_messages::readGiftExchangeList(message)] { onGiftExchangeInfoController(list); });
+}
+
+void GiftHandlers::onGiftExchangeInfoController(const GiftExchangeList& list) {
+    auto& store = EventController::getInstance();
+    store.setMGiftCount(list.giftCount);
+    store.setMGiftList(list.gifts);  // each answer is the whole list: replace, never append
+    if (auto* screen = HandlerFrame::screenAnswering<OnGiftExchangeInfo>()) screen->onGiftExchangeInfo();
+}
+
+// ---- exchange result (111/5)
+
+void GiftHandlers::onExchangeGift(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readGiftExchange(message)] { onExchangeGiftController(answer); });
+}
+
+void GiftHandlers::onExchangeGiftController(const GiftExchangeAnswer& answer) {
+    if (answer.result == 0) {
+        HandlerFrame::toast(answer.reason);  // onExchangeGiftFailController:
+        return;
+    }
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    auto& items = me->itemList();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (!*it || (*it)->itemId() != answer.itemId) continue;
+        const std::int64_t left = std::int64_t{(*it)->count()} - answer.amount;
+        if (left <= 0) items.erase(it);
+        else (*it)->setCount(static_cast<std::int32_t>(left));
+        return;
+    }
+}
 
 }  // namespace tavix

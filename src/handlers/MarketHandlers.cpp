@@ -1,21 +1,242 @@
 #include "handlers/MarketHandlers.h"
 
+#include "core/GameController.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/Player.h"
+#include "handlers/BattleCallbacks.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/ItemBooks.h"
+#include "handlers/MarketCallbacks.h"
+#include "handlers/MarketMessages.h"
+
+#include <mutex>
 
 namespace tavix {
+namespace {
 
-void MarketHandlers::onSubmitMarketItem(Message& message) { HandlerFrame::notYetHandled("onSubmitMarketItem"); }
-void MarketHandlers::onCancelMarketItem(Message& message) { HandlerFrame::notYetHandled("onCancelMarketItem"); }
-void MarketHandlers::onBuyMarketItem(Message& message) { HandlerFrame::notYetHandled("onBuyMarketItem"); }
-void MarketHandlers::onGetMarketItemList(Message& message) { HandlerFrame::notYetHandled("onGetMarketItemList"); }
-void MarketHandlers::onItemSoldNotification(Message& message) { HandlerFrame::notYetHandled("onItemSoldNotification"); }
-void MarketHandlers::onRequireTransaction(Message& message) { HandlerFrame::notYetHandled("onRequireTransaction"); }
-void MarketHandlers::onAcceptTransaction(Message& message) { HandlerFrame::notYetHandled("onAcceptTransaction"); }
-void MarketHandlers::onConfirmItemTransaction(Message& message) { HandlerFrame::notYetHandled("onConfirmItemTransaction"); }
-void MarketHandlers::onConfirmTransaction(Message& message) { HandlerFrame::notYetHandled("onConfirmTransaction"); }
-void MarketHandlers::onLeaveTransaction(Message& message) { HandlerFrame::notYetHandled("onLeaveTransaction"); }
-void MarketHandlers::onInviteTransaction(Message& message) { HandlerFrame::notYetHandled("onInviteTransaction"); }
-void MarketHandlers::onFinishTransaction(Message& message) { HandlerFrame::notYetHandled("onFinishTransaction"); }
-void MarketHandlers::onChatTransaction(Message& message) { HandlerFrame::notYetHandled("onChatTransaction"); }
+std::mutex tradeViewsMutex;
+std::shared_ptr<TradeViews> tradeViews;
+
+// The battle screen is the one that plays the turns.
+bool battleIsCurrent() { return HandlerFrame::screenAnswering<OnNextTurnHandler>() != nullptr; }
+
+template <class Callback>
+Callback* tradeView() {
+    return HandlerFrame::answering<Callback>(GameController::getTransactionScreen());
+}
+
+}  // namespace
+
+std::shared_ptr<TradeViews> TradeViews::installed() {
+    std::lock_guard guard(tradeViewsMutex);
+    return tradeViews;
+}
+
+void TradeViews::install(std::shared_ptr<TradeViews> views) {
+    std::lock_guard guard(tradeViewsMutex);
+    tradeViews = std::move(views);
+}
+
+void MarketHandlers::onShowUnsuccessError(const std::string& reason) { HandlerFrame::toast(reason); }
+
+// ---- listing (126/53) and withdrawal (126/54)
+
+void MarketHandlers::onSubmitMarketItem(Message& message) {
+    const ListingAnswer answer = market_messages::readListing(message);
+    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    HandlerFrame::handOver([id = answer.inventoryId] { onSubmitMarketItemController(id); });
+}
+
+void MarketHandlers::onSubmitMarketItemController(std::int32_t inventoryId) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnSubmitMarketItemWithID>()) {
+        screen->onSubmitMarketItemWithID(inventoryId);
+        return;
+    }
+    // The flea market has gone: the item is listed all the same.
+    if (const auto me = UIController::myInfo()) {
+        if (auto item = item_books::takeByInventoryId(me->itemList(), inventoryId))
+            ObjectRegistry::getInstance().sellingItemList().push_back(std::move(item));
+    }
+}
+
+void MarketHandlers::onCancelMarketItem(Message& message) {
+    const ListingAnswer answer = market_messages::readListing(message);
+    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    HandlerFrame::handOver([id = answer.inventoryId] { onCancelMarketItemController(id); });
+}
+
+void MarketHandlers::onCancelMarketItemController(std::int32_t inventoryId) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnCancleMarketItemWithID>()) {
+        screen->onCancleMarketItemWithID(inventoryId);
+        return;
+    }
+    // The flea market has gone: the item comes back to the bag all the same.
+    if (auto item = item_books::takeByInventoryId(ObjectRegistry::getInstance().sellingItemList(), inventoryId)) {
+        if (const auto me = UIController::myInfo()) me->itemList().push_back(std::move(item));
+    }
+}
+
+// ---- listings (126/56)
+
+void MarketHandlers::onGetMarketItemList(Message& message) {
+    MarketList list = market_messages::readMarketList(message);
+    if (!list.success) return HandlerFrame::handOver([reason = list.reason] { onShowUnsuccessError(reason); });
+    HandlerFrame::handOver([list = std::move(list)] { onGetMarketItemListController(list); });
+}
+
+void MarketHandlers::onGetMarketItemListController(const MarketList& list) {
+    auto* screen = HandlerFrame::screenAnswering<OnViewMarketList>();
+    if (!screen) return;
+    switch (list.itemType) {
+        case 0: screen->onViewStaff(list.listings); break;
+        case 1: screen->onViewClothes(list.listings); break;
+        case 2: screen->onViewHat(list.listings); break;
+        case 3: screen->onViewHair(list.listings); break;
+        case 4: screen->onViewOther(list.listings); break;
+        default: break;
+    }
+}
+
+// ---- buying a listing (126/55)
+
+void MarketHandlers::onBuyMarketItem(Message& message) {
+    MarketBuyAnswer answer = market_messages::readMarketBuy(message);
+    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    HandlerFrame::handOver([answer = std::move(answer)] { onBuyMarketItemController(answer); });
+}
+
+void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnBuyMarketItemWithInfo>()) {
+        screen->onBuyMarketItemWithInfo(answer.item);  // the flea market books the item and the prices
+        return;
+    }
+    if (const auto me = UIController::myInfo()) {
+        item_books::spend(*me, answer.item->itemFlaeStoneCost(), answer.item->itemFlaeGoldCost());
+        me->itemList().push_back(answer.item);
+    }
+}
+
+// ---- an own listing sold (126/57)
+
+void MarketHandlers::onItemSoldNotification(Message& message) {
+    HandlerFrame::handOver(
+        [notice = market_messages::readSaleNotice(message)] { onItemSoldNotificationController(notice); });
+}
+
+void MarketHandlers::onItemSoldNotificationController(const SaleNotice& notice) {
+    const auto me = UIController::myInfo();
+    if (me) item_books::takeByInventoryId(me->itemList(), notice.inventoryId);
+    if (auto* screen = HandlerFrame::screenAnswering<OnSoldMarketItemWithID>()) {
+        // The flea market removes the listing and books the earnings.
+        screen->onSoldMarketItemWithID(notice.inventoryId, notice.gold, notice.stone);
+    } else {
+        // Elsewhere (or with no screen) the sale is booked here.
+        item_books::takeByInventoryId(ObjectRegistry::getInstance().sellingItemList(), notice.inventoryId);
+        if (me) {
+            me->addGameMoney(notice.stone);
+            me->addGold(notice.gold);
+        }
+    }
+    if (!battleIsCurrent()) HandlerFrame::toast(notice.text);
+}
+
+// ---- trade: request answer (126/60), invitation (126/65), opened (126/61)
+
+void MarketHandlers::onRequireTransaction(Message& message) {
+    const auto key = market_messages::readTradeRequestAnswer(message);
+    if (!key) return;  // refused: silent
+    HandlerFrame::handOver([key = *key] { onRequireTransactionController(key); });
+}
+
+void MarketHandlers::onRequireTransactionController(std::int32_t) { HandlerFrame::toastKey("TRANSACTION_INVITE"); }
+
+void MarketHandlers::onInviteTransaction(Message& message) {
+    HandlerFrame::handOver(
+        [invitation = market_messages::readInvitation(message)] { onInviteTransactionController(invitation); });
+}
+
+void MarketHandlers::onInviteTransactionController(const TradeInvitation& invitation) {
+    if (battleIsCurrent()) return;  // ignored during a battle: no answer goes out
+    if (auto views = TradeViews::installed()) views->showInvitation(invitation.transactionKey, invitation.content);
+}
+
+void MarketHandlers::onAcceptTransaction(Message& message) {
+    HandlerFrame::handOver([opened = market_messages::readTradeOpened(message)] { onAcceptTransactionController(opened); });
+}
+
+void MarketHandlers::onAcceptTransactionController(const TradeOpened& opened) {
+    if (battleIsCurrent()) return;
+    const auto me = UIController::myInfo();
+    const bool aIsMe = me && opened.userA == me->IDDB();
+    const std::int32_t partnerId = aIsMe ? opened.userB : opened.userA;
+    const std::string& partnerName = aIsMe ? opened.nameB : opened.nameA;
+    if (auto views = TradeViews::installed()) views->openTrade(opened.transactionKey, partnerName, partnerId);
+}
+
+// ---- offers (126/62), confirmation (126/63)
+
+void MarketHandlers::onConfirmItemTransaction(Message& message) {
+    const auto me = UIController::myInfo();
+    const std::int32_t ownId = me ? me->IDDB() : -1;
+    HandlerFrame::handOver([offer = market_messages::readTradeOffer(message, ownId)] {
+        onConfirmItemTransactionController(offer);
+    });
+}
+
+void MarketHandlers::onConfirmItemTransactionController(const TradeOffer& offer) {
+    if (!offer.locked) {  // onUnconfirmItemTransactionController:
+        if (auto* view = tradeView<OnUnconfirmItemTransactionWithID>()) view->onUnconfirmItemTransactionWithID(offer.userId);
+        return;
+    }
+    if (auto* view = tradeView<OnConfirmItemTransactionWithID>())
+        view->onConfirmItemTransactionWithID(offer.userId, offer.gold, offer.stone, offer.item);
+}
+
+void MarketHandlers::onConfirmTransaction(Message& message) {
+    HandlerFrame::handOver([userId = market_messages::readUserId(message)] { onConfirmTransactionController(userId); });
+}
+
+void MarketHandlers::onConfirmTransactionController(std::int32_t userId) {
+    if (auto* view = tradeView<OnConfirmTransactionWithID>()) view->onConfirmTransactionWithID(userId);
+}
+
+// ---- done (126/66), partner left (126/64), chat (126/67)
+
+void MarketHandlers::onFinishTransaction(Message& message) {
+    HandlerFrame::handOver([done = market_messages::readTradeDone(message)] { onFinishTransactionController(done); });
+}
+
+void MarketHandlers::onFinishTransactionController(const TradeDone& done) {
+    HandlerFrame::toastKey("TRANSACTION_SUCCESS");
+    if (auto* view = tradeView<OnFinishTransactionWithGold>()) {
+        view->onFinishTransactionWithGold(done.gold, done.stone, done.received, done.givenInventoryId, done.amount);
+        return;
+    }
+    // No trade view answers: the exchange is booked here.
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    me->setGold(done.gold);
+    me->setGameMoney(done.stone);
+    if (done.givenInventoryId != -1) item_books::takeByInventoryId(me->itemList(), done.givenInventoryId);
+    if (done.received && done.received->inventoryItemId() != -1) me->itemList().push_back(done.received);
+}
+
+void MarketHandlers::onLeaveTransaction(Message& message) {
+    HandlerFrame::handOver([key = market_messages::readUserId(message)] { onLeaveTransactionController(key); });
+}
+
+void MarketHandlers::onLeaveTransactionController(std::int32_t transactionKey) {
+    HandlerFrame::toastKey("TRANSACTION_FAIL");
+    if (auto* view = tradeView<OnLeaveTransactionWithKey>()) view->onLeaveTransactionWithKey(transactionKey);
+}
+
+void MarketHandlers::onChatTransaction(Message& message) {
+    auto [userId, content] = market_messages::readTradeChat(message);
+    HandlerFrame::handOver([userId, content = std::move(content)] { onChatTransactionController(userId, content); });
+}
+
+void MarketHandlers::onChatTransactionController(std::int32_t userId, const std::string& content) {
+    if (auto* view = tradeView<OnChatTransactionWithID>()) view->onChatTransactionWithID(userId, content);
+}
 
 }  // namespace tavix

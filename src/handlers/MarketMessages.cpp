@@ -150,7 +150,10 @@ SaleNotice readSaleNotice(Message& m) {
     return notice;
 }
 
-std::int32_t readTradeRequestAnswer(Message& m) { return m.readBool() != 0 ? m.readInt() : -1; }
+std::optional<std::int32_t> readTradeRequestAnswer(Message& m) {
+    if (m.readBool() == 0) return std::nullopt;
+    return m.readInt();
+}
 
 TradeInvitation readInvitation(Message& m) {
     TradeInvitation invitation;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,8 @@ ListingAnswer readListing(Message& message);          // 126/53, 126/54
 MarketList readMarketList(Message& message);          // 126/56
 MarketBuyAnswer readMarketBuy(Message& message);      // 126/55
 SaleNotice readSaleNotice(Message& message);          // 126/57
-// 126/60: bool accepted, then the key only when accepted; -1 for a refusal.
-std::int32_t readTradeRequestAnswer(Message& message);
+// 126/60: bool accepted, then the key only when accepted; nullopt for a refusal.
+std::optional<std::int32_t> readTradeRequestAnswer(Message& message);
 TradeInvitation readInvitation(Message& message);     // 126/65
 TradeOpened readTradeOpened(Message& message);        // 126/61
 TradeOffer readTradeOffer(Message& message, std::int32_t ownId);  // 126/62: the own side carries no item

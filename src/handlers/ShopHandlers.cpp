@@ -66,7 +66,7 @@ void ShopHandlers::onGetCharacterController(const OwnCharacter& sheet) {
 
 void ShopHandlers::onLoadShop(Message& message) {
     auto list = item_messages::readShopList(message);
-    HandlerFrame::handOverAndWait([&list] { onLoadShopController(list); });
+    HandlerFrame::handOverAndWait([list = std::move(list)] { onLoadShopController(list); });
 }
 
 void ShopHandlers::onLoadShopController(const ShopList& list) {

@@ -1,17 +1,183 @@
 #include "handlers/WorkshopHandlers.h"
 
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/ItemBooks.h"
+#include "handlers/ItemCallbacks.h"
+#include "handlers/ItemMessages.h"
+#include "net/requests/ItemRequests.h"
 
 namespace tavix {
+namespace {
 
-void WorkshopHandlers::onTransformItem(Message& message) { HandlerFrame::notYetHandled("onTransformItem"); }
-void WorkshopHandlers::onIncreaseStats(Message& message) { HandlerFrame::notYetHandled("onIncreaseStats"); }
-void WorkshopHandlers::onAddMagic(Message& message) { HandlerFrame::notYetHandled("onAddMagic"); }
-void WorkshopHandlers::onTransformClothesCost(Message& message) { HandlerFrame::notYetHandled("onTransformClothesCost"); }
-void WorkshopHandlers::onTransformLevelCost(Message& message) { HandlerFrame::notYetHandled("onTransformLevelCost"); }
-void WorkshopHandlers::onIncreaseItemStatCost(Message& message) { HandlerFrame::notYetHandled("onIncreaseItemStatCost"); }
-void WorkshopHandlers::onAddMagicCost(Message& message) { HandlerFrame::notYetHandled("onAddMagicCost"); }
-void WorkshopHandlers::onResetItem(Message& message) { HandlerFrame::notYetHandled("onResetItem"); }
-void WorkshopHandlers::onResetItemPreview(Message& message) { HandlerFrame::notYetHandled("onResetItemPreview"); }
+// The workshop in its slot as the callback interface, or nullptr.
+template <class Callback>
+Callback* workshop() {
+    return HandlerFrame::answering<Callback>(GameController::getUpgradeScreen());
+}
+
+void tellWorkshop(const std::string& text, bool success) {
+    if (auto* screen = workshop<TransformItemResponse>()) screen->transformItemResponse(text, success);
+}
+
+std::string textOf(const char* key) { return GameResources::getText(key).value_or(""); }
+
+void spend(std::int32_t stone, std::int32_t gold) {
+    if (const auto me = UIController::myInfo()) item_books::spend(*me, stone, gold);
+}
+
+}  // namespace
+
+void WorkshopHandlers::updateWithTransformItem(const ItemInfo& changed, bool updateMagicPoint) {
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    const auto owned = item_books::findByInventoryId(me->itemList(), changed.inventoryItemId());
+    if (!owned) return;
+    ItemInfo& s = *owned;
+    s.setItemId(changed.itemId());
+    s.setItemType(changed.itemType());
+    s.setItemName(changed.itemName());
+    s.setTopPosition(changed.topPosition());
+    s.setLeftPosition(changed.leftPosition());
+    s.setItemGenderRequire(changed.itemGenderRequire());
+    s.setItemIndex(changed.itemIndex());
+    s.setItemExpiredTime(changed.itemExpiredTime());
+    s.setItemCost(changed.itemCost());
+    s.setItemLevelRequire(changed.itemLevelRequire());
+    s.setItemIdForImage(changed.itemIdForImage());
+    if (s.itemInUsed()) {
+        item_books::moveExtras(*me, s, -1);
+        item_books::moveStats(*me, s, -1);
+    }
+    s.setItemInUsed(changed.itemInUsed());
+    s.setIncreaseStatsLevel(changed.increaseStatsLevel());
+    s.setExtraAttack(changed.extraAttack());
+    s.setExtraAccuaracy(changed.extraAccuaracy());
+    s.setExtraDefend(changed.extraDefend());
+    s.setExtraEvade(changed.extraEvade());
+    s.setExtraHp(changed.extraHp());
+    s.setExtraStrength(changed.extraStrength());
+    s.setAttack(changed.attack());
+    s.setDefend(changed.defend());
+    s.setAccuracy(changed.accuracy());
+    s.setStrength(changed.strength());
+    s.setHp(changed.hp());
+    s.setEvade(changed.evade());
+    if (updateMagicPoint) {
+        s.setMagicType(changed.magicType());
+        s.setMagicLevel(changed.magicLevel());
+        s.setMagicBasicPoint(changed.magicBasicPoint());
+        s.setMagicExtraPoint(changed.magicExtraPoint());
+    }
+    if (s.itemInUsed()) {
+        item_books::moveExtras(*me, s, 1);
+        item_books::moveStats(*me, s, 1);
+    }
+}
+
+// ---- transfer clothes (46/14), transfer level (46/15), increase stats (46/16)
+
+void WorkshopHandlers::onTransformItem(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readTransform(message)] {
+        onTransformResultController(answer, "UPGRADE_TRANSFORM_SUCCESS");
+    });
+}
+
+void WorkshopHandlers::onIncreaseStats(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readTransform(message)] {
+        onTransformResultController(answer, "UPGRADE_INCREASE_STAT_SUCCESS");
+    });
+}
+
+void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer, const char* successKey) {
+    if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, false);
+    spend(answer.stone, answer.gold);  // a refusal costs what the server reports as well
+    if (answer.result != 0) tellWorkshop(textOf(successKey), true);
+    else tellWorkshop(answer.reason, false);
+}
+
+// ---- add magic (46/17)
+
+void WorkshopHandlers::onAddMagic(Message& message) {
+    auto answer = item_messages::readAddMagic(message);
+    const std::int32_t sentCard = ItemRequests::takeSentMagicCard();
+    HandlerFrame::handOver([answer = std::move(answer), sentCard] { onAddMagicController(answer, sentCard); });
+}
+
+void WorkshopHandlers::onAddMagicController(const WorkshopAnswer& answer, std::int32_t sentCard) {
+    // Paid with a card: nothing taken in money, and the request carried that element's card.
+    if (answer.stone == 0 && answer.gold == 0 && sentCard != 0 && sentCard == answer.cardElement)
+        GameController::useMagicCard(answer.cardElement);
+    if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, true);
+    spend(answer.stone, answer.gold);
+    if (answer.result != 0) tellWorkshop(textOf("UPGRADE_ADD_MAGIC_SUCCESS"), true);
+    else tellWorkshop(answer.reason, false);
+}
+
+// ---- reset (46/22) and its preview (46/23)
+
+void WorkshopHandlers::onResetItem(Message& message) {
+    HandlerFrame::handOver([answer = item_messages::readReset(message)] { onResetItemController(answer); });
+}
+
+void WorkshopHandlers::onResetItemController(const ResetAnswer& answer) {
+    if (answer.result == 0) {
+        tellWorkshop(answer.reason, false);
+        return;
+    }
+    GameController::useResetCard();
+    if (answer.item) updateWithTransformItem(*answer.item, true);
+    tellWorkshop(textOf("UPGRADE_RESET_ITEM_SUCCESS"), true);
+}
+
+void WorkshopHandlers::onResetItemPreview(Message& message) {
+    HandlerFrame::handOver(
+        [answer = item_messages::readResetPreview(message)] { onResetItemPreviewController(answer); });
+}
+
+void WorkshopHandlers::onResetItemPreviewController(const ResetAnswer& answer) {
+    if (answer.result == 0) {
+        tellWorkshop(answer.reason, false);  // onPreviewItemFailController:
+        return;
+    }
+    if (auto* screen = workshop<AlertPopup>()) {  // onPreviewItemSuccessController:
+        if (auto* popup = screen->alert()) popup->updateWithItemInfo(answer.item);
+    }
+}
+
+// ---- cost tables (46/18 .. 46/21): the reader waits for each
+
+void WorkshopHandlers::onTransformClothesCost(Message& message) {
+    const LevelCost cost = item_messages::readTransformClothesCost(message);
+    HandlerFrame::handOverAndWait([cost] {  // onLoadTransformClothesCostController:
+        if (auto* screen = workshop<OnLoadTransformClothesCost>())
+            screen->onLoadTransformClothesCost(cost.stone(), cost.gold());
+    });
+}
+
+void WorkshopHandlers::onTransformLevelCost(Message& message) {
+    const CostTable table = item_messages::readTransformLevelCost(message);
+    HandlerFrame::handOverAndWait([table] {  // onLoadTransformLevelCostController:
+        if (auto* screen = workshop<OnLoadTransformLevelCost>())
+            screen->onLoadTransformLevelCost(table.costs, table.maxLevel);
+    });
+}
+
+void WorkshopHandlers::onIncreaseItemStatCost(Message& message) {
+    const CostTable table = item_messages::readIncreaseItemStatCost(message);
+    HandlerFrame::handOverAndWait([table] {  // onLoadIncreaseItemStatCostController:
+        if (auto* screen = workshop<OnLoadIncreaseItemStatCost>())
+            screen->onLoadIncreaseItemStatCost(table.costs, table.maxLevel);
+    });
+}
+
+void WorkshopHandlers::onAddMagicCost(Message& message) {
+    const MagicCostTable table = item_messages::readAddMagicCost(message);
+    HandlerFrame::handOverAndWait([table] {  // onLoadAddMagicCostController:
+        if (auto* screen = workshop<OnLoadMagicCost>()) screen->onLoadMagicCost(table.costs, table.maxLevel);
+    });
+}
 
 }  // namespace tavix

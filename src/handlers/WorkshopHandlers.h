@@ -1,24 +1,46 @@
 #pragma once
-// Handlers of the workshop messages: the network halves the command table
-// routes to (reader thread), their companions (main thread) and the screen callbacks they answer
-// through. A base of GlobalLogicHandler; the frame is in HandlerFrame.h.
+// Handlers of the workshop messages: the network halves the command table routes to (reader
+// thread) read a typed value (handlers/ItemMessages.h) and hand it to their companion, which
+// merges the changed item into the owned copy, keeps the worn totals in step, takes the
+// spent stone and gold, uses up a card where one was spent, and then tells the workshop in
+// its slot (GameController::getUpgradeScreen) through handlers/ItemCallbacks.h. The records
+// change whether or not the workshop is still open. The four cost tables wait for their
+// companion. A base of GlobalLogicHandler; the frame is in HandlerFrame.h.
 
+#include "core/model/ItemInfo.h"
 #include "net/Message.h"
 
 namespace tavix {
 
+struct WorkshopAnswer;
+struct ResetAnswer;
+
 class WorkshopHandlers {
 public:
     // ---- network halves (the command table routes here)
-    void onTransformItem(Message& message);
-    void onIncreaseStats(Message& message);
-    void onAddMagic(Message& message);
-    void onTransformClothesCost(Message& message);
-    void onTransformLevelCost(Message& message);
-    void onIncreaseItemStatCost(Message& message);
-    void onAddMagicCost(Message& message);
-    void onResetItem(Message& message);
-    void onResetItemPreview(Message& message);
+    void onTransformItem(Message& message);         // 46/14 transfer clothes, 46/15 transfer level
+    void onIncreaseStats(Message& message);         // 46/16
+    void onAddMagic(Message& message);              // 46/17
+    void onTransformClothesCost(Message& message);  // 46/18
+    void onTransformLevelCost(Message& message);    // 46/19
+    void onIncreaseItemStatCost(Message& message);  // 46/20
+    void onAddMagicCost(Message& message);          // 46/21
+    void onResetItem(Message& message);             // 46/22
+    void onResetItemPreview(Message& message);      // 46/23
+
+    // ---- main-thread companions
+    // Transfer and increase stats: merge on success (no magic), then the money, then the workshop.
+    static void onTransformResultController(const WorkshopAnswer& answer, const char* successKey);
+    // Add magic: the card when one was sent and no money was taken, the merge (with magic) on
+    // success, the money, then the workshop.
+    static void onAddMagicController(const WorkshopAnswer& answer, std::int32_t sentCard);
+    static void onResetItemController(const ResetAnswer& answer);
+    static void onResetItemPreviewController(const ResetAnswer& answer);
+
+    // The changed item into the owned copy with its inventory id: the worn copy's old stats
+    // and extras leave the player's totals and its new ones enter them; the magic fields
+    // only with updateMagicPoint. An item not owned changes nothing.
+    static void updateWithTransformItem(const ItemInfo& changed, bool updateMagicPoint);
 };
 
 }  // namespace tavix
