@@ -18,7 +18,8 @@ class SkarnelPhysicSystem {
 public:
     SkarnelPhysicSystem();
 
-    // Set-up. Registration returns the new template's index.
+    // Set-up. Registration returns the new template's index; the bits must hold width x height
+    // bits (CollisionMapFile checks a file's size before its bits get here).
     int registerPlan(BitData bits, int pWidth, int pHeight);
     int registerExplosion(BitData bits, int pWidth, int pHeight);
     // Places a registered plan: lower = position + centre - (w/2, h/2), upper = ... + (w/2, h/2).
