@@ -58,9 +58,11 @@ PendingLoginAnswer& pendingLoginAnswer() {
 std::mutex friendStoreMutex;
 std::shared_ptr<FriendStoreReset> friendStore;
 
+}  // namespace
+
 // ---- companions (main thread)
 
-void loginSuccess(const LoginSuccessData& answer) {
+void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
     auto player = ownPlayer();
     player->setIDDB(answer.playerId);
     player->setUsername(answer.userName);
@@ -81,23 +83,23 @@ void loginSuccess(const LoginSuccessData& answer) {
     GameController::setError(std::nullopt);
 }
 
-void loginFail() {
+void LoginHandlers::loginFail() {
     consoleLog("login fail");
     openScreen(ScreenScenes::Kind::LoginScreen);
     if (auto* screen = HandlerFrame::screenAnswering<OnLoginFail>()) screen->onLoginFail();
 }
 
-void registerInfoSuccess(const RegisterInfoData& answer) {
+void LoginHandlers::registerInfoSuccess(const RegisterInfoData& answer) {
     HandlerFrame::toast(answer.notice);
     if (auto* screen = HandlerFrame::screenAnswering<OnRegisterInfoSuccessWithJson>())
         screen->onRegisterInfoSuccessWithJson(answer.activationData);
 }
 
-void registerInfoFail(const std::string& notice) {
+void LoginHandlers::registerInfoFail(const std::string& notice) {
     if (auto* screen = HandlerFrame::screenAnswering<OnRegisterInfoFail>()) screen->onRegisterInfoFail(notice);
 }
 
-void showErrorController(const std::string& text) {
+void LoginHandlers::showErrorController(const std::string& text) {
     try {
         GameController::writeCLog(text);  // the client log escapes what could break a line
         Screen* target = GameController::getUpgradeScreen();
@@ -116,7 +118,29 @@ void showErrorController(const std::string& text) {
     }
 }
 
-void onSetGameTypeController(const GameTypeData& answer) {
+void LoginHandlers::CreateCharacter() { openScreen(ScreenScenes::Kind::CreateCharacterScreen); }
+
+void LoginHandlers::CreateCharacterSuccess() { GlobalService::getInstance().setGameType(17); }
+
+void LoginHandlers::CreateCharacter(const std::string& reason) {
+    if (auto* screen = HandlerFrame::screenAnswering<ShowErrorMessage>()) screen->showErrorMessage(reason);
+}
+
+void LoginHandlers::onChoseMagicController(const ChoseMagicData& answer) {
+    if (auto* screen = HandlerFrame::screenAnswering<OnChoseMagicSuccess>())
+        screen->onChoseMagicSuccess(answer.success, answer.reason);
+}
+
+void LoginHandlers::onChangePassController(const ChangePassData& answer) {
+    if (answer.result == 1) {
+        // Accepted: the new password replaces the remembered one (only in a real secret store).
+        GameController::saveCredential(settings_keys::PASSWORD, GameController::getNewPassword());
+        GameController::setNewPassword("");
+    }
+    HandlerFrame::showAlertViewWithMessage(answer.text);
+}
+
+void LoginHandlers::onSetGameTypeController(const GameTypeData& answer) {
     answer.applyTo(*ownPlayer());
     if (auto* screen = HandlerFrame::screenAnswering<OnCreateCharacterSuccess>()) {
         screen->onCreateCharacterSuccess();  // character creation goes on to the element choice
@@ -126,14 +150,13 @@ void onSetGameTypeController(const GameTypeData& answer) {
     openScreen(ScreenScenes::Kind::MainScreen);
 }
 
-// The text a disconnect shows.
-std::string getDisconnectMessage() {
+std::string LoginHandlers::getDisconnectMessage() {
     consoleLog("getDisconnectMessage");  // the stored text comes from the server and is not logged
     return disconnectMessageFor(GameController::getError(),
                                 GameResources::getText("DISCONNECT_MESSAGE").value_or("DISCONNECT_MESSAGE"));
 }
 
-void disconnected() {
+void LoginHandlers::onDisconnectController() {
     if (auto player = UIController::myInfo()) player->resetPlayer();
     GameController::setHaveJustDisconnect(true);
 
@@ -157,8 +180,6 @@ void disconnected() {
     GameController::setError(std::nullopt);
     consoleLog("log done on disconnect done");
 }
-
-}  // namespace
 
 std::shared_ptr<FriendStoreReset> FriendStoreReset::installed() {
     std::lock_guard guard(friendStoreMutex);
@@ -200,7 +221,7 @@ void LoginHandlers::onLoginSuccess() {
     HandlerFrame::handOverAndWait([answer = std::move(*answer)] { loginSuccess(answer); });
 }
 
-void LoginHandlers::onLoginFail() { HandlerFrame::handOverAndWait(loginFail); }
+void LoginHandlers::onLoginFail() { HandlerFrame::handOverAndWait([] { loginFail(); }); }
 
 void LoginHandlers::onRegisterInfo(Message& message) {
     auto answer = RegisterInfoData::read(message);
@@ -214,16 +235,14 @@ void LoginHandlers::onRegisterInfo(Message& message) {
 void LoginHandlers::onCreateCharacter(Message& message) {
     auto answer = CreateCharacterData::read(message);
     switch (answer.result) {
-        case CreateCharacterData::kNoCharacter:  // CreateCharacter
-            HandlerFrame::handOverAndWait([] { openScreen(ScreenScenes::Kind::CreateCharacterScreen); });
+        case CreateCharacterData::kNoCharacter:
+            HandlerFrame::handOverAndWait([] { CreateCharacter(); });
             break;
-        case CreateCharacterData::kCharacterExists:  // CreateCharacterSuccess
-            HandlerFrame::handOverAndWait([] { GlobalService::getInstance().setGameType(17); });
+        case CreateCharacterData::kCharacterExists:
+            HandlerFrame::handOverAndWait(CreateCharacterSuccess);
             break;
-        case CreateCharacterData::kRefused:  // CreateCharacter:
-            HandlerFrame::handOverAndWait([reason = std::move(answer.reason)] {
-                if (auto* screen = HandlerFrame::screenAnswering<ShowErrorMessage>()) screen->showErrorMessage(reason);
-            });
+        case CreateCharacterData::kRefused:
+            HandlerFrame::handOverAndWait([reason = std::move(answer.reason)] { CreateCharacter(reason); });
             break;
         default:
             break;
@@ -237,22 +256,12 @@ void LoginHandlers::onSetGameType(Message& message) {
 
 void LoginHandlers::onChoseMagic(Message& message) {
     auto answer = ChoseMagicData::read(message);
-    HandlerFrame::handOver([answer = std::move(answer)] {  // onChoseMagicController:
-        if (auto* screen = HandlerFrame::screenAnswering<OnChoseMagicSuccess>())
-            screen->onChoseMagicSuccess(answer.success, answer.reason);
-    });
+    HandlerFrame::handOver([answer = std::move(answer)] { onChoseMagicController(answer); });
 }
 
 void LoginHandlers::onChangePass(Message& message) {
     auto answer = ChangePassData::read(message);
-    HandlerFrame::handOver([answer = std::move(answer)] {
-        if (answer.result == 1) {
-            // Accepted: the new password replaces the remembered one (only in a real secret store).
-            GameController::saveCredential(settings_keys::PASSWORD, GameController::getNewPassword());
-            GameController::setNewPassword("");
-        }
-        HandlerFrame::showAlertViewWithMessage(answer.text);
-    });
+    HandlerFrame::handOver([answer = std::move(answer)] { onChangePassController(answer); });
 }
 
 void LoginHandlers::showError(Message& message) {
@@ -261,7 +270,7 @@ void LoginHandlers::showError(Message& message) {
     HandlerFrame::handOverAndWait([text = std::move(text)] { showErrorController(text); });
 }
 
-void LoginHandlers::onDisconnect() { onMainThread(disconnected); }
+void LoginHandlers::onDisconnect() { onMainThread(onDisconnectController); }
 
 void LoginHandlers::onDisconnectAlertButton() {
     if (auto* battle = HandlerFrame::screenAnswering<FinishGameByDisconnect>()) battle->finishGameByDisconnect();
