@@ -1,10 +1,26 @@
-#include "FirstScene.h"
-
+#include "core/AppDelegate.h"
+#include "core/CoreServices.h"
+#include "net/GlobalService.h"
 #include "platform/engine/AppHost.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The requests the application core sends, on the game-server connection.
+class GameServerRequests final : public tavix::ServerRequests {
+public:
+    void setLanguageForApp(std::string_view code) override {
+        tavix::GlobalService::getInstance().setLanguageForApp(code);
+    }
+    void getCharacter(int playerId) override { tavix::GlobalService::getInstance().getCharacter(playerId); }
+    std::string version() const override { return tavix::GlobalService::VERSION(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using tavix::platform::AppHost;
@@ -18,5 +34,6 @@ int main(int argc, char** argv) {
         std::fputs(AppHost::usage().c_str(), stdout);
         return 0;
     }
-    return AppHost::run(*options, tavix::app::firstScene);
+    tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
+    return AppHost::run(*options, [] { return tavix::AppDelegate::shared().applicationDidFinishLaunching(); });
 }
