@@ -127,6 +127,10 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     }
 
     void streamFailed(const std::shared_ptr<Connection>& connection) {
+        {
+            std::lock_guard guard(lock);
+            if (connection != current) return;  // an event for a connection already gone
+        }
         consoleLog("doCFReadStreamCallback kCFStreamEventEndEncountered");
         closeConnection(connection);
     }

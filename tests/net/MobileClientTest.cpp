@@ -140,6 +140,25 @@ TEST_F(MobileClientTest, ConcurrentSendersKeepWholeFramesInQueueOrder) {
     }
 }
 
+TEST_F(MobileClientTest, RequestsWaitWhileTheSocketIsFullAndAllGoOutInOrder) {
+    connect();
+    server.pauseReading(true);
+    constexpr int count = 12;
+    const Bytes payload(200'000, 0x5A);
+    for (int i = 0; i < count; ++i) client.sendMessage(Msg(8).i32(i).data(payload));
+    pumpFor(30ms);
+    EXPECT_LT(server.requests().size(), static_cast<std::size_t>(count));  // 2.4 MB: more than the socket holds
+    server.pauseReading(false);
+    ASSERT_TRUE(server.waitForRequests(count));
+    const auto requests = server.requests();
+    for (int i = 0; i < count; ++i) {
+        auto request = requests[i];
+        EXPECT_EQ(request.readInt(), i);
+        EXPECT_EQ(request.readData().size(), payload.size());
+    }
+    EXPECT_EQ(listener.disconnected, 0);
+}
+
 TEST_F(MobileClientTest, FrameLengthsAtAndBeyondTheLimit) {
     struct Case {
         const char* name;

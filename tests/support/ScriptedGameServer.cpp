@@ -51,6 +51,7 @@ ScriptedGameServer::~ScriptedGameServer() {
         stopping_ = true;
         if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
     }
+    changed_.notify_all();
     const std::uint64_t one = 1;
     const ssize_t written = ::write(wake_, &one, sizeof one);
     (void)written;
@@ -167,6 +168,14 @@ void ScriptedGameServer::closeNow() {
     if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
 }
 
+void ScriptedGameServer::pauseReading(bool paused) {
+    {
+        std::lock_guard guard(mutex_);
+        readingPaused_ = paused;
+    }
+    changed_.notify_all();
+}
+
 void ScriptedGameServer::writeLocked(int client, std::span<const std::uint8_t> bytes) {
     std::lock_guard guard(writeMutex_);
     {
@@ -253,7 +262,12 @@ void ScriptedGameServer::serveClient(int client) {
         std::size_t step = 0;
         runSendSteps(client, step);
         std::uint8_t header[5];
-        while (readExactly(client, header, 5)) {
+        const auto mayRead = [&] {
+            std::unique_lock guard(mutex_);
+            changed_.wait(guard, [&] { return !readingPaused_ || stopping_; });
+            return !stopping_;
+        };
+        while (mayRead() && readExactly(client, header, 5)) {
             const std::int64_t length = static_cast<std::int32_t>(bigEndian32(header));
             if (length < 1 || length > 2'000'001) break;
             Bytes body(static_cast<std::size_t>(length - 1));

@@ -79,6 +79,7 @@ public:
     void sendRaw(std::span<const std::uint8_t> bytes, std::size_t pieceSize = 0,
                  std::chrono::microseconds pause = std::chrono::microseconds(0));  // in pieces when pieceSize > 0
     void closeNow();                                // closes the latest connection now
+    void pauseReading(bool paused);                 // stops taking the client's bytes (its sends back up)
     std::optional<TEA> cipher() const;              // the latest connection's cipher
 
 private:
@@ -110,6 +111,7 @@ private:
     int undecipherable_ = 0;
     bool clientClosed_ = false;
     bool stopping_ = false;
+    bool readingPaused_ = false;
     std::mutex writeMutex_;
 };
 
