@@ -1,0 +1,265 @@
+// The own character, shop, bag, passport and exchange answers: what they write into the
+// signed-in player's record and the object store, and which screen hears of them.
+
+#include "handlers/items/ItemFakes.h"
+
+namespace tavix::testing::items {
+namespace {
+
+// One owned item as the own-character answer carries it; a staff carries four magic ints more.
+Msg& characterItem(Msg& m, int inventoryId, int itemId, int type, bool worn, int levelRequire, int extraAttack = 0) {
+    m.i32(inventoryId).i32(itemId).i32(type).utf("item").i32(-1).i32(0).i32(0).boolean(worn);
+    m.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);                // stats
+    m.i32(levelRequire).i32(100).i32(0);                        // level, price, upgrade level
+    m.i32(extraAttack).i32(0).i32(0).i32(0).i32(0).i32(0);      // extras
+    if (type == ItemInfo::kStaff) m.i32(103).i32(2).i32(30).i32(5);
+    return m.i32(type == ItemInfo::kMagicStone ? 9 : 1).i32(itemId - 1);  // count, original id
+}
+
+Msg characterHead(int gender) {
+    return Msg(104).byte(27).i32(kMe).i32(gender).utf("neo").i32(14).i64(5'000'000'000LL).i64(1234)
+        .i32(10).i32(11).i32(12).i32(13).i32(14).i32(15)
+        .i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);
+}
+
+class ShopHandlersTest : public ItemHandlerTest {};
+
+TEST_F(ShopHandlersTest, OwnCharacterReplacesTheSheetAndTheItems) {
+    FakeMainScreen menu;
+    GameController::setScreen(&menu);
+    me().itemList().push_back(ownedItem(1, 1, 1));
+    Msg m = characterHead(1);
+    characterItem(m, 501, 3105, ItemInfo::kClothes, true, 9);   // clothes, then a staff: 4 more ints
+    characterItem(m, 502, 2050, ItemInfo::kStaff, true, 3);
+    characterItem(m, 503, 4101, ItemInfo::kHat, true, 5);       // two worn hats: the later one wins
+    characterItem(m, 504, 4102, ItemInfo::kHat, true, 1);
+    characterItem(m, 505, 201, ItemInfo::kMagicStone, false, 0);
+    deliver(m);
+
+    EXPECT_EQ(me().IDDB(), kMe);
+    EXPECT_EQ(me().userProfile().gender(), 1);
+    EXPECT_EQ(me().username(), "neo");
+    EXPECT_EQ(me().level().lv(), 14);
+    EXPECT_EQ(me().gold(), 5'000'000'000LL);
+    EXPECT_EQ(me().gameMoney(), 1234);
+    EXPECT_EQ((std::vector<int>{me().attack(), me().defend(), me().hp(), me().streng(), me().accurcy(), me().evade()}),
+              (std::vector<int>{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ((std::vector<int>{me().extraAttack(), me().extraDefend(), me().extraHp(), me().extraSrength(),
+                                me().extraAccuaracy(), me().extraAvade()}),
+              (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(inventoryIds(me().itemList()), (std::vector<int>{505, 504, 502, 503, 501}));  // by level required
+    const auto staff = item_books::findByInventoryId(me().itemList(), 502);
+    EXPECT_EQ(staff->magicType(), 103);
+    EXPECT_EQ(staff->magicExtraPoint(), 5);
+    EXPECT_EQ(staff->itemOriginalID(), 2049);
+    EXPECT_EQ(item_books::findByInventoryId(me().itemList(), 505)->count(), 9);
+    EXPECT_EQ(me().wardId(), 2050);
+    EXPECT_EQ(me().clothesId(), 3105);
+    EXPECT_EQ(me().hatId(), 4102);
+    EXPECT_EQ(me().hairId(), Player::kDefaultHairMale);
+    EXPECT_EQ(menu.calls, std::vector<std::string>{"onGetCharacterInfo"});
+}
+
+TEST_F(ShopHandlersTest, OwnCharacterWithoutItemsWearsTheGendersDefaults) {
+    struct Case {
+        int gender, hair, clothes;
+    };
+    for (const Case c : {Case{1, 11, 31}, Case{0, 12, 32}}) {
+        me().setWardId(9);
+        me().setHatId(9);
+        deliver(characterHead(c.gender));
+        EXPECT_TRUE(me().itemList().empty());
+        EXPECT_EQ(me().hairId(), c.hair) << c.gender;
+        EXPECT_EQ(me().clothesId(), c.clothes) << c.gender;
+        EXPECT_EQ(me().wardId(), 0);
+        EXPECT_EQ(me().hatId(), 0);
+    }
+}
+
+Msg& shopItem(Msg& m, int itemId, int type, int levelRequire) {
+    return m.utf("S" + std::to_string(itemId)).i32(itemId).i32(type).utf("name").i32(0).i32(0).i32(0).byte(-1).i32(0)
+        .i32(50).i32(700).i32(levelRequire).i32(0).i32(0).i32(0).i32(0)
+        .i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).utf("desc").i32(itemId);
+}
+
+TEST_F(ShopHandlersTest, ShopListIsSortedAppendedAndGoesToTheWorkshopBeforeTheCurrentScreen) {
+    FakeShop shop;
+    GameController::setScreen(&shop);
+    Msg first = Msg(46).byte(1).byte(2).i32(2);
+    shopItem(first, 4001, 2, 9);
+    shopItem(first, 4002, 2, 1);
+    deliver(first);
+    EXPECT_EQ(shop.calls, std::vector<std::string>{"onLoadShopWithType 2 2 2"});
+    ASSERT_EQ(shop.loaded.size(), 2u);
+    EXPECT_EQ(shop.loaded[0]->itemId(), 4002);
+    EXPECT_EQ(shop.loaded[0]->itemGenderRequire(), -1);  // one byte here
+    EXPECT_EQ(shop.loaded[0]->itemGoldCost(), 50);
+    EXPECT_EQ(shop.loaded[0]->itemCost(), 700);
+    EXPECT_EQ(shop.loaded[0]->itemDescription(), "desc");
+
+    FakeWorkshop workshop;
+    GameController::setUpgradeScreen(&workshop);
+    Msg second = Msg(46).byte(1).byte(1).i32(1);
+    shopItem(second, 3001, 1, 4);
+    deliver(second);
+    EXPECT_EQ(workshop.calls, std::vector<std::string>{"onLoadShopWithType 1 1 1"});
+    EXPECT_EQ(shop.calls.size(), 1u);
+    std::vector<int> ids;
+    for (const auto& item : registry().shopItemList()) ids.push_back(item->itemId());
+    EXPECT_EQ(ids, (std::vector<int>{4002, 4001, 3001}));
+}
+
+Msg& boughtItem(Msg& m, int inventoryId, int itemId, int type, int count) {
+    return m.i32(inventoryId).i32(itemId).i32(type).utf("bought").i32(0).i32(0).i32(1).i32(0).i32(0).boolean(false)
+        .i32(300).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(2).i32(itemId).i32(count);
+}
+
+TEST_F(ShopHandlersTest, BuyingAnOwnedMagicStoneRaisesItsCountAndPassesNoNewItem) {
+    FakeShop shop;
+    GameController::setScreen(&shop);
+    me().itemList().push_back(ownedItem(900, 201, ItemInfo::kMagicStone, 3));
+    me().setGameMoney(1000);
+    Msg m = Msg(46).byte(2).i32(1).i32(40).i32(0);
+    boughtItem(m, 900, 201, ItemInfo::kMagicStone, 2);
+    deliver(m);
+    EXPECT_EQ(me().itemList().size(), 1u);
+    EXPECT_EQ(me().itemList()[0]->count(), 5);
+    EXPECT_EQ(shop.calls, std::vector<std::string>{"onBuyItemSuccessWithCost 40 0 0"});
+    EXPECT_EQ(me().gameMoney(), 960);  // booked once, by the shop
+}
+
+TEST_F(ShopHandlersTest, APurchaseIsBookedOnceWhetherOrNotTheShopIsStillOpen) {
+    FakeShop shop;
+    PlainScreen elsewhere;
+    for (Screen* screen : std::initializer_list<Screen*>{&shop, &elsewhere, nullptr}) {
+        GameController::setScreen(screen);
+        me().itemList().clear();
+        me().setGameMoney(1000);
+        me().setGold(5'000'000'000LL);
+        Msg m = Msg(46).byte(2).i32(1).i32(300).i32(-2);  // a negative gold spent is sign-extended
+        boughtItem(m, 901, 3101, ItemInfo::kClothes, 1);
+        deliver(m);
+        EXPECT_EQ(me().gameMoney(), 700);
+        EXPECT_EQ(me().gold(), 5'000'000'002LL);
+        EXPECT_EQ(inventoryIds(me().itemList()), std::vector<int>{901});
+    }
+    EXPECT_EQ(shop.calls.size(), 1u);
+}
+
+TEST_F(ShopHandlersTest, ARefusedPurchaseOnlyShowsTheReason) {
+    FakeShop shop;
+    GameController::setScreen(&shop);
+    deliver(Msg(46).byte(2).i32(0).utf("no money"));
+    EXPECT_EQ(notices->toasts, std::vector<std::string>{"no money"});
+    EXPECT_TRUE(shop.calls.empty());
+}
+
+TEST_F(ShopHandlersTest, SellingGearRemovesItAMagicStoneStaysUntilItsCountIsGone) {
+    struct Case {
+        const char* what;
+        int type, count, sold;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"gear, whatever its count", ItemInfo::kHat, 3, 1, false},
+        {"some magic stones", ItemInfo::kMagicStone, 5, 2, true},
+        {"the last magic stones", ItemInfo::kMagicStone, 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        FakeBag bag;
+        GameController::setScreen(&bag);
+        me().itemList() = {ownedItem(77, 4000, c.type, c.count)};
+        me().setGameMoney(10);
+        deliver(Msg(46).byte(3).boolean(true).i32(77).i32(250).i32(c.sold));
+        EXPECT_EQ(me().gameMoney(), 260) << c.what;
+        EXPECT_EQ(me().itemList().size(), c.stays ? 1u : 0u) << c.what;
+        if (c.stays) EXPECT_EQ(me().itemList()[0]->count(), c.count - c.sold) << c.what;
+        EXPECT_EQ(bag.calls, std::vector<std::string>{call("onSellItem", text("SELL_SUCCESS"), 77, 250, c.sold)});
+    }
+    FakeBag bag;
+    GameController::setScreen(&bag);
+    GameController::setScreen(nullptr);
+    deliver(Msg(46).byte(3).boolean(true).i32(12345).i32(40).i32(1));  // not owned, no screen: still paid
+    EXPECT_EQ(me().gameMoney(), 300);
+    GameController::setScreen(&bag);
+    deliver(Msg(46).byte(3).boolean(false).utf("listed"));
+    EXPECT_EQ(bag.calls, std::vector<std::string>{"onSellItem listed 0 0 0"});
+}
+
+TEST_F(ShopHandlersTest, EquippingAHatMovesTheExtrasFromTheOldHat) {
+    FakeBag bag;
+    GameController::setScreen(&bag);
+    auto oldHat = ownedItem(10, 4001, ItemInfo::kHat);
+    oldHat->setItemInUsed(true);
+    oldHat->setExtraAttack(5);
+    oldHat->setExtraEvade(2);
+    auto newHat = ownedItem(11, 4002, ItemInfo::kHat);
+    newHat->setExtraAttack(8);
+    newHat->setExtraHp(3);
+    auto staff = ownedItem(12, 2001, ItemInfo::kStaff);
+    staff->setItemInUsed(true);
+    staff->setExtraAttack(100);
+    me().itemList() = {oldHat, newHat, staff};
+    me().setExtraAttack(105);
+    me().setExtraAvade(2);
+
+    deliver(Msg(46).byte(5).i32(11).boolean(true).i32(20).i32(21).i32(22).i32(23).i32(24).i32(25));
+    EXPECT_FALSE(oldHat->itemInUsed());
+    EXPECT_TRUE(newHat->itemInUsed());
+    EXPECT_TRUE(staff->itemInUsed());
+    EXPECT_EQ(me().extraAttack(), 108);
+    EXPECT_EQ(me().extraAvade(), 0);
+    EXPECT_EQ(me().extraHp(), 3);
+    EXPECT_EQ((std::vector<int>{me().attack(), me().defend(), me().hp(), me().streng(), me().accurcy(), me().evade()}),
+              (std::vector<int>{20, 21, 22, 23, 24, 25}));
+
+    deliver(Msg(46).byte(6).i32(11).boolean(true).i32(1).i32(1).i32(1).i32(1).i32(1).i32(1));
+    EXPECT_FALSE(newHat->itemInUsed());
+    EXPECT_EQ(me().extraAttack(), 100);
+    EXPECT_EQ(me().extraHp(), 0);
+    EXPECT_EQ(me().hp(), 1);
+
+    deliver(Msg(46).byte(5).i32(11).boolean(false).utf("level too low"));
+    deliver(Msg(46).byte(6).i32(11).boolean(false));
+    EXPECT_EQ(bag.calls, (std::vector<std::string>{"onEquipGearForChar 1 11", "onUnEquipGearForChar 1 11",
+                                                   "onEquipGearForCharFailWithMessage level too low",
+                                                   "onUnEquipGearForChar 0 0"}));
+}
+
+TEST_F(ShopHandlersTest, PassportAnswerSetsTheCountOrIsARefusal) {
+    FakeMainScreen menu;
+    GameController::setScreen(&menu);
+    me().itemList() = {ownedItem(30, 223, ItemInfo::kMagicStone, 4)};
+    deliver(Msg(46).byte(24).byte(1).i32(223).i32(3));
+    EXPECT_EQ(me().itemList()[0]->count(), 3);
+    deliver(Msg(46).byte(24).byte(2).utf("no passport"));
+    EXPECT_EQ(me().itemList()[0]->count(), 3);
+    EXPECT_EQ(menu.calls, (std::vector<std::string>{"checkPassPortResponse <none> 1",
+                                                    "checkPassPortResponse no passport 0"}));
+}
+
+TEST_F(ShopHandlersTest, ExchangeSetsGoldThenStoneAndTellsTheWorkshopFirst) {
+    FakeShop shop;
+    FakeWorkshop workshop;
+    GameController::setScreen(&shop);
+    deliver(Msg(79).i64(3'000'000'000LL).i64(42));
+    EXPECT_EQ(me().gold(), 3'000'000'000LL);
+    EXPECT_EQ(me().gameMoney(), 42);
+    GameController::setUpgradeScreen(&workshop);
+    deliver(Msg(79).i64(1).i64(2));
+    EXPECT_EQ(shop.calls, std::vector<std::string>{"exchangeSuccess"});
+    EXPECT_EQ(workshop.calls, std::vector<std::string>{"exchangeSuccess"});
+}
+
+TEST_F(ShopHandlersTest, InventoryAnswerIsReadAndChangesNothing) {
+    FakeBag bag;
+    GameController::setScreen(&bag);
+    me().itemList() = {ownedItem(1, 2, 0)};
+    deliver(Msg(46).byte(4).i32(1).i32(4001).i32(77).i32(2).utf("hat").i32(0).i32(0).i32(0).byte(1).i32(0).i32(10)
+                .i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).boolean(true));
+    EXPECT_EQ(inventoryIds(me().itemList()), std::vector<int>{1});
+    EXPECT_TRUE(bag.calls.empty());
+}
+
+}  // namespace
+}  // namespace tavix::testing::items
