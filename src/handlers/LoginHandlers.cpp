@@ -85,6 +85,7 @@ void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
 
 void LoginHandlers::loginFail() {
     consoleLog("login fail");
+    SessionRequests::forgetLoginPassword();  // a refused password is kept nowhere
     openScreen(ScreenScenes::Kind::LoginScreen);
     if (auto* screen = HandlerFrame::screenAnswering<OnLoginFail>()) screen->onLoginFail();
 }

@@ -112,7 +112,9 @@ TEST_F(LoginHandlersTest, ShortLoginAnswerChangesNothing) {
 
 TEST_F(LoginHandlersTest, LoginFailureOpensANewLoginScreenAndTellsIt) {
     auto& old = stage_->show<FakeLoginScreen>("OldLogin");
+    GlobalService::getInstance().loginWithUsername("alice", "wrong-pass", "2.6.6");
     deliver(Msg(4));
+    EXPECT_EQ(SessionRequests::loginPassword(), "");  // the refused password is not kept
     EXPECT_EQ(journal_, (Journal{"LoginScreen opened", "LoginScreen.onLoginFail"}));
     EXPECT_NE(GameController::getScreen(), &old);
 }
