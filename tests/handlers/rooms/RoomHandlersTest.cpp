@@ -144,7 +144,7 @@ TEST_F(RoomHandlerTest, TheBoardListReachesTheRoomListOnlyForTheCurrentChannel) 
 TEST_F(RoomHandlerTest, ASecondJoinOfAListedPlayerUpdatesItAndALaterLeaveLeavesNoGhost) {
     FakeWaitingRoom waiting;
     GameController::setScreen(&waiting);
-    deliver(someoneJoins(20, "ann", 100, "1_0_1", 3));
+    deliver(someoneJoins(20, "ann", kAbove32Bits - 1, "1_0_1", 3));
     deliver(Msg(108).i32(20).boolean(true));
     ASSERT_TRUE(registry().playerList()[0]->isReady());
 
@@ -156,7 +156,7 @@ TEST_F(RoomHandlerTest, ASecondJoinOfAListedPlayerUpdatesItAndALaterLeaveLeavesN
     EXPECT_EQ(ann.level().lv(), 4);
     EXPECT_FALSE(ann.isReady());
     ASSERT_EQ(registry().playerAvataList().size(), 1u);  // no second avatar
-    EXPECT_EQ(fake(registry().playerAvataList()[0]).stone, 100);
+    EXPECT_EQ(fake(registry().playerAvataList()[0]).stone, kAbove32Bits - 1);  // whole, not narrowed
 
     deliver(Msg(14).i32(20).i32(kMe));
     EXPECT_TRUE(registry().playerList().empty());
