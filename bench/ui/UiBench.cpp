@@ -81,7 +81,9 @@ bool setUp(bool views) {
     for (int i = 0; i < 12; ++i) {
         auto button = make<Button>(Rect{float(20 + (i % 6) * 68), float(76 + (i / 6) * 40), 62, 34});
         button->setBackgroundImage(image);
-        button->setTitle("B" + std::to_string(i));
+        std::string caption = std::to_string(i);
+        caption.insert(0, 1, 'B');
+        button->setTitle(caption);
         button->setTitleFont(gameFont(13));
         add(*dialog, button);
     }
