@@ -67,10 +67,13 @@ void Button::drawContent(Painter& painter) {
         tint = Color3B{160, 160, 160};
     if ((s & Disabled) && adjustsWhenDisabled_ && !own(backgrounds_, Disabled) && !own(images_, Disabled)) fade = 0.5f;
 
-    Image background = backgroundImageForState(s);
-    if (!background.empty()) painter.drawImage(background, b, fade, tint);
+    // The stored images themselves (not copies) are drawn, so each loads its texture once.
+    static const Image kNone;
+    const Image* found = lookup(backgrounds_, s);
+    if (found && !found->empty()) painter.drawImage(*found, b, fade, tint);
 
-    Image image = imageForState(s);
+    found = lookup(images_, s);
+    const Image& image = found ? *found : kNone;
     std::string title = titleForState(s);
     Size imageSize = image.empty() ? Size{} : image.size();
     Size titleSize = title.empty() ? Size{} : painter.measureText(title, titleFont_);
