@@ -262,3 +262,18 @@ TEST_F(RenderingTest, TurnedAndMirroredViewsDrawTurned) {
 }
 
 }  // namespace tavix::platform::ui::test
+
+namespace tavix::platform::ui::test {
+
+TEST_F(RenderingTest, NamedImagesMeasureHalfTheirPixels) {
+    frames(1);
+    auto path = std::filesystem::path(::testing::TempDir()) / "half.png";
+    ASSERT_TRUE(Director::instance().saveScreenshot(path.string()));  // 480 x 320 pixels
+    EXPECT_EQ(Image::named(path.string()).size(), (Size{240, 160}));
+    auto view = make<ImageView>(Image::named(path.string()));
+    EXPECT_EQ(view->frame(), (Rect{0, 0, 240, 160})) << "a view made from an image takes its size in points";
+    EXPECT_EQ(Image::named("no-such-picture.png").size(), (Size{}));
+    EXPECT_EQ(Image::named(path.string()).withSource({0, 0, 100, 50}).size(), (Size{50, 25}));
+}
+
+}  // namespace tavix::platform::ui::test
