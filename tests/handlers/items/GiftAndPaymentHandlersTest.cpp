@@ -107,10 +107,7 @@ class PaymentHandlersTest : public ItemHandlerTest {};
 TEST_F(PaymentHandlersTest, CardResultIsShownAnInvalidCardByItsOwnText) {
     deliver(Msg(71).utf("Nap the thanh cong"));
     deliver(Msg(71).utf("Loi: The khong hop le!"));
-    ASSERT_FALSE(notices->toasts.empty());
-    EXPECT_EQ(notices->toasts[0], "Nap the thanh cong");
-    if (!text("INVALID_CARD").empty()) EXPECT_EQ(notices->toasts.back(), text("INVALID_CARD"));
-    else EXPECT_EQ(notices->toasts.size(), 1u);
+    EXPECT_EQ(notices->toasts, (std::vector<std::string>{"Nap the thanh cong", text("INVALID_CARD")}));
 }
 
 TEST_F(PaymentHandlersTest, PaymentOptionsGoToTheWorkshopBeforeTheCurrentScreen) {

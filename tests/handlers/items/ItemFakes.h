@@ -296,6 +296,7 @@ protected:
         EventController::reset();
         UIController::setMyInfo(nullptr);  // creates the signed-in player's record
         me().setIDDB(kMe);
+        GameController::setLanguage("EnglistTexts.plist");  // the texts the handlers look up
         Notices::install(notices);
         TradeViews::install(tradeViews);
         GlobalLogicHandler::install();
@@ -319,7 +320,7 @@ protected:
         GlobalMessageHandler::getInstance().onMessage(copy);
         platform::MainQueue::drain();
     }
-    static std::string text(const char* key) { return GameResources::getText(key).value_or(""); }
+    static std::string text(const char* key) { return GameResources::getText(key).value_or("<no text>"); }
     static ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }
 
     TempRoot root;
