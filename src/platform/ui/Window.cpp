@@ -37,6 +37,8 @@ Window& Window::shared() {
     return window;
 }
 
+void Window::install() { Director::instance().setOverlay(&shared()); }
+
 void Window::reset() {
     touches_.clear();
     firstResponder_ = nullptr;

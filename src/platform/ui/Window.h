@@ -36,8 +36,9 @@ public:
     Window();
     ~Window() override;
 
-    // The application's window (the director's overlay).
+    // The application's window; install() makes it the director's overlay (at start-up).
     static Window& shared();
+    static void install();
 
     View& rootView() { return *root_; }
     ViewController& rootViewController() { return *rootController_; }

@@ -41,7 +41,7 @@ protected:
         Animator::reset();
         NotificationCenter::reset();
         window().reset();
-        director.setOverlay(&window());
+        Window::install();
         scene = Scene::create();
         layer = std::make_shared<RecordingLayer>();
         scene->addChild(layer);
