@@ -19,6 +19,7 @@
 #include "handlers/Notices.h"
 #include "net/GlobalMessageHandler.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Settings.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TempRoot.h"
 
@@ -311,6 +312,9 @@ protected:
         EventController::reset();
         ObjectRegistry::reset();
         UIController::reset();
+        platform::Settings::reset();  // forgets the language chosen for the test
+        GameController::reset();
+        GameResources::reset();
         platform::MainQueue::reset();
     }
 
