@@ -59,6 +59,10 @@ public:
     static void backToRoomScreen();             // the room list of the current channel (boss channel first)
     static void backToWaitingScreen();          // the waiting room of the current channel
     static std::shared_ptr<platform::Scene> emptyScene();  // the shared empty scene, made on first use
+    static constexpr int kTransactionScreenTag = -999;  // the trade view over the game view
+    static constexpr int kInviteTransactionTag = -997;  // a trade invitation pop-up
+    static void removeTransactionScreen();      // removes the first trade view and empties its slot
+    static void removeInviteTransactionPopup(); // removes every trade invitation pop-up
     using SceneReplacer = std::function<void(std::shared_ptr<platform::Scene>)>;
     static void setSceneReplacer(SceneReplacer replacer);  // tests: watch the scene changes; empty: the director
     static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);  // cached; nullptr when none

@@ -14,11 +14,22 @@
 #include "platform/foundation/PlistValue.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavix {
+namespace platform {
+class Sprite;
+namespace ui {
+class Button;
+class Control;
+class LifeGuard;
+class View;
+}  // namespace ui
+}  // namespace platform
 
 class GameResources {
 public:
@@ -47,6 +58,36 @@ public:
     // with its top-left corner there; half the image's size either way.
     static platform::Rect centredButtonFrame(platform::Point position, platform::Size imagePixels);
     static platform::Rect topLeftButtonFrame(platform::Point position, platform::Size imagePixels);
+
+    // ---- engine sprites from entries (main thread). Each is scaled by 0.5 with its anchor at
+    // (1, 1) and half its content size, so the image shows at half its pixel size centred on
+    // the sprite's position. A missing entry or image gives a sprite without an image.
+    static std::shared_ptr<platform::Sprite> createSprite(std::string_view key);  // at the entry's (x, y)
+    static std::shared_ptr<platform::Sprite> createSprite(std::string_view key, std::string_view table);
+    static std::shared_ptr<platform::Sprite> createSpriteWithoutPosition(std::string_view key);
+    static std::shared_ptr<platform::Sprite> createSpriteFlipX(bool flip, std::string_view key);
+    static std::shared_ptr<platform::Sprite> createSpriteFlipX(bool flip, std::string_view key, std::string_view table);
+    static std::shared_ptr<platform::Sprite> createSpriteNew(std::string_view key);  // "Image" names a sprite frame
+    static std::shared_ptr<platform::Sprite> createSpriteByCache(std::string_view key, std::string_view table);
+    static std::shared_ptr<platform::Sprite> createSpriteFromFile(std::string_view imageName);
+    static std::shared_ptr<platform::Sprite> createSpriteFromFileNew(std::string_view frameName);
+
+    // ---- overlay views from entries (main thread)
+    // Sets the view's frame from table[group][key] unless x, y, w and h are all 0, then its font
+    // size from "f".
+    static void resetUI(platform::ui::View& view, std::string_view group, std::string_view key);
+    static void resetUI(platform::ui::View& view, std::string_view group1, std::string_view group2, std::string_view key);
+    static void setFont(platform::ui::View& view, float size);  // the game font at `size`; 0 changes nothing
+    using ButtonAction = std::function<void(platform::ui::Control&)>;
+    // Dresses the button with the entry's "Image" (normal) and "ImageClick" (highlighted and
+    // selected), sized at half the normal image and centred on the entry's (x, y), and calls
+    // `action` on touch up inside while `target` lives.
+    static void setButtonPropertiesWithResource(std::string_view key, std::string_view table,
+                                                const platform::ui::LifeGuard& target, ButtonAction action,
+                                                platform::ui::Button& button);
+    // The same with the button's top-left corner at (x, y).
+    static void setButtonWithResource(std::string_view key, std::string_view table, const platform::ui::LifeGuard& target,
+                                      ButtonAction action, platform::ui::Button& button);
 
     // ---- other
     static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);

@@ -9,6 +9,8 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <system_error>
 
@@ -81,6 +83,22 @@ void GameController::backToWaitingScreen() {
     } else if (room == getGameChannelId()) {
         if (auto scene = ScreenScenes::make(ScreenScenes::Kind::WaitingScreen)) changeScreen(std::move(scene));
     }
+}
+
+void GameController::removeTransactionScreen() {
+    const auto views = platform::ui::Window::shared().rootView().subviews();  // a snapshot: removing is safe
+    for (const auto& view : views) {
+        if (view->tag() != kTransactionScreenTag) continue;
+        view->removeFromSuperview();
+        setTransactionScreen(nullptr);
+        return;
+    }
+}
+
+void GameController::removeInviteTransactionPopup() {
+    const auto views = platform::ui::Window::shared().rootView().subviews();
+    for (const auto& view : views)
+        if (view->tag() == kInviteTransactionTag) view->removeFromSuperview();
 }
 
 std::optional<fs::path> GameController::resourceImagePath(std::string_view name) {

@@ -1,0 +1,80 @@
+// Engine sprites made from layout entries.
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture.h"
+
+namespace tavix {
+using platform::Sprite;
+
+namespace {
+
+// Half size, centred on the position: scale 0.5, anchor (1, 1), content size halved.
+std::shared_ptr<Sprite> halved(std::shared_ptr<Sprite> sprite) {
+    sprite->setScale(0.5f);
+    sprite->setAnchorPoint({1, 1});
+    const auto size = sprite->getContentSize();
+    sprite->setContentSize({size.width / 2, size.height / 2});
+    return sprite;
+}
+
+std::shared_ptr<Sprite> fromImage(const std::optional<std::string>& image) {
+    if (image) {
+        if (auto texture = GameController::getResourceImage(*image)) return halved(Sprite::createWithTexture(texture));
+    }
+    return halved(Sprite::create());
+}
+
+std::shared_ptr<Sprite> fromFrame(const std::optional<std::string>& frame) {
+    if (frame) {
+        if (auto spriteFrame = platform::SpriteFrameCache::spriteFrameByName(*frame))
+            return halved(Sprite::createWithSpriteFrame(spriteFrame));
+    }
+    return halved(Sprite::create());
+}
+
+std::shared_ptr<Sprite> placed(std::shared_ptr<Sprite> sprite, std::string_view key, std::string_view table) {
+    sprite->setPosition(GameResources::getPositionOf(key, table));
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> GameResources::createSprite(std::string_view key) { return createSprite(key, kMainTable); }
+
+std::shared_ptr<Sprite> GameResources::createSprite(std::string_view key, std::string_view table) {
+    return placed(fromImage(getImageNameOf(key, table)), key, table);
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteWithoutPosition(std::string_view key) {
+    return fromImage(getImageNameOf(key));
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteFlipX(bool flip, std::string_view key) {
+    return createSpriteFlipX(flip, key, kMainTable);
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteFlipX(bool flip, std::string_view key, std::string_view table) {
+    auto sprite = fromImage(getImageNameOf(key, table));
+    if (flip) sprite->setFlipX(true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteNew(std::string_view key) {
+    return placed(fromFrame(getImageNameOf(key)), key, kMainTable);
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteByCache(std::string_view key, std::string_view table) {
+    return placed(fromFrame(getImageNameOf(key, table)), key, table);
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteFromFile(std::string_view imageName) {
+    return fromImage(std::string(imageName));
+}
+
+std::shared_ptr<Sprite> GameResources::createSpriteFromFileNew(std::string_view frameName) {
+    return fromFrame(std::string(frameName));
+}
+
+}  // namespace tavix
