@@ -6,6 +6,7 @@
 #include "platform/engine/Overlay.h"
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <SDL.h>
 
@@ -182,6 +183,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
+    MainQueue::drain();  // what the last events posted (a termination notice) still runs
     if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
     if (player && player->failedScreenshots() > 0) exitCode = 1;
     director.end();

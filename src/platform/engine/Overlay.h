@@ -30,7 +30,7 @@ class OverlayHost {
 public:
     virtual ~OverlayHost() = default;
     // True when an overlay view took the touch: the engine's layers then never see it
-    // (nor its moves and end).
+    // (nor its moves and end). Moves, ends and cancels come only for touches taken here.
     virtual bool touchBegan(int id, Point p) = 0;
     virtual void touchMoved(int id, Point p) = 0;
     virtual void touchEnded(int id, Point p) = 0;
