@@ -1,24 +1,48 @@
 #pragma once
-// Handlers of the mail and chat messages: the network halves the command table
-// routes to (reader thread), their companions (main thread) and the screen callbacks they answer
-// through. A base of GlobalLogicHandler; the frame is in HandlerFrame.h.
+// Handlers of the private messages, the inbox and world chat: the counts of new messages, a
+// partner's history, a private line sent or received, read marks, inbox pages, deletions and
+// world-chat lines. The network halves (reader thread) read a typed value
+// (handlers/SocialMessages.h) and hand it over; the companions (main thread) change the friends
+// store and the chat service (core/social/) in one step, then tell the chat window and the
+// screen through the callbacks of handlers/SocialCallbacks.h. A base of GlobalLogicHandler;
+// the frame is in HandlerFrame.h.
 
 #include "net/Message.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace tavix {
+
+class ChatMessage;
+struct MessageHistory;
+struct MailAnswer;
+struct NewMessageCounts;
 
 class MailChatHandlers {
 public:
     // ---- network halves (the command table routes here)
-    void onGetMsgHistory(Message& message);
-    void onSendMsg(Message& message);
-    void onReadMsg(Message& message);
-    void onGetNewMsg(Message& message);
-    void onGetMsgInbox(Message& message);
-    void onReadAllHistoryMsg(Message& message);
-    void onDeleteMsg(Message& message);
-    void onDeleteAllMsg(Message& message);
-    void onGlobalMessage(Message& message);
+    void onGetMsgHistory(Message& message);      // 19/1
+    void onSendMsg(Message& message);            // 19/2: both sides of a private line
+    void onReadMsg(Message& message);            // 19/3
+    void onGetNewMsg(Message& message);          // 19/4
+    void onGetMsgInbox(Message& message);        // 19/5
+    void onReadAllHistoryMsg(Message& message);  // 19/6
+    void onDeleteMsg(Message& message);          // 19/7
+    void onDeleteAllMsg(Message& message);       // 19/8
+    void onGlobalMessage(Message& message);      // 111/2
+
+    // ---- main-thread companions
+    static void onGetNewMsgController(const NewMessageCounts& counts);
+    static void onGetMsgHistoryController(const MessageHistory& history);
+    static void onReceiveMsgController(const std::shared_ptr<ChatMessage>& line);
+    static void onReadMsgController(std::int32_t msgId);
+    static void onReadAllHistoryMsgController(const MailAnswer& answer);
+    static void onGetMsgInboxController();
+    static void onDeleteMsgController(const MailAnswer& answer);
+    static void onDeleteAllMsgController();
+    static void onGlobalMessageController();
 };
 
 }  // namespace tavix
