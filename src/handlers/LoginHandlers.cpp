@@ -275,6 +275,8 @@ void LoginHandlers::onDisconnect() { onMainThread(onDisconnectController); }
 
 void LoginHandlers::onDisconnectAlertButton() {
     if (auto* battle = HandlerFrame::screenAnswering<FinishGameByDisconnect>()) battle->finishGameByDisconnect();
+    GameController::removeTransactionScreen();       // an open trade
+    GameController::removeInviteTransactionPopup();  // a pending trade invitation
     openScreen(ScreenScenes::Kind::LoginScreen);
 }
 

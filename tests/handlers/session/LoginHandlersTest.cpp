@@ -6,6 +6,8 @@
 #include "handlers/session/SessionHandlerFixture.h"
 #include "net/ConnectListeners.h"
 #include "platform/foundation/CredentialStore.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -301,13 +303,27 @@ TEST_F(LoginHandlersTest, AfterASilentSignOutTheNextConnectionLossIsShown) {
     EXPECT_EQ(notices_->alerts[0].message, text("DISCONNECT_MESSAGE"));
 }
 
-TEST_F(LoginHandlersTest, DisconnectAlertButtonEndsTheBattleAndReturnsToLogin) {
+TEST_F(LoginHandlersTest, DisconnectAlertButtonEndsTheBattleAndTheTradeAndReturnsToLogin) {
+    auto& root = platform::ui::Window::shared().rootView();
+    auto trade = std::make_shared<platform::ui::View>();
+    trade->setTag(-999);  // an open trade
+    auto invitation = std::make_shared<platform::ui::View>();
+    invitation->setTag(-997);  // a pending trade invitation
+    auto other = std::make_shared<platform::ui::View>();
+    root.addSubview(trade);
+    root.addSubview(invitation);
+    root.addSubview(other);
+
     stage_->show<FakeBattle>("BatleScreen");
     disconnect();
     ASSERT_EQ(notices_->alerts.size(), 1u);
     ASSERT_TRUE(notices_->alerts[0].onButton);
     notices_->alerts[0].onButton(0);
     EXPECT_EQ(journal_, (Journal{"BatleScreen.finishGameByDisconnect", "LoginScreen opened"}));
+    EXPECT_EQ(trade->superview(), nullptr);
+    EXPECT_EQ(invitation->superview(), nullptr);
+    EXPECT_EQ(other->superview(), &root);
+    other->removeFromSuperview();
 }
 
 TEST_F(LoginHandlersTest, DisconnectFromAnotherThreadRunsOnTheMainThread) {
