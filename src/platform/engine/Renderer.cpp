@@ -418,7 +418,7 @@ TextureData* Renderer::lineTexture(const std::string& text, const Font& fontSpec
     if (text.empty()) return nullptr;
     TTF_Font* f = font(fontSpec.name, fontSpec.size, scale);
     if (!f) return nullptr;
-    std::string key = fontSpec.name + '\x01' + std::to_string(TTF_FontHeight(f)) + '\x01' + text;
+    std::string key = fontSpec.name + '\x01' + std::to_string(std::max(1L, std::lround(fontSpec.size * scale))) + '\x01' + text;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
