@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavix::platform {
@@ -57,6 +58,18 @@ void MutableTexture::upload() {
         texture_ = std::make_shared<Texture>(std::move(data), "mutable");
     }
     SDL_UpdateTexture(texture_->data().texture, nullptr, pixels_.data(), width_ * 4);
+}
+
+void MutableTexture::upload(int x, int y, int w, int h) {
+    if (!texture_ || !texture_->data().texture) {
+        upload();
+        return;
+    }
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(texture_->data().texture, &r, pixels_.data() + (std::size_t(y0) * width_ + x0) * 4, width_ * 4);
 }
 
 TexturePtr MutableTexture::texture() {

@@ -29,6 +29,9 @@ public:
     const std::uint8_t* data() const { return pixels_.data(); }
 
     void upload();                // sends the pixels to the texture (made on first use)
+    // Sends only the rectangle of pixels (column x, row y from the top, w x h), clipped to the
+    // picture; the whole picture when nothing was uploaded yet.
+    void upload(int x, int y, int w, int h);
     TexturePtr texture();         // uploads first when nothing was uploaded yet; null without a window
 
 private:

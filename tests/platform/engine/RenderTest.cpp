@@ -221,3 +221,25 @@ TEST(MutablePixels, ReadWriteOutsideIsHarmlessAndImagesLoadTopRowFirst) {
     EXPECT_EQ(t->data()[(1 * 3 + 2) * 4 + 3], 4);
     EXPECT_EQ(MutableTexture::createFromImage("no-such-image.png"), nullptr);
 }
+
+TEST_F(RenderTest, MutableTextureShowsWrittenPixelsAfterAnUploadOfTheirRegion) {
+    auto scene = runScene();
+    auto t = MutableTexture::create(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) t->setPixelAt(x, y, {0, 255, 0, 255});
+    auto sprite = Sprite::createWithTexture(t->texture());
+    sprite->setAnchorPoint({0, 0});  // the picture's top row at view y 310
+    scene->addChild(sprite);
+    t->setPixelAt(1, 0, {255, 0, 0, 255});  // row 0 is the top row
+    t->setPixelAt(8, 8, {255, 0, 0, 255});
+    t->upload(0, 0, 5, 5);                  // only the first change goes up
+    Director::instance().drawFrame();
+    auto shot = shoot("mutable.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 1, 310), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(shot, 8, 318), (Color4B{0, 255, 0, 255}));
+    t->upload();
+    Director::instance().drawFrame();
+    shot = shoot("mutable2.png");
+    EXPECT_EQ(at(shot, 8, 318), (Color4B{255, 0, 0, 255}));
+}
