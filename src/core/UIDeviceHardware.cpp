@@ -36,13 +36,16 @@ std::string UIDeviceHardware::platform() {
         std::lock_guard lock(o.mutex);
         if (o.identifier) return *o.identifier;
     }
-    if (auto product = platform::Files::read("/sys/class/dmi/id/product_name")) {
-        auto name = trimmed(*product);
-        if (!name.empty()) return name;
-    }
-    utsname info{};
-    if (uname(&info) == 0) return std::string(info.sysname) + " " + info.machine;
-    return "unknown";
+    static const std::string machine = [] {  // the machine does not change during a run
+        if (auto product = platform::Files::read("/sys/class/dmi/id/product_name")) {
+            auto name = trimmed(*product);
+            if (!name.empty()) return name;
+        }
+        utsname info{};
+        if (uname(&info) == 0) return std::string(info.sysname) + " " + info.machine;
+        return std::string("unknown");
+    }();
+    return machine;
 }
 
 std::string UIDeviceHardware::platformString(std::string_view identifier) {

@@ -49,6 +49,9 @@ protected:
                   plist("<dict><key>LOGIN_ID</key><string>User name</string></dict>"));
         writeFile(bundle_ / "VNTexts.plist",
                   plist("<dict><key>LOGIN_ID</key><string>Tên đăng nhập</string></dict>"));
+        writeFile(bundle_ / "ResourceLocation.plist", plist(R"(<dict><key>SOCIAL_INFO_RECT</key>
+  <dict><key>iPhonePosition</key><dict><key>x</key><integer>90</integer><key>y</key><integer>40</integer>
+    <key>w</key><integer>300</integer><key>h</key><integer>240</integer></dict></dict></dict>)"));
         platform::Paths::setBundle(bundle_);
         GameResources::reset();
     }
@@ -85,6 +88,12 @@ TEST_F(GameResourcesTest, PositionsFramesAndNamesFromEntries) {
     EXPECT_EQ(GameResources::entryFrame(GameResources::entry("ONLY_FONT")), Rect()) << "only f: no frame";
     EXPECT_TRUE(GameResources::getMetaPlistResourcesWithFile("NoSuchTable.plist").isNone());
     EXPECT_EQ(GameResources::getPositionOf("BTN_PLAY", "NoSuchTable.plist"), Point(0, 0));
+}
+
+TEST_F(GameResourcesTest, LocationTableGivesPositionsAndRectangles) {
+    EXPECT_EQ(GameController::getResourcePositionByKey("SOCIAL_INFO_RECT"), Point(90, 40));
+    EXPECT_EQ(GameController::getResourceRectByKey("SOCIAL_INFO_RECT"), Rect(90, 40, 300, 240));
+    EXPECT_EQ(GameController::getResourceRectByKey("ABSENT"), Rect());
 }
 
 TEST_F(GameResourcesTest, ButtonFramesAreHalfTheImageAroundOrFromThePosition) {
