@@ -57,7 +57,8 @@ protected:
         platform::MainQueue::reset();
         ObjectRegistry::reset();
         ConfigController::reset();
-        CoreFixture::TearDown();
+        CoreFixture::TearDown();  // forgets the settings, the language among them
+        GameResources::reset();   // and the text table read in that language
     }
 
     // The message as the connection hands it over, then the main thread's turn.

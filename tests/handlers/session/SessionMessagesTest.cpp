@@ -1,11 +1,14 @@
 #include "handlers/SessionMessages.h"
 
 #include "core/ConfigController.h"
+#include "core/GameResources.h"
 #include "core/GameController.h"
 #include "core/model/Player.h"
 #include "core/model/RoomRecords.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Settings.h"
 #include "support/ScriptedGameServer.h"
+#include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,8 @@ TEST(GameConfigAnswer, SeventeenFieldsInWireOrder) {
                          .i32(17).i32(19));
     auto data = GameConfigData::read(m);
     EXPECT_FALSE(m.available());
+    testing::TempRoot root;  // the configuration's unlock table looks texts up: a data root of its own
+    platform::Settings::reset();
     platform::MainQueue::reset();
     ConfigController::reset();
     auto& config = ConfigController::getInstance();
@@ -66,6 +71,8 @@ TEST(GameConfigAnswer, SeventeenFieldsInWireOrder) {
     GameConfigData::read(off).applyTo(config);
     EXPECT_FALSE(config.isInEvent());
     ConfigController::reset();
+    platform::Settings::reset();
+    GameResources::reset();
 }
 
 class LobbyChannels : public ::testing::Test {
