@@ -2,9 +2,13 @@
 
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Paths.h"
 
+#include <SDL_image.h>
+
 #include <mutex>
+#include <thread>
 #include <set>
 #include <unordered_map>
 
@@ -76,6 +80,33 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     texture->placeholder_ = true;
     if (renderer) c[nameOrPath] = texture;
     return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
+    if (auto it = cache().find(nameOrPath); it != cache().end()) {
+        TexturePtr found = it->second->isPlaceholder() ? nullptr : it->second;
+        MainQueue::post([found, done = std::move(done)] {
+            if (done) done(found);
+        });
+        return;
+    }
+    std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
+    std::thread([nameOrPath, path, done = std::move(done)]() mutable {
+        std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : IMG_Load(path.c_str()),
+                                             [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
+        MainQueue::post([nameOrPath, surface, done = std::move(done)] {
+            TexturePtr texture;
+            if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) {
+                texture = it->second;
+            } else if (auto* renderer = detail::currentRenderer(); renderer && surface) {
+                if (auto data = renderer->textureFromSurface(surface.get())) {
+                    texture = std::make_shared<Texture>(std::move(data), nameOrPath);
+                    cache()[nameOrPath] = texture;
+                }
+            }
+            if (done) done(texture);
+        });
+    }).detach();
 }
 
 void TextureCache::addTexture(const std::string& key, TexturePtr texture) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Geometry.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     static TexturePtr addImage(const std::string& nameOrPath);
     // The image's texture, or null when it cannot be loaded (no placeholder, no log).
     static TexturePtr tryAddImage(const std::string& nameOrPath);
+    // Reads the image on a worker thread and hands its texture (null when it cannot be read)
+    // to `done` on the main thread, through the main-thread queue; cached like addImage.
+    static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);
     // Keeps a texture made elsewhere (render texture, mutable texture) under a name.
     static void addTexture(const std::string& key, TexturePtr texture);
     static TexturePtr textureForKey(const std::string& key);

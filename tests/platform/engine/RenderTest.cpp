@@ -8,8 +8,10 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace tavix::platform;
 using tavix::platform::test::EngineTest;
@@ -242,4 +244,33 @@ TEST_F(RenderTest, MutableTextureShowsWrittenPixelsAfterAnUploadOfTheirRegion) {
     Director::instance().drawFrame();
     shot = shoot("mutable2.png");
     EXPECT_EQ(at(shot, 8, 318), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
+    runScene();
+    auto file = tempDir() / "async.png";
+    auto rt = RenderTexture::create(6, 4);
+    rt->clear({1, 2, 3, 255});
+    ASSERT_TRUE(rt->saveToFile(file.string()));
+    std::vector<TexturePtr> got;
+    bool missingDone = false, missingIsNull = false;
+    TextureCache::addImageAsync(file.string(), [&](TexturePtr t) { got.push_back(t); });
+    TextureCache::addImageAsync("no-such-image.png", [&](TexturePtr t) {
+        missingIsNull = t == nullptr;
+        missingDone = true;
+    });
+    for (int i = 0; i < 500 && (got.empty() || !missingDone); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(got[0]);
+    EXPECT_EQ(got[0]->pixelWidth(), 6);
+    EXPECT_EQ(TextureCache::tryAddImage(file.string()), got[0]);
+    EXPECT_TRUE(missingDone);
+    EXPECT_TRUE(missingIsNull);
+    TextureCache::addImageAsync(file.string(), [&](TexturePtr t) { got.push_back(t); });  // cached: next frame
+    frames(1);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], got[0]);
 }
