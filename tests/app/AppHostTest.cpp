@@ -83,8 +83,9 @@ TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
 TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {
     auto dir = tempDir();
     auto shot = dir / "tavix.png";
-    std::string command = std::string("\"") + TAVIX_EXECUTABLE + "\" --headless --frames 3 --screenshot \"" +
-                          shot.string() + "\"";
+    // A fresh data root: the client starts on its first-run screen and contacts nobody.
+    std::string command = "TAVIX_ROOT=\"" + (dir / "root").string() + "\" \"" + TAVIX_EXECUTABLE +
+                          "\" --headless --frames 3 --screenshot \"" + shot.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
     auto pixels = MutableTexture::createFromImage(shot.string());
     ASSERT_TRUE(pixels);
