@@ -2,6 +2,7 @@
 // the client log and what the login requests keep on the device.
 
 #include "core/CoreTestSupport.h"
+#include "core/GameResources.h"
 #include "core/SettingsKeys.h"
 #include "net/GlobalService.h"
 #include "net/IMobileClient.h"
@@ -41,6 +42,7 @@ protected:
         SessionRequests::forgetLoginPassword();
         GlobalService::getInstance().setSession(nullptr);
         CoreFixture::TearDown();
+        GameResources::reset();  // the text table of the language a test chose
     }
     std::string lastLogLine() const {
         const std::string all = clientLogText();
