@@ -1,0 +1,42 @@
+#pragma once
+// One parsed JSON document, fetched from a link or parsed from text, with the accessors of the
+// resource index ("res1.json"). A document that cannot be fetched (no answer, or a status
+// outside 2xx) or parsed holds a null value: every accessor then answers empty.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class JSONReader {
+public:
+    static constexpr double kDefaultTimeout = 60;  // seconds, the platform's default
+
+    static JSONReader initWithUrl(std::string_view link, double timeoutSeconds = kDefaultTimeout);  // synchronous
+    static JSONReader initWithData(std::string_view text);  // text, despite the name
+
+    const nlohmann::json& getJsonValue() const { return jsonValue_; }
+    const std::string& jsonString() const { return jsonString_; }  // the text received (initWithUrl only)
+    bool isObject() const { return jsonValue_.is_object(); }
+
+    std::string getSourceLink() const;                  // "source"; empty when absent
+    // A kind's "id" text split at ",", in order; no entries when the kind or its "id" is absent
+    // (an empty text gives one empty entry).
+    std::vector<std::string> getMapIDList() const { return idList("map"); }
+    std::vector<std::string> getMapObjectList() const { return idList("mapObject"); }
+    std::vector<std::string> getMapIconList() const { return idList("mapicon"); }
+    std::vector<std::string> getItemList() const { return idList("item"); }
+    std::vector<std::string> getBoostList() const { return idList("boost"); }
+    std::vector<std::string> getMagicList() const { return idList("magic"); }
+    std::vector<std::string> getGiftList() const { return idList("gift"); }
+    std::vector<std::string> idList(std::string_view kindKey) const;
+
+private:
+    nlohmann::json jsonValue_;
+    std::string jsonString_;
+};
+
+}  // namespace tavix

@@ -1,0 +1,42 @@
+#pragma once
+// The download lists of a resource update, built from the resource index and the recorded
+// versions: per kind and folder, the objects whose entry is newer than its recorded version
+// (forced: fetched even when cached) and the others (regular: fetched only when missing), and
+// the resource link table entry of the folder (its type tag, the forced links, then the
+// regular ones).
+
+#include "core/resources/DownloadObject.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class Database;
+class JSONReader;
+
+struct ResourceLinkEntry {
+    std::string typeTag;
+    std::vector<std::string> links;
+};
+
+struct ResourceLists {
+    std::vector<DownloadObject> regular;     // allDownloadLink
+    std::vector<DownloadObject> forced;      // allDownloadLinkForce
+    std::vector<ResourceLinkEntry> entries;  // for the resource link table, in order
+};
+
+class ResourceListBuilder {
+public:
+    // The lists of MAP, MAPOBJ, MAPICON, ITEM, BOOST and MAGIC, in this order, under `base`.
+    static ResourceLists build(const JSONReader& reader, const Database& database, std::string_view base);
+    // One kind's lists, appended to `lists` ("MAP", "MAPOBJ", "MAPICON", "ITEM", "BOOST",
+    // "MAGIC" or "GIFT"; the update never builds "GIFT").
+    static void buildKind(std::string_view typeTag, const std::vector<std::string>& entries, const Database& database,
+                          std::string_view base, ResourceLists& lists);
+    static std::int32_t intValue(std::string_view text);  // leading decimal integer, clamped; 0 when none
+};
+
+}  // namespace tavix

@@ -1,0 +1,202 @@
+#include "core/resources/ResourceUpdate.h"
+
+#include "core/GameController.h"
+#include "core/resources/Database.h"
+#include "core/resources/JSONReader.h"
+#include "core/resources/ResourceArchive.h"
+#include "core/resources/ResourceCache.h"
+#include "core/resources/ResourceLists.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Http.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace tavix {
+namespace {
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+}  // namespace
+
+ResourceUpdate::ResourceUpdate(Listener listener, Options options)
+    : options_(std::move(options)), listener_(std::move(listener)) {}
+
+ResourceUpdate::~ResourceUpdate() = default;
+
+std::shared_ptr<ResourceUpdate> ResourceUpdate::start(Listener listener, Options options) {
+    if (options.indexLink.empty()) options.indexLink = ResourceServer::indexLink();
+    if (options.archive.empty()) options.archive = ResourceArchive::bundleArchive();
+    std::shared_ptr<ResourceUpdate> update(new ResourceUpdate(std::move(listener), std::move(options)));
+    // The thread keeps the update alive until it ends.
+    std::thread([update] { update->run(); }).detach();
+    return update;
+}
+
+std::shared_ptr<ResourceUpdate> ResourceUpdate::start(Listener listener) {
+    return start(std::move(listener), Options{});
+}
+
+void ResourceUpdate::post(std::function<void(Listener&)> call) {
+    platform::MainQueue::post([self = shared_from_this(), call = std::move(call)] {
+        Listener listener;
+        {
+            std::lock_guard lock(self->mutex_);
+            listener = self->listener_;
+        }
+        call(listener);
+    });
+}
+
+void ResourceUpdate::stopListening() {
+    std::lock_guard lock(mutex_);
+    listener_ = {};
+}
+
+std::optional<ServerAddress> ResourceUpdate::serverAddress() const {
+    std::lock_guard lock(mutex_);
+    return server_;
+}
+
+bool ResourceUpdate::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
+}
+
+void ResourceUpdate::run() {
+    ResourceUpdateResult result;
+
+    // The index and the base link it names.
+    const JSONReader reader = JSONReader::initWithUrl(options_.indexLink, options_.indexTimeout);
+    std::string base;
+    if (auto source = ResourceServer::acceptSourceLink(reader.getSourceLink())) {
+        base = std::move(*source);
+        result.indexFetched = true;
+        GameController::setServerUrl(base);
+    } else {
+        platform::consoleLog("Resource index unusable: " + options_.indexLink);
+    }
+
+    // The game server's address.
+    if (!base.empty()) {
+        const auto answer = platform::Http::get(base + ResourceServer::kAddressFile, options_.indexTimeout,
+                                                platform::CachePolicy::ReloadIgnoringCache);
+        if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
+        if (!result.server) platform::consoleLog("Game server address unreadable at " + base + ResourceServer::kAddressFile);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        server_ = result.server;
+    }
+    post([server = result.server](Listener& listener) {
+        if (listener.onServerAddress) listener.onServerAddress(server);
+    });
+
+    unzipResourceFile();
+    downloadResourcesData(reader, base, result);
+    listsBuilt_ = true;  // also when there was nothing to build
+    result.expected = allDownloadItem_.load();
+
+    {
+        std::lock_guard lock(mutex_);
+        threadEnded_ = true;
+    }
+    ended_.notify_all();
+    post([self = shared_from_this(), result = std::move(result)](Listener& listener) {
+        ResourceCache::setResourceFolderContents();  // files fetched during the run are found from now on
+        {
+            std::lock_guard lock(self->mutex_);
+            self->finished_ = true;
+        }
+        if (listener.onFinished) listener.onFinished(result);
+    });
+}
+
+void ResourceUpdate::unzipResourceFile() {
+    const auto folder = ResourceCache::getResourceFolder();
+    const std::int32_t cached = ResourceArchive::folderItemCount(folder);
+    const auto entries = ResourceArchive::entryCount(options_.archive);
+    if (!entries) return;
+    allDownloadItem_ = *entries;
+    if (cached >= *entries) {
+        platform::consoleLog("NOT UNZIP");
+        return;
+    }
+    ResourceArchive::extract(options_.archive, folder);
+}
+
+void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::string& base,
+                                           ResourceUpdateResult& result) {
+    Database database;
+    database.open();
+    ResourceLists lists = base.empty() ? ResourceLists{} : ResourceListBuilder::build(reader, database, base);
+    for (const auto& entry : lists.entries) ResourceCache::appendResourceLink(entry.typeTag, base, entry.links);
+    allDownloadItem_ = static_cast<std::int32_t>(lists.regular.size() + lists.forced.size());
+    listsBuilt_ = true;
+
+    const auto folder = ResourceCache::getResourceFolder();
+    // One list, in order; the failed objects leave it, lower the expected count and are returned.
+    auto download = [&](std::vector<DownloadObject>& list, bool force) {
+        std::vector<DownloadObject> kept;
+        std::vector<DownloadObject> failed;
+        kept.reserve(list.size());
+        for (auto& object : list) {
+            const auto path = folder / ResourceCache::cacheName(object.link);
+            bool fetched = !force && platform::Files::exists(path);
+            if (!fetched) {
+                const auto answer = platform::Http::get(object.link, options_.fileTimeout,
+                                                        platform::CachePolicy::ReloadIgnoringCache);
+                fetched = isSuccess(answer.status) && platform::Files::writeAtomically(path, answer.body);
+            }
+            if (fetched) {
+                kept.push_back(std::move(object));
+                continue;
+            }
+            GameController::writeCLog("FILE NOT FOUND AT: " + object.link);
+            object.removeFromCache();
+            result.failedLinks.push_back(object.link);
+            allDownloadItem_.fetch_sub(1);
+            failed.push_back(std::move(object));
+        }
+        list = std::move(kept);
+        return failed;
+    };
+    download(lists.regular, false);
+    const std::vector<DownloadObject> forcedFailures = download(lists.forced, true);
+
+    // A version counts only when every forced file of its id and kind arrived in this update.
+    std::set<std::pair<std::string, std::int32_t>> incomplete;
+    for (const auto& object : forcedFailures) incomplete.emplace(object.type, object.ID);
+    for (const auto& object : lists.forced)
+        if (!incomplete.contains({object.type, object.ID})) object.insertToDatabase(database);
+    database.close();
+}
+
+ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
+    Progress progress;
+    const std::int32_t expected = allDownloadItem_.load();
+    if (expected <= 0) return progress;
+    progress.started = true;
+    const std::int32_t cached = ResourceArchive::folderItemCount(ResourceCache::getResourceFolder());
+    progress.percent = std::max(2.0f, static_cast<float>(cached) / static_cast<float>(expected) * 100.0f);
+    progress.complete = listsBuilt_.load() && cached >= expected;
+    return progress;
+}
+
+std::string ResourceUpdate::progressText(std::string_view version, float percent) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%2.0f", static_cast<double>(percent));
+    return "v" + std::string(version) + "... Updating game resources ... " + number + " %";
+}
+
+}  // namespace tavix

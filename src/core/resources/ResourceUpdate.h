@@ -1,0 +1,98 @@
+#pragma once
+// One resource update, as the login screen runs it before the player logs in. `start` returns
+// at once; a background thread then
+//   1. fetches the resource index (the resource host of the language setting) and keeps its
+//      base link ("source") as the server URL,
+//   2. reads the game server's address from "brenmoserver.txt" at the base link and posts it
+//      to the main thread (`onServerAddress`; nullopt when it cannot be read or parsed),
+//   3. unpacks the bundle's resource archive into the caches folder when that folder holds
+//      fewer entries than the archive,
+//   4. builds the download lists from the index and the recorded versions, appends their
+//      entries to the resource link table, and downloads, one file at a time with a time-out
+//      each: first the missing files of the regular list, then every file of the forced list,
+//   5. records the version of an id once every forced file of that id and kind was written,
+//   6. on the main thread: takes the folder listing anew, then calls `onFinished`.
+// A download fails on no answer, a time-out, a status outside 2xx or a failed write: the
+// client log gets "FILE NOT FOUND AT: <link>", the link leaves the resource link table and the
+// expected count drops by one; nothing is stored for it.
+//
+// The login screen polls `updatePercent` every 2.0 s on the main thread; it reports complete
+// only once the lists are built and the caches folder holds the expected count of entries.
+// The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
+// (for a screen that goes away first).
+
+#include "core/resources/ResourceServer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+struct ResourceUpdateResult {
+    bool indexFetched = false;                   // the index arrived with a usable base link
+    std::optional<ServerAddress> server;         // the game server's address, when read
+    std::int32_t expected = 0;                   // files the lists name, less failed downloads
+    std::vector<std::string> failedLinks;        // downloads that failed, in order
+};
+
+class ResourceUpdate : public std::enable_shared_from_this<ResourceUpdate> {
+public:
+    struct Options {
+        std::string indexLink;                   // empty: ResourceServer::indexLink() for the language
+        double indexTimeout = 60;                // seconds, index and address file
+        double fileTimeout = 10;                 // seconds, each resource file
+        std::filesystem::path archive;           // empty: the bundle's "Caches.zip"
+    };
+    struct Listener {
+        std::function<void(const std::optional<ServerAddress>&)> onServerAddress;  // main thread
+        std::function<void(const ResourceUpdateResult&)> onFinished;               // main thread
+    };
+    struct Progress {
+        bool started = false;                    // the expected count is known (above 0)
+        float percent = 0;                       // cached entries / expected * 100, at least 2
+        bool complete = false;                   // lists built and every expected entry cached
+    };
+
+    static std::shared_ptr<ResourceUpdate> start(Listener listener, Options options);
+    static std::shared_ptr<ResourceUpdate> start(Listener listener);  // default options
+
+    Progress updatePercent() const;              // counts the caches folder; any thread
+    static std::string progressText(std::string_view version, float percent);  // the progress label
+    std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
+    bool listsBuilt() const { return listsBuilt_.load(); }
+    std::optional<ServerAddress> serverAddress() const;  // once read
+    bool isFinished() const;                     // the thread has ended and the listing was taken
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const;  // tests: the thread's end (not the main-thread part)
+    void stopListening();                        // no more callbacks
+
+    ~ResourceUpdate();
+
+private:
+    ResourceUpdate(Listener listener, Options options);
+    void run();                                  // the update thread's body
+    void unzipResourceFile();
+    void downloadResourcesData(const class JSONReader& reader, const std::string& base, ResourceUpdateResult& result);
+    void post(std::function<void(Listener&)> call);
+
+    Options options_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable ended_;
+    Listener listener_;
+    std::optional<ServerAddress> server_;
+    bool threadEnded_ = false;
+    bool finished_ = false;
+    std::atomic<std::int32_t> allDownloadItem_{0};
+    std::atomic<bool> listsBuilt_{false};
+};
+
+}  // namespace tavix
