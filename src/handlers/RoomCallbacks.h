@@ -17,7 +17,6 @@
 //                                     and onKickBySO also the bag)
 
 #include "core/model/RoomRecords.h"
-#include "handlers/RoomMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +24,8 @@
 #include <vector>
 
 namespace tavix {
+
+class FriendPlayer;
 
 // The table a password prompt joins.
 struct RoomToJoin {
@@ -130,7 +131,7 @@ class OnReceivePlayerListToInvite {
 public:
     virtual ~OnReceivePlayerListToInvite() = default;
     // Sorted by level (highest first), then name.
-    virtual void onReceivePlayerListToInvite(const std::vector<InvitablePlayer>& players) = 0;
+    virtual void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) = 0;
 };
 
 class OnUpdateBetMoney {

@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/social/SocialRecords.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/RoomCallbacks.h"
 #include "handlers/RoomMessages.h"
@@ -220,15 +221,23 @@ void WaitingRoomHandlers::onSetMaxPlayerController(int result, int seats) {
 // ---- players to invite (104/43)
 
 void WaitingRoomHandlers::onGetListUserOnline(Message& message) {
-    auto players = room_messages::readInvitablePlayers(message);
-    std::stable_sort(players.begin(), players.end(), [](const InvitablePlayer& a, const InvitablePlayer& b) {
-        if (a.level != b.level) return a.level > b.level;
-        return a.name < b.name;
+    std::vector<std::shared_ptr<FriendPlayer>> players;
+    for (const InvitablePlayer& entry : room_messages::readInvitablePlayers(message)) {
+        auto player = std::make_shared<FriendPlayer>();
+        player->setIDDB(entry.playerId);
+        player->setName(entry.name);
+        player->setLevel(entry.level);
+        player->setFriendType(entry.isFriend ? FriendTypeFriend : FriendTypeStranger);
+        players.push_back(std::move(player));
+    }
+    std::stable_sort(players.begin(), players.end(), [](const auto& a, const auto& b) {
+        if (a->level() != b->level()) return a->level() > b->level();
+        return a->name() < b->name();
     });
     HandlerFrame::handOver([players = std::move(players)] { onGetListUserOnlineController(players); });
 }
 
-void WaitingRoomHandlers::onGetListUserOnlineController(const std::vector<InvitablePlayer>& players) {
+void WaitingRoomHandlers::onGetListUserOnlineController(const std::vector<std::shared_ptr<FriendPlayer>>& players) {
     if (auto* screen = HandlerFrame::screenAnswering<OnReceivePlayerListToInvite>()) {
         screen->onReceivePlayerListToInvite(players);
     }

@@ -7,14 +7,15 @@
 
 #include "net/Message.h"
 
+#include <memory>
 #include <vector>
 
 namespace tavix {
 
+class FriendPlayer;
 struct AvatarChange;
 struct BetAnswer;
 struct ChosenMap;
-struct InvitablePlayer;
 struct Kick;
 struct MapListAnswer;
 struct ReadyMark;
@@ -51,7 +52,7 @@ public:
     static void onGetListMapController(const MapListAnswer& answer);
     static void onChoseMapController(const ChosenMap& chosen);
     static void onSetRoomNameController(const RoomNameAnswer& answer);
-    static void onGetListUserOnlineController(const std::vector<InvitablePlayer>& players);
+    static void onGetListUserOnlineController(const std::vector<std::shared_ptr<FriendPlayer>>& players);
     static void onSetBetMoneyController(const BetAnswer& answer);
 };
 

@@ -9,6 +9,7 @@
 #include "core/Screen.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "core/social/SocialRecords.h"
 #include "handlers/BattleCallbacks.h"
 #include "handlers/BattleUnits.h"
 #include "handlers/GlobalLogicHandler.h"
@@ -98,7 +99,7 @@ public:
     void onChoseMap() override { calls.push_back("onChoseMap"); }
     void onKickBySO(int id) override { calls.push_back(call("onKickBySO", id)); }
     void onSetMaxRoomPlayer(int result) override { calls.push_back(call("onSetMaxRoomPlayer", result)); }
-    void onReceivePlayerListToInvite(const std::vector<InvitablePlayer>& list) override {
+    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& list) override {
         invitable = list;
         calls.push_back(call("onReceivePlayerListToInvite", list.size()));
     }
@@ -108,7 +109,7 @@ public:
         calls.push_back("onStartGame");
         if (next != nullptr) GameController::setScreen(next);
     }
-    std::vector<InvitablePlayer> invitable;
+    std::vector<std::shared_ptr<FriendPlayer>> invitable;
     Screen* next = nullptr;  // the screen a start opens
 };
 

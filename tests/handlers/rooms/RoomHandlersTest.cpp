@@ -295,11 +295,13 @@ TEST_F(RoomHandlerTest, PlayersToInviteAreSortedByLevelThenName) {
     deliver(Msg(104).byte(43).i32(1).utf("cat").i32(5).boolean(false).i32(2).utf("bob").i32(9).boolean(true)
                 .i32(3).utf("abe").i32(5).boolean(true));
     ASSERT_EQ(waiting.invitable.size(), 3u);
-    EXPECT_EQ(waiting.invitable[0].name, "bob");
-    EXPECT_EQ(waiting.invitable[1].name, "abe");
-    EXPECT_EQ(waiting.invitable[2].name, "cat");
-    EXPECT_TRUE(waiting.invitable[1].isFriend);
-    EXPECT_FALSE(waiting.invitable[2].isFriend);
+    EXPECT_EQ(waiting.invitable[0]->name(), "bob");
+    EXPECT_EQ(waiting.invitable[1]->name(), "abe");
+    EXPECT_EQ(waiting.invitable[2]->name(), "cat");
+    EXPECT_EQ(waiting.invitable[1]->IDDB(), 3);
+    EXPECT_EQ(waiting.invitable[1]->level(), 5);
+    EXPECT_EQ(waiting.invitable[1]->friendType(), FriendTypeFriend);
+    EXPECT_EQ(waiting.invitable[2]->friendType(), FriendTypeStranger);
 }
 
 TEST_F(RoomHandlerTest, RoomListAnswersAndInvitations) {
