@@ -1,0 +1,117 @@
+#include "support/ResourceHost.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace tavix::testing {
+
+namespace {
+constexpr const char* kIndexPath = "/resources/velkor/res1.json";
+constexpr const char* kBasePath = "/res/";
+}  // namespace
+
+struct ResourceHost::Impl {
+    struct Answer {
+        int status = 200;
+        std::string body;
+        bool slow = false;
+    };
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    bool stopping = false;
+    std::map<std::string, Answer, std::less<>> answers;  // by full path
+    std::vector<std::string> requests;
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        Answer answer{404, "<html>not found</html>", false};
+        {
+            std::unique_lock lock(mutex);
+            requests.push_back(request.path);
+            if (auto found = answers.find(request.path); found != answers.end()) answer = found->second;
+            if (answer.slow) released.wait_for(lock, std::chrono::seconds(5), [this] { return stopping; });
+        }
+        response.status = answer.status;
+        response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");
+    }
+
+    void set(std::string path, Answer answer) {
+        std::lock_guard lock(mutex);
+        answers[std::move(path)] = std::move(answer);
+    }
+};
+
+ResourceHost::ResourceHost() : impl_(std::make_unique<Impl>()) {
+    impl_->server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        impl_->handle(request, response);
+    });
+    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ResourceHost::~ResourceHost() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->released.notify_all();
+    impl_->server.stop();
+    impl_->thread.join();
+}
+
+int ResourceHost::port() const { return impl_->port; }
+std::string ResourceHost::host() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string ResourceHost::indexLink() const { return host() + kIndexPath; }
+std::string ResourceHost::source() const { return host() + kBasePath; }
+
+void ResourceHost::setIndex(std::string body) { impl_->set(kIndexPath, {200, std::move(body), false}); }
+
+void ResourceHost::setAddressFile(std::string body) {
+    impl_->set(std::string(kBasePath) + "brenmoserver.txt", {200, std::move(body), false});
+}
+
+void ResourceHost::setFile(std::string_view relative, std::string body) {
+    impl_->set(kBasePath + std::string(relative), {200, std::move(body), false});
+}
+
+void ResourceHost::setStatus(std::string_view relative, int status) {
+    impl_->set(kBasePath + std::string(relative), {status, "<html>error " + std::to_string(status) + "</html>", false});
+}
+
+void ResourceHost::setSlow(std::string_view relative) {
+    impl_->set(kBasePath + std::string(relative), {200, "late", true});
+}
+
+void ResourceHost::removeFile(std::string_view relative) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answers.erase(kBasePath + std::string(relative));
+}
+
+std::vector<std::string> ResourceHost::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+int ResourceHost::requestCount(std::string_view relative) const {
+    const std::string path = kBasePath + std::string(relative);
+    std::lock_guard lock(impl_->mutex);
+    return static_cast<int>(std::count(impl_->requests.begin(), impl_->requests.end(), path));
+}
+
+void ResourceHost::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
+}
+
+}  // namespace tavix::testing

@@ -1,0 +1,42 @@
+#pragma once
+// A loopback HTTP resource host for tests: the resource index at "/resources/velkor/res1.json",
+// and under the base link "<host>/res/" the server-address file "brenmoserver.txt" and the
+// resource files. A path can answer with another status (404, 500, ...) or only after a long
+// wait (released when the host stops). Every request's path is recorded.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix::testing {
+
+class ResourceHost {
+public:
+    ResourceHost();                          // listening on 127.0.0.1 at a free port
+    ~ResourceHost();
+    ResourceHost(const ResourceHost&) = delete;
+    ResourceHost& operator=(const ResourceHost&) = delete;
+
+    int port() const;
+    std::string host() const;                // "http://127.0.0.1:<port>", what a resource host setting holds
+    std::string indexLink() const;           // host() + "/resources/velkor/res1.json"
+    std::string source() const;              // host() + "/res/", the base link the tests' indexes name
+
+    void setIndex(std::string body);                              // the text of res1.json
+    void setAddressFile(std::string body);                        // "brenmoserver.txt" under the base link
+    void setFile(std::string_view relative, std::string body);    // a file under the base link ("map/12.png")
+    void setStatus(std::string_view relative, int status);        // answers with that status and an error page
+    void setSlow(std::string_view relative);                      // answers only after a long wait
+    void removeFile(std::string_view relative);                   // answers 404 again
+
+    std::vector<std::string> requests() const;                    // paths asked, in order ("/res/map/12.png")
+    int requestCount(std::string_view relative) const;            // requests of a file under the base link
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavix::testing
