@@ -54,9 +54,11 @@ struct State {
     std::vector<std::shared_ptr<GiftBonusItem>> listGift;
 };
 
+// Never destroyed: screens still alive at exit (the director's scene) may empty their slots
+// after every static has gone.
 State& gameState() {
-    static State instance;
-    return instance;
+    static State* instance = new State();
+    return *instance;
 }
 
 template <class T>
