@@ -43,12 +43,17 @@ public:
         return messages;
     }
 
+    void setOnEach(std::function<void(Message&)> action) {  // runs on the reader thread for each message
+        std::lock_guard guard(mutex);
+        onEach = std::move(action);
+    }
+
     std::atomic<int> ok{0}, fail{0}, disconnected{0};
-    std::function<void(Message&)> onEach;  // runs on the reader thread
 
 private:
     std::mutex mutex;
     std::vector<Message> messages;
+    std::function<void(Message&)> onEach;
 };
 
 class MobileClientTest : public ::testing::Test {
@@ -96,7 +101,8 @@ TEST_F(MobileClientTest, HandshakeIsNineClearBytesThenAFrameTheServerCanDecipher
     EXPECT_EQ(got.commandId(), 5);
     EXPECT_EQ(got.data(), (Bytes{1, 2, 3}));
     EXPECT_EQ(server.undecipherableFrames(), 0);
-    EXPECT_EQ(client.countOfSentSize(), 4 + 1 + 12);  // 00 00 00 0D, 01, 12 bytes of cipher text
+    // 00 00 00 0D, 01, 12 bytes of cipher text
+    EXPECT_TRUE(pumpUntil([&] { return client.countOfSentSize() == 4 + 1 + 12; }));
 }
 
 TEST_F(MobileClientTest, RequestsQueuedBeforeAConnectionAreNotReplayed) {
@@ -204,9 +210,9 @@ TEST_F(MobileClientTest, ALengthOneFrameArrivesAsCommandZeroAndBadFramesDoNotSto
     server.sendRaw(Bytes{0, 0, 0, 11, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // 10 bytes: not whole words
     const TEA tea = *server.cipher();
     server.sendRaw(ScriptedGameServer::frameFor(tea, Bytes{}));    // deciphers to nothing: no command byte
-    listener.onEach = [](Message& m) {
+    listener.setOnEach([](Message& m) {
         if (m.commandId() == 50) m.readLong();                  // a handler reading past the end
-    };
+    });
     server.sendNow(Msg(50).byte(1));
     server.sendNow(Msg(51).utf("next"));
     ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 3; }));
@@ -281,9 +287,9 @@ TEST_F(MobileClientTest, ARefusedConnectionReportsFailureOnce) {
 TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
     connect();
     std::atomic<bool> handedOver{false};
-    listener.onEach = [&](Message&) {
+    listener.setOnEach([&](Message&) {
         platform::MainQueue::postAndWait([&] { handedOver = true; });
-    };
+    });
     server.sendNow(Msg(12));
     pumpFor(5ms);
     client.close();  // from the main thread while the reader may be waiting for it

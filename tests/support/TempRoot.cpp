@@ -17,6 +17,8 @@ TempRoot::TempRoot() {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     platform::Paths::setRoot(path_);
+    for (const auto& folder : {platform::Paths::documents(), platform::Paths::caches(), platform::Paths::settings()})
+        std::filesystem::create_directories(folder);
     ClientLog::setFolder(path_);
 }
 
