@@ -208,7 +208,9 @@ void TableView::insertRows(std::vector<int> rows, bool animated) {
     computeRows();
     for (auto& [row, cell] : visible_) cell->row_ = row;
     layoutCells();
-    for (auto& [row, cell] : visible_) {
+    for (auto& entry : visible_) {
+        const int row = entry.first;
+        auto& cell = entry.second;
         Rect target = rectForRow(row);
         bool isNew = std::find(rows.begin(), rows.end(), row) != rows.end();
         auto it = before.find(row);
