@@ -101,8 +101,8 @@ void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer,
 // ---- add magic (46/17)
 
 void WorkshopHandlers::onAddMagic(Message& message) {
+    const std::int32_t sentCard = ItemRequests::takeSentMagicCard();  // this answer's request, even if cut short
     auto answer = item_messages::readAddMagic(message);
-    const std::int32_t sentCard = ItemRequests::takeSentMagicCard();
     HandlerFrame::handOver([answer = std::move(answer), sentCard] { onAddMagicController(answer, sentCard); });
 }
 
