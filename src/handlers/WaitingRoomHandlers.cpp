@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/resources/ResourceCache.h"
 #include "core/social/SocialRecords.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/RoomCallbacks.h"
@@ -171,6 +172,7 @@ void WaitingRoomHandlers::onChoseMapController(const ChosenMap& chosen) {
     map->setMapHeight(chosen.mapHeight);
     map->setNumOfPlan(chosen.planCount);
     map->setReceivedPlans(chosen.plans);
+    for (auto& plan : map->plans()) plan.setPlanSrcLink(ResourceCache::getMapPlan(plan.imgID()));
     ObjectRegistry::getInstance().setMap(std::move(map));
     if (!HandlerFrame::isCurrentBoard(chosen.roomId, chosen.boardId)) return;
     if (auto* screen = HandlerFrame::screenAnswering<OnChoseMap>()) screen->onChoseMap();

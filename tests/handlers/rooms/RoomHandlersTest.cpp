@@ -224,6 +224,7 @@ TEST_F(RoomHandlerTest, TheChosenMapSplitsEachTerrainLayerAndIsStoredEvenForAnot
     for (const auto& plan : map.plans()) layers.emplace_back(plan.imgID(), plan.posZ());
     EXPECT_EQ(layers, (std::vector<std::pair<int, int>>{{-7, 0}, {7, 0}, {8, 1}, {-9, 0}, {9, 0}}));
     EXPECT_EQ(map.plans()[3].posX(), 30);
+    for (const auto& plan : map.plans()) EXPECT_FALSE(plan.planSrcLink().empty());  // a file path, or the stand-in
 
     deliver(chosen(kBoard));
     EXPECT_EQ(waiting.calls, std::vector<std::string>{"onChoseMap"});
