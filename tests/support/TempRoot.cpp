@@ -2,6 +2,7 @@
 
 #include "core/ClientLog.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 
 #include <atomic>
 #include <fstream>
@@ -20,9 +21,11 @@ TempRoot::TempRoot() {
     for (const auto& folder : {platform::Paths::documents(), platform::Paths::caches(), platform::Paths::settings()})
         std::filesystem::create_directories(folder);
     ClientLog::setFolder(path_);
+    platform::Settings::reset();  // the settings file of this root, read afresh
 }
 
 TempRoot::~TempRoot() {
+    platform::Settings::reset();
     ClientLog::setFolder({});
     platform::Paths::reset();
     std::error_code ignored;
