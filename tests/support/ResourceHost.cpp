@@ -30,6 +30,7 @@ struct ResourceHost::Impl {
     mutable std::mutex mutex;
     std::condition_variable released;
     bool stopping = false;
+    bool releasedAll = false;
     std::map<std::string, Answer, std::less<>> answers;  // by full path
     std::vector<std::string> requests;
 
@@ -39,7 +40,7 @@ struct ResourceHost::Impl {
             std::unique_lock lock(mutex);
             requests.push_back(request.path);
             if (auto found = answers.find(request.path); found != answers.end()) answer = found->second;
-            if (answer.slow) released.wait_for(lock, std::chrono::seconds(5), [this] { return stopping; });
+            if (answer.slow) released.wait_for(lock, std::chrono::seconds(5), [this] { return stopping || releasedAll; });
         }
         response.status = answer.status;
         response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");
@@ -96,6 +97,23 @@ void ResourceHost::setSlow(std::string_view relative) {
 void ResourceHost::removeFile(std::string_view relative) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers.erase(kBasePath + std::string(relative));
+}
+
+void ResourceHost::setIndexStatus(int status) {
+    impl_->set(kIndexPath, {status, "<html>error " + std::to_string(status) + "</html>", false});
+}
+
+void ResourceHost::setIndexSlow() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answers[kIndexPath].slow = true;
+}
+
+void ResourceHost::releaseSlowAnswers() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->releasedAll = true;
+    }
+    impl_->released.notify_all();
 }
 
 std::vector<std::string> ResourceHost::requests() const {

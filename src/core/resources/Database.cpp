@@ -107,6 +107,7 @@ void Database::rebuild() {
 // False only when the file proves damaged; a table that cannot be created for another reason
 // is reported and the others still serve.
 bool Database::createTables() {
+    sqlite3_exec(resourceDB_, "BEGIN", nullptr, nullptr, nullptr);  // one write to the disk for all seven
     for (const auto& table : kTables) {
         const std::string sql =
             std::string("CREATE TABLE IF NOT EXISTS ") + table.name + " (ID INTEGER PRIMARY KEY, VERSION INTEGER)";
@@ -115,9 +116,13 @@ bool Database::createTables() {
         sqlite3_free(message);
         if (code != SQLITE_OK) {
             platform::consoleLog(table.failure);
-            if (isDamage(code)) return false;
+            if (isDamage(code)) {
+                sqlite3_exec(resourceDB_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
         }
     }
+    sqlite3_exec(resourceDB_, "COMMIT", nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -75,6 +75,7 @@ bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const 
 
 void ResourceUpdate::run() {
     ResourceUpdateResult result;
+    unzipResourceFile();  // needs no network
 
     // The index and the base link it names.
     const JSONReader reader = JSONReader::initWithUrl(options_.indexLink, options_.indexTimeout);
@@ -102,7 +103,6 @@ void ResourceUpdate::run() {
         if (listener.onServerAddress) listener.onServerAddress(server);
     });
 
-    unzipResourceFile();
     downloadResourcesData(reader, base, result);
     listsBuilt_ = true;  // also when there was nothing to build
     result.expected = allDownloadItem_.load();

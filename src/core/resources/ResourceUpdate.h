@@ -1,12 +1,13 @@
 #pragma once
 // One resource update, as the login screen runs it before the player logs in. `start` returns
 // at once; a background thread then
-//   1. fetches the resource index (the resource host of the language setting) and keeps its
+//   1. unpacks the bundle's resource archive into the caches folder when that folder holds
+//      fewer entries than the archive (the archive's entry count is the expected count until
+//      the lists are built),
+//   2. fetches the resource index (the resource host of the language setting) and keeps its
 //      base link ("source") as the server URL,
-//   2. reads the game server's address from "brenmoserver.txt" at the base link and posts it
+//   3. reads the game server's address from "brenmoserver.txt" at the base link and posts it
 //      to the main thread (`onServerAddress`; nullopt when it cannot be read or parsed),
-//   3. unpacks the bundle's resource archive into the caches folder when that folder holds
-//      fewer entries than the archive,
 //   4. builds the download lists from the index and the recorded versions, appends their
 //      entries to the resource link table, and downloads, one file at a time with a time-out
 //      each: first the missing files of the regular list, then every file of the forced list,

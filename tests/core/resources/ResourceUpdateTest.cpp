@@ -1,0 +1,221 @@
+#include "core/resources/ResourceUpdate.h"
+
+#include "core/CoreTestSupport.h"
+#include "core/resources/Database.h"
+#include "core/resources/ResourceArchive.h"
+#include "core/resources/ResourceCache.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/MainQueue.h"
+#include "support/Pump.h"
+#include "support/ResourceHost.h"
+
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+class ResourceUpdateTest : public testing::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        platform::MainQueue::reset();
+        ResourceCache::reset();
+        host_.setAddressFile("brenmo|127.0.0.1:7777|x");
+    }
+    void TearDown() override {
+        host_.releaseSlowAnswers();
+        for (const auto& update : updates_) update->waitUntilFinished(std::chrono::seconds(10));
+        platform::MainQueue::reset();
+        ResourceCache::reset();
+        CoreFixture::TearDown();
+    }
+
+    // An index naming the given kinds ("map": "12,13.2", ...) under the host's base link.
+    void setIndex(const std::map<std::string, std::string>& kinds) {
+        nlohmann::json index{{"source", host_.source()}, {"exchange", 1}};
+        for (const auto& [key, ids] : kinds) index[key] = {{"id", ids}, {"version", 1}};
+        host_.setIndex(index.dump());
+    }
+    // Serves every file of the list with contents naming it.
+    void serve(const std::vector<std::string>& relatives) {
+        for (const auto& relative : relatives) host_.setFile(relative, "file " + relative);
+    }
+    std::shared_ptr<ResourceUpdate> start(double fileTimeout = 5) {
+        ResourceUpdate::Options options;
+        options.indexLink = host_.indexLink();
+        options.indexTimeout = 5;
+        options.fileTimeout = fileTimeout;
+        options.archive = archive_;
+        ResourceUpdate::Listener listener;
+        listener.onServerAddress = [this](const std::optional<ServerAddress>& address) { addresses_.push_back(address); };
+        listener.onFinished = [this](const ResourceUpdateResult& result) { results_.push_back(result); };
+        auto update = ResourceUpdate::start(std::move(listener), std::move(options));
+        updates_.push_back(update);
+        return update;
+    }
+    // Runs one update to its end, main-thread part included.
+    ResourceUpdateResult run(double fileTimeout = 5) {
+        auto update = start(fileTimeout);
+        EXPECT_TRUE(testing::pumpUntil([&] { return update->isFinished(); }, std::chrono::seconds(20)));
+        return results_.empty() ? ResourceUpdateResult{} : results_.back();
+    }
+    std::filesystem::path cached(const std::string& relative) const {
+        return ResourceCache::getResourceFolder() / ResourceCache::cacheName(host_.source() + relative);
+    }
+    std::string link(const std::string& relative) const { return host_.source() + relative; }
+
+    testing::ResourceHost host_;
+    std::filesystem::path archive_ = "/nonexistent/Caches.zip";
+    std::vector<std::shared_ptr<ResourceUpdate>> updates_;
+    std::vector<std::optional<ServerAddress>> addresses_;
+    std::vector<ResourceUpdateResult> results_;
+};
+
+TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddress) {
+    setIndex({{"map", "12,13.2"}, {"mapObject", "-3,0"}, {"mapicon", "5"}, {"item", "301"}, {"boost", "4.1"},
+              {"magic", "9"}});
+    serve({"map/12.png", "thumb/12.png", "map/13.png", "thumb/13.png", "object/-3.bin", "object/0.png",
+           "mapicon/5.0.png", "shop/301.png", "demo/301.png", "text1/301.txt", "demo/9.png"});
+    host_.setStatus("mapicon/5.1.png", 500);
+    host_.setStatus("character1/301.png", 404);
+    host_.setSlow("boost/4.png");
+
+    const ResourceUpdateResult result = run(0.3);
+
+    EXPECT_TRUE(result.indexFetched);
+    EXPECT_EQ(result.server, (ServerAddress{"127.0.0.1", 7777}));
+    EXPECT_EQ(addresses_, (std::vector<std::optional<ServerAddress>>{ServerAddress{"127.0.0.1", 7777}}));
+    EXPECT_EQ(GameController::getServerUrl(), host_.source());
+    EXPECT_EQ(result.expected, 14 - 3);
+    EXPECT_EQ(result.failedLinks, (std::vector<std::string>{link("mapicon/5.1.png"), link("character1/301.png"),
+                                                            link("boost/4.png")}));
+
+    for (const std::string relative : {"map/12.png", "thumb/13.png", "object/-3.bin", "text1/301.txt", "demo/9.png"})
+        EXPECT_EQ(platform::Files::read(cached(relative)), "file " + relative) << relative;
+    for (const std::string relative : {"mapicon/5.1.png", "character1/301.png", "boost/4.png"})
+        EXPECT_FALSE(platform::Files::exists(cached(relative))) << relative;  // an error page is never stored
+
+    Database versions;
+    EXPECT_EQ(versions.getVersionOfMap(13), 2);
+    EXPECT_EQ(versions.getVersionOfMap(12), 0);    // no version in the index, none recorded
+    EXPECT_EQ(versions.getVersionOfBoost(4), 0);   // its only file failed
+
+    const std::string log = clientLogText();
+    for (const std::string relative : {"mapicon/5.1.png", "character1/301.png", "boost/4.png"})
+        EXPECT_NE(log.find("FILE NOT FOUND AT: " + link(relative)), std::string::npos) << relative;
+    EXPECT_EQ(log.find("FILE NOT FOUND AT: " + link("map/12.png")), std::string::npos);
+
+    // The listing was taken anew at the end: lookups find this run's files, not the failed ones.
+    EXPECT_EQ(ResourceCache::getMap(12), cached("map/12.png").string());
+    EXPECT_EQ(ResourceCache::getThumbMap(13), cached("thumb/13.png").string());
+    EXPECT_EQ(ResourceCache::getMapPlan(-3), cached("object/-3.bin").string());
+    EXPECT_EQ(ResourceCache::getItemObject(301), cached("demo/301.png").string());
+    EXPECT_EQ(ResourceCache::getItemObject(9), cached("demo/9.png").string());
+    EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), "Icon.png"}));
+    EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), "Icon.png");
+    EXPECT_EQ(ResourceCache::getBoot(4), "Icon.png");
+    EXPECT_TRUE(updates_.back()->updatePercent().complete);
+}
+
+TEST_F(ResourceUpdateTest, ALaterUpdateFetchesOnlyWhatIsMissingOrNewer) {
+    setIndex({{"map", "12,13.3,14.2"}});
+    serve({"map/12.png", "thumb/12.png", "map/13.png", "thumb/13.png", "map/14.png", "thumb/14.png"});
+    run();
+    EXPECT_EQ(Database().getVersionOfMap(14), 2);
+
+    setIndex({{"map", "12,13.3,14.3"}});
+    host_.setFile("map/14.png", "new 14");
+    std::filesystem::remove(cached("thumb/12.png"));
+    host_.clearRequests();
+    run();
+
+    EXPECT_EQ(host_.requests(), (std::vector<std::string>{"/resources/velkor/res1.json", "/res/brenmoserver.txt",
+                                                          "/res/thumb/12.png", "/res/map/14.png", "/res/thumb/14.png"}));
+    EXPECT_EQ(platform::Files::read(cached("map/14.png")), "new 14");
+    Database versions;
+    EXPECT_EQ(versions.getVersionOfMap(13), 3);
+    EXPECT_EQ(versions.getVersionOfMap(14), 3);
+}
+
+TEST_F(ResourceUpdateTest, AVersionIsRecordedOnlyWhenEveryFileOfItsIdArrived) {
+    setIndex({{"map", "20.2"}});
+    serve({"map/20.png"});
+    host_.setStatus("thumb/20.png", 503);
+    run();
+    EXPECT_TRUE(platform::Files::exists(cached("map/20.png")));
+    EXPECT_EQ(Database().getVersionOfMap(20), 0);
+
+    serve({"thumb/20.png"});
+    host_.clearRequests();
+    run();
+    EXPECT_EQ(host_.requestCount("map/20.png"), 1);  // still newer than recorded: fetched again
+    EXPECT_EQ(host_.requestCount("thumb/20.png"), 1);
+    EXPECT_EQ(Database().getVersionOfMap(20), 2);
+}
+
+TEST_F(ResourceUpdateTest, ProgressNeverCompletesBeforeTheListsAreBuilt) {
+    // A first start: the bundle archive's one file is unpacked, so the folder already holds as
+    // many entries as the archive, while the index is still on its way.
+    archive_ = root_ / "bundle" / "Caches.zip";
+    std::filesystem::create_directories(archive_.parent_path());
+    zipFile zip = zipOpen64(archive_.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(zip, "Unpacked.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+    zipWriteInFileInZip(zip, "u", 1);
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    setIndex({{"boost", "1"}});
+    serve({"boost/1.png"});
+    host_.setIndexSlow();
+
+    auto update = start();
+    EXPECT_EQ(update->updatePercent().started, false);
+    ASSERT_TRUE(testing::pumpUntil([&] { return update->allDownloadItem() == 1; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return platform::Files::exists(ResourceCache::getResourceFolder() / "Unpacked.txt"); }));
+    const auto early = update->updatePercent();
+    EXPECT_TRUE(early.started);
+    EXPECT_GE(early.percent, 100.0f);
+    EXPECT_FALSE(early.complete);
+
+    host_.releaseSlowAnswers();
+    ASSERT_TRUE(testing::pumpUntil([&] { return update->isFinished(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(update->allDownloadItem(), 1);
+    EXPECT_TRUE(update->updatePercent().complete);
+    EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 2), "v2.6.6... Updating game resources ...  2 %");
+    EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 150), "v2.6.6... Updating game resources ... 150 %");
+}
+
+TEST_F(ResourceUpdateTest, AnUnusableIndexOrAddressFetchesNothingFromIt) {
+    struct Case {
+        std::string what;
+        std::function<void()> arrange;
+        bool indexFetched;
+    };
+    const std::vector<Case> cases{
+        {"index answers 500", [this] { host_.setIndexStatus(500); }, false},
+        {"source is not http", [this] { host_.setIndex(R"({"source":"file:///etc/","boost":{"id":"1"}})"); }, false},
+        {"no source", [this] { host_.setIndex(R"({"boost":{"id":"1"}})"); }, false},
+        {"address port out of range", [this] { setIndex({{"boost", "1"}}); host_.setAddressFile("a|127.0.0.1:70000|b"); }, true},
+        {"address file missing", [this] { setIndex({{"boost", "1"}}); host_.removeFile("brenmoserver.txt"); }, true},
+    };
+    serve({"boost/1.png"});
+    for (const auto& c : cases) {
+        c.arrange();
+        results_.clear();
+        addresses_.clear();
+        const ResourceUpdateResult result = run();
+        EXPECT_EQ(result.indexFetched, c.indexFetched) << c.what;
+        EXPECT_FALSE(result.server.has_value()) << c.what;
+        EXPECT_EQ(addresses_, std::vector<std::optional<ServerAddress>>{std::nullopt}) << c.what;
+        EXPECT_EQ(result.expected, c.indexFetched ? 1 : 0) << c.what;
+        EXPECT_EQ(updates_.back()->updatePercent().complete, c.indexFetched) << c.what;
+        host_.setAddressFile("brenmo|127.0.0.1:7777|x");
+    }
+}
+
+}  // namespace
+}  // namespace tavix
