@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix {
 namespace platform {
@@ -88,6 +89,20 @@ public:
     // The same with the button's top-left corner at (x, y).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::ui::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
+
+    // ---- downloaded files: the local path of a cached resource, "Icon.png" when it is not
+    // cached (forwarded to ResourceCache in core/resources/ResourceCache.h; any thread)
+    static std::string getMap(std::int32_t mapId);
+    static std::string getThumbMap(std::int32_t mapId);
+    static std::string getMapObj(std::int32_t objectId);
+    static std::string getMapPlan(std::int32_t layerId);
+    static std::vector<std::string> getMapIcons(std::int32_t mapId);
+    static std::string getItemObject(std::int32_t itemImageId);
+    static std::string getMagic(std::int32_t id);
+    static std::string getBoot(std::int32_t boostId);
+    static std::string getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix, int kind);
+    static std::string MD5(std::string_view text);
+    static void setResourceFolderContents();
 
     // ---- other
     static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);
