@@ -107,11 +107,6 @@ void ResourceUpdate::run() {
     listsBuilt_ = true;  // also when there was nothing to build
     result.expected = allDownloadItem_.load();
 
-    {
-        std::lock_guard lock(mutex_);
-        threadEnded_ = true;
-    }
-    ended_.notify_all();
     post([self = shared_from_this(), result = std::move(result)](Listener& listener) {
         ResourceCache::setResourceFolderContents();  // files fetched during the run are found from now on
         {
@@ -120,6 +115,11 @@ void ResourceUpdate::run() {
         }
         if (listener.onFinished) listener.onFinished(result);
     });
+    {
+        std::lock_guard lock(mutex_);
+        threadEnded_ = true;
+    }
+    ended_.notify_all();
 }
 
 void ResourceUpdate::unzipResourceFile() {

@@ -1,6 +1,7 @@
 #include "core/resources/ResourceCache.h"
 
 #include "core/CoreTestSupport.h"
+#include "core/GameResources.h"
 #include "platform/foundation/Files.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,9 @@ TEST_F(ResourceCacheTest, LookupsFindCachedFilesByIdFolderAndSuffix) {
     EXPECT_EQ(ResourceCache::getItemObject(9), magic9);      // only a magic picture: found through getMagic
     EXPECT_EQ(ResourceCache::getMagic(9), magic9);
     EXPECT_EQ(ResourceCache::getBoot(9), ResourceCache::kFallback);
+    EXPECT_EQ(GameResources::getMap(12), map12);             // the same lookups under GameResources
+    EXPECT_EQ(GameResources::getItemObject(9), magic9);
+    EXPECT_EQ(GameResources::getMapPlan(-3), object3);
     EXPECT_EQ(ResourceCache::findFileInResourceFolderWithLink(kBase + "map/12.png", "png"), map12);
     EXPECT_EQ(ResourceCache::findFileInResourceFolderWithLink(kBase + "map/12.png", "bin"), "");
 }

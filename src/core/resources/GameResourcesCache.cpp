@@ -1,0 +1,22 @@
+// GameResources' downloaded-file lookups, forwarded to ResourceCache.
+#include "core/GameResources.h"
+#include "core/resources/ResourceCache.h"
+
+namespace tavix {
+
+std::string GameResources::getMap(std::int32_t mapId) { return ResourceCache::getMap(mapId); }
+std::string GameResources::getThumbMap(std::int32_t mapId) { return ResourceCache::getThumbMap(mapId); }
+std::string GameResources::getMapObj(std::int32_t objectId) { return ResourceCache::getMapObj(objectId); }
+std::string GameResources::getMapPlan(std::int32_t layerId) { return ResourceCache::getMapPlan(layerId); }
+std::vector<std::string> GameResources::getMapIcons(std::int32_t mapId) { return ResourceCache::getMapIcons(mapId); }
+std::string GameResources::getItemObject(std::int32_t itemImageId) { return ResourceCache::getItemObject(itemImageId); }
+std::string GameResources::getMagic(std::int32_t id) { return ResourceCache::getMagic(id); }
+std::string GameResources::getBoot(std::int32_t boostId) { return ResourceCache::getBoot(boostId); }
+std::string GameResources::getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix,
+                                             int kind) {
+    return ResourceCache::getCachedResource(name, typeTag, suffix, kind);
+}
+std::string GameResources::MD5(std::string_view text) { return ResourceCache::MD5(text); }
+void GameResources::setResourceFolderContents() { ResourceCache::setResourceFolderContents(); }
+
+}  // namespace tavix
