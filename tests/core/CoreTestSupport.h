@@ -5,6 +5,7 @@
 #include "core/ClientLog.h"
 #include "core/CoreServices.h"
 #include "core/GameController.h"
+#include "core/ObjectRegistry.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
@@ -58,8 +59,10 @@ protected:
         CoreServices::setSoundOutput(sound_);
         CoreServices::setServerRequests(requests_);
         GameController::reset();
+        ObjectRegistry::reset();
     }
     void TearDown() override {
+        ObjectRegistry::reset();
         GameController::reset();
         CoreServices::reset();
         platform::CredentialStore::install(nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/SettingsKeys.h"
 #include "core/UIDeviceHardware.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/ItemInfo.h"
 #include "core/model/Player.h"
 #include "platform/foundation/Settings.h"
 
@@ -43,8 +45,15 @@ TEST_F(GameSettingsTest, SoundOffSilencesEverySoundOperation) {
 
 TEST_F(GameSettingsTest, LanguageChoiceTellsTheServerAndAsksForTheOwnCharacterOnlyWhenSignedIn) {
     EXPECT_FALSE(GameController::getLanguage().has_value()) << "no language until one is chosen";
+    auto& registry = ObjectRegistry::getInstance();
+    registry.setShopItemList({std::make_shared<ItemInfo>()});
+    registry.setNormalMapList({nullptr});
+    registry.setBossMapList({nullptr});
 
     GameController::setLanguage("EnglistTexts.plist");
+    EXPECT_TRUE(registry.shopItemList().empty()) << "the shop and maps are asked for again in the new language";
+    EXPECT_TRUE(registry.normalMapList().empty());
+    EXPECT_TRUE(registry.bossMapList().empty());
     EXPECT_EQ(requests_->sent, (Strings{"language eng"}));
     EXPECT_EQ(Settings::getString("LANGUAGE"), "EnglistTexts.plist");
     EXPECT_FALSE(GameController::isServerVietNam());
