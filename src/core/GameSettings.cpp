@@ -85,7 +85,9 @@ void GameController::setLanguage(std::string_view textTable) {
     registry.shopItemList().clear();
     registry.normalMapList().clear();
     registry.bossMapList().clear();
-    if (auto player = myInfo()) {
+    // The own character is asked for only while signed in: a record left by a lost connection
+    // (id -1) or made before any login answer (id 0) names nobody.
+    if (auto player = myInfo(); player && player->IDDB() > 0) {
         if (auto requests = CoreServices::serverRequests()) requests->getCharacter(player->IDDB());
     }
 }
