@@ -270,18 +270,23 @@ TEST_F(MobileClientTest, ManualDisconnectTellsNobodyAndTheNextConnectStartsAfres
     EXPECT_EQ(server.connections(), 2);
 }
 
-TEST_F(MobileClientTest, ARefusedConnectionReportsFailureOnce) {
+TEST_F(MobileClientTest, AConnectionThatCannotBeMadeReportsFailureOnce) {
     std::uint16_t closedPort;
     {
         ScriptedGameServer gone;
         closedPort = gone.port();
     }
-    ASSERT_TRUE(client.connectToHost("127.0.0.1", closedPort));
-    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; }));
-    pumpFor(10ms);
-    EXPECT_EQ(listener.fail, 1);
-    EXPECT_EQ(listener.ok, 0);
-    EXPECT_TRUE(client.isDisconnected());
+    // A closed port, and no server address yet (the address file has not been read).
+    const std::vector<std::pair<std::string, std::uint16_t>> targets = {{"127.0.0.1", closedPort}, {"", 0}};
+    for (const auto& [host, port] : targets) {
+        listener.fail = 0;
+        ASSERT_TRUE(client.connectToHost(host, port));
+        ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; })) << host;
+        pumpFor(10ms);
+        EXPECT_EQ(listener.fail, 1);
+        EXPECT_EQ(listener.ok, 0);
+        EXPECT_TRUE(client.isDisconnected());
+    }
 }
 
 TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
