@@ -165,7 +165,8 @@ std::string ResourceCache::findFileInResourceFolderWithLink(std::string_view lin
 std::string ResourceCache::getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix,
                                              int kind) {
     const std::string wanted = lowered(name) + "." + lowered(suffix);
-    const std::string dotSuffix = "." + std::string(suffix);
+    std::string dotSuffix(1, '.');
+    dotSuffix += suffix;
     auto& s = state();
     std::shared_lock lock(s.mutex);
     if (!s.listed) return kFallback;

@@ -196,7 +196,12 @@ ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
 std::string ResourceUpdate::progressText(std::string_view version, float percent) {
     char number[32];
     std::snprintf(number, sizeof number, "%2.0f", static_cast<double>(percent));
-    return "v" + std::string(version) + "... Updating game resources ... " + number + " %";
+    std::string text(1, 'v');
+    text += version;
+    text += "... Updating game resources ... ";
+    text += number;
+    text += " %";
+    return text;
 }
 
 }  // namespace tavix
