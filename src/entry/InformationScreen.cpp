@@ -1,0 +1,271 @@
+#include "entry/InformationScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ScreenScenes.h"
+#include "entry/EntryViews.h"
+#include "handlers/LoginLoadingView.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+namespace tavix::entry {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr Color4B kCaptionColour{16, 39, 47};
+constexpr Color4B kFlagCaptionColour{14, 40, 33};
+constexpr const char* kVietnamese = "VNTexts.plist";
+constexpr const char* kEnglish = "EnglistTexts.plist";
+constexpr const char* kLocationTable = "ResourceLocation.plist";
+
+View& glView() { return Window::shared().engineView(); }
+
+Rect layoutRect(const char* key, Rect fallback) {
+    const Rect r = GameResources::entryFrame(GameResources::entry("INFO_ITEM", kLocationTable)[key]);
+    return r.empty() ? fallback : r;
+}
+
+void hideOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+}  // namespace
+
+// ---- the language picker
+
+InforScreenLanguage::InforScreenLanguage(const Rect& frame, const LifeGuard& target, std::function<void()> closeAction)
+    : View(frame), targetClose_(target), closeAction_(std::move(closeAction)) {
+    initBackground();
+    initTitle();
+    vn_ = resetButtonWithFrame(layoutRect("VN_LANG", {130, 112, 80, 56}), "i_ngon_ngu_tieng_viet_mhng.png",
+                               "i_ngon_ngu_tieng_viet_mhng_click.png", &InforScreenLanguage::touchVN);
+    en_ = resetButtonWithFrame(layoutRect("ENG_LANG", {270, 112, 80, 56}), "i_ngon_ngu_tieng_anh_mhng.png",
+                               "i_ngon_ngu_tieng_anh_mhng_click.png", &InforScreenLanguage::touchUSA);
+    for (const auto& [button, caption] : {std::pair{vn_, "Tiếng việt"}, std::pair{en_, "English"}}) {
+        const Rect b = button->frame();
+        addSubview(gameLabel(Rect(b.midX() - b.size.width, b.maxY() + 30, b.size.width * 2, 20), caption, 16,
+                             kFlagCaptionColour));
+    }
+}
+
+void InforScreenLanguage::initBackground() {
+    const std::string name = GameResources::getImageNameOf("CHAT_BACKGROUND").value_or("chat_background.png");
+    const Size size = imageSize(name, {360, 240});
+    auto background = make<ImageView>(Rect(240 - size.width / 2, 160 - size.height / 2, size.width, size.height));
+    background->setImage(Image::named(name));
+    addSubview(background);
+}
+
+void InforScreenLanguage::initTitle() {
+    const std::string name = GameResources::getImageNameOf("POPUP_TITLE_IMAGE").value_or("popup_title.png");
+    const Size size = imageSize(name, {240, 40});
+    auto plate = make<ImageView>(Rect(240 - size.width / 2, 30, size.width, size.height));
+    plate->setImage(Image::named(name));
+    auto title = gameLabel(Rect(0, 0, size.width, size.height), "Vui lòng chọn ngôn ngữ.", 16, Color4B{255, 255, 255, 255});
+    title->setNumberOfLines(0);
+    plate->addSubview(title);
+    addSubview(plate);
+}
+
+std::shared_ptr<Button> InforScreenLanguage::resetButtonWithFrame(const Rect& frame, const std::string& normalImage,
+                                                                  const std::string& selectImage,
+                                                                  void (InforScreenLanguage::*action)()) {
+    auto button = make<Button>(frame);
+    button->setBackgroundImage(Image::named(normalImage));
+    button->setBackgroundImage(Image::named(selectImage), Highlighted);
+    button->setAdjustsImageWhenHighlighted(false);
+    button->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
+    addSubview(button);
+    return button;
+}
+
+void InforScreenLanguage::touchVN() { choose(kVietnamese); }
+void InforScreenLanguage::touchUSA() { choose(kEnglish); }
+
+void InforScreenLanguage::choose(const char* textTable) {
+    GameController::setLanguage(textTable);
+    auto keep = shared_from_this();  // removing itself must not end it while it still runs
+    if (targetClose_.alive() && closeAction_) closeAction_();
+    removeFromSuperview();
+}
+
+// ---- the screen
+
+std::shared_ptr<Scene> InformationScreen::scene() {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<InformationScreen>());
+    return scene;
+}
+
+InformationScreen::InformationScreen() {
+    GameController::setScreen(this);
+    initAllImage();
+    initBackground();
+    initWarning();
+    connectToServer();
+    initLanguage();
+}
+
+InformationScreen::~InformationScreen() { removeViews(); }
+
+void InformationScreen::onExit() {
+    removeViews();
+    Layer::onExit();
+}
+
+void InformationScreen::removeViews() {
+    for (const std::shared_ptr<View>& view : std::initializer_list<std::shared_ptr<View>>{
+             txtWarning_, btnOk_, btnUseWifi_, btnUseCarrierNetwork_, lang_})
+        if (view) view->removeFromSuperview();
+}
+
+void InformationScreen::initBackground() {
+    if (auto left = GameResources::createSprite("INFO_BACKGROUND")) {
+        left->setPosition(120, 160);
+        addChild(left, 0);
+        if (auto right = GameResources::createSpriteFlipX(true, "INFO_BACKGROUND")) {
+            right->setPosition(120 + left->getContentSize().width, 160);
+            addChild(right, 0);
+        }
+    }
+    if (auto panel = GameResources::createSprite("CHAT_BACKGROUND")) {
+        panel->setPosition(240, 160);
+        addChild(panel, 1);
+    }
+}
+
+std::shared_ptr<Button> InformationScreen::warningButton(const char* layoutKey, int tag) {
+    auto button = make<Button>(layoutRect(layoutKey, {185, 222, 110, 36}));
+    button->setBackgroundImage(Image::named("button_confirm.png"));
+    button->setBackgroundImage(Image::named("button_confirm_click.png"), Highlighted);
+    button->setAdjustsImageWhenHighlighted(false);
+    button->setTag(tag);
+    button->setHidden(true);
+    glView().addSubview(button);
+    return button;
+}
+
+void InformationScreen::initWarning() {
+    txtWarning_ = make<TextView>(layoutRect("WARNING_TXT", {84, 64, 312, 150}));
+    txtWarning_->setEditable(false);
+    txtWarning_->setFont({"Windsor", 14});
+    txtWarning_->setTextColor(kGold);
+    txtWarning_->setTextAlignment(TextAlign::Center);
+    glView().addSubview(txtWarning_);
+
+    const Rect captionFrame = layoutRect("LBL_WIFI", {0, 0, 110, 36});
+    btnOk_ = warningButton("BTN_OK", kGoOn);
+    btnOk_->addTarget(*this, TouchUpInside, [this](Control&) { touchYes(); });
+    lbOk_ = gameLabel(captionFrame, "OK", 14, kCaptionColour);
+    btnOk_->addSubview(lbOk_);
+
+    btnUseWifi_ = warningButton("BTN_WIFI", kWifi);
+    btnUseWifi_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kWifi); });
+    lbUseWifi_ = gameLabel(captionFrame, text("WIFI"), 14, kCaptionColour);
+    btnUseWifi_->addSubview(lbUseWifi_);
+
+    btnUseCarrierNetwork_ = warningButton("BTN_CNET", kCarrier);
+    btnUseCarrierNetwork_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kCarrier); });
+    lbUseCarrierNetwork_ = gameLabel(captionFrame, text("CARRIER NETWORK"), 14, kCaptionColour);
+    btnUseCarrierNetwork_->addSubview(lbUseCarrierNetwork_);
+}
+
+void InformationScreen::connectToServer() {
+    if (serversReachable()) {
+        if (localNetworkReachable())
+            setWarningData();
+        else
+            setWarningSelectNetwork();
+    } else {
+        setWarningNoNetwork();
+    }
+}
+
+void InformationScreen::setWarningData() {
+    txtWarning_->setText(text("INFORSCREEN_FIRST_WARNING"));
+    btnOk_->setHidden(false);
+    btnOk_->setTag(kGoOn);
+    btnUseWifi_->setHidden(true);
+    btnUseCarrierNetwork_->setHidden(true);
+    hideOverlay();
+}
+
+void InformationScreen::setWarningSelectNetwork() {
+    txtWarning_->setText(text("WARNING_SWITCH_NETWORK"));
+    btnOk_->setHidden(true);
+    btnUseWifi_->setHidden(false);
+    btnUseCarrierNetwork_->setHidden(false);
+    hideOverlay();
+}
+
+void InformationScreen::setWarningNoNetwork() {
+    txtWarning_->setText(text("NETWORK_SETTINGS"));
+    btnOk_->setHidden(false);
+    btnOk_->setTag(kCheckAgain);
+    btnUseWifi_->setHidden(true);
+    btnUseCarrierNetwork_->setHidden(true);
+    hideOverlay();
+}
+
+void InformationScreen::touchYes() {
+    switch (btnOk_->tag()) {
+    case kGoOn:
+        if (serversReachable()) {
+            txtWarning_->removeFromSuperview();
+            btnOk_->removeFromSuperview();
+            comeToLoginScreen();
+        } else {
+            if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+            connectToServer();
+        }
+        break;
+    case kCheckAgain:
+        connectToServer();
+        break;
+    default:
+        break;
+    }
+}
+
+void InformationScreen::networkSelected(int tag) {
+    if (tag == kCarrier || (tag == kWifi && localNetworkReachable())) {
+        if (serversReachable())
+            setWarningData();
+        else
+            setWarningNoNetwork();
+        return;
+    }
+    if (tag == kWifi) {
+        auto alert = std::make_shared<AlertView>("", text("WARNING_SWITCH_WIFI"), nullptr, "OK");
+        alert->show();
+    }
+}
+
+void InformationScreen::initLanguage() {
+    const auto language = GameController::getLanguage();
+    if (language && (*language == kVietnamese || *language == kEnglish)) return;
+    lang_ = make<InforScreenLanguage>(Rect(0, 0, kScreenWidth, kScreenHeight), *this, [this] { closePopup(); });
+    if (GameController::isNotFirstTime()) return;
+    glView().addSubview(lang_);
+    GameController::setNotFirstTime(false, true);
+}
+
+void InformationScreen::closePopup() {
+    lbUseWifi_->setText(text("WIFI"));
+    lbUseCarrierNetwork_->setText(text("CARRIER NETWORK"));
+    connectToServer();
+}
+
+void InformationScreen::comeToLoginScreen() {
+    if (auto scene = ScreenScenes::make(ScreenScenes::Kind::LoginScreen)) GameController::changeScreen(std::move(scene));
+}
+
+}  // namespace tavix::entry

@@ -1,0 +1,94 @@
+#pragma once
+// The first-run screen: stands before the login road at every start until the player has once
+// reached the main menu, and whenever the login road finds the network unreachable or cannot
+// connect. It checks the network, shows one of three warnings (reachable over Wi-Fi; only over
+// the carrier network, with a choice of the two; no network), lets the player check again,
+// and on the very first run asks for the language with the full-screen picker. OK leads on to
+// the login scene. Main thread.
+
+#include "core/Screen.h"
+#include "platform/engine/Layer.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavix::platform::ui {
+class Button;
+class Label;
+class TextView;
+}  // namespace tavix::platform::ui
+
+namespace tavix::entry {
+
+// The language picker: a full-screen view with the Vietnamese and the English flag; a choice
+// sets the language, tells the owner through its close action and removes the picker.
+class InforScreenLanguage final : public platform::ui::View {
+public:
+    InforScreenLanguage(const platform::Rect& frame, const platform::ui::LifeGuard& target, std::function<void()> closeAction);
+    void touchVN();
+    void touchUSA();
+    platform::ui::Button* vietnameseButton() const { return vn_.get(); }
+    platform::ui::Button* englishButton() const { return en_.get(); }
+
+private:
+    void initBackground();
+    void initTitle();
+    std::shared_ptr<platform::ui::Button> resetButtonWithFrame(const platform::Rect& frame, const std::string& normalImage,
+                                                               const std::string& selectImage, void (InforScreenLanguage::*action)());
+    void choose(const char* textTable);
+
+    platform::ui::LifeGuard targetClose_;
+    std::function<void()> closeAction_;
+    std::shared_ptr<platform::ui::Button> vn_;
+    std::shared_ptr<platform::ui::Button> en_;
+};
+
+class InformationScreen final : public platform::Layer, public Screen, public platform::ui::Trackable {
+public:
+    enum Tag { kGoOn = 0, kCheckAgain = 1, kWifi = 1, kCarrier = 2 };
+
+    InformationScreen();
+    ~InformationScreen() override;
+    static std::shared_ptr<platform::Scene> scene();
+
+    void connectToServer();          // the network check (it opens no connection)
+    void setWarningData();
+    void setWarningSelectNetwork();
+    void setWarningNoNetwork();
+    void touchYes();                 // OK
+    void networkSelected(int tag);   // the Wi-Fi (1) and carrier-network (2) buttons
+    void closePopup();               // the picker's close action
+    void comeToLoginScreen();
+
+    void onExit() override;
+
+    // What the screen shows (tests and the input script read these).
+    platform::ui::TextView* txtWarning() const { return txtWarning_.get(); }
+    platform::ui::Button* btnOk() const { return btnOk_.get(); }
+    platform::ui::Button* btnUseWifi() const { return btnUseWifi_.get(); }
+    platform::ui::Button* btnUseCarrierNetwork() const { return btnUseCarrierNetwork_.get(); }
+    platform::ui::Label* lbOk() const { return lbOk_.get(); }
+    platform::ui::Label* lbUseWifi() const { return lbUseWifi_.get(); }
+    platform::ui::Label* lbUseCarrierNetwork() const { return lbUseCarrierNetwork_.get(); }
+    InforScreenLanguage* lang() const { return lang_.get(); }
+
+private:
+    void initAllImage() {}
+    void initBackground();
+    void initWarning();
+    void initLanguage();
+    std::shared_ptr<platform::ui::Button> warningButton(const char* layoutKey, int tag);
+    void removeViews();
+
+    std::shared_ptr<platform::ui::TextView> txtWarning_;
+    std::shared_ptr<platform::ui::Button> btnOk_;
+    std::shared_ptr<platform::ui::Button> btnUseWifi_;
+    std::shared_ptr<platform::ui::Button> btnUseCarrierNetwork_;
+    std::shared_ptr<platform::ui::Label> lbOk_;
+    std::shared_ptr<platform::ui::Label> lbUseWifi_;
+    std::shared_ptr<platform::ui::Label> lbUseCarrierNetwork_;
+    std::shared_ptr<InforScreenLanguage> lang_;
+};
+
+}  // namespace tavix::entry

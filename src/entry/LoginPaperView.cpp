@@ -1,0 +1,508 @@
+#include "entry/LoginPaperView.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ScreenScenes.h"
+#include "core/resources/ResourceUpdate.h"
+#include "core/SettingsKeys.h"
+#include "entry/EntryViews.h"
+#include "handlers/LoginLoadingView.h"
+#include "handlers/Notices.h"
+#include "net/GlobalService.h"
+#include "net/MobileClient.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
+#include "platform/ui/Window.h"
+
+namespace tavix::entry {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr Color4B kFieldText{246, 246, 185};
+constexpr Color4B kSignInActive{111, 232, 254};
+constexpr Color4B kSignUpIdle{180, 104, 44};
+constexpr Color4B kSignUpActive{254, 149, 67};
+constexpr Color4B kSignInIdle{82, 174, 191};
+constexpr float kFieldX = 135;
+constexpr const char* kFieldFrame = "i_khung_text.png";
+constexpr const char* kFieldFrameEditing = "i_khung_text_click.png";
+
+std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size fallback, bool mirrored = false) {
+    auto view = make<ImageView>(Rect(origin, imageSize(name, fallback)));
+    view->setImage(Image::named(name));
+    view->setUserInteractionEnabled(false);
+    if (mirrored) view->setTransform(ViewTransform::scale(-1, 1));
+    return view;
+}
+
+void showOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+}
+
+void hideOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+void toast(const std::string& message, int seconds) {
+    if (auto notices = Notices::installed()) notices->makeText(message, seconds);
+}
+
+}  // namespace
+
+LoginPaperView::LoginPaperView() : View(Rect(0, 0, kScreenWidth, kScreenHeight)) {
+    mInView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    mClkView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    initBackground();
+    initSignUpButton();
+    initSignInButton();
+    initAllTextField();
+    initGoButton();
+    resetText();
+    initTxtPercent();
+    initUpdateFailure();
+    addSubview(mInView_);
+    addSubview(mClkView_);
+    initSettingButton();
+    initClockView();
+    signInTouched();
+    mInView_->setHidden(true);
+    mClkView_->setHidden(true);
+    isConnectedToServer_ = false;
+}
+
+LoginPaperView::~LoginPaperView() = default;
+
+// ---- building
+
+void LoginPaperView::initBackground() {
+    const Size half = imageSize("i_bg_login.png", {240, 320});
+    addSubview(imageView("i_bg_login.png", {0, 0}, half));
+    addSubview(imageView("i_bg_login.png", {half.width, 0}, half, true));
+
+    columnBack1View_ = imageView("back_column.png", {30, 90}, {30, 260});
+    columnBack2View_ = imageView("back_column.png", {0, 90}, {30, 260}, true);
+    const Size back = columnBack1View_->frame().size;
+    columnBack2View_->setFrame(Rect(450 - back.width, 90, back.width, back.height));
+    addSubview(columnBack1View_);
+    addSubview(columnBack2View_);
+
+    mInView_->addSubview(imageView("i_khung_nen_ghep.png", {127, 58}, {226, 200}));
+
+    columnFront1View_ = imageView("column.png", {0, 0}, {40, 320});
+    columnFront2View_ = imageView("column.png", {0, 0}, {40, 320}, true);
+    const Size front = columnFront1View_->frame().size;
+    columnFront1View_->setFrame(Rect(-50, kScreenHeight - front.height, front.width, front.height));
+    columnFront2View_->setFrame(Rect(kScreenWidth - front.width + 50, kScreenHeight - front.height, front.width, front.height));
+    addSubview(columnFront1View_);
+    addSubview(columnFront2View_);
+
+    logoView_ = imageView("i_logo.png", {113, 0}, {254, 60});
+    logoView_->setAlpha(0);
+    addSubview(logoView_);
+
+    // The entrance: the logo fades in, the front columns slide in, the back columns rise.
+    animate(1.0, [this, front] {
+        logoView_->setAlpha(1);
+        columnFront1View_->setFrame(Rect(0, kScreenHeight - front.height, front.width, front.height));
+        columnFront2View_->setFrame(Rect(kScreenWidth - front.width, kScreenHeight - front.height, front.width, front.height));
+        for (auto* column : {columnBack1View_.get(), columnBack2View_.get()}) {
+            Rect r = column->frame();
+            r.origin.y = 40;
+            column->setFrame(r);
+        }
+    }, [this](bool) { moveShadow(); });
+}
+
+void LoginPaperView::moveShadow() {
+    animate(0.3, [this] {
+        const Size back = columnBack1View_->frame().size;
+        const float y = kScreenHeight + 10 - back.height;
+        columnBack1View_->setFrame(Rect(30, y, back.width, back.height));
+        columnBack2View_->setFrame(Rect(450 - back.width, y, back.width, back.height));
+    });
+}
+
+void LoginPaperView::initSignInButton() {
+    signInBtn_ = imageButton("i_button_sign_in.png", "", {200, 78}, {80, 28});
+    signInBtn_->addTarget(*this, TouchDown, [this](Control&) { signInTouched(); });
+    signInLabel_ = gameLabel(signInBtn_->bounds(), "", 13, kSignInActive);
+    signInBtn_->addSubview(signInLabel_);
+    mInView_->addSubview(signInBtn_);
+}
+
+void LoginPaperView::initSignUpButton() {
+    registerBtn_ = imageButton("i_button_register.png", "", {128, 78}, {80, 28});
+    registerBtn_->addTarget(*this, TouchDown, [this](Control&) { signUpTouched(); });
+    signUpLabel_ = gameLabel(registerBtn_->bounds(), "", 10, kSignUpIdle);
+    registerBtn_->addSubview(signUpLabel_);
+    mInView_->addSubview(registerBtn_);
+}
+
+std::shared_ptr<TextField> LoginPaperView::setTextFieldProps(std::shared_ptr<ImageView>& frameView, float x, float y,
+                                                             void (LoginPaperView::*clear)()) {
+    frameView = imageView(kFieldFrame, {x, y}, {210, 26});
+    const Size size = frameView->frame().size;
+    mInView_->addSubview(frameView);
+    // The clear button sits at the right end of the frame, the field fills the rest.
+    const Size clearSize = imageSize("i_delete_chat_the_gioi.png", {16, 16});
+    auto field = make<TextField>(Rect(x + 10, y + 4, size.width - 18 - clearSize.width - 4, size.height - 6));
+    field->setFont({"Windsor", 13});
+    field->setTextColor(kFieldText);
+    field->setPlaceholderColor(kFieldText);
+    field->setDelegate(this);
+    field->setAutocapitalization(false);
+    field->setAutocorrection(false);
+    field->addTarget(*this, EditingChanged, [this](Control& sender) { txtEdit(static_cast<TextField&>(sender)); });
+    mInView_->addSubview(field);
+    auto clearButton = imageButton("i_delete_chat_the_gioi.png", "i_delete_chat_the_gioi_click.png",
+                                   {x + size.width - 8 - clearSize.width, y + (size.height - clearSize.height) / 2},
+                                   {16, 16});
+    clearButton->addTarget(*this, TouchUpInside, [this, clear](Control&) { (this->*clear)(); });
+    mInView_->addSubview(clearButton);
+    if (clear == &LoginPaperView::clearRepassTxt) rePassClear_ = clearButton;
+    return field;
+}
+
+void LoginPaperView::initAllTextField() {
+    mIdTextField_ = setTextFieldProps(idBGView_, kFieldX, 120, &LoginPaperView::clearIdTxt);
+    const std::string remembered = GameController::savedUserName();
+    if (!remembered.empty()) mIdTextField_->setText(remembered);
+    mPassTextField_ = setTextFieldProps(passBGView_, kFieldX, 150, &LoginPaperView::clearPassTxt);
+    mPassTextField_->setSecureTextEntry(true);
+    mRePassTextField_ = setTextFieldProps(rePassBGView_, kFieldX, 180, &LoginPaperView::clearRepassTxt);
+    mRePassTextField_->setSecureTextEntry(true);
+
+    tavixHint_ = make<Label>(Rect(kFieldX, 180, 0, 0));
+    tavixHint_->setFont({"Windsor", 10});
+    tavixHint_->setTextColor(Color4B{110, 70, 34, 255});
+    tavixHint_->setUserInteractionEnabled(false);
+    mInView_->addSubview(tavixHint_);
+
+    keyboardObserver_ = NotificationCenter::Registration(kKeyboardWillHideNotification,
+                                                         [this](const Notification&) { ipadHideKeyboard(); });
+}
+
+void LoginPaperView::initGoButton() {
+    goBtn_ = imageButton("i_icon_enter_sign_in.png", "i_icon_enter_sign_in_click.png", {213, 228}, {54, 54});
+    goBtn_->addTarget(*this, TouchUpInside, [this](Control&) { goTouched(); });
+    mInView_->addSubview(goBtn_);
+}
+
+void LoginPaperView::initTxtPercent() {
+    Rect frame = GameResources::entryFrame(GameResources::entry("LOGIN_ITEM", "ResourceLocation.plist")["TXT_PERCENT"]);
+    if (frame.empty()) frame = Rect(130, 292, 340, 20);
+    txtPercent_ = make<Label>(frame, ResourceUpdate::progressText(GlobalService::VERSION(), 2));
+    txtPercent_->setFont({"Windsor", 12});
+    txtPercent_->setTextColor(Color4B{255, 255, 255, 255});
+    txtPercent_->setTextAlignment(TextAlign::Right);
+    mClkView_->addSubview(txtPercent_);
+}
+
+void LoginPaperView::initUpdateFailure() {
+    failureLabel_ = gameLabel(Rect(60, 206, 360, 40), "", 13, kGold);
+    failureLabel_->setNumberOfLines(2);
+    failureLabel_->setHidden(true);
+    mClkView_->addSubview(failureLabel_);
+    retryBtn_ = imageButton("button_confirm.png", "button_confirm_click.png", {185, 250}, {110, 36});
+    const Rect bounds = retryBtn_->bounds();
+    retryBtn_->addSubview(gameLabel(bounds, text("UPDATE_RETRY"), 14, Color4B{16, 39, 47, 255}));
+    retryBtn_->addTarget(*this, TouchUpInside, [this](Control&) {
+        failureLabel_->setHidden(true);
+        retryBtn_->setHidden(true);
+        mClockImgView_->setHidden(false);
+        mClockImgView_->startAnimating();
+        if (retryAction_) retryAction_();
+    });
+    retryBtn_->setHidden(true);
+    mClkView_->addSubview(retryBtn_);
+}
+
+void LoginPaperView::initSettingButton() {
+    mSetting_ = imageButton("i_button_setting.png", "i_button_setting_click.png", {425, 272}, {40, 40});
+    mSetting_->addTarget(*this, TouchUpInside, [this](Control&) { settingTouched(); });
+    addSubview(mSetting_);
+}
+
+void LoginPaperView::initClockView() {
+    std::vector<Image> frames;
+    for (int i = 1; i <= 9; ++i) frames.push_back(Image::named("loading_anim_" + std::to_string(i) + ".png"));
+    for (int i = 8; i >= 2; --i) frames.push_back(Image::named("loading_anim_" + std::to_string(i) + ".png"));
+    const Size size = imageSize("loading_anim_1.png", {60, 60});
+    mClockImgView_ = make<ImageView>(Rect(240 - size.width / 2, 160 - size.height / 2, size.width, size.height));
+    mClockImgView_->setAnimationImages(std::move(frames));
+    mClockImgView_->setAnimationDuration(2.0);
+    mClockImgView_->setAnimationRepeatCount(0);
+    mClkView_->addSubview(mClockImgView_);
+    mClockImgView_->startAnimating();
+}
+
+// ---- faces
+
+void LoginPaperView::showLoading() {
+    mInView_->setHidden(true);
+    mSetting_->setHidden(true);
+    mClkView_->setHidden(false);
+    mClockImgView_->startAnimating();
+}
+
+void LoginPaperView::showInput() {
+    const int run = ++showInputRun_;
+    mInView_->setTransform(ViewTransform::scale(0.1f));
+    animate(0.4, [this] { mClkView_->setTransform(ViewTransform::scale(0.1f)); }, [this, run](bool) {
+        if (run != showInputRun_) return;  // a later call finishes the change
+        mClkView_->setHidden(true);
+        mClkView_->setTransform({});
+        mInView_->setHidden(false);
+        mSetting_->setHidden(false);
+        mClockImgView_->stopAnimating();
+        animate(0.4, [this] { mInView_->setTransform({}); });
+    });
+}
+
+void LoginPaperView::showUpdateFailed(std::string message) {
+    mClockImgView_->stopAnimating();
+    mClockImgView_->setHidden(true);
+    failureLabel_->setText(std::move(message));
+    failureLabel_->setHidden(false);
+    retryBtn_->setHidden(false);
+}
+
+// ---- tabs
+
+void LoginPaperView::signInTouched() {
+    if (hasActiveTab_ && signInActive_) return;
+    signInActive();
+    tavixHint_->setHidden(false);
+    mRePassTextField_->setHidden(true);
+    rePassBGView_->setHidden(true);
+    rePassClear_->setHidden(true);
+}
+
+void LoginPaperView::signUpTouched() {
+    if (hasActiveTab_ && !signInActive_) return;
+    signUpActive();
+    tavixHint_->setHidden(true);
+    mRePassTextField_->setHidden(false);
+    rePassBGView_->setHidden(false);
+    rePassClear_->setHidden(false);
+}
+
+void LoginPaperView::signInActive() {
+    if (mRePassTextField_->isFirstResponder()) mRePassTextField_->resignFirstResponder();
+    signInLabel_->setTextColor(kSignInActive);
+    signInLabel_->setFont({"Windsor", 13});
+    signUpLabel_->setTextColor(kSignUpIdle);
+    signUpLabel_->setFont({"Windsor", 10});
+    signInBtn_->setSelected(true);
+    registerBtn_->setSelected(false);
+    goBtn_->setBackgroundImage(Image::named("i_icon_enter_sign_in.png"));
+    goBtn_->setBackgroundImage(Image::named("i_icon_enter_sign_in_click.png"), Highlighted);
+    const bool animated = hasActiveTab_;
+    signInActive_ = true;
+    hasActiveTab_ = true;
+    if (animated)
+        playSwitch(*signInBtn_, 1);
+    else
+        mInView_->bringSubviewToFront(signInBtn_.get());
+}
+
+void LoginPaperView::signUpActive() {
+    signUpLabel_->setTextColor(kSignUpActive);
+    signUpLabel_->setFont({"Windsor", 13});
+    signInLabel_->setTextColor(kSignInIdle);
+    signInLabel_->setFont({"Windsor", 10});
+    registerBtn_->setSelected(true);
+    signInBtn_->setSelected(false);
+    goBtn_->setBackgroundImage(Image::named("i_icon_enter_register.png"));
+    goBtn_->setBackgroundImage(Image::named("i_icon_enter_register_click.png"), Highlighted);
+    signInActive_ = false;
+    hasActiveTab_ = true;
+    playSwitch(*registerBtn_, -1);
+}
+
+void LoginPaperView::playSwitch(Button& tab, float direction) {
+    const Point home = tab.center();
+    std::weak_ptr<View> weak = tab.shared_from_this();
+    animate(0.25, [&] { tab.setCenter({home.x + direction * tab.bounds().size.width / 2, home.y}); },
+            [this, weak, home](bool) {
+                auto view = weak.lock();
+                if (!view) return;
+                mInView_->bringSubviewToFront(view.get());
+                animate(0.25, [&] { view->setCenter(home); });
+            });
+}
+
+// ---- text fields
+
+void LoginPaperView::setFieldFrames(TextField* editing) {
+    const std::pair<TextField*, ImageView*> pairs[] = {
+        {mIdTextField_.get(), idBGView_.get()}, {mPassTextField_.get(), passBGView_.get()},
+        {mRePassTextField_.get(), rePassBGView_.get()}};
+    for (const auto& [field, frame] : pairs)
+        frame->setImage(Image::named(field == editing ? kFieldFrameEditing : kFieldFrame));
+}
+
+void LoginPaperView::textFieldDidBeginEditing(TextField& field) {
+    moveUpAnimation(-100);
+    setFieldFrames(&field);
+}
+
+bool LoginPaperView::textFieldShouldReturn(TextField* field) {
+    if (field != nullptr && field->isFirstResponder()) field->resignFirstResponder();
+    comeBackAnimation();
+    setFieldFrames(nullptr);
+    return true;
+}
+
+void LoginPaperView::txtEdit(TextField& field) {
+    if (utf8::length(field.text()) > kMaxFieldCharacters)
+        field.setText(std::string(utf8::substring(field.text(), 0, kMaxFieldCharacters)));
+}
+
+void LoginPaperView::clearIdTxt() { mIdTextField_->setText(""); }
+void LoginPaperView::clearPassTxt() { mPassTextField_->setText(""); }
+void LoginPaperView::clearRepassTxt() { mRePassTextField_->setText(""); }
+
+void LoginPaperView::moveUpAnimation(int points) {
+    animate(0.25, [this, points] { setFrame(Rect(0, float(points), kScreenWidth, kScreenHeight)); });
+}
+
+void LoginPaperView::comeBackAnimation() {
+    animate(0.25, [this] { setFrame(Rect(0, 0, kScreenWidth, kScreenHeight)); });
+}
+
+// ---- texts and settings
+
+void LoginPaperView::resetText() {
+    signInLabel_->setText(text("LOGIN_SIGNIN"));
+    signUpLabel_->setText(text("LOGIN_SIGNUP"));
+    mIdTextField_->setPlaceholder(text("LOGIN_ID"));
+    mPassTextField_->setPlaceholder(text("PASS"));
+    mRePassTextField_->setPlaceholder(text("LOGIN_REPASS"));
+    tavixHint_->setText(text("TAVIXHINT"));
+    const Point origin = tavixHint_->frame().origin;
+    tavixHint_->setFrame(Rect(origin, tavixHint_->sizeThatFits({0, 0})));
+}
+
+void LoginPaperView::setLanguage() {
+    GameController::setLanguage(GameController::getLanguage().value_or("EnglistTexts.plist"));
+}
+
+// ---- the Go road
+
+void LoginPaperView::goTouched() {
+    if (signInActive_) {
+        loginWithName(mIdTextField_->text(), mPassTextField_->text());
+        mIdTextField_->resignFirstResponder();
+        mPassTextField_->resignFirstResponder();
+    } else {
+        doSignUp();
+        mIdTextField_->resignFirstResponder();
+        mPassTextField_->resignFirstResponder();
+        mRePassTextField_->resignFirstResponder();
+    }
+}
+
+void LoginPaperView::loginWithName(const std::string& name, const std::string& pass) {
+    if (name.empty() || pass.empty()) return;
+    showOverlay();
+    GameController::setUserName(name);
+    GameController::setPassword(pass);
+    if (isConnectedToServer_) {
+        GlobalService::getInstance().loginWithUsername(name, pass, GlobalService::VERSION());
+        return;
+    }
+    connectToServer();
+}
+
+void LoginPaperView::doSignUp() {
+    const std::string name = mIdTextField_->text();
+    const std::string pass = mPassTextField_->text();
+    if (!name.empty() && pass == mRePassTextField_->text()) {
+        showOverlay();
+        if (isConnectedToServer_)
+            GlobalService::getInstance().requestRegisterWithUsername(name, pass, "");
+        else
+            connectToServer();
+    } else if (name.empty()) {
+        toast(text("LOGIN_SIGN_UP_NIL_NAME"), 4);
+    } else {
+        toast(text("LOGIN_SIGN_UP_SAME_PASS"), 4);
+    }
+    GameController::setUserName(name);
+    GameController::setPassword(pass);
+}
+
+void LoginPaperView::connectToServer() {
+    auto& service = GlobalService::getInstance();
+    if (GlobalService::isConnected()) MobileClient::getInstance().manualDisconnect();
+    service.setConnectOKListener(this);
+    service.setConnectFailListener(this);
+    const int port = service.hostPort();
+    if (service.hostName().empty() || port < 1 || port > 65535) {
+        // No usable game-server address came with the resources: the connection cannot be
+        // made, and the failure road runs on the next turn of the main loop.
+        MainQueue::post([] { GlobalService::getInstance().tellConnectFail(); });
+        return;
+    }
+    service.connect();
+}
+
+void LoginPaperView::onConnectOK() {
+    setLanguage();
+    if (!isConnectedToServer_) {
+        auto& service = GlobalService::getInstance();
+        if (signInActive_)
+            service.loginWithUsername(GameController::getUserName(), GameController::getPassword(), GlobalService::VERSION());
+        else
+            service.requestRegisterWithUsername(mIdTextField_->text(), mPassTextField_->text(), "");
+        isConnectedToServer_ = true;
+    }
+    if (GameController::getGameLogout()) {
+        GameController::setGameLogout(false);
+        GameController::setHaveJustDisconnect(false);
+    }
+}
+
+void LoginPaperView::onConnectFail() {
+    if (auto scene = ScreenScenes::make(ScreenScenes::Kind::InformationScreen)) GameController::changeScreen(std::move(scene));
+}
+
+void LoginPaperView::checkSaveLogin() {
+    const std::string name = GameController::savedUserName();
+    const std::string pass = GameController::savedPassword();
+    if (!name.empty() && name != text("LOGIN_ID") && !pass.empty()) {
+        loginWithName(name, pass);
+        return;
+    }
+    setHidden(false);
+}
+
+void LoginPaperView::clearLoginInfo() {
+    // Every copy of the refused password goes: the remembered one, the one kept with the last
+    // login request, and the one in memory.
+    GameController::saveCredential(settings_keys::PASSWORD, "");
+    GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "");
+    GameController::setPassword("");
+}
+
+void LoginPaperView::onLoginFail() {
+    hideOverlay();
+    clearLoginInfo();
+    const std::string remembered = GameController::savedUserName();
+    mIdTextField_->setText(remembered);
+}
+
+void LoginPaperView::onRegisterInfoSuccessWithJson(const std::string& activationData) {
+    jsonDataUrl_ = activationData;
+    loginWithName(mIdTextField_->text(), mPassTextField_->text());
+}
+
+}  // namespace tavix::entry

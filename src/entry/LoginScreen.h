@@ -1,0 +1,72 @@
+#pragma once
+// The login scene: draws nothing itself; it lays the login form over the game view, runs the
+// resource update (off the main thread, polled every 2.0 s) unless a game-server connection is
+// open or the player has signed out, hands over to the form once every expected file is
+// cached, and passes the login handlers' callbacks on to the form. With the servers out of
+// reach the first-run screen replaces it on the next frame. Main thread.
+
+#include "core/Screen.h"
+#include "handlers/LoginCallbacks.h"
+#include "platform/engine/Node.h"
+
+#include <memory>
+
+namespace tavix {
+class ResourceUpdate;
+struct ResourceUpdateResult;
+namespace platform {
+class Scene;
+}
+}  // namespace tavix
+
+namespace tavix::entry {
+
+class LoginPaperView;
+
+class LoginScreen final : public platform::Node,
+                          public Screen,
+                          public OnLoginFail,
+                          public OnRegisterInfoFail,
+                          public OnRegisterInfoSuccessWithJson,
+                          public ShowErrorMessage,
+                          public HideMainView {
+public:
+    static constexpr double kProgressInterval = 2.0;
+    static constexpr const char* kThemeMusic = "nhacnen.mp3";
+
+    LoginScreen();
+    ~LoginScreen() override;
+    static std::shared_ptr<platform::Scene> scene();
+
+    void showWelCome();
+    void closeWelcome();
+    void closePopup();
+    void onConnectFail();
+    void connectServerAndInitResource();
+    void updatePercent();
+
+    // Login handler callbacks.
+    void onLoginFail() override;
+    void onRegisterInfoFail(const std::string& notice) override;
+    void onRegisterInfoSuccessWithJson(const std::string& activationData) override;
+    void showErrorMessage(const std::string& text) override;
+    void hideMainView() override;
+
+    void onExit() override;
+
+    LoginPaperView* loginView() const { return loginView_.get(); }
+    bool loadResourceCompleted() const { return loadResourceCompleted_; }
+    bool updateRunning() const { return update_ != nullptr; }
+
+private:
+    void initView();
+    void onUpdateFinished(const ResourceUpdateResult& result);
+    void stopUpdate();
+
+    std::shared_ptr<LoginPaperView> loginView_;
+    std::shared_ptr<ResourceUpdate> update_;
+    bool loadResourceCompleted_ = false;
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);  // the update's callbacks check it
+};
+
+}  // namespace tavix::entry

@@ -1,0 +1,82 @@
+// tavix-standin: a local stand-in for the game's two hosts, for playing without them.
+//   - the resource host: the resource index, a few resource files and "brenmoserver.txt",
+//     which names the game server below;
+//   - the game server: accepts the client, its language and any login, says the character
+//     exists, and answers the game type, so the client reaches the main menu.
+// It writes the resource host's address into the client's settings under the data root
+// (--root, else TAVIX_ROOT), prints one line when it is ready, and serves until killed.
+// Loopback only.
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
+#include "support/ResourceHost.h"
+#include "support/ScriptedGameServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t stopping = 0;
+void stop(int) { stopping = 1; }
+
+using tavix::testing::Msg;
+
+// Every connection plays this: client accepted, language and login taken, character present,
+// game type answered. The server then keeps reading whatever the client sends.
+void script(tavix::testing::ScriptedGameServer& server) {
+    server.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server.expect(Msg(16));
+    server.expect(Msg(1))
+        .send(Msg(3).i32(1001).utf("Tavix").utf("standin-session"))
+        .send(Msg(21).byte(1));
+    server.expect(Msg(61)).send(Msg(61).utf("Tavix").i32(0).i32(0).i64(5000).i64(0).utf(""));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc) {
+            root = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: tavix-standin [--root DATA_ROOT]\n");
+            return 2;
+        }
+    }
+    if (!root.empty()) tavix::platform::Paths::setRoot(root);
+
+    tavix::testing::ScriptedGameServer game;
+    script(game);
+    tavix::testing::ResourceHost resources;
+    resources.setAddressFile("standin|127.0.0.1:" + std::to_string(game.port()) + "|");
+    // Two small pictures stand for the downloadable resources.
+    const auto picture = tavix::platform::Files::read(tavix::platform::Paths::bundle() / "loading_anim_1.png");
+    const std::string body = picture.value_or("tavix");
+    resources.setFile("demo/1.png", body);
+    resources.setFile("demo/2.png", body);
+    resources.setIndex("{\"source\":\"" + resources.source() + "\",\"exchange\":1,"
+                       "\"magic\":{\"id\":\"1,2\",\"version\":1}}");
+
+    tavix::platform::Settings::setString("RESOURCE_HOST_VN", resources.host());
+    tavix::platform::Settings::setString("RESOURCE_HOST_EN", resources.host());
+    if (!tavix::platform::Settings::synchronize()) {
+        std::fprintf(stderr, "tavix-standin: cannot write the settings\n");
+        return 1;
+    }
+    std::signal(SIGINT, stop);
+    std::signal(SIGTERM, stop);
+    std::printf("tavix-standin: resource host %s, game server 127.0.0.1:%d\n", resources.host().c_str(),
+                int(game.port()));
+    std::fflush(stdout);
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
