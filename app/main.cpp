@@ -1,5 +1,7 @@
 #include "core/AppDelegate.h"
 #include "core/CoreServices.h"
+#include "entry/EntryScreens.h"
+#include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
 #include "platform/engine/AppHost.h"
 
@@ -35,5 +37,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
-    return AppHost::run(*options, [] { return tavix::AppDelegate::shared().applicationDidFinishLaunching(); });
+    tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
+    return AppHost::run(*options, [] {
+        tavix::entry::EntryScreens::install();  // the overlay window, the first-run and login screens
+        return tavix::AppDelegate::shared().applicationDidFinishLaunching();
+    });
 }
