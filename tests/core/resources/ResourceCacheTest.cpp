@@ -124,6 +124,20 @@ TEST_F(ResourceCacheTest, LookupsFindCachedFilesByIdFolderAndSuffix) {
     EXPECT_EQ(ResourceCache::findFileInResourceFolderWithLink(kBase + "map/12.png", "bin"), "");
 }
 
+TEST_F(ResourceCacheTest, ABaseLinkHoldingFolderWordsMisleadsNoLookup) {
+    const std::string base = "http://shop.maps.test/demo/";
+    ResourceCache::appendResourceLink("MAP", base, {base + "map/3.png"});
+    ResourceCache::appendResourceLink("MAP", base, {base + "thumb/3.png"});
+    ResourceCache::appendResourceLink("MAPOBJ", base, {base + "object/4.png"});
+    const std::string name = ResourceCache::cacheName(base + "thumb/3.png");
+    platform::Files::writeAtomically(ResourceCache::getResourceFolder() / name, "x");
+    platform::Files::writeAtomically(ResourceCache::getResourceFolder() / ResourceCache::cacheName(base + "object/4.png"), "x");
+    ResourceCache::setResourceFolderContents();
+    EXPECT_EQ(ResourceCache::getThumbMap(3), (ResourceCache::getResourceFolder() / name).string());
+    EXPECT_EQ(ResourceCache::getMap(3), ResourceCache::kFallback);
+    EXPECT_NE(ResourceCache::getMapObj(4), ResourceCache::kFallback);
+}
+
 TEST_F(ResourceCacheTest, MapIconsAreTheTwoNamesOfAMap) {
     ResourceCache::appendResourceLink("MAPICON", kBase, {kBase + "mapicon/5.0.png", kBase + "mapicon/5.1.png"});
     const std::string first = cache(kBase + "mapicon/5.0.png");
