@@ -231,8 +231,10 @@ void MarketHandlers::onLeaveTransactionController(std::int32_t transactionKey) {
 }
 
 void MarketHandlers::onChatTransaction(Message& message) {
-    auto [userId, content] = market_messages::readTradeChat(message);
-    HandlerFrame::handOver([userId, content = std::move(content)] { onChatTransactionController(userId, content); });
+    auto chat = market_messages::readTradeChat(message);
+    HandlerFrame::handOver([userId = chat.first, content = std::move(chat.second)] {
+        onChatTransactionController(userId, content);
+    });
 }
 
 void MarketHandlers::onChatTransactionController(std::int32_t userId, const std::string& content) {
