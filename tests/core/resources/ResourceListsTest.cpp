@@ -68,6 +68,15 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
     EXPECT_EQ(lists.regular[2].type, "MAPOBJ");
 }
 
+TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
+    const auto database = databaseWith({});
+    const ResourceLists lists = ResourceListBuilder::build(JSONReader::initWithData("{}"), *database, kBase);
+    EXPECT_TRUE(lists.regular.empty());
+    EXPECT_TRUE(lists.forced.empty());
+    ASSERT_EQ(lists.entries.size(), 10u);
+    for (const auto& entry : lists.entries) EXPECT_TRUE(entry.links.empty()) << entry.typeTag;
+}
+
 TEST_F(ResourceListsTest, AnEntryIsForcedOnlyWhenNewerThanItsRecordedVersion) {
     struct Case {
         std::string entry;
