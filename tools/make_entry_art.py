@@ -370,9 +370,10 @@ def build():
     art["info_background.png"] = background_sky(480, 640, (16, 30, 66), (52, 120, 140),
                                                 [(40, 96, 88), (30, 72, 64), (22, 52, 46)], 7)
     panel = Canvas(720, 480)
-    panel.shape(rrect(0, 0, 720, 480, 40), (0, 0, 0, 120))
-    glossy_panel(panel, 6, 6, 708, 468, 36, (30, 44, 72), (14, 20, 36), GOLD, 6, alpha=236)
-    panel.shape(minus(rrect(20, 20, 680, 440, 26), rrect(23, 23, 674, 434, 23)), GOLD + (110,))
+    panel.shape(rrect(0, 6, 720, 474, 40), (0, 0, 0, 120))
+    panel.shape(rrect(4, 4, 712, 468, 36), (110, 70, 34, 255))
+    panel.shape(rrect(10, 10, 700, 456, 30), vgrad((252, 242, 212), (226, 204, 158), 10, 466))
+    panel.shape(minus(rrect(24, 24, 672, 428, 20), rrect(27, 27, 666, 422, 17)), (150, 104, 56, 150))
     art["chat_background.png"] = panel
     title = Canvas(480, 80)
     title.shape(polygon([(0, 14), (40, 14), (40, 70), (0, 70), (18, 42)]), (110, 34, 22, 255))

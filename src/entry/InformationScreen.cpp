@@ -22,6 +22,7 @@ namespace {
 
 constexpr Color4B kCaptionColour{16, 39, 47};
 constexpr Color4B kFlagCaptionColour{14, 40, 33};
+constexpr Color4B kWarningColour{74, 44, 22};
 constexpr const char* kVietnamese = "VNTexts.plist";
 constexpr const char* kEnglish = "EnglistTexts.plist";
 constexpr const char* kLocationTable = "ResourceLocation.plist";
@@ -157,7 +158,7 @@ void InformationScreen::initWarning() {
     txtWarning_ = make<TextView>(layoutRect("WARNING_TXT", {84, 64, 312, 150}));
     txtWarning_->setEditable(false);
     txtWarning_->setFont({"Windsor", 14});
-    txtWarning_->setTextColor(kGold);
+    txtWarning_->setTextColor(kWarningColour);
     txtWarning_->setTextAlignment(TextAlign::Center);
     glView().addSubview(txtWarning_);
 

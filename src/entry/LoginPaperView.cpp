@@ -82,6 +82,10 @@ LoginPaperView::~LoginPaperView() = default;
 // ---- building
 
 void LoginPaperView::initBackground() {
+    // Ground below the screen's edge, seen while the form is lifted above the keyboard.
+    auto ground = make<View>(Rect(0, kScreenHeight, kScreenWidth, 120));
+    ground->setBackgroundColor(Color4B{24, 18, 26, 255});
+    addSubview(ground);
     const Size half = imageSize("i_bg_login.png", {240, 320});
     addSubview(imageView("i_bg_login.png", {0, 0}, half));
     addSubview(imageView("i_bg_login.png", {half.width, 0}, half, true));
