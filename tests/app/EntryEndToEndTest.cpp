@@ -1,0 +1,214 @@
+// The entry road played end to end: the real executable runs headless with an input script
+// against the scripted game server and the loopback resource host. First start, language,
+// the update, a refused login, then a successful one reaching the main menu. The screenshots
+// are kept as artefacts and probed for their key elements.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/ResourceHost.h"
+#include "support/ScriptedGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::Msg;
+
+// Starts the client with extra environment variables; returns its process id.
+pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("TAVIX_ROOT=", 0) != 0) env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// The exit code, or -1 when the client had to be stopped after the time-out.
+int waitForExit(pid_t pid, std::chrono::seconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// True when some pixel of the rectangle (points = pixels of the screenshot) passes the test.
+bool regionHas(const MutableTexture& shot, int x, int y, int w, int h, const std::function<bool(Color4B)>& wanted) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (wanted(shot.pixelAt(i, j))) return true;
+    return false;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Fields {  // reads a request's fields in order
+    Message message;
+    std::string text() { return message.readUTF(); }
+    int i32() { return message.readInt(); }
+};
+
+class EntryEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("tavix-entry-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Settings");
+        fs::create_directories(artefacts_);
+        // The client finds the resource host through its settings.
+        std::ofstream(root_ / "Settings" / "settings.json")
+            << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
+            << "\"}";
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+        resources_.setFile("demo/1.png", "picture one");
+        resources_.setFile("demo/2.png", "picture two");
+        resources_.setIndex("{\"source\":\"" + resources_.source() +
+                            "\",\"exchange\":1,\"magic\":{\"id\":\"1,2\",\"version\":1}}");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+
+    fs::path root_;
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+};
+
+TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
+    // Every connection: the client information is accepted; the test answers the rest itself.
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+
+    std::ofstream(root_ / "script.txt")
+        << "wait 20\n"
+        << "screenshot " << shot("first_run.png") << "\n"
+        << "tap 310 140\n"  // English
+        << "wait 20\n"
+        << "screenshot " << shot("first_run_warning.png") << "\n"
+        << "tap 240 240\n"  // OK: on to the login scene
+        << "wait 10\n"
+        << "screenshot " << shot("update.png") << "\n"
+        << "wait 600\n"
+        << "screenshot " << shot("login_form.png") << "\n"
+        << "tap 230 133\nwait 30\ntype alice\n"  // the form lifts while a field is edited
+        << "tap 230 63\nwait 30\ntype wrongpass\nkey return\nwait 30\n"
+        << "tap 240 255\n"  // Go
+        << "wait 400\n"
+        << "screenshot " << shot("refused.png") << "\n"
+        << "tap 230 133\nwait 30\ntype alice\n"
+        << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
+        << "tap 240 255\n"
+        << "wait 500\n"
+        << "screenshot " << shot("main_menu.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
+                                {"TAVIX_ROOT=" + root_.string()});
+    ASSERT_GT(client, 0);
+
+    // First connection: client information, language, login; the login is refused.
+    ASSERT_TRUE(server_.waitForRequests(3, std::chrono::seconds(90)));
+    server_.sendNow(Msg(4));
+    // Second connection (the leftover one closed silently): the same three, then accepted.
+    ASSERT_TRUE(server_.waitForRequests(6, std::chrono::seconds(60)));
+    server_.sendNow(Msg(3).i32(77).utf("alice").utf("session-77"));
+    server_.sendNow(Msg(21).byte(1));  // the character exists
+    ASSERT_TRUE(server_.waitForRequests(7, std::chrono::seconds(30)));
+    server_.sendNow(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf(""));
+
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);
+    EXPECT_EQ(server_.connections(), 2);
+
+    // The requests, in order and field by field.
+    auto requests = server_.requests();
+    ASSERT_GE(requests.size(), 7u);
+    const std::vector<int> commands = {-36, 16, 1, -36, 16, 1, 61};
+    for (std::size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(requests[i].commandId(), commands[i]) << i;
+    for (std::size_t first : {0u, 3u}) {
+        Fields language{requests[first + 1]};
+        EXPECT_EQ(language.text(), "eng");
+    }
+    const std::pair<std::size_t, const char*> logins[] = {{2, "wrongpass"}, {5, "secret2"}};
+    for (const auto& [index, password] : logins) {
+        Fields login{requests[index]};
+        EXPECT_EQ(login.text(), "alice");
+        EXPECT_EQ(login.text(), password);
+        EXPECT_EQ(login.text(), "2.6.6");
+    }
+    Fields gameType{requests[6]};
+    EXPECT_EQ(gameType.i32(), 17);
+    EXPECT_EQ(requests.size(), 7u) << "nothing else, no own-character request before the login";
+
+    // No password in the settings, the client log or any other file of the data root.
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "script.txt") continue;
+        const std::string contents = readAll(entry.path());
+        EXPECT_EQ(contents.find("wrongpass"), std::string::npos) << entry.path();
+        EXPECT_EQ(contents.find("secret2"), std::string::npos) << entry.path();
+    }
+    EXPECT_NE(readAll(root_ / "Settings" / "settings.json").find("\"USERNAME\": \"alice\""), std::string::npos);
+
+    // The screenshots show their key elements.
+    auto first = MutableTexture::createFromImage(shot("first_run.png"));
+    auto warning = MutableTexture::createFromImage(shot("first_run_warning.png"));
+    auto update = MutableTexture::createFromImage(shot("update.png"));
+    auto form = MutableTexture::createFromImage(shot("login_form.png"));
+    auto menu = MutableTexture::createFromImage(shot("main_menu.png"));
+    ASSERT_TRUE(first && warning && update && form && menu);
+    // Language picker: the red flag with its yellow star, the striped flag's blue corner.
+    EXPECT_TRUE(regionHas(*first, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }));
+    EXPECT_TRUE(regionHas(*first, 150, 125, 40, 30, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b < 80; }));
+    EXPECT_TRUE(regionHas(*first, 272, 114, 30, 20, [](Color4B c) { return c.b > 90 && c.r < 60; }));
+    // The warning: dark text on the paper and the golden OK button.
+    EXPECT_TRUE(regionHas(*warning, 84, 64, 312, 60, [](Color4B c) { return c.r < 120 && c.g < 90 && c.b < 60; }));
+    EXPECT_TRUE(regionHas(*warning, 190, 226, 100, 28, [](Color4B c) { return c.r > 220 && c.g > 140 && c.b < 110; }));
+    // The update face: the clock's cyan hand, the white progress line, no input fields yet.
+    EXPECT_TRUE(regionHas(*update, 210, 130, 60, 60, [](Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }));
+    EXPECT_TRUE(regionHas(*update, 130, 292, 340, 20, [](Color4B c) { return c.r > 240 && c.g > 240 && c.b > 240; }));
+    EXPECT_FALSE(regionHas(*update, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }));
+    // The login form: the dark name field, the blue Go button.
+    EXPECT_TRUE(regionHas(*form, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }));
+    EXPECT_TRUE(regionHas(*form, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; }));
+    // The main menu stands in plain colour.
+    EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255}));
+}
+
+}  // namespace
