@@ -9,7 +9,6 @@
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
-#include "net/MobileClient.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -446,7 +445,7 @@ void LoginPaperView::doSignUp() {
 
 void LoginPaperView::connectToServer() {
     auto& service = GlobalService::getInstance();
-    if (GlobalService::isConnected()) MobileClient::getInstance().manualDisconnect();
+    if (GlobalService::isConnected()) service.session().manualDisconnect();
     service.setConnectOKListener(this);
     service.setConnectFailListener(this);
     const int port = service.hostPort();

@@ -1,0 +1,376 @@
+// The first-run screen, the login scene and the login form without a window: a recording
+// connection, busy overlay and notices, and scene makers that record what opens next.
+
+#include "core/CoreTestSupport.h"
+#include "support/Pump.h"
+
+#include "core/GameResources.h"
+#include "core/ScreenScenes.h"
+#include "core/SettingsKeys.h"
+#include "core/model/Player.h"
+#include "entry/EntryViews.h"
+#include "entry/InformationScreen.h"
+#include "entry/LoginPaperView.h"
+#include "entry/LoginScreen.h"
+#include "net/GlobalService.h"
+#include "net/IMobileClient.h"
+#include "net/Message.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/Timers.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+namespace tavix {
+namespace {
+
+using entry::InformationScreen;
+using entry::LoginPaperView;
+using entry::LoginScreen;
+
+class RecordingClient final : public IMobileClient {
+public:
+    bool isConnected() const override { return connected; }
+    void setHandler(IMessageListener*) override {}
+    bool connectToHost(const std::string& host, std::uint16_t port) override {
+        calls.push_back("connect " + host + ":" + std::to_string(port));
+        return true;
+    }
+    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
+    void close() override { calls.push_back("close"); }
+    void manualDisconnect() override {
+        calls.push_back("manual disconnect");
+        connected = false;
+    }
+    bool connected = false;
+    std::vector<std::string> calls;
+    std::vector<Message> sent;
+};
+
+struct RecordingOverlay final : LoginLoadingView {
+    void showLoading() override { shown = true, ++shows; }
+    void hideLoading() override { shown = false; }
+    bool shown = false;
+    int shows = 0;
+};
+
+struct RecordingNotices final : Notices {
+    void makeText(const std::string& text, int seconds) override { toasts.push_back(text + "/" + std::to_string(seconds)); }
+    void showAlert(Alert alert) override { alerts.push_back(alert.message); }
+    std::vector<std::string> toasts, alerts;
+};
+
+// The language request the form sends goes out on the game connection, as in the executable.
+struct ConnectionRequests final : ServerRequests {
+    void setLanguageForApp(std::string_view code) override { GlobalService::getInstance().setLanguageForApp(code); }
+    void getCharacter(int playerId) override { GlobalService::getInstance().getCharacter(playerId); }
+    std::string version() const override { return GlobalService::VERSION(); }
+};
+
+class EntryTest : public testing::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        platform::MainQueue::reset();
+        platform::Scheduler::instance().reset();
+        platform::ui::Window::shared().reset();
+        platform::ui::Animator::reset();
+        CoreServices::setServerRequests(std::make_shared<ConnectionRequests>());
+        GlobalService::getInstance().setSession(&client_);
+        GlobalService::getInstance().setHostName("127.0.0.1");
+        GlobalService::getInstance().setHostPort(4000);
+        LoginLoadingView::install(overlay_);
+        Notices::install(notices_);
+        ScreenScenes::reset();
+        for (auto kind : {ScreenScenes::Kind::InformationScreen, ScreenScenes::Kind::LoginScreen})
+            ScreenScenes::install(kind, [this, kind] {
+                opened_.push_back(kind);
+                return platform::Scene::create();
+            });
+        GameController::setSceneReplacer([](std::shared_ptr<platform::Scene>) {});
+        platform::Settings::setString("RESOURCE_HOST_EN", "http://resources.invalid");
+        platform::Settings::setString("RESOURCE_HOST_VN", "http://resources.invalid");
+    }
+    void TearDown() override {
+        form_.reset();
+        platform::Reachability::setOverride(std::nullopt);
+        GlobalService::getInstance().setConnectOKListener(nullptr);
+        GlobalService::getInstance().setConnectFailListener(nullptr);
+        GlobalService::getInstance().setSession(nullptr);
+        GameController::setSceneReplacer({});
+        ScreenScenes::reset();
+        LoginLoadingView::install(nullptr);
+        Notices::install(nullptr);
+        platform::ui::Animator::reset();
+        platform::ui::Window::shared().reset();
+        platform::Scheduler::instance().reset();
+        platform::MainQueue::reset();
+        CoreFixture::TearDown();
+    }
+
+    LoginPaperView& form() {
+        if (!form_) form_ = std::make_shared<LoginPaperView>();
+        return *form_;
+    }
+    // The commands and text fields of every request sent so far.
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (Message message : client_.sent) {
+            std::string line = std::to_string(message.commandId());
+            while (message.available()) line += " " + message.readUTF();
+            out.push_back(line);
+        }
+        return out;
+    }
+    void runAnimations() {
+        for (int i = 0; i < 120; ++i) platform::ui::Animator::update(1.0 / 60);
+    }
+
+    RecordingClient client_;
+    std::shared_ptr<RecordingOverlay> overlay_ = std::make_shared<RecordingOverlay>();
+    std::shared_ptr<RecordingNotices> notices_ = std::make_shared<RecordingNotices>();
+    std::vector<ScreenScenes::Kind> opened_;
+    std::shared_ptr<LoginPaperView> form_;
+};
+
+// ---- the login form
+
+TEST_F(EntryTest, EveryFieldKeepsItsFirstFifteenCharacters) {
+    for (auto* field : {form().idField(), form().passField(), form().repassField()}) {
+        field->setText("ắbcdefghijklmn");  // 14 characters, one of them two bytes long
+        field->insertText("o");
+        EXPECT_EQ(field->text(), "ắbcdefghijklmno");
+        field->insertText("p");
+        EXPECT_EQ(field->text(), "ắbcdefghijklmno") << "a 16th character is cut";
+    }
+    EXPECT_TRUE(form().passField()->isSecureTextEntry());
+    EXPECT_TRUE(form().repassField()->isSecureTextEntry());
+}
+
+TEST_F(EntryTest, TabsShowTheRepeatFieldOnSignUpAndTheHintOnSignIn) {
+    EXPECT_TRUE(form().isSignInActive());
+    EXPECT_TRUE(form().repassField()->isHidden());
+    EXPECT_FALSE(form().hint()->isHidden());
+    form().signUpTouched();
+    EXPECT_FALSE(form().isSignInActive());
+    EXPECT_FALSE(form().repassField()->isHidden());
+    EXPECT_FALSE(form().repassFrame()->isHidden());
+    EXPECT_TRUE(form().hint()->isHidden());
+    runAnimations();
+    form().signUpTouched();  // already active: no switch animation
+    EXPECT_EQ(platform::ui::Animator::running(), 0u);
+    form().signInTouched();
+    EXPECT_TRUE(form().isSignInActive());
+    EXPECT_TRUE(form().repassField()->isHidden());
+}
+
+TEST_F(EntryTest, ALoginWithoutNameOrPasswordDoesNothing) {
+    const std::pair<const char*, const char*> cases[] = {{"", "pw"}, {"alice", ""}, {"", ""}};
+    for (const auto& [name, pass] : cases) {
+        form().loginWithName(name, pass);
+        EXPECT_FALSE(overlay_->shown) << name << "/" << pass;
+    }
+    EXPECT_TRUE(client_.calls.empty());
+    EXPECT_TRUE(client_.sent.empty());
+}
+
+TEST_F(EntryTest, GoConnectsThenSendsTheLanguageAndTheLoginAndKeepsThePasswordInMemoryOnly) {
+    form().idField()->setText("alice");
+    form().passField()->setText("secret");
+    form().goTouched();
+    EXPECT_TRUE(overlay_->shown);
+    EXPECT_EQ(client_.calls, (std::vector<std::string>{"connect 127.0.0.1:4000"}));
+    EXPECT_TRUE(client_.sent.empty()) << "nothing before the server accepts the client";
+    EXPECT_EQ(GameController::getPassword(), "secret");
+    EXPECT_EQ(GameController::savedPassword(), "") << "stored only once the server accepts the login";
+
+    client_.connected = true;
+    GlobalService::getInstance().tellConnectOK();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "1 alice secret 2.6.6"}));
+    EXPECT_TRUE(form().isConnectedToServer());
+    EXPECT_FALSE(platform::Settings::getString(settings_keys::PASSWORD));
+
+    form().loginWithName("alice", "other");  // the form's own connection: at once, no new connect
+    EXPECT_EQ(sent().back(), "1 alice other 2.6.6");
+    EXPECT_EQ(client_.calls.size(), 1u);
+}
+
+TEST_F(EntryTest, ALeftoverConnectionIsClosedSilentlyBeforeConnectingAnew) {
+    client_.connected = true;
+    form().loginWithName("alice", "secret");
+    EXPECT_EQ(client_.calls, (std::vector<std::string>{"manual disconnect", "connect 127.0.0.1:4000"}));
+}
+
+TEST_F(EntryTest, NoCharacterRequestWithTheLanguageBeforeASignIn) {
+    // A record left by a lost connection names nobody.
+    UIController::setMyInfo(nullptr);
+    UIController::myInfo()->resetPlayer();
+    form().loginWithName("alice", "secret");
+    client_.connected = true;
+    GlobalService::getInstance().tellConnectOK();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "1 alice secret 2.6.6"}));
+}
+
+TEST_F(EntryTest, AnUnusableServerAddressTakesTheConnectionFailureRoad) {
+    const std::pair<std::string, int> cases[] = {{"", 4000}, {"127.0.0.1", 0}, {"127.0.0.1", 65536}, {"127.0.0.1", -1}};
+    for (const auto& [host, port] : cases) {
+        opened_.clear();
+        form_.reset();
+        GlobalService::getInstance().setHostName(host);
+        GlobalService::getInstance().setHostPort(port);
+        form().loginWithName("alice", "secret");
+        EXPECT_TRUE(testing::pumpUntil([&] { return !opened_.empty(); }, std::chrono::seconds(2))) << host << ":" << port;
+        EXPECT_EQ(opened_, (std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::InformationScreen}));
+    }
+    EXPECT_TRUE(client_.calls.empty()) << "no connection attempt to a bad address";
+}
+
+TEST_F(EntryTest, ARefusedLoginForgetsEveryStoredPassword) {
+    GameController::saveLogin("bob", "old", true);
+    GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "old");
+    form().loginWithName("alice", "typed");
+    form().idField()->setText("alice");
+    form().onLoginFail();
+    EXPECT_FALSE(overlay_->shown);
+    EXPECT_FALSE(GameController::savedCredential(settings_keys::PASSWORD));
+    EXPECT_FALSE(GameController::savedCredential(settings_keys::TAVIX_LOGIN_OLDPASS));
+    EXPECT_EQ(GameController::getPassword(), "");
+    EXPECT_EQ(form().idField()->text(), "bob") << "the name of the last successful login";
+}
+
+TEST_F(EntryTest, TheRememberedLoginSignsInOnlyWithARealNameAndAPassword) {
+    GameController::setLanguage("EnglistTexts.plist");
+    struct Case {
+        const char* name;
+        const char* pass;
+        bool logsIn;
+    } cases[] = {{"alice", "secret", true}, {"alice", "", false}, {"", "secret", false}, {"User name", "secret", false}};
+    for (const auto& c : cases) {
+        client_.calls.clear();
+        form_.reset();
+        GameController::saveLogin(c.name, c.pass, true);
+        form().setHidden(true);
+        form().checkSaveLogin();
+        EXPECT_EQ(!client_.calls.empty(), c.logsIn) << c.name << "/" << c.pass;
+        EXPECT_EQ(form().isHidden(), c.logsIn) << "the form waits for the player otherwise";
+    }
+}
+
+TEST_F(EntryTest, ShowInputEndsOnTheInputFaceEvenWhenCalledTwice) {
+    form().showLoading();
+    EXPECT_FALSE(form().updateFace()->isHidden());
+    EXPECT_TRUE(form().inputFace()->isHidden());
+    form().showInput();
+    platform::ui::Animator::update(0.2);
+    form().showInput();
+    runAnimations();
+    EXPECT_TRUE(form().updateFace()->isHidden());
+    EXPECT_FALSE(form().inputFace()->isHidden());
+    EXPECT_TRUE(form().inputFace()->transform().isIdentity());
+}
+
+TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndRetries) {
+    int retries = 0;
+    form().setRetryAction([&] { ++retries; });
+    form().showLoading();
+    form().showUpdateFailed("failed");
+    EXPECT_FALSE(form().retryButton()->isHidden());
+    form().retryButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(form().retryButton()->isHidden());
+}
+
+// ---- the login scene
+
+TEST_F(EntryTest, WithoutNetworkTheLoginSceneGivesWayToTheFirstRunScreenOnTheNextFrame) {
+    platform::Reachability::setOverride(false);
+    auto scene = LoginScreen::scene();
+    scene->onEnter();  // as the director runs it
+    EXPECT_TRUE(opened_.empty());
+    platform::Scheduler::instance().tick(1.0 / 60);
+    EXPECT_EQ(opened_, (std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::InformationScreen}));
+    scene->onExit();
+}
+
+TEST_F(EntryTest, AfterASignOutTheLoginSceneRunsNoUpdate) {
+    platform::Reachability::setOverride(true);
+    GameController::setGameLogout(true);
+    GameController::setAlreadyShowWelcome(1);
+    auto screen = std::make_shared<LoginScreen>();
+    EXPECT_FALSE(screen->updateRunning());
+    EXPECT_TRUE(screen->loginView()->updateFace()->isHidden() || screen->loginView()->updateFace()->isAnimating());
+    screen->showErrorMessage("refused");
+    EXPECT_EQ(notices_->toasts, (std::vector<std::string>{"refused/2"}));
+    EXPECT_FALSE(overlay_->shown);
+}
+
+// ---- the first-run screen
+
+TEST_F(EntryTest, TheWarningFollowsTheNetwork) {
+    GameController::setLanguage("EnglistTexts.plist");
+    struct Case {
+        bool reachable;
+        const char* text;
+        int okTag;
+    } cases[] = {{true, "INFORSCREEN_FIRST_WARNING", InformationScreen::kGoOn},
+                 {false, "NETWORK_SETTINGS", InformationScreen::kCheckAgain}};
+    for (const auto& c : cases) {
+        opened_.clear();
+        platform::Reachability::setOverride(c.reachable);
+        InformationScreen screen;
+        EXPECT_EQ(screen.txtWarning()->text(), entry::text(c.text));
+        EXPECT_FALSE(screen.btnOk()->isHidden());
+        EXPECT_EQ(screen.btnOk()->tag(), c.okTag);
+        EXPECT_TRUE(screen.btnUseWifi()->isHidden());
+        EXPECT_EQ(screen.lbOk()->text(), "OK");
+        screen.touchYes();
+        EXPECT_EQ(opened_.size(), c.reachable ? 1u : 0u);
+        // The carrier network leads on to the warning with its OK when the internet is there.
+        screen.networkSelected(InformationScreen::kCarrier);
+        EXPECT_EQ(screen.txtWarning()->text(), entry::text(c.text));
+    }
+}
+
+TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
+    platform::Reachability::setOverride(true);
+    {
+        InformationScreen screen;
+        ASSERT_NE(screen.lang(), nullptr);
+        EXPECT_NE(screen.lang()->superview(), nullptr) << "shown over the warning";
+        EXPECT_FALSE(GameController::isNotFirstTime());
+        screen.lang()->touchVN();
+        EXPECT_EQ(GameController::getLanguage(), "VNTexts.plist");
+        EXPECT_EQ(screen.lang()->superview(), nullptr);
+        EXPECT_EQ(screen.lbUseWifi()->text(), entry::text("WIFI"));
+        EXPECT_EQ(screen.txtWarning()->text(), GameResources::getText("INFORSCREEN_FIRST_WARNING"));
+        EXPECT_EQ(screen.lbOk()->text(), "OK");
+    }
+    {
+        InformationScreen screen;  // a language is chosen: no picker
+        EXPECT_EQ(screen.lang(), nullptr);
+    }
+    platform::Settings::remove(settings_keys::LANGUAGE);
+    GameController::reset();
+    GameController::setNotFirstTime(true, true);
+    {
+        InformationScreen screen;  // opened because the network failed: made, not shown
+        ASSERT_NE(screen.lang(), nullptr);
+        EXPECT_EQ(screen.lang()->superview(), nullptr);
+    }
+}
+
+TEST(EntryViewsTest, LoopbackLinksAreRecognised) {
+    const std::pair<const char*, bool> cases[] = {{"http://127.0.0.1:8080", true}, {"http://localhost", true},
+                                                  {"http://127.0.0.10", false}, {"http://localhost.example", false},
+                                                  {"http://example.com/127.0.0.1", false}, {"", false}};
+    for (const auto& [link, loopback] : cases) EXPECT_EQ(entry::isLoopbackLink(link), loopback) << link;
+}
+
+}  // namespace
+}  // namespace tavix
