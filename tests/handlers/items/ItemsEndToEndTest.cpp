@@ -5,28 +5,10 @@
 
 #include "handlers/items/ItemFakes.h"
 
-#include "net/ConnectListeners.h"
-#include "net/GlobalService.h"
-#include "net/MobileClient.h"
-#include "support/Pump.h"
-
-#include <algorithm>
-#include <chrono>
-#include <functional>
+#include "support/ScriptedSession.h"
 
 namespace tavix::testing::items {
 namespace {
-
-using namespace std::chrono_literals;
-
-bool saw(const RecordingScreen& screen, const std::string& line) {
-    return std::find(screen.calls.begin(), screen.calls.end(), line) != screen.calls.end();
-}
-
-struct Connected : ConnectOKListener {
-    void onConnectOK() override { told = true; }
-    bool told = false;
-};
 
 // Opens the trade view the way the trade screens do: it registers itself in the trade slot.
 class OpeningTradeViews : public TradeViews {
@@ -40,16 +22,6 @@ public:
 
 private:
     FakeTradeView& view_;
-};
-
-// One exchange: what a screen asks for, the exact request that must reach the server, what the
-// server answers, and the sign on the client's side that the answers have been handled.
-struct Step {
-    const char* what;
-    std::function<void(GlobalService&)> ask;
-    Msg request;
-    std::vector<Msg> answers;
-    std::function<bool()> handled;
 };
 
 Msg& characterItem(Msg& m, int inventoryId, int itemId, int type, bool worn, int strength, int count) {
@@ -76,27 +48,19 @@ Msg& receivedItem(Msg& m) {
         .i32(0).i32(0).i32(0).i32(0).i32(1);
 }
 
-class ItemsEndToEndTest : public ItemHandlerTest {
+class ItemsEndToEndTest : public ItemHandlerTest, protected ScriptedSession {
 protected:
     void SetUp() override {
         ItemHandlerTest::SetUp();
         TradeViews::install(std::make_shared<OpeningTradeViews>(trade));
-        service.setSession(&client);
-        service.setHostName("127.0.0.1");
-        service.setHostPort(server.port());
+        attach();
         GameController::setScreen(&menu);
     }
     void TearDown() override {
-        client.setHandler(nullptr);
-        client.close();
-        EXPECT_TRUE(client.waitForThreads(5s));
-        service.setSession(nullptr);
+        detach();
         ItemHandlerTest::TearDown();
     }
 
-    ScriptedGameServer server;
-    MobileClient client;
-    GlobalService& service = GlobalService::getInstance();
     FakeMainScreen menu;
     FakeShop shop;
     FakeBag bag;
@@ -131,7 +95,7 @@ TEST_F(ItemsEndToEndTest, ShopWorkshopFleaMarketTradeAndExchangeAgainstTheServer
     Msg tradeDone = Msg(126).byte(66).i64(5'000'000'350LL).i64(9'790).i32(777);
     receivedItem(tradeDone).i32(-1).i32(1);
 
-    const std::vector<Step> steps = {
+    const std::vector<ScriptStep> steps = {
         {"own character", [](auto& s) { s.getCharacter(kMe); }, Msg(104).byte(27).i32(kMe), {character},
          [&] { return saw(menu, "onGetCharacterInfo"); }},
         {"the shop's magic stones",
@@ -192,33 +156,7 @@ TEST_F(ItemsEndToEndTest, ShopWorkshopFleaMarketTradeAndExchangeAgainstTheServer
          [&] { return saw(purchase, "exchangeSuccess"); }},
     };
 
-    server.expect(Msg(-36)).send(Msg(-36).byte(1));
-    for (const auto& step : steps) {
-        server.expect(step.request);
-        for (const auto& answer : step.answers) server.send(answer);
-    }
-    Connected connected;
-    service.setConnectOKListener(&connected);
-    service.connect();
-    ASSERT_TRUE(pumpUntil([&] { return connected.told; }));
-
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.ask(service);
-        ASSERT_TRUE(pumpUntil(step.handled));
-    }
-    ASSERT_TRUE(server.waitForRequests(steps.size() + 1));
-    pumpFor(20ms);  // nothing further arrives
-
-    // Every request, byte for byte.
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), steps.size() + 1);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE(steps[i].what);
-        EXPECT_EQ(requests[i + 1].commandId(), steps[i].request.message().commandId());
-        EXPECT_EQ(requests[i + 1].data(), steps[i].request.message().data());
-    }
-    EXPECT_TRUE(server.mismatches().empty());
+    ASSERT_NO_FATAL_FAILURE(play(steps));
 
     // What the screens heard.
     EXPECT_EQ(bag.calls, std::vector<std::string>{call("onSellItem", text("SELL_SUCCESS"), 600, 120, 1)});

@@ -4,37 +4,10 @@
 
 #include "handlers/rooms/RoomFakes.h"
 
-#include "net/ConnectListeners.h"
-#include "net/GlobalService.h"
-#include "net/MobileClient.h"
-#include "support/Pump.h"
-
-#include <algorithm>
-#include <chrono>
+#include "support/ScriptedSession.h"
 
 namespace tavix::testing::rooms {
 namespace {
-
-using namespace std::chrono_literals;
-
-bool saw(const RecordingScreen& screen, const std::string& line, long times = 1) {
-    return std::count(screen.calls.begin(), screen.calls.end(), line) >= times;
-}
-
-struct Connected : ConnectOKListener {
-    void onConnectOK() override { told = true; }
-    bool told = false;
-};
-
-// One exchange: what a screen asks for, the exact request that must reach the server, what the
-// server answers, and the sign on the client's side that the answers have been handled.
-struct Step {
-    const char* what;
-    std::function<void(GlobalService&)> ask;
-    Msg request;
-    std::vector<Msg> answers;
-    std::function<bool()> handled;
-};
 
 Msg seatOf(Msg message, int id, const char* name, std::int64_t stone, const char* look, int level, bool ready) {
     return message.i32(id).utf(name).i64(stone).byte(1).utf(look).i32(level).boolean(ready);
@@ -57,30 +30,22 @@ Msg shot(int shooter, int target, int damage) {
         .byte(-1).f32(11).f32(-5).f32(100).f32(288).f32(710).f32(300).f32(1.6f).byte(0);
 }
 
-class RoomBattleEndToEndTest : public RoomHandlerTest {
+class RoomBattleEndToEndTest : public RoomHandlerTest, protected ScriptedSession {
 protected:
     void SetUp() override {
         RoomHandlerTest::SetUp();
         GameController::setBoardID(0);
         me().setUsername("me");
-        service.setSession(&client);
-        service.setHostName("127.0.0.1");
-        service.setHostPort(server.port());
+        attach();
         list.next = &waiting;
         waiting.next = &battle;
         GameController::setScreen(&list);
     }
     void TearDown() override {
-        client.setHandler(nullptr);
-        client.close();
-        EXPECT_TRUE(client.waitForThreads(5s));
-        service.setSession(nullptr);
+        detach();
         RoomHandlerTest::TearDown();
     }
 
-    ScriptedGameServer server;
-    MobileClient client;
-    GlobalService& service = GlobalService::getInstance();
     FakeRoomList list;
     FakeWaitingRoom waiting;
     FakeBattle battle;
@@ -88,7 +53,7 @@ protected:
 
 TEST_F(RoomBattleEndToEndTest, ARoomAndATwoTurnBattlePlayedAgainstTheServer) {
     const MoveItem walk[] = {MoveItem(MoveItem::kRight, 6)};
-    const std::vector<Step> steps = {
+    const std::vector<ScriptStep> steps = {
         {"room list", [](auto& s) { s.requestBoardListWithRoomId(kRoom); }, Msg(7).i32(kRoom),
          {Msg(7).i32(kRoom).i32(1).i32(11).i32(1).boolean(false).i32(9).i32(4).boolean(false).utf("Old").i32(4)
               .byte(0).i32(0)},
@@ -186,34 +151,8 @@ TEST_F(RoomBattleEndToEndTest, ARoomAndATwoTurnBattlePlayedAgainstTheServer) {
         {"leave the lobby", [](auto& s) { s.leaveLobby(); }, Msg(104).byte(47), {}, [] { return true; }},
     };
 
-    server.expect(Msg(-36)).send(Msg(-36).byte(1));
-    for (const auto& step : steps) {
-        server.expect(step.request);
-        for (const auto& answer : step.answers) server.send(answer);
-    }
-    Connected connected;
-    service.setConnectOKListener(&connected);
-    service.connect();
-    ASSERT_TRUE(pumpUntil([&] { return connected.told; }));
-
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.ask(service);
-        ASSERT_TRUE(pumpUntil(step.handled));
-    }
-    ASSERT_TRUE(server.waitForRequests(steps.size() + 1));
-    pumpFor(20ms);  // nothing further arrives
-
-    // Every request, byte for byte.
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), steps.size() + 1);
-    EXPECT_EQ(requests[0].commandId(), -36);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE(steps[i].what);
-        EXPECT_EQ(requests[i + 1].commandId(), steps[i].request.message().commandId());
-        EXPECT_EQ(requests[i + 1].data(), steps[i].request.message().data());
-    }
-    EXPECT_TRUE(server.mismatches().empty());
+    ASSERT_NO_FATAL_FAILURE(play(steps));
+    EXPECT_EQ(server.requests()[0].commandId(), -36);
 
     // What the screens heard.
     EXPECT_EQ(list.calls, (std::vector<std::string>{"onReceiveRoomList 1 1", "onChoseRoom", "onCreateRoomDone 12",

@@ -4,59 +4,24 @@
 
 #include "handlers/social/SocialFakes.h"
 
-#include "net/ConnectListeners.h"
-#include "net/GlobalService.h"
-#include "net/MobileClient.h"
 #include "support/Pump.h"
-
-#include <algorithm>
-#include <chrono>
-#include <functional>
+#include "support/ScriptedSession.h"
 
 namespace tavix::testing::social {
 namespace {
 
-using namespace std::chrono_literals;
-
-bool saw(const RecordingScreen& screen, const std::string& line, long times = 1) {
-    return std::count(screen.calls.begin(), screen.calls.end(), line) >= times;
-}
-
-struct Connected : ConnectOKListener {
-    void onConnectOK() override { told = true; }
-    bool told = false;
-};
-
-// One exchange: what a screen asks for, the exact request that must reach the server, what the
-// server answers, and the sign on the client's side that the answers have been handled.
-struct Step {
-    const char* what;
-    std::function<void(GlobalService&)> ask;
-    Msg request;
-    std::vector<Msg> answers;
-    std::function<bool()> handled;
-};
-
-class SocialEndToEndTest : public SocialHandlerTest {
+class SocialEndToEndTest : public SocialHandlerTest, protected ScriptedSession {
 protected:
     void SetUp() override {
         SocialHandlerTest::SetUp();
-        service.setSession(&client);
-        service.setHostName("127.0.0.1");
-        service.setHostPort(server.port());
+        attach();
         GameController::setScreen(&menu);
     }
     void TearDown() override {
-        client.setHandler(nullptr);
-        client.close();
-        EXPECT_TRUE(client.waitForThreads(5s));
-        service.setSession(nullptr);
+        detach();
         SocialHandlerTest::TearDown();
     }
 
-    ScriptedGameServer server;
-    MobileClient client;
-    GlobalService& service = GlobalService::getInstance();
     FakeMainScreen menu;
     FakeSocialScreen social;
 };
@@ -78,7 +43,7 @@ TEST_F(SocialEndToEndTest, FriendsInboxPrivateAndWorldChatAgainstTheServer) {
                       .i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(9).i32(3).i32(1).f32(75.0f)
                       .i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
 
-    const std::vector<Step> steps = {
+    const std::vector<ScriptStep> steps = {
         {"the main menu asks for the friend list", [](auto& s) { s.requestFriendListWithOffset(friends().offsetInbox()); },
          Msg(121).byte(1).i32(0), {friendList}, [&] { return saw(menu, "responseGetFriendsListSuccess"); }},
         {"then for the inbox", [](auto& s) { s.getMsgInbox(friends().offsetInbox()); }, Msg(19).byte(5).i32(0),
@@ -131,33 +96,7 @@ TEST_F(SocialEndToEndTest, FriendsInboxPrivateAndWorldChatAgainstTheServer) {
          {Msg(121).byte(6).i32(10).boolean(true)}, [&] { return saw(menu, "responseGetFriendsListSuccess", 2); }},
     };
 
-    server.expect(Msg(-36)).send(Msg(-36).byte(1));
-    for (const auto& step : steps) {
-        server.expect(step.request);
-        for (const auto& answer : step.answers) server.send(answer);
-    }
-    Connected connected;
-    service.setConnectOKListener(&connected);
-    service.connect();
-    ASSERT_TRUE(pumpUntil([&] { return connected.told; }));
-
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.ask(service);
-        ASSERT_TRUE(pumpUntil(step.handled));
-    }
-    ASSERT_TRUE(server.waitForRequests(steps.size() + 1));
-    pumpFor(20ms);  // nothing further arrives
-
-    // Every request, byte for byte.
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), steps.size() + 1);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE(steps[i].what);
-        EXPECT_EQ(requests[i + 1].commandId(), steps[i].request.message().commandId());
-        EXPECT_EQ(requests[i + 1].data(), steps[i].request.message().data());
-    }
-    EXPECT_TRUE(server.mismatches().empty());
+    ASSERT_NO_FATAL_FAILURE(play(steps));
 
     // What the screens, the window and the banner heard.
     EXPECT_EQ(menu.calls, (std::vector<std::string>{"responseGetFriendsListSuccess", "onMsgInbox",
@@ -202,10 +141,7 @@ TEST_F(SocialEndToEndTest, TheInboxRowFollowsTheConversation) {
         .expect(Msg(19).byte(2)).send(privateLine(103, kMe, "me", 10, "bob", "yes, here", 3000))
         .send(privateLine(104, 10, "bob", kMe, "me", "great", 4000))
         .expect(Msg(19).byte(7)).send(Msg(19).byte(7).i32(104).byte(1));
-    Connected connected;
-    service.setConnectOKListener(&connected);
-    service.connect();
-    ASSERT_TRUE(pumpUntil([&] { return connected.told; }));
+    ASSERT_TRUE(connectToServer());
 
     service.requestFriendListWithOffset(0);
     service.getMsgInbox(0);
