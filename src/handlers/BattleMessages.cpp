@@ -1,5 +1,6 @@
 #include "handlers/BattleMessages.h"
 
+#include "handlers/ItemFields.h"
 #include "net/Message.h"
 
 namespace tavix::battle_messages {
@@ -268,40 +269,7 @@ VoiceChat readVoiceChat(Message& message) {
 }
 
 std::shared_ptr<ItemInfo> readRewardItem(Message& message) {
-    auto item = std::make_shared<ItemInfo>();
-    item->setInventoryItemId(message.readInt());
-    const std::int32_t itemId = message.readInt();
-    item->setItemId(itemId);
-    item->setItemIdForImage(itemId);
-    item->setItemType(message.readInt());
-    item->setItemName(message.readUTF());
-    item->setItemGenderRequire(message.readInt());
-    item->setItemIndex(message.readInt());
-    item->setItemExpiredTime(message.readInt());
-    item->setItemInUsed(message.readBool() != 0);
-    item->setAttack(message.readInt());
-    item->setDefend(message.readInt());
-    item->setAccuracy(message.readInt());
-    item->setStrength(message.readInt());
-    item->setHp(message.readInt());
-    item->setEvade(message.readInt());
-    item->setItemLevelRequire(message.readInt());
-    item->setItemCost(message.readInt());
-    item->setIncreaseStatsLevel(message.readInt());
-    item->setExtraAttack(message.readInt());
-    item->setExtraDefend(message.readInt());
-    item->setExtraHp(message.readInt());
-    item->setExtraStrength(message.readInt());
-    item->setExtraAccuaracy(message.readInt());
-    item->setExtraEvade(message.readInt());
-    if (item->itemType() == ItemInfo::kStaff) {
-        item->setMagicType(message.readInt());
-        item->setMagicLevel(message.readInt());
-        item->setMagicBasicPoint(message.readInt());
-        item->setMagicExtraPoint(message.readInt());
-    }
-    item->setCount(message.readInt());
-    return item;
+    return item_fields::readOwnedItem(message, false);
 }
 
 SpellCatalogue readSpellCatalogue(Message& message) {

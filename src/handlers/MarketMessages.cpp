@@ -1,18 +1,13 @@
 #include "handlers/MarketMessages.h"
 
+#include "handlers/ItemFields.h"
 #include "net/Message.h"
 
 namespace tavix::market_messages {
 namespace {
 
-void readSixStats(Message& m, ItemInfo& item) {
-    item.setAttack(m.readInt());
-    item.setDefend(m.readInt());
-    item.setAccuracy(m.readInt());
-    item.setStrength(m.readInt());
-    item.setHp(m.readInt());
-    item.setEvade(m.readInt());
-}
+using item_fields::readItemStats;
+using item_fields::readMagic;
 
 // The extras in the order the flea market and the trade carry them.
 void readSixExtras(Message& m, ItemInfo& item) {
@@ -24,11 +19,30 @@ void readSixExtras(Message& m, ItemInfo& item) {
     item.setExtraEvade(m.readInt());
 }
 
-void readMagic(Message& m, ItemInfo& item) {
-    item.setMagicType(m.readInt());
-    item.setMagicLevel(m.readInt());
-    item.setMagicBasicPoint(m.readInt());
-    item.setMagicExtraPoint(m.readInt());
+// The level required, the stats, the extras and the magic, as every market and trade item ends.
+void readRequirementAndStats(Message& m, ItemInfo& item) {
+    item.setItemLevelRequire(m.readInt());
+    readItemStats(m, item);
+    item.setIncreaseStatsLevel(m.readInt());
+    readSixExtras(m, item);
+    readMagic(m, item);
+}
+
+// From the image id on, as the buy answer and a received trade item carry an item.
+std::shared_ptr<ItemInfo> readPlacedItem(Message& m, std::int32_t inventoryId) {
+    auto item = std::make_shared<ItemInfo>();
+    item->setInventoryItemId(inventoryId);
+    item->setItemIdForImage(m.readInt());
+    item->setItemType(m.readInt());
+    item->setItemName(m.readUTF());
+    item->setTopPosition(m.readInt());
+    item->setLeftPosition(m.readInt());
+    item->setItemGenderRequire(m.readInt());
+    item->setItemIndex(m.readInt());
+    item->setItemExpiredTime(m.readInt());
+    item->setItemCost(m.readInt());
+    readRequirementAndStats(m, *item);
+    return item;
 }
 
 std::shared_ptr<ItemInfo> readListingRecord(Message& m) {
@@ -41,35 +55,19 @@ std::shared_ptr<ItemInfo> readListingRecord(Message& m) {
     item->setItemExpiredTime(m.readInt());
     item->setItemFlaeGoldCost(m.readInt());    // gold before stone in a listing
     item->setItemFlaeStoneCost(m.readInt());
-    item->setItemLevelRequire(m.readInt());
-    readSixStats(m, *item);
-    item->setIncreaseStatsLevel(m.readInt());
-    readSixExtras(m, *item);
-    readMagic(m, *item);
+    readRequirementAndStats(m, *item);
     item->setItemDescription(m.readUTF());
     item->setItemIdForImage(m.readInt());
     return item;
 }
 
 std::shared_ptr<ItemInfo> readBoughtListing(Message& m) {
-    auto item = std::make_shared<ItemInfo>();
-    item->setItemFlaeStoneCost(m.readInt());   // stone before gold in the buy answer
-    item->setItemFlaeGoldCost(m.readInt());
-    item->setInventoryItemId(m.readInt());
-    item->setItemIdForImage(m.readInt());
-    item->setItemType(m.readInt());
-    item->setItemName(m.readUTF());
-    item->setTopPosition(m.readInt());
-    item->setLeftPosition(m.readInt());
-    item->setItemGenderRequire(m.readInt());
-    item->setItemIndex(m.readInt());
-    item->setItemExpiredTime(m.readInt());
-    item->setItemCost(m.readInt());
-    item->setItemLevelRequire(m.readInt());
-    readSixStats(m, *item);
-    item->setIncreaseStatsLevel(m.readInt());
-    readSixExtras(m, *item);
-    readMagic(m, *item);
+    const std::int32_t stone = m.readInt();  // stone before gold in the buy answer
+    const std::int32_t gold = m.readInt();
+    const std::int32_t inventoryId = m.readInt();
+    auto item = readPlacedItem(m, inventoryId);
+    item->setItemFlaeStoneCost(stone);
+    item->setItemFlaeGoldCost(gold);
     return item;
 }
 
@@ -80,32 +78,13 @@ std::shared_ptr<ItemInfo> readOfferedItem(Message& m, std::int32_t inventoryId) 
     item->setItemType(m.readInt());
     item->setItemName(m.readUTF());
     item->setItemGenderRequire(m.readInt());
-    item->setItemLevelRequire(m.readInt());
-    readSixStats(m, *item);
-    item->setIncreaseStatsLevel(m.readInt());
-    readSixExtras(m, *item);
-    readMagic(m, *item);
+    readRequirementAndStats(m, *item);
     item->setCount(m.readInt());
     return item;
 }
 
 std::shared_ptr<ItemInfo> readReceivedItem(Message& m, std::int32_t inventoryId) {
-    auto item = std::make_shared<ItemInfo>();
-    item->setInventoryItemId(inventoryId);
-    item->setItemIdForImage(m.readInt());
-    item->setItemType(m.readInt());
-    item->setItemName(m.readUTF());
-    item->setTopPosition(m.readInt());
-    item->setLeftPosition(m.readInt());
-    item->setItemGenderRequire(m.readInt());
-    item->setItemIndex(m.readInt());
-    item->setItemExpiredTime(m.readInt());
-    item->setItemCost(m.readInt());
-    item->setItemLevelRequire(m.readInt());
-    readSixStats(m, *item);
-    item->setIncreaseStatsLevel(m.readInt());
-    readSixExtras(m, *item);
-    readMagic(m, *item);
+    auto item = readPlacedItem(m, inventoryId);
     item->setCount(m.readInt());
     return item;
 }
