@@ -1,26 +1,11 @@
 #include "net/requests/BattleRequests.h"
 
 #include "core/model/Battle.h"
+#include "net/requests/RequestBodies.h"
 
 namespace tavix {
-namespace {
 
-constexpr std::int8_t kInGame = 104;  // the in-room and in-game command; the sub-command opens the body
-
-Message inGame(std::int8_t subCommand) {
-    Message message(kInGame);
-    message.writeByte(subCommand);
-    return message;
-}
-
-Message atTable(std::int8_t subCommand, std::int32_t roomId, std::int32_t boardId) {
-    Message message = inGame(subCommand);
-    message.writeInt(roomId);
-    message.writeInt(boardId);
-    return message;
-}
-
-}  // namespace
+using namespace request_bodies;
 
 void BattleRequests::startGameWithRoomId(std::int32_t roomId, std::int32_t board) {
     sendRequest("CS_START_GAME", atTable(1, roomId, board));
@@ -63,17 +48,17 @@ void BattleRequests::doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boa
 }
 
 void BattleRequests::requestGetUserSpells() {
-    sendRequest("CS_GET_USER_SPELLS", inGame(34));
+    sendRequest("CS_GET_USER_SPELLS", subRequest(kInRoom, 34));
 }
 
 void BattleRequests::chooseSpell(std::span<const std::int32_t> spellIds) {
-    Message message = inGame(35);
+    Message message = subRequest(kInRoom, 35);
     for (const std::int32_t id : spellIds) message.writeInt(id);
     sendRequest("CS_CHOOSE_SPELLS", std::move(message));
 }
 
 void BattleRequests::requestGetSpells() {
-    sendRequest("CS_GET_ALL_SPELLS", inGame(36));
+    sendRequest("CS_GET_ALL_SPELLS", subRequest(kInRoom, 36));
 }
 
 }  // namespace tavix

@@ -1,22 +1,20 @@
 #include "net/requests/GiftRequests.h"
 
+#include "net/requests/RequestBodies.h"
 #include "platform/foundation/Log.h"
 
 namespace tavix {
+
+using namespace request_bodies;
+
 namespace {
 
 constexpr std::int8_t kGift = 111;  // the gift and configuration command
 
-Message gift(std::int8_t subCommand) {
-    Message message(kGift);
-    message.writeByte(subCommand);
-    return message;
-}
-
 }  // namespace
 
 void GiftRequests::choseGiftType(std::int32_t giftType, std::int32_t giftItemType, std::int32_t value) {
-    Message message = gift(3);
+    Message message = subRequest(kGift, 3);
     message.writeByte(static_cast<std::int8_t>(giftType));
     message.writeByte(static_cast<std::int8_t>(giftItemType));
     message.writeInt(value);
@@ -25,12 +23,12 @@ void GiftRequests::choseGiftType(std::int32_t giftType, std::int32_t giftItemTyp
 
 void GiftRequests::getGiftExchangeInfo() {
     platform::consoleLog("CS_EVENT_GIFT_EXCHANGE_INFO");
-    sendRequest("CS_EVENT_GIFT_EXCHANGE_INFO", gift(4));
+    sendRequest("CS_EVENT_GIFT_EXCHANGE_INFO", subRequest(kGift, 4));
 }
 
 void GiftRequests::exchageGiftId(std::int32_t giftId, std::int32_t count) {
     platform::consoleLog("CS_EXCHANGE_EVENT_GIFT");
-    Message message = gift(5);
+    Message message = subRequest(kGift, 5);
     message.writeInt(giftId);
     message.writeInt(count);
     sendRequest("CS_EXCHANGE_EVENT_GIFT", std::move(message));

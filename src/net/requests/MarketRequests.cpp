@@ -1,24 +1,16 @@
 #include "net/requests/MarketRequests.h"
 
+#include "net/requests/RequestBodies.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/foundation/Log.h"
 
 namespace tavix {
+
+using namespace request_bodies;
+
 namespace {
 
 constexpr std::int8_t kMarket = 126;  // the flea-market and trade command
-
-Message market(std::int8_t subCommand) {
-    Message message(kMarket);
-    message.writeByte(subCommand);
-    return message;
-}
-
-Message withKey(std::int8_t subCommand, std::int32_t key) {
-    Message message = market(subCommand);
-    message.writeInt(key);
-    return message;
-}
 
 bool isPriceOrNothing(std::int64_t amount) { return amount == 0 || isSendableAmount(amount); }
 
@@ -29,7 +21,7 @@ void MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t g
         platform::consoleLog("CS_SUBMIT_MARKET_ITEM refused: the price is not positive");
         return;
     }
-    Message message = market(53);
+    Message message = subRequest(kMarket, 53);
     message.writeInt(inventoryId);
     message.writeInt(stonePrize);
     message.writeInt(goldPrize);
@@ -37,13 +29,13 @@ void MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t g
 }
 
 void MarketRequests::doCancelMarketItem(std::int32_t inventoryId) {
-    Message message = market(54);
+    Message message = subRequest(kMarket, 54);
     message.writeInt(inventoryId);
     sendRequest("CS_CANCEL_MARKET_ITEM", std::move(message));
 }
 
 void MarketRequests::doBuyMarketItem(std::int32_t itemId, std::int32_t gold, std::int32_t stone) {
-    Message message = market(55);
+    Message message = subRequest(kMarket, 55);
     message.writeInt(itemId);
     message.writeInt(stone);
     message.writeInt(gold);
@@ -51,17 +43,17 @@ void MarketRequests::doBuyMarketItem(std::int32_t itemId, std::int32_t gold, std
 }
 
 void MarketRequests::doGetItemList(std::int8_t itemType) {
-    Message message = market(56);
+    Message message = subRequest(kMarket, 56);
     message.writeByte(itemType);
     sendRequest("CS_GET_MARKET_ITEMS_LIST", std::move(message));
 }
 
 void MarketRequests::doRequireTransactionWith(std::int32_t userId) {
-    sendRequest("CS_REQUIRE_TRANSACTION", withKey(60, userId));
+    sendRequest("CS_REQUIRE_TRANSACTION", subRequestWithInt(kMarket, 60, userId));
 }
 
 void MarketRequests::doAcceptTransaction(std::int32_t transactionKey, bool accept) {
-    Message message = withKey(61, transactionKey);
+    Message message = subRequestWithInt(kMarket, 61, transactionKey);
     message.writeBool(accept ? 1 : 0);
     sendRequest("CS_ACCEPT_TRANSACTION", std::move(message));
 }
@@ -72,7 +64,7 @@ void MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool 
         platform::consoleLog("CS_CONFIRMED_ITEM refused: the offer is negative");
         return;
     }
-    Message message = withKey(62, transactionKey);
+    Message message = subRequestWithInt(kMarket, 62, transactionKey);
     message.writeBool(isConfirm ? 1 : 0);
     if (isConfirm) {
         message.writeLong(gold);  // sign-extended
@@ -84,15 +76,15 @@ void MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool 
 }
 
 void MarketRequests::doConfirmTransaction(std::int32_t transactionKey) {
-    sendRequest("CS_CONFIRMED_TRANSACTION", withKey(63, transactionKey));
+    sendRequest("CS_CONFIRMED_TRANSACTION", subRequestWithInt(kMarket, 63, transactionKey));
 }
 
 void MarketRequests::doLeaveTransaction(std::int32_t transactionKey) {
-    sendRequest("CS_LEAVE_TRANSACTION", withKey(64, transactionKey));
+    sendRequest("CS_LEAVE_TRANSACTION", subRequestWithInt(kMarket, 64, transactionKey));
 }
 
 void MarketRequests::doChatTransaction(std::int32_t transactionKey, std::string_view content) {
-    Message message = withKey(67, transactionKey);
+    Message message = subRequestWithInt(kMarket, 67, transactionKey);
     message.writeUTF(content);
     sendRequest("CS_CHAT_TRANSACTION", std::move(message));
 }

@@ -1,24 +1,10 @@
 #include "net/requests/RoomRequests.h"
 
+#include "net/requests/RequestBodies.h"
+
 namespace tavix {
-namespace {
 
-constexpr std::int8_t kInRoom = 104;  // the in-room and in-game command; the sub-command opens the body
-
-Message inRoom(std::int8_t subCommand) {
-    Message message(kInRoom);
-    message.writeByte(subCommand);
-    return message;
-}
-
-Message atTable(std::int8_t subCommand, std::int32_t roomId, std::int32_t boardId) {
-    Message message = inRoom(subCommand);
-    message.writeInt(roomId);
-    message.writeInt(boardId);
-    return message;
-}
-
-}  // namespace
+using namespace request_bodies;
 
 void RoomRequests::requestBoardListWithRoomId(std::int32_t roomId) {
     Message message(7);
@@ -68,7 +54,7 @@ void RoomRequests::requestAvatarWithRoomId(std::int32_t roomId, std::int32_t boa
 }
 
 void RoomRequests::requestMapList(std::int32_t kind) {
-    Message message = inRoom(25);
+    Message message = subRequest(kInRoom, 25);
     message.writeInt(kind);
     sendRequest("CS_GET_LIST_MAP", std::move(message));
 }
@@ -80,7 +66,7 @@ void RoomRequests::requestChooseMapWithRoomId(std::int32_t roomId, std::int32_t 
 }
 
 void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName, std::string_view password) {
-    Message message = inRoom(32);
+    Message message = subRequest(kInRoom, 32);
     message.writeInt(roomId);
     message.writeUTF(roomName);
     message.writeUTF(password);
@@ -88,13 +74,13 @@ void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view ro
 }
 
 void RoomRequests::quickJoinRoomWithRoomId(std::int32_t roomId) {
-    Message message = inRoom(37);
+    Message message = subRequest(kInRoom, 37);
     message.writeInt(roomId);
     sendRequest("CS_QUICK_JOIN_ROOM", std::move(message));
 }
 
 void RoomRequests::requestJoinPlayerRoom(std::int32_t playerId) {
-    Message message = inRoom(39);
+    Message message = subRequest(kInRoom, 39);
     message.writeInt(playerId);
     sendRequest("CS_JOIN_PLAYER_ROOM", std::move(message));
 }
@@ -106,17 +92,17 @@ void RoomRequests::setRoomNameWithRoomId(std::int32_t roomId, std::int32_t board
 }
 
 void RoomRequests::getListUserOnline() {
-    sendRequest("CS_GET_LIST_USER_ONLINE", inRoom(43));
+    sendRequest("CS_GET_LIST_USER_ONLINE", subRequest(kInRoom, 43));
 }
 
 void RoomRequests::inviteJoinRoomWithPlayerId(std::int32_t playerId) {
-    Message message = inRoom(44);
+    Message message = subRequest(kInRoom, 44);
     message.writeInt(playerId);
     sendRequest("CS_INVITE_JOIN_ROOM", std::move(message));
 }
 
 void RoomRequests::leaveLobby() {
-    sendRequest("CS_LEAVE_LOBBY", inRoom(47));
+    sendRequest("CS_LEAVE_LOBBY", subRequest(kInRoom, 47));
 }
 
 void RoomRequests::setBetMoneyWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int8_t betType,

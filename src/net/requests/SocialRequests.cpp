@@ -1,24 +1,15 @@
 #include "net/requests/SocialRequests.h"
 
+#include "net/requests/RequestBodies.h"
 #include "platform/foundation/Log.h"
 
 namespace tavix {
+
+using namespace request_bodies;
+
 namespace {
 
-Message request(std::int8_t command, std::int8_t subCommand) {
-    Message message(command);
-    message.writeByte(subCommand);
-    return message;
-}
-
-Message withId(std::int8_t command, std::int8_t subCommand, std::int32_t id) {
-    Message message = request(command, subCommand);
-    message.writeInt(id);
-    return message;
-}
-
 constexpr std::int8_t kFriend = 121;
-constexpr std::int8_t kInRoom = 104;
 constexpr std::int8_t kMail = 19;
 constexpr std::int8_t kChat = 111;
 
@@ -27,45 +18,45 @@ constexpr std::int8_t kChat = 111;
 // ---- friends
 
 void SocialRequests::requestFriendListWithOffset(std::int32_t offset) {
-    sendRequest("CS_LIST_FRIEND_REQUEST", withId(kFriend, 1, offset));
+    sendRequest("CS_LIST_FRIEND_REQUEST", subRequestWithInt(kFriend, 1, offset));
 }
 
 void SocialRequests::getFriendsListOnline(std::int32_t offset) {
-    sendRequest("CS_FRIEND_LIST_ONLINE", withId(kFriend, 13, offset));
+    sendRequest("CS_FRIEND_LIST_ONLINE", subRequestWithInt(kFriend, 13, offset));
 }
 
 void SocialRequests::requestFriendWithUserId(std::int32_t userId, std::string_view message) {
-    Message out = withId(kFriend, 3, userId);
+    Message out = subRequestWithInt(kFriend, 3, userId);
     out.writeUTF(message);
     sendRequest("CS_REQUEST_FRIEND", std::move(out));
 }
 
 void SocialRequests::acceptRequestFriendWithUserdId(std::int32_t userId, std::string_view friendName) {
-    Message out = withId(kFriend, 4, userId);
+    Message out = subRequestWithInt(kFriend, 4, userId);
     out.writeUTF(friendName);
     sendRequest("CS_ACCEPT_REQUEST_FRIEND", std::move(out));
 }
 
 void SocialRequests::denyRequestFriendWithUserdId(std::int32_t userId) {
-    sendRequest("CS_DENY_REQUEST_FRIEND", withId(kFriend, 5, userId));
+    sendRequest("CS_DENY_REQUEST_FRIEND", subRequestWithInt(kFriend, 5, userId));
 }
 
 void SocialRequests::deleteFriendWithId(std::int32_t friendId) {
-    sendRequest("CS_REMOVE_FRIEND", withId(kFriend, 6, friendId));
+    sendRequest("CS_REMOVE_FRIEND", subRequestWithInt(kFriend, 6, friendId));
 }
 
 // ---- other players
 
 void SocialRequests::getListTopUser(std::int8_t kind) {
-    Message out = request(kInRoom, 23);
+    Message out = subRequest(kInRoom, 23);
     out.writeByte(kind);
     sendRequest("CS_LIST_TOP_PLAYER", std::move(out));
 }
 
-void SocialRequests::getUserInfo(std::int32_t userId) { sendRequest("CS_USER_INFO", withId(kInRoom, 38, userId)); }
+void SocialRequests::getUserInfo(std::int32_t userId) { sendRequest("CS_USER_INFO", subRequestWithInt(kInRoom, 38, userId)); }
 
 void SocialRequests::getPlayerByName(std::string_view name) {
-    Message out = request(kInRoom, 41);
+    Message out = subRequest(kInRoom, 41);
     out.writeUTF(name);
     sendRequest("GET_PLAYER_BY_NAME", std::move(out));
 }
@@ -74,38 +65,38 @@ void SocialRequests::getPlayerByName(std::string_view name) {
 
 void SocialRequests::getMsgHistoryWithPlayerId(std::int32_t friendId) {
     platform::consoleLog("CS_GET_MSG_HISTORY");
-    sendRequest("CS_GET_MSG_HISTORY", withId(kMail, 1, friendId));
+    sendRequest("CS_GET_MSG_HISTORY", subRequestWithInt(kMail, 1, friendId));
 }
 
 void SocialRequests::sendMsg(std::string_view text, std::int32_t friendId, std::string_view friendName) {
-    Message out = withId(kMail, 2, friendId);
+    Message out = subRequestWithInt(kMail, 2, friendId);
     out.writeUTF(friendName);
     out.writeUTF(text);
     sendRequest("CS_SEND_MSG", std::move(out));
 }
 
-void SocialRequests::getMsgInbox(std::int32_t offset) { sendRequest("CS_GET_MSG_INBOX", withId(kMail, 5, offset)); }
+void SocialRequests::getMsgInbox(std::int32_t offset) { sendRequest("CS_GET_MSG_INBOX", subRequestWithInt(kMail, 5, offset)); }
 
 void SocialRequests::markAsReadAllMessageOfPlayerId(std::int32_t friendId) {
     platform::consoleLog("CS_READ_ALL_HISTORY_MSG");
-    sendRequest("CS_READ_ALL_HISTORY_MSG", withId(kMail, 6, friendId));
+    sendRequest("CS_READ_ALL_HISTORY_MSG", subRequestWithInt(kMail, 6, friendId));
 }
 
 void SocialRequests::deleteMsg(std::int32_t msgId, std::int32_t friendId) {
-    Message out = withId(kMail, 7, msgId);
+    Message out = subRequestWithInt(kMail, 7, msgId);
     out.writeInt(friendId);
     sendRequest("CS_DELETE_MSG", std::move(out));
 }
 
 void SocialRequests::deleteAllMessage(std::int32_t friendId) {
-    sendRequest("CS_DELETE_ALL_MSG", withId(kMail, 8, friendId));
+    sendRequest("CS_DELETE_ALL_MSG", subRequestWithInt(kMail, 8, friendId));
 }
 
 // ---- world chat
 
 void SocialRequests::sendGlobalMessage(std::string_view text) {
     platform::consoleLog("CS_GLOBAL_MESSAGE");
-    Message out = request(kChat, 2);
+    Message out = subRequest(kChat, 2);
     out.writeUTF(text);
     sendRequest("CS_GLOBAL_MESSAGE", std::move(out));
 }
