@@ -4,7 +4,7 @@
 #include "handlers/items/ItemFakes.h"
 
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
+#include "support/RecordingClient.h"
 
 namespace tavix::testing::items {
 namespace {
@@ -32,17 +32,6 @@ Msg& upgraded(Msg& m, const Upgraded& u) {
     if (u.magic) m.i32(104).i32(3).i32(70).i32(8);
     return m;
 }
-
-// A connection that keeps what it is asked to send.
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message) override {}
-    void close() override {}
-    void manualDisconnect() override {}
-};
 
 class WorkshopHandlersTest : public ItemHandlerTest {
 protected:

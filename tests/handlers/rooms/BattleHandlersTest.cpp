@@ -5,7 +5,7 @@
 
 #include "core/model/ItemInfo.h"
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
+#include "support/RecordingClient.h"
 
 namespace tavix::testing::rooms {
 namespace {
@@ -343,18 +343,6 @@ TEST_F(BattleHandlerTest, RewardItemsRaiseAnOwnedStackOrJoinTheOwnItems) {
     EXPECT_EQ(staff.extraEvade(), 15);
     EXPECT_EQ(staff.count(), 1);
 }
-
-// A connection that keeps what it is asked to send.
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
 
 TEST_F(BattleHandlerTest, SpellAnswersFillTheSpellStores) {
     FakeSpellMenu menu;

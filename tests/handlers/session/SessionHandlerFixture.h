@@ -11,26 +11,14 @@
 #include "handlers/session/SessionFakes.h"
 #include "net/GlobalMessageHandler.h"
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/RecordingClient.h"
 #include "support/ScriptedGameServer.h"
 
 #include <memory>
 #include <vector>
 
 namespace tavix::testing::session {
-
-// A connection that keeps what it is asked to send.
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
 
 class SessionHandlerFixture : public CoreFixture {
 protected:

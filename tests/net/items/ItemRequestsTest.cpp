@@ -4,9 +4,9 @@
 #include "core/CoreTestSupport.h"
 #include "core/model/ChargeMoneyInfo.h"
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
 #include "net/Message.h"
 #include "net/requests/TypedAmount.h"
+#include "support/RecordingClient.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,7 @@ namespace tavix {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
+using testing::RecordingClient;
 
 class ItemRequestsTest : public testing::CoreFixture {
 protected:

@@ -4,8 +4,8 @@
 #include "core/ClientLog.h"
 #include "core/model/Battle.h"
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
 #include "net/Message.h"
+#include "support/RecordingClient.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,7 @@ namespace tavix {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A connection that keeps what it is asked to send.
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
+using testing::RecordingClient;
 
 class RoomBattleRequestsTest : public ::testing::Test {
 protected:

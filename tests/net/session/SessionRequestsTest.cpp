@@ -5,8 +5,8 @@
 #include "core/GameResources.h"
 #include "core/SettingsKeys.h"
 #include "net/GlobalService.h"
-#include "net/IMobileClient.h"
 #include "net/Message.h"
+#include "support/RecordingClient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,7 @@ namespace tavix {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A connection that keeps what it is asked to send.
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
+using testing::RecordingClient;
 
 class SessionRequestsTest : public testing::CoreFixture {
 protected:
