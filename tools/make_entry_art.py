@@ -409,6 +409,14 @@ def build():
     art["i_icon_enter_register_click.png"] = go_button(108, (255, 170, 90), (200, 90, 30), "plus", True)
     art["i_button_setting.png"] = gear(80, False)
     art["i_button_setting_click.png"] = gear(80, True)
+    popup = Canvas(860, 578)
+    popup.shape(rrect(0, 8, 860, 570, 44), (0, 0, 0, 110))
+    popup.shape(rrect(4, 4, 852, 566, 40), (110, 70, 34, 255))
+    popup.shape(rrect(11, 11, 838, 552, 33), vgrad((252, 242, 212), (226, 204, 158), 11, 563))
+    popup.shape(minus(rrect(26, 26, 808, 522, 22), rrect(29, 29, 802, 516, 19)), (150, 104, 56, 150))
+    art["i_bg_popup.png"] = popup
+    art["i_button_doi_ten_phong.png"] = button(230, 60, (122, 74, 40), (70, 38, 20), GOLD)
+    art["i_button_cap_nhat_click.png"] = button(230, 60, (122, 74, 40), (70, 38, 20), GOLD, pressed=True)
     for frame in range(1, 10):
         art["loading_anim_%d.png" % frame] = clock_frame(120, frame)
     return art

@@ -5,6 +5,7 @@
 #include "core/ScreenScenes.h"
 #include "core/resources/ResourceUpdate.h"
 #include "core/SettingsKeys.h"
+#include "entry/AskRegisterDialog.h"
 #include "entry/EntryViews.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
@@ -501,6 +502,12 @@ void LoginPaperView::onLoginFail() {
     clearLoginInfo();
     const std::string remembered = GameController::savedUserName();
     mIdTextField_->setText(remembered);
+    if (signInActive_) {
+        // Lies over the whole form and goes with it.
+        askRegister_ = std::make_shared<AskRegisterDialog>();
+        askRegister_->setTarget(*this, [this] { okOnAskRegister(); });
+        askRegister_->addToOpenGLView(this);
+    }
 }
 
 void LoginPaperView::onRegisterInfoSuccessWithJson(const std::string& activationData) {

@@ -24,6 +24,8 @@ class Label;
 
 namespace tavix::entry {
 
+class AskRegisterDialog;
+
 class LoginPaperView final : public platform::ui::View,
                              public platform::ui::TextFieldDelegate,
                              public ConnectOKListener,
@@ -86,6 +88,7 @@ public:
     platform::ui::Label* signUpLabel() const { return signUpLabel_.get(); }
     platform::ui::Button* goButton() const { return goBtn_.get(); }
     platform::ui::Button* retryButton() const { return retryBtn_.get(); }
+    AskRegisterDialog* askRegister() const { return askRegister_.get(); }
     platform::ui::ImageView* idFrame() const { return idBGView_.get(); }
     platform::ui::ImageView* passFrame() const { return passBGView_.get(); }
     platform::ui::ImageView* repassFrame() const { return rePassBGView_.get(); }
@@ -135,6 +138,7 @@ private:
     std::shared_ptr<platform::ui::Label> failureLabel_;
     std::shared_ptr<platform::ui::Button> retryBtn_;
     std::function<void()> retryAction_;
+    std::shared_ptr<AskRegisterDialog> askRegister_;
     std::string jsonDataUrl_;
     bool isConnectedToServer_ = false;
     bool signInActive_ = false;

@@ -134,6 +134,7 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << "tap 240 255\n"  // Go
         << "wait 400\n"
         << "screenshot " << shot("refused.png") << "\n"
+        << "tap 177 255\nwait 20\n"  // the prompt's cancel
         << "tap 230 133\nwait 30\ntype alice\n"
         << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
         << "tap 240 255\n"
@@ -191,8 +192,9 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     auto warning = MutableTexture::createFromImage(shot("first_run_warning.png"));
     auto update = MutableTexture::createFromImage(shot("update.png"));
     auto form = MutableTexture::createFromImage(shot("login_form.png"));
+    auto refused = MutableTexture::createFromImage(shot("refused.png"));
     auto menu = MutableTexture::createFromImage(shot("main_menu.png"));
-    ASSERT_TRUE(first && warning && update && form && menu);
+    ASSERT_TRUE(first && warning && update && form && refused && menu);
     // Language picker: the red flag with its yellow star, the striped flag's blue corner.
     EXPECT_TRUE(regionHas(*first, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }));
     EXPECT_TRUE(regionHas(*first, 150, 125, 40, 30, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b < 80; }));
@@ -207,6 +209,9 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     // The login form: the dark name field, the blue Go button.
     EXPECT_TRUE(regionHas(*form, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }));
     EXPECT_TRUE(regionHas(*form, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; }));
+    // The refusal: the prompt's paper with its dark message over a dimmed screen.
+    EXPECT_TRUE(regionHas(*refused, 70, 70, 340, 160, [](Color4B c) { return c.r < 120 && c.g < 90 && c.b < 60; }));
+    EXPECT_TRUE(regionHas(*refused, 100, 100, 40, 40, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }));
     // The main menu stands in plain colour.
     EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255}));
 }

@@ -8,6 +8,7 @@
 #include "core/ScreenScenes.h"
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
+#include "entry/AskRegisterDialog.h"
 #include "entry/EntryViews.h"
 #include "entry/InformationScreen.h"
 #include "entry/LoginPaperView.h"
@@ -242,6 +243,12 @@ TEST_F(EntryTest, ARefusedLoginForgetsEveryStoredPassword) {
     EXPECT_FALSE(GameController::savedCredential(settings_keys::TAVIX_LOGIN_OLDPASS));
     EXPECT_EQ(GameController::getPassword(), "");
     EXPECT_EQ(form().idField()->text(), "bob") << "the name of the last successful login";
+    // The prompt offers to sign up; its sign-up button switches the form to the sign-up tab.
+    ASSERT_NE(form().askRegister(), nullptr);
+    EXPECT_TRUE(form().askRegister()->isShown());
+    form().askRegister()->signUpButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_FALSE(form().askRegister()->isShown());
+    EXPECT_FALSE(form().isSignInActive());
 }
 
 TEST_F(EntryTest, TheRememberedLoginSignsInOnlyWithARealNameAndAPassword) {
