@@ -3,6 +3,7 @@
 
 #include "core/CoreTestSupport.h"
 #include "support/Pump.h"
+#include "support/ResourceHost.h"
 
 #include "core/GameResources.h"
 #include "core/ScreenScenes.h"
@@ -315,6 +316,41 @@ TEST_F(EntryTest, AfterASignOutTheLoginSceneRunsNoUpdate) {
     screen->showErrorMessage("refused");
     EXPECT_EQ(notices_->toasts, (std::vector<std::string>{"refused/2"}));
     EXPECT_FALSE(overlay_->shown);
+}
+
+TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndARetryBringsTheForm) {
+    testing::ResourceHost host;  // on this machine: reachable without any network
+    platform::Settings::setString("RESOURCE_HOST_EN", host.host());
+    platform::Settings::setString("RESOURCE_HOST_VN", host.host());
+    host.setIndexStatus(500);
+    auto scene = LoginScreen::scene();
+    scene->onEnter();
+    auto* screen = dynamic_cast<LoginScreen*>(GameController::getScreen());
+    ASSERT_NE(screen, nullptr);
+    auto* form = screen->loginView();
+    EXPECT_FALSE(form->updateFace()->isHidden());
+    ASSERT_TRUE(testing::pumpUntil([&] { return !form->retryButton()->isHidden(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(screen->updateRunning());
+
+    host.setIndexStatus(200);
+    host.setIndex("{\"source\":\"" + host.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
+    host.setAddressFile("game|127.0.0.1:4100|");
+    host.setFile("demo/1.png", "picture");
+    form->retryButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    ASSERT_TRUE(testing::pumpUntil(
+        [&] {
+            platform::Scheduler::instance().tick(LoginScreen::kProgressInterval);
+            return screen->loadResourceCompleted();
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(GlobalService::getInstance().hostName(), "127.0.0.1");
+    EXPECT_EQ(GlobalService::getInstance().hostPort(), 4100);
+    runAnimations();
+    EXPECT_FALSE(form->inputFace()->isHidden());
+    EXPECT_EQ(GameController::getAlreadyShowWelcome(), 1);
+    ASSERT_FALSE(sound_->calls.empty());
+    EXPECT_EQ(sound_->calls.back(), "music nhacnen.mp3 loop");  // the theme, on the first hand-over
+    scene->onExit();
 }
 
 // ---- the first-run screen
