@@ -7,12 +7,12 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
-#include "core/Screen.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/BattleCallbacks.h"
 #include "handlers/EventController.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/HandlerFakes.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
@@ -26,22 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tavix::testing::items {  // a namespace of its own: other test families have fakes of the same names
 
 constexpr int kMe = 7;
-
-// Joins the arguments of a recorded call with blanks: call("onSellItem", "ok", 5) is "onSellItem ok 5".
-template <class... Args>
-std::string call(const char* name, const Args&... args) {
-    std::ostringstream line;
-    line << name;
-    ((line << ' ' << args), ...);
-    return line.str();
-}
 
 inline Player& me() { return *UIController::myInfo(); }
 
@@ -62,13 +52,6 @@ inline std::vector<int> inventoryIds(const std::vector<std::shared_ptr<ItemInfo>
 }
 
 // ---- screens
-
-class RecordingScreen : public Screen {
-public:
-    std::vector<std::string> calls;
-};
-
-class PlainScreen : public RecordingScreen {};  // answers nothing
 
 class FakeBattle : public RecordingScreen, public OnNextTurnHandler {
 public:
@@ -318,12 +301,6 @@ protected:
         platform::MainQueue::reset();
     }
 
-    // The message through the real dispatcher (reader side), then its companion (main thread).
-    static void deliver(const Message& message) {
-        Message copy = message;
-        GlobalMessageHandler::getInstance().onMessage(copy);
-        platform::MainQueue::drain();
-    }
     static std::string text(const char* key) { return GameResources::getText(key).value_or("<no text>"); }
     static ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }
 

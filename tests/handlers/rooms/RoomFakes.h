@@ -6,13 +6,13 @@
 #include "core/AvatarCharacter.h"
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
-#include "core/Screen.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "core/social/SocialRecords.h"
 #include "handlers/BattleCallbacks.h"
 #include "handlers/BattleUnits.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/HandlerFakes.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "handlers/RoomCallbacks.h"
@@ -26,27 +26,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tavix::testing::rooms {  // a namespace of its own: other test families have fakes of the same names
 
-// Joins the arguments of a recorded call with blanks: call("onReady", 7, true) is "onReady 7 1".
-template <class... Args>
-std::string call(const char* name, const Args&... args) {
-    std::ostringstream line;
-    line << name;
-    ((line << ' ' << args), ...);
-    return line.str();
-}
-
 // ---- screens
-
-class RecordingScreen : public Screen {
-public:
-    std::vector<std::string> calls;
-};
 
 // The room list: a join opens the waiting room (the test's next screen) when one is given.
 class FakeRoomList : public RecordingScreen,
@@ -283,13 +268,6 @@ protected:
         ObjectRegistry::reset();
         UIController::reset();
         platform::MainQueue::reset();
-    }
-
-    // The message through the real dispatcher (reader side), then its companion (main thread).
-    void deliver(const Message& message) {
-        Message copy = message;
-        GlobalMessageHandler::getInstance().onMessage(copy);
-        platform::MainQueue::drain();
     }
 
     static ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }

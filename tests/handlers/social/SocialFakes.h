@@ -5,12 +5,12 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
-#include "core/Screen.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "core/social/ChatController.h"
 #include "core/social/FriendController.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/HandlerFakes.h"
 #include "handlers/Notices.h"
 #include "handlers/SocialCallbacks.h"
 #include "handlers/SocialHandlers.h"
@@ -23,21 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tavix::testing::social {  // a namespace of its own: other test families have fakes of the same names
 
 constexpr std::int32_t kMe = 7;
-
-template <class... Args>
-std::string call(const char* name, const Args&... args) {
-    std::ostringstream line;
-    line << name;
-    ((line << ' ' << args), ...);
-    return line.str();
-}
 
 inline std::string names(const RankingRows& rows) {
     std::string out;
@@ -46,13 +37,6 @@ inline std::string names(const RankingRows& rows) {
 }
 
 // ---- screens
-
-class RecordingScreen : public Screen {
-public:
-    std::vector<std::string> calls;
-};
-
-class PlainScreen : public RecordingScreen {};  // answers nothing
 
 class FakeSocialScreen : public RecordingScreen,
                          public SocialShowUserInfo,
@@ -192,12 +176,6 @@ protected:
         platform::MainQueue::reset();
     }
 
-    // The message through the real dispatcher (reader side), then its companion (main thread).
-    static void deliver(const Message& message) {
-        Message copy = message;
-        GlobalMessageHandler::getInstance().onMessage(copy);
-        platform::MainQueue::drain();
-    }
     static std::string text(const char* key) { return GameResources::getText(key).value_or(""); }
     static Player& me() { return *UIController::myInfo(); }
     static FriendController& friends() { return FriendController::getInstance(); }

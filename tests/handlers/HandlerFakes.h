@@ -1,0 +1,39 @@
+#pragma once
+// What the handler test families share: the recorded-call line, the screen that records the
+// callbacks it gets, and delivering a message the way the connection does.
+
+#include "core/Screen.h"
+#include "net/GlobalMessageHandler.h"
+#include "net/Message.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavix::testing {
+
+// Joins the arguments of a recorded call with blanks: call("onReady", 7, true) is "onReady 7 1".
+template <class... Args>
+std::string call(const char* name, const Args&... args) {
+    std::ostringstream line;
+    line << name;
+    ((line << ' ' << args), ...);
+    return line.str();
+}
+
+class RecordingScreen : public Screen {
+public:
+    std::vector<std::string> calls;
+};
+
+class PlainScreen : public RecordingScreen {};  // answers nothing
+
+// The message through the real dispatcher (reader side), then its companion (main thread).
+inline void deliver(const Message& message) {
+    Message copy = message;
+    GlobalMessageHandler::getInstance().onMessage(copy);
+    platform::MainQueue::drain();
+}
+
+}  // namespace tavix::testing
