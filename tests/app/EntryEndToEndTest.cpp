@@ -214,6 +214,20 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     EXPECT_TRUE(regionHas(*refused, 100, 100, 40, 40, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }));
     // The main menu stands in plain colour.
     EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255}));
+
+    // A later start goes straight to the login scene, the name of the last login filled in.
+    std::ofstream(root_ / "again.txt") << "wait 300\nscreenshot " << shot("second_start.png") << "\n";
+    const pid_t again = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "again.txt").string()},
+                               {"TAVIX_ROOT=" + root_.string()});
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(waitForExit(again, std::chrono::seconds(60)), 0);
+    auto second = MutableTexture::createFromImage(shot("second_start.png"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(regionHas(*second, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; }));
+    EXPECT_FALSE(regionHas(*second, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }))
+        << "no language picker";
+    // The remembered name is in the field: light text inside the dark name field.
+    EXPECT_TRUE(regionHas(*second, 145, 124, 60, 16, [](Color4B c) { return c.r > 220 && c.g > 220 && c.b > 150; }));
 }
 
 }  // namespace
