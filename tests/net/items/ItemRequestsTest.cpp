@@ -6,20 +6,24 @@
 #include "net/GlobalService.h"
 #include "net/Message.h"
 #include "net/requests/TypedAmount.h"
-#include "support/RecordingClient.h"
+#include "support/RequestCases.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tavix {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using testing::RecordingClient;
+using testing::RequestCase;
+using testing::checkRequests;
+using testing::i32;
+using testing::i64;
+using testing::join;
+using testing::utf;
 
 class ItemRequestsTest : public testing::CoreFixture {
 protected:
@@ -40,46 +44,13 @@ protected:
     RecordingClient client_;
 };
 
-Bytes i32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    return {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 8),
-            static_cast<std::uint8_t>(u)};
-}
-
-Bytes i64(std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    Bytes out;
-    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(u >> shift));
-    return out;
-}
-
-Bytes utf(std::string_view text) {
-    Bytes bytes{static_cast<std::uint8_t>(text.size() >> 8), static_cast<std::uint8_t>(text.size() & 0xff)};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-struct Case {
-    const char* what;
-    std::function<void(GlobalService&)> send;
-    std::int8_t command;
-    const char* logName;
-    Bytes body;  // sub-command byte first where the command has one
-};
-
 TEST_F(ItemRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     const std::int32_t ids[] = {9001, 9002};
     const std::int8_t stone[] = {1, 0};
     const std::int32_t five[] = {5, 1};
     ChargeMoneyInfo option(3);
     option.setSubId(7);
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         // character, shop, bag and workshop
         {"own character", [](auto& s) { s.getCharacter(77); }, 104, "CS_GET_CHARACTER", join({{27}, i32(77)})},
         {"magic-stone catalogue", [](auto& s) { s.getShopItemListWithShopType(4, 0, 100); }, 46, "CS_LOAD_SHOP",
@@ -172,14 +143,7 @@ TEST_F(ItemRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
         {"largest stone amount to gold", [](auto& s) { s.exchangeStoneGold(2147483647, 1); }, 79, "CS_EXCHANGE",
          join({{1}, i64(2147483647)})},
     };
-    for (const auto& c : cases) {
-        client_.sent.clear();
-        c.send(GlobalService::getInstance());
-        ASSERT_EQ(client_.sent.size(), 1u) << c.what;
-        EXPECT_EQ(client_.sent[0].commandId(), c.command) << c.what;
-        EXPECT_EQ(client_.sent[0].data(), c.body) << c.what;
-        EXPECT_EQ(lastLogLine(), c.logName) << c.what;
-    }
+    checkRequests(cases, client_, [this] { return lastLogLine(); });
 }
 
 TEST_F(ItemRequestsTest, TypedAmountsOutOfRangeAreNotSent) {

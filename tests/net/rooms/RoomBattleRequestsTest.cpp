@@ -5,13 +5,12 @@
 #include "core/model/Battle.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
-#include "support/RecordingClient.h"
+#include "support/RequestCases.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +18,9 @@
 namespace tavix {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using testing::RecordingClient;
+using testing::RequestCase;
+using testing::checkRequests;
 
 class RoomBattleRequestsTest : public ::testing::Test {
 protected:
@@ -48,14 +48,6 @@ protected:
 
     RecordingClient client_;
     std::filesystem::path folder_;
-};
-
-struct RequestCase {
-    const char* what;
-    std::function<void(GlobalService&)> send;
-    std::int8_t command;
-    const char* logName;
-    Bytes body;  // sub-command byte first where the command has one
 };
 
 // Room 3, board 9 in most rows; 0x00 0x00 0x00 0x03 and 0x00 0x00 0x00 0x09 on the wire.
@@ -130,15 +122,7 @@ TEST_F(RoomBattleRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
         {"all spells", [](auto& s) { s.requestGetSpells(); }, 104, "CS_GET_ALL_SPELLS", {36}},
     };
 
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        client_.sent.clear();
-        c.send(GlobalService::getInstance());
-        ASSERT_EQ(client_.sent.size(), 1u);
-        EXPECT_EQ(client_.sent[0].commandId(), c.command);
-        EXPECT_EQ(client_.sent[0].data(), c.body);
-        EXPECT_EQ(lastLogLine(), c.logName);
-    }
+    checkRequests(cases, client_, [this] { return lastLogLine(); });
 }
 
 TEST_F(RoomBattleRequestsTest, TheRoomPasswordNeverReachesTheClientLog) {

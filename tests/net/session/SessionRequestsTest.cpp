@@ -6,19 +6,21 @@
 #include "core/SettingsKeys.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
-#include "support/RecordingClient.h"
+#include "support/RequestCases.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace tavix {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using testing::RecordingClient;
+using testing::RequestCase;
+using testing::checkRequests;
+using testing::join;
+using testing::utf;
 
 class SessionRequestsTest : public testing::CoreFixture {
 protected:
@@ -42,27 +44,8 @@ protected:
     RecordingClient client_;
 };
 
-Bytes utf(std::string_view text) {
-    Bytes bytes{static_cast<std::uint8_t>(text.size() >> 8), static_cast<std::uint8_t>(text.size() & 0xff)};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST_F(SessionRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
-    struct Case {
-        const char* what;
-        std::function<void(GlobalService&)> send;
-        std::int8_t command;
-        const char* logName;
-        Bytes body;  // sub-command byte first where the command has one
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         {"login", [](auto& s) { s.loginWithUsername("alice", "pw", "2.6.6"); }, 1, "CS_LOGIN",
          join({utf("alice"), utf("pw"), utf("2.6.6")})},
         {"registration with no referring friend", [](auto& s) { s.requestRegisterWithUsername("bob", "pw2", ""); },
@@ -81,14 +64,7 @@ TEST_F(SessionRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
         {"tutorial skipped", [](auto& s) { s.doSendTutorialStatus(0); }, 99, "CS_SYS_TUTORIAL", {2, 0}},
         {"tutorial done", [](auto& s) { s.doSendTutorialStatus(1); }, 99, "CS_SYS_TUTORIAL", {2, 1}},
     };
-    for (const auto& c : cases) {
-        client_.sent.clear();
-        c.send(GlobalService::getInstance());
-        ASSERT_EQ(client_.sent.size(), 1u) << c.what;
-        EXPECT_EQ(client_.sent[0].commandId(), c.command) << c.what;
-        EXPECT_EQ(client_.sent[0].data(), c.body) << c.what;
-        EXPECT_EQ(lastLogLine(), c.logName) << c.what;
-    }
+    checkRequests(cases, client_, [this] { return lastLogLine(); });
 }
 
 TEST_F(SessionRequestsTest, LoginKeepsTheNameInTheSettingsAndThePasswordOnlyInMemory) {

@@ -4,20 +4,20 @@
 
 #include "net/GlobalService.h"
 #include "net/Message.h"
-#include "support/RecordingClient.h"
+#include "support/RequestCases.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace tavix {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using testing::RecordingClient;
+using testing::RequestCase;
+using testing::checkRequests;
 
 class SocialRequestsTest : public ::testing::Test {
 protected:
@@ -32,14 +32,6 @@ protected:
 
     testing::TempRoot root;
     RecordingClient client;
-};
-
-struct RequestCase {
-    const char* what;
-    std::function<void(GlobalService&)> send;
-    std::int8_t command;
-    const char* logName;
-    Bytes body;  // the sub-command byte first
 };
 
 TEST_F(SocialRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
@@ -69,15 +61,7 @@ TEST_F(SocialRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
         {"a world line", [](auto& s) { s.sendGlobalMessage("hey"); }, 111, "CS_GLOBAL_MESSAGE",
          {2, 0, 3, 'h', 'e', 'y'}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        client.sent.clear();
-        c.send(GlobalService::getInstance());
-        ASSERT_EQ(client.sent.size(), 1u);
-        EXPECT_EQ(client.sent[0].commandId(), c.command);
-        EXPECT_EQ(client.sent[0].data(), c.body);
-        EXPECT_EQ(lastLogLine(), c.logName);
-    }
+    checkRequests(cases, client, [this] { return lastLogLine(); });
 }
 
 TEST_F(SocialRequestsTest, ATypedTextTooLongForItsFieldIsCutBetweenWholeCharacters) {
