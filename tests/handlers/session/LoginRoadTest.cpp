@@ -73,6 +73,15 @@ protected:
         EXPECT_TRUE(MobileClient::getInstance().waitForThreads(5s));
         SessionHandlerFixture::TearDown();
     }
+    // Points the service at the server and connects, the form hearing whether it worked.
+    static void connect(const ScriptedGameServer& server, FakeLoginForm& form) {
+        auto& service = GlobalService::getInstance();
+        service.setHostName("127.0.0.1");
+        service.setHostPort(server.port());
+        service.setConnectOKListener(&form);
+        service.setConnectFailListener(&form);
+        service.connect();
+    }
     bool dispatched(const std::string& line) const { return clientLogText().find("\n" + line) != std::string::npos; }
     // Pumps the main thread until the dispatcher has logged the answer.
     bool waitForAnswer(const std::string& line) {
@@ -127,11 +136,7 @@ TEST_F(LoginRoadTest, FreshClientReachesTheLobbyList) {
 
     FakeLoginForm form(journal_);
     auto& service = GlobalService::getInstance();
-    service.setHostName("127.0.0.1");
-    service.setHostPort(server.port());
-    service.setConnectOKListener(&form);
-    service.setConnectFailListener(&form);
-    service.connect();
+    connect(server, form);
 
     // The spell list's answer: the main menu asks for its own character.
     ASSERT_TRUE(waitForAnswer("SC_GET_ALL_SPELLS")) << clientLogText();
@@ -207,11 +212,7 @@ TEST_F(LoginRoadTest, RefusedClientInformationReachesTheFailListener) {
     server.expect(Msg(-36)).send(Msg(-36).byte(0));
     FakeLoginForm form(journal_);
     auto& service = GlobalService::getInstance();
-    service.setHostName("127.0.0.1");
-    service.setHostPort(server.port());
-    service.setConnectOKListener(&form);
-    service.setConnectFailListener(&form);
-    service.connect();
+    connect(server, form);
     ASSERT_TRUE(pumpUntil([&] { return !journal_.empty(); }));
     EXPECT_EQ(journal_, (Journal{"LoginForm.onConnectFail"}));
     EXPECT_EQ(service.getConnectOKListener(), &form);
