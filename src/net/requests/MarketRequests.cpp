@@ -29,9 +29,7 @@ void MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t g
 }
 
 void MarketRequests::doCancelMarketItem(std::int32_t inventoryId) {
-    Message message = subRequest(kMarket, 54);
-    message.writeInt(inventoryId);
-    sendRequest("CS_CANCEL_MARKET_ITEM", std::move(message));
+    sendRequest("CS_CANCEL_MARKET_ITEM", subRequestWithInt(kMarket, 54, inventoryId));
 }
 
 void MarketRequests::doBuyMarketItem(std::int32_t itemId, std::int32_t gold, std::int32_t stone) {

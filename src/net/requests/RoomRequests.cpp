@@ -54,9 +54,7 @@ void RoomRequests::requestAvatarWithRoomId(std::int32_t roomId, std::int32_t boa
 }
 
 void RoomRequests::requestMapList(std::int32_t kind) {
-    Message message = subRequest(kInRoom, 25);
-    message.writeInt(kind);
-    sendRequest("CS_GET_LIST_MAP", std::move(message));
+    sendRequest("CS_GET_LIST_MAP", subRequestWithInt(kInRoom, 25, kind));
 }
 
 void RoomRequests::requestChooseMapWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t mapId) {
@@ -74,15 +72,11 @@ void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view ro
 }
 
 void RoomRequests::quickJoinRoomWithRoomId(std::int32_t roomId) {
-    Message message = subRequest(kInRoom, 37);
-    message.writeInt(roomId);
-    sendRequest("CS_QUICK_JOIN_ROOM", std::move(message));
+    sendRequest("CS_QUICK_JOIN_ROOM", subRequestWithInt(kInRoom, 37, roomId));
 }
 
 void RoomRequests::requestJoinPlayerRoom(std::int32_t playerId) {
-    Message message = subRequest(kInRoom, 39);
-    message.writeInt(playerId);
-    sendRequest("CS_JOIN_PLAYER_ROOM", std::move(message));
+    sendRequest("CS_JOIN_PLAYER_ROOM", subRequestWithInt(kInRoom, 39, playerId));
 }
 
 void RoomRequests::setRoomNameWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view name) {
@@ -96,9 +90,7 @@ void RoomRequests::getListUserOnline() {
 }
 
 void RoomRequests::inviteJoinRoomWithPlayerId(std::int32_t playerId) {
-    Message message = subRequest(kInRoom, 44);
-    message.writeInt(playerId);
-    sendRequest("CS_INVITE_JOIN_ROOM", std::move(message));
+    sendRequest("CS_INVITE_JOIN_ROOM", subRequestWithInt(kInRoom, 44, playerId));
 }
 
 void RoomRequests::leaveLobby() {

@@ -53,7 +53,9 @@ void SocialRequests::getListTopUser(std::int8_t kind) {
     sendRequest("CS_LIST_TOP_PLAYER", std::move(out));
 }
 
-void SocialRequests::getUserInfo(std::int32_t userId) { sendRequest("CS_USER_INFO", subRequestWithInt(kInRoom, 38, userId)); }
+void SocialRequests::getUserInfo(std::int32_t userId) {
+    sendRequest("CS_USER_INFO", subRequestWithInt(kInRoom, 38, userId));
+}
 
 void SocialRequests::getPlayerByName(std::string_view name) {
     Message out = subRequest(kInRoom, 41);
@@ -75,7 +77,9 @@ void SocialRequests::sendMsg(std::string_view text, std::int32_t friendId, std::
     sendRequest("CS_SEND_MSG", std::move(out));
 }
 
-void SocialRequests::getMsgInbox(std::int32_t offset) { sendRequest("CS_GET_MSG_INBOX", subRequestWithInt(kMail, 5, offset)); }
+void SocialRequests::getMsgInbox(std::int32_t offset) {
+    sendRequest("CS_GET_MSG_INBOX", subRequestWithInt(kMail, 5, offset));
+}
 
 void SocialRequests::markAsReadAllMessageOfPlayerId(std::int32_t friendId) {
     platform::consoleLog("CS_READ_ALL_HISTORY_MSG");
