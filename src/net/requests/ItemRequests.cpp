@@ -20,10 +20,7 @@ std::atomic<std::int32_t> sentMagicCard{0};  // card element of the add-magic re
 }  // namespace
 
 void ItemRequests::getCharacter(std::int32_t userId) {
-    Message message(kInRoom);
-    message.writeByte(27);
-    message.writeInt(userId);
-    sendRequest("CS_GET_CHARACTER", std::move(message));
+    sendRequest("CS_GET_CHARACTER", subRequestWithInt(kInRoom, 27, userId));
 }
 
 void ItemRequests::getShopItemListWithShopType(std::int8_t shopType, std::int8_t offset, std::int8_t limit) {

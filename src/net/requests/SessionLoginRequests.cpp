@@ -3,6 +3,7 @@
 #include "net/requests/SessionRequests.h"
 
 #include "core/SettingsKeys.h"
+#include "net/requests/RequestBodies.h"
 #include "platform/foundation/Settings.h"
 
 #include <mutex>
@@ -95,10 +96,7 @@ void SessionRequests::setGameType(std::int32_t type) {
 }
 
 void SessionRequests::doChoseMagicElement(std::int8_t element) {
-    Message message(111);
-    message.writeByte(0);
-    message.writeInt(element);
-    sendRequest("CS_SYS_SUB_CHOSE_MAGIC_ELEMENT", std::move(message));
+    sendRequest("CS_SYS_SUB_CHOSE_MAGIC_ELEMENT", request_bodies::subRequestWithInt(111, 0, element));
 }
 
 void SessionRequests::getGameConfig() { sendBare("CS_GAME_CONFIG", 111, 1); }
