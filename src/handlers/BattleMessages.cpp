@@ -18,6 +18,14 @@ std::size_t remaining(const Message& message) {
     return at < size ? size - at : 0;
 }
 
+// The records an announced count stands for, none when it is negative; a count the rest of the
+// message cannot hold is a range error.
+int fitCount(const Message& message, int announced, std::size_t minRecordBytes) {
+    const int count = announced < 0 ? 0 : announced;
+    if (static_cast<std::size_t>(count) * minRecordBytes > remaining(message)) throw MessageRangeError();
+    return count;
+}
+
 std::shared_ptr<Player> readResultRow(Message& message, bool isWin) {
     auto player = std::make_shared<Player>();
     player->setIDDB(message.readInt());
@@ -31,8 +39,7 @@ std::shared_ptr<Player> readResultRow(Message& message, bool isWin) {
     bonus.setGold(message.readInt());
     const auto announced = message.readByte();
     bonus.setNumItems(announced);
-    const int items = announced < 0 ? 0 : announced;
-    if (static_cast<std::size_t>(items) * kRewardItemBytes > remaining(message)) throw MessageRangeError();
+    const int items = fitCount(message, announced, kRewardItemBytes);
     for (int i = 0; i < items; ++i) {
         BonusItem item;
         item.setImageId(message.readInt());
@@ -47,10 +54,7 @@ std::shared_ptr<Player> readResultRow(Message& message, bool isWin) {
 }  // namespace
 
 int readCount(Message& message, std::size_t minRecordBytes) {
-    const int count = message.readByte();
-    if (count <= 0) return 0;
-    if (static_cast<std::size_t>(count) * minRecordBytes > remaining(message)) throw MessageRangeError();
-    return count;
+    return fitCount(message, message.readByte(), minRecordBytes);
 }
 
 BattleStart readStart(Message& message) {
@@ -169,13 +173,11 @@ BattleFinish readFinish(Message& message) {
     finish.boardId = message.readInt();
     finish.winnerCount = message.readByte();
     finish.winningTeam = message.readByte();
-    const int winners = finish.winnerCount < 0 ? 0 : finish.winnerCount;
-    if (static_cast<std::size_t>(winners) * kResultRowBytes > remaining(message)) throw MessageRangeError();
+    const int winners = fitCount(message, finish.winnerCount, kResultRowBytes);
     for (int i = 0; i < winners; ++i) finish.winners.push_back(readResultRow(message, true));
     finish.loserCount = message.readByte();
     finish.losingTeam = message.readByte();
-    const int losers = finish.loserCount < 0 ? 0 : finish.loserCount;
-    if (static_cast<std::size_t>(losers) * kResultRowBytes > remaining(message)) throw MessageRangeError();
+    const int losers = fitCount(message, finish.loserCount, kResultRowBytes);
     for (int i = 0; i < losers; ++i) finish.losers.push_back(readResultRow(message, false));
     return finish;
 }
