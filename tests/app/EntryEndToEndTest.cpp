@@ -39,7 +39,9 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("TAVIX_ROOT=", 0) != 0) env.push_back(entry);
+        // Its own data root, and no session bus: the test never reaches the desktop's secret store.
+        if (entry.rfind("TAVIX_ROOT=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+            env.push_back(entry);
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> argv;
@@ -94,6 +96,7 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "Settings");
         fs::create_directories(artefacts_);
+        fs::remove(artefacts_ / "update.png");
         // The client finds the resource host through its settings.
         std::ofstream(root_ / "Settings" / "settings.json")
             << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
@@ -101,6 +104,7 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setFile("demo/1.png", "picture one");
         resources_.setFile("demo/2.png", "picture two");
+        resources_.setSlow("demo/2.png");
         resources_.setIndex("{\"source\":\"" + resources_.source() +
                             "\",\"exchange\":1,\"magic\":{\"id\":\"1,2\",\"version\":1}}");
     }
@@ -144,6 +148,12 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
                                 {"TAVIX_ROOT=" + root_.string()});
     ASSERT_GT(client, 0);
+
+    // One resource file holds the update back until its face has been photographed.
+    const auto photographed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(shot("update.png")) && std::chrono::steady_clock::now() < photographed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    resources_.releaseSlowAnswers();
 
     // First connection: client information, language, login; the login is refused.
     ASSERT_TRUE(server_.waitForRequests(3, std::chrono::seconds(90)));
