@@ -113,21 +113,19 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == sibling; });
-    std::size_t index = it == subviews_.end() ? subviews_.size() : std::size_t(it - subviews_.begin()) + 1;
-    if (view && view->superview_ == this && it != subviews_.end()) {
-        auto own = std::find(subviews_.begin(), subviews_.end(), view);
-        if (own < it) --index;
-        subviews_.erase(own);
-        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
-        return;
-    }
-    insertSubview(std::move(view), index);
+    insertSubviewBeside(std::move(view), sibling, true);
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
+    insertSubviewBeside(std::move(view), sibling, false);
+}
+
+// Just after the sibling (above) or just before it (below); with no such sibling, on top or at
+// the bottom. A view already among the subviews only moves.
+void View::insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, bool above) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == sibling; });
-    std::size_t index = it == subviews_.end() ? 0 : std::size_t(it - subviews_.begin());
+    std::size_t index = it == subviews_.end() ? (above ? subviews_.size() : 0)
+                                              : std::size_t(it - subviews_.begin()) + (above ? 1 : 0);
     if (view && view->superview_ == this && it != subviews_.end()) {
         auto own = std::find(subviews_.begin(), subviews_.end(), view);
         if (own < it) --index;

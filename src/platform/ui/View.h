@@ -174,6 +174,7 @@ private:
         ViewTransform transform;
     };
     AffineTransform transformToSuperview(bool presented) const;
+    void insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, bool above);
     void detachFromSuperview();
     void notifyMovedToWindow();
     void paintBackground(Painter& painter);
