@@ -408,6 +408,30 @@ TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
     }
 }
 
+TEST_F(EntryTest, TheBusyOverlayBlocksTouchesUntilHiddenAndToastsShowOnceThenGo) {
+    entry::BusyOverlay overlay;
+    overlay.showLoading();
+    overlay.showLoading();  // shown once
+    EXPECT_TRUE(overlay.getIsLoading());
+    EXPECT_TRUE(platform::ui::Window::isIgnoringInteractionEvents());
+    overlay.hideLoading();
+    overlay.hideLoading();
+    EXPECT_FALSE(platform::ui::Window::isIgnoringInteractionEvents());
+
+    platform::Timers::reset();
+    auto toasts = std::make_shared<entry::ToastNotices>();
+    toasts->makeText("hello", 2);
+    toasts->makeText("hello", 2);  // the same text is not shown twice
+    toasts->makeText("again", 2);
+    EXPECT_EQ(toasts->shownTexts(), (std::vector<std::string>{"hello", "again"}));
+    platform::Timers::tick(1.0);
+    EXPECT_EQ(toasts->shownTexts().size(), 2u);
+    platform::Timers::tick(10.0);
+    runAnimations();  // the fade-out
+    EXPECT_TRUE(toasts->shownTexts().empty());
+    platform::Timers::reset();
+}
+
 TEST(EntryViewsTest, LoopbackLinksAreRecognised) {
     const std::pair<const char*, bool> cases[] = {{"http://127.0.0.1:8080", true}, {"http://localhost", true},
                                                   {"http://127.0.0.10", false}, {"http://localhost.example", false},
