@@ -116,7 +116,6 @@ void ToastNotices::makeText(const std::string& caption, int seconds) {
     if (caption.empty()) return;
     for (const auto& shown : toasts_)
         if (shown.text == caption) return;
-    const Font font{"Windsor", 13};
     auto label = gameLabel(Rect(0, 0, 0, 0), caption, 13, Color4B{255, 255, 255, 255});
     label->setNumberOfLines(0);
     Size size = label->sizeThatFits({360, 0});
