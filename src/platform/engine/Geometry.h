@@ -96,6 +96,8 @@ struct AffineTransform {
                 c * t.b + d * t.d,        tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     AffineTransform inverted() const;
+    // The smallest upright rectangle holding the transformed corners of `r`.
+    Rect applyToRect(const Rect& r) const;
 };
 
 // The conversion between engine (bottom-left) and view (top-left) points of the screen.

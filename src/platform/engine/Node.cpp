@@ -29,6 +29,19 @@ AffineTransform AffineTransform::inverted() const {
     return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
 }
 
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    Point corners[4] = {apply(r.origin), apply({r.maxX(), r.minY()}), apply({r.maxX(), r.maxY()}),
+                        apply({r.minX(), r.maxY()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // --- DrawContext
 
 void DrawContext::fillRect(const Rect& local, Color4B colour, bool additive) {
@@ -262,17 +275,7 @@ AffineTransform Node::nodeToWorldTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    AffineTransform t = nodeToParentTransform();
-    Point corners[4] = {t.apply({0, 0}), t.apply({size_.width, 0}), t.apply({size_.width, size_.height}),
-                        t.apply({0, size_.height})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return nodeToParentTransform().applyToRect({0, 0, size_.width, size_.height});
 }
 
 void Node::visit(detail::Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {

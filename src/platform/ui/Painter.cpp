@@ -27,19 +27,7 @@ bool Painter::axisAligned() const {
     return std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f && t.a > 0 && t.d > 0;
 }
 
-Rect Painter::mapRect(const Rect& r) const {
-    const auto& t = state_.transform;
-    Point p[4] = {t.apply(r.origin), t.apply({r.maxX(), r.minY()}), t.apply({r.maxX(), r.maxY()}),
-                  t.apply({r.minX(), r.maxY()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect Painter::mapRect(const Rect& r) const { return state_.transform.applyToRect(r); }
 
 Color4B Painter::faded(Color4B c) const {
     return {c.r, c.g, c.b, std::uint8_t(std::lround(c.a * state_.alpha))};
