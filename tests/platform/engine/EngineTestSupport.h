@@ -3,9 +3,11 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/RenderTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace tavix::platform::test {
@@ -28,6 +30,20 @@ protected:
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().drawFrame();
+    }
+    // Writes a picture of two cellWidth x height cells side by side, `left` then `right`, on a
+    // transparent ground; false when the file cannot be written.
+    static bool writeTwoCells(const std::filesystem::path& file, int cellWidth, int height, Color4B left,
+                              Color4B right) {
+        auto rt = RenderTexture::create(2 * cellWidth, height);
+        auto first = LayerColor::create(left, float(cellWidth), float(height));
+        auto second = LayerColor::create(right, float(cellWidth), float(height));
+        second->setPosition(float(cellWidth), 0);
+        rt->beginWithClear({0, 0, 0, 0});
+        rt->visitNode(*first);
+        rt->visitNode(*second);
+        rt->end();
+        return rt->saveToFile(file.string());
     }
 };
 

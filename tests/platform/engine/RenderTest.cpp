@@ -154,15 +154,7 @@ TEST_F(RenderTest, RenderTextureKeepsItsBottomRowFirstAndItsSpriteShowsItUpright
 TEST_F(RenderTest, SheetsInJsonAndPropertyListGiveFramesForAnimation) {
     auto dir = tempDir();
     // The sheet image: red and blue squares side by side, written through a render texture.
-    auto rt = RenderTexture::create(8, 4);
-    auto left = LayerColor::create({255, 0, 0, 255}, 4, 4);
-    auto right = LayerColor::create({0, 0, 255, 255}, 4, 4);
-    right->setPosition(4, 0);
-    rt->beginWithClear({0, 0, 0, 0});
-    rt->visitNode(*left);
-    rt->visitNode(*right);
-    rt->end();
-    ASSERT_TRUE(rt->saveToFile((dir / "sheet.png").string()));
+    ASSERT_TRUE(writeTwoCells(dir / "sheet.png", 4, 4, {255, 0, 0, 255}, {0, 0, 255, 255}));
     std::ofstream(dir / "walk.json") << R"({"image": "sheet.png", "frames": {"walk_1": [0, 0, 4, 4], "walk_2": [4, 0, 4, 4], "bad": [1, 2]}})";
     std::ofstream(dir / "idle.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>image</key><string>sheet.png</string>

@@ -3,7 +3,6 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/MutableTexture.h"
-#include "platform/engine/RenderTexture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -59,15 +58,7 @@ TEST_F(TextTest, BitmapFontLabelPlacesGlyphsByTheDescription) {
     auto dir = std::filesystem::temp_directory_path() / ("tavix-bmfont-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // Page: two 8 x 10 glyph cells, "A" white and "B" red.
-    auto rt = RenderTexture::create(16, 10);
-    auto a = LayerColor::create({255, 255, 255, 255}, 8, 10);
-    auto b = LayerColor::create({255, 0, 0, 255}, 8, 10);
-    b->setPosition(8, 0);
-    rt->beginWithClear({0, 0, 0, 0});
-    rt->visitNode(*a);
-    rt->visitNode(*b);
-    rt->end();
-    ASSERT_TRUE(rt->saveToFile((dir / "digits.png").string()));
+    ASSERT_TRUE(writeTwoCells(dir / "digits.png", 8, 10, {255, 255, 255, 255}, {255, 0, 0, 255}));
     std::ofstream(dir / "digits.fnt") << "info face=\"Test\" size=10\n"
                                          "common lineHeight=12 base=10 scaleW=16 scaleH=10 pages=1\n"
                                          "page id=0 file=\"digits.png\"\n"
