@@ -3,6 +3,8 @@
 #include "entry/EntryScreens.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/engine/AppHost.h"
 
 #include <cstdio>
@@ -38,8 +40,11 @@ int main(int argc, char** argv) {
     }
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
-    return AppHost::run(*options, [] {
+    tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
+    const int exitCode = AppHost::run(*options, [] {
         tavix::entry::EntryScreens::install();  // the overlay window, the first-run and login screens
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
+    tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go
+    return exitCode;
 }
