@@ -30,6 +30,12 @@ struct RequestCase {
 void checkRequests(const std::vector<RequestCase>& cases, RecordingClient& client,
                    const std::function<std::string()>& lastLogLine);
 
+// What follows the last line break of a log text (all of it when there is none).
+inline std::string lastLine(const std::string& text) {
+    const auto newline = text.rfind('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
 inline Bytes i32(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     return {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 8),

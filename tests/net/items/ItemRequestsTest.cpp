@@ -35,11 +35,7 @@ protected:
         GlobalService::getInstance().setSession(nullptr);
         CoreFixture::TearDown();
     }
-    std::string lastLogLine() const {
-        const std::string all = clientLogText();
-        const auto newline = all.rfind('\n');
-        return newline == std::string::npos ? all : all.substr(newline + 1);
-    }
+    std::string lastLogLine() const { return testing::lastLine(clientLogText()); }
 
     RecordingClient client_;
 };

@@ -41,9 +41,7 @@ protected:
         std::ifstream file(folder_ / ClientLog::fileName, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
-        const std::string all = text.str();
-        const auto newline = all.rfind('\n');
-        return newline == std::string::npos ? all : all.substr(newline + 1);
+        return testing::lastLine(text.str());
     }
 
     RecordingClient client_;

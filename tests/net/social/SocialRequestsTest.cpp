@@ -26,8 +26,7 @@ protected:
     std::string lastLogLine() const {
         std::string log = root.clientLog();
         while (!log.empty() && log.back() == '\n') log.pop_back();
-        const auto newline = log.rfind('\n');
-        return newline == std::string::npos ? log : log.substr(newline + 1);
+        return testing::lastLine(log);
     }
 
     testing::TempRoot root;
