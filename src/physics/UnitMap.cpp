@@ -118,17 +118,20 @@ void UnitMap::showPicture() {
     colorMap_->setAnchorPoint({0, 0});
     colorMap_->setPosition(0, 0);
     addChild(colorMap_);
-    // Every apply copies the changed rows into the engine's texture and uploads it.
+    // Every apply copies the changed rectangle into the engine's texture and uploads just that.
     platform::MutableTexture* texture = texture_.get();
     platform::Sprite* sprite = colorMap_.get();
     picture.setUploader([texture, sprite](const MutablePicture& changed, const PixelRect& rect) {
         const int left = std::max(rect.x, 0);
         const int right = std::min(rect.x + rect.width, changed.width());
-        for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, changed.height()); ++y) {
+        const int top = std::max(rect.y, 0);
+        const int bottom = std::min(rect.y + rect.height, changed.height());
+        if (left >= right || top >= bottom) return;
+        for (int y = top; y < bottom; ++y) {
             const std::size_t offset = (std::size_t(y) * std::size_t(changed.width()) + std::size_t(left)) * 4;
             std::memcpy(texture->data() + offset, changed.bytes() + offset, std::size_t(right - left) * 4);
         }
-        texture->upload();
+        texture->upload(left, top, right - left, bottom - top);  // only the changed rows and columns
         if (sprite->getTexture() == nullptr && texture->texture() != nullptr) {
             sprite->setTexture(texture->texture());
         }
