@@ -27,13 +27,13 @@ public:
     }
 };
 
-std::shared_ptr<Scene> sceneWith(const std::string& title, const std::string& subtitle) {
+}  // namespace
+
+std::shared_ptr<Scene> StandInScreens::sceneWith(const std::string& title, const std::string& subtitle) {
     auto scene = Scene::create();
     scene->addChild(std::make_shared<StandInScreen>(title, subtitle));
     return scene;
 }
-
-}  // namespace
 
 std::shared_ptr<Scene> StandInScreens::informationScene() {
     return sceneWith("Chào mừng / Welcome", "Chọn ngôn ngữ / Choose your language");
