@@ -1,8 +1,10 @@
 #pragma once
 // What the handler test families share: the recorded-call line, the screen that records the
-// callbacks it gets, and delivering a message the way the connection does.
+// callbacks it gets, the notices that record their texts, and delivering a message the way the
+// connection does.
 
 #include "core/Screen.h"
+#include "handlers/Notices.h"
 #include "net/GlobalMessageHandler.h"
 #include "net/Message.h"
 #include "platform/foundation/MainQueue.h"
@@ -28,6 +30,16 @@ public:
 };
 
 class PlainScreen : public RecordingScreen {};  // answers nothing
+
+// Keeps the texts of the toasts and alerts the handlers show. (The room and session families
+// record more of each notice and keep fakes of their own by the same name.)
+class RecordingNotices : public Notices {
+public:
+    void makeText(const std::string& text, int) override { toasts.push_back(text); }
+    void showAlert(Alert alert) override { alerts.push_back(alert.message); }
+    std::vector<std::string> toasts;
+    std::vector<std::string> alerts;
+};
 
 // The message through the real dispatcher (reader side), then its companion (main thread).
 inline void deliver(const Message& message) {

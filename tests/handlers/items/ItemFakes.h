@@ -260,14 +260,6 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingNotices : public Notices {
-public:
-    void makeText(const std::string& text, int) override { toasts.push_back(text); }
-    void showAlert(Alert alert) override { alerts.push_back(alert.message); }
-    std::vector<std::string> toasts;
-    std::vector<std::string> alerts;
-};
-
 // ---- the fixture
 
 class ItemHandlerTest : public ::testing::Test {

@@ -133,14 +133,6 @@ public:
     std::vector<std::string> shown;
 };
 
-class RecordingNotices : public Notices {
-public:
-    void makeText(const std::string& text, int) override { toasts.push_back(text); }
-    void showAlert(Alert alert) override { alerts.push_back(alert.message); }
-    std::vector<std::string> toasts;
-    std::vector<std::string> alerts;
-};
-
 // ---- the fixture
 
 class SocialHandlerTest : public ::testing::Test {
