@@ -1,4 +1,5 @@
 #include "core/AppDelegate.h"
+#include "core/ClientLog.h"
 #include "core/CoreServices.h"
 #include "entry/EntryScreens.h"
 #include "handlers/GlobalLogicHandler.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         std::fputs(AppHost::usage().c_str(), stdout);
         return 0;
     }
+    options->clientLog = tavix::ClientLog::path().string();  // what an input script's until reads
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use

@@ -1,6 +1,6 @@
 #pragma once
 // The client log "CLog.txt" in the documents folder: one line per request, incoming message,
-// start-up header line, memory warning, server error and failed download. The file starts
+// start-up header line, memory warning, server error, failed download and finished update. The file starts
 // with an empty line and grows by one whole line per write; it is never truncated or read.
 // Safe from any thread: concurrent writers never lose or interleave each other's lines.
 

@@ -112,6 +112,7 @@ void LoginScreen::updatePercent() {
     }
     unschedule(kProgressKey);
     loadResourceCompleted_ = true;
+    GameController::writeCLog("RESOURCES UP TO DATE");
     loginView_->showInput();
     if (GameController::getAlreadyShowWelcome() == 0) {
         closeWelcome();

@@ -5,26 +5,22 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/ClientProcess.h"
 #include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,49 +28,10 @@ namespace fs = std::filesystem;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
+using tavix::testing::launch;
 using tavix::testing::Msg;
-
-// Starts the client with extra environment variables; returns its process id.
-pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        // Its own data root, and no session bus: the test never reaches the desktop's secret store.
-        if (entry.rfind("TAVIX_ROOT=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// The exit code, or -1 when the client had to be stopped after the time-out.
-int waitForExit(pid_t pid, std::chrono::seconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-// True when some pixel of the rectangle (points = pixels of the screenshot) passes the test.
-bool regionHas(const MutableTexture& shot, int x, int y, int w, int h, const std::function<bool(Color4B)>& wanted) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (wanted(shot.pixelAt(i, j))) return true;
-    return false;
-}
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -123,6 +80,8 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
 
     std::ofstream(root_ / "script.txt")
+        // The waits of a few frames let the client's own animations end; what other threads
+        // and processes do is awaited with until.
         << "wait 20\n"
         << "screenshot " << shot("first_run.png") << "\n"
         << "tap 310 140\n"  // English
@@ -131,27 +90,27 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << "tap 240 240\n"  // OK: on to the login scene
         << "wait 10\n"
         << "screenshot " << shot("update.png") << "\n"
-        << "wait 600\n"
+        << "until RESOURCES UP TO DATE\nwait 60\n"  // the form turns up in 0.8 s
         << "screenshot " << shot("login_form.png") << "\n"
         << "tap 230 133\nwait 30\ntype alice\n"  // the form lifts while a field is edited
         << "tap 230 63\nwait 30\ntype wrongpass\nkey return\nwait 30\n"
         << "tap 240 255\n"  // Go
-        << "wait 400\n"
+        << "until SC_LOGIN_FAIL\nwait 30\n"
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 177 255\nwait 20\n"  // the prompt's cancel
         << "tap 230 133\nwait 30\ntype alice\n"
         << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
         << "tap 240 255\n"
-        << "wait 500\n"
+        << "until SC_GAME_TYPE\nwait 30\n"
         << "screenshot " << shot("main_menu.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
                                 {"TAVIX_ROOT=" + root_.string()});
     ASSERT_GT(client, 0);
 
-    // One resource file holds the update back until its face has been photographed.
-    const auto photographed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(shot("update.png")) && std::chrono::steady_clock::now() < photographed)
+    // One resource file holds the update back until its face has been photographed (a client
+    // that ends first has failed already).
+    while (!fs::exists(shot("update.png")) && !tavix::testing::hasExited(client))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     resources_.releaseSlowAnswers();
 
@@ -226,7 +185,8 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255}));
 
     // A later start goes straight to the login scene, the name of the last login filled in.
-    std::ofstream(root_ / "again.txt") << "wait 300\nscreenshot " << shot("second_start.png") << "\n";
+    std::ofstream(root_ / "again.txt") << "until RESOURCES UP TO DATE\nwait 60\nscreenshot " << shot("second_start.png")
+                                       << "\n";
     const pid_t again = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "again.txt").string()},
                                {"TAVIX_ROOT=" + root_.string()});
     ASSERT_GT(again, 0);

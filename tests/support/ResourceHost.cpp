@@ -40,7 +40,7 @@ struct ResourceHost::Impl {
             std::unique_lock lock(mutex);
             requests.push_back(request.path);
             if (auto found = answers.find(request.path); found != answers.end()) answer = found->second;
-            if (answer.slow) released.wait_for(lock, std::chrono::seconds(5), [this] { return stopping || releasedAll; });
+            if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
         response.status = answer.status;
         response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");

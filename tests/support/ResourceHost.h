@@ -1,8 +1,8 @@
 #pragma once
 // A loopback HTTP resource host for tests: the resource index at "/resources/velkor/res1.json",
 // and under the base link "<host>/res/" the server-address file "brenmoserver.txt" and the
-// resource files. A path can answer with another status (404, 500, ...) or only after a long
-// wait (until released, or the host stops). Every request's path is recorded.
+// resource files. A path can answer with another status (404, 500, ...) or only once released
+// (or the host stops). Every request's path is recorded.
 
 #include <memory>
 #include <string>
@@ -27,10 +27,10 @@ public:
     void setAddressFile(std::string body);                        // "brenmoserver.txt" under the base link
     void setFile(std::string_view relative, std::string body);    // a file under the base link ("map/12.png")
     void setStatus(std::string_view relative, int status);        // answers with that status and an error page
-    void setSlow(std::string_view relative);                      // answers only after a long wait
+    void setSlow(std::string_view relative);                      // answers only once released
     void removeFile(std::string_view relative);                   // answers 404 again
     void setIndexStatus(int status);                              // the index answers with that status and an error page
-    void setIndexSlow();                                          // the index, too, answers only after a long wait
+    void setIndexSlow();                                          // the index, too, answers only once released
     void releaseSlowAnswers();                                    // every slow answer goes out now, and from now on
 
     std::vector<std::string> requests() const;                    // paths asked, in order ("/res/map/12.png")

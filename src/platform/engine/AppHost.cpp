@@ -100,7 +100,8 @@ std::string AppHost::usage() {
            "  --headless         draw offscreen with the software renderer (also TAVIX_HEADLESS=1)\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame to a PNG file\n"
-           "  --script FILE      play an input script (wait, tap, drag, type, key, screenshot)\n";
+           "  --script FILE      play an input script (wait, tap, drag, type, key, screenshot, until,\n"
+           "                     down, move, up)\n";
 }
 
 std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>& args, std::string* error) {
@@ -145,7 +146,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             consoleLog("Input script: " + error);
             return 2;
         }
-        player.emplace(std::move(*commands));
+        player.emplace(std::move(*commands), options.clientLog);
     }
     auto& director = Director::instance();
     DirectorOptions d;
@@ -176,7 +177,14 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             pending -= steps * kFrameStep;
             if (pending > kFrameStep) pending = 0;  // far behind: drop the rest
         }
-        if (player) player->beforeFrame(director);
+        if (player) {
+            player->beforeFrame(director);
+            if (player->failure()) {
+                consoleLog("Input script: " + *player->failure());
+                exitCode = 3;
+                break;
+            }
+        }
         for (int i = 0; i < steps; ++i) director.tick();  // headless: exactly one step a frame
         director.render();
         ++frames;

@@ -18,6 +18,7 @@ struct AppOptions {
     int frames = -1;          // stop after this many frames (-1: no limit)
     std::string screenshot;   // written after the last frame
     std::string script;       // input script file
+    std::string clientLog;    // the log the script's until reads (the application sets it)
     bool help = false;
 };
 

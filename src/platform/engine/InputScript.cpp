@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <system_error>
 
 namespace tavix::platform {
 namespace {
@@ -46,6 +48,7 @@ bool toCount(std::string_view w, int& out) {
 
 std::optional<std::vector<ScriptCommand>> InputScript::parse(std::string_view text, std::string* error) {
     std::vector<ScriptCommand> out;
+    std::set<int> down;  // touches down at this point of the script
     int lineNo = 0;
     std::size_t start = 0;
     auto fail = [&](const std::string& why) {
@@ -94,6 +97,27 @@ std::optional<std::vector<ScriptCommand>> InputScript::parse(std::string_view te
             std::string_view rest = trim(line.substr(10));
             if (rest.empty()) return fail("screenshot takes a file path");
             c.text = std::string(rest);
+        } else if (verb == "until") {
+            c.kind = ScriptCommand::Kind::Until;
+            c.frames = ScriptCommand::kUntilFrames;
+            std::string_view rest = trim(line.substr(5));
+            if (int frames = 0; w.size() >= 3 && toCount(w.back(), frames)) {
+                c.frames = frames;
+                rest = trim(rest.substr(0, rest.size() - w.back().size()));
+            }
+            if (rest.empty() || c.frames < 1) return fail("until takes a text and maybe MAXFRAMES (at least 1)");
+            c.text = std::string(rest);
+        } else if (verb == "down" || verb == "move") {
+            const bool isDown = verb == "down";
+            c.kind = isDown ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Move;
+            if (w.size() != 4 || !toCount(w[1], c.touch) || !toFloat(w[2], c.from.x) || !toFloat(w[3], c.from.y))
+                return fail(std::string(verb) + " takes ID X Y");
+            if (isDown && !down.insert(c.touch).second) return fail("touch " + std::string(w[1]) + " is already down");
+            if (!isDown && !down.contains(c.touch)) return fail("touch " + std::string(w[1]) + " is not down");
+        } else if (verb == "up") {
+            c.kind = ScriptCommand::Kind::Up;
+            if (w.size() != 2 || !toCount(w[1], c.touch)) return fail("up takes ID");
+            if (down.erase(c.touch) == 0) return fail("touch " + std::string(w[1]) + " is not down");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -113,7 +137,70 @@ std::optional<std::vector<ScriptCommand>> InputScript::load(const std::string& p
     return parse(ss.str(), error);
 }
 
+LogFollower::LogFollower(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file_, error);
+    offset_ = error ? 0 : size;
+}
+
+void LogFollower::readNew() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file_, error);
+    if (error) return;
+    if (size < offset_) offset_ = 0;  // the file was made anew
+    if (size == offset_) return;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in.seekg(static_cast<std::streamoff>(offset_))) return;
+    std::string added(static_cast<std::size_t>(size - offset_), '\0');
+    in.read(added.data(), static_cast<std::streamsize>(added.size()));
+    added.resize(static_cast<std::size_t>(in.gcount()));
+    offset_ += added.size();
+    if (skipLine_) {
+        const auto end = added.find('\n');
+        if (end == std::string::npos) return;
+        added.erase(0, end);
+        skipLine_ = false;
+    }
+    unread_ += added;
+}
+
+bool LogFollower::seen(std::string_view text) {
+    readNew();
+    const auto found = unread_.find(text);  // text holds no line break, so it lies within one line
+    if (found == std::string::npos) {
+        // Whole lines without it are passed for good; the last one may still be growing.
+        const auto last = unread_.rfind('\n');
+        if (last != std::string::npos) unread_.erase(0, last);
+        return false;
+    }
+    const auto next = unread_.find('\n', found);
+    if (next == std::string::npos) {
+        unread_.clear();
+        skipLine_ = true;
+    } else {
+        unread_.erase(0, next);
+    }
+    return true;
+}
+
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog)
+    : commands_(std::move(commands)) {
+    if (!clientLog.empty()) log_.emplace(std::move(clientLog));
+}
+
+bool InputScriptPlayer::awaitLog() {
+    if (log_ && log_->seen(until_->text)) {
+        until_ = nullptr;
+        return true;
+    }
+    if (untilFrames_++ >= until_->frames)  // that many frames have passed without it
+        failure_ = "line " + std::to_string(until_->line) + ": no client log line with \"" + until_->text +
+                   "\" within " + std::to_string(until_->frames) + " frames";
+    return false;
+}
+
 void InputScriptPlayer::beforeFrame(Director& director) {
+    if (failure_) return;
     // Touches in progress move one step a frame and end after their last step.
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->done >= it->frames) {
@@ -130,6 +217,7 @@ void InputScriptPlayer::beforeFrame(Director& director) {
         --waiting_;
         return;
     }
+    if (until_ && !awaitLog()) return;
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
@@ -157,6 +245,29 @@ void InputScriptPlayer::beforeFrame(Director& director) {
             case ScriptCommand::Kind::Key: director.keyDown(c.key); break;
             case ScriptCommand::Kind::Screenshot:
                 if (!director.saveScreenshot(c.text)) ++failedScreenshots_;
+                break;
+            case ScriptCommand::Kind::Until:
+                until_ = &c;
+                untilFrames_ = 0;
+                if (!awaitLog()) return;
+                break;
+            case ScriptCommand::Kind::Down: {
+                const int id = nextTouchId_++;
+                held_[c.touch] = {id, c.from};
+                director.touchesBegan({{id, c.from}});
+                break;
+            }
+            case ScriptCommand::Kind::Move:
+                if (auto touch = held_.find(c.touch); touch != held_.end()) {
+                    touch->second.second = c.from;
+                    director.touchesMoved({{touch->second.first, c.from}});
+                }
+                break;
+            case ScriptCommand::Kind::Up:
+                if (auto touch = held_.find(c.touch); touch != held_.end()) {
+                    director.touchesEnded({{touch->second.first, touch->second.second}});
+                    held_.erase(touch);
+                }
                 break;
         }
     }

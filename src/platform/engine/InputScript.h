@@ -6,11 +6,26 @@
 //     type TEXT                   the rest of the line as typed text
 //     key NAME                    return, backspace, tab or escape
 //     screenshot PATH             the current frame to a PNG file
+//     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT; the run fails
+//                                 (exit code 3, TEXT printed) when MAXFRAMES frames (default 6000)
+//                                 pass first. A trailing number is MAXFRAMES, not part of TEXT.
+//     down ID X Y                 touch ID goes down now (several touches may be down at once)
+//     move ID X Y                 touch ID moves there now
+//     up ID                       touch ID lifts now where it last was
 //     # ...                       a comment (blank lines are skipped too)
-// Coordinates are points of the 480 x 320 screen, origin at the top left.
+// Coordinates are points of the 480 x 320 screen, origin at the top left. down, move and up
+// take no frame of their own: put a wait between the steps of a gesture.
+//
+// until reads only what the log gained after the script started, and each until looks past
+// the line the previous one matched, so the same TEXT twice waits for a second line. A line
+// written by the reader thread comes just before its handler's work reaches the main thread:
+// let a few frames pass before a screenshot of what it changes.
 
 #include "platform/engine/Geometry.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +36,14 @@ namespace tavix::platform {
 class Director;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Type, Key, Screenshot };
+    enum class Kind { Wait, Tap, Drag, Type, Key, Screenshot, Until, Down, Move, Up };
+    static constexpr int kUntilFrames = 6000;  // until's default MAXFRAMES: 100 s of game time
+
     Kind kind = Kind::Wait;
-    int frames = 0;     // wait, drag
-    Point from, to;     // tap (from), drag
-    std::string text;   // type, screenshot path
+    int frames = 0;     // wait, drag, until (MAXFRAMES)
+    Point from, to;     // tap (from), drag, down and move (from)
+    std::string text;   // type, screenshot path, until
+    int touch = 0;      // down, move, up: the script's touch ID
     int key = 0;        // key: one of the Key codes of Overlay.h
     int line = 0;       // where it stood in the script
 };
@@ -37,13 +55,32 @@ public:
     static std::optional<std::vector<ScriptCommand>> load(const std::string& path, std::string* error = nullptr);
 };
 
+// Follows a log file from where it stood when made: `seen` tells whether a line written since
+// then, after the line the previous match found, holds a text. Reads only the new bytes.
+class LogFollower {
+public:
+    explicit LogFollower(std::filesystem::path file);
+    bool seen(std::string_view text);
+
+private:
+    void readNew();
+    std::filesystem::path file_;
+    std::uintmax_t offset_ = 0;   // bytes of the file read so far
+    std::string unread_;          // read text not yet passed by a match ('\n' starts each line)
+    bool skipLine_ = false;       // the matched line has not ended yet: drop the rest of it
+};
+
 // Plays commands into the director, frame by frame: call beforeFrame() before each frame.
 class InputScriptPlayer {
 public:
-    explicit InputScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    // `clientLog` is the log until reads (an empty path: every until fails at once).
+    explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {});
     void beforeFrame(Director& director);
-    bool finished() const { return next_ >= commands_.size() && waiting_ == 0 && pending_.empty(); }
+    bool finished() const {
+        return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty());
+    }
     int failedScreenshots() const { return failedScreenshots_; }
+    const std::optional<std::string>& failure() const { return failure_; }  // an until that ran out
 
 private:
     struct Pending {  // a touch in progress
@@ -52,12 +89,19 @@ private:
         int frames;  // total moves
         int done;
     };
+    bool awaitLog();  // the until in progress: true once its line is seen
+
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     int waiting_ = 0;
     std::vector<Pending> pending_;
+    std::map<int, std::pair<int, Point>> held_;  // down touches: script ID -> director ID, last point
     int nextTouchId_ = 1;
     int failedScreenshots_ = 0;
+    std::optional<LogFollower> log_;
+    const ScriptCommand* until_ = nullptr;  // the until in progress
+    int untilFrames_ = 0;                   // frames it has waited
+    std::optional<std::string> failure_;
 };
 
 }  // namespace tavix::platform

@@ -5,6 +5,9 @@
 #include "platform/engine/Overlay.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 using namespace tavix::platform;
 using tavix::platform::test::EngineTest;
@@ -18,10 +21,17 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
                                        "drag 10 20 110 20 5\n"
                                        "type  hello world \n"
                                        "key backspace\n"
-                                       "screenshot /tmp/a b.png\n",
+                                       "screenshot /tmp/a b.png\n"
+                                       "until SC_LOGIN_FAIL\n"
+                                       "until the form is up 240\n"
+                                       "until 404\n"
+                                       "down 1 100 160\n"
+                                       "down 2 380 160\n"
+                                       "move 2 300.5 160\n"
+                                       "up 1\n",
                                        &error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 6u);
+    ASSERT_EQ(commands->size(), 13u);
     using K = ScriptCommand::Kind;
     const auto& c = *commands;
     EXPECT_EQ(c[0].kind, K::Wait);
@@ -35,6 +45,19 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[3].text, " hello world");  // after the one blank that follows the verb
     EXPECT_EQ(c[4].key, KeyBackspace);
     EXPECT_EQ(c[5].text, "/tmp/a b.png");
+    // A trailing number is the frame budget; alone it is the text.
+    EXPECT_EQ(c[6].kind, K::Until);
+    EXPECT_EQ(c[6].text, "SC_LOGIN_FAIL");
+    EXPECT_EQ(c[6].frames, ScriptCommand::kUntilFrames);
+    EXPECT_EQ(c[7].text, "the form is up");
+    EXPECT_EQ(c[7].frames, 240);
+    EXPECT_EQ(c[8].text, "404");
+    EXPECT_EQ(c[9].kind, K::Down);
+    EXPECT_EQ(c[10].touch, 2);
+    EXPECT_EQ(c[11].kind, K::Move);
+    EXPECT_EQ(c[11].from, (Point{300.5f, 160}));
+    EXPECT_EQ(c[12].kind, K::Up);
+    EXPECT_EQ(c[12].touch, 1);
 }
 
 TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
@@ -48,6 +71,14 @@ TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
         {"key enter", "line 1: unknown key 'enter'"},
         {"type", "line 1: type takes the text to type"},
         {"screenshot   ", "line 1: screenshot takes a file path"},
+        {"until", "line 1: until takes a text and maybe MAXFRAMES (at least 1)"},
+        {"until SC_LOGIN 0", "line 1: until takes a text and maybe MAXFRAMES (at least 1)"},
+        {"down 1 10", "line 1: down takes ID X Y"},
+        {"down -1 10 10", "line 1: down takes ID X Y"},
+        {"down 1 10 10\ndown 1 20 20", "line 2: touch 1 is already down"},
+        {"move 3 10 10", "line 1: touch 3 is not down"},
+        {"down 1 10 10\nup 1\nup 1", "line 3: touch 1 is not down"},
+        {"up", "line 1: up takes ID"},
     };
     for (auto [text, expected] : cases) {
         std::string error;
@@ -104,4 +135,78 @@ TEST_F(InputScriptPlay, CommandsReachTheDirectorOnTheirFrames) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(player.failedScreenshots(), 0);
     std::filesystem::remove(shot);
+}
+
+TEST_F(InputScriptPlay, TwoTouchesAreDownAtOnceForAPinch) {
+    runScene();
+    Log log;
+    auto& d = Director::instance();
+    d.setOverlay(&log);
+    auto commands = InputScript::parse("down 1 100 160\ndown 2 380 160\nwait 1\n"
+                                       "move 1 150 160\nmove 2 330 160\nwait 1\nup 2\nup 1\n");
+    ASSERT_TRUE(commands);
+    InputScriptPlayer player(std::move(*commands));
+    for (int frames = 0; !player.finished() && frames < 20; ++frames) {
+        player.beforeFrame(d);
+        d.drawFrame();
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"0: down 100,160", "0: down 380,160", "1: move 150,160",
+                                                    "1: move 330,160", "2: up 330,160", "2: up 150,160"}));
+}
+
+namespace {
+std::filesystem::path tempLog(const char* name) {
+    return std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".txt");
+}
+void append(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::app) << text;
+}
+}  // namespace
+
+TEST(LogFollowerTest, SeesOnlyNewLinesEachMatchPassingItsLine) {
+    const auto file = tempLog("tavix-follow-log-");
+    std::ofstream(file, std::ios::binary) << "\nSC_LOGIN_FAIL from an earlier run";
+    LogFollower follower(file);
+    EXPECT_FALSE(follower.seen("SC_LOGIN_FAIL")) << "what stood before the follower was made does not count";
+    append(file, "\nCS_LOGIN\nSC_LOGIN_F");
+    EXPECT_FALSE(follower.seen("SC_LOGIN_FAIL"));
+    append(file, "AIL and more");                  // the line grows to hold the text
+    EXPECT_TRUE(follower.seen("SC_LOGIN_FAIL"));
+    append(file, " SC_LOGIN_FAIL");                // the rest of the matched line
+    EXPECT_FALSE(follower.seen("SC_LOGIN_FAIL")) << "one line matches once";
+    append(file, "\nCS_LOGIN\nSC_LOGIN_FAIL");
+    EXPECT_FALSE(follower.seen("CS_LOGIN_X"));
+    EXPECT_TRUE(follower.seen("SC_LOGIN_FAIL"));  // the second one
+    EXPECT_FALSE(follower.seen("CS_LOGIN")) << "lines before the last match are passed";
+    std::filesystem::remove(file);
+}
+
+TEST_F(InputScriptPlay, UntilWaitsForItsLineAndFailsWhenTheFramesRunOut) {
+    runScene();
+    auto& d = Director::instance();
+    const auto file = tempLog("tavix-until-log-");
+    std::ofstream(file, std::ios::binary) << "\nREADY before the script";
+    auto commands = InputScript::parse("until READY 50\nkey return\nuntil NEVER 3\nkey tab\n");
+    ASSERT_TRUE(commands);
+    Log log;
+    d.setOverlay(&log);
+    InputScriptPlayer player(std::move(*commands), file);
+    for (int frame = 0; frame < 5; ++frame) {
+        player.beforeFrame(d);
+        d.drawFrame();
+    }
+    EXPECT_TRUE(log.events.empty()) << "the line before the script does not count";
+    append(file, "\nREADY");
+    player.beforeFrame(d);
+    d.drawFrame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"5: key 1"}));
+    EXPECT_FALSE(player.failure());
+    for (int frame = 0; frame < 5 && !player.finished(); ++frame) {
+        player.beforeFrame(d);
+        d.drawFrame();
+    }
+    ASSERT_TRUE(player.failure());
+    EXPECT_EQ(*player.failure(), "line 3: no client log line with \"NEVER\" within 3 frames");
+    EXPECT_EQ(log.events.size(), 1u) << "nothing after the failed until";
+    std::filesystem::remove(file);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The real client as a process of its own, for end-to-end tests: started with its arguments
+// and extra environment, and waited for.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tavix::testing {
+
+// Starts the program (args[0]) with the test's environment, less its TAVIX_ROOT and session
+// bus (the client never reaches the desktop's secret store), plus `extraEnv` ("NAME=value").
+// The process id, or -1 when it could not be started.
+pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+
+// Whether the process has ended (it is not reaped: waitForExit still reads its code).
+bool hasExited(pid_t pid);
+
+// The exit code, or -1 when it ended by a signal or had to be stopped after the time-out.
+int waitForExit(pid_t pid, std::chrono::seconds timeout);
+
+}  // namespace tavix::testing
