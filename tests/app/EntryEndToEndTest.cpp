@@ -76,8 +76,17 @@ protected:
 };
 
 TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
-    // Every connection: the client information is accepted; the test answers the rest itself.
+    // Every connection: the client information is accepted. The first connection's login is
+    // refused; on the second (the leftover one closed silently) it is accepted.
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+        if (request.commandId() == 1 && connection.number() == 1) connection.send(Msg(4));
+        if (request.commandId() == 1 && connection.number() == 2) {
+            connection.send(Msg(3).i32(77).utf("alice").utf("session-77"));
+            connection.send(Msg(21).byte(1));  // the character exists
+        }
+        if (request.commandId() == 61) connection.send(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf(""));
+    });
 
     std::ofstream(root_ / "script.txt")
         // The waits of a few frames let the client's own animations end; what other threads
@@ -113,16 +122,6 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     while (!fs::exists(shot("update.png")) && !tavix::testing::hasExited(client))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     resources_.releaseSlowAnswers();
-
-    // First connection: client information, language, login; the login is refused.
-    ASSERT_TRUE(server_.waitForRequests(3, std::chrono::seconds(90)));
-    server_.sendNow(Msg(4));
-    // Second connection (the leftover one closed silently): the same three, then accepted.
-    ASSERT_TRUE(server_.waitForRequests(6, std::chrono::seconds(60)));
-    server_.sendNow(Msg(3).i32(77).utf("alice").utf("session-77"));
-    server_.sendNow(Msg(21).byte(1));  // the character exists
-    ASSERT_TRUE(server_.waitForRequests(7, std::chrono::seconds(30)));
-    server_.sendNow(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf(""));
 
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);
     EXPECT_EQ(server_.connections(), 2);

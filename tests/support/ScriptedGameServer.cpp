@@ -134,6 +134,25 @@ ScriptedGameServer::Bytes ScriptedGameServer::frameFor(const TEA& cipher, std::s
     return frame;
 }
 
+ScriptedGameServer& ScriptedGameServer::onRequest(RequestHandler handler) {
+    std::lock_guard guard(mutex_);
+    requestHandler_ = std::move(handler);
+    return *this;
+}
+
+ScriptedGameServer& ScriptedGameServer::onClosed(ClosedHandler handler) {
+    std::lock_guard guard(mutex_);
+    closedHandler_ = std::move(handler);
+    return *this;
+}
+
+void ScriptedGameServer::Connection::send(const Message& message) {
+    const auto tea = server_.cipher();
+    if (tea) server_.writeLocked(socket_, frameFor(*tea, message.plaintext()));
+}
+
+void ScriptedGameServer::Connection::close() { ::shutdown(socket_, SHUT_RDWR); }
+
 void ScriptedGameServer::sendNow(const Message& message) { sendFrame(message.plaintext()); }
 
 void ScriptedGameServer::sendFrame(std::span<const std::uint8_t> plaintext) {
@@ -237,6 +256,7 @@ void ScriptedGameServer::runSendSteps(int client, std::size_t& step) {
 }
 
 void ScriptedGameServer::serveClient(int client) {
+    int number = 0;
     {
         std::lock_guard guard(mutex_);
         if (stopping_) {
@@ -244,13 +264,15 @@ void ScriptedGameServer::serveClient(int client) {
             return;
         }
         client_ = client;
-        ++connections_;
+        number = ++connections_;
         clientClosed_ = false;
         handshake_.reset();
         tea_.reset();
     }
+    Connection connection(*this, client, number);
     std::array<std::uint8_t, 9> handshake{};
-    if (readExactly(client, handshake.data(), handshake.size())) {
+    const bool shookHands = readExactly(client, handshake.data(), handshake.size());
+    if (shookHands) {
         std::uint64_t time = 0;
         for (int i = 1; i < 9; ++i) time = (time << 8) | handshake[i];
         {
@@ -273,6 +295,8 @@ void ScriptedGameServer::serveClient(int client) {
             Bytes body(static_cast<std::size_t>(length - 1));
             if (!readExactly(client, body.data(), body.size())) break;
             std::optional<Bytes> plain;
+            std::optional<Message> forHandler;
+            RequestHandler handler;
             {
                 std::lock_guard guard(mutex_);
                 plain = tea_->decrypt(body);
@@ -292,12 +316,29 @@ void ScriptedGameServer::serveClient(int client) {
                         mismatches_.push_back("step " + std::to_string(step) + ": wanted " + describe(wanted) +
                                               ", got " + describe(request));
                     ++step;
+                } else if (requestHandler_) {
+                    forHandler = std::move(request);
+                    handler = requestHandler_;
                 }
             }
             changed_.notify_all();
+            if (forHandler) {
+                try {
+                    handler(connection, *forHandler);
+                } catch (const std::exception& failure) {  // a request cut short, say: noted, and the next is read
+                    std::lock_guard guard(mutex_);
+                    mismatches_.push_back("handler of " + describe(*forHandler) + ": " + failure.what());
+                }
+            }
             runSendSteps(client, step);
         }
     }
+    ClosedHandler closed;
+    {
+        std::lock_guard guard(mutex_);
+        if (shookHands) closed = closedHandler_;
+    }
+    if (closed) closed(connection);
     {
         std::lock_guard guard(mutex_);
         client_ = -1;

@@ -10,6 +10,14 @@
 // expect() matches when the command is equal and the request's body begins with the bytes of
 // the expected fields; a request that does not match is recorded in mismatches() and the step
 // is still taken. After the script ends the server keeps reading and recording.
+//
+// Beside the script, a request handler can answer (the stand-in's world, or a test whose
+// answers depend on the request or the connection): every request that no expect step takes
+// goes to it, on the server's thread, one at a time, with the connection it came on.
+//   server.onRequest([](ScriptedGameServer::Connection& connection, Message& request) {
+//       if (request.commandId() == 1) connection.send(Msg(connection.number() == 1 ? 4 : 3) ...);
+//   });
+// Connections are served one after the other: a new one is taken once the last has ended.
 
 #include "net/Message.h"
 #include "net/TEA.h"
@@ -18,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,10 +66,31 @@ public:
 
     std::uint16_t port() const { return port_; }
 
+    // One client connection, as a request handler sees it.
+    class Connection {
+    public:
+        int number() const { return number_; }    // 1 for the first connection accepted, then 2, ...
+        void send(const Message& message);        // one whole frame on this connection
+        void close();                             // ends this connection
+
+    private:
+        friend class ScriptedGameServer;
+        Connection(ScriptedGameServer& server, int socket, int number) : server_(server), socket_(socket), number_(number) {}
+        ScriptedGameServer& server_;
+        int socket_;
+        int number_;
+    };
+    using RequestHandler = std::function<void(Connection&, Message& request)>;
+    using ClosedHandler = std::function<void(Connection&)>;
+
     // ---- the script (set it up before the client connects)
     ScriptedGameServer& expect(const Message& request);
     ScriptedGameServer& send(const Message& message);
     ScriptedGameServer& closeClient();              // step: close the connection when reached
+
+    // ---- reactive answers (set before the client connects)
+    ScriptedGameServer& onRequest(RequestHandler handler);  // each request no expect step takes
+    ScriptedGameServer& onClosed(ClosedHandler handler);    // a connection that shook hands has ended
 
     // ---- what the client did
     std::vector<Message> requests() const;          // every request, in order, of every connection
@@ -102,6 +132,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<Step> script_;
+    RequestHandler requestHandler_;
+    ClosedHandler closedHandler_;
     std::vector<Message> requests_;
     std::vector<std::string> mismatches_;
     std::optional<std::array<std::uint8_t, 9>> handshake_;

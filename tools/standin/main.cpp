@@ -1,15 +1,16 @@
 // tavix-standin: a local stand-in for the game's two hosts, for playing without them.
 //   - the resource host: the resource index, a few resource files and "brenmoserver.txt",
 //     which names the game server below;
-//   - the game server: accepts the client, its language and any login, says the character
-//     exists, and answers the game type, so the client reaches the main menu.
+//   - the game server: the world of this folder (World.h), one file per area of the game,
+//     starting with the accounts (Accounts.h: log in as "tavix" / "tavix", or sign up).
 // It writes the resource host's address into the client's settings under the data root
-// (--root, else TAVIX_ROOT), prints one line when it is ready, and serves until killed.
-// Loopback only.
+// (--root, else TAVIX_ROOT), where the world keeps its accounts too, prints one line when it is
+// ready, and serves until killed. Loopback only.
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
+#include "standin/World.h"
 #include "support/ResourceHost.h"
 #include "support/ScriptedGameServer.h"
 
@@ -25,19 +26,6 @@ namespace {
 
 volatile std::sig_atomic_t stopping = 0;
 void stop(int) { stopping = 1; }
-
-using tavix::testing::Msg;
-
-// Every connection plays this: client accepted, language and login taken, character present,
-// game type answered. The server then keeps reading whatever the client sends.
-void script(tavix::testing::ScriptedGameServer& server) {
-    server.expect(Msg(-36)).send(Msg(-36).byte(1));
-    server.expect(Msg(16));
-    server.expect(Msg(1))
-        .send(Msg(3).i32(1001).utf("Tavix").utf("standin-session"))
-        .send(Msg(21).byte(1));
-    server.expect(Msg(61)).send(Msg(61).utf("Tavix").i32(0).i32(0).i64(5000).i64(0).utf(""));
-}
 
 }  // namespace
 
@@ -55,7 +43,7 @@ int main(int argc, char** argv) {
     if (!root.empty()) tavix::platform::Paths::setRoot(root);
 
     tavix::testing::ScriptedGameServer game;
-    script(game);
+    tavix::standin::World::instance().serve(game);
     tavix::testing::ResourceHost resources;
     resources.setAddressFile("standin|127.0.0.1:" + std::to_string(game.port()) + "|");
     // Two small pictures stand for the downloadable resources.

@@ -1,0 +1,187 @@
+#include "standin/Accounts.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavix::standin {
+namespace {
+
+constexpr int kHashRounds = 20000;
+constexpr std::int32_t kFirstId = 1001;
+
+std::string toHex(const unsigned char* bytes, std::size_t size) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+std::string hashOf(std::string_view password, const std::string& salt) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), kHashRounds,
+                      EVP_sha256(), sizeof out, out);
+    return toHex(out, sizeof out);
+}
+
+std::string randomHex(std::size_t bytes) {
+    std::vector<unsigned char> random(bytes);
+    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) std::abort();  // no randomness: no accounts
+    return toHex(random.data(), random.size());
+}
+
+std::optional<std::vector<std::unique_ptr<Account>>> loaded;
+
+std::filesystem::path file() { return World::dataFolder() / accounts::kFileName; }
+
+void setPassword(Account& account, std::string_view password) {
+    account.salt = randomHex(16);
+    account.hash = hashOf(password, account.salt);
+}
+
+std::vector<std::unique_ptr<Account>>& all() {
+    if (loaded) return *loaded;
+    loaded.emplace();
+    const auto json = platform::Files::exists(file()) ? platform::Json::readFile(file()) : std::nullopt;
+    if (json && json->is_object() && json->contains("accounts") && (*json)["accounts"].is_array()) {
+        try {
+            for (const auto& entry : (*json)["accounts"]) {
+                auto account = std::make_unique<Account>();
+                account->id = entry.value("id", 0);
+                account->name = entry.value("name", "");
+                account->stone = entry.value("stone", std::int64_t{5000});
+                account->gold = entry.value("gold", std::int64_t{0});
+                account->areas = entry.value("areas", nlohmann::json::object());
+                account->salt = entry.value("salt", "");
+                account->hash = entry.value("hash", "");
+                if (account->id > 0 && !account->name.empty() && !account->hash.empty())
+                    loaded->push_back(std::move(account));
+            }
+        } catch (const nlohmann::json::exception&) {
+            std::fprintf(stderr, "tavix-standin: %s is damaged; it is written anew at the next sign-up\n", file().c_str());
+        }
+    }
+    if (loaded->empty()) {
+        auto starter = std::make_unique<Account>();
+        starter->id = kFirstId;
+        starter->name = accounts::kStarterName;
+        setPassword(*starter, accounts::kStarterPassword);
+        loaded->push_back(std::move(starter));
+    }
+    return *loaded;
+}
+
+// ---- the requests
+
+void clientInformation(Session& session, Message&) { session.send(Msg(-36).byte(1)); }
+
+void language(Session&, Message&) {}  // the stand-in answers in English whatever the language
+
+void signUp(Session& session, Message& request) {
+    const std::string name = request.readUTF();
+    const std::string password = request.readUTF();
+    if (password.empty()) {
+        session.send(Msg(102).byte(0).utf("A password, please."));
+    } else if (!accounts::create(name, password)) {
+        session.send(Msg(102).byte(0).utf("That name is taken or cannot be used: try another."));
+    } else {
+        session.send(Msg(102).byte(1).utf("Welcome!").utf(""));
+    }
+}
+
+void login(Session& session, Message& request) {
+    const std::string name = request.readUTF();
+    const std::string password = request.readUTF();
+    Account* account = accounts::find(name);
+    if (!account || !accounts::passwordMatches(*account, password)) {
+        session.send(Msg(4));
+        return;
+    }
+    session.player = account->id;
+    session.send(Msg(3).i32(account->id).utf(account->name).utf(randomHex(16)));
+    session.send(Msg(21).byte(1));  // the character exists
+}
+
+void logout(Session& session, Message&) { session.player = 0; }
+
+void gameType(Session& session, Message&) {
+    const Account* account = accounts::of(session);
+    if (!account) return;
+    session.send(Msg(61).utf(account->name).i32(0).i32(0).i64(account->stone).i64(account->gold).utf(""));
+}
+
+const Area area([](World& world) {
+    world.on(-36, clientInformation);
+    world.on(16, language);
+    world.on(102, signUp);
+    world.on(1, login);
+    world.on(2, logout);
+    world.on(61, gameType);
+});
+
+}  // namespace
+
+namespace accounts {
+
+Account* find(std::string_view name) {
+    for (auto& account : all())
+        if (account->name == name) return account.get();
+    return nullptr;
+}
+
+Account* byId(std::int32_t id) {
+    for (auto& account : all())
+        if (account->id == id) return account.get();
+    return nullptr;
+}
+
+Account* of(const Session& session) { return session.player == 0 ? nullptr : byId(session.player); }
+
+Account* create(std::string_view name, std::string_view password) {
+    std::size_t characters = 0;
+    for (const char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    if (characters == 0 || characters > kMaxNameLength || find(name)) return nullptr;
+    std::int32_t id = kFirstId;
+    for (const auto& account : all()) id = std::max(id, account->id + 1);
+    auto account = std::make_unique<Account>();
+    account->id = id;
+    account->name = std::string(name);
+    setPassword(*account, password);
+    all().push_back(std::move(account));
+    save();
+    return all().back().get();
+}
+
+bool passwordMatches(const Account& account, std::string_view password) {
+    const std::string hash = hashOf(password, account.salt);
+    return hash.size() == account.hash.size() && CRYPTO_memcmp(hash.data(), account.hash.data(), hash.size()) == 0;
+}
+
+void save() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& account : all())
+        list.push_back({{"id", account->id}, {"name", account->name}, {"stone", account->stone},
+                        {"gold", account->gold}, {"areas", account->areas}, {"salt", account->salt},
+                        {"hash", account->hash}});
+    if (!platform::Files::writeAtomically(file(), nlohmann::json{{"accounts", list}}.dump(1)))
+        std::fprintf(stderr, "tavix-standin: cannot write %s\n", file().c_str());
+}
+
+void forget() { loaded.reset(); }
+
+}  // namespace accounts
+}  // namespace tavix::standin

@@ -1,0 +1,92 @@
+#include "standin/World.h"
+
+#include "platform/foundation/Paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace tavix::standin {
+namespace {
+
+constexpr int kNoSubCommand = -1000;
+
+std::mutex folderMutex;
+std::filesystem::path folderChosen;
+
+}  // namespace
+
+World& World::instance() {
+    static World world;
+    return world;
+}
+
+void World::on(std::int8_t command, Handler handler) {
+    if (!handlers_.emplace(std::pair{command, kNoSubCommand}, std::move(handler)).second) {
+        std::fprintf(stderr, "tavix-standin: two areas answer command %d\n", command);
+        std::abort();
+    }
+}
+
+void World::on(std::int8_t command, std::int8_t subCommand, Handler handler) {
+    if (!handlers_.emplace(std::pair{command, int(subCommand)}, std::move(handler)).second) {
+        std::fprintf(stderr, "tavix-standin: two areas answer command %d/%d\n", command, subCommand);
+        std::abort();
+    }
+}
+
+void World::onClosed(std::function<void(Session&)> handler) { closedHandlers_.push_back(std::move(handler)); }
+
+void World::handle(Session& session, Message& request) {
+    const std::int8_t command = request.commandId();
+    try {
+        auto found = handlers_.find({command, kNoSubCommand});
+        if (found == handlers_.end() && !request.data().empty()) {
+            const auto sub = static_cast<std::int8_t>(request.data().front());
+            found = handlers_.find({command, int(sub)});
+            if (found != handlers_.end()) request.readByte();
+        }
+        if (found == handlers_.end()) {
+            std::fprintf(stderr, "tavix-standin: no area answers command %d\n", command);
+            return;
+        }
+        found->second(session, request);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tavix-standin: command %d: %s\n", command, failure.what());
+    }
+}
+
+void World::closed(Session& session) {
+    for (const auto& handler : closedHandlers_) handler(session);
+}
+
+void World::serve(testing::ScriptedGameServer& server) {
+    server.onRequest([this](testing::ScriptedGameServer::Connection& connection, Message& request) {
+        auto found = sessions_.find(connection.number());
+        if (found == sessions_.end())
+            found = sessions_.emplace(connection.number(),
+                                      Session([&connection](const Message& m) { connection.send(m); }, connection.number()))
+                        .first;
+        handle(found->second, request);
+    });
+    server.onClosed([this](testing::ScriptedGameServer::Connection& connection) {
+        auto found = sessions_.find(connection.number());
+        if (found == sessions_.end()) return;
+        closed(found->second);
+        sessions_.erase(found);
+    });
+}
+
+std::filesystem::path World::dataFolder() {
+    std::lock_guard lock(folderMutex);
+    return folderChosen.empty() ? platform::Paths::root() : folderChosen;
+}
+
+void World::setDataFolder(std::filesystem::path folder) {
+    std::lock_guard lock(folderMutex);
+    folderChosen = std::move(folder);
+}
+
+}  // namespace tavix::standin

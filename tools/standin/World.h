@@ -1,0 +1,77 @@
+#pragma once
+// The stand-in's game world: a small stateful server behind the scripted game server's request
+// handler. Each area of the game (accounts, character creation, rooms, battles, shop, ...) is one
+// source file of this folder that registers the requests it answers when the program starts:
+//
+//     namespace {
+//     const tavix::standin::Area shop([](tavix::standin::World& world) {
+//         world.on(46, 1, [](tavix::standin::Session& session, tavix::Message& request) { ... });
+//     });
+//     }
+//
+// An area keeps its own state in its file; what others need of it goes in its header (see
+// Accounts.h). Requests are answered on the server's thread, one at a time, so an area needs no
+// lock for what only requests touch.
+
+#include "net/Message.h"
+#include "support/ScriptedGameServer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace tavix::standin {
+
+using testing::Msg;
+
+// One client connection: answers go out on it; `player` is the account it logged in to.
+class Session {
+public:
+    explicit Session(std::function<void(const Message&)> send, int number = 1)
+        : send_(std::move(send)), number_(number) {}
+    void send(const Message& message) { send_(message); }
+    int number() const { return number_; }  // 1 for the first connection, then 2, ...
+    std::int32_t player = 0;                // the logged-in account's id, 0 before a login
+
+private:
+    std::function<void(const Message&)> send_;
+    int number_;
+};
+
+class World {
+public:
+    using Handler = std::function<void(Session&, Message& request)>;
+
+    static World& instance();  // the areas register on it when the program starts
+
+    void on(std::int8_t command, Handler handler);                      // a request without sub-command
+    void on(std::int8_t command, std::int8_t subCommand, Handler handler);  // the sub-command byte is read already
+    void onClosed(std::function<void(Session&)> handler);              // a connection has ended
+
+    // Answers every request of the server from now on.
+    void serve(testing::ScriptedGameServer& server);
+
+    // One request of a session (the server's handler calls it; tests too). A request nobody
+    // answers, or one cut short, is noted on the standard error and changes nothing.
+    void handle(Session& session, Message& request);
+    void closed(Session& session);
+
+    // Where the world keeps what lasts from one run to the next (the data root by default).
+    static std::filesystem::path dataFolder();
+    static void setDataFolder(std::filesystem::path folder);
+
+private:
+    std::map<std::pair<std::int8_t, int>, Handler> handlers_;  // by command and sub-command (-1000: none)
+    std::vector<std::function<void(Session&)>> closedHandlers_;
+    std::map<int, Session> sessions_;                          // by connection number
+};
+
+// Registers an area's requests on the world when the program starts.
+struct Area {
+    explicit Area(const std::function<void(World&)>& install) { install(World::instance()); }
+};
+
+}  // namespace tavix::standin
