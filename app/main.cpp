@@ -4,11 +4,14 @@
 #include "entry/EntryScreens.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
+#include "net/MobileClient.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/engine/AppHost.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     options->clientLog = tavix::ClientLog::path().string();  // what an input script's until reads
+    // Tests may shorten the game server's time-out (seconds) from its 15 s.
+    if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
+        tavix::MobileClient::getInstance().setAnswerTimeout(
+            std::chrono::milliseconds(static_cast<long long>(std::atof(seconds) * 1000)));
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use

@@ -2,7 +2,6 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
-#include "core/ScreenScenes.h"
 #include "core/resources/ResourceUpdate.h"
 #include "core/SettingsKeys.h"
 #include "entry/AskRegisterDialog.h"
@@ -476,7 +475,12 @@ void LoginPaperView::onConnectOK() {
 }
 
 void LoginPaperView::onConnectFail() {
-    if (auto scene = ScreenScenes::make(ScreenScenes::Kind::InformationScreen)) GameController::changeScreen(std::move(scene));
+    // The game server could not be reached or stopped answering: the player stays on the form,
+    // told so, and the next Go connects anew.
+    isConnectedToServer_ = false;
+    if (GlobalService::isConnected()) GlobalService::getInstance().session().manualDisconnect();
+    hideOverlay();
+    toast(text("CONNECT_SERVER_FAIL"), 4);
 }
 
 void LoginPaperView::checkSaveLogin() {

@@ -4,7 +4,8 @@
 // brought up to date, and the input face (sign-in and sign-up tabs, name, password and repeat
 // fields, a hint line and Go). Go connects when the form has no connection of its own yet
 // (closing a leftover one silently first), and once the server has accepted the client it
-// sends the language and then the login (or the registration on the sign-up tab). The typed
+// sends the language and then the login (or the registration on the sign-up tab); when the
+// server cannot be reached or stops answering, the form says so and stays, ready for Go. The typed
 // password stays in memory only; the login-success handler remembers it in the secret store,
 // a refused login forgets every stored copy. Main thread.
 

@@ -4,6 +4,7 @@
 #include "net/ExceptionName.h"
 #include "net/GlobalService.h"
 #include "net/LogicHandler.h"
+#include "net/LoginRoad.h"
 #include "net/Message.h"
 #include "platform/foundation/Log.h"
 
@@ -114,15 +115,24 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
             logic->handle(*route.handler, message);
         }
     };
+    // An answer the login road waits for ends its wait once handled whole: one cut short
+    // leaves the wait to run out.
+    const auto road = login_road::answerOf(route.command);
+    auto& session = GlobalService::getInstance().session();
+    const std::uint64_t wait = road == login_road::Answer::none ? 0 : session.answerAwaited();
     if (!route.guarded) {
         call();  // a failure passes up to the reader, which logs it and reads the next frame
-        return;
+    } else {
+        try {
+            call();
+        } catch (const std::exception& failure) {
+            consoleLog("Exception " + exceptionName(failure));
+            return;
+        }
     }
-    try {
-        call();
-    } catch (const std::exception& failure) {
-        consoleLog("Exception " + exceptionName(failure));
-    }
+    if (road == login_road::Answer::none) return;
+    session.answerArrived(wait);
+    if (road == login_road::Answer::endsAndAwaitsNext) session.awaitAnswer();
 }
 
 }  // namespace tavix

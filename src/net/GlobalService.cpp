@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "net/GlobalMessageHandler.h"
+#include "net/LoginRoad.h"
 #include "net/MobileClient.h"
 #include "platform/foundation/BundleInfo.h"
 
@@ -79,6 +80,7 @@ void GlobalService::tellConnectOK() {
 }
 
 void GlobalService::tellConnectFail() {
+    GameController::writeCLog("CONNECT FAIL");  // the game server could not be reached, or stopped answering
     ConnectFailListener* listener = nullptr;
     {
         std::lock_guard guard(mutex_);
@@ -102,7 +104,9 @@ ConnectFailListener::~ConnectFailListener() { GlobalService::getInstance().forge
 
 void sendRequest(std::string_view logName, Message message) {
     if (!logName.empty()) GameController::writeCLog(logName);
-    GlobalService::getInstance().session().sendMessage(std::move(message));
+    auto& session = GlobalService::getInstance().session();
+    if (login_road::awaitsAnswer(message.commandId())) session.awaitAnswer();
+    session.sendMessage(std::move(message));
 }
 
 }  // namespace tavix

@@ -31,6 +31,9 @@ struct Connection {
     std::atomic<bool> opened{false};        // both directions open
     std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
     bool openingStarted = false;            // guarded by the client lock; a close reports only if set
+    // The wait in force, guarded by the watch lock: its number (0: none) and its deadline.
+    std::uint64_t wait = 0;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 std::int64_t systemMilliseconds() {
@@ -55,6 +58,11 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     std::atomic<std::int64_t> sent{0};
     std::atomic<std::int64_t> got{0};
+
+    mutable std::mutex watchLock;            // a connection's wait; taken after the connection lock, never before
+    std::condition_variable watchChanged;
+    std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;  // guarded by the watch lock
+    std::uint64_t waits = 0;                 // numbers waits, guarded by the watch lock
 
     std::mutex threadsLock;
     std::condition_variable threadsChanged;
@@ -89,8 +97,9 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     // Closes the connection if it is still the current one. newStatus, when given, is set first
     // under the same lock, so that no start-up step can slip in between.
+    // `failed` reports the end as a failed connection whatever the status (a wait ran out).
     void closeConnection(const std::shared_ptr<Connection>& connection,
-                         std::optional<std::int32_t> newStatus = std::nullopt) {
+                         std::optional<std::int32_t> newStatus = std::nullopt, bool failed = false) {
         bool tell = false;
         std::int32_t statusAtClose = 0;
         {
@@ -109,11 +118,46 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             statusAtClose = status;
         }
         queueChanged.notify_all();
+        {
+            std::lock_guard watchGuard(watchLock);  // the watch thread sees `stopped` or is woken
+        }
+        watchChanged.notify_all();
         if (!tell) return;
-        if (statusAtClose == neverConnected || statusAtClose == connecting)
+        if (failed || statusAtClose == neverConnected || statusAtClose == connecting)
             report(&IMessageListener::onConnectionFail);
         else if (statusAtClose == connected || statusAtClose == closingOnRequest)
             report(&IMessageListener::onDisconnected);
+    }
+
+    // Starts a wait of the connection's own; its number.
+    std::uint64_t beginWait(Connection& connection) {
+        std::uint64_t number;
+        {
+            std::lock_guard guard(watchLock);
+            number = connection.wait = ++waits;
+            connection.deadline = std::chrono::steady_clock::now() + answerTimeout;
+        }
+        watchChanged.notify_all();
+        return number;
+    }
+
+    // Watch thread: closes the connection when its wait runs out; ends with the connection.
+    void watch(const std::shared_ptr<Connection>& connection) {
+        std::unique_lock guard(watchLock);
+        while (!connection->stopped) {
+            if (connection->wait == 0) {
+                watchChanged.wait(guard);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() < connection->deadline) {
+                watchChanged.wait_until(guard, connection->deadline);
+                continue;
+            }
+            guard.unlock();
+            consoleLog("The game server did not answer in time: the connection is closed");
+            closeConnection(connection, std::nullopt, true);
+            return;
+        }
     }
 
     // Main thread: the outcome of the opener thread.
@@ -288,6 +332,8 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
         s.report(&IMessageListener::onConnectionFail);
         return false;
     }
+    s.beginWait(*connection);  // connecting, up to the server's first answer
+    s.spawn([self = shared_, connection] { self->watch(connection); });
     s.spawn([weak = std::weak_ptr<Shared>(shared_), connection, host, port] {
         const bool opened = connection->transport->open(host, port);
         MainQueue::post([weak, connection, opened] {
@@ -326,6 +372,45 @@ void MobileClient::disconnect() {
 void MobileClient::manualDisconnect() {
     consoleLog("manual Disconnects immediately. Any pending reads or writes are dropped.");
     closeCurrent(closedByUser);
+}
+
+void MobileClient::awaitAnswer() {
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(shared_->lock);
+        connection = shared_->current;
+    }
+    if (connection) shared_->beginWait(*connection);
+}
+
+std::uint64_t MobileClient::answerAwaited() const {
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(shared_->lock);
+        connection = shared_->current;
+    }
+    if (!connection) return 0;
+    std::lock_guard guard(shared_->watchLock);
+    return connection->wait;
+}
+
+void MobileClient::answerArrived(std::uint64_t wait) {
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard guard(shared_->lock);
+        connection = shared_->current;
+    }
+    if (!connection || wait == 0) return;
+    {
+        std::lock_guard guard(shared_->watchLock);
+        if (connection->wait == wait) connection->wait = 0;
+    }
+    shared_->watchChanged.notify_all();
+}
+
+void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard guard(shared_->watchLock);
+    shared_->answerTimeout = timeout;
 }
 
 std::int32_t MobileClient::connectStatus() const { return shared_->status; }

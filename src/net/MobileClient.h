@@ -13,6 +13,11 @@
 // joins them: close only signals, so it is safe from any thread, including from a handler on
 // the reader thread or while the reader waits for the main thread. The end of a connection is
 // reported exactly once, on the main thread.
+//
+// Time-outs: connecting (resolving, opening, the handshake and the server's first answer) and
+// each answer awaited with awaitAnswer must complete within the answer time-out (15 s); a
+// watch thread per connection closes a connection whose wait runs out and reports it as a
+// failed connection (onConnectionFail), whatever its status.
 
 #include "net/IMobileClient.h"
 #include "net/Transport.h"
@@ -32,6 +37,7 @@ public:
     using Clock = std::function<std::int64_t()>;  // milliseconds since 1970
 
     static constexpr std::int32_t maxBodyBytes = 2'000'000;
+    static constexpr std::chrono::milliseconds defaultAnswerTimeout{15'000};
 
     enum Status : std::int32_t {
         neverConnected = 0,
@@ -57,6 +63,10 @@ public:
     void closeWithError();
     void disconnect();                         // status 2, then close
     void manualDisconnect() override;          // status 3, then close: no report
+    void awaitAnswer() override;
+    std::uint64_t answerAwaited() const override;
+    void answerArrived(std::uint64_t wait) override;
+    void setAnswerTimeout(std::chrono::milliseconds timeout);  // for connections opened later and waits begun later
 
     std::int32_t connectStatus() const;
     std::int64_t countOfSentSize() const;      // bytes of whole frames written since the connect

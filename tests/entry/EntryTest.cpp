@@ -220,17 +220,31 @@ TEST_F(EntryTest, NoCharacterRequestWithTheLanguageBeforeASignIn) {
 }
 
 TEST_F(EntryTest, AnUnusableServerAddressTakesTheConnectionFailureRoad) {
+    GameController::setLanguage("EnglistTexts.plist");
     const std::pair<std::string, int> cases[] = {{"", 4000}, {"127.0.0.1", 0}, {"127.0.0.1", 65536}, {"127.0.0.1", -1}};
     for (const auto& [host, port] : cases) {
-        opened_.clear();
+        SCOPED_TRACE(host + ":" + std::to_string(port));
+        notices_->toasts.clear();
         form_.reset();
         GlobalService::getInstance().setHostName(host);
         GlobalService::getInstance().setHostPort(port);
         form().loginWithName("alice", "secret");
-        EXPECT_TRUE(testing::pumpUntil([&] { return !opened_.empty(); }, std::chrono::seconds(2))) << host << ":" << port;
-        EXPECT_EQ(opened_, (std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::InformationScreen}));
+        // The player stays on the form, told in plain words, and may try again.
+        EXPECT_TRUE(testing::pumpUntil([&] { return !notices_->toasts.empty(); }, std::chrono::seconds(2)));
+        EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::getText("CONNECT_SERVER_FAIL").value() + "/4"}));
+        EXPECT_FALSE(overlay_->shown);
+        EXPECT_TRUE(opened_.empty()) << "no other screen";
+        EXPECT_FALSE(form().isConnectedToServer());
     }
     EXPECT_TRUE(client_.calls.empty()) << "no connection attempt to a bad address";
+    EXPECT_NE(clientLogText().find("CONNECT FAIL"), std::string::npos);
+
+    // Go again, with an address now: the form connects anew.
+    GlobalService::getInstance().setHostName("127.0.0.1");
+    GlobalService::getInstance().setHostPort(4000);
+    form().loginWithName("alice", "secret");
+    EXPECT_EQ(client_.calls, (std::vector<std::string>{"connect 127.0.0.1:4000"}));
+    EXPECT_TRUE(overlay_->shown);
 }
 
 TEST_F(EntryTest, ARefusedLoginForgetsEveryStoredPassword) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -291,14 +292,55 @@ TEST_F(MobileClientTest, AConnectionThatCannotBeMadeReportsFailureOnce) {
 
 TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
     connect();
+    std::atomic<bool> readerWaiting{false};
     std::atomic<bool> handedOver{false};
     listener.setOnEach([&](Message&) {
+        readerWaiting = true;
         platform::MainQueue::postAndWait([&] { handedOver = true; });
     });
     server.sendNow(Msg(12));
-    pumpFor(5ms);
-    client.close();  // from the main thread while the reader may be waiting for it
+    // The main queue is not drained meanwhile, so the reader stays in its wait.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!readerWaiting && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(readerWaiting);
+    client.close();  // from the main thread while the reader waits for it
     ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1 && handedOver; }));
+}
+
+TEST_F(MobileClientTest, AServerThatSaysNothingFailsTheConnectionAfterTheTimeOut) {
+    // It accepts the connection and takes the handshake, then never answers.
+    client.setAnswerTimeout(200ms);
+    connect();
+    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; }));
+    EXPECT_EQ(listener.disconnected, 0) << "reported as a failed connection, not a lost one";
+    EXPECT_TRUE(client.isDisconnected());
+    EXPECT_TRUE(server.waitForClientClosed());
+
+    // Connected and answered, then an awaited answer that never comes.
+    connect();
+    client.answerArrived(client.answerAwaited());
+    EXPECT_EQ(client.answerAwaited(), 0u);
+    client.awaitAnswer();
+    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 2; }));
+    EXPECT_EQ(listener.disconnected, 0);
+}
+
+TEST_F(MobileClientTest, AnAnswerEndsOnlyTheWaitItCameFor) {
+    client.setAnswerTimeout(60s);
+    connect();
+    const std::uint64_t connecting = client.answerAwaited();
+    EXPECT_NE(connecting, 0u) << "connecting waits for the server's first answer";
+    client.awaitAnswer();  // a request sent before that answer was handled
+    const std::uint64_t login = client.answerAwaited();
+    EXPECT_NE(login, connecting);
+    client.answerArrived(connecting);
+    EXPECT_EQ(client.answerAwaited(), login) << "the later wait goes on";
+    client.answerArrived(login);
+    EXPECT_EQ(client.answerAwaited(), 0u);
+    client.close();
+    ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+    EXPECT_EQ(client.answerAwaited(), 0u);
+    EXPECT_EQ(listener.fail, 0);
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             pending -= steps * kFrameStep;
             if (pending > kFrameStep) pending = 0;  // far behind: drop the rest
         }
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         if (player) {
             player->beforeFrame(director);
             if (player->failure()) {
@@ -188,6 +189,12 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         for (int i = 0; i < steps; ++i) director.tick();  // headless: exactly one step a frame
         director.render();
         ++frames;
+        if (headless && player && player->awaitingLog()) {
+            // Waiting for another thread or process: frames at their real pace, so that an
+            // until's frame budget is game time and the wait leaves the machine to the others.
+            const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
+            if (spent < kFrameStep) SDL_Delay(Uint32((kFrameStep - spent) * 1000.0));
+        }
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }

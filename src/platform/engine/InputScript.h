@@ -14,7 +14,9 @@
 //     up ID                       touch ID lifts now where it last was
 //     # ...                       a comment (blank lines are skipped too)
 // Coordinates are points of the 480 x 320 screen, origin at the top left. down, move and up
-// take no frame of their own: put a wait between the steps of a gesture.
+// take no frame of their own: put a wait between the steps of a gesture. Headless frames run
+// as fast as they can, except while an until waits: then at 60 a second, so MAXFRAMES is game
+// time (6000 frames: 100 s).
 //
 // until reads only what the log gained after the script started, and each until looks past
 // the line the previous one matched, so the same TEXT twice waits for a second line. A line
@@ -81,6 +83,7 @@ public:
     }
     int failedScreenshots() const { return failedScreenshots_; }
     const std::optional<std::string>& failure() const { return failure_; }  // an until that ran out
+    bool awaitingLog() const { return until_ != nullptr; }                  // an until is waiting
 
 private:
     struct Pending {  // a touch in progress

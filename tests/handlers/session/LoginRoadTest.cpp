@@ -69,6 +69,7 @@ protected:
         CoreServices::setServerRequests(std::make_shared<LanguageRequests>());
     }
     void TearDown() override {
+        MobileClient::getInstance().setAnswerTimeout(MobileClient::defaultAnswerTimeout);
         MobileClient::getInstance().manualDisconnect();
         EXPECT_TRUE(MobileClient::getInstance().waitForThreads(5s));
         SessionHandlerFixture::TearDown();
@@ -205,6 +206,57 @@ TEST_F(LoginRoadTest, FreshClientReachesTheLobbyList) {
         EXPECT_TRUE(dispatched(answer)) << answer;
     EXPECT_EQ(clientLogText().find("pa55-word"), std::string::npos);
     EXPECT_EQ(clientLogText().find("session-1"), std::string::npos);
+    EXPECT_EQ(MobileClient::getInstance().answerAwaited(), 0u) << "every wait of the road has ended";
+}
+
+TEST_F(LoginRoadTest, AServerThatStopsAnsweringOrCutsAnAnswerShortFailsTheConnection) {
+    // Each server falls silent somewhere on the road; the wait runs out and the form hears
+    // of a failed connection (it says so and stays), never a screen waiting for ever.
+    MobileClient::getInstance().setAnswerTimeout(300ms);
+    const struct {
+        const char* what;
+        std::function<void(ScriptedGameServer&)> script;
+        Journal heard;
+    } cases[] = {
+        {"says nothing after the handshake", [](ScriptedGameServer&) {}, {"LoginForm.onConnectFail"}},
+        {"no answer to the login",
+         [](ScriptedGameServer& server) { server.expect(Msg(-36)).send(Msg(-36).byte(1)); },
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+        {"a login answer cut short",
+         [](ScriptedGameServer& server) {
+             server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1)).send(Msg(3).i32(kPlayerId));
+         },
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+        {"no character answer after the login",
+         [](ScriptedGameServer& server) {
+             server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
+                 .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1"));
+         },
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+        {"no game type",
+         [](ScriptedGameServer& server) {
+             server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
+                 .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1")).send(Msg(21).byte(1));
+         },
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},  // the game type was asked for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal_.clear();
+        stage_->show<FakeLoginScreen>("LoginScreen");
+        ScriptedGameServer server;
+        c.script(server);
+        FakeLoginForm form(journal_);
+        connect(server, form);
+        ASSERT_TRUE(pumpUntil([&] { return !journal_.empty() && journal_.back() == "LoginForm.onConnectFail"; }, 10s))
+            << ::testing::PrintToString(journal_);
+        EXPECT_TRUE(server.waitForClientClosed());
+        EXPECT_EQ(journal_, c.heard);
+        EXPECT_NE(clientLogText().find("\nCONNECT FAIL"), std::string::npos);
+        GlobalService::getInstance().setConnectOKListener(nullptr);
+        GlobalService::getInstance().setConnectFailListener(nullptr);
+        ASSERT_TRUE(MobileClient::getInstance().waitForThreads(5s));
+    }
 }
 
 TEST_F(LoginRoadTest, RefusedClientInformationReachesTheFailListener) {

@@ -1,0 +1,140 @@
+// A game server that is gone, or that takes the connection and then falls silent or cuts its
+// login answer short, played end to end: the real executable headless with an input script.
+// Each failure ends in a plain message on the login form (no other screen, no busy overlay
+// left standing), and the next Go tries again.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/ClientProcess.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::regionHas;
+using tavix::testing::ScriptedGameServer;
+using tavix::testing::waitForExit;
+
+// The login form of a player who has been here before: name and password typed, then Go.
+constexpr const char* kTypeAndGo =
+    "until RESOURCES UP TO DATE\nwait 60\n"
+    "tap 230 133\nwait 30\ntype alice\n"
+    "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+    "tap 240 255\n";
+
+class LostServerEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("tavix-lost-server-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Settings");
+        fs::create_directories(artefacts_);
+        std::ofstream(root_ / "Settings" / "settings.json")
+            << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
+            << "\", \"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\"}";
+        resources_.setFile("demo/1.png", "picture one");
+        resources_.setIndex("{\"source\":\"" + resources_.source() + "\",\"exchange\":1,\"magic\":{\"id\":\"1\",\"version\":1}}");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+
+    // Runs the client on the script; its exit code.
+    int play(const std::string& script) {
+        std::ofstream(root_ / "script.txt") << script;
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
+                                    {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=2"});
+        EXPECT_GT(client, 0);
+        return client > 0 ? waitForExit(client, std::chrono::seconds(120)) : -1;
+    }
+
+    // The form with the failure's toast: the blue Go button, the name field, and the toast's
+    // light text on the dark ground below the form.
+    static void expectFormWithMessage(const MutableTexture& shot) {
+        EXPECT_TRUE(regionHas(shot, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
+        EXPECT_TRUE(regionHas(shot, 70, 258, 340, 34, [](Color4B c) { return c.r > 220 && c.g > 220 && c.b > 220; }))
+            << "the message";
+        EXPECT_TRUE(regionHas(shot, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }))
+            << "the name field";
+    }
+
+    fs::path root_;
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ResourceHost resources_;
+};
+
+TEST_F(LostServerEndToEndTest, AGoneServerLeavesThePlayerOnTheFormToldAndReadyToRetry) {
+    std::uint16_t closedPort;
+    {
+        ScriptedGameServer gone;
+        closedPort = gone.port();
+    }
+    resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
+    const int code = play(std::string(kTypeAndGo) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone.png") +
+                          "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone_again.png") +
+                          "\n");
+    EXPECT_EQ(code, 0);
+    for (const char* name : {"server_gone.png", "server_gone_again.png"}) {
+        SCOPED_TRACE(name);
+        auto picture = MutableTexture::createFromImage(shot(name));
+        ASSERT_TRUE(picture);
+        expectFormWithMessage(*picture);
+        // Not the first-run screen: no flags of the language picker.
+        EXPECT_FALSE(regionHas(*picture, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }));
+    }
+}
+
+TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn) {
+    ScriptedGameServer server;
+    resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+    // The first connection hears nothing; the second's login answer is cut short; the third
+    // plays the road to the main menu.
+    server.onRequest([](ScriptedGameServer::Connection& connection, Message& request) {
+        if (connection.number() == 1) return;
+        switch (request.commandId()) {
+            case -36: connection.send(Msg(-36).byte(1)); break;
+            case 1:
+                if (connection.number() == 2) {
+                    connection.send(Msg(3).i32(77));
+                } else {
+                    connection.send(Msg(3).i32(77).utf("alice").utf("session-77"));
+                    connection.send(Msg(21).byte(1));
+                }
+                break;
+            case 61: connection.send(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf("")); break;
+            default: break;
+        }
+    });
+    const int code = play(std::string(kTypeAndGo) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_silent.png") +
+                          "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_cut_short.png") +
+                          "\ntap 240 255\nuntil SC_GAME_TYPE\nwait 30\nscreenshot " + shot("after_retry.png") + "\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(server.connections(), 3);
+    for (const char* name : {"server_silent.png", "server_cut_short.png"}) {
+        SCOPED_TRACE(name);
+        auto picture = MutableTexture::createFromImage(shot(name));
+        ASSERT_TRUE(picture);
+        expectFormWithMessage(*picture);
+    }
+    auto menu = MutableTexture::createFromImage(shot("after_retry.png"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255})) << "the main menu's stand-in";
+}
+
+}  // namespace
