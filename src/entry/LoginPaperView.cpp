@@ -221,6 +221,8 @@ void LoginPaperView::initUpdateFailure() {
         retryBtn_->setHidden(true);
         mClockImgView_->setHidden(false);
         mClockImgView_->startAnimating();
+        txtPercent_->setText(ResourceUpdate::progressText(GlobalService::VERSION(), 2));
+        txtPercent_->setHidden(false);
         if (retryAction_) retryAction_();
     });
     retryBtn_->setHidden(true);
@@ -270,6 +272,14 @@ void LoginPaperView::showInput() {
 }
 
 void LoginPaperView::showUpdateFailed(std::string message) {
+    // Whichever face shows (a later login scene shows the input face during its update), the
+    // update face comes back with the failure in place of the progress line.
+    ++showInputRun_;  // a change to the input face under way ends without effect
+    mInView_->setHidden(true);
+    mInView_->setTransform({});
+    mClkView_->setTransform({});
+    mClkView_->setHidden(false);
+    txtPercent_->setHidden(true);
     mClockImgView_->stopAnimating();
     mClockImgView_->setHidden(true);
     failureLabel_->setText(std::move(message));

@@ -40,7 +40,7 @@ public:
     // Called by the login scene.
     void showLoading();                      // the update face
     void showInput();                        // from the update face to the input face
-    void showUpdateFailed(std::string message);  // the update face shows the failure and a retry button
+    void showUpdateFailed(std::string message);  // the update face, with the failure and a retry button
     void setRetryAction(std::function<void()> action) { retryAction_ = std::move(action); }
     void checkSaveLogin();                   // the remembered login, or wait for the player
     void onLoginFail();                      // the server refused the login

@@ -93,7 +93,7 @@ void LoginScreen::stopUpdate() {
 
 void LoginScreen::onUpdateFinished(const ResourceUpdateResult& result) {
     if (loadResourceCompleted_) return;
-    if (!result.indexFetched) {
+    if (!result.succeeded()) {  // no index, or a file that did not arrive
         stopUpdate();
         loginView_->showUpdateFailed(text("UPDATE_FAILED"));
         return;

@@ -367,6 +367,39 @@ TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndARetryBringsTheForm) {
     scene->onExit();
 }
 
+TEST_F(EntryTest, ALaterLoginSceneShowsAFailedUpdateAndAnEmptyOneHandsOver) {
+    // After a disconnect the login scene shows the input face at once while its update runs.
+    GameController::setAlreadyShowWelcome(1);
+    testing::ResourceHost host;
+    platform::Settings::setString("RESOURCE_HOST_EN", host.host());
+    platform::Settings::setString("RESOURCE_HOST_VN", host.host());
+    host.setAddressFile("game|127.0.0.1:4100|");
+    host.setIndex("{\"source\":\"" + host.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
+    host.setStatus("demo/1.png", 404);
+    auto scene = LoginScreen::scene();
+    scene->onEnter();
+    auto* screen = dynamic_cast<LoginScreen*>(GameController::getScreen());
+    ASSERT_NE(screen, nullptr);
+    auto* form = screen->loginView();
+    ASSERT_TRUE(testing::pumpUntil([&] { return !form->retryButton()->isHidden(); }, std::chrono::seconds(20)));
+    runAnimations();
+    // The failure is on show, with its retry, in place of the form and the progress line.
+    EXPECT_FALSE(form->updateFace()->isHidden());
+    EXPECT_TRUE(form->inputFace()->isHidden());
+    EXPECT_TRUE(form->txtPercent()->isHidden());
+    EXPECT_FALSE(screen->loadResourceCompleted());
+
+    // The retry finds nothing left to fetch: the form comes, without a poll that never ends.
+    host.setIndex("{\"source\":\"" + host.source() + "\"}");
+    form->retryButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_FALSE(form->txtPercent()->isHidden());
+    ASSERT_TRUE(testing::pumpUntil([&] { return screen->loadResourceCompleted(); }, std::chrono::seconds(20)));
+    runAnimations();
+    EXPECT_FALSE(form->inputFace()->isHidden());
+    EXPECT_TRUE(form->updateFace()->isHidden());
+    scene->onExit();
+}
+
 // ---- the first-run screen
 
 TEST_F(EntryTest, TheWarningFollowsTheNetwork) {

@@ -112,6 +112,7 @@ void ResourceUpdate::run() {
         {
             std::lock_guard lock(self->mutex_);
             self->finished_ = true;
+            self->succeeded_ = result.succeeded();
         }
         if (listener.onFinished) listener.onFinished(result);
     });
@@ -184,12 +185,19 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
 
 ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
     Progress progress;
+    {
+        std::lock_guard lock(mutex_);
+        progress.complete = finished_ && succeeded_;  // nothing left to fetch is complete too
+    }
     const std::int32_t expected = allDownloadItem_.load();
-    if (expected <= 0) return progress;
+    if (expected <= 0) {
+        progress.started = progress.complete;
+        progress.percent = progress.complete ? 100.0f : 0.0f;
+        return progress;
+    }
     progress.started = true;
     const std::int32_t cached = ResourceArchive::folderItemCount(ResourceCache::getResourceFolder());
     progress.percent = std::max(2.0f, static_cast<float>(cached) / static_cast<float>(expected) * 100.0f);
-    progress.complete = listsBuilt_.load() && cached >= expected;
     return progress;
 }
 

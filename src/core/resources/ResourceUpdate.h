@@ -17,8 +17,11 @@
 // client log gets "FILE NOT FOUND AT: <link>", the link leaves the resource link table and the
 // expected count drops by one; nothing is stored for it.
 //
-// The login screen polls `updatePercent` every 2.0 s on the main thread; it reports complete
-// only once the lists are built and the caches folder holds the expected count of entries.
+// The update succeeds when the index was fetched and every listed file arrived (a list with
+// nothing to fetch included); a failed file fails the update, and the login screen offers its
+// retry. The login screen polls `updatePercent` every 2.0 s on the main thread for the progress
+// line; it reports complete only once the update has ended (main-thread part included) and
+// succeeded.
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 
@@ -44,6 +47,7 @@ struct ResourceUpdateResult {
     std::optional<ServerAddress> server;         // the game server's address, when read
     std::int32_t expected = 0;                   // files the lists name, less failed downloads
     std::vector<std::string> failedLinks;        // downloads that failed, in order
+    bool succeeded() const { return indexFetched && failedLinks.empty(); }
 };
 
 class ResourceUpdate : public std::enable_shared_from_this<ResourceUpdate> {
@@ -61,7 +65,7 @@ public:
     struct Progress {
         bool started = false;                    // the expected count is known (above 0)
         float percent = 0;                       // cached entries / expected * 100, at least 2
-        bool complete = false;                   // lists built and every expected entry cached
+        bool complete = false;                   // the update has ended and succeeded
     };
 
     static std::shared_ptr<ResourceUpdate> start(Listener listener, Options options);
@@ -92,6 +96,7 @@ private:
     std::optional<ServerAddress> server_;
     bool threadEnded_ = false;
     bool finished_ = false;
+    bool succeeded_ = false;
     std::atomic<std::int32_t> allDownloadItem_{0};
     std::atomic<bool> listsBuilt_{false};
 };

@@ -117,7 +117,8 @@ TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddres
     EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), "Icon.png"}));
     EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), "Icon.png");
     EXPECT_EQ(ResourceCache::getBoot(4), "Icon.png");
-    EXPECT_TRUE(updates_.back()->updatePercent().complete);
+    EXPECT_FALSE(result.succeeded()) << "a file that did not arrive fails the update";
+    EXPECT_FALSE(updates_.back()->updatePercent().complete);
 }
 
 TEST_F(ResourceUpdateTest, ALaterUpdateFetchesOnlyWhatIsMissingOrNewer) {
@@ -213,6 +214,39 @@ TEST_F(ResourceUpdateTest, AnUnusableIndexOrAddressFetchesNothingFromIt) {
         EXPECT_EQ(result.expected, c.indexFetched ? 1 : 0) << c.what;
         EXPECT_EQ(updates_.back()->updatePercent().complete, c.indexFetched) << c.what;
         host_.setAddressFile("brenmo|127.0.0.1:7777|x");
+    }
+}
+
+TEST_F(ResourceUpdateTest, NothingToFetchCompletesAndEveryFileFailingFails) {
+    // Once the lists are built, an empty list is an update that has nothing left to do, and one
+    // whose every file fails is a failure: neither waits for ever.
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> kinds;
+        std::function<void()> arrange;
+        bool succeeded;
+    } cases[] = {
+        {"the index lists nothing", {}, [] {}, true},
+        {"every file answers 404", {{"boost", "3"}}, [this] { host_.setStatus("boost/3.png", 404); }, false},
+        {"every file answers 500",
+         {{"map", "5"}},
+         [this] {
+             host_.setStatus("map/5.png", 500);
+             host_.setStatus("thumb/5.png", 500);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setIndex(c.kinds);
+        c.arrange();
+        const ResourceUpdateResult result = run();
+        EXPECT_TRUE(result.indexFetched);
+        EXPECT_EQ(result.succeeded(), c.succeeded);
+        EXPECT_EQ(result.expected, 0);
+        const auto progress = updates_.back()->updatePercent();
+        EXPECT_EQ(progress.complete, c.succeeded);
+        if (c.succeeded) EXPECT_EQ(progress.percent, 100.0f);
     }
 }
 
