@@ -1,0 +1,149 @@
+// The art the manifests of tools/art and the bundle's layout tables name is all there, each
+// picture with the size its manifest gives (twice its size in points).
+
+#include "platform/foundation/PlistValue.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PlistValue;
+
+const fs::path kSource = TAVIX_SOURCE_DIR;
+const fs::path kBundle = TAVIX_BUNDLE_DIR;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PictureSize {
+    int width = 0, height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PictureSize& s) { return out << s.width << " x " << s.height; }
+
+// The size a PNG's header or a JPEG's frame header gives; nothing for anything else.
+std::optional<PictureSize> pictureSize(const fs::path& path) {
+    const std::string bytes = readAll(path);
+    auto byte = [&](std::size_t at) { return std::uint32_t(std::uint8_t(bytes[at])); };
+    auto big16 = [&](std::size_t at) { return int(byte(at) << 8 | byte(at + 1)); };
+    auto big32 = [&](std::size_t at) { return int(byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3)); };
+    if (bytes.size() > 24 && bytes.compare(1, 3, "PNG") == 0 && bytes.compare(12, 4, "IHDR") == 0)
+        return PictureSize{big32(16), big32(20)};
+    if (bytes.size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
+        for (std::size_t at = 2; at + 9 < bytes.size();) {
+            if (byte(at) != 0xFF) return std::nullopt;
+            const std::uint32_t marker = byte(at + 1);
+            if (marker >= 0xC0 && marker <= 0xC2) return PictureSize{big16(at + 7), big16(at + 5)};
+            at += 2 + std::size_t(big16(at + 2));
+        }
+    }
+    return std::nullopt;
+}
+
+struct ManifestPicture {
+    std::string manifest;
+    std::string name;
+    fs::path path;
+    PictureSize size;  // pixels
+};
+
+std::string numbered(const std::string& pattern, int n) {
+    const auto at = pattern.find("%d");
+    return at == std::string::npos ? pattern : pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
+}
+
+// Every picture of the manifests: numbered names and state variants expanded, as the tool does.
+std::vector<ManifestPicture> manifestPictures() {
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(kSource / "tools" / "art"))
+        if (item.path().extension() == ".json") files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    std::vector<ManifestPicture> pictures;
+    for (const auto& file : files) {
+        const auto document = nlohmann::json::parse(readAll(file));
+        for (const auto& line : document.value("pictures", nlohmann::json::array())) {
+            const PictureSize size{int(std::lround(line["size"][0].get<double>() * 2)),
+                                   int(std::lround(line["size"][1].get<double>() * 2))};
+            const std::string pattern = line["name"];
+            const bool counted = pattern.find("%d") != std::string::npos;
+            const int first = line.value("first", 1), count = counted ? line.value("count", 1) : 1;
+            const fs::path folder = kSource / line.value("folder", std::string("bundle"));
+            for (int i = 0; i < count; ++i) {
+                for (const char* key : {"name", "pressed", "selected", "disabled"}) {
+                    if (!line.contains(key)) continue;
+                    const std::string name = numbered(line[key].get<std::string>(), first + i);
+                    pictures.push_back({file.filename().string(), name, folder / name, size});
+                }
+            }
+        }
+    }
+    return pictures;
+}
+
+TEST(ArtBundleTest, EveryManifestPictureExistsWithItsSize) {
+    const auto pictures = manifestPictures();
+    ASSERT_FALSE(pictures.empty());
+    std::set<std::string> seen;
+    for (const auto& picture : pictures) {
+        EXPECT_TRUE(seen.insert(picture.path.string()).second) << picture.name << " is named twice";
+        const auto size = pictureSize(picture.path);
+        ASSERT_TRUE(size.has_value()) << picture.name << " (" << picture.manifest << ") is missing or no picture";
+        EXPECT_EQ(*size, picture.size) << picture.name << " (" << picture.manifest << ")";
+    }
+}
+
+// Frame names of every sheet in the bundle (a property list with "frames").
+std::set<std::string> sheetFrames() {
+    std::set<std::string> frames;
+    for (const auto& item : fs::directory_iterator(kBundle)) {
+        if (item.path().extension() != ".plist") continue;
+        const PlistValue sheet = platform::PropertyList::readFile(item.path());
+        for (const auto& [name, rect] : sheet["frames"].dictionary()) frames.insert(name);
+    }
+    return frames;
+}
+
+// Collects the values of "Image" and "ImageClick" in a layout table, at any depth of grouping.
+void layoutImages(const PlistValue& value, const std::string& where, std::vector<std::pair<std::string, std::string>>& out) {
+    for (const auto& [key, entry] : value.dictionary()) {
+        if ((key == "Image" || key == "ImageClick") && entry.type() == PlistValue::Type::String)
+            out.emplace_back(where, entry.asString());
+        else if (entry.isDictionary())
+            layoutImages(entry, where + "/" + key, out);
+    }
+}
+
+TEST(ArtBundleTest, LayoutTablesNameOnlyPicturesThatExist) {
+    const auto frames = sheetFrames();
+    std::vector<std::pair<std::string, std::string>> images;
+    for (const auto& item : fs::directory_iterator(kBundle)) {
+        const std::string name = item.path().filename().string();
+        if (item.path().extension() != ".plist" || name == "Info.plist") continue;
+        const PlistValue table = platform::PropertyList::readFile(item.path());
+        if (table.contains("frames")) continue;  // a sheet, not a layout table
+        layoutImages(table, name, images);
+    }
+    ASSERT_FALSE(images.empty());
+    for (const auto& [where, image] : images)
+        EXPECT_TRUE(fs::is_regular_file(kBundle / image) || frames.count(image)) << where << " names " << image;
+}
+
+}  // namespace
+}  // namespace tavix

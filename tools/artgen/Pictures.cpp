@@ -1,0 +1,26 @@
+// Pictures of the manifests: each line drawn by its style at twice its point size.
+
+#include "Canvas.h"
+#include "Jobs.h"
+#include "Manifest.h"
+
+#include <stdexcept>
+
+namespace artgen {
+
+void addPictureJobs(const std::filesystem::path& root, std::vector<Job>& jobs) {
+    for (const Entry& entry : readManifests(root / "tools" / "art")) {
+        const auto style = styles().find(entry.line["style"].get<std::string>());
+        if (style == styles().end())
+            throw std::runtime_error(entry.manifest + ": " + entry.name + " has an unknown style");
+        const StyleFn draw = style->second;
+        const std::string folder = entry.line.value("folder", std::string("bundle"));
+        jobs.push_back({entry.name, [entry, draw, folder] {
+                            Canvas canvas(entry.width, entry.height);
+                            draw(canvas, entry);
+                            return Files{{folder + "/" + entry.name, encodePng(canvas.rgba8(), canvas.width(), canvas.height())}};
+                        }});
+    }
+}
+
+}  // namespace artgen
