@@ -1,8 +1,13 @@
 // The art the manifests of tools/art and the bundle's layout tables name is all there, each
 // picture with the size its manifest gives (twice its size in points).
 
+#include "core/resources/Database.h"
+#include "core/resources/JSONReader.h"
+#include "core/resources/ResourceLists.h"
 #include "platform/foundation/PlistValue.h"
 #include "platform/foundation/PropertyList.h"
+#include "support/ResourceFolder.h"
+#include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +149,63 @@ TEST(ArtBundleTest, LayoutTablesNameOnlyPicturesThatExist) {
     ASSERT_FALSE(images.empty());
     for (const auto& [where, image] : images)
         EXPECT_TRUE(fs::is_regular_file(kBundle / image) || frames.count(image)) << where << " names " << image;
+}
+
+// The stand-in's resource index names every file the art tool drew for the stand-in world, each
+// under the link the client's resource lookup forms, and nothing that is not there.
+TEST(StandinResourcesTest, TheIndexNamesEveryDrawnResourceUnderTheClientsLinks) {
+    testing::TempRoot root;
+    const fs::path folder = testing::standinResourceFolder();
+    const std::string base = "http://resources.test/res/";
+    Database database;
+    database.open();
+    const ResourceLists lists =
+        ResourceListBuilder::build(JSONReader::initWithData(testing::resourceIndexFor(folder, base)), database, base);
+    std::set<std::string> linked;
+    for (const auto* list : {&lists.regular, &lists.forced})
+        for (const auto& object : *list) linked.insert(object.link.substr(base.size()));
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
+    EXPECT_EQ(linked, files);
+
+    // Every item, magic stone and spell of the world has its pictures (and the items their cut files).
+    const auto world = nlohmann::json::parse(readAll(kSource / "tools" / "world" / "world.json"));
+    for (const auto& item : world["items"]) {
+        const std::string id = std::to_string(item["id"].get<int>());
+        std::vector<std::string> wanted{"demo/" + id + ".png"};
+        if (item["type"] != 4)
+            wanted.insert(wanted.end(), {"character1/" + id + ".png", "text1/" + id + ".txt", "shop/" + id + ".png"});
+        for (const auto& file : wanted) EXPECT_TRUE(files.count(file)) << file;
+    }
+    for (const auto& spell : world["spells"]) EXPECT_TRUE(files.count("boost/" + std::to_string(spell["id"].get<int>()) + ".png"));
+}
+
+// A cut file puts every piece of an item's picture into one cell of the 384 x 384 pose sheet.
+TEST(StandinResourcesTest, CutFilesTakePiecesInsideTheirPictureAndPutThemInsideOneCell) {
+    const fs::path folder = testing::standinResourceFolder();
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "text1")) {
+        const std::string id = entry.path().stem().string();
+        const auto picture = pictureSize(folder / "character1" / (id + ".png"));
+        ASSERT_TRUE(picture.has_value()) << id;
+        std::vector<int> numbers;
+        std::stringstream text(readAll(entry.path()));
+        for (int n; text >> n;) numbers.push_back(n);
+        ASSERT_EQ(numbers.size() % 8, 0u) << id;
+        for (std::size_t i = 0; i < numbers.size(); i += 8) {
+            const int sl = numbers[i], st = numbers[i + 1], sr = numbers[i + 2], sb = numbers[i + 3];
+            const int dl = numbers[i + 4], dt = numbers[i + 5], dr = numbers[i + 6], db = numbers[i + 7];
+            EXPECT_TRUE(0 <= sl && sl < sr && sr <= picture->width && 0 <= st && st < sb && sb <= picture->height) << id;
+            EXPECT_EQ(dr - dl, sr - sl) << id;
+            EXPECT_EQ(db - dt, sb - st) << id;
+            EXPECT_EQ(dl / 128, (dr - 1) / 128) << id << ": a piece across two cells";
+            EXPECT_EQ(dt / 128, (db - 1) / 128) << id << ": a piece across two cells";
+            EXPECT_LE(db, 384) << id;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

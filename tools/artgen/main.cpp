@@ -1,8 +1,9 @@
 // artgen: draws the game's pictures, sprite sheets, bitmap font, sounds and the stand-in's
 // downloadable resources from the manifests in tools/art and the world in tools/world.
 //
-//   artgen [--root REPOSITORY] [--only NAME,NAME...] [--verify] [--list] [--jobs N]
+//   artgen [--root REPOSITORY] [--only NAME,NAME...] [--verify] [--list] [--jobs N] [--out FOLDER]
 //
+// --out writes under another folder instead of the repository (for trying pictures out).
 // --verify makes everything asked for in memory and compares it with the files in the
 // repository, byte for byte, instead of writing them; it fails when any differs.
 
@@ -54,7 +55,7 @@ artgen::Bytes readFile(const fs::path& path) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: artgen [--root REPOSITORY] [--only NAME,NAME...] [--verify] [--list] [--jobs N]\n");
+    std::fprintf(stderr, "usage: artgen [--root REPOSITORY] [--only NAME,NAME...] [--verify] [--list] [--jobs N] [--out FOLDER]\n");
     return 2;
 }
 
@@ -62,6 +63,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     fs::path root = fs::current_path();
+    fs::path out;
     std::set<std::string> only;
     bool verify = false, list = false;
     unsigned workers = std::max(1u, std::thread::hardware_concurrency());
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         else if (arg == "--verify") verify = true;
         else if (arg == "--list") list = true;
         else if (arg == "--jobs" && i + 1 < argc) workers = unsigned(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--out" && i + 1 < argc) out = argv[++i];
         else return usage();
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             for (const auto& [relative, bytes] : files) {
-                const fs::path path = root / relative;
+                const fs::path path = (out.empty() ? root : out) / relative;
                 if (verify) {
                     if (!fs::exists(path) || readFile(path) != bytes) {
                         std::lock_guard lock(report);
@@ -126,9 +129,9 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 fs::create_directories(path.parent_path());
-                std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-                if (!out) {
+                std::ofstream file(path, std::ios::binary | std::ios::trunc);
+                file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+                if (!file) {
                     std::lock_guard lock(report);
                     std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
                     ++failures;

@@ -1,5 +1,5 @@
 // tavix-standin: a local stand-in for the game's two hosts, for playing without them.
-//   - the resource host: the resource index, a few resource files and "brenmoserver.txt",
+//   - the resource host: the resource index, the downloadable resources of tools/standin/resources and "brenmoserver.txt",
 //     which names the game server below;
 //   - the game server: the world of this folder (World.h), one file per area of the game,
 //     starting with the accounts (Accounts.h: log in as "tavix" / "tavix", or sign up).
@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
+#include "standin/StandinResources.h"
 #include "standin/World.h"
 #include "support/ResourceHost.h"
 #include "support/ScriptedGameServer.h"
@@ -46,13 +47,7 @@ int main(int argc, char** argv) {
     tavix::standin::World::instance().serve(game);
     tavix::testing::ResourceHost resources;
     resources.setAddressFile("standin|127.0.0.1:" + std::to_string(game.port()) + "|");
-    // Two small pictures stand for the downloadable resources.
-    const auto picture = tavix::platform::Files::read(tavix::platform::Paths::bundle() / "loading_anim_1.png");
-    const std::string body = picture.value_or("tavix");
-    resources.setFile("demo/1.png", body);
-    resources.setFile("demo/2.png", body);
-    resources.setIndex("{\"source\":\"" + resources.source() + "\",\"exchange\":1,"
-                       "\"magic\":{\"id\":\"1,2\",\"version\":1}}");
+    tavix::standin::serveStandinResources(resources);
 
     tavix::platform::Settings::setString("RESOURCE_HOST_VN", resources.host());
     tavix::platform::Settings::setString("RESOURCE_HOST_EN", resources.host());

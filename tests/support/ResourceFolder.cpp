@@ -1,0 +1,103 @@
+#include "support/ResourceFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace tavix::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The id a resource file is named by ("12.png", "-12.bin", "12.0.png"); nothing for other names.
+std::optional<int> idOf(const std::string& name) {
+    std::size_t at = 0;
+    if (at < name.size() && name[at] == '-') ++at;
+    const std::size_t digits = at;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == digits || at >= name.size() || name[at] != '.') return std::nullopt;
+    return std::stoi(name.substr(0, at));
+}
+
+struct Kind {
+    const char* key;                           // the index's key
+    std::vector<std::pair<const char*, const char*>> files;  // folder and the suffix after the id
+};
+
+// The kinds of the index and the files an id of each kind names (as the resource lookup forms them).
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> table = {
+        {"map", {{"map", ".png"}, {"thumb", ".png"}}},
+        {"mapObject", {{"object", ".png"}, {"object", ".bin"}}},
+        {"mapicon", {{"mapicon", ".0.png"}, {"mapicon", ".1.png"}}},
+        {"item", {{"character1", ".png"}, {"text1", ".txt"}, {"shop", ".png"}, {"demo", ".png"}}},
+        {"boost", {{"boost", ".png"}}},
+        {"magic", {{"demo", ".png"}}},
+    };
+    return table;
+}
+
+std::set<int> idsIn(const fs::path& folder, const char* suffix) {
+    std::set<int> ids;
+    if (!fs::is_directory(folder)) return ids;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const auto id = idOf(name);
+        if (id && name == std::to_string(*id) + suffix) ids.insert(*id);
+    }
+    return ids;
+}
+
+// A version from the contents of an id's files: it changes whenever one of them does.
+int versionOf(const fs::path& folder, const Kind& kind, int id) {
+    std::uint32_t hash = 2166136261u;
+    for (const auto& [sub, suffix] : kind.files) {
+        const fs::path path = folder / sub / (std::to_string(id) + suffix);
+        if (!fs::exists(path)) continue;
+        for (const char c : readAll(path)) hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    }
+    return int(hash % 1000000u) + 1;
+}
+
+}  // namespace
+
+fs::path standinResourceFolder() { return TAVIX_STANDIN_RESOURCES; }
+
+std::string resourceIndexFor(const fs::path& folder, const std::string& source) {
+    nlohmann::json index = {{"source", source}, {"exchange", 1}};
+    const std::set<int> items = idsIn(folder / "character1", ".png");
+    for (const Kind& kind : kinds()) {
+        std::set<int> ids = idsIn(folder / kind.files.front().first, kind.files.front().second);
+        if (std::string(kind.key) == "mapObject") ids.merge(idsIn(folder / "object", ".bin"));
+        if (std::string(kind.key) == "magic") std::erase_if(ids, [&](int id) { return items.count(id) > 0; });
+        if (ids.empty()) continue;
+        std::string list;
+        for (const int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id) + "." + std::to_string(versionOf(folder, kind, id));
+        index[kind.key] = {{"id", list}};
+    }
+    return index.dump();
+}
+
+void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file()) continue;
+            host.setFile(fs::relative(entry.path(), folder).generic_string(), readAll(entry.path()));
+        }
+    }
+    host.setIndex(resourceIndexFor(folder, host.source()));
+}
+
+}  // namespace tavix::testing
