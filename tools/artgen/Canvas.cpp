@@ -216,6 +216,36 @@ void Canvas::tint(const Shape& inside, const Paint& paint, float amount) {
     }
 }
 
+void Canvas::brighten(float t) {
+    for (std::size_t i = 0; i < px_.size(); i += 4)
+        for (int c = 0; c < 3; ++c) px_[i + std::size_t(c)] += (px_[i + 3] - px_[i + std::size_t(c)]) * t;
+}
+
+Mask Canvas::alphaMask(int radius) const {
+    // Grown in two passes (rows, then columns): a square neighbourhood, enough for a halo.
+    Mask rows{width_, height_, std::vector<float>(std::size_t(width_) * std::size_t(height_), 0)};
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            float best = 0;
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int sx = x + dx;
+                if (sx >= 0 && sx < width_) best = std::max(best, px_[(std::size_t(y) * std::size_t(width_) + std::size_t(sx)) * 4 + 3]);
+            }
+            rows.alpha[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = best;
+        }
+    Mask out{width_, height_, std::vector<float>(rows.alpha.size(), 0)};
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            float best = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const int sy = y + dy;
+                if (sy >= 0 && sy < height_) best = std::max(best, rows.at(x, sy));
+            }
+            out.alpha[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = best;
+        }
+    return out;
+}
+
 Canvas Canvas::flippedHorizontally() const {
     Canvas out(width_, height_);
     for (int y = 0; y < height_; ++y)

@@ -93,6 +93,11 @@ public:
     // Multiplies every pixel's colour (not alpha) by the paint's colour, where `inside` is negative.
     void tint(const Shape& inside, const Paint& paint, float amount);
 
+    // Every colour moved towards white by t (alpha kept).
+    void brighten(float t);
+    // The alpha, grown by `radius` pixels (each pixel takes the largest alpha within the radius).
+    Mask alphaMask(int radius) const;
+
     Canvas flippedHorizontally() const;
     Canvas cropped(int x, int y, int width, int height) const;
     // The smallest box holding every pixel whose alpha is above 1/255 (empty: 0 size).
@@ -110,5 +115,7 @@ private:
 
 // Encodes 8-bit RGBA as PNG (colour type 6, or 2 when every pixel is opaque), deterministic.
 std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
+// Encodes the colours of 8-bit RGBA as a baseline JPEG (through SDL2_image) at the quality (0..100).
+std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgba, int width, int height, int quality);
 
 }  // namespace artgen

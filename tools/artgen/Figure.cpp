@@ -329,6 +329,18 @@ void drawHat(const Pen& pen, const Skeleton& k, const Look& look) {
     }
 }
 
+// ---- beard (for the older characters of the town)
+
+void drawBeard(const Pen& pen, const Skeleton& k, const Look& look) {
+    const Color beard = look.colour;
+    if (look.style == "long") {
+        pen.inked(pen.smooth(headPoints(k, {{-2, 6}, {8, 12}, {20, 8}, {18, 22}, {10, 36}, {4, 30}, {-2, 18}})), beard);
+    } else {
+        pen.inked(pen.smooth(headPoints(k, {{0, 8}, {10, 14}, {20, 9}, {18, 18}, {8, 22}, {0, 16}})), beard);
+    }
+    pen.inked(pen.smooth(headPoints(k, {{8, 9}, {14, 8}, {19, 10}, {15, 12}, {11, 11}})), lighten(beard, 0.1f));  // moustache
+}
+
 // ---- staff
 
 void drawStaff(const Pen& pen, const Skeleton& k, const Look& look) {
@@ -408,6 +420,7 @@ void drawPart(Canvas& c, const Look& look, Pose pose, const Placement& at) {
     else if (look.part == "clothes") drawClothes(pen, k, look);
     else if (look.part == "hat") drawHat(pen, k, look);
     else if (look.part == "staff") drawStaff(pen, k, look);
+    else if (look.part == "beard") drawBeard(pen, k, look);
     else throw std::runtime_error("no figure part " + look.part);
 }
 

@@ -121,6 +121,7 @@ const std::map<std::string, GlyphFn>& glyphs() {
              return unite(unite(shackle, legs), subtract(body, hole));
          }},
         {"info", [](const Unit& g) { return unite(g.circle(0, -0.27f, 0.09f), g.rect(-0.08f, -0.12f, 0.16f, 0.5f, 0.04f)); }},
+        {"exclaim", [](const Unit& g) { return unite(g.rect(-0.09f, -0.4f, 0.18f, 0.52f, 0.08f), g.circle(0, 0.3f, 0.1f)); }},
         {"help",
          [](const Unit& g) {
              return unite(stroke(g.pts({{-0.2f, -0.16f}, {-0.1f, -0.34f}, {0.12f, -0.34f}, {0.2f, -0.16f}, {0.0f, 0.0f}, {0.0f, 0.12f}}),

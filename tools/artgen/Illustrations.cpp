@@ -5,6 +5,7 @@
 
 #include "Shapes.h"
 #include "Style.h"
+#include "Text.h"
 
 #include <cmath>
 #include <functional>
@@ -194,6 +195,18 @@ const std::map<std::string, IllustrationFn>& illustrations() {
                  c.fill(g.line(-0.18f, -0.16f + 0.09f * float(i), 0.18f, -0.16f + 0.09f * float(i), 0.03f), rgb(170, 150, 120));
              c.fill(g.poly({{-0.42f, -0.02f}, {0, 0.2f}, {0.42f, -0.02f}, {0.42f, 0.34f}, {-0.42f, 0.34f}}), rgb(250, 240, 210));
              c.fill(stroke({{g.x(-0.4f), g.y(-0.02f)}, {g.x(0), g.y(0.2f)}, {g.x(0.4f), g.y(-0.02f)}}, g.d(0.04f), 1), rgb(160, 120, 80));
+         }},
+        {"exp",
+         [](Canvas& c, const U& g) {
+             const Shape s = star(g.cx, g.cy + g.d(0.03f), g.d(0.48f), g.d(0.26f), 5);
+             c.fill(grow(s, g.d(0.04f)), kInk);
+             c.fill(s, vertical(rgb(210, 150, 255), rgb(110, 40, 190), g.y(-0.45f), g.y(0.45f)));
+             TextStyle style;
+             style.size = std::max(6, int(g.s * 0.26f));
+             style.top = rgb(255, 255, 255);
+             style.bottom = rgb(255, 230, 140);
+             style.outline = std::max(1, int(g.s * 0.03f));
+             drawText(c, "EXP", g.cx, g.cy + g.d(0.04f), style);
          }},
         {"passport",
          [](Canvas& c, const U& g) {

@@ -178,6 +178,7 @@ void addItemJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
 namespace artgen {
 
 void addWorldJobs(const std::filesystem::path& root, std::vector<Job>& jobs) {
+    if (!std::filesystem::exists(root / "tools" / "world" / "world.json")) return;  // a root for trying pictures out
     const nlohmann::json world = readWorld(root);
     addItemJobs(world, jobs);
     addMapJobs(world, jobs);

@@ -18,7 +18,9 @@ void addPictureJobs(const std::filesystem::path& root, std::vector<Job>& jobs) {
         jobs.push_back({entry.name, [entry, draw, folder] {
                             Canvas canvas(entry.width, entry.height);
                             draw(canvas, entry);
-                            return Files{{folder + "/" + entry.name, encodePng(canvas.rgba8(), canvas.width(), canvas.height())}};
+                            const bool jpeg = entry.name.size() > 4 && entry.name.substr(entry.name.size() - 4) == ".jpg";
+                            return Files{{folder + "/" + entry.name, jpeg ? encodeJpeg(canvas.rgba8(), canvas.width(), canvas.height(), 90)
+                                                                          : encodePng(canvas.rgba8(), canvas.width(), canvas.height())}};
                         }});
     }
 }

@@ -34,8 +34,9 @@ const RegisterStyle pillarStyle("pillar", [](Canvas& c, const Entry& e) {
     pillar(c, e.colour("stone", rgb(196, 180, 150)), e.colour("dark", rgb(110, 96, 76)));
 });
 
-// A parchment sheet filling the picture (pop-up backgrounds, the paper of the login form).
-const RegisterStyle sheet("parchment", [](Canvas& c, const Entry& e) {
+// A parchment sheet filling the picture (pop-up backgrounds, the paper of the login form); with
+// "half" only the left half of a sheet twice as wide (the game mirrors it for the right half).
+void parchmentSheet(Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float r = e.number("radius", std::min(w, h) * 0.075f);
     if (e.flag("glossy")) {
@@ -48,6 +49,16 @@ const RegisterStyle sheet("parchment", [](Canvas& c, const Entry& e) {
     c.fill(rrect(4, 4, w - 8, h - 12, r), kBrown);
     c.fill(rrect(11, 11, w - 22, h - 26, r - 7), vertical(kPaperTop, kPaperBottom, 11, h - 15));
     c.fill(subtract(rrect(26, 26, w - 52, h - 56, r - 18), rrect(29, 29, w - 58, h - 62, r - 21)), kPaperLine);
+}
+
+const RegisterStyle sheet("parchment", [](Canvas& c, const Entry& e) {
+    if (!e.flag("half")) {
+        parchmentSheet(c, e);
+        return;
+    }
+    Canvas whole(c.width() * 2, c.height());
+    parchmentSheet(whole, e);
+    c.draw(whole.cropped(0, 0, c.width(), c.height()), 0, 0);
 });
 
 // The red title ribbon with swallow-tailed ends.
