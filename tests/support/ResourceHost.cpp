@@ -22,6 +22,7 @@ struct ResourceHost::Impl {
         int status = 200;
         std::string body;
         bool slow = false;
+        bool gzip = false;
     };
 
     httplib::Server server;
@@ -43,6 +44,7 @@ struct ResourceHost::Impl {
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
         response.status = answer.status;
+        if (answer.gzip) response.set_header("Content-Encoding", "gzip");
         response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");
     }
 
@@ -84,6 +86,10 @@ void ResourceHost::setAddressFile(std::string body) {
 
 void ResourceHost::setFile(std::string_view relative, std::string body) {
     impl_->set(kBasePath + std::string(relative), {200, std::move(body), false});
+}
+
+void ResourceHost::setGzipFile(std::string_view relative, std::string gzip) {
+    impl_->set(kBasePath + std::string(relative), {200, std::move(gzip), false, true});
 }
 
 void ResourceHost::setStatus(std::string_view relative, int status) {

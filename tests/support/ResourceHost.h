@@ -26,6 +26,7 @@ public:
     void setIndex(std::string body);                              // the text of res1.json
     void setAddressFile(std::string body);                        // "brenmoserver.txt" under the base link
     void setFile(std::string_view relative, std::string body);    // a file under the base link ("map/12.png")
+    void setGzipFile(std::string_view relative, std::string gzip);  // sent as is with "Content-Encoding: gzip"
     void setStatus(std::string_view relative, int status);        // answers with that status and an error page
     void setSlow(std::string_view relative);                      // answers only once released
     void removeFile(std::string_view relative);                   // answers 404 again

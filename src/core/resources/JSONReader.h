@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,12 @@ namespace tavix {
 
 class JSONReader {
 public:
-    static constexpr double kDefaultTimeout = 60;  // seconds, the platform's default
+    static constexpr double kDefaultTimeout = 60;                 // seconds, the platform's default
+    static constexpr std::size_t kDefaultMaxBytes = 4u << 20;     // a longer document is refused
 
-    static JSONReader initWithUrl(std::string_view link, double timeoutSeconds = kDefaultTimeout);  // synchronous
+    // Synchronous; a document longer than maxBytes is refused like one that cannot be fetched.
+    static JSONReader initWithUrl(std::string_view link, double timeoutSeconds = kDefaultTimeout,
+                                  std::size_t maxBytes = kDefaultMaxBytes);
     static JSONReader initWithData(std::string_view text);  // text, despite the name
 
     const nlohmann::json& getJsonValue() const { return jsonValue_; }
@@ -33,6 +37,7 @@ public:
     std::vector<std::string> getMagicList() const { return idList("magic"); }
     std::vector<std::string> getGiftList() const { return idList("gift"); }
     std::vector<std::string> idList(std::string_view kindKey) const;
+    std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
 
 private:
     nlohmann::json jsonValue_;

@@ -83,6 +83,18 @@ void ResourceListBuilder::buildKind(std::string_view typeTag, const std::vector<
     }
 }
 
+std::size_t ResourceListBuilder::linkCount(const JSONReader& reader) {
+    std::size_t count = 0;
+    const std::pair<const char*, const char*> kinds[] = {{"MAP", "map"},   {"MAPOBJ", "mapObject"}, {"MAPICON", "mapicon"},
+                                                         {"ITEM", "item"}, {"BOOST", "boost"},      {"MAGIC", "magic"}};
+    for (const auto& [typeTag, key] : kinds) {
+        std::size_t perId = 0;
+        for (const auto& folder : foldersOf(typeTag)) perId += linksOf(typeTag, "", folder, 0).size();
+        count += perId * reader.idCount(key);
+    }
+    return count;
+}
+
 ResourceLists ResourceListBuilder::build(const JSONReader& reader, const Database& database, std::string_view base) {
     ResourceLists lists;
     buildKind("MAP", reader.getMapIDList(), database, base, lists);

@@ -37,6 +37,8 @@ public:
     static void buildKind(std::string_view typeTag, const std::vector<std::string>& entries, const Database& database,
                           std::string_view base, ResourceLists& lists);
     static std::int32_t intValue(std::string_view text);  // leading decimal integer, clamped; 0 when none
+    // The links `build` would list for the index, counted without building them.
+    static std::size_t linkCount(const JSONReader& reader);
 };
 
 }  // namespace tavix

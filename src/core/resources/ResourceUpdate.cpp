@@ -78,9 +78,13 @@ void ResourceUpdate::run() {
     unzipResourceFile();  // needs no network
 
     // The index and the base link it names.
-    const JSONReader reader = JSONReader::initWithUrl(options_.indexLink, options_.indexTimeout);
+    const JSONReader reader = JSONReader::initWithUrl(options_.indexLink, options_.indexTimeout, options_.maxIndexBytes);
     std::string base;
-    if (auto source = ResourceServer::acceptSourceLink(reader.getSourceLink())) {
+    const std::size_t listed = ResourceListBuilder::linkCount(reader);
+    if (listed > options_.maxFiles) {
+        platform::consoleLog("Resource index refused: it lists " + std::to_string(listed) + " files, more than " +
+                             std::to_string(options_.maxFiles));
+    } else if (auto source = ResourceServer::acceptSourceLink(reader.getSourceLink())) {
         base = std::move(*source);
         result.indexFetched = true;
         GameController::setServerUrl(base);
@@ -91,7 +95,7 @@ void ResourceUpdate::run() {
     // The game server's address.
     if (!base.empty()) {
         const auto answer = platform::Http::get(base + ResourceServer::kAddressFile, options_.indexTimeout,
-                                                platform::CachePolicy::ReloadIgnoringCache);
+                                                platform::CachePolicy::ReloadIgnoringCache, options_.maxAddressBytes);
         if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
         if (!result.server) platform::consoleLog("Game server address unreadable at " + base + ResourceServer::kAddressFile);
     }
@@ -155,9 +159,10 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
             const auto path = folder / ResourceCache::cacheName(object.link);
             bool fetched = !force && platform::Files::exists(path);
             if (!fetched) {
-                const auto answer = platform::Http::get(object.link, options_.fileTimeout,
-                                                        platform::CachePolicy::ReloadIgnoringCache);
-                fetched = isSuccess(answer.status) && platform::Files::writeAtomically(path, answer.body);
+                const auto answer = platform::Http::download(object.link, path, options_.fileTimeout,
+                                                             platform::CachePolicy::ReloadIgnoringCache,
+                                                             options_.maxFileBytes);
+                fetched = isSuccess(answer.status);
             }
             if (fetched) {
                 kept.push_back(std::move(object));

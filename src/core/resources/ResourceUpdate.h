@@ -13,9 +13,10 @@
 //      each: first the missing files of the regular list, then every file of the forced list,
 //   5. records the version of an id once every forced file of that id and kind was written,
 //   6. on the main thread: takes the folder listing anew, then calls `onFinished`.
-// A download fails on no answer, a time-out, a status outside 2xx or a failed write: the
-// client log gets "FILE NOT FOUND AT: <link>", the link leaves the resource link table and the
-// expected count drops by one; nothing is stored for it.
+// A download fails on no answer, a time-out, a status outside 2xx, a body past the size limit
+// or a failed write: the client log gets "FILE NOT FOUND AT: <link>", the link leaves the
+// resource link table and the expected count drops by one; nothing is stored for it (a file is
+// streamed to a temporary file that takes its place only when whole). Nothing is decompressed.
 //
 // The update succeeds when the index was fetched and every listed file arrived (a list with
 // nothing to fetch included); a failed file fails the update, and the login screen offers its
@@ -57,6 +58,12 @@ public:
         double indexTimeout = 60;                // seconds, index and address file
         double fileTimeout = 10;                 // seconds, each resource file
         std::filesystem::path archive;           // empty: the bundle's "Caches.zip"
+        // What the update accepts from the resource host: longer answers fail like missing
+        // ones, and an index that lists more files is refused whole.
+        std::size_t maxIndexBytes = 4u << 20;
+        std::size_t maxAddressBytes = 64u << 10;
+        std::size_t maxFileBytes = 32u << 20;    // streamed to disk, never held in memory
+        std::size_t maxFiles = 50'000;
     };
     struct Listener {
         std::function<void(const std::optional<ServerAddress>&)> onServerAddress;  // main thread

@@ -3,18 +3,40 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavix::platform {
 namespace {
 
 constexpr long kMaximumRedirects = 5;
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+// Where a body goes: `take` keeps a piece and says whether it could; at most `maxBytes` in all.
+struct Sink {
+    std::size_t maxBytes;
+    std::size_t taken = 0;
+    bool tooLarge = false;
+    std::function<bool(const char*, std::size_t)> take;
+};
+
+std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& sink = *static_cast<Sink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > sink.maxBytes - sink.taken) {
+        sink.tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    if (!sink.take(data, bytes)) return 0;
+    sink.taken += bytes;
+    return bytes;
 }
 
 void initialiseOnce() {
@@ -22,9 +44,8 @@ void initialiseOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace
-
-HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy) {
+// One request into the sink; the response without its body.
+HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy, Sink& sink) {
     HttpResponse response;
     initialiseOnce();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
@@ -52,23 +73,87 @@ HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy 
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    // The body as sent: no Accept-Encoding is offered and nothing is decoded, so a small
+    // compressed answer can never grow into a huge file.
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    // A size the server announces beyond the limit fails before any of the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "tavix/0.1");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &takeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
-        response.body.clear();
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
-        response.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        response.tooLarge = sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+        response.error = response.tooLarge ? "the answer is larger than " + std::to_string(sink.maxBytes) + " bytes"
+                         : errorText[0]    ? errorText
+                                           : curl_easy_strerror(result);
         return response;
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
+    return response;
+}
+
+}  // namespace
+
+HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy, std::size_t maxBytes) {
+    std::string body;
+    Sink sink{maxBytes};
+    sink.take = [&body](const char* data, std::size_t size) {
+        body.append(data, size);
+        return true;
+    };
+    HttpResponse response = perform(url, timeoutSeconds, cachePolicy, sink);
+    if (response.received()) response.body = std::move(body);
+    return response;
+}
+
+HttpResponse Http::download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
+                            CachePolicy cachePolicy, std::size_t maxBytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path partial = path.parent_path() /
+        ("." + path.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1)));
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        HttpResponse response;
+        response.error = "cannot write " + partial.string();
+        return response;
+    }
+    bool writeFailed = false;
+    Sink sink{maxBytes};
+    sink.take = [&](const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t written = ::write(fd, data, size);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return !(writeFailed = true);
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    };
+    HttpResponse response = perform(url, timeoutSeconds, cachePolicy, sink);
+    const bool whole = response.status >= 200 && response.status <= 299 && !writeFailed;
+    bool kept = false;
+    if (whole) {
+        const bool flushed = ::fsync(fd) == 0;
+        const bool closed = ::close(fd) == 0;
+        kept = flushed && closed && ::rename(partial.c_str(), path.c_str()) == 0;
+    } else {
+        ::close(fd);
+    }
+    if (!kept) {
+        ::unlink(partial.c_str());
+        if (whole) {  // the answer was good, the file could not be kept
+            response.status = 0;
+            response.error = "cannot write " + path.string();
+        }
+    }
     return response;
 }
 

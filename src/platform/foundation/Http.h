@@ -1,8 +1,12 @@
 #pragma once
 // Synchronous HTTP GET (libcurl) on the calling thread. Never throws: a failure gives
 // status 0 and an error text. Only http and https links are fetched; at most five
-// redirects are followed. The time-out covers the whole request.
+// redirects are followed. The time-out covers the whole request. A body is taken as the
+// server sends it (no decompression is asked for or done), and never beyond a size limit:
+// a longer one fails the request (`tooLarge`). `download` streams the body to a file.
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,16 +19,25 @@ enum class CachePolicy {
 
 struct HttpResponse {
     int status = 0;        // the HTTP status; 0 when no response arrived
-    std::string body;
+    std::string body;      // get only
     std::string error;     // why no response arrived; empty when one did
     bool timedOut = false;
+    bool tooLarge = false; // the body ran past the size limit
     bool received() const { return status != 0; }
 };
 
 class Http {
 public:
+    static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
+
     static HttpResponse get(std::string_view url, double timeoutSeconds = 60,
-                            CachePolicy cachePolicy = CachePolicy::Default);
+                            CachePolicy cachePolicy = CachePolicy::Default, std::size_t maxBytes = kDefaultMaxBytes);
+
+    // The body goes to a temporary file beside `path` as it arrives; only the whole body of a
+    // 2xx answer takes the path's place (by a rename), so a failed or cut-off download leaves
+    // the path as it was and no partial file behind. Memory use does not grow with the body.
+    static HttpResponse download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
+                                 CachePolicy cachePolicy, std::size_t maxBytes);
 };
 
 }  // namespace tavix::platform

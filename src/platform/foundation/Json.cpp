@@ -12,8 +12,16 @@ namespace tavix::platform {
 using nlohmann::json;
 
 std::optional<json> Json::parse(std::string_view text) {
+    struct TooDeep : std::runtime_error {
+        TooDeep() : std::runtime_error("nested deeper than " + std::to_string(kMaxDepth) + " levels") {}
+    };
+    // Deep nesting costs memory out of all proportion to the text: refused early.
+    const json::parser_callback_t depthCheck = [](int depth, json::parse_event_t, json&) {
+        if (depth >= kMaxDepth) throw TooDeep();  // depth counts from 0
+        return true;
+    };
     try {
-        json value = json::parse(text.begin(), text.end(), nullptr, false);
+        json value = json::parse(text.begin(), text.end(), depthCheck, false);
         if (value.is_discarded()) {
             consoleLog("Json: cannot parse " + std::to_string(text.size()) + " bytes of text");
             return std::nullopt;

@@ -14,6 +14,8 @@ namespace tavix::platform {
 
 class Json {
 public:
+    static constexpr int kMaxDepth = 64;  // arrays and objects nested deeper are bad input
+
     static std::optional<nlohmann::json> parse(std::string_view text);            // nullopt (logged) on bad input
     static std::optional<nlohmann::json> readFile(const std::filesystem::path& path);
     static std::string stringAt(const nlohmann::json& object, std::string_view key,

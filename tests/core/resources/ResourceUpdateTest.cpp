@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
         options.indexTimeout = 5;
         options.fileTimeout = fileTimeout;
         options.archive = archive_;
+        if (limits_) limits_(options);
         ResourceUpdate::Listener listener;
         listener.onServerAddress = [this](const std::optional<ServerAddress>& address) { addresses_.push_back(address); };
         listener.onFinished = [this](const ResourceUpdateResult& result) { results_.push_back(result); };
@@ -69,6 +71,7 @@ protected:
 
     testing::ResourceHost host_;
     std::filesystem::path archive_ = "/nonexistent/Caches.zip";
+    std::function<void(ResourceUpdate::Options&)> limits_;
     std::vector<std::shared_ptr<ResourceUpdate>> updates_;
     std::vector<std::optional<ServerAddress>> addresses_;
     std::vector<ResourceUpdateResult> results_;
@@ -248,6 +251,60 @@ TEST_F(ResourceUpdateTest, NothingToFetchCompletesAndEveryFileFailingFails) {
         EXPECT_EQ(progress.complete, c.succeeded);
         if (c.succeeded) EXPECT_EQ(progress.percent, 100.0f);
     }
+}
+
+// `size` zero bytes in gzip form.
+std::string gzipOfZeros(std::size_t size) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(size, '\0');
+    std::string out(deflateBound(&stream, zeros.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(ResourceUpdateTest, HostileDownloadsFailTheUpdateCleanly) {
+    limits_ = [](ResourceUpdate::Options& options) {
+        options.maxIndexBytes = 4096;
+        options.maxFileBytes = 16384;
+        options.maxFiles = 8;
+    };
+    // An index past its size, and one that lists more files than allowed: refused whole,
+    // before anything is fetched or listed.
+    const std::string padded = "{\"source\":\"" + host_.source() + "\",\"boost\":{\"id\":\"1\"}" +
+                               std::string(5000, ' ') + "}";
+    const std::string many = "{\"source\":\"" + host_.source() + "\",\"item\":{\"id\":\"1,2,3\"}}";  // 12 files
+    for (const auto& index : {padded, many}) {
+        host_.setIndex(index);
+        host_.clearRequests();
+        const ResourceUpdateResult result = run();
+        EXPECT_FALSE(result.indexFetched);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_EQ(host_.requests(), std::vector<std::string>{"/resources/velkor/res1.json"});
+        EXPECT_EQ(result.expected, 0);
+    }
+
+    // A file past its size fails and leaves nothing; a compressed one is kept as sent.
+    setIndex({{"boost", "7.1"}, {"magic", "8"}});
+    host_.setFile("boost/7.png", std::string(16385, 'x'));
+    const std::string bomb = gzipOfZeros(8u << 20);  // about 8 KB
+    host_.setGzipFile("demo/8.png", bomb);
+    const ResourceUpdateResult result = run();
+    EXPECT_TRUE(result.indexFetched);
+    EXPECT_EQ(result.failedLinks, std::vector<std::string>{link("boost/7.png")});
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(Database().getVersionOfBoost(7), 0);
+    EXPECT_TRUE(platform::Files::read(cached("demo/8.png")) == bomb) << "stored as sent, not grown";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ResourceCache::getResourceFolder()))
+        if (entry.path().filename() != Database::kFileName) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{cached("demo/8.png").filename()}) << "no partial file";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "platform/foundation/Http.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -17,6 +22,24 @@ using tavix::platform::CachePolicy;
 using tavix::platform::Http;
 
 namespace {
+
+constexpr std::size_t kLimit = 64 * 1024;
+
+// `size` zero bytes in gzip form: a few hundred bytes that would grow into the whole.
+std::string gzipOfZeros(std::size_t size) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(size, '\0');
+    std::string out(deflateBound(&stream, zeros.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 // A loopback server with the handlers the tests need; stops when the test ends.
 class LoopbackServer {
@@ -30,8 +53,26 @@ public:
             response.set_content("not here", "text/plain");
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            for (int i = 0; i < 500 && !released_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::unique_lock lock(mutex_);
+            releasedChanged_.wait(lock, [this] { return released_; });  // until the server stops
             response.set_content("late", "text/plain");
+        });
+        server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(kLimit + 1, 'x'), "application/octet-stream");
+        });
+        server_.Get("/just-fits", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(kLimit, 'x'), "application/octet-stream");
+        });
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            // Chunks with no announced length, for as long as the client takes them.
+            response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                const std::string chunk(8192, 'y');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/bomb.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(gzipOfZeros(64u << 20), "image/png");
         });
         server_.Get("/moved", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect(base() + "/res1.json");
@@ -50,7 +91,11 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
-        released_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        releasedChanged_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -60,7 +105,9 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
-    std::atomic<bool> released_{false};
+    std::mutex mutex_;
+    std::condition_variable releasedChanged_;
+    bool released_ = false;
 };
 
 // A loopback port nobody listens on.
@@ -101,15 +148,57 @@ TEST(Http, ReloadPolicyAsksCachesForAFreshCopy) {
 }
 
 TEST(Http, ASlowAnswerTimesOutAsAFailure) {
-    LoopbackServer server;
-    const auto started = std::chrono::steady_clock::now();
+    LoopbackServer server;  // answers only when it stops
     const auto slow = Http::get(server.base() + "/slow", 0.3);
-    const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_FALSE(slow.received());
     EXPECT_TRUE(slow.timedOut);
     EXPECT_FALSE(slow.error.empty());
     EXPECT_TRUE(slow.body.empty());
-    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(Http, ABodyPastTheLimitFailsAndACompressedOneIsTakenAsSent) {
+    LoopbackServer server;
+    const auto fits = Http::get(server.base() + "/just-fits", 5, CachePolicy::Default, kLimit);
+    EXPECT_EQ(fits.status, 200);
+    EXPECT_EQ(fits.body.size(), kLimit);
+    for (const char* path : {"/large", "/endless"}) {  // announced, and not announced
+        const auto response = Http::get(server.base() + path, 5, CachePolicy::Default, kLimit);
+        EXPECT_FALSE(response.received()) << path;
+        EXPECT_TRUE(response.tooLarge) << path;
+        EXPECT_TRUE(response.body.empty()) << path;
+    }
+    // 64 MB of zeros in a few kilobytes of gzip: the few kilobytes arrive, nothing grows.
+    const auto bomb = Http::get(server.base() + "/bomb.png", 5, CachePolicy::Default, kLimit);
+    EXPECT_EQ(bomb.status, 200);
+    EXPECT_EQ(bomb.body, gzipOfZeros(64u << 20));
+}
+
+TEST(Http, ADownloadReplacesItsFileOnlyWithAWholeGoodAnswer) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tavix-http-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    LoopbackServer server;
+    const auto file = folder / "picture.png";
+    const auto fits = Http::download(server.base() + "/just-fits", file, 5, CachePolicy::Default, kLimit);
+    EXPECT_EQ(fits.status, 200);
+    EXPECT_EQ(std::filesystem::file_size(file), kLimit);
+
+    const struct {
+        const char* path;
+        int status;
+    } failures[] = {{"/large", 0}, {"/endless", 0}, {"/missing.png", 404}};
+    for (const auto& failure : failures) {
+        const auto response = Http::download(server.base() + failure.path, file, 5, CachePolicy::Default, kLimit);
+        EXPECT_EQ(response.status, failure.status) << failure.path;
+        EXPECT_EQ(std::filesystem::file_size(file), kLimit) << failure.path << ": the earlier file stays";
+    }
+    const auto slow = Http::download(server.base() + "/slow", folder / "late.png", 0.3, CachePolicy::Default, kLimit);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_FALSE(std::filesystem::exists(folder / "late.png"));
+    // Nothing half-written is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"picture.png"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Http, FailuresAreStatusZeroWithAReason) {

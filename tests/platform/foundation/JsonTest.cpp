@@ -40,12 +40,14 @@ TEST(Json, BadInputGivesNothingAndNeverThrows) {
         "\xff\xfe{}",
         std::string("{\"a\": \"\xc3\x28\"}"),  // invalid UTF-8 inside a text
         std::string(100000, '['),            // very deep nesting
+        std::string(65, '[') + std::string(65, ']'),  // deeper than allowed, though whole
     };
     for (const auto& text : cases) {
         std::optional<nlohmann::json> parsed;
         EXPECT_NO_THROW(parsed = Json::parse(text));
         EXPECT_FALSE(parsed) << text.substr(0, 40);
     }
+    EXPECT_TRUE(Json::parse(std::string(64, '[') + std::string(64, ']'))) << "as deep as allowed";
 }
 
 TEST(Json, ReadsAFileAndReportsAMissingOneAsNothing) {
