@@ -63,7 +63,7 @@ void AskRegisterDialog::closeDialog() {
     setHidden(true);
 }
 
-void AskRegisterDialog::touchesBegan(const Touch& touch) {
+void AskRegisterDialog::touchesBegan(const ViewTouch& touch) {
     if (!kTouchArea.contains(convertFromWindow(touch.location))) closeDialog();
 }
 

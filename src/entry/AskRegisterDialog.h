@@ -31,7 +31,7 @@ public:
     platform::ui::Button* signUpButton() const { return ok_.get(); }
     platform::ui::Button* cancelButton() const { return cancel_.get(); }
 
-    void touchesBegan(const platform::ui::Touch& touch) override;
+    void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
 private:
     std::shared_ptr<platform::ui::Button> button(const std::string& title, platform::Point origin, void (AskRegisterDialog::*action)());

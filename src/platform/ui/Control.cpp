@@ -37,7 +37,7 @@ bool Control::insideForTracking(Point windowPoint) const {
            p.y <= b.maxY() + kTouchSlop;
 }
 
-void Control::touchesBegan(const Touch& touch) {
+void Control::touchesBegan(const ViewTouch& touch) {
     // A disabled control swallows the touch and does nothing.
     if (!enabled_ || tracking_) return;
     tracking_ = true;
@@ -47,7 +47,7 @@ void Control::touchesBegan(const Touch& touch) {
     sendActionsForControlEvents(TouchDown);
 }
 
-void Control::touchesMoved(const Touch& touch) {
+void Control::touchesMoved(const ViewTouch& touch) {
     if (!tracking_ || touch.id != trackedTouch_) return;
     bool inside = insideForTracking(touch.location);
     std::uint32_t events = inside ? TouchDragInside : TouchDragOutside;
@@ -57,7 +57,7 @@ void Control::touchesMoved(const Touch& touch) {
     sendActionsForControlEvents(events);
 }
 
-void Control::touchesEnded(const Touch& touch) {
+void Control::touchesEnded(const ViewTouch& touch) {
     if (!tracking_ || touch.id != trackedTouch_) return;
     bool inside = insideForTracking(touch.location);
     tracking_ = false;
@@ -67,7 +67,7 @@ void Control::touchesEnded(const Touch& touch) {
     sendActionsForControlEvents(inside ? TouchUpInside : TouchUpOutside);
 }
 
-void Control::touchesCancelled(const Touch& touch) {
+void Control::touchesCancelled(const ViewTouch& touch) {
     if (!tracking_ || touch.id != trackedTouch_) return;
     tracking_ = false;
     trackedTouch_ = -1;

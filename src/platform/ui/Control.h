@@ -62,10 +62,10 @@ public:
     bool isTracking() const { return tracking_; }
     bool isTouchInside() const { return touchInside_; }
 
-    void touchesBegan(const Touch& touch) override;
-    void touchesMoved(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
-    void touchesCancelled(const Touch& touch) override;
+    void touchesBegan(const ViewTouch& touch) override;
+    void touchesMoved(const ViewTouch& touch) override;
+    void touchesEnded(const ViewTouch& touch) override;
+    void touchesCancelled(const ViewTouch& touch) override;
 
     // How far outside its bounds a tracked touch still counts as inside.
     static constexpr float kTouchSlop = 70;

@@ -88,14 +88,14 @@ View* ScrollView::hitTest(Point local) {
     return hit;
 }
 
-bool ScrollView::takesOverTouch(const Touch& touch) {
+bool ScrollView::takesOverTouch(const ViewTouch& touch) {
     if (!scrollEnabled_ || tracking_) return false;
     Point d = touch.location - touch.startLocation;
     return (canScrollHorizontally() && std::fabs(d.x) > kDragSlop) ||
            (canScrollVertically() && std::fabs(d.y) > kDragSlop);
 }
 
-void ScrollView::touchesBegan(const Touch& touch) {
+void ScrollView::touchesBegan(const ViewTouch& touch) {
     if (!scrollEnabled_ || tracking_) return;
     tracking_ = true;
     touchId_ = touch.id;
@@ -111,7 +111,7 @@ void ScrollView::touchesBegan(const Touch& touch) {
     if (!(touch.location == touch.startLocation)) touchesMoved(touch);  // taken over from a subview
 }
 
-void ScrollView::touchesMoved(const Touch& touch) {
+void ScrollView::touchesMoved(const ViewTouch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
     Point d = touch.location - touchStart_;
     if (!dragging_) {
@@ -136,13 +136,13 @@ void ScrollView::touchesMoved(const Touch& touch) {
     moveTo(o);
 }
 
-void ScrollView::touchesEnded(const Touch& touch) {
+void ScrollView::touchesEnded(const ViewTouch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
     samples_.push_back({clock_, touch.location});
     endDrag(true);
 }
 
-void ScrollView::touchesCancelled(const Touch& touch) {
+void ScrollView::touchesCancelled(const ViewTouch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
     endDrag(false);
 }

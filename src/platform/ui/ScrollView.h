@@ -57,11 +57,11 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
 
     View* hitTest(Point local) override;
-    bool takesOverTouch(const Touch& touch) override;
-    void touchesBegan(const Touch& touch) override;
-    void touchesMoved(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
-    void touchesCancelled(const Touch& touch) override;
+    bool takesOverTouch(const ViewTouch& touch) override;
+    void touchesBegan(const ViewTouch& touch) override;
+    void touchesMoved(const ViewTouch& touch) override;
+    void touchesEnded(const ViewTouch& touch) override;
+    void touchesCancelled(const ViewTouch& touch) override;
     void update(double dt) override;
     void drawAbove(Painter& painter) override;
 

@@ -35,9 +35,9 @@ void TableViewCell::prepareForReuse() {
     setAlpha(1);
 }
 
-void TableViewCell::touchesBegan(const Touch&) { highlighted_ = true; }
+void TableViewCell::touchesBegan(const ViewTouch&) { highlighted_ = true; }
 
-void TableViewCell::touchesEnded(const Touch& touch) {
+void TableViewCell::touchesEnded(const ViewTouch& touch) {
     highlighted_ = false;
     if (!bounds().contains(convertFromWindow(touch.location))) return;
     for (View* v = superview(); v; v = v->superview())
@@ -47,7 +47,7 @@ void TableViewCell::touchesEnded(const Touch& touch) {
         }
 }
 
-void TableViewCell::touchesCancelled(const Touch&) { highlighted_ = false; }
+void TableViewCell::touchesCancelled(const ViewTouch&) { highlighted_ = false; }
 
 void TableViewCell::drawContent(Painter& painter) {
     if ((selected_ || highlighted_) && style_ != SelectionStyle::None) {

@@ -35,9 +35,9 @@ public:
     // Called before the data source gets the cell back from the pool.
     virtual void prepareForReuse();
 
-    void touchesBegan(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
-    void touchesCancelled(const Touch& touch) override;
+    void touchesBegan(const ViewTouch& touch) override;
+    void touchesEnded(const ViewTouch& touch) override;
+    void touchesCancelled(const ViewTouch& touch) override;
     void drawContent(Painter& painter) override;
 
 protected:

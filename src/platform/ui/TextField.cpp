@@ -160,12 +160,12 @@ void TextField::didResignFirstResponder() {
     sendActionsForControlEvents(EditingDidEnd);
 }
 
-void TextField::touchesBegan(const Touch& touch) {
+void TextField::touchesBegan(const ViewTouch& touch) {
     touchOnClear_ = clearButtonRect().contains(convertFromWindow(touch.location));
     Control::touchesBegan(touch);
 }
 
-void TextField::touchesEnded(const Touch& touch) {
+void TextField::touchesEnded(const ViewTouch& touch) {
     bool wasTracking = isTracking();
     Control::touchesEnded(touch);
     if (!wasTracking || !isEnabled()) return;

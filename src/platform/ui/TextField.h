@@ -92,8 +92,8 @@ public:
     void setMarkedText(std::string_view composition, int cursor) override;
     void keyDown(int key) override;
 
-    void touchesBegan(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
+    void touchesBegan(const ViewTouch& touch) override;
+    void touchesEnded(const ViewTouch& touch) override;
     void update(double dt) override;
     void drawContent(Painter& painter) override;
 

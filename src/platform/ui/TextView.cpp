@@ -79,7 +79,7 @@ void TextView::keyDown(int key) {
     else if (key == KeyBackspace && marked_.empty() && length > 0) replace({length - 1, 1}, "");
 }
 
-void TextView::touchesEnded(const Touch& touch) {
+void TextView::touchesEnded(const ViewTouch& touch) {
     bool tap = isTracking() && !isDragging();
     ScrollView::touchesEnded(touch);
     if (tap && editable_ && bounds().contains(convertFromWindow(touch.location)) && !isFirstResponder())

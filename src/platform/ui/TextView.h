@@ -47,7 +47,7 @@ public:
     void insertText(std::string_view utf8) override;
     void setMarkedText(std::string_view composition, int cursor) override;
     void keyDown(int key) override;
-    void touchesEnded(const Touch& touch) override;
+    void touchesEnded(const ViewTouch& touch) override;
     void update(double dt) override;
 
     // Scrolls so the end of the text shows.

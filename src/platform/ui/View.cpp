@@ -233,16 +233,16 @@ View* View::hitTest(Point local) {
     return this;
 }
 
-void View::touchesBegan(const Touch& touch) {
+void View::touchesBegan(const ViewTouch& touch) {
     if (superview_) superview_->touchesBegan(touch);
 }
-void View::touchesMoved(const Touch& touch) {
+void View::touchesMoved(const ViewTouch& touch) {
     if (superview_) superview_->touchesMoved(touch);
 }
-void View::touchesEnded(const Touch& touch) {
+void View::touchesEnded(const ViewTouch& touch) {
     if (superview_) superview_->touchesEnded(touch);
 }
-void View::touchesCancelled(const Touch& touch) {
+void View::touchesCancelled(const ViewTouch& touch) {
     if (superview_) superview_->touchesCancelled(touch);
 }
 

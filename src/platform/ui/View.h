@@ -38,8 +38,9 @@ struct ViewTransform {
     bool operator==(const ViewTransform&) const = default;
 };
 
-// One finger (or the mouse). Locations are window points.
-struct Touch {
+// One finger (or the mouse) as views see it. Locations are window points. (The engine's layers
+// get platform::Touch objects; the two names differ so both headers can be used together.)
+struct ViewTouch {
     int id = 0;
     Point location;
     Point previousLocation;
@@ -114,13 +115,13 @@ public:
     virtual View* hitTest(Point local);
 
     // Touches. A view that does not handle them hands them to its superview.
-    virtual void touchesBegan(const Touch& touch);
-    virtual void touchesMoved(const Touch& touch);
-    virtual void touchesEnded(const Touch& touch);
-    virtual void touchesCancelled(const Touch& touch);
+    virtual void touchesBegan(const ViewTouch& touch);
+    virtual void touchesMoved(const ViewTouch& touch);
+    virtual void touchesEnded(const ViewTouch& touch);
+    virtual void touchesCancelled(const ViewTouch& touch);
     // True when a touch that began inside this view's subview should be taken from it (a
     // scroll view that starts dragging); the subview then sees it cancelled.
-    virtual bool takesOverTouch(const Touch& touch) { return false; }
+    virtual bool takesOverTouch(const ViewTouch& touch) { return false; }
 
     // Once per frame with the frame's time step, on every view of the window.
     virtual void update(double dt) {}

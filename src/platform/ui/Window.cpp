@@ -78,7 +78,7 @@ bool Window::touchBegan(int id, Point p) {
     if (isIgnoringInteractionEvents()) return true;
     View* hit = hitTest(p);
     if (!hit) return false;
-    Touch touch{id, p, p, p};
+    ViewTouch touch{id, p, p, p};
     touches_[id] = {hit->weak_from_this(), touch};
     hit->touchesBegan(touch);
     return true;
@@ -92,13 +92,13 @@ void Window::touchMoved(int id, Point p) {
         touches_.erase(it);
         return;
     }
-    Touch& touch = it->second.touch;
+    ViewTouch& touch = it->second.touch;
     touch.previousLocation = touch.location;
     touch.location = p;
     // A scroll view above the touched view may take the touch over once it moves far enough.
     for (View* ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
         if (!ancestor->takesOverTouch(touch)) continue;
-        Touch copy = touch;
+        ViewTouch copy = touch;
         auto taker = ancestor->weak_from_this().lock();
         view->touchesCancelled(copy);  // may change the tree: the taker is held meanwhile
         it = touches_.find(id);
@@ -114,7 +114,7 @@ void Window::touchEnded(int id, Point p) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     auto view = it->second.view.lock();
-    Touch touch = it->second.touch;
+    ViewTouch touch = it->second.touch;
     touches_.erase(it);
     if (!view) return;
     touch.previousLocation = touch.location;
@@ -126,7 +126,7 @@ void Window::touchCancelled(int id) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     auto view = it->second.view.lock();
-    Touch touch = it->second.touch;
+    ViewTouch touch = it->second.touch;
     touches_.erase(it);
     if (view) view->touchesCancelled(touch);
 }

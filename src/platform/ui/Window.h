@@ -89,7 +89,7 @@ private:
 
     struct TrackedTouch {
         std::weak_ptr<View> view;
-        Touch touch;
+        ViewTouch touch;
     };
 
     std::shared_ptr<View> root_;

@@ -16,8 +16,8 @@ namespace {
 class TouchCounter : public View {
 public:
     using View::View;
-    void touchesBegan(const Touch&) override { ++began; }
-    void touchesEnded(const Touch&) override { ++ended; }
+    void touchesBegan(const ViewTouch&) override { ++began; }
+    void touchesEnded(const ViewTouch&) override { ++ended; }
     int began = 0;
     int ended = 0;
 };
