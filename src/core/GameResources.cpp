@@ -73,6 +73,8 @@ std::optional<std::string> GameResources::getText(std::string_view key) {
     return text->asString();
 }
 
+std::string GameResources::textOf(std::string_view key) { return getText(key).value_or(std::string(key)); }
+
 void GameResources::initResourcesAll() { table(kMainTable); }
 
 PlistValue GameResources::entry(std::string_view key, std::string_view tableName) { return (*table(tableName))[key]; }

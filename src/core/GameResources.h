@@ -38,6 +38,9 @@ public:
 
     // ---- texts
     static std::optional<std::string> getText(std::string_view key);  // nullopt when absent or no language chosen
+    // The text every screen and notice shows for a key: its text, or the key itself when it has
+    // none (so a missing text is seen and named, never shown as a blank).
+    static std::string textOf(std::string_view key);
 
     // ---- layout in "ResourcesList.plist" (or the named table)
     static void initResourcesAll();                                    // loads the main table now

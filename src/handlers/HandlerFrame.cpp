@@ -1,7 +1,6 @@
 #include "handlers/HandlerFrame.h"
 
 #include "core/GameResources.h"
-#include "handlers/GlobalLogicHandler.h"
 #include "handlers/Notices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -12,12 +11,6 @@
 #include <cctype>
 
 namespace tavix {
-namespace {
-
-std::string textOf(std::string_view key) { return GameResources::getText(key).value_or(std::string(key)); }
-
-}  // namespace
-
 void HandlerFrame::handOver(std::function<void()> companion) { platform::MainQueue::post(std::move(companion)); }
 
 void HandlerFrame::handOverAndWait(std::function<void()> companion) {
@@ -35,13 +28,12 @@ void HandlerFrame::toast(std::string_view text) {
     if (auto notices = Notices::installed()) notices->makeText(std::string(text), toastSeconds);
 }
 
-void HandlerFrame::toastKey(std::string_view key) {
-    if (const auto text = GameResources::getText(key)) toast(*text);
-}
+void HandlerFrame::toastKey(std::string_view key) { toast(GameResources::textOf(key)); }
 
 void HandlerFrame::showAlertViewWithMessage(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
-    if (auto notices = Notices::installed()) notices->showAlert({"", std::string(text), {textOf("OK")}, 0, nullptr});
+    if (auto notices = Notices::installed())
+        notices->showAlert({"", std::string(text), {GameResources::textOf("OK")}, 0, nullptr});
 }
 
 void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
@@ -49,18 +41,19 @@ void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
     GameController::setUrlToGo(std::move(link));
     auto notices = Notices::installed();
     if (!notices) return;
-    notices->showAlert({"", std::string(text), {textOf("CANCEL"), textOf("OK")}, 10, [](int button) {
+    const std::vector<std::string> buttons{GameResources::textOf("CANCEL"), GameResources::textOf("OK")};
+    notices->showAlert({"", std::string(text), buttons, 10, [](int button) {
                             if (button != 1) return;
                             if (const auto url = GameController::getUrlToGo()) platform::UrlOpener::open(*url);
                         }});
 }
 
-void HandlerFrame::showDialog(std::string_view text) {
+void HandlerFrame::showDialog(std::string_view text, std::function<void()> onButton) {
     assert(platform::MainQueue::isMainThread());
     platform::consoleLog("onDisconnect");  // the text itself comes from the server and is not logged
     if (auto notices = Notices::installed())
-        notices->showAlert({"", std::string(text), {"OK"}, 11, [](int) {
-                                GlobalLogicHandler::getInstance().onDisconnectAlertButton();
+        notices->showAlert({"", std::string(text), {"OK"}, 11, [onButton = std::move(onButton)](int) {
+                                if (onButton) onButton();
                             }});
     platform::consoleLog("done show dialog");
 }

@@ -49,10 +49,11 @@ public:
 
     // ---- notices (main thread)
     static void toast(std::string_view text);                        // for 2 s
-    static void toastKey(std::string_view key);                      // the text of key, for 2 s
+    static void toastKey(std::string_view key);                      // the text of key (or the key), for 2 s
     static void showAlertViewWithMessage(std::string_view text);     // empty title, one "OK" button
     static void showLinkAlert(std::string_view text, std::string link);  // tag 10: CANCEL / OK opens the link
-    static void showDialog(std::string_view text);                   // tag 11: the disconnect alert
+    // Tag 11: the disconnect alert; any button runs `onButton`.
+    static void showDialog(std::string_view text, std::function<void()> onButton);
 
     // True when text is present and contains part (byte for byte, or ignoring ASCII case).
     static bool stringContainsString(const std::optional<std::string>& text, std::string_view part,

@@ -154,7 +154,7 @@ void LoginHandlers::onSetGameTypeController(const GameTypeData& answer) {
 std::string LoginHandlers::getDisconnectMessage() {
     consoleLog("getDisconnectMessage");  // the stored text comes from the server and is not logged
     return disconnectMessageFor(GameController::getError(),
-                                GameResources::getText("DISCONNECT_MESSAGE").value_or("DISCONNECT_MESSAGE"));
+                                GameResources::textOf("DISCONNECT_MESSAGE"));
 }
 
 void LoginHandlers::onDisconnectController() {
@@ -173,7 +173,7 @@ void LoginHandlers::onDisconnectController() {
             if (platform::ui::Window::isIgnoringInteractionEvents())
                 platform::ui::Window::endIgnoringInteractionEvents();  // a busy overlay's block ends here
             consoleLog("show dialog disconnected");
-            HandlerFrame::showDialog(text);
+            HandlerFrame::showDialog(text, onDisconnectAlertButton);
             consoleLog("end show dialog disconnected");
         }
     }

@@ -33,7 +33,7 @@ public:
     void onRegisterInfo(Message& message);           // 102: waits
     void onChoseMagic(Message& message);             // 111/0
 
-    void onDisconnectAlertButton();  // any button of the disconnect alert (tag 11); main thread
+    static void onDisconnectAlertButton();  // any button of the disconnect alert (tag 11); main thread
 
     // ---- main-thread companions
     static void loginSuccess(const LoginSuccessData& answer);        // fills the player, remembers the login

@@ -119,7 +119,7 @@ void MailChatHandlers::onReceiveMsgController(const std::shared_ptr<ChatMessage>
         return;
     }
     if (mine) return;
-    HandlerFrame::toast(line->fromName() + " " + GameResources::getText("MESSAGE_SOMEONE_CHAT").value_or(""));
+    HandlerFrame::toast(line->fromName() + " " + GameResources::textOf("MESSAGE_SOMEONE_CHAT"));
 }
 
 // ---- read mark (19/3) and read all (19/6)

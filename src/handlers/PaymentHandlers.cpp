@@ -42,7 +42,7 @@ void PaymentHandlers::onInAppPaymentController(std::int8_t result) {
     if (result == 1) {
         if (const auto me = UIController::myInfo()) me->addGold(GameController::getGoldInAppCurrent());
     }
-    const std::string text = GameResources::getText(result == 1 ? "INAPP_SUCCESS" : "INAPP_FAIL").value_or("");
+    const std::string text = GameResources::textOf(result == 1 ? "INAPP_SUCCESS" : "INAPP_FAIL");
     if (auto* screen = HandlerFrame::screenAnswering<ResponseInAppPayment>()) {
         screen->responseInAppPayment(result, text);
         return;

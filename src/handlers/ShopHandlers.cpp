@@ -134,7 +134,7 @@ void ShopHandlers::onSellItemSuccessController(const SellAnswer& answer) {
         removeItemUsedWithId(answer.inventoryId);
     }
     if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) {
-        screen->onSellItem(GameResources::getText("SELL_SUCCESS").value_or(""), answer.inventoryId, answer.sellCost,
+        screen->onSellItem(GameResources::textOf("SELL_SUCCESS"), answer.inventoryId, answer.sellCost,
                            answer.amount);
     }
 }

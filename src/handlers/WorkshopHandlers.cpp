@@ -22,8 +22,6 @@ void tellWorkshop(const std::string& text, bool success) {
     if (auto* screen = workshop<TransformItemResponse>()) screen->transformItemResponse(text, success);
 }
 
-std::string textOf(const char* key) { return GameResources::getText(key).value_or(""); }
-
 void spend(std::int32_t stone, std::int32_t gold) {
     if (const auto me = UIController::myInfo()) item_books::spend(*me, stone, gold);
 }
@@ -94,7 +92,7 @@ void WorkshopHandlers::onIncreaseStats(Message& message) {
 void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer, const char* successKey) {
     if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, false);
     spend(answer.stone, answer.gold);  // a refusal costs what the server reports as well
-    if (answer.result != 0) tellWorkshop(textOf(successKey), true);
+    if (answer.result != 0) tellWorkshop(GameResources::textOf(successKey), true);
     else tellWorkshop(answer.reason, false);
 }
 
@@ -112,7 +110,7 @@ void WorkshopHandlers::onAddMagicController(const WorkshopAnswer& answer, std::i
         GameController::useMagicCard(answer.cardElement);
     if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, true);
     spend(answer.stone, answer.gold);
-    if (answer.result != 0) tellWorkshop(textOf("UPGRADE_ADD_MAGIC_SUCCESS"), true);
+    if (answer.result != 0) tellWorkshop(GameResources::textOf("UPGRADE_ADD_MAGIC_SUCCESS"), true);
     else tellWorkshop(answer.reason, false);
 }
 
@@ -129,7 +127,7 @@ void WorkshopHandlers::onResetItemController(const ResetAnswer& answer) {
     }
     GameController::useResetCard();
     if (answer.item) updateWithTransformItem(*answer.item, true);
-    tellWorkshop(textOf("UPGRADE_RESET_ITEM_SUCCESS"), true);
+    tellWorkshop(GameResources::textOf("UPGRADE_RESET_ITEM_SUCCESS"), true);
 }
 
 void WorkshopHandlers::onResetItemPreview(Message& message) {

@@ -1,6 +1,5 @@
 #include "physics/PhysicsWorld.h"
 
-#if TAVIX_PHYSICS_HAS_CORE
 #include "core/ObjectRegistry.h"
 
 namespace tavix {
@@ -15,4 +14,3 @@ std::shared_ptr<SkarnelPhysicSystem> physicsWorld() {
 }
 
 }  // namespace tavix
-#endif

@@ -9,9 +9,7 @@
 
 namespace tavix {
 
-#if TAVIX_PHYSICS_HAS_CORE
 void installPhysicSystemMaker();                          // the store's maker: a plain world
 std::shared_ptr<SkarnelPhysicSystem> physicsWorld();      // the store's world (made on first use)
-#endif
 
 }  // namespace tavix

@@ -17,7 +17,6 @@ UnitMap::PictureLoader& pictureLoader() {
 }
 
 std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
-#if TAVIX_PHYSICS_HAS_ENGINE
     const platform::MutableTexture::Ptr image = platform::MutableTexture::createFromImage(name);
     if (image == nullptr) {
         return nullptr;
@@ -25,9 +24,6 @@ std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
     const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
     return std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
                                             std::vector<std::uint8_t>(image->data(), image->data() + bytes));
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -43,10 +39,8 @@ std::shared_ptr<UnitMap> UnitMap::create(const Vector2& position, std::string co
 
 UnitMap::UnitMap(const Vector2& position, std::string colorMapImg, std::filesystem::path alphaMapImg)
     : alphaFile_(std::move(alphaMapImg)), colorFile_(std::move(colorMapImg)), mapPos_(position) {
-#if TAVIX_PHYSICS_HAS_ENGINE
     setAnchorPoint({0, 0});
     setPosition(position.x(), position.y());
-#endif
 }
 
 UnitMap::~UnitMap() {
@@ -69,12 +63,10 @@ bool UnitMap::initPhysicMap(SkarnelPhysicSystem& world) {
     return true;
 }
 
-#if TAVIX_PHYSICS_HAS_CORE
 bool UnitMap::initPhysicMap() {
     const std::shared_ptr<SkarnelPhysicSystem> world = physicsWorld();
     return world != nullptr && initPhysicMap(*world);
 }
-#endif
 
 void UnitMap::initColormapWithWidth(float width, float height) {
     std::shared_ptr<MutablePicture> picture =
@@ -86,9 +78,7 @@ void UnitMap::initColormapWithWidth(float width, float height) {
     contentWidth_ = width;
     contentHeight_ = height;
     setColorMapTexture(std::move(picture));
-#if TAVIX_PHYSICS_HAS_ENGINE
     setContentSize({width, height});
-#endif
 }
 
 void UnitMap::setColorMapTexture(std::shared_ptr<MutablePicture> picture) {
@@ -100,7 +90,6 @@ void UnitMap::setColorMapTexture(std::shared_ptr<MutablePicture> picture) {
 }
 
 void UnitMap::showPicture() {
-#if TAVIX_PHYSICS_HAS_ENGINE
     if (colorMap_ != nullptr) {
         colorMap_->removeFromParent();
         colorMap_ = nullptr;
@@ -136,7 +125,6 @@ void UnitMap::showPicture() {
             sprite->setTexture(texture->texture());
         }
     });
-#endif
 }
 
 }  // namespace tavix

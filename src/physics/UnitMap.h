@@ -8,11 +8,9 @@
 #include "physics/MutablePicture.h"
 #include "physics/SkarnelPhysicSystem.h"
 
-#if TAVIX_PHYSICS_HAS_ENGINE
 #include "platform/engine/MutableTexture.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
-#endif
 
 #include <filesystem>
 #include <functional>
@@ -21,18 +19,7 @@
 
 namespace tavix {
 
-#if TAVIX_PHYSICS_HAS_ENGINE
-using UnitNode = platform::Node;
-#else
-// Without the engine (pure computation builds) a unit is a plain object.
-class UnitNode {
-public:
-    virtual ~UnitNode() = default;
-    virtual void update(float seconds) {}
-};
-#endif
-
-class UnitObject : public UnitNode {
+class UnitObject : public platform::Node {
 public:
     void update(float seconds) override {}
     int status() const { return _status; }
@@ -44,9 +31,9 @@ protected:
 
 class UnitMap : public UnitObject {
 public:
-    // Loads a colour picture by name; null when there is none. With the engine the default
-    // reads the image through the engine's resource folders; without one (and when the image
-    // is missing) the terrain picture starts clear at the bit map's size.
+    // Loads a colour picture by name; null when there is none. The default reads the image
+    // through the engine's resource folders; when the image is missing the terrain picture
+    // starts clear at the bit map's size.
     using PictureLoader = std::function<std::shared_ptr<MutablePicture>(const std::string& name)>;
     static void setPictureLoader(PictureLoader loader);  // empty: back to the default
 
@@ -59,9 +46,7 @@ public:
     // Loads the collision file, registers and places it in the world and builds the picture.
     // False (logged) when the file is refused; the world is then left unchanged.
     bool initPhysicMap(SkarnelPhysicSystem& world);
-#if TAVIX_PHYSICS_HAS_CORE
     bool initPhysicMap();  // into the app-wide store's world
-#endif
     void initColormapWithWidth(float width, float height);
 
     const std::shared_ptr<MutablePicture>& colorMapTexture() const { return colorMapTexture_; }
@@ -86,10 +71,8 @@ private:
     float contentWidth_ = 0;
     float contentHeight_ = 0;
     int planIndex_ = -1;
-#if TAVIX_PHYSICS_HAS_ENGINE
     platform::MutableTexture::Ptr texture_;  // what the engine draws; mirrors colorMapTexture_
     platform::Sprite::Ptr colorMap_;
-#endif
 };
 
 }  // namespace tavix

@@ -179,7 +179,8 @@ TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {
     HandlerFrame::toast("Saved");
     HandlerFrame::showAlertViewWithMessage("Changed");
     HandlerFrame::showLinkAlert("New version", "https://example.com/update");
-    HandlerFrame::showDialog("Lost");
+    int answered = 0;
+    HandlerFrame::showDialog("Lost", [&] { ++answered; });
     EXPECT_EQ(notices->toasts, (std::vector<std::pair<std::string, int>>{{"Saved", 2}}));
     ASSERT_EQ(notices->alerts.size(), 3u);
     for (const auto& alert : notices->alerts) EXPECT_EQ(alert.title, "");
@@ -189,6 +190,8 @@ TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {
     EXPECT_EQ(GameController::getUrlToGo(), "https://example.com/update");
     EXPECT_EQ(notices->alerts[2].tag, 11);
     EXPECT_EQ(notices->alerts[2].buttons, std::vector<std::string>{"OK"});
+    notices->alerts[2].onButton(0);
+    EXPECT_EQ(answered, 1);
 }
 
 TEST_F(HandlerFrameTest, ContainsTextTable) {

@@ -2,9 +2,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
 
-#if TAVIX_PHYSICS_HAS_CORE
 #include "core/ObjectRegistry.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -130,7 +128,6 @@ TEST(MapFileTest, MapUnitShowsThePictureItsLoaderGives) {
     EXPECT_EQ(unit->colorMapTexture()->applyCount(), 1);
 }
 
-#if TAVIX_PHYSICS_HAS_CORE
 TEST(MapFileTest, MapUnitLoadsIntoTheOneWorldOfTheAppWideStore) {
     ObjectRegistry::reset();
     installPhysicSystemMaker();
@@ -147,7 +144,6 @@ TEST(MapFileTest, MapUnitLoadsIntoTheOneWorldOfTheAppWideStore) {
     world->cleanRegistry();
     ObjectRegistry::reset();
 }
-#endif
 
 TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
     const std::optional<CollisionMap> mask = CollisionMapFile::loadFromBundle("alphamap.bin");

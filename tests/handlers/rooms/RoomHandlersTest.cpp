@@ -4,6 +4,7 @@
 #include "handlers/rooms/RoomFakes.h"
 
 #include "core/ClientLog.h"
+#include "core/GameResources.h"
 
 #include <algorithm>
 
@@ -271,8 +272,9 @@ TEST_F(RoomHandlerTest, OwnerSettingsAnswers) {
 
     EXPECT_EQ(waiting.calls, (std::vector<std::string>{"onSetMaxRoomPlayer 0", "onSetMaxRoomPlayer 1",
                                                        "onUpdateBetMoney", "onUpdateBetMoney"}));
-    // The server's bet texts always show; the room-name texts come from the text table.
-    EXPECT_EQ(notices->toasts, (std::vector<std::string>{"toast too poor 2", "toast bet set 2"}));
+    // The server's bet texts always show; the refused room name shows the text table's text.
+    EXPECT_EQ(notices->toasts, (std::vector<std::string>{"toast too poor 2", "toast bet set 2",
+                                                         "toast " + GameResources::textOf("CHANGE_ROOM_NAME_FAIL") + " 2"}));
 }
 
 TEST_F(RoomHandlerTest, KicksReadyMarksAndAvatarsReachTheirPlayers) {
