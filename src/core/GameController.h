@@ -10,6 +10,7 @@
 // switching and the image lookup are main-thread only.
 
 #include "core/Screen.h"
+#include "core/ScreenScenes.h"
 #include "core/UIController.h"
 
 #include "platform/engine/Geometry.h"
@@ -56,6 +57,9 @@ public:
 
     // ---- screen switching and images (main thread)
     static void changeScreen(std::shared_ptr<platform::Scene> scene);  // through the shared empty scene
+    // Opens a new screen of the kind through changeScreen; false (nothing changes) when no
+    // maker is installed for it. The one way to open another subsystem's screen.
+    static bool openScreen(ScreenScenes::Kind kind);
     static void backToRoomScreen();             // the room list of the current channel (boss channel first)
     static void backToWaitingScreen();          // the waiting room of the current channel
     static std::shared_ptr<platform::Scene> emptyScene();  // the shared empty scene, made on first use

@@ -67,22 +67,27 @@ void GameController::changeScreen(std::shared_ptr<platform::Scene> scene) {
     replaceScene(std::move(scene));
 }
 
+bool GameController::openScreen(ScreenScenes::Kind kind) {
+    auto scene = ScreenScenes::make(kind);
+    if (!scene) return false;
+    changeScreen(std::move(scene));
+    return true;
+}
+
 void GameController::backToRoomScreen() {
     const int room = getRoomID();
-    if (room == getBossChannelId()) {
-        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::RoomBossScreen)) changeScreen(std::move(scene));
-    } else if (room == getGameChannelId()) {
-        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::RoomScreen)) changeScreen(std::move(scene));
-    }
+    if (room == getBossChannelId())
+        openScreen(ScreenScenes::Kind::RoomBossScreen);
+    else if (room == getGameChannelId())
+        openScreen(ScreenScenes::Kind::RoomScreen);
 }
 
 void GameController::backToWaitingScreen() {
     const int room = getRoomID();
-    if (room == getBossChannelId()) {
-        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::WaitingBossScreen)) changeScreen(std::move(scene));
-    } else if (room == getGameChannelId()) {
-        if (auto scene = ScreenScenes::make(ScreenScenes::Kind::WaitingScreen)) changeScreen(std::move(scene));
-    }
+    if (room == getBossChannelId())
+        openScreen(ScreenScenes::Kind::WaitingBossScreen);
+    else if (room == getGameChannelId())
+        openScreen(ScreenScenes::Kind::WaitingScreen);
 }
 
 void GameController::removeTransactionScreen() {

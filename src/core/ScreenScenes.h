@@ -1,8 +1,9 @@
 #pragma once
-// Makers of the scenes of the screens the core opens by itself (the first scene at start-up,
-// the way back to a room list or a waiting room). Each screen's subsystem installs its maker;
-// a maker builds a new scene whose screen registers itself as the current screen while it is
-// built. Main thread.
+// The screen kinds: how one subsystem opens another subsystem's screen without linking it.
+// Each screen's subsystem installs the maker of its kinds at start-up; anyone opens a kind with
+// GameController::openScreen(kind). A maker builds a new scene whose screen registers itself
+// as the current screen while it is built (ScreenLayer). A screen that only its own subsystem
+// opens needs no kind. Main thread.
 
 #include <functional>
 #include <memory>
@@ -15,8 +16,21 @@ class Scene;
 class ScreenScenes {
 public:
     enum class Kind {
-        InformationScreen, LoginScreen, RoomScreen, RoomBossScreen, WaitingScreen, WaitingBossScreen,
-        MainScreen, CreateCharacterScreen,  // opened by the login handlers
+        InformationScreen,
+        LoginScreen,
+        MainScreen,
+        CreateCharacterScreen,
+        RoomScreen,
+        RoomBossScreen,
+        WaitingScreen,
+        WaitingBossScreen,
+        BatleScreen,
+        TutorialScreen,
+        BagScreen,
+        MarketScreen,
+        UpgradeMenuScreen,
+        FlaeMarketScreen,
+        SocialScreen,
     };
     using Maker = std::function<std::shared_ptr<platform::Scene>()>;
 

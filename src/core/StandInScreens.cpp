@@ -1,6 +1,6 @@
 #include "core/StandInScreens.h"
 
-#include "core/GameController.h"
+#include "core/ScreenLayer.h"
 #include "core/ScreenScenes.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
@@ -12,10 +12,9 @@ namespace {
 
 using namespace platform;
 
-class StandInScreen : public Layer, public Screen {
+class StandInScreen : public ScreenLayer {
 public:
     StandInScreen(const std::string& title, const std::string& subtitle) {
-        GameController::setScreen(this);
         addChild(LayerColor::create({24, 40, 56, 255}));
         auto heading = LabelTTF::create(title, "Windsor", 26);
         heading->setPosition(kScreenWidth / 2, kScreenHeight / 2 + 14);
@@ -30,9 +29,7 @@ public:
 }  // namespace
 
 std::shared_ptr<Scene> StandInScreens::sceneWith(const std::string& title, const std::string& subtitle) {
-    auto scene = Scene::create();
-    scene->addChild(std::make_shared<StandInScreen>(title, subtitle));
-    return scene;
+    return ScreenLayer::scene<StandInScreen>(title, subtitle);
 }
 
 std::shared_ptr<Scene> StandInScreens::informationScene() {

@@ -27,8 +27,6 @@ constexpr const char* kVietnamese = "VNTexts.plist";
 constexpr const char* kEnglish = "EnglistTexts.plist";
 constexpr const char* kLocationTable = "ResourceLocation.plist";
 
-View& glView() { return Window::shared().engineView(); }
-
 Rect layoutRect(const char* key, Rect fallback) {
     const Rect r = GameResources::entryFrame(GameResources::entry("INFO_ITEM", kLocationTable)[key]);
     return r.empty() ? fallback : r;
@@ -100,32 +98,14 @@ void InforScreenLanguage::choose(const char* textTable) {
 
 // ---- the screen
 
-std::shared_ptr<Scene> InformationScreen::scene() {
-    auto scene = Scene::create();
-    scene->addChild(std::make_shared<InformationScreen>());
-    return scene;
-}
+std::shared_ptr<Scene> InformationScreen::scene() { return ScreenLayer::scene<InformationScreen>(); }
 
 InformationScreen::InformationScreen() {
-    GameController::setScreen(this);
     initAllImage();
     initBackground();
     initWarning();
     connectToServer();
     initLanguage();
-}
-
-InformationScreen::~InformationScreen() { removeViews(); }
-
-void InformationScreen::onExit() {
-    removeViews();
-    Layer::onExit();
-}
-
-void InformationScreen::removeViews() {
-    for (const std::shared_ptr<View>& view : std::initializer_list<std::shared_ptr<View>>{
-             txtWarning_, btnOk_, btnUseWifi_, btnUseCarrierNetwork_, lang_})
-        if (view) view->removeFromSuperview();
 }
 
 void InformationScreen::initBackground() {
@@ -150,7 +130,7 @@ std::shared_ptr<Button> InformationScreen::warningButton(const char* layoutKey, 
     button->setAdjustsImageWhenHighlighted(false);
     button->setTag(tag);
     button->setHidden(true);
-    glView().addSubview(button);
+    addView(button);
     return button;
 }
 
@@ -160,7 +140,7 @@ void InformationScreen::initWarning() {
     txtWarning_->setFont({"Windsor", 14});
     txtWarning_->setTextColor(kWarningColour);
     txtWarning_->setTextAlignment(TextAlign::Center);
-    glView().addSubview(txtWarning_);
+    addView(txtWarning_);
 
     const Rect captionFrame = layoutRect("LBL_WIFI", {0, 0, 110, 36});
     btnOk_ = warningButton("BTN_OK", kGoOn);
@@ -255,7 +235,7 @@ void InformationScreen::initLanguage() {
     if (language && (*language == kVietnamese || *language == kEnglish)) return;
     lang_ = make<InforScreenLanguage>(Rect(0, 0, kScreenWidth, kScreenHeight), *this, [this] { closePopup(); });
     if (GameController::isNotFirstTime()) return;
-    glView().addSubview(lang_);
+    addView(lang_);
     GameController::setNotFirstTime(false, true);
 }
 
@@ -265,8 +245,6 @@ void InformationScreen::closePopup() {
     connectToServer();
 }
 
-void InformationScreen::comeToLoginScreen() {
-    if (auto scene = ScreenScenes::make(ScreenScenes::Kind::LoginScreen)) GameController::changeScreen(std::move(scene));
-}
+void InformationScreen::comeToLoginScreen() { GameController::openScreen(ScreenScenes::Kind::LoginScreen); }
 
 }  // namespace tavix::entry

@@ -6,8 +6,7 @@
 // and on the very first run asks for the language with the full-screen picker. OK leads on to
 // the login scene. Main thread.
 
-#include "core/Screen.h"
-#include "platform/engine/Layer.h"
+#include "core/ScreenLayer.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -44,12 +43,11 @@ private:
     std::shared_ptr<platform::ui::Button> en_;
 };
 
-class InformationScreen final : public platform::Layer, public Screen, public platform::ui::Trackable {
+class InformationScreen final : public ScreenLayer {
 public:
     enum Tag { kGoOn = 0, kCheckAgain = 1, kWifi = 1, kCarrier = 2 };
 
     InformationScreen();
-    ~InformationScreen() override;
     static std::shared_ptr<platform::Scene> scene();
 
     void connectToServer();          // the network check (it opens no connection)
@@ -60,8 +58,6 @@ public:
     void networkSelected(int tag);   // the Wi-Fi (1) and carrier-network (2) buttons
     void closePopup();               // the picker's close action
     void comeToLoginScreen();
-
-    void onExit() override;
 
     // What the screen shows (tests and the input script read these).
     platform::ui::TextView* txtWarning() const { return txtWarning_.get(); }
@@ -79,7 +75,6 @@ private:
     void initWarning();
     void initLanguage();
     std::shared_ptr<platform::ui::Button> warningButton(const char* layoutKey, int tag);
-    void removeViews();
 
     std::shared_ptr<platform::ui::TextView> txtWarning_;
     std::shared_ptr<platform::ui::Button> btnOk_;

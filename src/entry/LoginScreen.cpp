@@ -23,14 +23,9 @@ constexpr const char* kConnectFailKey = "connect-fail";
 constexpr const char* kClosePopupKey = "close-popup";
 }  // namespace
 
-std::shared_ptr<Scene> LoginScreen::scene() {
-    auto scene = Scene::create();
-    scene->addChild(std::make_shared<LoginScreen>());
-    return scene;
-}
+std::shared_ptr<Scene> LoginScreen::scene() { return ScreenLayer::scene<LoginScreen>(); }
 
 LoginScreen::LoginScreen() {
-    GameController::setScreen(this);
     initView();
     showWelCome();
     if (serversReachable()) {
@@ -42,21 +37,17 @@ LoginScreen::LoginScreen() {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
-LoginScreen::~LoginScreen() {
-    stopUpdate();
-    if (loginView_) loginView_->removeFromSuperview();
-}
+LoginScreen::~LoginScreen() { stopUpdate(); }
 
 void LoginScreen::onExit() {
     stopUpdate();
-    if (loginView_) loginView_->removeFromSuperview();
-    Node::onExit();
+    ScreenLayer::onExit();
 }
 
 void LoginScreen::initView() {
     loginView_ = std::make_shared<LoginPaperView>();
     loginView_->setRetryAction([this] { connectServerAndInitResource(); });
-    ui::Window::shared().engineView().addSubview(loginView_);
+    addView(loginView_);
 }
 
 void LoginScreen::showWelCome() {
@@ -77,9 +68,8 @@ void LoginScreen::connectServerAndInitResource() {
         service.setHostName(address ? address->host : std::string());
         service.setHostPort(address ? address->port : 0);
     };
-    std::weak_ptr<char> self = life_;
-    listener.onFinished = [this, self](const ResourceUpdateResult& result) {
-        if (self.lock()) onUpdateFinished(result);
+    listener.onFinished = [this, self = ui::LifeGuard(*this)](const ResourceUpdateResult& result) {
+        if (self.alive()) onUpdateFinished(result);
     };
     update_ = ResourceUpdate::start(std::move(listener));
     schedule(kProgressKey, [this](float) { updatePercent(); }, kProgressInterval);
@@ -138,7 +128,7 @@ void LoginScreen::closePopup() {
 
 void LoginScreen::onConnectFail() {
     unschedule(kConnectFailKey);
-    if (auto scene = ScreenScenes::make(ScreenScenes::Kind::InformationScreen)) GameController::changeScreen(std::move(scene));
+    GameController::openScreen(ScreenScenes::Kind::InformationScreen);
 }
 
 void LoginScreen::onLoginFail() { loginView_->onLoginFail(); }

@@ -1,13 +1,12 @@
 #pragma once
-// The login scene: draws nothing itself; it lays the login form over the game view, runs the
+// The login screen: draws nothing itself; it lays the login form over the game view, runs the
 // resource update (off the main thread, polled every 2.0 s) unless a game-server connection is
 // open or the player has signed out, hands over to the form once every expected file is
 // cached, and passes the login handlers' callbacks on to the form. With the servers out of
 // reach the first-run screen replaces it on the next frame. Main thread.
 
-#include "core/Screen.h"
+#include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
-#include "platform/engine/Node.h"
 
 #include <memory>
 
@@ -23,8 +22,7 @@ namespace tavix::entry {
 
 class LoginPaperView;
 
-class LoginScreen final : public platform::Node,
-                          public Screen,
+class LoginScreen final : public ScreenLayer,
                           public OnLoginFail,
                           public OnRegisterInfoFail,
                           public OnRegisterInfoSuccessWithJson,
@@ -66,7 +64,6 @@ private:
     std::shared_ptr<LoginPaperView> loginView_;
     std::shared_ptr<ResourceUpdate> update_;
     bool loadResourceCompleted_ = false;
-    std::shared_ptr<char> life_ = std::make_shared<char>(0);  // the update's callbacks check it
 };
 
 }  // namespace tavix::entry

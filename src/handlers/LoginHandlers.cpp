@@ -34,10 +34,6 @@ void onMainThread(std::function<void()> work) {
         HandlerFrame::handOver(std::move(work));
 }
 
-void openScreen(ScreenScenes::Kind kind) {
-    if (auto scene = ScreenScenes::make(kind)) GameController::changeScreen(std::move(scene));
-}
-
 std::shared_ptr<Player> ownPlayer() {
     if (!UIController::myInfo()) UIController::setMyInfo(nullptr);  // creates the empty record
     return UIController::myInfo();
@@ -86,7 +82,7 @@ void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
 void LoginHandlers::loginFail() {
     consoleLog("login fail");
     SessionRequests::forgetLoginPassword();  // a refused password is kept nowhere
-    openScreen(ScreenScenes::Kind::LoginScreen);
+    GameController::openScreen(ScreenScenes::Kind::LoginScreen);
     if (auto* screen = HandlerFrame::screenAnswering<OnLoginFail>()) screen->onLoginFail();
 }
 
@@ -119,7 +115,7 @@ void LoginHandlers::showErrorController(const std::string& text) {
     }
 }
 
-void LoginHandlers::CreateCharacter() { openScreen(ScreenScenes::Kind::CreateCharacterScreen); }
+void LoginHandlers::CreateCharacter() { GameController::openScreen(ScreenScenes::Kind::CreateCharacterScreen); }
 
 void LoginHandlers::CreateCharacterSuccess() { GlobalService::getInstance().setGameType(17); }
 
@@ -148,7 +144,7 @@ void LoginHandlers::onSetGameTypeController(const GameTypeData& answer) {
         return;
     }
     if (auto* screen = HandlerFrame::screenAnswering<HideMainView>()) screen->hideMainView();
-    openScreen(ScreenScenes::Kind::MainScreen);
+    GameController::openScreen(ScreenScenes::Kind::MainScreen);
 }
 
 std::string LoginHandlers::getDisconnectMessage() {
@@ -164,7 +160,7 @@ void LoginHandlers::onDisconnectController() {
     const auto error = GameController::getError();
     if (error && error->empty()) {
         // The player signed out or changed the password: back to the login without a word.
-        openScreen(ScreenScenes::Kind::LoginScreen);
+        GameController::openScreen(ScreenScenes::Kind::LoginScreen);
     } else {
         const std::string text = getDisconnectMessage();
         if (auto* screen = HandlerFrame::screenAnswering<OnDisconnectOnRoomWithMessage>()) {
@@ -277,7 +273,7 @@ void LoginHandlers::onDisconnectAlertButton() {
     if (auto* battle = HandlerFrame::screenAnswering<FinishGameByDisconnect>()) battle->finishGameByDisconnect();
     GameController::removeTransactionScreen();       // an open trade
     GameController::removeInviteTransactionPopup();  // a pending trade invitation
-    openScreen(ScreenScenes::Kind::LoginScreen);
+    GameController::openScreen(ScreenScenes::Kind::LoginScreen);
 }
 
 }  // namespace tavix

@@ -1,8 +1,11 @@
 #include "CoreTestSupport.h"
 
+#include "core/ScreenLayer.h"
 #include "core/ScreenScenes.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace tavix {
 namespace {
@@ -15,22 +18,22 @@ struct FakeChat : ChatWindow {
     void releaseView() override { log->push_back("release chat"); }
 };
 
-// A screen layer that registers itself while it is built and notes who is current when it leaves.
-class TestScreen : public platform::Layer, public Screen {
+// A screen that lays one view over the game view and notes who is current when it leaves.
+class TestScreen : public ScreenLayer {
 public:
     explicit TestScreen(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {
-        GameController::setScreen(this);
+        panel = std::make_shared<platform::ui::View>(platform::Rect(0, 0, 10, 10));
+        addView(panel);
     }
     void onExit() override {
         auto* current = dynamic_cast<TestScreen*>(GameController::getScreen());
         log_->push_back(name_ + " leaves, current " + (current ? current->name_ : "none"));
-        platform::Layer::onExit();
+        ScreenLayer::onExit();
     }
     static std::shared_ptr<Scene> scene(std::string name, std::vector<std::string>* log) {
-        auto scene = Scene::create();
-        scene->addChild(std::make_shared<TestScreen>(std::move(name), log));
-        return scene;
+        return ScreenLayer::scene<TestScreen>(std::move(name), log);
     }
+    std::shared_ptr<platform::ui::View> panel;
 
 private:
     std::string name_;
@@ -105,25 +108,38 @@ TEST_F(ScreenSwitchTest, BackToRoomsPicksTheChannelBossFirst) {
     }
 }
 
-TEST_F(ScreenSwitchTest, TheNewScreenIsCurrentWhileTheOldOneLeaves) {
+TEST_F(ScreenSwitchTest, TheNewScreenIsCurrentWhileTheOldOneLeavesAndTheOldOneTakesItsViewsAndSlots) {
     auto& director = platform::Director::instance();
     ASSERT_TRUE(director.start({.headless = true}));
     director.reset();
+    platform::ui::Window::shared().reset();
+    ScreenScenes::install(ScreenScenes::Kind::MainScreen, [this] { return TestScreen::scene("main", &log_); });
     director.runWithScene(TestScreen::scene("login", &log_));
     director.drawFrame();
-    auto* login = GameController::getScreen();
+    auto* login = dynamic_cast<TestScreen*>(GameController::getScreen());
     ASSERT_NE(login, nullptr);
+    const std::weak_ptr<platform::ui::View> loginPanel = login->panel;
+    const platform::ui::LifeGuard loginLife(*login);
+    GameController::setSocialScreen(login);
+    EXPECT_EQ(login->panel->superview(), &platform::ui::Window::shared().engineView());
 
-    GameController::changeScreen(TestScreen::scene("main", &log_));
+    EXPECT_FALSE(GameController::openScreen(ScreenScenes::Kind::SocialScreen)) << "no maker: nothing changes";
+    EXPECT_TRUE(GameController::openScreen(ScreenScenes::Kind::MainScreen));
     director.drawFrame();
     director.drawFrame();
     EXPECT_EQ(log_, (std::vector<std::string>{"release chat", "login leaves, current main"}));
-    auto* main = GameController::getScreen();
-    EXPECT_NE(main, nullptr);
+    auto* main = dynamic_cast<TestScreen*>(GameController::getScreen());
+    ASSERT_NE(main, nullptr);
     EXPECT_NE(main, login);
+    EXPECT_EQ(GameController::getSocialScreen(), nullptr) << "the old screen emptied every slot naming it";
+    EXPECT_TRUE(loginPanel.expired()) << "its view left the game view with it";
+    EXPECT_FALSE(loginLife.alive());
+    EXPECT_EQ(platform::ui::Window::shared().engineView().subviews().size(), 1u) << "only the main screen's view";
 
     director.reset();  // the main screen's scene goes: no slot may keep naming it
     EXPECT_EQ(GameController::getScreen(), nullptr);
+    EXPECT_TRUE(platform::ui::Window::shared().engineView().subviews().empty());
+    platform::ui::Window::shared().reset();
 }
 
 }  // namespace
