@@ -53,6 +53,30 @@ void Canvas::drawImage(const TexturePtr& texture, const Rect& source, const Rect
     r.drawQuad(&data, uv, corners, {t.r, t.g, t.b, a}, Blend::Normal);
 }
 
+void Canvas::drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& dst, const Rect& clip,
+                              float radius, float alpha, std::optional<Color3B> tint) {
+    if (!texture) return;
+    auto& r = *renderer_;
+    auto& data = texture->data();
+    const SDL_FRect uv = source.empty() ? SDL_FRect{0, 0, float(data.width), float(data.height)}
+                                        : SDL_FRect{source.minX(), source.minY(), source.size.width, source.size.height};
+    // The copy is made at the destination's pixel size, so its mask lines up with the screen.
+    const SDL_FPoint a = r.viewToPixels(dst.origin);
+    const SDL_FPoint b = r.viewToPixels({dst.maxX(), dst.maxY()});
+    const int w = int(std::lround(b.x - a.x)), h = int(std::lround(b.y - a.y));
+    if (w <= 0 || h <= 0) return;
+    const SDL_FPoint c0 = r.viewToPixels(clip.origin);
+    const SDL_FPoint c1 = r.viewToPixels({clip.maxX(), clip.maxY()});
+    const float scale = (b.x - a.x) / std::max(dst.size.width, 1e-6f);
+    const SDL_FRect inside{c0.x - a.x, c0.y - a.y, c1.x - c0.x, c1.y - c0.y};
+    detail::TextureData* copy = r.roundedCopy(texture, uv, w, h, inside, radius * scale);
+    if (!copy) return;
+    const SDL_FPoint corners[4] = {{a.x, b.y}, {b.x, b.y}, {b.x, a.y}, {a.x, a.y}};
+    const Color3B t = tint.value_or(Color3B{});
+    const auto alphaByte = Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+    r.drawQuad(copy, {0, 0, float(w), float(h)}, corners, {t.r, t.g, t.b, alphaByte}, Blend::Normal);
+}
+
 Size Canvas::imagePixelSize(const std::string& imageName) {
     auto texture = TextureCache::tryAddImage(imageName);
     return texture ? texture->contentSize() : Size{};

@@ -37,6 +37,10 @@ public:
                    float alpha = 1, std::optional<Color3B> tint = std::nullopt);
     void drawImage(const TexturePtr& texture, const Rect& source, const Rect& destination,
                    float alpha = 1, std::optional<Color3B> tint = std::nullopt);
+    // The same, keeping only what lies inside the rounded rectangle `clip` (view points, corners
+    // of `radius` points): thumbnails and item pictures clipped to their corner radius.
+    void drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& destination, const Rect& clip,
+                          float radius, float alpha = 1, std::optional<Color3B> tint = std::nullopt);
     // Pixel size of an image (0 x 0 when missing) and its size in points (half of it).
     Size imagePixelSize(const std::string& imageName);
     Size imagePointSize(const std::string& imageName);

@@ -105,6 +105,14 @@ public:
     std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);
 
+    // A copy of the texture's `uv` pixels scaled to w x h pixels, keeping only what lies inside
+    // the rounded rectangle `inside` (pixels of the copy) with corners of `radius` pixels: the
+    // rest turns transparent, the edge is anti-aliased. Made on the CPU (render into a target,
+    // read back, mask the alpha), so it works on every renderer, the software one included.
+    // Cached by texture, source, size and shape; null when it cannot be made.
+    TextureData* roundedCopy(const TexturePtr& texture, const SDL_FRect& uv, int w, int h, const SDL_FRect& inside,
+                             float radius);
+
     // Fonts and text. Sizes are points; glyphs are rasterised at the screen's pixel scale.
     TTF_Font* font(const std::string& name, float points, float scale);
     TextLayout layoutText(std::string_view utf8, const Font& font, float wrapWidth, float scale);
@@ -141,6 +149,12 @@ private:
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, CachedLine> lines_;
+    struct RoundedCopy {
+        std::weak_ptr<Texture> source;  // the copy is only valid for the texture it was made from
+        std::unique_ptr<TextureData> texture;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, RoundedCopy> rounded_;
     std::uint64_t frame_ = 0;
     bool ttfOpen_ = false;
 };

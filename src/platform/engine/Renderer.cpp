@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -99,6 +100,7 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
 void Renderer::close() {
     if (gCurrent == this) setCurrentRenderer(nullptr);
     lines_.clear();
+    rounded_.clear();
     std::set<TTF_Font*> distinct;
     for (auto& [key, f] : fonts_)
         if (f) distinct.insert(f);  // fallbacks share the game font's handle
@@ -151,6 +153,10 @@ void Renderer::endOfFrame() {
     if (frame_ % 60 == 0) {
         for (auto it = lines_.begin(); it != lines_.end();) {
             if (frame_ - it->second.lastUsed > 120) it = lines_.erase(it);
+            else ++it;
+        }
+        for (auto it = rounded_.begin(); it != rounded_.end();) {
+            if (frame_ - it->second.lastUsed > 120 || it->second.source.expired()) it = rounded_.erase(it);
             else ++it;
         }
     }
@@ -320,6 +326,82 @@ std::unique_ptr<TextureData> Renderer::makeTexture(int w, int h, int access) {
     data->height = h;
     SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
     return data;
+}
+
+namespace {
+
+// How much of the pixel whose centre is (x, y) lies inside the rounded rectangle: 1 inside, 0
+// outside, a one-pixel ramp across the edge (from the rounded box's signed distance).
+float roundedCoverage(float x, float y, const SDL_FRect& r, float radius) {
+    if (r.w <= 0 || r.h <= 0) return 0;
+    const float hx = r.w / 2, hy = r.h / 2;
+    const float rad = std::clamp(radius, 0.0f, std::min(hx, hy));
+    const float qx = std::fabs(x - (r.x + hx)) - (hx - rad);
+    const float qy = std::fabs(y - (r.y + hy)) - (hy - rad);
+    const float distance =
+        std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rad;
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+TextureData* Renderer::roundedCopy(const TexturePtr& texture, const SDL_FRect& uv, int w, int h,
+                                   const SDL_FRect& inside, float radius) {
+    if (!sdl_ || !texture || w <= 0 || h <= 0 || !texture->data().texture) return nullptr;
+    char key[256];
+    std::snprintf(key, sizeof key, "%p|%g,%g,%g,%g|%dx%d|%g,%g,%g,%g|%g", static_cast<const void*>(texture.get()),
+                  double(uv.x), double(uv.y), double(uv.w), double(uv.h), w, h, double(inside.x), double(inside.y),
+                  double(inside.w), double(inside.h), double(radius));
+    if (auto it = rounded_.find(key); it != rounded_.end()) {
+        if (it->second.source.lock() == texture) {
+            it->second.lastUsed = frame_;
+            return it->second.texture.get();
+        }
+        rounded_.erase(it);  // another texture now lives at that address
+    }
+    // Draw the source into a picture of the copy's size, then read it back.
+    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(sdl_, &clip);
+    std::vector<Uint8> pixels(std::size_t(w) * std::size_t(h) * 4);
+    bool read = false;
+    if (SDL_SetRenderTarget(sdl_, target) == 0) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(sdl_);
+        SDL_Texture* source = texture->data().texture;
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
+        SDL_RenderCopy(sdl_, source, &src, nullptr);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
+    }
+    SDL_SetRenderTarget(sdl_, previous);
+    if (clipped) SDL_RenderSetClipRect(sdl_, &clip);
+    else SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8& alpha = pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+            alpha = Uint8(std::lround(alpha * roundedCoverage(float(x) + 0.5f, float(y) + 0.5f, inside, radius)));
+        }
+    auto data = std::make_unique<TextureData>();
+    data->texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!data->texture) return nullptr;
+    SDL_UpdateTexture(data->texture, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
+    data->width = w;
+    data->height = h;
+    auto& entry = rounded_[key];
+    entry.source = texture;
+    entry.texture = std::move(data);
+    entry.lastUsed = frame_;
+    return entry.texture.get();
 }
 
 TTF_Font* Renderer::font(const std::string& name, float points, float scale) {

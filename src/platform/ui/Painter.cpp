@@ -128,7 +128,20 @@ void Painter::drawImage(const Image& image, const Rect& destination, float alpha
     float a = alpha * state_.alpha;
     if (a <= 0) return;
     if (axisAligned()) {
-        canvas_->drawImage(texture, image.source(), mapRect(destination), a, tint);
+        const Rect shown = mapRect(destination);
+        if (!rounded_.empty()) {
+            // Only a picture that reaches into a rounded corner needs the masked copy.
+            const RoundedClip& clip = rounded_.back();
+            const Rect inner{clip.rect.minX() + clip.radius, clip.rect.minY() + clip.radius,
+                             clip.rect.size.width - 2 * clip.radius, clip.rect.size.height - 2 * clip.radius};
+            const bool clearOfCorners = (shown.minX() >= inner.minX() && shown.maxX() <= inner.maxX()) ||
+                                        (shown.minY() >= inner.minY() && shown.maxY() <= inner.maxY());
+            if (!clearOfCorners) {
+                canvas_->drawImageRounded(texture, image.source(), shown, clip.rect, clip.radius, a, tint);
+                return;
+            }
+        }
+        canvas_->drawImage(texture, image.source(), shown, a, tint);
         return;
     }
     const auto& t = state_.transform;
@@ -171,6 +184,16 @@ void Painter::pushClip(const Rect& rect) {
 void Painter::popClip() {
     canvas_->popClip();
     --state_.clips;
+}
+
+void Painter::pushRoundedClip(const Rect& rect, float radius) {
+    const auto& t = state_.transform;
+    const float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    rounded_.push_back({mapRect(rect), std::max(0.0f, radius * scale)});
+}
+
+void Painter::popRoundedClip() {
+    if (!rounded_.empty()) rounded_.pop_back();
 }
 
 }  // namespace tavix::platform::ui

@@ -41,8 +41,17 @@ public:
     // Clips to the rectangle (in local points; a turned view clips to its enclosing box).
     void pushClip(const Rect& rect);
     void popClip();
+    // Pictures drawn until the matching pop keep only what lies inside the rounded rectangle
+    // (local points, corners of `radius` points); the innermost one counts. Mirrored or turned
+    // pictures are drawn unclipped.
+    void pushRoundedClip(const Rect& rect, float radius);
+    void popRoundedClip();
 
 private:
+    struct RoundedClip {
+        Rect rect;  // screen points
+        float radius = 0;
+    };
     struct State {
         AffineTransform transform;
         float alpha = 1;
@@ -55,6 +64,7 @@ private:
     Canvas* canvas_;
     State state_;
     std::vector<State> saved_;
+    std::vector<RoundedClip> rounded_;
 };
 
 }  // namespace tavix::platform::ui

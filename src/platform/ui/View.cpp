@@ -290,13 +290,18 @@ void View::drawTree(Painter& painter) {
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
+    // A clipping view with rounded corners keeps its pictures (background, image subviews)
+    // inside the corners too.
+    const bool clip = clips_;
+    const bool rounded = clip && cornerRadius_ > 0;
+    if (rounded) painter.pushRoundedClip(bounds(), cornerRadius_);
     paintBackground(painter);
-    bool clip = clips_;
     if (clip) painter.pushClip(bounds());
     drawContent(painter);
     for (auto& sub : subviews_) sub->drawTree(painter);
     drawAbove(painter);
     if (clip) painter.popClip();
+    if (rounded) painter.popRoundedClip();
     if (borderWidth_ > 0) {
         if (cornerRadius_ > 0)
             painter.strokeRoundedRect(bounds(), cornerRadius_, borderColor_, borderWidth_);

@@ -100,6 +100,8 @@ public:
     void setBorderWidth(float width) { borderWidth_ = width; }
     Color4B borderColor() const { return borderColor_; }
     void setBorderColor(Color4B colour) { borderColor_ = colour; }
+    // Rounds the background colour and the border; with clipsToBounds also the pictures drawn
+    // inside (the background image, image views and other pictures of the subviews).
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius) { cornerRadius_ = radius; }
 

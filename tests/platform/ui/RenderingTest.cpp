@@ -277,3 +277,74 @@ TEST_F(RenderingTest, NamedImagesMeasureHalfTheirPixels) {
 }
 
 }  // namespace tavix::platform::ui::test
+
+namespace tavix::platform::ui::test {
+
+// Pictures inside a clipping view with rounded corners lose their corners; without clipping the
+// radius rounds only the background and the border.
+TEST_F(RenderingTest, RoundedClippingViewsCutTheirPicturesCorners) {
+    auto solid = MutableTexture::create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) solid->setPixelAt(x, y, {40, 200, 60, 255});
+    const Image green = Image::fromTexture(solid->texture());
+
+    struct Case {
+        const char* what;
+        Rect frame;
+        bool clips;
+        bool asSubview;  // the picture is an image view inside a plain rounded view
+        bool cornerCut;
+    };
+    const Case cases[] = {
+        {"an image view clipped to its own corners", {20, 20, 80, 60}, true, false, true},
+        {"an image view inside a rounded clipping view", {140, 20, 80, 60}, true, true, true},
+        {"a radius without clipping", {260, 20, 80, 60}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<View> holder;
+        if (c.asSubview) {
+            holder = make<View>(c.frame);
+            auto picture = make<ImageView>(Rect{0, 0, c.frame.size.width, c.frame.size.height});
+            picture->setImage(green);
+            holder->addSubview(picture);
+        } else {
+            auto picture = make<ImageView>(c.frame);
+            picture->setImage(green);
+            holder = picture;
+        }
+        holder->setCornerRadius(14);
+        holder->setClipsToBounds(c.clips);
+        gl().addSubview(holder);
+    }
+    // A picture that stays clear of the corners is drawn as it is.
+    auto rounded = make<View>(Rect{20, 120, 200, 100});
+    rounded->setCornerRadius(10);
+    rounded->setClipsToBounds(true);
+    auto middle = make<ImageView>(Rect{60, 20, 80, 60});
+    middle->setImage(green);
+    rounded->addSubview(middle);
+    gl().addSubview(rounded);
+    frames(1);
+
+    auto shot = capture("rounded.png");
+    ASSERT_TRUE(shot);
+    const Color4B picture{40, 200, 60, 255};
+    const Color4B bare{0, 0, 0, 255};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int x0 = int(c.frame.minX()), y0 = int(c.frame.minY());
+        const int x1 = int(c.frame.maxX()) - 1, y1 = int(c.frame.maxY()) - 1;
+        for (auto [x, y] : {std::pair{x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}})
+            EXPECT_TRUE(near(shot->pixelAt(x, y), c.cornerCut ? bare : picture)) << x << "," << y;
+        // Edges between the corners, and the middle, keep the picture.
+        for (auto [x, y] : {std::pair{(x0 + x1) / 2, y0}, {x0, (y0 + y1) / 2}, {x1, (y0 + y1) / 2}, {(x0 + x1) / 2, y1},
+                            {(x0 + x1) / 2, (y0 + y1) / 2}})
+            EXPECT_TRUE(near(shot->pixelAt(x, y), picture)) << x << "," << y;
+        // Just inside the arc, 14 points round: the point (4, 4) from the corner is outside the arc,
+        // (6, 6) inside.
+        EXPECT_TRUE(near(shot->pixelAt(x0 + 6, y0 + 6), picture));
+    }
+    EXPECT_TRUE(near(shot->pixelAt(81, 141), picture)) << "a picture clear of the corners keeps its own corners";
+}
+
+}  // namespace tavix::platform::ui::test
