@@ -2,6 +2,7 @@
 #include "core/ClientLog.h"
 #include "core/CoreServices.h"
 #include "entry/EntryScreens.h"
+#include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
 #include "net/MobileClient.h"
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
     const int exitCode = AppHost::run(*options, [] {
-        tavix::entry::EntryScreens::install();  // the overlay window, the first-run and login screens
+        tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
+        tavix::entry::EntryScreens::install();  // the first-run and login screens
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go

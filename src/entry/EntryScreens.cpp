@@ -1,14 +1,14 @@
 #include "entry/EntryScreens.h"
 
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/ScreenScenes.h"
 #include "core/StandInScreens.h"
 #include "core/model/Player.h"
-#include "entry/EntryViews.h"
 #include "entry/InformationScreen.h"
 #include "entry/LoginScreen.h"
+#include "handlers/LoginLoadingView.h"
 #include "platform/engine/Layer.h"
-#include "platform/ui/Window.h"
 
 #include <string>
 
@@ -23,13 +23,13 @@ std::shared_ptr<Scene> mainMenuStandIn() {
     GameController::setNotFirstTime(true, true);
     auto player = GameController::myInfo();
     const std::string name = player ? player->username() : std::string();
-    auto scene = StandInScreens::sceneWith(text("MAIN_MENU_TITLE"), name);
+    auto scene = StandInScreens::sceneWith(GameResources::textOf("MAIN_MENU_TITLE"), name);
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
     return scene;
 }
 
 std::shared_ptr<Scene> characterCreationStandIn() {
-    auto scene = StandInScreens::sceneWith(text("CREATE_CHARACTER_TITLE"), GameController::getUserName());
+    auto scene = StandInScreens::sceneWith(GameResources::textOf("CREATE_CHARACTER_TITLE"), GameController::getUserName());
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
     return scene;
 }
@@ -37,15 +37,12 @@ std::shared_ptr<Scene> characterCreationStandIn() {
 }  // namespace
 
 void EntryScreens::install() {
-    ui::Window::install();
     ScreenScenes::install(ScreenScenes::Kind::InformationScreen, InformationScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::LoginScreen, LoginScreen::scene);
     if (!ScreenScenes::has(ScreenScenes::Kind::MainScreen))
         ScreenScenes::install(ScreenScenes::Kind::MainScreen, mainMenuStandIn);
     if (!ScreenScenes::has(ScreenScenes::Kind::CreateCharacterScreen))
         ScreenScenes::install(ScreenScenes::Kind::CreateCharacterScreen, characterCreationStandIn);
-    if (!LoginLoadingView::getInstance()) LoginLoadingView::install(std::make_shared<BusyOverlay>());
-    if (!Notices::installed()) Notices::install(std::make_shared<ToastNotices>());
 }
 
 }  // namespace tavix::entry

@@ -1,7 +1,7 @@
 #pragma once
-// Start-up of the entry screens: installs the first-run and login scene makers, the busy
-// overlay and the toasts, and stand-ins for the character creation and the main menu until
-// their own screens install theirs. Main thread, once, before the first scene is made.
+// Start-up of the entry screens: installs the first-run and login screen kinds, and stand-ins
+// for the character creation and the main menu until their own screens install theirs. Main
+// thread, once, after the common views and before the first scene is made.
 
 namespace tavix::entry {
 

@@ -12,11 +12,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "views/Widgets.h"
 
 namespace tavix::entry {
 
 using namespace platform;
 using namespace platform::ui;
+using views::gameLabel;
+using views::imageSize;
 
 namespace {
 
@@ -59,7 +62,7 @@ void InforScreenLanguage::initBackground() {
     const std::string name = GameResources::getImageNameOf("CHAT_BACKGROUND").value_or("chat_background.png");
     const Size size = imageSize(name, {360, 240});
     auto background = make<ImageView>(Rect(240 - size.width / 2, 160 - size.height / 2, size.width, size.height));
-    background->setImage(Image::named(name));
+    background->setImage(views::picture(name));
     addSubview(background);
 }
 
@@ -67,7 +70,7 @@ void InforScreenLanguage::initTitle() {
     const std::string name = GameResources::getImageNameOf("POPUP_TITLE_IMAGE").value_or("popup_title.png");
     const Size size = imageSize(name, {240, 40});
     auto plate = make<ImageView>(Rect(240 - size.width / 2, 30, size.width, size.height));
-    plate->setImage(Image::named(name));
+    plate->setImage(views::picture(name));
     auto title = gameLabel(Rect(0, 0, size.width, size.height), "Vui lòng chọn ngôn ngữ.", 16, Color4B{255, 255, 255, 255});
     title->setNumberOfLines(0);
     plate->addSubview(title);
@@ -78,8 +81,8 @@ std::shared_ptr<Button> InforScreenLanguage::resetButtonWithFrame(const Rect& fr
                                                                   const std::string& selectImage,
                                                                   void (InforScreenLanguage::*action)()) {
     auto button = make<Button>(frame);
-    button->setBackgroundImage(Image::named(normalImage));
-    button->setBackgroundImage(Image::named(selectImage), Highlighted);
+    button->setBackgroundImage(views::picture(normalImage));
+    button->setBackgroundImage(views::picture(selectImage), Highlighted);
     button->setAdjustsImageWhenHighlighted(false);
     button->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
     addSubview(button);
@@ -125,8 +128,8 @@ void InformationScreen::initBackground() {
 
 std::shared_ptr<Button> InformationScreen::warningButton(const char* layoutKey, int tag) {
     auto button = make<Button>(layoutRect(layoutKey, {185, 222, 110, 36}));
-    button->setBackgroundImage(Image::named("button_confirm.png"));
-    button->setBackgroundImage(Image::named("button_confirm_click.png"), Highlighted);
+    button->setBackgroundImage(views::picture("button_confirm.png"));
+    button->setBackgroundImage(views::picture("button_confirm_click.png"), Highlighted);
     button->setAdjustsImageWhenHighlighted(false);
     button->setTag(tag);
     button->setHidden(true);
@@ -150,12 +153,12 @@ void InformationScreen::initWarning() {
 
     btnUseWifi_ = warningButton("BTN_WIFI", kWifi);
     btnUseWifi_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kWifi); });
-    lbUseWifi_ = gameLabel(captionFrame, text("WIFI"), 14, kCaptionColour);
+    lbUseWifi_ = gameLabel(captionFrame, GameResources::textOf("WIFI"), 14, kCaptionColour);
     btnUseWifi_->addSubview(lbUseWifi_);
 
     btnUseCarrierNetwork_ = warningButton("BTN_CNET", kCarrier);
     btnUseCarrierNetwork_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kCarrier); });
-    lbUseCarrierNetwork_ = gameLabel(captionFrame, text("CARRIER NETWORK"), 14, kCaptionColour);
+    lbUseCarrierNetwork_ = gameLabel(captionFrame, GameResources::textOf("CARRIER NETWORK"), 14, kCaptionColour);
     btnUseCarrierNetwork_->addSubview(lbUseCarrierNetwork_);
 }
 
@@ -171,7 +174,7 @@ void InformationScreen::connectToServer() {
 }
 
 void InformationScreen::setWarningData() {
-    txtWarning_->setText(text("INFORSCREEN_FIRST_WARNING"));
+    txtWarning_->setText(GameResources::textOf("INFORSCREEN_FIRST_WARNING"));
     btnOk_->setHidden(false);
     btnOk_->setTag(kGoOn);
     btnUseWifi_->setHidden(true);
@@ -180,7 +183,7 @@ void InformationScreen::setWarningData() {
 }
 
 void InformationScreen::setWarningSelectNetwork() {
-    txtWarning_->setText(text("WARNING_SWITCH_NETWORK"));
+    txtWarning_->setText(GameResources::textOf("WARNING_SWITCH_NETWORK"));
     btnOk_->setHidden(true);
     btnUseWifi_->setHidden(false);
     btnUseCarrierNetwork_->setHidden(false);
@@ -188,7 +191,7 @@ void InformationScreen::setWarningSelectNetwork() {
 }
 
 void InformationScreen::setWarningNoNetwork() {
-    txtWarning_->setText(text("NETWORK_SETTINGS"));
+    txtWarning_->setText(GameResources::textOf("NETWORK_SETTINGS"));
     btnOk_->setHidden(false);
     btnOk_->setTag(kCheckAgain);
     btnUseWifi_->setHidden(true);
@@ -225,7 +228,7 @@ void InformationScreen::networkSelected(int tag) {
         return;
     }
     if (tag == kWifi) {
-        auto alert = std::make_shared<AlertView>("", text("WARNING_SWITCH_WIFI"), nullptr, "OK");
+        auto alert = std::make_shared<AlertView>("", GameResources::textOf("WARNING_SWITCH_WIFI"), nullptr, "OK");
         alert->show();
     }
 }
@@ -240,8 +243,8 @@ void InformationScreen::initLanguage() {
 }
 
 void InformationScreen::closePopup() {
-    lbUseWifi_->setText(text("WIFI"));
-    lbUseCarrierNetwork_->setText(text("CARRIER NETWORK"));
+    lbUseWifi_->setText(GameResources::textOf("WIFI"));
+    lbUseCarrierNetwork_->setText(GameResources::textOf("CARRIER NETWORK"));
     connectToServer();
 }
 

@@ -16,11 +16,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
+#include "views/Widgets.h"
 
 namespace tavix::entry {
 
 using namespace platform;
 using namespace platform::ui;
+using views::gameLabel;
+using views::imageButton;
+using views::imageSize;
+using views::kGold;
 
 namespace {
 
@@ -34,9 +39,7 @@ constexpr const char* kFieldFrame = "i_khung_text.png";
 constexpr const char* kFieldFrameEditing = "i_khung_text_click.png";
 
 std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size fallback, bool mirrored = false) {
-    auto view = make<ImageView>(Rect(origin, imageSize(name, fallback)));
-    view->setImage(Image::named(name));
-    view->setUserInteractionEnabled(false);
+    auto view = views::imageView(name, origin, fallback);
     if (mirrored) view->setTransform(ViewTransform::scale(-1, 1));
     return view;
 }
@@ -76,7 +79,9 @@ LoginPaperView::LoginPaperView() : View(Rect(0, 0, kScreenWidth, kScreenHeight))
     isConnectedToServer_ = false;
 }
 
-LoginPaperView::~LoginPaperView() = default;
+LoginPaperView::~LoginPaperView() {
+    if (askRegister_) askRegister_->removeFromSuperview();  // the prompt goes with the form
+}
 
 // ---- building
 
@@ -215,7 +220,7 @@ void LoginPaperView::initUpdateFailure() {
     mClkView_->addSubview(failureLabel_);
     retryBtn_ = imageButton("button_confirm.png", "button_confirm_click.png", {185, 250}, {110, 36});
     const Rect bounds = retryBtn_->bounds();
-    retryBtn_->addSubview(gameLabel(bounds, text("UPDATE_RETRY"), 14, Color4B{16, 39, 47, 255}));
+    retryBtn_->addSubview(gameLabel(bounds, GameResources::textOf("UPDATE_RETRY"), 14, Color4B{16, 39, 47, 255}));
     retryBtn_->addTarget(*this, TouchUpInside, [this](Control&) {
         failureLabel_->setHidden(true);
         retryBtn_->setHidden(true);
@@ -237,8 +242,8 @@ void LoginPaperView::initSettingButton() {
 
 void LoginPaperView::initClockView() {
     std::vector<Image> frames;
-    for (int i = 1; i <= 9; ++i) frames.push_back(Image::named("loading_anim_" + std::to_string(i) + ".png"));
-    for (int i = 8; i >= 2; --i) frames.push_back(Image::named("loading_anim_" + std::to_string(i) + ".png"));
+    for (int i = 1; i <= 9; ++i) frames.push_back(views::picture("loading_anim_" + std::to_string(i) + ".png"));
+    for (int i = 8; i >= 2; --i) frames.push_back(views::picture("loading_anim_" + std::to_string(i) + ".png"));
     const Size size = imageSize("loading_anim_1.png", {60, 60});
     mClockImgView_ = make<ImageView>(Rect(240 - size.width / 2, 160 - size.height / 2, size.width, size.height));
     mClockImgView_->setAnimationImages(std::move(frames));
@@ -315,8 +320,8 @@ void LoginPaperView::signInActive() {
     signUpLabel_->setFont({"Windsor", 10});
     signInBtn_->setSelected(true);
     registerBtn_->setSelected(false);
-    goBtn_->setBackgroundImage(Image::named("i_icon_enter_sign_in.png"));
-    goBtn_->setBackgroundImage(Image::named("i_icon_enter_sign_in_click.png"), Highlighted);
+    goBtn_->setBackgroundImage(views::picture("i_icon_enter_sign_in.png"));
+    goBtn_->setBackgroundImage(views::picture("i_icon_enter_sign_in_click.png"), Highlighted);
     const bool animated = hasActiveTab_;
     signInActive_ = true;
     hasActiveTab_ = true;
@@ -333,8 +338,8 @@ void LoginPaperView::signUpActive() {
     signInLabel_->setFont({"Windsor", 10});
     registerBtn_->setSelected(true);
     signInBtn_->setSelected(false);
-    goBtn_->setBackgroundImage(Image::named("i_icon_enter_register.png"));
-    goBtn_->setBackgroundImage(Image::named("i_icon_enter_register_click.png"), Highlighted);
+    goBtn_->setBackgroundImage(views::picture("i_icon_enter_register.png"));
+    goBtn_->setBackgroundImage(views::picture("i_icon_enter_register_click.png"), Highlighted);
     signInActive_ = false;
     hasActiveTab_ = true;
     playSwitch(*registerBtn_, -1);
@@ -359,7 +364,7 @@ void LoginPaperView::setFieldFrames(TextField* editing) {
         {mIdTextField_.get(), idBGView_.get()}, {mPassTextField_.get(), passBGView_.get()},
         {mRePassTextField_.get(), rePassBGView_.get()}};
     for (const auto& [field, frame] : pairs)
-        frame->setImage(Image::named(field == editing ? kFieldFrameEditing : kFieldFrame));
+        frame->setImage(views::picture(field == editing ? kFieldFrameEditing : kFieldFrame));
 }
 
 void LoginPaperView::textFieldDidBeginEditing(TextField& field) {
@@ -394,12 +399,12 @@ void LoginPaperView::comeBackAnimation() {
 // ---- texts and settings
 
 void LoginPaperView::resetText() {
-    signInLabel_->setText(text("LOGIN_SIGNIN"));
-    signUpLabel_->setText(text("LOGIN_SIGNUP"));
-    mIdTextField_->setPlaceholder(text("LOGIN_ID"));
-    mPassTextField_->setPlaceholder(text("PASS"));
-    mRePassTextField_->setPlaceholder(text("LOGIN_REPASS"));
-    tavixHint_->setText(text("TAVIXHINT"));
+    signInLabel_->setText(GameResources::textOf("LOGIN_SIGNIN"));
+    signUpLabel_->setText(GameResources::textOf("LOGIN_SIGNUP"));
+    mIdTextField_->setPlaceholder(GameResources::textOf("LOGIN_ID"));
+    mPassTextField_->setPlaceholder(GameResources::textOf("PASS"));
+    mRePassTextField_->setPlaceholder(GameResources::textOf("LOGIN_REPASS"));
+    tavixHint_->setText(GameResources::textOf("TAVIXHINT"));
     const Point origin = tavixHint_->frame().origin;
     tavixHint_->setFrame(Rect(origin, tavixHint_->sizeThatFits({0, 0})));
 }
@@ -445,9 +450,9 @@ void LoginPaperView::doSignUp() {
         else
             connectToServer();
     } else if (name.empty()) {
-        toast(text("LOGIN_SIGN_UP_NIL_NAME"), 4);
+        toast(GameResources::textOf("LOGIN_SIGN_UP_NIL_NAME"), 4);
     } else {
-        toast(text("LOGIN_SIGN_UP_SAME_PASS"), 4);
+        toast(GameResources::textOf("LOGIN_SIGN_UP_SAME_PASS"), 4);
     }
     GameController::setUserName(name);
     GameController::setPassword(pass);
@@ -490,13 +495,13 @@ void LoginPaperView::onConnectFail() {
     isConnectedToServer_ = false;
     if (GlobalService::isConnected()) GlobalService::getInstance().session().manualDisconnect();
     hideOverlay();
-    toast(text("CONNECT_SERVER_FAIL"), 4);
+    toast(GameResources::textOf("CONNECT_SERVER_FAIL"), 4);
 }
 
 void LoginPaperView::checkSaveLogin() {
     const std::string name = GameController::savedUserName();
     const std::string pass = GameController::savedPassword();
-    if (!name.empty() && name != text("LOGIN_ID") && !pass.empty()) {
+    if (!name.empty() && name != GameResources::textOf("LOGIN_ID") && !pass.empty()) {
         loginWithName(name, pass);
         return;
     }
@@ -517,10 +522,10 @@ void LoginPaperView::onLoginFail() {
     const std::string remembered = GameController::savedUserName();
     mIdTextField_->setText(remembered);
     if (signInActive_) {
-        // Lies over the whole form and goes with it.
+        if (askRegister_) askRegister_->removeFromSuperview();  // a new prompt for every refusal
         askRegister_ = std::make_shared<AskRegisterDialog>();
         askRegister_->setTarget(*this, [this] { okOnAskRegister(); });
-        askRegister_->addToOpenGLView(this);
+        askRegister_->addToOpenGLView();
     }
 }
 

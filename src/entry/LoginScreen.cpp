@@ -1,6 +1,7 @@
 #include "entry/LoginScreen.h"
 
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/ScreenScenes.h"
 #include "core/resources/ResourceCache.h"
 #include "core/resources/ResourceUpdate.h"
@@ -85,7 +86,7 @@ void LoginScreen::onUpdateFinished(const ResourceUpdateResult& result) {
     if (loadResourceCompleted_) return;
     if (!result.succeeded()) {  // no index, or a file that did not arrive
         stopUpdate();
-        loginView_->showUpdateFailed(text("UPDATE_FAILED"));
+        loginView_->showUpdateFailed(GameResources::textOf("UPDATE_FAILED"));
         return;
     }
     updatePercent();  // at once, not at the next poll

@@ -44,7 +44,19 @@ TEST(BundleTablesTest, BothLanguagesHoldTheSameKeysWithMatchingFormats) {
 TEST(BundleTablesTest, LayoutTablesReadAndNameTheirImages) {
     const auto layout = bundleTable("ResourcesList.plist");
     ASSERT_TRUE(layout.isDictionary());
-    for (const auto& [key, entry] : layout.dictionary()) EXPECT_FALSE(entry["Image"].asString().empty()) << key;
+    // An entry names its picture, or groups entries by screen (every value an entry of its own), or
+    // is the table of font sizes.
+    for (const auto& [key, entry] : layout.dictionary()) {
+        if (key == "GAME_FONT") {
+            for (const auto& [name, size] : entry.dictionary()) EXPECT_GT(size.asInt(), 0) << name;
+        } else if (entry.contains("Image")) {
+            EXPECT_FALSE(entry["Image"].asString().empty()) << key;
+        } else {
+            EXPECT_GT(entry.size(), 0u) << key;
+            for (const auto& [name, member] : entry.dictionary()) EXPECT_TRUE(member.isDictionary()) << key << "/" << name;
+        }
+    }
+    EXPECT_GT(layout["POPUP_ITEM"]["TITLE_LABEL"]["iPhonePosition"]["w"].asInt(), 0);
     const auto location = bundleTable("ResourceLocation.plist");
     EXPECT_GT(location["SOCIAL_INFO_RECT"]["iPhonePosition"]["w"].asInt(), 0);
 }

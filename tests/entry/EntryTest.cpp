@@ -11,6 +11,8 @@
 #include "core/model/Player.h"
 #include "entry/AskRegisterDialog.h"
 #include "entry/EntryViews.h"
+#include "handlers/LoginLoadingView.h"
+#include "handlers/Notices.h"
 #include "entry/InformationScreen.h"
 #include "entry/LoginPaperView.h"
 #include "entry/LoginScreen.h"
@@ -260,9 +262,9 @@ TEST_F(EntryTest, ARefusedLoginForgetsEveryStoredPassword) {
     EXPECT_EQ(form().idField()->text(), "bob") << "the name of the last successful login";
     // The prompt offers to sign up; its sign-up button switches the form to the sign-up tab.
     ASSERT_NE(form().askRegister(), nullptr);
-    EXPECT_TRUE(form().askRegister()->isShown());
+    EXPECT_TRUE(form().askRegister()->isShow());
     form().askRegister()->signUpButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
-    EXPECT_FALSE(form().askRegister()->isShown());
+    EXPECT_FALSE(form().askRegister()->isShow());
     EXPECT_FALSE(form().isSignInActive());
 }
 
@@ -414,7 +416,7 @@ TEST_F(EntryTest, TheWarningFollowsTheNetwork) {
         opened_.clear();
         platform::Reachability::setOverride(c.reachable);
         InformationScreen screen;
-        EXPECT_EQ(screen.txtWarning()->text(), entry::text(c.text));
+        EXPECT_EQ(screen.txtWarning()->text(), GameResources::textOf(c.text));
         EXPECT_FALSE(screen.btnOk()->isHidden());
         EXPECT_EQ(screen.btnOk()->tag(), c.okTag);
         EXPECT_TRUE(screen.btnUseWifi()->isHidden());
@@ -423,7 +425,7 @@ TEST_F(EntryTest, TheWarningFollowsTheNetwork) {
         EXPECT_EQ(opened_.size(), c.reachable ? 1u : 0u);
         // The carrier network leads on to the warning with its OK when the internet is there.
         screen.networkSelected(InformationScreen::kCarrier);
-        EXPECT_EQ(screen.txtWarning()->text(), entry::text(c.text));
+        EXPECT_EQ(screen.txtWarning()->text(), GameResources::textOf(c.text));
     }
 }
 
@@ -437,7 +439,7 @@ TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
         screen.lang()->touchVN();
         EXPECT_EQ(GameController::getLanguage(), "VNTexts.plist");
         EXPECT_EQ(screen.lang()->superview(), nullptr);
-        EXPECT_EQ(screen.lbUseWifi()->text(), entry::text("WIFI"));
+        EXPECT_EQ(screen.lbUseWifi()->text(), GameResources::textOf("WIFI"));
         EXPECT_EQ(screen.txtWarning()->text(), GameResources::getText("INFORSCREEN_FIRST_WARNING"));
         EXPECT_EQ(screen.lbOk()->text(), "OK");
     }
@@ -453,30 +455,6 @@ TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
         ASSERT_NE(screen.lang(), nullptr);
         EXPECT_EQ(screen.lang()->superview(), nullptr);
     }
-}
-
-TEST_F(EntryTest, TheBusyOverlayBlocksTouchesUntilHiddenAndToastsShowOnceThenGo) {
-    entry::BusyOverlay overlay;
-    overlay.showLoading();
-    overlay.showLoading();  // shown once
-    EXPECT_TRUE(overlay.getIsLoading());
-    EXPECT_TRUE(platform::ui::Window::isIgnoringInteractionEvents());
-    overlay.hideLoading();
-    overlay.hideLoading();
-    EXPECT_FALSE(platform::ui::Window::isIgnoringInteractionEvents());
-
-    platform::Timers::reset();
-    auto toasts = std::make_shared<entry::ToastNotices>();
-    toasts->makeText("hello", 2);
-    toasts->makeText("hello", 2);  // the same text is not shown twice
-    toasts->makeText("again", 2);
-    EXPECT_EQ(toasts->shownTexts(), (std::vector<std::string>{"hello", "again"}));
-    platform::Timers::tick(1.0);
-    EXPECT_EQ(toasts->shownTexts().size(), 2u);
-    platform::Timers::tick(10.0);
-    runAnimations();  // the fade-out
-    EXPECT_TRUE(toasts->shownTexts().empty());
-    platform::Timers::reset();
 }
 
 TEST(EntryViewsTest, LoopbackLinksAreRecognised) {

@@ -28,6 +28,11 @@ std::shared_ptr<WorldChatBanner> installedBanner() {
     return banner;
 }
 
+ChatController::WindowOpener& windowOpener() {
+    static ChatController::WindowOpener opener;
+    return opener;
+}
+
 }  // namespace
 
 ChatController& ChatController::getInstance() {
@@ -42,6 +47,12 @@ void ChatController::reset() { instance().reset(); }
 void ChatController::setBanner(std::shared_ptr<WorldChatBanner> newBanner) {
     std::lock_guard guard(bannerMutex);
     banner = std::move(newBanner);
+}
+
+void ChatController::setWindowOpener(WindowOpener opener) { windowOpener() = std::move(opener); }
+
+void ChatController::showView() {
+    if (const auto& open = windowOpener()) open();
 }
 
 ChatController::ChatController() { getGlobalMessState(); }

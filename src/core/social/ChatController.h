@@ -12,6 +12,7 @@
 #include "core/social/SocialRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     static void reset();                   // tests: a fresh service on next use
 
     static void setBanner(std::shared_ptr<WorldChatBanner> banner);  // nullptr removes
+    // How the chat window opens on its world tab (the social screens install it); main thread.
+    using WindowOpener = std::function<void()>;
+    static void setWindowOpener(WindowOpener opener);  // empty removes
+
+    void showView();  // opens the chat window on its world tab; nothing without an opener
 
     const std::vector<std::shared_ptr<ChatMessage>>& mChatList() const { return chatList_; }  // oldest first
     ChatWindowView* mChatView() const { return chatView_.get(); }  // nullptr when there is no window

@@ -1,0 +1,136 @@
+#include "views/DialogView.h"
+
+#include "core/GameResources.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "views/Widgets.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+DialogView::DialogView() : View(kFrame) {
+    auto backdrop = make<View>(kFrame);
+    backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
+    backdrop->setAlpha(0.5f);
+    addSubview(backdrop);
+    bgImage_ = make<ImageView>(kBackground);
+    bgImage_->setImage(picture(kBackgroundImage));
+    addSubview(bgImage_);
+    keyboardObserver_ = NotificationCenter::Registration(kKeyboardWillHideNotification,
+                                                         [this](const Notification&) { keyboardWillHideHandler(); });
+}
+
+DialogView::~DialogView() = default;
+
+void DialogView::keyboardWillHideHandler() { comeBackAnimation(); }
+
+void DialogView::closeDialog() {
+    isShow_ = false;
+    comeBackAnimation();
+    setHidden(true);
+}
+
+void DialogView::moveUpAnimation(int points) {
+    animate(kMoveSeconds, [this, points] { setFrame(Rect(0, -float(points), kFrame.size.width, kFrame.size.height)); });
+}
+
+void DialogView::comeBackAnimation() {
+    animate(kMoveSeconds, [this] { setFrame(kFrame); });
+}
+
+void DialogView::addToOpenGLView() {
+    isShow_ = true;
+    if (!addedGLView_) {
+        glView().addSubview(shared_from_this());
+        addedGLView_ = true;
+    } else {
+        setHidden(false);
+    }
+    showAppearEffect();
+}
+
+void DialogView::showAppearEffect() {
+    AnimationOptions grow;
+    grow.duration = 0.08;
+    grow.allowUserInteraction = true;
+    std::weak_ptr<View> weak = weak_from_this();
+    animate(grow, [this] { setTransform(ViewTransform::scale(1.05f)); }, [weak](bool) {
+        if (auto self = std::static_pointer_cast<DialogView>(weak.lock())) self->animateSelectSmall();
+    });
+}
+
+void DialogView::animateSelectSmall() {
+    AnimationOptions back;
+    back.duration = 0.06;
+    back.allowUserInteraction = true;
+    animate(back, [this] { setTransform({}); });
+}
+
+void DialogView::touchesBegan(const ViewTouch& touch) {
+    // The touch in screen points: the touch area does not move with a lifted dialog.
+    if (!touchView_.contains(touch.location)) closeDialogByTouch();
+}
+
+void DialogView::closeDialogByTouch() { closeDialog(); }
+
+void DialogView::initTitleBackground() {
+    const Image plate = layoutPicture("POPUP_TITLE_IMAGE");
+    const Size size = plate.size();  // half the picture's pixels
+    titleView_ = make<ImageView>(
+        Rect(240 - size.width / 2, bgImage_->frame().minY() + 27, size.width, size.height));
+    titleView_->setImage(plate);
+    addSubview(titleView_);
+}
+
+void DialogView::initTitleLabel() {
+    lblTitle_ = make<Label>();
+    GameResources::resetUI(*lblTitle_, "POPUP_ITEM", "TITLE_LABEL");
+    lblTitle_->setBackgroundColor(std::nullopt);
+    lblTitle_->setTextColor(kTitleGold);
+    lblTitle_->setTextAlignment(TextAlign::Center);
+    addSubview(lblTitle_);
+}
+
+void DialogView::setButtonPropertiesWithText(const std::string& title, const Rect& frame, std::function<void()> action,
+                                             Button& button) {
+    button.setFrame(frame);
+    button.setBackgroundImage(picture(kButtonImage), Normal);
+    button.setBackgroundImage(picture(kButtonPressedImage), Highlighted);
+    button.setAdjustsImageWhenHighlighted(false);
+    button.setTitle(title, Normal);
+    button.setTitleFont({"Windsor", 13});
+    button.setTitleColor(kGold, Normal);
+    button.addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) {
+        if (action) action();
+    });
+}
+
+void DialogView::setTitle(const std::string& title) {
+    if (title.empty()) {
+        if (lblTitle_) lblTitle_->setHidden(true);
+        if (titleView_) titleView_->setHidden(true);
+        return;
+    }
+    if (!titleView_) initTitleBackground();
+    if (!lblTitle_) initTitleLabel();
+    titleView_->setHidden(false);
+    lblTitle_->setHidden(false);
+    lblTitle_->setText(title);
+}
+
+void DialogView::setBgImage(std::shared_ptr<ImageView> image) {
+    if (image == bgImage_) return;
+    if (bgImage_ && image) {
+        // The new background takes the old one's place in the view order.
+        insertSubviewAbove(image, bgImage_.get());
+        bgImage_->removeFromSuperview();
+    }
+    bgImage_ = std::move(image);
+}
+
+}  // namespace tavix::views

@@ -1,0 +1,81 @@
+#pragma once
+// The dialog frame most dialogs extend: a full-screen view over the game view with a
+// half-dark backdrop, the paper ("i_bg_popup.png"), an inner touch area (a touch outside it
+// closes the dialog), an optional title plate with its label, the pop-in when shown, the lift
+// above the keyboard and back, and one style of dialog button.
+//
+// A dialog is made once by its owner and shown again and again: addToOpenGLView shows it (the
+// first time it joins the game view), closeDialog hides it and leaves it there, so the same
+// dialog keeps its state. The owner takes it along when it goes: a screen keeps it with
+// ScreenLayer::keepView, a view removes it in its destructor. Every operation may be
+// overridden. Main thread.
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavix::platform::ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::views {
+
+class DialogView : public platform::ui::View {
+public:
+    static constexpr platform::Rect kFrame{0, 0, 480, 320};
+    static constexpr platform::Rect kBackground{25, 10, 430, 289};
+    static constexpr platform::Rect kTouchArea{60, 50, 369, 240};
+    static constexpr const char* kBackgroundImage = "i_bg_popup.png";
+    static constexpr const char* kButtonImage = "i_button_doi_ten_phong.png";
+    static constexpr const char* kButtonPressedImage = "i_button_cap_nhat_click.png";
+    static constexpr double kMoveSeconds = 0.25;
+
+    DialogView();
+    ~DialogView() override;
+
+    virtual void keyboardWillHideHandler();
+    virtual void closeDialog();                // hides the dialog; it stays in the game view
+    virtual void moveUpAnimation(int points);  // the frame to y = -points in 0.25 s
+    virtual void comeBackAnimation();          // back to y = 0 in 0.25 s
+    virtual void addToOpenGLView();            // shows it, on top of the game view the first time
+    virtual void showAppearEffect();           // the pop-in: 1.05 in 0.08 s, then back
+    virtual void animateSelectSmall();
+    virtual void closeDialogByTouch();         // a touch outside the touch area: closeDialog
+    virtual void initTitleBackground();
+    virtual void initTitleLabel();
+    // The dialog button style: the frame, both backgrounds, the title in "Windsor" 13 pt gold;
+    // touch up inside runs `action` while the dialog lives.
+    virtual void setButtonPropertiesWithText(const std::string& title, const platform::Rect& frame,
+                                             std::function<void()> action, platform::ui::Button& button);
+    // The empty text hides the title; any other shows the plate and the label (made once).
+    virtual void setTitle(const std::string& title);
+
+    void touchesBegan(const platform::ui::ViewTouch& touch) override;
+
+    bool isShow() const { return isShow_; }
+    void setIsShow(bool shown) { isShow_ = shown; }
+    bool addedGLView() const { return addedGLView_; }
+    platform::ui::ImageView* bgImage() const { return bgImage_.get(); }
+    void setBgImage(std::shared_ptr<platform::ui::ImageView> image);
+    // The inner touch area, screen points (only its frame is used).
+    platform::Rect touchView() const { return touchView_; }
+    void setTouchView(const platform::Rect& area) { touchView_ = area; }
+    platform::ui::ImageView* titleView() const { return titleView_.get(); }
+    platform::ui::Label* lblTitle() const { return lblTitle_.get(); }
+
+private:
+    std::shared_ptr<platform::ui::Label> lblTitle_;
+    std::shared_ptr<platform::ui::ImageView> titleView_;
+    bool addedGLView_ = false;
+    bool isShow_ = false;
+    std::shared_ptr<platform::ui::ImageView> bgImage_;
+    platform::Rect touchView_ = kTouchArea;
+    platform::NotificationCenter::Registration keyboardObserver_;
+};
+
+}  // namespace tavix::views

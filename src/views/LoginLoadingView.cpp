@@ -1,0 +1,93 @@
+#include "views/LoginLoadingView.h"
+
+#include "core/GameResources.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "views/Widgets.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+std::shared_ptr<LoginLoadingView>& instance() {
+    static auto* overlay = new std::shared_ptr<LoginLoadingView>;  // never destroyed: views may go at exit
+    return *overlay;
+}
+
+}  // namespace
+
+LoginLoadingView& LoginLoadingView::getInstance() {
+    auto& overlay = instance();
+    if (!overlay) {
+        overlay = std::make_shared<LoginLoadingView>();
+        tavix::LoginLoadingView::install(overlay);
+    }
+    return *overlay;
+}
+
+void LoginLoadingView::reset() {
+    if (auto& overlay = instance()) {
+        overlay->hideLoading();
+        if (tavix::LoginLoadingView::getInstance() == overlay) tavix::LoginLoadingView::install(nullptr);
+        overlay.reset();
+    }
+}
+
+LoginLoadingView::LoginLoadingView() {
+    view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    auto left = make<ImageView>(Rect(0, 0, 240, 320));
+    left->setImage(picture(kBackground));
+    view_->addSubview(left);
+    auto right = make<ImageView>(Rect(240, 0, 240, 320));
+    right->setImage(picture(kBackground));
+    right->setTransform(ViewTransform::scale(-1, 1));  // the same picture, mirrored
+    view_->addSubview(right);
+    initClockView();
+    loadingText_ = make<Label>(Rect(0, 200, kScreenWidth, 20), "Loading");
+    GameResources::resetUI(*loadingText_, "POPUP_ITEM", "LOADING_TEXT");
+    loadingText_->setTextAlignment(TextAlign::Center);
+    loadingText_->setTextColor(Color4B{114, 149, 174, 255});
+    loadingText_->setBackgroundColor(std::nullopt);
+    view_->addSubview(loadingText_);
+    showLoading();
+}
+
+LoginLoadingView::~LoginLoadingView() = default;
+
+void LoginLoadingView::initClockView() {
+    // 1, 2 ... 9, then back down to 2: one turn of the clock every 2.0 s.
+    std::vector<Image> frames;
+    for (int i = 1; i <= 9; ++i) frames.push_back(picture("loading_anim_" + std::to_string(i) + ".png"));
+    for (int i = 8; i >= 2; --i) frames.push_back(picture("loading_anim_" + std::to_string(i) + ".png"));
+    const Size size = frames.front().size().empty() ? Size{60, 60} : frames.front().size();
+    mClockView_ = make<ImageView>(Rect(240 - size.width / 2, 160 - size.height / 2, size.width, size.height));
+    mClockView_->setAnimationImages(std::move(frames));
+    mClockView_->setAnimationDuration(kClockSeconds);
+    mClockView_->setAnimationRepeatCount(0);
+    view_->addSubview(mClockView_);
+    mClockView_->startAnimating();
+}
+
+void LoginLoadingView::showLoading() {
+    if (isLoading_) return;
+    mClockView_->startAnimating();
+    Window::beginIgnoringInteractionEvents();
+    glView().addSubview(view_);  // on top of everything on the game view, toasts included
+    isLoading_ = true;
+}
+
+void LoginLoadingView::hideLoading() {
+    if (!isLoading_) return;
+    mClockView_->stopAnimating();
+    Window::endIgnoringInteractionEvents();
+    view_->removeFromSuperview();
+    isLoading_ = false;
+}
+
+void LoginLoadingView::changeText(std::string text) { loadingText_->setText(std::move(text)); }
+
+}  // namespace tavix::views

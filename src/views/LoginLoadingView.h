@@ -1,0 +1,53 @@
+#pragma once
+// The application-wide busy overlay: a full-screen picture with a turning clock and a caption,
+// shown while a screen waits for the server or loads the next scene. While it shows, the whole
+// application ignores touches. One overlay for the whole run, made on first use in the shown
+// state (the first screen hides it when it is built); showing and hiding are idempotent, so the
+// touch block is always switched on and off in pairs. Every showing puts it on top of every
+// other view of the game view. It is what the handlers reach through their busy-overlay seam.
+// Main thread.
+
+#include "handlers/LoginLoadingView.h"
+
+#include <memory>
+#include <string>
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+class View;
+}  // namespace tavix::platform::ui
+
+namespace tavix::views {
+
+class LoginLoadingView final : public tavix::LoginLoadingView {
+public:
+    static constexpr double kClockSeconds = 2.0;
+    static constexpr const char* kBackground = "i_bg_login1.png";
+
+    // The one overlay, made (shown) on first use and installed as the handlers' seam.
+    static LoginLoadingView& getInstance();
+    static void reset();  // tests: forgets the overlay (hidden first) and the seam
+
+    LoginLoadingView();
+    ~LoginLoadingView() override;
+
+    void showLoading() override;
+    void hideLoading() override;
+    bool getIsLoading() const { return isLoading_; }
+    void changeText(std::string text);  // stays for later showings until changed again
+
+    platform::ui::View& view() const { return *view_; }
+    platform::ui::ImageView* clock() const { return mClockView_.get(); }
+    platform::ui::Label* loadingText() const { return loadingText_.get(); }
+
+private:
+    void initClockView();
+
+    std::shared_ptr<platform::ui::View> view_;
+    std::shared_ptr<platform::ui::Label> loadingText_;
+    bool isLoading_ = false;
+    std::shared_ptr<platform::ui::ImageView> mClockView_;
+};
+
+}  // namespace tavix::views

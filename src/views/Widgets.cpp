@@ -1,0 +1,74 @@
+#include "views/Widgets.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "platform/engine/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Window.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+TextMeasure& installedMeasure() {
+    static TextMeasure measure;
+    return measure;
+}
+}  // namespace
+
+View& glView() { return Window::shared().engineView(); }
+
+Image picture(const std::string& name) {
+    auto texture = GameController::getResourceImage(name);
+    return texture ? Image::fromTexture(std::move(texture)) : Image();
+}
+
+Image layoutPicture(std::string_view key) {
+    const auto name = GameResources::getImageNameOf(key);
+    return name ? picture(*name) : Image();
+}
+
+Size imageSize(const std::string& name, Size fallback) {
+    const Size size = picture(name).size();
+    return size.empty() ? fallback : size;
+}
+
+std::shared_ptr<Button> imageButton(const std::string& normal, const std::string& pressed, Point origin, Size fallback) {
+    auto button = make<Button>(Rect(origin, imageSize(normal, fallback)));
+    button->setBackgroundImage(picture(normal));
+    if (!pressed.empty()) {
+        button->setBackgroundImage(picture(pressed), Highlighted);
+        button->setAdjustsImageWhenHighlighted(false);
+    }
+    return button;
+}
+
+std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size fallback) {
+    auto view = make<ImageView>(Rect(origin, imageSize(name, fallback)));
+    view->setImage(picture(name));
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
+std::shared_ptr<Label> gameLabel(const Rect& frame, std::string text, float size, Color4B colour) {
+    auto label = make<Label>(frame, std::move(text));
+    label->setFont({"Windsor", size});
+    label->setTextColor(colour);
+    label->setTextAlignment(TextAlign::Center);
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+Size measureText(std::string_view text, const Font& font) {
+    if (const auto& measure = installedMeasure()) return measure(text, font);
+    return sizeOfText(text, font);
+}
+
+void setTextMeasure(TextMeasure measure) { installedMeasure() = std::move(measure); }
+
+}  // namespace tavix::views

@@ -1,0 +1,54 @@
+#pragma once
+// The small helpers every screen's views share: the game view, pictures by name, image
+// buttons, labels in the game font, and text measuring. Main thread.
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Geometry.h"
+#include "platform/ui/Image.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavix::platform::ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace tavix::platform::ui
+
+namespace tavix::views {
+
+inline constexpr platform::Color4B kGold{247, 227, 121};       // titles of dialog buttons
+inline constexpr platform::Color4B kTitleGold{221, 199, 90};   // dialog titles and toasts
+inline constexpr platform::Color4B kClear{0, 0, 0, 0};
+
+// The game view: where screens, dialogs and toasts lay their views.
+platform::ui::View& glView();
+
+// A picture by name through the game's image lookup (a plain name from the bundle, a path only
+// inside the caches folder); an empty picture when there is none.
+platform::ui::Image picture(const std::string& name);
+// The picture of a layout key of the main layout table; empty when the key names none.
+platform::ui::Image layoutPicture(std::string_view key);
+// A picture's size in points (half its pixels), or `fallback` when it cannot be read.
+platform::Size imageSize(const std::string& name, platform::Size fallback);
+
+// A button showing `normal` (and `pressed` while held) at half their pixel size, at `origin`.
+std::shared_ptr<platform::ui::Button> imageButton(const std::string& normal, const std::string& pressed,
+                                                  platform::Point origin, platform::Size fallback);
+// An image view of a picture at half its pixel size, at `origin`; it takes no touches.
+std::shared_ptr<platform::ui::ImageView> imageView(const std::string& name, platform::Point origin,
+                                                   platform::Size fallback);
+// A label in the game font, centred, on a clear background; it takes no touches.
+std::shared_ptr<platform::ui::Label> gameLabel(const platform::Rect& frame, std::string text, float size,
+                                               platform::Color4B colour);
+
+// Text measuring of the common views: one line of `text` (explicit line breaks still break).
+// The renderer's measure unless tests fix the metrics.
+platform::Size measureText(std::string_view text, const platform::Font& font);
+using TextMeasure = std::function<platform::Size(std::string_view text, const platform::Font& font)>;
+void setTextMeasure(TextMeasure measure);  // empty: the renderer's
+
+}  // namespace tavix::views
