@@ -85,7 +85,9 @@ public:
     // What the field shows for its text (dots when secure).
     std::string shownText() const;
     Rect clearButtonRect() const;  // in the field's coordinates; empty when not shown
-    Rect textRect() const;
+    // Where the text (and the placeholder) is drawn, in the field's coordinates; subclasses may
+    // inset it.
+    virtual Rect textRect() const;
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     void insertText(std::string_view utf8) override;

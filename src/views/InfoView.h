@@ -1,0 +1,56 @@
+#pragma once
+// The item stats panel: an item's name, the level it requires, its increase-stats level, the
+// magic stone set into it (element icon, magic level with its basic and extra percentages) and
+// six fighting stats, each a base value with its extra percentage beside an icon ("120 + 15%":
+// side by side, never added). Built once, filled as often as records arrive; without a magic
+// stone the level group moves to the middle. Layout from the layout tables. Main thread.
+
+#include "platform/ui/View.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace tavix {
+class ItemInfo;
+}
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::views {
+
+class InfoView : public platform::ui::View {
+public:
+    static constexpr platform::Color4B kStatColour{46, 166, 148, 255};
+    static constexpr platform::Color4B kRed{255, 0, 0, 255};
+    static constexpr float kFontSize = 10;
+
+    explicit InfoView(const platform::Rect& frame);
+
+    void updateInfoWithItemInfo(const ItemInfo& item);
+
+    platform::ui::Label* lbItemName() const { return lbItemName_.get(); }
+    platform::ui::Label* lbLevel() const { return lbLevel_.get(); }
+    platform::ui::Label* lbCuongHoaLevel() const { return lbCuongHoaLevel_.get(); }
+    platform::ui::Label* lbKhamnamLevel() const { return lbKhamnamLevel_.get(); }
+    platform::ui::View* levelView() const { return levelView_.get(); }
+    platform::ui::ImageView* khamnamIconView() const { return khamnamIconView_.get(); }
+    // The six stat lines: attack, defence, HP, accuracy, evade, strength.
+    platform::ui::Label* statLine(std::size_t index) const { return stats_.at(index).get(); }
+
+private:
+    void initAllInfoIcon();
+    void initAllInfoContent();
+
+    std::shared_ptr<platform::ui::Label> lbItemName_;
+    std::shared_ptr<platform::ui::Label> lbLevel_;
+    std::shared_ptr<platform::ui::Label> lbCuongHoaLevel_;
+    std::shared_ptr<platform::ui::Label> lbKhamnamLevel_;
+    std::shared_ptr<platform::ui::View> levelView_;
+    std::array<std::shared_ptr<platform::ui::Label>, 6> stats_;
+    std::shared_ptr<platform::ui::ImageView> khamnamIconView_;
+};
+
+}  // namespace tavix::views

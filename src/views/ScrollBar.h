@@ -1,0 +1,83 @@
+#pragma once
+// Scroll-position indicators drawn as engine nodes, for a scrolled list in an engine scene:
+//   ScrollBar          a horizontal track with a knob (layout entries "SCROLLBAR_LINE" and
+//                      "SCROLLBAR_BAR"); the knob stands at y 39.
+//   VerticalScrollBar  a vertical one ("SHOP_SPELL_SCROLLBAR_LINE" and "..._BAR") whose knob
+//                      glides to each new position in 0.1 s and which can be enlarged; larger
+//                      offsets move the knob down.
+// Each maps a content offset (points of the scrolled content, 0 to mapDistance) onto its track,
+// held to the track's ends. Main thread.
+
+#include "platform/engine/Action.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+
+#include <deque>
+#include <memory>
+
+namespace tavix::views {
+
+class ScrollBar : public platform::Node {
+public:
+    static constexpr float kKnobY = 39;
+    static constexpr float kKnobRoom = 48;  // of the track's width the knob cannot travel
+
+    ScrollBar();
+
+    float mapDistance() const { return mapDistance_; }
+    void setMapDistance(float distance) { mapDistance_ = distance; }
+    void setBar(int offset);
+
+    float moveDistance() const { return moveDistance_; }
+    float startXBar() const { return startXBar_; }
+    platform::Sprite* line() const { return line_.get(); }
+    platform::Sprite* bar() const { return barSprite_.get(); }
+
+private:
+    void initSprite();
+
+    std::shared_ptr<platform::Sprite> line_;
+    std::shared_ptr<platform::Sprite> barSprite_;
+    float mapDistance_ = 0;
+    float moveDistance_ = 0;
+    float startXBar_ = 0;
+};
+
+class VerticalScrollBar : public platform::Node {
+public:
+    static constexpr double kMoveSeconds = 0.1;
+    static constexpr float kBigger = 0.7f;
+    static constexpr float kBiggerKnobY = 59.75f;
+
+    VerticalScrollBar();
+
+    float mapDistance() const { return mapDistance_; }
+    void setMapDistance(float distance) { mapDistance_ = distance; }
+    float zeroLocation() const { return zeroLocation_; }
+    void setZeroLocation(float location) { zeroLocation_ = location; }
+
+    void makeBigger();
+    void setBar(int offset);  // queues a glide there and starts the queue
+    void updatePos(float y);  // the knob there at once
+    void runAnimations();
+    std::shared_ptr<platform::FiniteTimeAction> getNextAnimation();  // the queue's head, taken off; null when empty
+
+    float moveDistance() const { return moveDistance_; }
+    float startXBar() const { return startXBar_; }
+    std::size_t queuedMoves() const { return currentMoves_.size(); }
+    platform::Sprite* line() const { return line_.get(); }
+    platform::Sprite* bar() const { return barSprite_.get(); }
+
+private:
+    void initSprite();
+
+    std::shared_ptr<platform::Sprite> line_;
+    std::shared_ptr<platform::Sprite> barSprite_;
+    float mapDistance_ = 0;
+    float moveDistance_ = 0;
+    float startXBar_ = 0;
+    std::deque<std::shared_ptr<platform::FiniteTimeAction>> currentMoves_;
+    float zeroLocation_ = 0;
+};
+
+}  // namespace tavix::views

@@ -1,0 +1,155 @@
+#include "views/TextControls.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Utf8.h"
+#include "views/Widgets.h"
+
+#include <cmath>
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kEllipsis = "...";
+
+std::string trimmed(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = line.find_last_not_of(" \t");
+    return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// ---- VKLabel
+
+VKLabel::VKLabel(const Rect& frame) : Label(frame) {}
+
+std::vector<std::string> VKLabel::stringsFromText(const std::string& text) const {
+    std::vector<std::string> words;
+    for (std::size_t start = 0;;) {
+        const auto blank = text.find(' ', start);
+        words.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+    const float width = bounds().size.width;
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    do {
+        std::string line;
+        while (next < words.size()) {
+            std::string candidate = line + words[next] + " ";
+            if (measureText(candidate, font()).width <= width) {
+                line = std::move(candidate);
+                ++next;
+            } else {
+                if (line.empty()) {
+                    line = std::move(candidate);  // wider than the label: a line of its own
+                    ++next;
+                }
+                break;
+            }
+        }
+        lines.push_back(trimmed(line));
+    } while (next < words.size());
+
+    const int limit = numberOfLines();
+    if (limit != 0 && limit < int(lines.size())) {
+        std::string& last = lines[std::size_t(limit - 1)];
+        const std::size_t length = utf8::length(last);
+        last = length < 3 ? std::string(kEllipsis) : utf8::replaced(last, length - 3, 3, kEllipsis);
+    }
+    return lines;
+}
+
+void VKLabel::drawContent(Painter& painter) {
+    const std::vector<std::string> lines = stringsFromText(text());
+    const Rect frame = bounds();
+    const int limit = numberOfLines();
+    painter.pushClip(frame);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (limit != 0 && int(i) + 1 > limit) break;
+        // Bottom-anchored, the lines built (drawn or not) end at the bottom edge.
+        const float y = anchorBottom_ ? frame.size.height - float(lines.size() - i) * float(lineHeight_)
+                                      : float(i) * float(lineHeight_);
+        const float lineWidth = measureText(lines[i], font()).width;
+        float x = 0;
+        if (textAlignment() == TextAlign::Center)
+            x = std::floor((frame.size.width - lineWidth) / 2);
+        else if (textAlignment() == TextAlign::Right)
+            x = frame.size.width - lineWidth;
+        painter.drawText(lines[i], font(), textColor(), {frame.minX() + x, frame.minY() + y});
+    }
+    painter.popClip();
+}
+
+// ---- LongTextField
+
+void LongTextField::init() {
+    addAction(EditingChanged, [this](Control&) { edited_ = true; });
+}
+
+void LongTextField::getNowText() {
+    std::string shown = mFullText_;
+    const float width = frame().size.width;
+    while (!shown.empty() && measureText(shown, font()).width > width)
+        shown = std::string(utf8::substring(shown, 0, utf8::length(shown) - 1));
+    mNowText_ = std::move(shown);
+}
+
+void LongTextField::didBecomeFirstResponder() {
+    edited_ = false;
+    setText(mFullText_);
+    TextField::didBecomeFirstResponder();
+}
+
+void LongTextField::didResignFirstResponder() {
+    if (edited_) mFullText_ = text();
+    edited_ = false;
+    if (!mFullText_.empty())
+        getNowText();
+    else
+        mNowText_.clear();
+    setText(mNowText_);
+    TextField::didResignFirstResponder();
+}
+
+// ---- PlaceHolderTextField
+
+void PlaceHolderTextField::drawPlaceholder(Painter& painter, const Rect& rect) {
+    painter.drawText(placeholder(), font(), textColor(), rect.origin, rect.size.width, textAlignment());
+}
+
+// ---- SReadOnlyTextView
+
+SReadOnlyTextView::SReadOnlyTextView(const Rect& frame) : TextView(frame) {
+    setEditable(false);
+    setBackgroundColor(std::nullopt);
+}
+
+// ---- NameLabel
+
+NameLabel::NameLabel(const std::string& name, Point origin) {
+    mBody_ = make<ImageView>();
+    mBody_->setImage(picture(kPlate));
+    mName_ = gameLabel(Rect(), name, kFontSize, Color4B{255, 255, 255, 255});
+    mBody_->addSubview(mName_);
+    addSubview(mBody_);
+    setFrame(Rect(origin, {}));
+    resetText(name);
+}
+
+void NameLabel::resetText(const std::string& name) {
+    mName_->setText(name);
+    const Size size = measureText(name, mName_->font());
+    mName_->setFrame(Rect({0, 0}, size));
+    mBody_->setFrame(Rect({0, 0}, size));
+    setFrame(Rect(frame().origin, size));
+}
+
+}  // namespace tavix::views

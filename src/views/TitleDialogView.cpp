@@ -1,0 +1,88 @@
+#include "views/TitleDialogView.h"
+
+#include "core/GameResources.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+NoTitleDialogView::NoTitleDialogView() : View(kFrame) {
+    auto backdrop = make<View>(kFrame);
+    backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
+    backdrop->setAlpha(0.5f);
+    addSubview(backdrop);
+    bgImage_ = make<ImageView>(kBackground);
+    bgImage_->setImage(layoutPicture("CHAT_BACKGROUND"));
+    addSubview(bgImage_);
+}
+
+void NoTitleDialogView::closeDialog() {
+    isShow_ = false;
+    comeBackAnimation();
+    removeFromSuperview();
+}
+
+void NoTitleDialogView::comeBackAnimation() {
+    animate(0.25, [this] { setFrame(kFrame); });
+}
+
+void NoTitleDialogView::addToOpenGLView() {
+    isShow_ = true;
+    glView().addSubview(shared_from_this());  // on top, also when it is there already
+    showAppearEffect();
+}
+
+void NoTitleDialogView::showAppearEffect() {
+    std::weak_ptr<View> weak = weak_from_this();
+    animate(0.1, [this] { setTransform(ViewTransform::scale(1.1f)); }, [weak](bool) {
+        if (auto self = std::static_pointer_cast<NoTitleDialogView>(weak.lock())) self->animateSelectSmall();
+    });
+}
+
+void NoTitleDialogView::animateSelectSmall() {
+    animate(0.1, [this] { setTransform({}); });
+}
+
+void NoTitleDialogView::touchesBegan(const ViewTouch& touch) {
+    if (!touchView_.contains(touch.location)) closeDialog();
+}
+
+void NoTitleDialogView::initTitleBackground() {
+    const Image plate = layoutPicture("POPUP_TITLE_IMAGE");
+    const Size size = plate.size();
+    auto plateView = make<ImageView>(Rect(240 - size.width / 2, kPlateTop, size.width, size.height));
+    plateView->setImage(plate);
+    addSubview(plateView);
+    bgImage_->setTransform({});
+    bgImage_->setFrame(Rect(kBackground.minX(), kPlateTop + size.height - 5, kBackground.size.width,
+                            kBackground.size.height));
+}
+
+void NoTitleDialogView::initTitleLabel() {
+    const int size = GameResources::getFontSize("POPUP_TITLE");
+    lblTitle_ = gameLabel(kTitleLabel, "TITLE", size > 0 ? float(size) : 16.0f, kTitleGold);
+    addSubview(lblTitle_);
+}
+
+void NoTitleDialogView::setTitle(const std::string& title) {
+    if (!lblTitle_) {
+        initTitleLabel();
+        initTitleBackground();
+        bringSubviewToFront(lblTitle_.get());  // the plate came last: keep the title readable
+    }
+    lblTitle_->setText(title);
+}
+
+TitleDialogView::TitleDialogView() {
+    initTitleBackground();
+    initTitleLabel();
+}
+
+void TitleDialogView::setTitle(const std::string& title) { lblTitle_->setText(title); }
+
+}  // namespace tavix::views
