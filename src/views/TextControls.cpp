@@ -67,23 +67,28 @@ std::vector<std::string> VKLabel::stringsFromText(const std::string& text) const
     return lines;
 }
 
+Point VKLabel::lineOrigin(std::size_t index, const std::vector<std::string>& lines) const {
+    const Size size = bounds().size;
+    const float y = anchorBottom_ ? size.height - float(lines.size() - index) * float(lineHeight_)
+                                  : float(index) * float(lineHeight_);
+    const float lineWidth = measureText(lines[index], font()).width;
+    float x = 0;
+    if (textAlignment() == TextAlign::Center)
+        x = std::floor((size.width - lineWidth) / 2);
+    else if (textAlignment() == TextAlign::Right)
+        x = size.width - lineWidth;
+    return {x, y};
+}
+
 void VKLabel::drawContent(Painter& painter) {
     const std::vector<std::string> lines = stringsFromText(text());
     const Rect frame = bounds();
     const int limit = numberOfLines();
-    painter.pushClip(frame);
+    painter.pushClip(frame);  // a line wider than the label is cut at its edge
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (limit != 0 && int(i) + 1 > limit) break;
-        // Bottom-anchored, the lines built (drawn or not) end at the bottom edge.
-        const float y = anchorBottom_ ? frame.size.height - float(lines.size() - i) * float(lineHeight_)
-                                      : float(i) * float(lineHeight_);
-        const float lineWidth = measureText(lines[i], font()).width;
-        float x = 0;
-        if (textAlignment() == TextAlign::Center)
-            x = std::floor((frame.size.width - lineWidth) / 2);
-        else if (textAlignment() == TextAlign::Right)
-            x = frame.size.width - lineWidth;
-        painter.drawText(lines[i], font(), textColor(), {frame.minX() + x, frame.minY() + y});
+        const Point origin = lineOrigin(i, lines);
+        painter.drawText(lines[i], font(), textColor(), {frame.minX() + origin.x, frame.minY() + origin.y});
     }
     painter.popClip();
 }

@@ -43,6 +43,10 @@ public:
     // Lines are trimmed of blanks and tabs. When the number of lines is limited below the lines
     // built, the last visible line ends in "..." (a line that short becomes "...").
     std::vector<std::string> stringsFromText(const std::string& text) const;
+    // Where line `index` of `lines` (all the lines built, drawn or not) starts in the label:
+    // x by the alignment, y by the line height, from the top or, anchored, so that the last
+    // line built ends at the bottom edge.
+    platform::Point lineOrigin(std::size_t index, const std::vector<std::string>& lines) const;
 
     void drawContent(platform::ui::Painter& painter) override;
 

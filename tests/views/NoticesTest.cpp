@@ -1,0 +1,221 @@
+// Toasts and the world-chat banner, the busy overlay, and the seams through which the handlers
+// reach them. Text metrics are fixed (7 points a character, 17 a line) where positions are
+// checked.
+
+#include "ViewsFixture.h"
+
+#include "core/Screen.h"
+#include "core/social/SocialRecords.h"
+#include "handlers/HandlerFrame.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/CommonViews.h"
+#include "views/DialogView.h"
+#include "views/Toast.h"
+
+#include <algorithm>
+
+namespace tavix::views::test {
+namespace {
+
+using namespace platform;
+using namespace platform::ui;
+
+class NoticesTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        fixedMetrics();
+    }
+    // The toast labels on the game view, oldest first.
+    static std::vector<Label*> toasts() {
+        std::vector<Label*> found;
+        for (const auto& view : gl().subviews())
+            if (auto* label = dynamic_cast<Label*>(view.get()); label != nullptr && view->tag() == Toast::kTag)
+                found.push_back(label);
+        return found;
+    }
+    static std::vector<float> tops() {
+        std::vector<float> y;
+        for (auto* toast : toasts()) y.push_back(toast->frame().minY());
+        return y;
+    }
+};
+
+TEST_F(NoticesTest, NewMessagesPushTheOlderOnesUpAndTheUpperHalfClearsAtOnce) {
+    // A one-line message is 17 high; each new one pushes every message up by 17 + 3.
+    const std::vector<std::vector<float>> expected = {
+        {243},
+        {223, 243},
+        {203, 223, 243},
+        {183, 203, 223, 243},
+        {163, 183, 203, 223, 243},
+        {143, 163, 183, 203, 223, 243},
+        {143, 163, 183, 203, 223, 243},  // the seventh: the oldest, at y 143, went without fading
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Toast::makeText("message " + std::to_string(i + 1), 4);
+        EXPECT_EQ(tops(), expected[i]) << "after message " << i + 1;
+    }
+    EXPECT_EQ(toasts().front()->text(), "message 2");
+    for (auto* toast : toasts()) {
+        EXPECT_EQ(toast->frame().size.height, 17);
+        EXPECT_EQ(toast->textColor(), kTitleGold);
+        EXPECT_EQ(toast->cornerRadius(), 4);
+        EXPECT_EQ(toast->borderWidth(), 2);
+    }
+}
+
+TEST_F(NoticesTest, AMessageIsAsWideAsItsTextAndWrapsPast450Points) {
+    struct Case {
+        std::size_t characters;
+        Size size;
+    };
+    const Case cases[] = {{10, {120, 17}}, {57, {449, 17}}, {58, {450, 34}}, {64, {450, 34}}};
+    for (const auto& c : cases) {
+        Toast::makeText(std::string(c.characters, 'x'), 4);
+        const Rect frame = toasts().back()->frame();
+        EXPECT_EQ(frame.size, c.size) << c.characters;
+        EXPECT_EQ(frame.midX(), 240) << c.characters;
+        EXPECT_EQ(frame.maxY(), 280 - c.size.height - 3) << "its bottom moved up by its own height and 3";
+        for (auto* toast : toasts()) toast->removeFromSuperview();
+    }
+}
+
+TEST_F(NoticesTest, ATextShowsOnceWhileItLivesAndFadesOutAfterItsSeconds) {
+    Toast::makeText("Saved", 2);
+    Toast::makeText("Saved", 2);
+    EXPECT_EQ(toasts().size(), 1u);
+    Animator::update(2.0);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0]->presentedAlpha(), 1) << "full for its seconds";
+    Animator::update(0.125);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_GT(toasts()[0]->presentedAlpha(), 0);
+    EXPECT_LT(toasts()[0]->presentedAlpha(), 1);
+    Animator::update(0.2);
+    EXPECT_TRUE(toasts().empty()) << "gone at the end of its fade";
+    Toast::makeText("Saved", 2);
+    EXPECT_EQ(toasts().size(), 1u) << "shown again once the first has gone";
+}
+
+TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessages) {
+    int opened = 0;
+    ChatController::setWindowOpener([&] { ++opened; });
+    int pressed = 0;
+    auto under = make<Button>(Rect{0, 200, 480, 80});
+    under->addAction(TouchUpInside, [&](Control&) { ++pressed; });
+    gl().addSubview(under);
+
+    Toast::makeGlobalMessText("bob: hi");
+    Toast::makeGlobalMessText("bob: hi");  // no duplicate test for banners
+    std::vector<ToastGlobal*> banners;
+    for (const auto& view : gl().subviews())
+        if (auto* banner = dynamic_cast<ToastGlobal*>(view.get())) banners.push_back(banner);
+    ASSERT_EQ(banners.size(), 2u);
+    // 7 characters of 7 points, and 50: 99 wide, its bottom on y 300.
+    EXPECT_EQ(banners[0]->frame(), (Rect{240 - 49.5f, 283, 99, 17}));
+    EXPECT_EQ(banners[0]->tag(), Toast::kTag);
+    EXPECT_EQ(banners[0]->mText()->frame(), (Rect{0, 0, 99, 17}));
+    Toast::makeText("A message", 2);
+    EXPECT_EQ(banners[0]->frame().minY(), 283) << "messages never push the banner";
+
+    tap(toasts().front()->frame().origin + Point{5, 5});
+    EXPECT_EQ(pressed, 1) << "a touch on a message reaches the view below it";
+    tap({240, 290});
+    EXPECT_EQ(opened, 1) << "a touch on the banner opens the chat window";
+
+    auto later = make<View>(Rect{0, 0, 5, 5});
+    gl().addSubview(later);
+    Toast::bringAllToastToFront();
+    EXPECT_EQ(gl().subviews()[gl().subviews().size() - 4].get(), later.get()) << "both banners and the message above";
+    Toast::removeAllToast();
+    EXPECT_TRUE(banners[0]->isHidden());
+    EXPECT_TRUE(toasts().front()->isHidden());
+
+    Animator::update(2.1);
+    EXPECT_LT(banners[0]->mText()->presentedAlpha(), 1) << "the text fades";
+    EXPECT_EQ(banners[0]->presentedAlpha(), 1) << "its box stays";
+    Animator::update(0.3);
+    EXPECT_EQ(gl().subviews().back().get(), later.get()) << "everything tagged has gone";
+}
+
+TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
+    int pressed = 0;
+    auto button = make<Button>(Rect{0, 0, 480, 320});
+    button->addAction(TouchUpInside, [&](Control&) { ++pressed; });
+    gl().addSubview(button);
+    Toast::makeText("Under the clock", 4);
+
+    auto& overlay = views::LoginLoadingView::getInstance();
+    EXPECT_EQ(tavix::LoginLoadingView::getInstance().get(), &overlay) << "the handlers' seam";
+    EXPECT_TRUE(overlay.getIsLoading()) << "made in its shown state";
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "over everything, toasts included";
+    EXPECT_TRUE(Window::isIgnoringInteractionEvents());
+    ImageView* clock = overlay.clock();
+    EXPECT_EQ(clock->animationImages().size(), 16u) << "1 ... 9, then 8 ... 2";
+    EXPECT_EQ(clock->frame(), (Rect{210, 130, 60, 60})) << "half of a 120-pixel frame, centred";
+    EXPECT_TRUE(clock->isAnimating());
+    EXPECT_EQ(overlay.loadingText()->text(), "Loading");
+
+    tap({240, 160});
+    tap({10, 10});
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(layer->began, 0) << "neither views nor the engine see a touch";
+
+    overlay.showLoading();  // twice shown, once hidden
+    overlay.changeText("Saving");
+    overlay.hideLoading();
+    EXPECT_FALSE(Window::isIgnoringInteractionEvents());
+    EXPECT_EQ(overlay.view().superview(), nullptr);
+    EXPECT_FALSE(clock->isAnimating());
+    tap({240, 160});
+    EXPECT_EQ(pressed, 1);
+
+    Window::beginIgnoringInteractionEvents();  // someone else's block
+    overlay.hideLoading();                     // not shown: leaves it alone
+    EXPECT_TRUE(Window::isIgnoringInteractionEvents());
+    Window::endIgnoringInteractionEvents();
+
+    overlay.showLoading();
+    EXPECT_EQ(overlay.loadingText()->text(), "Saving") << "the caption stays for later showings";
+    overlay.hideLoading();
+}
+
+class TalkingScreen : public Screen {};
+
+TEST_F(NoticesTest, TheHandlersReachTheToastsAlertsAndBannerThroughTheirSeams) {
+    CommonViews::install();
+    views::LoginLoadingView::getInstance().hideLoading();
+    HandlerFrame::toast("Saved");
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0]->text(), "Saved");
+
+    int answered = -1;
+    auto notices = Notices::installed();
+    ASSERT_NE(notices, nullptr);
+    notices->showAlert({"", "Changed", {"CANCEL", "OK"}, 10, [&](int button) { answered = button; }});
+    ASSERT_EQ(window().alerts().size(), 1u);
+    auto alert = window().alerts()[0];
+    EXPECT_EQ(alert->tag(), 10);
+    alert->buttonAtIndex(1)->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(answered, 1);
+
+    TalkingScreen screen;
+    GameController::setScreen(&screen);
+    auto line = std::make_shared<ChatMessage>();
+    line->setFromName("bob");
+    line->setText("hello all");
+    ChatController::getInstance().addChat(line);
+    ChatController::getInstance().onGlobalChat();
+    const bool bannerShown = std::any_of(gl().subviews().begin(), gl().subviews().end(), [](const auto& view) {
+        auto* banner = dynamic_cast<ToastGlobal*>(view.get());
+        return banner != nullptr && banner->mText()->text() == "bob: hello all";
+    });
+    EXPECT_TRUE(bannerShown);
+}
+
+}  // namespace
+}  // namespace tavix::views::test
