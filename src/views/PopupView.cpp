@@ -15,6 +15,7 @@ using namespace platform::ui;
 
 namespace {
 constexpr Color4B kDark{0, 0, 0, 255};
+constexpr Color4B kFieldText{246, 246, 185, 255};  // light on the dark field frame, as on the login form
 }
 
 std::shared_ptr<PopupView> PopupView::withTextField(bool hasTextField) {
@@ -48,6 +49,7 @@ std::shared_ptr<TextField> PopupView::field(const Rect& frame, bool secure) {
     text->setFont({"Windsor", 18});
     text->setBackground(layoutPicture("ROOM_MAKEROOM_TEXT_BACKGROUND"));
     text->setTextAlignment(TextAlign::Center);
+    text->setTextColor(kFieldText);
     text->setSecureTextEntry(secure);
     text->setDelegate(this);
     return text;
