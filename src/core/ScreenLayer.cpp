@@ -18,6 +18,10 @@ void ScreenLayer::addView(std::shared_ptr<platform::ui::View> view) {
     views_.push_back(std::move(view));
 }
 
+void ScreenLayer::keepView(std::shared_ptr<platform::ui::View> view) {
+    if (view) views_.push_back(std::move(view));
+}
+
 void ScreenLayer::removeViews() {
     const auto views = std::move(views_);
     views_.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The base every screen is built on: an engine layer that
 //   - is the current screen from its construction (GameController::getScreen()),
-//   - owns the overlay views it lays over the game view (addView), and
+//   - owns the overlay views it lays over the game view (addView) and the dialogs it shows
+//     later (keepView), and
 //   - when it goes (its scene leaves the director, or it is destroyed) removes those views and
 //     empties every screen slot naming it, so no handler and no slot reaches a screen that is
 //     gone.
@@ -37,7 +38,10 @@ public:
 
     // Lays `view` on top of the game view; the screen owns it until it goes.
     void addView(std::shared_ptr<platform::ui::View> view);
-    // The views this screen laid over the game view, oldest first.
+    // A view the screen shows later (a dialog made once and shown with addToOpenGLView): not
+    // laid now, but taken away with the screen wherever it then lies.
+    void keepView(std::shared_ptr<platform::ui::View> view);
+    // The views this screen owns, oldest first.
     const std::vector<std::shared_ptr<platform::ui::View>>& views() const { return views_; }
 
     // The scene leaves: the views go and the slots are emptied. Screens that override this

@@ -24,6 +24,8 @@ public:
     explicit TestScreen(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {
         panel = std::make_shared<platform::ui::View>(platform::Rect(0, 0, 10, 10));
         addView(panel);
+        dialog = std::make_shared<platform::ui::View>(platform::Rect(0, 0, 480, 320));
+        keepView(dialog);  // shown later
     }
     void onExit() override {
         auto* current = dynamic_cast<TestScreen*>(GameController::getScreen());
@@ -34,6 +36,7 @@ public:
         return ScreenLayer::scene<TestScreen>(std::move(name), log);
     }
     std::shared_ptr<platform::ui::View> panel;
+    std::shared_ptr<platform::ui::View> dialog;
 
 private:
     std::string name_;
@@ -119,6 +122,9 @@ TEST_F(ScreenSwitchTest, TheNewScreenIsCurrentWhileTheOldOneLeavesAndTheOldOneTa
     auto* login = dynamic_cast<TestScreen*>(GameController::getScreen());
     ASSERT_NE(login, nullptr);
     const std::weak_ptr<platform::ui::View> loginPanel = login->panel;
+    const std::weak_ptr<platform::ui::View> loginDialog = login->dialog;
+    EXPECT_EQ(login->dialog->superview(), nullptr) << "kept, not laid";
+    platform::ui::Window::shared().engineView().addSubview(login->dialog);  // the dialog shows
     const platform::ui::LifeGuard loginLife(*login);
     GameController::setSocialScreen(login);
     EXPECT_EQ(login->panel->superview(), &platform::ui::Window::shared().engineView());
@@ -133,6 +139,7 @@ TEST_F(ScreenSwitchTest, TheNewScreenIsCurrentWhileTheOldOneLeavesAndTheOldOneTa
     EXPECT_NE(main, login);
     EXPECT_EQ(GameController::getSocialScreen(), nullptr) << "the old screen emptied every slot naming it";
     EXPECT_TRUE(loginPanel.expired()) << "its view left the game view with it";
+    EXPECT_TRUE(loginDialog.expired()) << "and its dialog";
     EXPECT_FALSE(loginLife.alive());
     EXPECT_EQ(platform::ui::Window::shared().engineView().subviews().size(), 1u) << "only the main screen's view";
 
