@@ -65,10 +65,10 @@ protected:
     }
 
     // The form with the failure's toast: the blue Go button, the name field, and the toast's
-    // light text on the dark ground below the form.
+    // gold text in its dark box, stacked up from y 280 over the lower half of the form.
     static void expectFormWithMessage(const MutableTexture& shot) {
         EXPECT_TRUE(regionHas(shot, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
-        EXPECT_TRUE(regionHas(shot, 70, 258, 340, 34, [](Color4B c) { return c.r > 220 && c.g > 220 && c.b > 220; }))
+        EXPECT_TRUE(regionHas(shot, 20, 200, 440, 62, [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }))
             << "the message";
         EXPECT_TRUE(regionHas(shot, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }))
             << "the name field";
