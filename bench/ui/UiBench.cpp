@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -148,8 +149,46 @@ void BM_MeasureText(benchmark::State& state) {
     Director::instance().reset();
 }
 
+// Twenty item pictures in slots with rounded corners (a bag page), drawn clipped to their corners
+// and plain, the two frames taking turns in one loop: the cost of the rounded clip once its
+// masked copies are made.
+void BM_FrameTwentyRoundedPictures(benchmark::State& state) {
+    if (!setUp(false)) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    const Image picture = Image::fromTexture(checker());
+    std::vector<std::shared_ptr<ImageView>> slots;
+    for (int i = 0; i < 20; ++i) {
+        auto slot = make<ImageView>(Rect{float(20 + (i % 5) * 90), float(20 + (i / 5) * 70), 60, 60});
+        slot->setImage(picture);
+        slot->setCornerRadius(5);
+        Window::shared().engineView().addSubview(slot);
+        slots.push_back(slot);
+    }
+    auto drawWith = [&](bool clipped) {
+        for (auto& slot : slots) slot->setClipsToBounds(clipped);
+        const auto start = std::chrono::steady_clock::now();
+        Director::instance().drawFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    drawWith(true);  // the masked copies are made once
+    double rounded = 0, plain = 0;
+    for (auto _ : state) {
+        rounded += drawWith(true);
+        plain += drawWith(false);
+    }
+    const double frames = double(state.iterations());
+    state.counters["rounded_ms"] = rounded / frames;
+    state.counters["plain_ms"] = plain / frames;
+    state.counters["ratio"] = plain > 0 ? rounded / plain : 0;
+    Window::shared().reset();
+    Director::instance().reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_FrameTwentyRoundedPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithHundredViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutViews)->Unit(benchmark::kMillisecond);

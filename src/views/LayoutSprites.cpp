@@ -46,8 +46,9 @@ std::string formatted(const std::string& format, const std::string& value) {
 
 std::vector<std::string> SpriteSheetView::frameNames(const std::string& format, int count, bool reverse) {
     auto number = [count](int i) {
-        if (count < 10) return std::to_string(i);
-        return i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+        std::string text = std::to_string(i);
+        if (count >= 10 && i < 10) text.insert(text.begin(), '0');
+        return text;
     };
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i) names.push_back(formatted(format, number(i)));
