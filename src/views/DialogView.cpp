@@ -14,10 +14,7 @@ using namespace platform;
 using namespace platform::ui;
 
 DialogView::DialogView() : View(kFrame) {
-    auto backdrop = make<View>(kFrame);
-    backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
-    backdrop->setAlpha(0.5f);
-    addSubview(backdrop);
+    addSubview(backdrop(kFrame));
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(picture(kBackgroundImage));
     addSubview(bgImage_);
@@ -99,12 +96,7 @@ void DialogView::initTitleLabel() {
 void DialogView::setButtonPropertiesWithText(const std::string& title, const Rect& frame, std::function<void()> action,
                                              Button& button) {
     button.setFrame(frame);
-    button.setBackgroundImage(picture(kButtonImage), Normal);
-    button.setBackgroundImage(picture(kButtonPressedImage), Highlighted);
-    button.setAdjustsImageWhenHighlighted(false);
-    button.setTitle(title, Normal);
-    button.setTitleFont({"Windsor", 13});
-    button.setTitleColor(kGold, Normal);
+    dressButton(button, kButtonImage, kButtonPressedImage, title, {"Windsor", 13}, kGold);
     button.addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) {
         if (action) action();
     });

@@ -82,17 +82,13 @@ void NPCWithTextDialog::initOKButton() {
         return;
     }
     resizeMainTextFrame();
+    // The dialog button's style, half its picture's size, centred under the body.
     const Size size = imageSize(kButtonImage, {115, 30});
-    mOkButton_ = make<Button>();
-    mOkButton_->setBackgroundImage(picture(kButtonImage), Normal);
-    mOkButton_->setBackgroundImage(picture(kButtonPressedImage), Highlighted);
-    mOkButton_->setAdjustsImageWhenHighlighted(false);
-    mOkButton_->setTitle(GameResources::textOf("OK"));
-    mOkButton_->setTitleFont({"Windsor", 13});
-    mOkButton_->setTitleColor(kGold);
     const Rect body = mText_->frame();
-    mOkButton_->setFrame(Rect(body.minX() + (body.size.width - size.width) / 2, body.maxY(), size.width, size.height));
-    mOkButton_->addTarget(*this, TouchUpInside, [this](Control&) { okTouched(); });
+    mOkButton_ = make<Button>();
+    setButtonPropertiesWithText(GameResources::textOf("OK"),
+                                Rect(body.minX() + (body.size.width - size.width) / 2, body.maxY(), size.width, size.height),
+                                [this] { okTouched(); }, *mOkButton_);
     addSubview(mOkButton_);
 }
 

@@ -34,12 +34,7 @@ PopupView::PopupView() = default;
 
 void PopupView::initButtonOKWithFrame(const Rect& frame) {
     btnOK_ = make<Button>(frame);
-    btnOK_->setBackgroundImage(picture(kOkImage), Normal);
-    btnOK_->setBackgroundImage(picture(kOkPressedImage), Highlighted);
-    btnOK_->setAdjustsImageWhenHighlighted(false);
-    btnOK_->setTitle(GameResources::textOf("OK"));
-    btnOK_->setTitleFont({"Windsor", 15});
-    btnOK_->setTitleColor(kGold);
+    dressButton(*btnOK_, kOkImage, kOkPressedImage, GameResources::textOf("OK"), {"Windsor", 15}, kGold);
     addSubview(btnOK_);
 }
 

@@ -10,15 +10,6 @@ namespace tavix::views {
 
 using namespace platform;
 
-namespace {
-
-// The share of the track an offset stands for; 0 while the distance is not positive.
-float along(float offset, float moveDistance, float mapDistance) {
-    return mapDistance > 0 ? offset * moveDistance / mapDistance : 0;
-}
-
-}  // namespace
-
 // ---- horizontal
 
 ScrollBar::ScrollBar() {
@@ -36,7 +27,7 @@ void ScrollBar::initSprite() {
 }
 
 void ScrollBar::setBar(int offset) {
-    const float x = std::clamp(along(float(offset), moveDistance_, mapDistance_) + startXBar_, startXBar_,
+    const float x = std::clamp(along(float(offset)) + startXBar_, startXBar_,
                                startXBar_ + std::max(moveDistance_, 0.0f));
     barSprite_->setPosition(x, kKnobY);
 }
@@ -75,7 +66,7 @@ void VerticalScrollBar::makeBigger() {
 }
 
 void VerticalScrollBar::setBar(int offset) {
-    const float y = std::clamp(startXBar_ - along(float(offset) - zeroLocation_, moveDistance_, mapDistance_),
+    const float y = std::clamp(startXBar_ - along(float(offset) - zeroLocation_),
                                startXBar_ - std::max(moveDistance_, 0.0f), startXBar_);
     currentMoves_.push_back(MoveTo::create(float(kMoveSeconds), {0, y}));
     runAnimations();

@@ -17,33 +17,40 @@
 
 namespace tavix::views {
 
-class ScrollBar : public platform::Node {
+// What both bars share: a track, a knob over it, and the mapping's distances.
+class ScrollTrack : public platform::Node {
 public:
-    static constexpr float kKnobY = 39;
-    static constexpr float kKnobRoom = 48;  // of the track's width the knob cannot travel
-
-    ScrollBar();
-
     float mapDistance() const { return mapDistance_; }
     void setMapDistance(float distance) { mapDistance_ = distance; }
-    void setBar(int offset);
-
     float moveDistance() const { return moveDistance_; }
     float startXBar() const { return startXBar_; }
     platform::Sprite* line() const { return line_.get(); }
     platform::Sprite* bar() const { return barSprite_.get(); }
 
-private:
-    void initSprite();
+protected:
+    // The knob's travel for `offset` of the content: 0 while the distance is not positive.
+    float along(float offset) const { return mapDistance_ > 0 ? offset * moveDistance_ / mapDistance_ : 0; }
 
     std::shared_ptr<platform::Sprite> line_;
     std::shared_ptr<platform::Sprite> barSprite_;
     float mapDistance_ = 0;
     float moveDistance_ = 0;
-    float startXBar_ = 0;
+    float startXBar_ = 0;  // the horizontal knob's x, the vertical knob's y, at the start
 };
 
-class VerticalScrollBar : public platform::Node {
+class ScrollBar : public ScrollTrack {
+public:
+    static constexpr float kKnobY = 39;
+    static constexpr float kKnobRoom = 48;  // of the track's width the knob cannot travel
+
+    ScrollBar();
+    void setBar(int offset);
+
+private:
+    void initSprite();
+};
+
+class VerticalScrollBar : public ScrollTrack {
 public:
     static constexpr double kMoveSeconds = 0.1;
     static constexpr float kBigger = 0.7f;
@@ -51,8 +58,6 @@ public:
 
     VerticalScrollBar();
 
-    float mapDistance() const { return mapDistance_; }
-    void setMapDistance(float distance) { mapDistance_ = distance; }
     float zeroLocation() const { return zeroLocation_; }
     void setZeroLocation(float location) { zeroLocation_ = location; }
 
@@ -61,21 +66,11 @@ public:
     void updatePos(float y);  // the knob there at once
     void runAnimations();
     std::shared_ptr<platform::FiniteTimeAction> getNextAnimation();  // the queue's head, taken off; null when empty
-
-    float moveDistance() const { return moveDistance_; }
-    float startXBar() const { return startXBar_; }
     std::size_t queuedMoves() const { return currentMoves_.size(); }
-    platform::Sprite* line() const { return line_.get(); }
-    platform::Sprite* bar() const { return barSprite_.get(); }
 
 private:
     void initSprite();
 
-    std::shared_ptr<platform::Sprite> line_;
-    std::shared_ptr<platform::Sprite> barSprite_;
-    float mapDistance_ = 0;
-    float moveDistance_ = 0;
-    float startXBar_ = 0;
     std::deque<std::shared_ptr<platform::FiniteTimeAction>> currentMoves_;
     float zeroLocation_ = 0;
 };

@@ -12,10 +12,7 @@ using namespace platform;
 using namespace platform::ui;
 
 NoTitleDialogView::NoTitleDialogView() : View(kFrame) {
-    auto backdrop = make<View>(kFrame);
-    backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
-    backdrop->setAlpha(0.5f);
-    addSubview(backdrop);
+    addSubview(backdrop(kFrame));
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(layoutPicture("CHAT_BACKGROUND"));
     addSubview(bgImage_);

@@ -48,6 +48,23 @@ std::shared_ptr<Button> imageButton(const std::string& normal, const std::string
     return button;
 }
 
+void dressButton(Button& button, const std::string& normal, const std::string& pressed, std::string title,
+                 const Font& font, Color4B colour) {
+    button.setBackgroundImage(picture(normal), Normal);
+    button.setBackgroundImage(picture(pressed), Highlighted);
+    button.setAdjustsImageWhenHighlighted(false);
+    button.setTitle(std::move(title), Normal);
+    button.setTitleFont(font);
+    button.setTitleColor(colour, Normal);
+}
+
+std::shared_ptr<View> backdrop(const Rect& frame) {
+    auto view = make<View>(frame);
+    view->setBackgroundColor(Color4B{0, 0, 0, 255});
+    view->setAlpha(0.5f);
+    return view;
+}
+
 std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size fallback) {
     auto view = make<ImageView>(Rect(origin, imageSize(name, fallback)));
     view->setImage(picture(name));

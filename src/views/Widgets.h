@@ -41,6 +41,12 @@ std::shared_ptr<platform::ui::Button> imageButton(const std::string& normal, con
 // An image view of a picture at half its pixel size, at `origin`; it takes no touches.
 std::shared_ptr<platform::ui::ImageView> imageView(const std::string& name, platform::Point origin,
                                                    platform::Size fallback);
+// Dresses a button: its backgrounds (normal, and pressed while held), its title in `font` and
+// `colour`.
+void dressButton(platform::ui::Button& button, const std::string& normal, const std::string& pressed,
+                 std::string title, const platform::Font& font, platform::Color4B colour);
+// The half-dark backdrop of a full-screen dialog: black at half opacity.
+std::shared_ptr<platform::ui::View> backdrop(const platform::Rect& frame);
 // A label in the game font, centred, on a clear background; it takes no touches.
 std::shared_ptr<platform::ui::Label> gameLabel(const platform::Rect& frame, std::string text, float size,
                                                platform::Color4B colour);

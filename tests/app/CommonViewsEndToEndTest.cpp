@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -31,6 +30,7 @@ using tavix::testing::launch;
 using tavix::testing::Msg;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
+using tavix::testing::waitForFile;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
@@ -55,15 +55,6 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-
-    // Waits until the client has written the screenshot (false when it ended first).
-    bool waitForShot(const char* name, pid_t client) const {
-        while (!fs::exists(shot(name))) {
-            if (tavix::testing::hasExited(client)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
 
     fs::path root_;
     fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
@@ -95,10 +86,10 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
                                 {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=600"});
     ASSERT_GT(client, 0);
-    ASSERT_TRUE(waitForShot("waiting.png", client));
+    ASSERT_TRUE(waitForFile(client, shot("waiting.png")));
     server_.sendNow(Msg(10).utf("The arena opens at eight."));
     server_.sendNow(Msg(10).utf("Your gift is waiting in the inbox."));
-    ASSERT_TRUE(waitForShot("toasts.png", client));
+    ASSERT_TRUE(waitForFile(client, shot("toasts.png")));
     server_.sendNow(Msg(4));  // the login is refused
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);
 

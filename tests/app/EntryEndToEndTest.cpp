@@ -19,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -119,8 +118,7 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
 
     // One resource file holds the update back until its face has been photographed (a client
     // that ends first has failed already).
-    while (!fs::exists(shot("update.png")) && !tavix::testing::hasExited(client))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tavix::testing::waitForFile(client, shot("update.png"));
     resources_.releaseSlowAnswers();
 
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);

@@ -34,6 +34,14 @@ bool hasExited(pid_t pid) {
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
 }
 
+bool waitForFile(pid_t pid, const std::filesystem::path& file) {
+    while (!std::filesystem::exists(file)) {
+        if (hasExited(pid)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 int waitForExit(pid_t pid, std::chrono::seconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     int status = 0;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
 
 // Whether the process has ended (it is not reaped: waitForExit still reads its code).
 bool hasExited(pid_t pid);
+
+// Waits until the process has written the file (a screenshot its script takes); false when the
+// process ended first.
+bool waitForFile(pid_t pid, const std::filesystem::path& file);
 
 // The exit code, or -1 when it ended by a signal or had to be stopped after the time-out.
 int waitForExit(pid_t pid, std::chrono::seconds timeout);

@@ -94,6 +94,8 @@ TEST_F(SpritesTest, TheHorizontalBarHoldsItsKnobOnTheTrack) {
     // A 240-point track at x 240: the knob travels 240 - 48 points from x 240 / 2 + 3.
     EXPECT_EQ(bar.moveDistance(), 192);
     EXPECT_EQ(bar.startXBar(), 123);
+    bar.setBar(100);
+    EXPECT_EQ(bar.bar()->getPosition(), (Point{123, 39})) << "no distance set yet: the start, not a division by 0";
     bar.setMapDistance(400);
     const std::pair<int, float> cases[] = {{-50, 123}, {0, 123}, {200, 219}, {400, 315}, {900, 315}};
     for (const auto& [offset, x] : cases) {
