@@ -111,11 +111,14 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
     auto closed = MutableTexture::createFromImage(shot("closed.png"));
     ASSERT_TRUE(waiting && toasts && refused && closed);
 
-    // Waiting: the clock's cyan hand and the caption in its grey blue.
+    // Waiting: the clock's cyan hand and the caption in its grey blue, over a night sky that
+    // hides the form (no Go button, no name field).
     EXPECT_TRUE(regionHas(*waiting, 210, 130, 60, 60, [](Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }));
     EXPECT_TRUE(regionHas(*waiting, 140, 196, 200, 20, [](Color4B c) {
         return std::abs(c.r - 114) < 30 && std::abs(c.g - 149) < 30 && std::abs(c.b - 174) < 30;
     }));
+    EXPECT_FALSE(regionHas(*waiting, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; }));
+    EXPECT_FALSE(regionHas(*waiting, 150, 124, 150, 16, darkField));
 
     // Two toasts stacked above y 280, each gold text in a dark box, one above the other; the form
     // under them never moved (the touch on its field did not reach it).

@@ -100,6 +100,9 @@ TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
     EXPECT_TRUE(regionHas(*picture, room, [](Color4B c) { return c.r < 70 && c.g < 55 && c.b < 45; }))
         << "the field's dark frame";
     EXPECT_TRUE(regionHas(*picture, GameController::getResourceRectByKey("POPUP_OK_RECT"), gold)) << "the OK title";
+    EXPECT_TRUE(regionHas(*picture, GameController::getResourceRectByKey("POPUP_OK_RECT"),
+                          [](Color4B c) { return c.r < 110 && c.g < 80 && c.b < 60; }))
+        << "on its brown button";
     prompt->removeFromSuperview();
 
     auto titled = std::make_shared<TitleDialogView>();
@@ -188,6 +191,8 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
     EXPECT_EQ(serial->text().size(), serial->mNowText().size());
     EXPECT_TRUE(regionHas(*picture, {300, 14, 60, 12}, [](Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; }))
         << "the name plate's white text";
+    EXPECT_TRUE(regionHas(*picture, {300, 14, 56, 17}, [](Color4B c) { return c.r < 90 && c.g < 80 && c.b < 60; }))
+        << "on its dark plate";
     // The styled label: a white outline round blue text, lighter at the top.
     EXPECT_TRUE(regionHas(*picture, {300, 40, 170, 40}, [](Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }));
     EXPECT_TRUE(regionHas(*picture, {300, 45, 170, 15}, [](Color4B c) { return c.b > 190 && c.r < 110 && c.g > 130; }));
@@ -213,7 +218,10 @@ TEST_F(GalleryTest, TheBusyOverlayOverEverything) {
     EXPECT_TRUE(regionHas(*picture, {140, 196, 200, 20}, [](Color4B c) {
         return std::abs(c.r - 114) < 30 && std::abs(c.g - 149) < 30 && std::abs(c.b - 174) < 30;
     })) << "the caption";
-    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "the toast lies under it";
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view());
+    EXPECT_FALSE(regionHas(*picture, {150, 230, 180, 35}, gold)) << "the toast lies under the night sky";
+    EXPECT_TRUE(regionHas(*picture, {0, 0, 40, 40}, [](Color4B c) { return c.b > c.r && c.b < 120 && c.g < 80; }))
+        << "the overlay's sky, over all the screen";
 }
 
 }  // namespace
