@@ -3,7 +3,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ScreenScenes.h"
-#include "entry/EntryViews.h"
+#include "entry/EntryNetwork.h"
 #include "handlers/LoginLoadingView.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/AlertView.h"

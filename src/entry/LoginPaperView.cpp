@@ -5,7 +5,7 @@
 #include "core/resources/ResourceUpdate.h"
 #include "core/SettingsKeys.h"
 #include "entry/AskRegisterDialog.h"
-#include "entry/EntryViews.h"
+#include "entry/EntryNetwork.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"

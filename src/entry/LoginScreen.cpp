@@ -5,7 +5,7 @@
 #include "core/ScreenScenes.h"
 #include "core/resources/ResourceCache.h"
 #include "core/resources/ResourceUpdate.h"
-#include "entry/EntryViews.h"
+#include "entry/EntryNetwork.h"
 #include "entry/LoginPaperView.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"

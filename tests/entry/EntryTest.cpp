@@ -10,7 +10,7 @@
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
 #include "entry/AskRegisterDialog.h"
-#include "entry/EntryViews.h"
+#include "entry/EntryNetwork.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "entry/InformationScreen.h"
@@ -457,7 +457,7 @@ TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
     }
 }
 
-TEST(EntryViewsTest, LoopbackLinksAreRecognised) {
+TEST(EntryNetworkTest, LoopbackLinksAreRecognised) {
     const std::pair<const char*, bool> cases[] = {{"http://127.0.0.1:8080", true}, {"http://localhost", true},
                                                   {"http://127.0.0.10", false}, {"http://localhost.example", false},
                                                   {"http://example.com/127.0.0.1", false}, {"", false}};

@@ -1,4 +1,4 @@
-#include "entry/EntryViews.h"
+#include "entry/EntryNetwork.h"
 
 #include "core/GameController.h"
 #include "core/resources/ResourceServer.h"
