@@ -48,7 +48,9 @@ void CommonViews::install() {
     auto notices = std::make_shared<CommonNotices>();
     Notices::install(notices);
     ChatController::setBanner(notices);
-    LoginLoadingView::getInstance();  // made in its shown state; the first screen hides it
+    // Made (in its shown state) and hidden at once: the first screen of the run hides it in any
+    // case, and a splash shown before that screen stays in sight.
+    LoginLoadingView::getInstance().hideLoading();
 }
 
 }  // namespace tavix::views

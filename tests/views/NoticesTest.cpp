@@ -188,7 +188,8 @@ class TalkingScreen : public Screen {};
 
 TEST_F(NoticesTest, TheHandlersReachTheToastsAlertsAndBannerThroughTheirSeams) {
     CommonViews::install();
-    views::LoginLoadingView::getInstance().hideLoading();
+    EXPECT_FALSE(views::LoginLoadingView::getInstance().getIsLoading()) << "nothing blocks the first screen";
+    EXPECT_FALSE(Window::isIgnoringInteractionEvents());
     HandlerFrame::toast("Saved");
     ASSERT_EQ(toasts().size(), 1u);
     EXPECT_EQ(toasts()[0]->text(), "Saved");
