@@ -115,6 +115,38 @@ TEST(ArtBundleTest, EveryManifestPictureExistsWithItsSize) {
     }
 }
 
+// Every sheet of the manifests names its picture, which is there, and holds each of its frames
+// whole, with the manifest's size, inside the picture.
+TEST(ArtBundleTest, EverySheetHoldsItsFramesWithTheirSizes) {
+    int sheets = 0;
+    for (const auto& item : fs::directory_iterator(kSource / "tools" / "art")) {
+        if (item.path().extension() != ".json") continue;
+        const auto document = nlohmann::json::parse(readAll(item.path()));
+        for (const auto& line : document.value("sheets", nlohmann::json::array())) {
+            const std::string name = line["sheet"];
+            const PlistValue sheet = platform::PropertyList::readFile(kBundle / name);
+            ASSERT_TRUE(sheet.isDictionary()) << name;
+            const auto picture = pictureSize(kBundle / sheet["image"].asString());
+            ASSERT_TRUE(picture.has_value()) << name << " names " << sheet["image"].asString();
+            const nlohmann::json groups = line.contains("groups") ? line["groups"] : nlohmann::json::array({line});
+            for (const auto& group : groups) {
+                const int first = group.value("first", 1), count = group.value("count", 1);
+                for (int i = 0; i < count; ++i) {
+                    const std::string frame = numbered(group["frame"].get<std::string>(), first + i);
+                    const PlistValue& rect = sheet["frames"][frame];
+                    ASSERT_EQ(rect.size(), 4u) << name << " lacks " << frame;
+                    const int x = int(rect[0].asInt()), y = int(rect[1].asInt()), w = int(rect[2].asInt()), h = int(rect[3].asInt());
+                    EXPECT_EQ(w, int(std::lround(group["size"][0].get<double>() * 2))) << frame;
+                    EXPECT_EQ(h, int(std::lround(group["size"][1].get<double>() * 2))) << frame;
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= picture->width && y + h <= picture->height) << frame;
+                }
+            }
+            ++sheets;
+        }
+    }
+    EXPECT_GT(sheets, 0);
+}
+
 // Frame names of every sheet in the bundle (a property list with "frames").
 std::set<std::string> sheetFrames() {
     std::set<std::string> frames;
