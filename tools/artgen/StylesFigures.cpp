@@ -53,7 +53,7 @@ const RegisterStyle portrait("portrait", [](Canvas& c, const Entry& e) {
 // held up beside it).
 const RegisterStyle npc("npc", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    const float scale = h * 0.9f / 110;
+    const float scale = h * 0.95f / 140;
     c.fill(ellipse(w * 0.45f, h * 0.965f, w * 0.32f, h * 0.03f), rgb(0, 0, 0, 100));
     drawFigure(c, e, {w * 0.45f, h * 0.965f, scale, true});
     if (e.has("prop")) drawIllustration(c, e.text("prop"), w * 0.45f - 16 * scale, h * 0.965f - 40 * scale, 26 * scale);
