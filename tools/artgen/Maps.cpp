@@ -22,47 +22,23 @@ constexpr int kSkyWidth = 960, kSkyHeight = 640;  // stretched over the 480 x 32
 
 struct MapLook {
     Color skyTop, skyBottom;
-    Color far, near;            // the middle layer's two rows of shapes
-    Color top, topEdge, body, deep, stone;  // the terrain: its surface, the surface's rim, the ground
-    int topDepth = 12;          // pixels of the surface layer
+    Color far, near;                        // the middle layer's two rows of shapes
+    Color top, topEdge, body, deep, stone;  // the terrain: its surface, the surface's rim, the ground, stones
+    std::string silhouette;                 // what stands in the middle layer: hills, dunes, peaks, volcanoes, trees, islands, castle
+    int topDepth = 12;                      // pixels of the surface layer
     bool moon = false, sun = false, clouds = false, islands = false, lava = false, bricks = false;
-    std::string silhouette;     // what stands in the middle layer: hills, dunes, peaks, volcanoes, trees, islands, castle
 };
 
 const MapLook& mapLook(const std::string& name) {
-    static const std::map<std::string, MapLook> table = [] {
-        std::map<std::string, MapLook> t;
-        MapLook m;
-        m = {rgb(24, 40, 90), rgb(120, 170, 200), rgb(70, 110, 120), rgb(50, 100, 80), rgb(110, 190, 80), rgb(60, 120, 40), rgb(150, 108, 66),
-             rgb(100, 70, 44), rgb(170, 150, 130)};
-        m.moon = true, m.silhouette = "hills";
-        t["meadow"] = m;
-        m = {rgb(250, 140, 80), rgb(255, 226, 160), rgb(220, 150, 100), rgb(200, 130, 80), rgb(240, 206, 130), rgb(200, 150, 80),
-             rgb(214, 160, 96), rgb(160, 100, 60), rgb(230, 190, 140)};
-        m.sun = true, m.silhouette = "dunes";
-        t["desert"] = m;
-        m = {rgb(120, 170, 230), rgb(225, 240, 255), rgb(170, 190, 220), rgb(140, 160, 200), rgb(250, 252, 255), rgb(180, 200, 230),
-             rgb(120, 140, 170), rgb(80, 96, 130), rgb(190, 210, 230)};
-        m.clouds = true, m.silhouette = "peaks", m.topDepth = 16;
-        t["snow"] = m;
-        m = {rgb(40, 10, 16), rgb(160, 60, 30), rgb(80, 30, 30), rgb(60, 20, 20), rgb(90, 70, 66), rgb(255, 120, 40), rgb(66, 50, 50),
-             rgb(40, 30, 32), rgb(110, 90, 90)};
-        m.lava = true, m.silhouette = "volcanoes", m.topDepth = 8;
-        t["lava"] = m;
-        m = {rgb(30, 50, 46), rgb(100, 130, 90), rgb(60, 80, 60), rgb(40, 60, 44), rgb(100, 140, 60), rgb(60, 90, 40), rgb(96, 84, 56),
-             rgb(60, 52, 36), rgb(120, 140, 100)};
-        m.moon = true, m.silhouette = "trees";
-        t["swamp"] = m;
-        m = {rgb(70, 140, 230), rgb(200, 236, 255), rgb(150, 190, 230), rgb(120, 170, 220), rgb(120, 200, 90), rgb(60, 140, 50),
-             rgb(170, 130, 90), rgb(110, 80, 56), rgb(190, 170, 150)};
-        m.sun = true, m.clouds = true, m.islands = true, m.silhouette = "islands";
-        t["sky"] = m;
-        m = {rgb(30, 20, 60), rgb(100, 70, 130), rgb(60, 46, 90), rgb(44, 32, 70), rgb(170, 168, 180), rgb(110, 106, 124), rgb(130, 124, 140),
-             rgb(80, 74, 92), rgb(160, 150, 170)};
-        m.moon = true, m.bricks = true, m.silhouette = "castle", m.topDepth = 10;
-        t["castle"] = m;
-        return t;
-    }();
+    static const std::map<std::string, MapLook> table = {
+        {"meadow", {rgb(24, 40, 90), rgb(120, 170, 200), rgb(70, 110, 120), rgb(50, 100, 80), rgb(110, 190, 80), rgb(60, 120, 40), rgb(150, 108, 66), rgb(100, 70, 44), rgb(170, 150, 130), "hills", 12, true, false, false, false, false, false}},
+        {"desert", {rgb(250, 140, 80), rgb(255, 226, 160), rgb(220, 150, 100), rgb(200, 130, 80), rgb(240, 206, 130), rgb(200, 150, 80), rgb(214, 160, 96), rgb(160, 100, 60), rgb(230, 190, 140), "dunes", 12, false, true, false, false, false, false}},
+        {"snow", {rgb(120, 170, 230), rgb(225, 240, 255), rgb(170, 190, 220), rgb(140, 160, 200), rgb(250, 252, 255), rgb(180, 200, 230), rgb(120, 140, 170), rgb(80, 96, 130), rgb(190, 210, 230), "peaks", 16, false, false, true, false, false, false}},
+        {"lava", {rgb(40, 10, 16), rgb(160, 60, 30), rgb(80, 30, 30), rgb(60, 20, 20), rgb(90, 70, 66), rgb(255, 120, 40), rgb(66, 50, 50), rgb(40, 30, 32), rgb(110, 90, 90), "volcanoes", 8, false, false, false, false, true, false}},
+        {"swamp", {rgb(30, 50, 46), rgb(100, 130, 90), rgb(60, 80, 60), rgb(40, 60, 44), rgb(100, 140, 60), rgb(60, 90, 40), rgb(96, 84, 56), rgb(60, 52, 36), rgb(120, 140, 100), "trees", 12, true, false, false, false, false, false}},
+        {"sky", {rgb(70, 140, 230), rgb(200, 236, 255), rgb(150, 190, 230), rgb(120, 170, 220), rgb(120, 200, 90), rgb(60, 140, 50), rgb(170, 130, 90), rgb(110, 80, 56), rgb(190, 170, 150), "islands", 12, false, true, true, true, false, false}},
+        {"castle", {rgb(30, 20, 60), rgb(100, 70, 130), rgb(60, 46, 90), rgb(44, 32, 70), rgb(170, 168, 180), rgb(110, 106, 124), rgb(130, 124, 140), rgb(80, 74, 92), rgb(160, 150, 170), "castle", 10, true, false, false, false, false, true}},
+    };
     const auto found = table.find(name);
     if (found == table.end()) throw std::runtime_error("no map look " + name);
     return found->second;

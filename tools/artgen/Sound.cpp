@@ -53,36 +53,38 @@ public:
         }
     }
 
-    void kick(double start, double loudness) {
+    // Adds `seconds` of a sound that `sample` gives at each time from its start.
+    template <class Sample>
+    void burst(double start, double seconds, Sample sample) {
         const std::size_t first = std::size_t(start * kRate);
+        for (std::size_t i = 0; i < std::size_t(seconds * kRate) && first + i < samples_.size(); ++i) samples_[first + i] += sample(double(i) / kRate);
+    }
+
+    void kick(double start, double loudness) {
         double phase = 0;
-        for (std::size_t i = 0; i < std::size_t(0.25 * kRate) && first + i < samples_.size(); ++i) {
-            const double t = double(i) / kRate;
+        burst(start, 0.25, [&](double t) {
             phase += 2 * kPi * (45 + 110 * std::exp(-t * 30)) / kRate;
-            samples_[first + i] += loudness * std::sin(phase) * std::exp(-t * 14);
-        }
+            return loudness * std::sin(phase) * std::exp(-t * 14);
+        });
     }
 
     void snare(double start, double loudness, Noise& noise) {
-        const std::size_t first = std::size_t(start * kRate);
         double low = 0;
-        for (std::size_t i = 0; i < std::size_t(0.2 * kRate) && first + i < samples_.size(); ++i) {
-            const double t = double(i) / kRate;
+        burst(start, 0.2, [&](double t) {
             const double n = noise.next();
             low += (n - low) * 0.5;
-            samples_[first + i] += loudness * ((n - low) * 0.8 + 0.4 * std::sin(2 * kPi * 190 * t)) * std::exp(-t * 22);
-        }
+            return loudness * ((n - low) * 0.8 + 0.4 * std::sin(2 * kPi * 190 * t)) * std::exp(-t * 22);
+        });
     }
 
     void hat(double start, double loudness, Noise& noise) {
-        const std::size_t first = std::size_t(start * kRate);
         double previous = 0;
-        for (std::size_t i = 0; i < std::size_t(0.06 * kRate) && first + i < samples_.size(); ++i) {
-            const double t = double(i) / kRate;
+        burst(start, 0.06, [&](double t) {
             const double n = noise.next();
-            samples_[first + i] += loudness * (n - previous) * 0.5 * std::exp(-t * 70);
+            const double v = loudness * (n - previous) * 0.5 * std::exp(-t * 70);
             previous = n;
-        }
+            return v;
+        });
     }
 
     // A soft echo, then a gentle limit so that the loudest moment sits just under full scale.
@@ -100,7 +102,6 @@ public:
         return out;
     }
 
-    std::vector<double>& samples() { return samples_; }
 
 private:
     static double voice(Instrument instrument, double f, double t, double length) {
@@ -220,53 +221,49 @@ Bytes music(const Song& song) {
 
 // ---- the effects
 
+// An effect of `seconds` whose sample at each time `sample` gives.
+template <class Sample>
+Bytes effect(double seconds, Sample sample) {
+    Track track(seconds);
+    track.burst(0, seconds, sample);
+    return encodeMp3(track.finish(0), 96);
+}
+
 Bytes fireSound() {  // a short rising whoosh with a spark at its start
-    Track track(0.55);
     Noise noise(11);
     double low = 0, band = 0, phase = 0;
-    auto& s = track.samples();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return effect(0.55, [&](double t) {
         const double n = noise.next();
         const double cut = 0.05 + 0.35 * std::min(1.0, t * 4);
         low += (n - low) * cut;
         band += (low - band) * 0.3;
         phase += 2 * kPi * (300 + 900 * t) / kRate;
         const double env = std::min(1.0, t * 40) * std::exp(-t * 6);
-        s[i] = env * ((low - band) * 1.4 + 0.25 * std::sin(phase) * std::exp(-t * 10));
-    }
-    return encodeMp3(track.finish(0), 96);
+        return env * ((low - band) * 1.4 + 0.25 * std::sin(phase) * std::exp(-t * 10));
+    });
 }
 
 Bytes explosionSound() {  // a deep boom and a crackling burst that dies away
-    Track track(1.3);
     Noise noise(23);
     double low = 0, phase = 0;
-    auto& s = track.samples();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return effect(1.3, [&](double t) {
         low += (noise.next() - low) * (0.08 + 0.3 * std::exp(-t * 8));
         phase += 2 * kPi * (38 + 90 * std::exp(-t * 9)) / kRate;
         const double crackle = (noise.next() > 0.985 ? 1.0 : 0.0) * std::exp(-t * 5);
-        s[i] = std::min(1.0, t * 300) * (1.2 * std::sin(phase) * std::exp(-t * 3.5) + 1.1 * low * std::exp(-t * 3) + 0.5 * crackle);
-    }
-    return encodeMp3(track.finish(0), 96);
+        return std::min(1.0, t * 300) * (1.2 * std::sin(phase) * std::exp(-t * 3.5) + 1.1 * low * std::exp(-t * 3) + 0.5 * crackle);
+    });
 }
 
 Bytes windSound() {  // a gust: filtered noise swelling and falling, its pitch wandering
-    Track track(1.8);
     Noise noise(37);
     double a = 0, b = 0;
-    auto& s = track.samples();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return effect(1.8, [&](double t) {
         const double cut = 0.03 + 0.05 * (0.5 + 0.5 * std::sin(t * 5.1));
         a += (noise.next() - a) * cut;
         b += (a - b) * cut;
         const double swell = std::sin(kPi * std::min(1.0, t / 1.8));
-        s[i] = (a - b * 0.6) * swell * swell * 3;
-    }
-    return encodeMp3(track.finish(0), 96);
+        return (a - b * 0.6) * swell * swell * 3;
+    });
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 using namespace house;
 constexpr float kPi = 3.14159265f;
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 // The power bar's layers, all the same size: "frame", "power" (the fill while charging),
 // "strength" (the strength left), "marks" (tenths), "limit" (the marker the player drags) and
 // "line" (the last shot's power).
@@ -143,7 +141,7 @@ const RegisterStyle bossGate("boss_gate", [](Canvas& c, const Entry& e) {
 // A pointing hand (the tutorial's hint); pressed, the finger presses down.
 const RegisterStyle hand("hand", [](Canvas& c, const Entry& e) {
     const float s = float(c.width());
-    const bool press = down(e);
+    const bool press = e.down();
     const float dy = press ? s * 0.06f : 0;
     const Shape finger = capsule(s * 0.38f, s * 0.1f + dy, s * 0.38f, s * 0.5f + dy, s * 0.08f);
     const Shape palm = rrect(s * 0.3f, s * 0.42f + dy, s * 0.5f, s * 0.42f, s * 0.14f);

@@ -9,8 +9,6 @@
 
 namespace artgen {
 
-// Where the dressed avatar's layers stand in their picture: the feet at 55 points of the avatar
-// (which draws them at 0.8), facing left so that the seats on the left, mirrored, face the middle.
 Placement avatarPlacement(int width, int height) {
     return {float(width) * 0.4583f, float(height) * 0.9167f, float(height) / 120.0f, false};
 }

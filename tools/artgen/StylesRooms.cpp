@@ -11,7 +11,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 void archedWindow(Canvas& c, float cx, float top, float w, float h, Color sky) {
     const Shape frame = unite(rrect(cx - w / 2, top + w / 2, w, h - w / 2, 0), circle(cx, top + w / 2, w / 2));

@@ -14,8 +14,6 @@ namespace {
 using namespace house;
 constexpr float kPi = 3.14159265f;
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 // The quick-play pop-up's picture: a frame with two illustrated choices side by side (the
 // words under them are drawn by the game).
 const RegisterStyle choicePanels("choice_panels", [](Canvas& c, const Entry& e) {
@@ -51,7 +49,7 @@ const RegisterStyle highlight("highlight", [](Canvas& c, const Entry& e) {
 // footer for the seat lamps.
 const RegisterStyle roomCard("room_card", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height()), k = 2;
-    const bool pressed = down(e);
+    const bool pressed = e.down();
     c.fill(rrect(2, 8, w - 4, h - 8, 18 * k), rgb(0, 0, 0, 100));
     glossyPanel(c, 2, 2, w - 4, h - 10, 16 * k, pressed ? rgb(255, 248, 220) : kPaperTop, pressed ? rgb(246, 214, 150) : kPaperBottom,
                 pressed ? kGold : kBrown, 4 * k);
