@@ -10,7 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // Joints in figure units: x forward, y downward, the ground point between the feet at (0, 0).
 struct Skeleton {
