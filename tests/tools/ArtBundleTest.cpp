@@ -4,7 +4,9 @@
 #include "core/resources/Database.h"
 #include "core/resources/JSONReader.h"
 #include "core/resources/ResourceLists.h"
+#include "physics/CollisionMapFile.h"
 #include "platform/foundation/PlistValue.h"
+#include "platform/media/SoundPlayer.h"
 #include "platform/foundation/PropertyList.h"
 #include "support/ResourceFolder.h"
 #include "support/TempRoot.h"
@@ -115,6 +117,81 @@ TEST(ArtBundleTest, EveryManifestPictureExistsWithItsSize) {
     }
 }
 
+// Every sheet of the manifests names its picture, which is there, and holds each of its frames
+// whole, with the manifest's size, inside the picture.
+TEST(ArtBundleTest, EverySheetHoldsItsFramesWithTheirSizes) {
+    int sheets = 0;
+    for (const auto& item : fs::directory_iterator(kSource / "tools" / "art")) {
+        if (item.path().extension() != ".json") continue;
+        const auto document = nlohmann::json::parse(readAll(item.path()));
+        for (const auto& line : document.value("sheets", nlohmann::json::array())) {
+            const std::string name = line["sheet"];
+            const PlistValue sheet = platform::PropertyList::readFile(kBundle / name);
+            ASSERT_TRUE(sheet.isDictionary()) << name;
+            const auto picture = pictureSize(kBundle / sheet["image"].asString());
+            ASSERT_TRUE(picture.has_value()) << name << " names " << sheet["image"].asString();
+            const nlohmann::json groups = line.contains("groups") ? line["groups"] : nlohmann::json::array({line});
+            for (const auto& group : groups) {
+                const int first = group.value("first", 1), count = group.value("count", 1);
+                for (int i = 0; i < count; ++i) {
+                    const std::string frame = numbered(group["frame"].get<std::string>(), first + i);
+                    const PlistValue& rect = sheet["frames"][frame];
+                    ASSERT_EQ(rect.size(), 4u) << name << " lacks " << frame;
+                    const int x = int(rect[0].asInt()), y = int(rect[1].asInt()), w = int(rect[2].asInt()), h = int(rect[3].asInt());
+                    EXPECT_EQ(w, int(std::lround(group["size"][0].get<double>() * 2))) << frame;
+                    EXPECT_EQ(h, int(std::lround(group["size"][1].get<double>() * 2))) << frame;
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= picture->width && y + h <= picture->height) << frame;
+                }
+            }
+            ++sheets;
+        }
+    }
+    EXPECT_GT(sheets, 0);
+}
+
+// The sounds the game plays are there and decode (the audio device is SDL's silent one).
+TEST(ArtBundleTest, EverySoundTheGamePlaysDecodes) {
+    using platform::SoundPlayer;
+    for (const char* music : {"nhacnen.mp3", "ingame0.mp3", "ingame1.mp3", "ingame2.mp3", "ingame3.mp3"}) {
+        EXPECT_TRUE(fs::is_regular_file(kBundle / "sounds" / music)) << music;
+        SoundPlayer::playMusic(music);
+        if (SoundPlayer::audioAvailable()) EXPECT_TRUE(SoundPlayer::isMusicPlaying()) << music;
+    }
+    std::size_t cached = SoundPlayer::cachedEffects();
+    for (const char* effect : {"sound_fire.mp3", "sound_explosion.mp3", "sound_wind.mp3"}) {
+        EXPECT_TRUE(fs::is_regular_file(kBundle / "sounds" / effect)) << effect;
+        SoundPlayer::preloadEffect(effect);
+        if (SoundPlayer::audioAvailable()) EXPECT_EQ(SoundPlayer::cachedEffects(), ++cached) << effect;
+    }
+    SoundPlayer::shutdown();
+}
+
+// The name plates' bitmap font describes every glyph of its page inside the page.
+TEST(ArtBundleTest, TheNamePlateFontDescribesGlyphsInsideItsPage) {
+    std::ifstream in(kBundle / "maagkramp.fnt");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::optional<PictureSize> page;
+    int glyphs = 0;
+    std::set<int> ids;
+    auto value = [](const std::string& text, const std::string& key) {
+        const auto at = text.find(" " + key + "=");
+        return at == std::string::npos ? -1 : std::stoi(text.substr(at + key.size() + 2));
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("page ", 0) == 0) page = pictureSize(kBundle / line.substr(line.find("file=\"") + 6, line.rfind('"') - line.find("file=\"") - 6));
+        if (line.rfind("char ", 0) != 0) continue;
+        ASSERT_TRUE(page.has_value());
+        const int x = value(line, "x"), y = value(line, "y"), w = value(line, "width"), h = value(line, "height");
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= page->width && y + h <= page->height) << line;
+        ids.insert(value(line, "id"));
+        ++glyphs;
+    }
+    EXPECT_GT(glyphs, 200);
+    for (const int letter : {int('A'), int('z'), int('0'), int(' '), 0x1EA1 /* a with a dot below */, 0x111 /* d with a stroke */})
+        EXPECT_TRUE(ids.count(letter)) << letter;
+}
+
 // Frame names of every sheet in the bundle (a property list with "frames").
 std::set<std::string> sheetFrames() {
     std::set<std::string> frames;
@@ -179,6 +256,38 @@ TEST(StandinResourcesTest, TheIndexNamesEveryDrawnResourceUnderTheClientsLinks) 
         for (const auto& file : wanted) EXPECT_TRUE(files.count(file)) << file;
     }
     for (const auto& spell : world["spells"]) EXPECT_TRUE(files.count("boost/" + std::to_string(spell["id"].get<int>()) + ".png"));
+    // Every map has its sky, thumbnail and icons, and each layer its picture; the terrain's
+    // collision file has the terrain picture's size and the plan's.
+    for (const auto& map : world["maps"]) {
+        const std::string id = std::to_string(map["id"].get<int>());
+        for (const auto& file : {"map/" + id + ".png", "thumb/" + id + ".png", "mapicon/" + id + ".0.png", "mapicon/" + id + ".1.png"})
+            EXPECT_TRUE(files.count(file)) << file;
+        for (const auto& plan : map["plans"]) {
+            const std::string layer = std::to_string(plan["id"].get<int>());
+            EXPECT_TRUE(files.count("object/" + layer + ".png")) << layer;
+            if (plan["z"] != 0) continue;
+            const std::string bits = readAll(folder / "object" / ("-" + layer + ".bin"));
+            ASSERT_GE(bits.size(), 8u) << layer;
+            auto big = [&](std::size_t at) { return int(std::uint8_t(bits[at])) << 24 | int(std::uint8_t(bits[at + 1])) << 16 | int(std::uint8_t(bits[at + 2])) << 8 | int(std::uint8_t(bits[at + 3])); };
+            const PictureSize terrain{big(0), big(4)};
+            EXPECT_EQ(pictureSize(folder / "object" / (layer + ".png")), terrain) << layer;
+            EXPECT_EQ(terrain, (PictureSize{plan["width"].get<int>(), plan["height"].get<int>()})) << layer;
+            EXPECT_EQ(bits.size(), 8 + (std::size_t(terrain.width) * std::size_t(terrain.height) + 7) / 8) << layer;
+        }
+    }
+}
+
+// The battle reads each terrain's collision file: ground along the bottom, sky along the top
+// (the tutorial's terrain and the sky islands' excepted at the bottom: islands float).
+TEST(StandinResourcesTest, TerrainCollisionFilesReadWithGroundBelowAndSkyAbove) {
+    const fs::path folder = testing::standinResourceFolder();
+    for (const char* name : {"-8.bin", "-10.bin", "-14.bin"}) {
+        const auto map = CollisionMapFile::load(folder / "object" / name);
+        ASSERT_TRUE(map.has_value()) << name;
+        const std::int64_t column = map->width / 2;
+        EXPECT_TRUE(BitVector::get(map->bits.get(), column * map->height)) << name << ": no ground at the bottom";
+        EXPECT_FALSE(BitVector::get(map->bits.get(), column * map->height + map->height - 1)) << name << ": ground at the top";
+    }
 }
 
 // A cut file puts every piece of an item's picture into one cell of the 384 x 384 pose sheet.

@@ -216,6 +216,16 @@ void Canvas::tint(const Shape& inside, const Paint& paint, float amount) {
     }
 }
 
+void Canvas::clip(const Shape& keep) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const float cover = clamp01(0.5f - keep(float(x) + 0.5f, float(y) + 0.5f));
+            if (cover >= 1) continue;
+            float* p = &px_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c) p[c] *= cover;
+        }
+}
+
 void Canvas::brighten(float t) {
     for (std::size_t i = 0; i < px_.size(); i += 4)
         for (int c = 0; c < 3; ++c) px_[i + std::size_t(c)] += (px_[i + 3] - px_[i + std::size_t(c)]) * t;

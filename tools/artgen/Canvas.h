@@ -93,6 +93,10 @@ public:
     // Multiplies every pixel's colour (not alpha) by the paint's colour, where `inside` is negative.
     void tint(const Shape& inside, const Paint& paint, float amount);
 
+    // Blends one pixel (coverage 0..1), for painters that work pixel by pixel.
+    void put(int x, int y, Color c, float coverage = 1) { blend(x, y, c, coverage); }
+    // Keeps the picture only where the shape is (soft at its edge).
+    void clip(const Shape& keep);
     // Every colour moved towards white by t (alpha kept).
     void brighten(float t);
     // The alpha, grown by `radius` pixels (each pixel takes the largest alpha within the radius).

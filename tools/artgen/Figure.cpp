@@ -10,7 +10,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // Joints in figure units: x forward, y downward, the ground point between the feet at (0, 0).
 struct Skeleton {
@@ -350,8 +349,10 @@ void drawStaff(const Pen& pen, const Skeleton& k, const Look& look) {
     const Point bottom = {grip.first - c * kStaffDown, grip.second - s * kStaffDown};
     const Color wood = look.colour, gem = look.accent;
     const std::string& style = look.style;
-    pen.inked(pen.limb(bottom, top, 2.0f, 2.4f), wood);
-    pen.c.fill(pen.limb(lerp(bottom, top, 0.1f), lerp(bottom, top, 0.9f), 0.7f, 0.7f), rgb(255, 255, 255, 60));
+    if (style != "bow") {
+        pen.inked(pen.limb(bottom, top, 2.0f, 2.4f), wood);
+        pen.c.fill(pen.limb(lerp(bottom, top, 0.1f), lerp(bottom, top, 0.9f), 0.7f, 0.7f), rgb(255, 255, 255, 60));
+    }
     const Point head = {top.first + c * 4, top.second + s * 4};
     const Point at = pen.p(head);
     if (style == "orb" || style == "moon" || style == "star") {
@@ -382,6 +383,25 @@ void drawStaff(const Pen& pen, const Skeleton& k, const Look& look) {
             pen.inked(pen.limb(base, tip, 1.5f, 0.6f), gem);
         }
         pen.inked(pen.limb({top.first + n * 6, top.second + m * 6}, {top.first - n * 6, top.second - m * 6}, 1.6f, 1.6f), gem);
+    } else if (style == "bow") {
+        // A bow held across the staff's line, its string straight between the tips.
+        const float n = -s, m = c;
+        const Point tipA = {grip.first + n * 22 + c * 4, grip.second + m * 22 + s * 4};
+        const Point tipB = {grip.first - n * 22 + c * 4, grip.second - m * 22 + s * 4};
+        std::vector<Point> limb;
+        for (int i = 0; i <= 8; ++i) {
+            const float t = float(i) / 8 * 2 - 1;
+            const float bulge = 9 * (1 - t * t);
+            limb.push_back(pen.p({grip.first + n * 22 * t + c * (4 + bulge), grip.second + m * 22 * t + s * (4 + bulge)}));
+        }
+        pen.c.fill(grow(stroke(limb, pen.l(3.2f), 4), pen.ink()), kInk);
+        pen.c.fill(stroke(limb, pen.l(3.2f), 4), vertical(lighten(wood, 0.2f), darken(wood, 0.2f), limb.front().second, limb.back().second));
+        pen.c.fill(pen.limb(tipA, tipB, 0.5f, 0.5f), rgb(240, 240, 230));
+        pen.inked(pen.limb({grip.first + c * 8, grip.second + s * 8}, {grip.first - c * 14, grip.second - s * 14}, 0.9f, 0.9f), rgb(200, 170, 120));
+        pen.inked(pen.poly({{grip.first + c * 12, grip.second + s * 12}, {grip.first + c * 7 + n * 3, grip.second + s * 7 + m * 3},
+                            {grip.first + c * 7 - n * 3, grip.second + s * 7 - m * 3}}),
+                  gem);
+        return;
     } else if (style == "branch") {
         const float n = -s, m = c;
         pen.inked(pen.limb(top, {head.first + n * 5, head.second + m * 5}, 2.2f, 1.6f), wood);

@@ -39,4 +39,9 @@ struct Placement {
 
 void drawPart(Canvas& c, const Look& look, Pose pose, const Placement& at);
 
+// Where the dressed avatar's layers stand in their picture (width x height pixels): the feet at
+// 55 points of the avatar (which draws them at 0.8), facing left so that the seats on the left,
+// mirrored, face the middle.
+Placement avatarPlacement(int width, int height);
+
 }  // namespace artgen

@@ -307,9 +307,11 @@ const std::map<std::string, GlyphFn>& glyphs() {
          }},
         {"fire",
          [](const Unit& g) {
-             return subtract(blob(g.pts({{0, -0.46f}, {0.2f, -0.14f}, {0.34f, 0.12f}, {0.2f, 0.38f}, {-0.2f, 0.38f}, {-0.34f, 0.12f},
-                                         {-0.16f, -0.08f}, {-0.06f, 0.06f}})),
-                             blob(g.pts({{0.02f, -0.02f}, {0.14f, 0.16f}, {0.1f, 0.32f}, {-0.1f, 0.32f}, {-0.14f, 0.16f}})));
+             const Shape flame = blob(g.pts({{0, 0.44f}, {0.3f, 0.32f}, {0.37f, 0.06f}, {0.22f, -0.14f}, {0.27f, -0.38f}, {0.07f, -0.14f},
+                                             {0.02f, -0.48f}, {-0.12f, -0.12f}, {-0.25f, -0.3f}, {-0.35f, -0.02f}, {-0.32f, 0.3f}}),
+                                      5);
+             const Shape heart = blob(g.pts({{0, 0.34f}, {0.15f, 0.24f}, {0.14f, 0.04f}, {0.04f, -0.14f}, {-0.08f, 0.02f}, {-0.16f, 0.22f}}), 5);
+             return subtract(flame, heart);
          }},
         {"water",
          [](const Unit& g) {

@@ -208,6 +208,13 @@ const std::map<std::string, IllustrationFn>& illustrations() {
              style.outline = std::max(1, int(g.s * 0.03f));
              drawText(c, "EXP", g.cx, g.cy + g.d(0.04f), style);
          }},
+        {"scroll",
+         [](Canvas& c, const U& g) {
+             inked(c, g.rect(-0.3f, -0.34f, 0.6f, 0.68f, 0.04f), rgb(255, 246, 220), rgb(220, 196, 150), g.s);
+             for (int i = 0; i < 4; ++i) c.fill(g.line(-0.18f, -0.18f + 0.11f * float(i), 0.18f, -0.18f + 0.11f * float(i), 0.035f), rgb(150, 110, 70));
+             for (const float y : {-0.36f, 0.36f}) inked(c, g.rect(-0.38f, y - 0.07f, 0.76f, 0.14f, 0.07f), rgb(230, 200, 140), rgb(160, 110, 60), g.s, 0.03f);
+             c.fill(g.circle(0.16f, 0.22f, 0.08f), rgb(200, 40, 40));
+         }},
         {"passport",
          [](Canvas& c, const U& g) {
              inked(c, rotate(g.rect(-0.3f, -0.4f, 0.6f, 0.8f, 0.06f), g.cx, g.cy, -0.12f), rgb(170, 50, 60), rgb(100, 20, 30), g.s);

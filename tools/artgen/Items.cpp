@@ -14,8 +14,6 @@
 
 namespace artgen {
 
-Placement avatarPlacement(int width, int height);  // StylesFigures.cpp
-
 namespace {
 
 constexpr int kCell = 128;      // pixels of one pose of the battle's pose sheet

@@ -36,6 +36,7 @@ struct Entry {
     bool flag(const char* key, bool fallback = false) const;
     Color colour(const char* key, Color fallback) const;  // "#rrggbb" or "#rrggbbaa" or [r, g, b(, a)]
     bool has(const char* key) const { return line.contains(key); }
+    bool down() const { return state == State::Pressed || state == State::Selected; }  // drawn pressed in
 };
 
 using StyleFn = std::function<void(Canvas&, const Entry&)>;

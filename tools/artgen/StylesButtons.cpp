@@ -10,8 +10,6 @@ namespace {
 
 using namespace house;
 
-bool down(const Entry& e) { return e.state == State::Pressed; }
-
 // A glossy button; "glyph" or "illustration" draws a symbol on its left (or in its middle when
 // it has no word), "caption" bakes a word in gold.
 const RegisterStyle button("button", [](Canvas& c, const Entry& e) {
@@ -19,8 +17,8 @@ const RegisterStyle button("button", [](Canvas& c, const Entry& e) {
     Palette p = palette(e.text("palette", "gold"));
     if (e.state == State::Disabled) p = palette("grey");
     if (e.state == State::Selected) p.border = rgb(255, 255, 255);
-    buttonFace(c, 0, 0, w, h, p, down(e), e.number("round", 0.4f));
-    const float dy = down(e) ? 3.0f : 0.0f;
+    buttonFace(c, 0, 0, w, h, p, (e.state == State::Pressed), e.number("round", 0.4f));
+    const float dy = (e.state == State::Pressed) ? 3.0f : 0.0f;
     const bool hasWord = e.has("caption");
     float textLeft = h * 0.3f;
     if (e.has("glyph") || e.has("illustration")) {

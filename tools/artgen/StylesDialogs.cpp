@@ -15,8 +15,6 @@ namespace {
 using namespace house;
 constexpr float kPi = 3.14159265f;
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 struct ElementLook {
     Color light, dark;
     std::string glyph;
@@ -124,7 +122,7 @@ const RegisterStyle cardBack("card_back", [](Canvas& c, const Entry& e) {
         return;
     }
     Color top = rgb(70, 110, 200), bottom = rgb(30, 50, 120);
-    if (down(e)) {
+    if (e.down()) {
         top = lighten(top, 0.2f);
         bottom = lighten(bottom, 0.2f);
     }

@@ -15,8 +15,6 @@ namespace {
 using namespace house;
 constexpr float kPi = 3.14159265f;
 
-bool pressed(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 std::vector<Color> hillColours(const Entry& e, std::vector<Color> fallback) {
     if (!e.line.contains("hills")) return fallback;
     std::vector<Color> out;
@@ -92,7 +90,7 @@ const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const Palette& p = palette(e.text("palette", "navy"));
     Color top = p.top, bottom = p.bottom, edge = p.border;
-    if (pressed(e)) {
+    if (e.down()) {
         top = lighten(top, 0.15f);
         edge = kGold;
     }
@@ -107,7 +105,7 @@ const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
 // A dark input field with a rounded rim; glowing when focused.
 const RegisterStyle textFrame("text_frame", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    const bool focused = pressed(e);
+    const bool focused = e.down();
     const Color border = focused ? kGold : e.colour("border", rgb(150, 110, 60));
     if (focused) c.fill(rrect(0, 0, w, h, h / 2), withAlpha(border, 90 / 255.0f));
     c.fill(rrect(3, 3, w - 6, h - 6, (h - 6) / 2), border);
@@ -121,7 +119,7 @@ const RegisterStyle clearIcon("clear_icon", [](Canvas& c, const Entry& e) {
     if (e.state == State::Disabled) {  // the closed look of the chat line's delete button
         c.fill(circle(r, r, r - 1), rgb(150, 40, 30, 255));
     } else {
-        c.fill(circle(r, r, r - 1), pressed(e) ? rgb(200, 70, 50, 255) : e.colour("face", rgb(120, 96, 80, 235)));
+        c.fill(circle(r, r, r - 1), e.down() ? rgb(200, 70, 50, 255) : e.colour("face", rgb(120, 96, 80, 235)));
     }
     const float d = s * 0.2f;
     c.fill(capsule(r - d, r - d, r + d, r + d, s * 0.07f), rgb(255, 255, 255));
@@ -133,7 +131,7 @@ const RegisterStyle goButton("go_button", [](Canvas& c, const Entry& e) {
     const float size = float(c.width()), r = size / 2;
     const Palette& p = palette(e.text("palette", "blue"));
     Color top = p.top, bottom = p.bottom;
-    if (pressed(e)) {
+    if (e.down()) {
         top = shade(top, 0.8f);
         bottom = shade(bottom, 0.8f);
     }
@@ -146,7 +144,7 @@ const RegisterStyle goButton("go_button", [](Canvas& c, const Entry& e) {
 
 const RegisterStyle gear("gear", [](Canvas& c, const Entry& e) {
     const float size = float(c.width()), r = size / 2;
-    const Color base = pressed(e) ? rgb(40, 28, 20) : rgb(60, 44, 30);
+    const Color base = e.down() ? rgb(40, 28, 20) : rgb(60, 44, 30);
     c.fill(circle(r, r, r - 2), kGold);
     c.fill(circle(r, r, r - 6), vertical(mix(base, rgb(255, 255, 255), 0.15f), base, 0, size));
     drawGlyph(c, "gear", r, r, size * 0.7f, kGold);
@@ -154,7 +152,7 @@ const RegisterStyle gear("gear", [](Canvas& c, const Entry& e) {
 
 const RegisterStyle flag("flag", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    const bool down = pressed(e);
+    const bool down = e.down();
     c.fill(rrect(0, 0, w, h, 14), down ? rgb(255, 255, 255) : kGold);
     const Shape inner = rrect(5, 5, w - 10, h - 10, 10);
     if (e.text("flag") == "vn") {

@@ -9,8 +9,6 @@
 
 namespace artgen {
 
-// Where the dressed avatar's layers stand in their picture: the feet at 55 points of the avatar
-// (which draws them at 0.8), facing left so that the seats on the left, mirrored, face the middle.
 Placement avatarPlacement(int width, int height) {
     return {float(width) * 0.4583f, float(height) * 0.9167f, float(height) / 120.0f, false};
 }
@@ -53,7 +51,7 @@ const RegisterStyle portrait("portrait", [](Canvas& c, const Entry& e) {
 // held up beside it).
 const RegisterStyle npc("npc", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    const float scale = h * 0.9f / 110;
+    const float scale = h * 0.95f / 140;
     c.fill(ellipse(w * 0.45f, h * 0.965f, w * 0.32f, h * 0.03f), rgb(0, 0, 0, 100));
     drawFigure(c, e, {w * 0.45f, h * 0.965f, scale, true});
     if (e.has("prop")) drawIllustration(c, e.text("prop"), w * 0.45f - 16 * scale, h * 0.965f - 40 * scale, 26 * scale);

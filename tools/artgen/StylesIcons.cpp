@@ -12,8 +12,6 @@ namespace {
 
 using namespace house;
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 // A glyph (or an illustration) on a round gold-rimmed badge filling the picture.
 const RegisterStyle badgeIcon("badge_icon", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());

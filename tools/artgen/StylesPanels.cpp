@@ -13,8 +13,6 @@ namespace {
 using namespace house;
 constexpr float kPi = 3.14159265f;
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 // A full-colour illustration in the middle of the picture ("scale": its share of the side).
 const RegisterStyle illustration("illustration", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
@@ -29,7 +27,7 @@ const RegisterStyle illustration("illustration", [](Canvas& c, const Entry& e) {
 const RegisterStyle glyph("glyph", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     Color colour = e.colour("colour", kGold);
-    if (down(e)) colour = lighten(colour, 0.35f);
+    if (e.down()) colour = lighten(colour, 0.35f);
     drawGlyph(c, e.text("glyph"), w / 2, h / 2, std::min(w, h) * e.number("scale", 0.9f), colour);
 });
 
@@ -48,7 +46,7 @@ const RegisterStyle shadowStyle("shadow", [](Canvas& c, const Entry& e) {
 const RegisterStyle plate("plate", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     Palette p = palette(e.text("palette", "dark"));
-    if (down(e)) {
+    if (e.down()) {
         p.top = lighten(p.top, 0.18f);
         p.bottom = lighten(p.bottom, 0.12f);
         p.border = rgb(255, 250, 210);

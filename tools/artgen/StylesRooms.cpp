@@ -11,7 +11,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 void archedWindow(Canvas& c, float cx, float top, float w, float h, Color sky) {
     const Shape frame = unite(rrect(cx - w / 2, top + w / 2, w, h - w / 2, 0), circle(cx, top + w / 2, w / 2));
@@ -85,7 +84,7 @@ void drawHall(Canvas& c, const Entry& e) {
     // A rug in the middle.
     if (e.flag("rug", true)) {
         const Shape rug = ellipse(w / 2, h * 0.86f, w * 0.34f, h * 0.09f);
-        c.fill(rug, e.colour("rug", rgb(150, 40, 50)));
+        c.fill(rug, e.colour("rug_colour", rgb(150, 40, 50)));
         c.fill(outline(ellipse(w / 2, h * 0.86f, w * 0.3f, h * 0.07f), s * 0.06f), kGold);
     }
     // A soft darkening towards the edges.

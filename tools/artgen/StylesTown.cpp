@@ -65,8 +65,6 @@ struct Town {
     }
 };
 
-bool down(const Entry& e) { return e.state == State::Pressed || e.state == State::Selected; }
-
 // The pressed look of a building: brighter, with a golden rim of light around its outline.
 void pressedLook(Canvas& c) {
     Canvas out(c.width(), c.height());
@@ -246,7 +244,7 @@ const RegisterStyle building("building", [](Canvas& c, const Entry& e) {
     else if (kind == "flea") flea(t);
     else if (kind == "gate") gate(t);
     else throw std::runtime_error("no building " + kind);
-    if (down(e)) pressedLook(c);
+    if (e.down()) pressedLook(c);
 });
 
 // Chimney smoke: puffs rising from the bottom middle, frame n of `count` further along.

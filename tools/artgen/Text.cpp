@@ -85,6 +85,28 @@ int textWidth(const std::string& utf8, int pixelSize, bool bold) {
     return w;
 }
 
+int glyphAdvance(std::uint32_t codepoint, int pixelSize, bool bold) {
+    auto& f = fonts();
+    std::lock_guard lock(f.mutex);
+    TTF_Font* face = font(f, pixelSize, bold);
+    if (!TTF_GlyphIsProvided32(face, codepoint)) return 0;
+    int minX, maxX, minY, maxY, advance = 0;
+    TTF_GlyphMetrics32(face, codepoint, &minX, &maxX, &minY, &maxY, &advance);
+    return advance;
+}
+
+int lineHeight(int pixelSize, bool bold) {
+    auto& f = fonts();
+    std::lock_guard lock(f.mutex);
+    return TTF_FontHeight(font(f, pixelSize, bold));
+}
+
+int fontAscent(int pixelSize, bool bold) {
+    auto& f = fonts();
+    std::lock_guard lock(f.mutex);
+    return TTF_FontAscent(font(f, pixelSize, bold));
+}
+
 void drawText(Canvas& canvas, const std::string& utf8, float x, float y, TextStyle style, Align align, float maxWidth) {
     if (maxWidth > 0)
         while (style.size > 6 && float(textWidth(utf8, style.size, style.bold) + 2 * style.outline) > maxWidth) --style.size;

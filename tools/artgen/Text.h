@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,9 @@ struct TextMask {
 // The text's coverage at a pixel size; with an outline the mask is 2 x outline larger each way.
 TextMask renderText(const std::string& utf8, int pixelSize, bool bold, int outline = 0);
 int textWidth(const std::string& utf8, int pixelSize, bool bold);
+int glyphAdvance(std::uint32_t codepoint, int pixelSize, bool bold);  // 0 when the font lacks it
+int lineHeight(int pixelSize, bool bold);
+int fontAscent(int pixelSize, bool bold);
 
 enum class Align { Left, Centre, Right };
 

@@ -151,6 +151,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, con
         return false;
     }
     std::string image = imageFile.empty() ? sheet.image : imageFile;
+    // A texture the caller names that is not there (a compressed texture of another platform,
+    // "name.pvr.ccz") gives way to the picture the sheet itself names.
+    if (!imageFile.empty() && !sheet.image.empty()) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(path.parent_path() / imageFile, missing) && ResourcePaths::resolve(imageFile).empty())
+            image = sheet.image;
+    }
     if (image.empty()) image = path.stem().string() + ".png";
     TexturePtr texture;
     auto beside = path.parent_path() / image;

@@ -168,6 +168,13 @@ TEST_F(RenderTest, SheetsInJsonAndPropertyListGiveFramesForAnimation) {
     EXPECT_EQ(SpriteFrameCache::spriteFrameByName("bad"), nullptr);
     ASSERT_TRUE(SpriteFrameCache::spriteFrameByName("idle_1"));
     EXPECT_EQ(SpriteFrameCache::spriteFrameByName("idle_1")->texture, w2->texture);
+    // A texture named by the caller but absent ("run.pvr.ccz") gives way to the sheet's own picture.
+    std::ofstream(dir / "run.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>image</key><string>sheet.png</string>
+<key>frames</key><dict><key>run_1</key><array><integer>0</integer><integer>0</integer><integer>4</integer><integer>4</integer></array></dict></dict></plist>)";
+    ASSERT_TRUE(SpriteFrameCache::addSpriteFramesWithFile((dir / "run.plist").string(), "run.pvr.ccz"));
+    ASSERT_TRUE(SpriteFrameCache::spriteFrameByName("run_1"));
+    EXPECT_EQ(SpriteFrameCache::spriteFrameByName("run_1")->texture, w2->texture);
 
     auto scene = runScene();
     auto sprite = Sprite::createWithSpriteFrameName("walk_1");

@@ -1,8 +1,0 @@
-#include "Jobs.h"
-#include "World.h"
-namespace artgen {
-void addSheetJobs(const std::filesystem::path&, std::vector<Job>&) {}
-void addFontJobs(const std::filesystem::path&, std::vector<Job>&) {}
-void addSoundJobs(const std::filesystem::path&, std::vector<Job>&) {}
-void addMapJobs(const nlohmann::json&, std::vector<Job>&) {}
-}  // namespace artgen
