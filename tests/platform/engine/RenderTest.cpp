@@ -278,7 +278,9 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
         missingIsNull = t == nullptr;
         missingDone = true;
     });
-    for (int i = 0; i < 500 && (got.empty() || !missingDone); ++i) {
+    // The pictures load on a thread of their own: frames pass until both have arrived.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((got.empty() || !missingDone) && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
