@@ -1,23 +1,15 @@
 // The receive dispatcher and every handler behind its command table fed arbitrary bodies, as
 // the reader thread would hand them on; companions run as the main thread would run them.
 #include "FuzzInput.h"
-#include "core/ClientLog.h"
+#include "FuzzRoot.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalMessageHandler.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/Paths.h"
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 using namespace tavix;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const auto root = std::filesystem::temp_directory_path() / ("tavix-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    platform::Paths::setRoot(root);
-    ClientLog::setFolder(root);
+    static fuzz::FuzzRoot root("dispatcher");  // removed when the process ends
     platform::MainQueue::bindToCurrentThread();
     GlobalLogicHandler::install();
     return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing tavix need, when missing.
+# One query for all of them, so that a start with everything in place costs little.
 set -euo pipefail
 
 packages=(
@@ -7,12 +8,13 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev
   libminizip-dev zlib1g-dev libssl-dev libsecret-1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libmp3lame-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
 
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  [[ $'\n'"$installed" == *$'\n'"$p ii"* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""

@@ -1,9 +1,11 @@
 // The connection cipher on a largest frame body (2,000,000 bytes), the many-blocks path
-// against the plain one-block path in the same run, and a typical battle message written and
-// read back.
+// against the plain one-block path taking turns in one loop, and a typical battle message
+// written and read back.
 #include "net/Frames.h"
 #include "net/Message.h"
 #include "net/TEA.h"
+
+#include "TakeTurns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,45 +27,41 @@ std::vector<std::uint8_t> randomBytes(std::size_t size) {
 
 const TEA cipher(1700000000123);
 
-void BM_EncipherBlocks(benchmark::State& state) {
-    auto blocks = randomBytes(bodyBytes);
-    for (auto _ : state) {
-        cipher.encipherBlocks(blocks);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bodyBytes);
+// The many-blocks path and the one-block path on their own copies of the same body, taking turns
+// in one loop: throughput of each and how many times faster the many-blocks path is.
+template <class ManyBlocks, class OneAtATime>
+void compareCipherPaths(benchmark::State& state, ManyBlocks manyBlocks, OneAtATime oneAtATime) {
+    auto many = randomBytes(bodyBytes);
+    auto one = many;
+    const auto times = bench::takeTurns(
+        state,
+        [&] {
+            manyBlocks(many);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            oneAtATime(one);
+            benchmark::ClobberMemory();
+        });
+    const auto megabytesPerSecond = [](double ns) { return ns > 0 ? double(bodyBytes) / ns * 1e3 : 0; };
+    state.counters["many-blocks MB/s"] = megabytesPerSecond(times.firstNs);
+    state.counters["one-block MB/s"] = megabytesPerSecond(times.secondNs);
+    state.counters["ratio"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
-BENCHMARK(BM_EncipherBlocks)->Unit(benchmark::kMillisecond);
 
-void BM_EncipherBlocksOneAtATime(benchmark::State& state) {
-    auto blocks = randomBytes(bodyBytes);
-    for (auto _ : state) {
-        cipher.encipherBlocksOneAtATime(blocks);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bodyBytes);
+void BM_EncipherBlocksManyAgainstOne(benchmark::State& state) {
+    compareCipherPaths(
+        state, [](std::vector<std::uint8_t>& blocks) { cipher.encipherBlocks(blocks); },
+        [](std::vector<std::uint8_t>& blocks) { cipher.encipherBlocksOneAtATime(blocks); });
 }
-BENCHMARK(BM_EncipherBlocksOneAtATime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncipherBlocksManyAgainstOne)->Unit(benchmark::kMillisecond);
 
-void BM_DecipherBlocks(benchmark::State& state) {
-    auto blocks = randomBytes(bodyBytes);
-    for (auto _ : state) {
-        cipher.decipherBlocks(blocks);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bodyBytes);
+void BM_DecipherBlocksManyAgainstOne(benchmark::State& state) {
+    compareCipherPaths(
+        state, [](std::vector<std::uint8_t>& blocks) { cipher.decipherBlocks(blocks); },
+        [](std::vector<std::uint8_t>& blocks) { cipher.decipherBlocksOneAtATime(blocks); });
 }
-BENCHMARK(BM_DecipherBlocks)->Unit(benchmark::kMillisecond);
-
-void BM_DecipherBlocksOneAtATime(benchmark::State& state) {
-    auto blocks = randomBytes(bodyBytes);
-    for (auto _ : state) {
-        cipher.decipherBlocksOneAtATime(blocks);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bodyBytes);
-}
-BENCHMARK(BM_DecipherBlocksOneAtATime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecipherBlocksManyAgainstOne)->Unit(benchmark::kMillisecond);
 
 // What the reader does with a largest frame: decipher into a new plaintext.
 void BM_DecryptLargestFrame(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Terrain physics benchmarks. Each case runs the client's code ("fast") and a plain per-point
-// reference written here ("reference"); the summary prints the ratio and ns per point.
+// reference written here ("reference") taking turns in one loop, and reports both times, their
+// ratio and the fast time per point.
 
 #include "physics/BitVector.h"
 #include "physics/Bitmap.h"
@@ -7,12 +8,13 @@
 #include "physics/CollisionMapFile.h"
 #include "physics/SkarnelPhysicSystem.h"
 
+#include "TakeTurns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace tavix {
@@ -57,6 +59,16 @@ struct World {
     }
 };
 
+// Runs the case's two versions taking turns and reports them.
+template <class Fast, class Reference>
+void compare(benchmark::State& state, double points, Fast&& fast, Reference&& reference) {
+    const auto times = bench::takeTurns(state, fast, reference);
+    state.counters["fast ns"] = times.firstNs;
+    state.counters["reference ns"] = times.secondNs;
+    state.counters["ratio"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
+    state.counters["ns/point"] = points > 0 ? times.firstNs / points : 0;
+}
+
 // ---- carving -------------------------------------------------------------------------
 
 // The carve as written point by point: every mask bit read and every plan bit cleared alone.
@@ -77,20 +89,21 @@ void referenceCarve(BitmapVolume& plan, const BitmapVolume& mask, const Vector2&
     }
 }
 
-void carveCase(benchmark::State& state, int width, int height, bool fast) {
-    World w(width, height);
+void carveCase(benchmark::State& state, int width, int height) {
+    World fastWorld(width, height), referenceWorld(width, height);  // each version carves its own
     const Vector2 at(width * 0.5f + 0.25f, height * 0.5f);
-    w.world.processExplosionPositionCenter(0, at, Vector2());  // the first carve makes the private copy
-    const BitmapVolume& mask = *w.world.registeredExplosion(0);
-    for (auto _ : state) {
-        if (fast) {
-            w.world.processExplosionPositionCenter(0, at, Vector2());
-        } else {
-            referenceCarve(*w.plan, mask, at);
-        }
-        benchmark::DoNotOptimize(w.plan->pData.get());
-    }
-    state.counters["points"] = kMaskSide * kMaskSide;
+    fastWorld.world.processExplosionPositionCenter(0, at, Vector2());  // the first carve makes the private copy
+    const BitmapVolume& mask = *referenceWorld.world.registeredExplosion(0);
+    compare(
+        state, kMaskSide * kMaskSide,
+        [&] {
+            fastWorld.world.processExplosionPositionCenter(0, at, Vector2());
+            benchmark::DoNotOptimize(fastWorld.plan->pData.get());
+        },
+        [&] {
+            referenceCarve(*referenceWorld.plan, mask, at);
+            benchmark::DoNotOptimize(referenceWorld.plan->pData.get());
+        });
 }
 
 // ---- bullet against terrain ------------------------------------------------------------
@@ -130,20 +143,18 @@ struct Flight {
     }
 };
 
-void flightCase(benchmark::State& state, bool fast) {
+void flightCase(benchmark::State& state) {
     Flight flight;
     OrbitBullet orbit;
     flight.w.world.setupOrbit(orbit, flight.start, flight.velocity, 1);
-    const float duration = orbit.mDurationMove();
-    for (auto _ : state) {
-        if (fast) {
+    const OrbitBullet searched = orbit;
+    compare(
+        state, std::floor(searched.mDurationMove() / OrbitBullet::kSearchStep) + 1,
+        [&] {
             flight.w.world.setupOrbit(orbit, flight.start, flight.velocity, 1);
             benchmark::DoNotOptimize(orbit.mDurationMove());
-        } else {
-            benchmark::DoNotOptimize(referenceFlight(flight.w.world, orbit));
-        }
-    }
-    state.counters["points"] = std::floor(duration / OrbitBullet::kSearchStep) + 1;
+        },
+        [&] { benchmark::DoNotOptimize(referenceFlight(flight.w.world, searched)); });
 }
 
 // ---- walking ---------------------------------------------------------------------------
@@ -174,7 +185,7 @@ int referenceStep(const SkarnelPhysicSystem& world, Vector2& foot, float directi
     return 1;
 }
 
-void walkCase(benchmark::State& state, bool fast) {
+void walkCase(benchmark::State& state) {
     World w(2000, 1000);
     const float startX = 600;
     float startY = 0;
@@ -183,27 +194,25 @@ void walkCase(benchmark::State& state, bool fast) {
     GamePlayer body(Vector2(startX, startY + 12), 12, 12, 60, true);
     body.setFootPosition(Vector2(startX, startY));
     w.world.addPlayer(body);
-    int steps = 0;
-    for (auto _ : state) {
+    int steps = 0;  // steps walked (300 unless the ground stopped the walk)
+    const auto fast = [&] {
         steps = 0;
-        if (fast) {
-            body.setFootPosition(Vector2(startX, startY));
-            body.setMCurrentPlan(w.plan);
-            for (int step = 0; step < 300; ++step, ++steps) {
-                if (w.world.move(body, 1) != 1) break;
-                w.world.setUpdirection(body);
-                body.refreshPositionCenter();
-            }
-            benchmark::DoNotOptimize(body.mPosition());
-        } else {
-            Vector2 foot(startX, startY);
-            for (int step = 0; step < 300; ++step, ++steps) {
-                if (referenceStep(w.world, foot, 1) != 1) break;
-            }
-            benchmark::DoNotOptimize(foot);
+        body.setFootPosition(Vector2(startX, startY));
+        body.setMCurrentPlan(w.plan);
+        for (int step = 0; step < 300; ++step, ++steps) {
+            if (w.world.move(body, 1) != 1) break;
+            w.world.setUpdirection(body);
+            body.refreshPositionCenter();
         }
-    }
-    state.counters["points"] = steps;  // steps walked (300 unless the ground stopped the walk)
+        benchmark::DoNotOptimize(body.mPosition());
+    };
+    fast();
+    compare(state, steps, fast, [&] {
+        Vector2 foot(startX, startY);
+        for (int step = 0; step < 300; ++step)
+            if (referenceStep(w.world, foot, 1) != 1) break;
+        benchmark::DoNotOptimize(foot);
+    });
 }
 
 // ---- crater blend ----------------------------------------------------------------------
@@ -250,19 +259,21 @@ void referenceBlend(const MutablePicture& source, MutablePicture& destination, c
     destination.apply();
 }
 
-void blendCase(benchmark::State& state, bool fast) {
-    MutablePicture terrain = picture(2000, 1000, terrainColour);
+void blendCase(benchmark::State& state) {
+    MutablePicture fastTerrain = picture(2000, 1000, terrainColour);
+    MutablePicture referenceTerrain = picture(2000, 1000, terrainColour);
     const MutablePicture crater = picture(kMaskSide, kMaskSide, craterColour);
     const MutablePicture mask = picture(kMaskSide, kMaskSide, craterMask);
-    for (auto _ : state) {
-        if (fast) {
-            BitmapProcessing::blendBitmap(&crater, &terrain, &mask, 900, 380);
-        } else {
-            referenceBlend(crater, terrain, mask, 900, 380);
-        }
-        benchmark::DoNotOptimize(terrain.bytes());
-    }
-    state.counters["points"] = kMaskSide * kMaskSide;
+    compare(
+        state, kMaskSide * kMaskSide,
+        [&] {
+            BitmapProcessing::blendBitmap(&crater, &fastTerrain, &mask, 900, 380);
+            benchmark::DoNotOptimize(fastTerrain.bytes());
+        },
+        [&] {
+            referenceBlend(crater, referenceTerrain, mask, 900, 380);
+            benchmark::DoNotOptimize(referenceTerrain.bytes());
+        });
 }
 
 // ---- one shot replayed -------------------------------------------------------------------
@@ -296,62 +307,19 @@ void shotReplay(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 
-// ---- ratios -----------------------------------------------------------------------------
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double ns = run.real_accumulated_time * 1e9 / double(run.iterations);
-            const auto points = run.counters.find("points");
-            results_[run.benchmark_name()] = {ns, points == run.counters.end() ? 1.0 : double(points->second)};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-34s %12s %12s %10s %12s\n", "case", "fast ns", "reference ns", "ratio", "ns/point");
-        for (const auto& [name, result] : results_) {
-            const auto slash = name.rfind("/fast");
-            if (slash == std::string::npos) continue;
-            const auto reference = results_.find(name.substr(0, slash) + "/reference");
-            if (reference == results_.end()) continue;
-            std::printf("%-34s %12.0f %12.0f %9.1fx %12.3f\n", name.substr(0, slash).c_str(), result.ns,
-                        reference->second.ns, reference->second.ns / result.ns, result.ns / result.points);
-        }
-        for (const auto& [name, result] : results_) {
-            if (name.find('/') == std::string::npos) std::printf("%-34s %12.0f ns\n", name.c_str(), result.ns);
-        }
-    }
-
-private:
-    struct Result { double ns; double points; };
-    std::map<std::string, Result> results_;
-};
-
 }  // namespace
 }  // namespace tavix
 
 int main(int argc, char** argv) {
     using namespace tavix;
-    for (bool fast : {false, true}) {
-        const std::string kind = fast ? "/fast" : "/reference";
-        benchmark::RegisterBenchmark(("carve 201 into 720x720" + kind).c_str(),
-                                     [fast](benchmark::State& s) { carveCase(s, 720, 720, fast); });
-        benchmark::RegisterBenchmark(("carve 201 into 2000x1000" + kind).c_str(),
-                                     [fast](benchmark::State& s) { carveCase(s, 2000, 1000, fast); });
-        benchmark::RegisterBenchmark(("bullet flight hit search" + kind).c_str(),
-                                     [fast](benchmark::State& s) { flightCase(s, fast); });
-        benchmark::RegisterBenchmark(("walk 300 steps" + kind).c_str(),
-                                     [fast](benchmark::State& s) { walkCase(s, fast); });
-        benchmark::RegisterBenchmark(("crater blend 201 in 128 tiles" + kind).c_str(),
-                                     [fast](benchmark::State& s) { blendCase(s, fast); });
-    }
+    benchmark::RegisterBenchmark("carve 201 into 720x720", [](benchmark::State& s) { carveCase(s, 720, 720); });
+    benchmark::RegisterBenchmark("carve 201 into 2000x1000", [](benchmark::State& s) { carveCase(s, 2000, 1000); });
+    benchmark::RegisterBenchmark("bullet flight hit search", flightCase);
+    benchmark::RegisterBenchmark("walk 300 steps", walkCase);
+    benchmark::RegisterBenchmark("crater blend 201 in 128 tiles", blendCase);
     benchmark::RegisterBenchmark("shot replay (search, carve, flight, blend)", shotReplay);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -37,7 +37,7 @@ std::size_t unicodeBreakLength(std::string_view text, std::size_t i) {
 bool needsEscape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F || unicodeBreakLength(text, i) != 0) return true;
+        if (c < 0x20 || c == 0x7F || c == '\\' || unicodeBreakLength(text, i) != 0) return true;
     }
     return false;
 }
@@ -56,6 +56,8 @@ std::string ClientLog::escape(std::string_view outside) {
                 out += hex;
             }
             i += length - 1;
+        } else if (c == '\\') {
+            out += "\\\\";  // so that a written "\n" never reads like an escaped line break
         } else if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {

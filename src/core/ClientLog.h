@@ -15,7 +15,9 @@ public:
     static constexpr const char* fileName = "CLog.txt";
 
     static void write(std::string_view line);              // appends "\n" + line (control characters escaped)
-    static std::string escape(std::string_view outside);    // control characters as \n, \r, \t, \xNN: one line, no forged lines
+    // Control characters as \n, \r, \t, \xNN and the backslash itself as \\: one line, no forged
+    // lines, and no text that reads like an escape it is not.
+    static std::string escape(std::string_view outside);
     static std::filesystem::path path();                    // the log file in use
     static void setFolder(const std::filesystem::path& folder);  // tests: log elsewhere; empty = documents folder
 };

@@ -2,6 +2,8 @@
 
 #include "net/Message.h"
 
+#include <limits>
+
 namespace tavix::room_messages {
 
 BoardList readBoardList(Message& message) {
@@ -158,6 +160,9 @@ ChosenMap readChosenMap(Message& message) {
         plan.setPosX(message.readInt());
         plan.setPosY(message.readInt());
         plan.setPosZ(message.readInt());
+        // A terrain layer's collision file goes by the negated id, which this one has not.
+        if (plan.posZ() == MapPlan::kTerrainDepth && plan.imgID() == std::numeric_limits<std::int32_t>::min())
+            throw MessageValueError();
         chosen.plans.push_back(std::move(plan));
     }
     return chosen;

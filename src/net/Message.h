@@ -33,6 +33,13 @@ public:
     MessageRangeError() : std::out_of_range("MessageRangeError") {}
 };
 
+// A field holds a value the client cannot take (one whose arithmetic would overflow, a size
+// beyond bounds): the reader refuses the message whole, as one cut short.
+class MessageValueError : public std::out_of_range {
+public:
+    MessageValueError() : std::out_of_range("MessageValueError") {}
+};
+
 class Message {
 public:
     static constexpr std::size_t maxUTFBytes = 32767;  // longest text readUTF accepts; writeUTF cuts there

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,7 +19,7 @@ class ClientLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("tavix-clog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("tavix-clog-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
@@ -88,12 +90,16 @@ TEST_F(ClientLogTest, OutsideTextCannotForgeALine) {
         {"bell\x07\x7f", "bell\\x07\\x7F"},
         {"next\xC2\x85line", "next\\xC2\\x85line"},
         {"sep\xE2\x80\xA8x", "sep\\xE2\\x80\\xA8x"},
+        // A backslash and an "n" sent as text must not read like an escaped line break.
+        {"A\\nB", "A\\\\nB"},
+        {"C:\\", "C:\\\\"},
     };
     for (const auto& c : cases) EXPECT_EQ(ClientLog::escape(c.outside), c.escaped) << c.escaped;
 
     // write() keeps one entry on one line even when a caller forgot to escape.
     ClientLog::write("server says\nFAKE_LINE");
-    EXPECT_EQ(contents(), "\nserver says\\nFAKE_LINE");
+    ClientLog::write("server says\\nFAKE_LINE");
+    EXPECT_EQ(contents(), "\nserver says\\nFAKE_LINE\nserver says\\\\nFAKE_LINE");
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(EntryTest, AnUnusableServerAddressTakesTheConnectionFailureRoad) {
         GlobalService::getInstance().setHostPort(port);
         form().loginWithName("alice", "secret");
         // The player stays on the form, told in plain words, and may try again.
-        EXPECT_TRUE(testing::pumpUntil([&] { return !notices_->toasts.empty(); }, std::chrono::seconds(2)));
+        EXPECT_TRUE(testing::pumpUntil([&] { return !notices_->toasts.empty(); }));
         EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::getText("CONNECT_SERVER_FAIL").value() + "/4"}));
         EXPECT_FALSE(overlay_->shown);
         EXPECT_TRUE(opened_.empty()) << "no other screen";

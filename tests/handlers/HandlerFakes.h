@@ -8,6 +8,7 @@
 #include "net/GlobalMessageHandler.h"
 #include "net/Message.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/SeedRecorder.h"
 
 #include <sstream>
 #include <string>
@@ -43,6 +44,7 @@ public:
 
 // The message through the real dispatcher (reader side), then its companion (main thread).
 inline void deliver(const Message& message) {
+    recordSeed(message.plaintext());  // for the fuzz corpora, when asked for
     Message copy = message;
     GlobalMessageHandler::getInstance().onMessage(copy);
     platform::MainQueue::drain();

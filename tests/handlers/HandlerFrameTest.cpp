@@ -169,7 +169,7 @@ TEST_F(HandlerFrameTest, AWaitingHandOverHoldsTheReaderUntilTheMainThreadRanIt) 
         HandlerFrame::handOverAndWait([] {});
         released = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (platform::MainQueue::pending() == 0) std::this_thread::yield();  // the reader waits now
     platform::MainQueue::shutdown();  // the main thread never runs it: shutdown must not leave the reader stuck
     stuck.join();
     EXPECT_TRUE(released);

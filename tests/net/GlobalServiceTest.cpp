@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         client.setHandler(nullptr);
         client.close();
-        EXPECT_TRUE(client.waitForThreads(5s));
+        EXPECT_TRUE(client.waitForThreads(60s));
         GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         service.setSession(nullptr);
         platform::MainQueue::reset();

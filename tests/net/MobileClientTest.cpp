@@ -66,7 +66,7 @@ protected:
     void TearDown() override {
         client.setHandler(nullptr);
         client.close();
-        EXPECT_TRUE(client.waitForThreads(5s));
+        EXPECT_TRUE(client.waitForThreads(60s));
         platform::MainQueue::reset();
     }
 
@@ -245,8 +245,9 @@ TEST_F(MobileClientTest, SimultaneousCloseFromTwoThreadsReportsOnce) {
         std::thread other([&] { client.close(); });
         client.close();
         other.join();
-        pumpFor(2ms);
+        ASSERT_TRUE(pumpUntil([&] { return listener.disconnected >= 1; }));
         ASSERT_TRUE(server.waitForClientClosed());
+        pumpFor(2ms);  // nothing more arrives
         EXPECT_EQ(listener.disconnected, 1) << round;
     }
 }

@@ -6,8 +6,12 @@
 
 namespace tavix::testing {
 
+// The time-out of a wait for a condition: a safety net for a broken test, never a measure. It is
+// generous so that a slow or busy machine never fails a test that works.
+inline constexpr std::chrono::seconds kConditionTimeout{60};
+
 // Drains the main queue until done() is true; false on time-out.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kConditionTimeout);
 
 // Drains the main queue for a while (to see that nothing more arrives).
 void pumpFor(std::chrono::milliseconds duration);

@@ -1,5 +1,9 @@
 #include "support/ScriptedGameServer.h"
 
+#ifdef TAVIX_RECORD_SEEDS
+#include "support/SeedRecorder.h"
+#endif
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -147,6 +151,9 @@ ScriptedGameServer& ScriptedGameServer::onClosed(ClosedHandler handler) {
 }
 
 void ScriptedGameServer::Connection::send(const Message& message) {
+#ifdef TAVIX_RECORD_SEEDS
+    recordSeed(message.plaintext());
+#endif
     const auto tea = server_.cipher();
     if (tea) server_.writeLocked(socket_, frameFor(*tea, message.plaintext()));
 }
@@ -164,6 +171,9 @@ void ScriptedGameServer::sendFrame(std::span<const std::uint8_t> plaintext) {
         tea = tea_;
     }
     if (client < 0 || !tea) throw std::logic_error("scripted server: no client has shaken hands");
+#ifdef TAVIX_RECORD_SEEDS
+    recordSeed(plaintext);
+#endif
     writeLocked(client, frameFor(*tea, plaintext));
 }
 

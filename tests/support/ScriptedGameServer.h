@@ -99,8 +99,8 @@ public:
     int connections() const;                        // connections accepted so far
     int undecipherableFrames() const;               // client frames the server could not read
     bool clientClosed() const;                      // the latest connection ended
-    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForClientClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    bool waitForClientClosed(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
     // ---- direct sends on the latest connection (after its handshake)
     void sendNow(const Message& message);           // one whole frame

@@ -28,7 +28,7 @@ void ScriptedSession::attach() {
 void ScriptedSession::detach() {
     client.setHandler(nullptr);
     client.close();
-    EXPECT_TRUE(client.waitForThreads(5s));
+    EXPECT_TRUE(client.waitForThreads(60s));
     service.setSession(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "core/model/RoomRecords.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavix {
 
@@ -8,7 +9,8 @@ void Map::setReceivedPlans(const std::vector<MapPlan>& received) {
     std::vector<MapPlan> layers;
     layers.reserve(received.size() * 2);
     for (const auto& layer : received) {
-        if (layer.posZ() == MapPlan::kTerrainDepth) {
+        // The lowest id has no negation: such a layer (refused when read) gets no collision half.
+        if (layer.posZ() == MapPlan::kTerrainDepth && layer.imgID() != std::numeric_limits<std::int32_t>::min()) {
             MapPlan collision;
             collision.setImgID(0 - layer.imgID());
             collision.setPosX(layer.posX());

@@ -18,14 +18,19 @@ using Archive = std::unique_ptr<void, decltype(&unzClose)>;
 
 Archive openArchive(const std::filesystem::path& path) { return Archive(unzOpen64(path.c_str()), &unzClose); }
 
-// The current entry's bytes; nullopt when it cannot be read whole.
+constexpr std::size_t kMaxEntryBytes = 64u << 20;  // a larger entry is refused, whatever it claims
+
+// The current entry's bytes; nullopt when it cannot be read whole or is too large.
 std::optional<std::string> readCurrent(unzFile archive, std::uint64_t expectedSize) {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return std::nullopt;
+    if (expectedSize > kMaxEntryBytes || unzOpenCurrentFile(archive) != UNZ_OK) return std::nullopt;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expectedSize, 64u << 20)));
+    bytes.reserve(static_cast<std::size_t>(expectedSize));
     char buffer[16384];
     int read = 0;
-    while ((read = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(read));
+    while ((read = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0) {
+        if (bytes.size() + static_cast<std::size_t>(read) > kMaxEntryBytes) break;  // more than it claimed
+        bytes.append(buffer, static_cast<std::size_t>(read));
+    }
     const bool whole = unzCloseCurrentFile(archive) == UNZ_OK && read == 0;
     if (!whole) return std::nullopt;
     return bytes;

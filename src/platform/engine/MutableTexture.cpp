@@ -19,7 +19,7 @@ MutableTexture::Ptr MutableTexture::create(int width, int height) {
 MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
     auto path = ResourcePaths::resolve(image);
     if (path.empty()) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    SDL_Surface* loaded = detail::loadPicture(path.string());
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -29,6 +30,13 @@ struct TextureData {
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
 };
+
+// A picture file decoded into a surface, when its header shows a PNG, JPEG or BMP of at most
+// kMaxPictureSide pixels a side and kMaxPicturePixels in all; any other file gives nullptr
+// before the decoder runs, so a downloaded file cannot make it allocate without bound.
+constexpr int kMaxPictureSide = 8192;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
+SDL_Surface* loadPicture(const std::string& path);  // the caller frees it
 
 enum class Blend { Normal, Additive, None };
 

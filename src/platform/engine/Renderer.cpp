@@ -299,7 +299,7 @@ std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) 
 
 std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path) {
     if (!sdl_ || path.empty()) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* surface = loadPicture(path);
     if (!surface) return nullptr;
     auto data = textureFromSurface(surface);
     SDL_FreeSurface(surface);

@@ -92,7 +92,7 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<vo
     }
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
     std::thread([nameOrPath, path, done = std::move(done)]() mutable {
-        std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : IMG_Load(path.c_str()),
+        std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
                                              [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
         MainQueue::post([nameOrPath, surface, done = std::move(done)] {
             TexturePtr texture;

@@ -66,6 +66,12 @@ std::size_t MainQueue::drain() {
     return batch.size();
 }
 
+std::size_t MainQueue::pending() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.tasks.size();
+}
+
 bool MainQueue::isMainThread() {
     auto& s = state();
     std::lock_guard lock(s.mutex);

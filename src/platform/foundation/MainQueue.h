@@ -15,6 +15,7 @@ public:
     static void postAndWait(Task task);          // runs on the main thread, returns when it has run
                                                  // (runs at once when called on the main thread)
     static std::size_t drain();                  // main thread: runs what is queued; returns the count
+    static std::size_t pending();                // tasks queued, not yet run (a postAndWait caller is waiting)
     static bool isMainThread();                  // true on the thread that owns the queue
     static void bindToCurrentThread();           // the calling thread becomes the main thread
     static void wake();                          // unblocks a postAndWait caller whose queue was shut down

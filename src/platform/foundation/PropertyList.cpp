@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace tavix::platform {
 namespace {
@@ -19,6 +20,64 @@ struct NodeDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using OwnedNode = std::unique_ptr<void, NodeDeleter>;
+
+// Reads a big-endian unsigned number of `size` bytes at `at`; nullopt past the end or for a
+// size over 8.
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at, std::uint64_t size) {
+    if (size == 0 || size > 8 || at > bytes.size() || bytes.size() - at < size) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::uint64_t i = 0; i < size; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The binary reader of the system's property-list library takes a dictionary whose keys are
+// not texts and then stops the program when the dictionary is read. A binary list is read only
+// when its objects lie apart between its header and its offset table and every dictionary in it
+// has distinct text keys.
+bool binaryDictionariesHaveTextKeys(std::string_view bytes) {
+    if (bytes.size() < 8 + 32) return false;
+    const std::uint64_t trailer = bytes.size() - 32;
+    const auto offsetSize = bigEndian(bytes, trailer + 6, 1);
+    const auto refSize = bigEndian(bytes, trailer + 7, 1);
+    const auto objects = bigEndian(bytes, trailer + 8, 8);
+    const auto table = bigEndian(bytes, trailer + 24, 8);
+    if (!offsetSize || !refSize || !objects || !table || *offsetSize == 0 || *offsetSize > 8 || *refSize == 0 ||
+        *refSize > 8 || *objects > bytes.size() || *table > trailer || (trailer - *table) / *offsetSize < *objects)
+        return false;
+    // Objects lie between the header and the offset table, each at an offset of its own.
+    const auto markerOf = [&](std::uint64_t object) -> std::optional<std::uint8_t> {
+        const auto offset = bigEndian(bytes, *table + object * *offsetSize, *offsetSize);
+        if (!offset || *offset < 8 || *offset >= *table) return std::nullopt;
+        return static_cast<std::uint8_t>(bytes[*offset]);
+    };
+    std::set<std::uint64_t> offsets;
+    for (std::uint64_t object = 0; object < *objects; ++object) {
+        const auto offset = bigEndian(bytes, *table + object * *offsetSize, *offsetSize);
+        const auto marker = markerOf(object);
+        if (!offset || !marker || !offsets.insert(*offset).second) return false;
+        if ((*marker >> 4) != 0xD) continue;  // not a dictionary
+        std::uint64_t count = *marker & 0xF;
+        std::uint64_t keys = *offset + 1;
+        if (count == 0xF) {  // the count follows as an integer object
+            const auto intMarker = bigEndian(bytes, keys, 1);
+            if (!intMarker || (*intMarker >> 4) != 0x1 || (*intMarker & 0xF) > 3) return false;
+            const std::uint64_t intSize = std::uint64_t{1} << (*intMarker & 0xF);
+            const auto counted = bigEndian(bytes, keys + 1, intSize);
+            if (!counted) return false;
+            count = *counted;
+            keys += 1 + intSize;
+        }
+        if (count > bytes.size()) return false;
+        std::set<std::uint64_t> keysSeen;  // a dictionary names each key once
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const auto key = bigEndian(bytes, keys + i * *refSize, *refSize);
+            if (!key || *key >= *objects || !keysSeen.insert(*key).second) return false;
+            const auto keyMarker = markerOf(*key);
+            if (!keyMarker || ((*keyMarker >> 4) != 0x5 && (*keyMarker >> 4) != 0x6)) return false;
+        }
+    }
+    return true;
+}
 
 std::optional<PlistValue> convert(plist_t node, int depth) {
     if (depth > kMaximumDepth) return std::nullopt;
@@ -98,6 +157,7 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
 
 std::optional<PlistValue> PropertyList::parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (bytes.starts_with("bplist00") && !binaryDictionariesHaveTextKeys(bytes)) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     if (!root) return std::nullopt;

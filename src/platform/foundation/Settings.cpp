@@ -1,6 +1,7 @@
 #include "platform/foundation/Settings.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
@@ -36,7 +37,7 @@ void load(State& s) {
     s.file = Paths::settings() / "settings.json";
     if (!Files::exists(s.file)) return;
     auto text = Files::read(s.file);
-    json parsed = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
+    json parsed = text ? Json::parse(*text).value_or(json(json::value_t::discarded)) : json(json::value_t::discarded);
     if (!parsed.is_object()) {
         consoleLog("Settings: unreadable " + s.file.string() + ", starting empty");
         return;

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 
 namespace tavix::platform {
 namespace {
@@ -54,6 +56,10 @@ int toMixerVolume(float volume) {
 bool ensureDevice(State& s) {
     if (s.device == Device::Open) return true;
     if (s.device == Device::Unavailable) return false;
+    if (!SoundPlayer::soundOutputPresent()) {  // silent, and quiet about it
+        s.device = Device::Unavailable;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         consoleLog(std::string("SoundPlayer: no audio, running silently: ") + SDL_GetError());
         s.device = Device::Unavailable;
@@ -137,6 +143,24 @@ bool loadMusic(State& s, std::string_view fileName) {
 }
 
 }  // namespace
+
+std::filesystem::path SoundPlayer::runtimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return folder ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+bool SoundPlayer::soundOutputPresent(const std::filesystem::path& devices, const std::filesystem::path& runtime) {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    std::error_code error;
+    if (!runtime.empty())
+        for (const auto& socket : {runtime / "pulse" / "native", runtime / "pipewire-0"})
+            if (std::filesystem::exists(socket, error)) return true;
+    if (std::filesystem::exists(devices / "dsp", error)) return true;
+    for (std::filesystem::directory_iterator it(devices / "snd", error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with("pcm")) return true;
+    return false;
+}
 
 void SoundPlayer::playEffect(std::string_view fileName) {
     auto& s = state();

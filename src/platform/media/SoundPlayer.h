@@ -6,6 +6,7 @@
 // Main thread.
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 namespace tavix::platform {
@@ -26,6 +27,13 @@ public:
     static void setEffectsVolume(float volume);   // 0 silent .. 1 full
     static void setMusicVolume(float volume);     // 0 silent .. 1 full
     static bool audioAvailable();                 // opens the device if it is not open yet
+    // Whether the machine shows a way to play sound: an audio driver named in SDL_AUDIODRIVER, a
+    // sound server's socket in the runtime folder (PulseAudio, PipeWire), or a playback device
+    // under the device folder. Without one the device is never opened, so nothing probes the
+    // sound system and fills the console with its complaints: the game just plays nothing.
+    static bool soundOutputPresent(const std::filesystem::path& devices = "/dev",
+                                   const std::filesystem::path& runtime = runtimeFolder());
+    static std::filesystem::path runtimeFolder();  // XDG_RUNTIME_DIR, or empty
     static std::size_t cachedEffects();
     static void shutdown();                       // stops and frees everything, closes the device, restores the switches
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 
 namespace tavix {
@@ -51,6 +52,10 @@ TEST(RoomRecordsTest, EveryTerrainLayerGetsItsCollisionHalfAndOtherLayersNone) {
     EXPECT_EQ(rebuilt.plans().size(), 1u);
     EXPECT_EQ(rebuilt.terrainCollisionPlan(), nullptr);
     EXPECT_EQ(rebuilt.terrainColourPlan(), nullptr);
+
+    // The lowest id cannot be negated: that layer stands alone, and nothing overflows.
+    rebuilt.setReceivedPlans({layer(std::numeric_limits<std::int32_t>::min(), 0)});
+    EXPECT_EQ(idsDepthsAndPositions(rebuilt), (std::vector<Row>{{std::numeric_limits<std::int32_t>::min(), 0, 0, 0}}));
 }
 
 TEST(RoomRecordsTest, MapListsSortByLevelThenId) {

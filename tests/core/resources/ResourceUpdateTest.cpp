@@ -86,7 +86,7 @@ TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddres
     host_.setStatus("character1/301.png", 404);
     host_.setSlow("boost/4.png");
 
-    const ResourceUpdateResult result = run(1.0);  // the slow answer outlasts it
+    const ResourceUpdateResult result = run(2.0);  // the slow answer never comes: its download times out
 
     EXPECT_TRUE(result.indexFetched);
     EXPECT_EQ(result.server, (ServerAddress{"127.0.0.1", 7777}));

@@ -229,6 +229,13 @@ TEST_F(RoomHandlerTest, TheChosenMapSplitsEachTerrainLayerAndIsStoredEvenForAnot
 
     deliver(chosen(kBoard));
     EXPECT_EQ(waiting.calls, std::vector<std::string>{"onChoseMap"});
+
+    // A terrain layer whose id cannot be negated is refused with its message: nothing changes.
+    EXPECT_THROW(deliver(Msg(104).byte(26).i32(kRoom).i32(kBoard).i32(22).utf("Bad").i32(1600).i32(900).i32(5).byte(1)
+                             .i32(std::numeric_limits<std::int32_t>::min()).i32(0).i32(0).i32(0)),
+                 MessageValueError);  // the reader logs it and reads the next frame
+    EXPECT_EQ(registry().map()->mapID(), 21);
+    EXPECT_EQ(waiting.calls, std::vector<std::string>{"onChoseMap"});
 }
 
 TEST_F(RoomHandlerTest, MapListsAreFilledByKindAndSorted) {

@@ -344,8 +344,8 @@ TEST_F(LoginHandlersTest, WaitingAnswersHoldTheReaderUntilTheScreenHasRun) {
         GlobalMessageHandler::getInstance().onMessage(failure);
         readerDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(readerDone);  // the reader waits for the main thread
+    while (platform::MainQueue::pending() == 0) std::this_thread::yield();  // its companion is queued
+    EXPECT_FALSE(readerDone);  // and the reader waits for the main thread to run it
     ASSERT_TRUE(testing::pumpUntil([&] { return readerDone.load(); }));
     reader.join();
     EXPECT_EQ(journal_, (Journal{"LoginScreen opened", "LoginScreen.onLoginFail"}));

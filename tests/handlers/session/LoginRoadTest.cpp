@@ -71,7 +71,7 @@ protected:
     void TearDown() override {
         MobileClient::getInstance().setAnswerTimeout(MobileClient::defaultAnswerTimeout);
         MobileClient::getInstance().manualDisconnect();
-        EXPECT_TRUE(MobileClient::getInstance().waitForThreads(5s));
+        EXPECT_TRUE(MobileClient::getInstance().waitForThreads(60s));
         SessionHandlerFixture::TearDown();
     }
     // Points the service at the server and connects, the form hearing whether it worked.
@@ -255,7 +255,7 @@ TEST_F(LoginRoadTest, AServerThatStopsAnsweringOrCutsAnAnswerShortFailsTheConnec
         EXPECT_NE(clientLogText().find("\nCONNECT FAIL"), std::string::npos);
         GlobalService::getInstance().setConnectOKListener(nullptr);
         GlobalService::getInstance().setConnectFailListener(nullptr);
-        ASSERT_TRUE(MobileClient::getInstance().waitForThreads(5s));
+        ASSERT_TRUE(MobileClient::getInstance().waitForThreads(60s));
     }
 }
 

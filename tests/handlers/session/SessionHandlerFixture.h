@@ -14,6 +14,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "support/RecordingClient.h"
 #include "support/ScriptedGameServer.h"
+#include "support/SeedRecorder.h"
 
 #include <memory>
 #include <vector>
@@ -52,6 +53,7 @@ protected:
     // The message as the connection hands it over, then the main thread's turn.
     void deliver(const Message& message) {
         const auto bytes = message.plaintext();
+        testing::recordSeed(bytes);  // for the fuzz corpora, when asked for
         Message received = Message::fromRawData(std::span<const std::uint8_t>(bytes));
         GlobalMessageHandler::getInstance().onMessage(received);
         platform::MainQueue::drain();

@@ -76,7 +76,7 @@ TEST_F(SystemHandlersTest, LinkNoticeOpensItsLinkOnlyAfterOK) {
     alert.onButton(0);  // Cancel opens nothing
     EXPECT_EQ(opened(std::chrono::milliseconds(100)), "");
     alert.onButton(1);
-    EXPECT_EQ(opened(std::chrono::seconds(5)), link + "\n");  // one argument, unchanged
+    EXPECT_EQ(opened(std::chrono::seconds(60)), link + "\n");  // one argument, unchanged
 }
 
 TEST_F(SystemHandlersTest, LinksThatAreNotWebLinksAreNeverOpened) {

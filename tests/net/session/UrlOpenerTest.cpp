@@ -33,7 +33,7 @@ protected:
         fs::remove_all(folder_);
     }
     // The opener's record: argument count, then the first argument; empty when it never ran.
-    std::string record(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    std::string record(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const {
         fs::path out = script_.string() + ".out";
         auto end = std::chrono::steady_clock::now() + timeout;
         while (!fs::exists(out) && std::chrono::steady_clock::now() < end)

@@ -117,7 +117,7 @@ TEST_F(InputScriptPlay, CommandsReachTheDirectorOnTheirFrames) {
     Log log;
     auto& d = Director::instance();
     d.setOverlay(&log);
-    auto shot = std::filesystem::temp_directory_path() / "tavix-script-shot.png";
+    auto shot = std::filesystem::temp_directory_path() / ("tavix-script-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(shot);
     auto commands = InputScript::parse("wait 2\ntap 10 20\ndrag 0 0 30 60 3\ntype hi\nkey return\nscreenshot " +
                                        shot.string() + "\n");

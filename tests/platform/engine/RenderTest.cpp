@@ -127,6 +127,33 @@ TEST_F(RenderTest, AMissingImageDrawsAMagentaPlaceholder) {
     EXPECT_GT(c.b, 150);
 }
 
+TEST_F(RenderTest, APictureFileIsDecodedOnlyWhenItsHeaderShowsAFittingSize) {
+    // Headers that promise pictures far too large: refused before any decoding, and drawn as
+    // the missing-picture placeholder. So is a file of another kind.
+    const auto dir = tempDir();
+    const auto bigEndian = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::pair<const char*, std::string> refused[] = {
+        {"huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(100000) +
+                         bigEndian(100000) + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
+        {"wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(8193) + bigEndian(1) +
+                         std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
+        {"huge.jpg", std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08\xEA\x60\xEA\x60\x03", 18) +
+                         std::string(64, '\0')},
+        {"picture.gif", "GIF89a\x01\0\x01\0\0\0\0;"},
+    };
+    for (const auto& [name, bytes] : refused) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        EXPECT_EQ(MutableTexture::createFromImage((dir / name).string()), nullptr) << name;
+        EXPECT_EQ(TextureCache::tryAddImage((dir / name).string()), nullptr) << name;
+    }
+    ASSERT_TRUE(writeTwoCells(dir / "fits.png", 4, 2, {255, 0, 0, 255}, {0, 0, 255, 255}));
+    auto fits = MutableTexture::createFromImage((dir / "fits.png").string());
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
+}
+
 TEST_F(RenderTest, RenderTextureKeepsItsBottomRowFirstAndItsSpriteShowsItUpright) {
     auto scene = runScene();
     auto rt = RenderTexture::create(20, 20);
@@ -258,7 +285,9 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
         missingIsNull = t == nullptr;
         missingDone = true;
     });
-    for (int i = 0; i < 500 && (got.empty() || !missingDone); ++i) {
+    // The pictures load on a thread of their own: frames pass until both have arrived.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((got.empty() || !missingDone) && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

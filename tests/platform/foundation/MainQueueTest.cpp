@@ -33,11 +33,8 @@ TEST(MainQueue, PostAndWaitFromAnotherThreadReturnsAfterTheTaskRanOnMain) {
 TEST(MainQueue, ShutdownReleasesAWaiter) {
     MainQueue::reset();
     std::thread worker([] { MainQueue::postAndWait([] {}); });
-    while (true) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        MainQueue::shutdown();
-        break;
-    }
+    while (MainQueue::pending() == 0) std::this_thread::yield();  // the worker waits now
+    MainQueue::shutdown();
     worker.join();
     MainQueue::reset();
 }

@@ -123,3 +123,29 @@ TEST_F(SoundPlayerTest, WithoutAnAudioDeviceEverythingIsSilent) {
     EXPECT_FALSE(SoundPlayer::isMusicPlaying());
     EXPECT_EQ(SoundPlayer::cachedEffects(), 0u);
 }
+
+TEST_F(SoundPlayerTest, WithoutAnySoundOutputTheDeviceIsNeverProbed) {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("PULSE_SERVER");
+    const fs::path devices = bundle_ / "dev";
+    const fs::path runtime = bundle_ / "run";
+    fs::create_directories(devices / "snd");
+    fs::create_directories(runtime);
+    std::ofstream(devices / "snd" / "controlC0");  // a card's control, no playback device
+    EXPECT_FALSE(SoundPlayer::soundOutputPresent(devices, runtime));
+    EXPECT_FALSE(SoundPlayer::soundOutputPresent(devices, ""));
+
+    const std::pair<fs::path, const char*> outputs[] = {
+        {devices / "snd" / "pcmC0D0p", "an ALSA playback device"},
+        {runtime / "pulse" / "native", "a PulseAudio server"},
+        {runtime / "pipewire-0", "a PipeWire server"},
+    };
+    for (const auto& [path, what] : outputs) {
+        fs::create_directories(path.parent_path());
+        std::ofstream{path};
+        EXPECT_TRUE(SoundPlayer::soundOutputPresent(devices, runtime)) << what;
+        fs::remove(path);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // an explicit choice is tried
+    EXPECT_TRUE(SoundPlayer::soundOutputPresent(devices, runtime));
+}

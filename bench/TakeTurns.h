@@ -1,0 +1,39 @@
+#pragma once
+// Two versions of one piece of work measured side by side: every iteration runs both, taking
+// turns at going first, so that a change of the machine's load while the benchmark runs touches
+// both alike and their ratio stays put. Each version's time is taken on its own.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace tavix::bench {
+
+struct TurnTimes {
+    double firstNs = 0;   // mean time of one run of the first version
+    double secondNs = 0;  // of the second
+};
+
+template <class First, class Second>
+TurnTimes takeTurns(benchmark::State& state, First&& first, Second&& second) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration firstTime{}, secondTime{};
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        const bool firstGoesFirst = (turns++ & 1) == 0;
+        const auto start = Clock::now();
+        firstGoesFirst ? first() : second();
+        const auto middle = Clock::now();
+        firstGoesFirst ? second() : first();
+        const auto end = Clock::now();
+        (firstGoesFirst ? firstTime : secondTime) += middle - start;
+        (firstGoesFirst ? secondTime : firstTime) += end - middle;
+    }
+    const auto mean = [&](Clock::duration total) {
+        return turns == 0 ? 0.0 : std::chrono::duration<double, std::nano>(total).count() / double(turns);
+    };
+    return {mean(firstTime), mean(secondTime)};
+}
+
+}  // namespace tavix::bench
