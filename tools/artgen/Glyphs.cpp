@@ -135,11 +135,12 @@ const std::map<std::string, GlyphFn>& glyphs() {
          }},
         {"unfriend", [](const Unit& g) { return unite(person(g, -0.1f, 0.04f, 1.05f), g.line(0.2f, -0.22f, 0.44f, -0.22f, 0.12f)); }},
         {"kick",
-         [](const Unit& g) {  // a boot kicking
-             const Shape boot = blob(g.pts({{-0.22f, -0.36f}, {0.02f, -0.36f}, {0.04f, 0.06f}, {0.36f, 0.12f}, {0.4f, 0.3f},
-                                            {-0.24f, 0.3f}}),
-                                     6);
-             return unite(rotate(boot, g.cx, g.cy, -0.35f), unite(g.line(0.3f, -0.3f, 0.42f, -0.38f, 0.06f), g.line(0.34f, -0.14f, 0.46f, -0.14f, 0.06f)));
+         [](const Unit& g) {  // a boot kicking, with speed lines behind it
+             const Shape boot = grow(g.poly({{-0.26f, -0.42f}, {0.0f, -0.42f}, {0.0f, 0.02f}, {0.3f, 0.06f}, {0.4f, 0.16f}, {0.38f, 0.3f},
+                                             {-0.28f, 0.3f}}),
+                                     g.d(0.04f));
+             const Shape turned = rotate(boot, g.x(0.05f), g.y(0), -0.45f);
+             return uniteAll({turned, g.line(-0.46f, 0.16f, -0.3f, 0.16f, 0.07f), g.line(-0.46f, 0.32f, -0.26f, 0.32f, 0.07f)});
          }},
         {"trade",
          [](const Unit& g) {
@@ -154,10 +155,11 @@ const std::map<std::string, GlyphFn>& glyphs() {
              return unite(up, down);
          }},
         {"phone",
-         [](const Unit& g) {
-             const Shape handle = g.arc(0.08f, -0.06f, 0.3f, 0.14f, kPi * 0.55f, kPi * 1.25f);
-             return uniteAll({handle, rotate(g.rect(-0.36f, 0.06f, 0.18f, 0.14f, 0.04f), g.x(-0.27f), g.y(0.13f), 0.75f),
-                              rotate(g.rect(-0.02f, -0.44f, 0.14f, 0.18f, 0.04f), g.x(0.05f), g.y(-0.35f), 0.75f)});
+         [](const Unit& g) {  // a handset: ear and mouth pieces joined by a curved grip
+             const Shape grip = stroke(g.pts({{-0.22f, -0.3f}, {-0.3f, -0.05f}, {-0.16f, 0.2f}, {0.08f, 0.32f}}), g.d(0.15f), 6);
+             const Shape ear = rotate(g.rect(-0.34f, -0.44f, 0.3f, 0.16f, 0.07f), g.x(-0.19f), g.y(-0.36f), 0.5f);
+             const Shape mouth = rotate(g.rect(0.02f, 0.22f, 0.3f, 0.16f, 0.07f), g.x(0.17f), g.y(0.3f), -0.35f);
+             return uniteAll({grip, ear, mouth});
          }},
         {"forum",
          [](const Unit& g) {
@@ -211,9 +213,16 @@ const std::map<std::string, GlyphFn>& glyphs() {
              return rotate(unite(head, g.rect(-0.08f, -0.2f, 0.12f, 0.62f, 0.04f)), g.cx, g.cy, 0.6f);
          }},
         {"book",
-         [](const Unit& g) {
-             return unite(subtract(g.rect(-0.34f, -0.36f, 0.66f, 0.72f, 0.05f), g.rect(-0.2f, -0.36f, 0.06f, 0.72f, 0)),
-                          g.rect(-0.34f, -0.36f, 0.12f, 0.72f, 0.04f));
+         [](const Unit& g) {  // an open book
+             const Shape left = g.poly({{-0.44f, -0.26f}, {-0.04f, -0.2f}, {-0.04f, 0.34f}, {-0.44f, 0.28f}});
+             const Shape right = g.poly({{0.04f, -0.2f}, {0.44f, -0.26f}, {0.44f, 0.28f}, {0.04f, 0.34f}});
+             std::vector<Shape> lines;
+             for (int i = 0; i < 3; ++i) {
+                 const float y = -0.1f + 0.12f * float(i);
+                 lines.push_back(g.line(-0.36f, y, -0.12f, y + 0.03f, 0.04f));
+                 lines.push_back(g.line(0.12f, y + 0.03f, 0.36f, y, 0.04f));
+             }
+             return subtract(unite(left, right), uniteAll(lines));
          }},
         {"coin",
          [](const Unit& g) {

@@ -10,7 +10,7 @@
 namespace artgen {
 
 Placement avatarPlacement(int width, int height) {
-    return {float(width) * 0.4583f, float(height) * 0.9167f, float(height) / 120.0f, false};
+    return {float(width) * 0.4583f, float(height) * 0.9167f, float(height) / 150.0f, false};
 }
 
 namespace {
