@@ -1,5 +1,6 @@
 #include "platform/engine/Particles.h"
 
+#include "platform/engine/Random.h"
 #include "platform/engine/RenderImpl.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace tavix::platform {
 namespace {
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
-std::uint32_t gSeed = 1;
 
 // The default particle picture: a white dot fading out to its rim, made once per renderer.
 TexturePtr defaultDot() {
@@ -39,7 +39,7 @@ TexturePtr defaultDot() {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
-ParticleSystem::ParticleSystem(int totalParticles) : total_(std::max(0, totalParticles)), random_(gSeed++) {
+ParticleSystem::ParticleSystem(int totalParticles) : total_(std::max(0, totalParticles)) {
     setAnchorPoint({0, 0});
     particles_.reserve(std::size_t(total_));
 }
@@ -136,7 +136,7 @@ void ParticleSystem::setTotalParticles(int n) {
     if (int(particles_.size()) > total_) particles_.resize(std::size_t(total_));
 }
 
-float ParticleSystem::random11() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random_); }
+float ParticleSystem::random11() { return Random::minusOneToOne(); }  // the engine's one seeded source
 
 void ParticleSystem::stopSystem() {
     active_ = false;

@@ -10,7 +10,6 @@
 #include "platform/engine/Node.h"
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -87,7 +86,6 @@ private:
     float elapsed_ = 0;
     bool active_ = true;
     TexturePtr texture_;
-    std::mt19937 random_;
 };
 
 }  // namespace tavix::platform

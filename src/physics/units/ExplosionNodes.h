@@ -1,0 +1,83 @@
+#pragma once
+// Small self-running looks of the battle: the particle trail behind a flying bullet, the plain
+// explosion (a flash that fades over a puff of smoke, then removes itself) and the looping
+// water aura (two circles fading in and out in turn). They run on the engine's actions and
+// timers; none takes input. Main thread only.
+
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavix {
+
+// The trail: grey specks drifting down from wherever the bullet was; the bullet tints it by
+// element. Emitted specks keep their place in the battle layer while the emitter moves.
+class BulletParticle : public platform::ParticleSystem {
+public:
+    using Ptr = std::shared_ptr<BulletParticle>;
+    static Ptr create(int totalParticles = 100);
+    explicit BulletParticle(int totalParticles);
+};
+
+// A five-frame flash ("explosion1.png" to "explosion5.png" of the shared frame cache) over a
+// smoke puff: frames 1 to 4 for 0.1 s each, then frame 4 fades over 0.4 s; the node takes
+// itself off its parent after 1.0 s.
+class NormalExplosionNode : public platform::Node {
+public:
+    using Ptr = std::shared_ptr<NormalExplosionNode>;
+    static Ptr create();
+
+    const platform::Sprite::Ptr& flash() const { return sprite_; }
+    float frameIndex() const { return frameIndex_; }
+
+private:
+    void initFrames();
+    void initSprite();
+    void addSmokeEffect();
+    void changeFrames();
+    void disAppearSprite();
+    void cleanupNode();
+
+    std::vector<platform::SpriteFramePtr> frames_;  // explosion1..5 at 0..4; null where the sheet lacks one
+    platform::Sprite::Ptr sprite_;
+    platform::Action* changeFramesRepeat_ = nullptr;  // owned by the sprite's running actions
+    float frameIndex_ = 1;
+    int frameCount_ = 5;
+};
+
+// The water ring: two circles of "WaterCircle_01.png" to "_04.png" (the "WaterCircle.plist"
+// sheet), each fading in over 0.25 s, holding, fading out over 0.5 s and taking its next frame;
+// the second starts 0.75 s after the first. Its content size is the circle's drawn size.
+class WaterElementNode : public platform::Node {
+public:
+    using Ptr = std::shared_ptr<WaterElementNode>;
+    static Ptr create();
+
+    const platform::Sprite::Ptr& firstSprite() const { return spriteFirst_; }
+    const platform::Sprite::Ptr& secondSprite() const { return spriteSecond_; }
+
+private:
+    void initFrames();
+    platform::Sprite::Ptr createSpriteWithAnimation(int* frameIndex);
+    void createSecondSpriteWithAnimation();
+    void changeFrames(platform::Sprite& sprite, int* frameIndex);
+
+    std::vector<platform::SpriteFramePtr> frames_;  // WaterCircle_01..04 at 0..3
+    float time_ = 0.5f;
+    int firstFrameIndex_ = 0;
+    int secondFrameIndex_ = 2;
+    platform::Sprite::Ptr spriteFirst_;
+    platform::Sprite::Ptr spriteSecond_;
+};
+
+// Loads the named sheet into the shared frame cache and gives the frames of `pattern` (a
+// printf pattern of one number) from `first` to `last`; a frame the cache lacks gives null.
+std::vector<platform::SpriteFramePtr> sheetFrames(const char* sheet, const char* pattern, int first, int last);
+// The frame of `pattern` number n, or null.
+platform::SpriteFramePtr numberedFrame(const char* pattern, int n);
+// An image of the bundle as a texture, or null when it is missing (no placeholder).
+platform::TexturePtr optionalImage(const char* name);
+
+}  // namespace tavix

@@ -1,0 +1,229 @@
+#include "physics/units/Shooter.h"
+
+#include "core/GameResources.h"
+#include "core/resources/ResourceCache.h"
+#include "core/model/AvatarString.h"
+#include "core/model/ItemInfo.h"
+#include "physics/units/ItemCutFile.h"
+#include "platform/engine/Action.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace tavix {
+namespace {
+
+using platform::Sprite;
+using platform::SpriteFrameCache;
+using platform::SpriteFramePtr;
+
+// Item ids of the paper doll's body and its default hair and clothes, by gender 0 and 1.
+constexpr int kBodyItem[2] = {-7, -6};
+constexpr int kDefaultHair[2] = {-2, -1};
+constexpr int kDefaultClothes[2] = {-4, -3};
+
+std::string numbered(const char* pattern, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+struct BossSheet {
+    int type;
+    const char* sheet;
+    const char* pattern;        // frame names, numbered from 1
+    const char* deadFrame;      // the dead picture as a sheet frame, or
+    const char* deadImage;      // as an image file
+};
+
+constexpr BossSheet kBossSheets[] = {
+    {BOSS_MINI, "mini.plist", "Boss_Water_mini_%d.png", "Boss_Water_mini_4.png", nullptr},
+    {BOSS_VALKYRIE, "valkyrie.plist", "Boss_Valkyrie_Fire_%d.png", "Boss_Valkyrie_Firewings_4.png", nullptr},
+    {BOSS_PRINCESS, "princess.plist", "princess_%d.png", "princess_5.png", nullptr},
+    {BOSS_POISON, "boss_poison.plist", "poison_%d.png", nullptr, "poison_dead.png"},
+    {BOSS_ARCHER, "archer.plist", "archer_%d.png", nullptr, "archer_dead.png"},
+    {BOSS_ORB_WATER, "orb_water.plist", "water_%d.png", nullptr, "orb_water_dead.png"},
+    {BOSS_ORB_POISON, "orb_poison.plist", "poi_%d.png", nullptr, "orb_poison_dead.png"},
+    {BOSS_ORB_EARTH, "orb_earth.plist", "earth_%d.png", nullptr, "orb_earth_dead.png"},
+};
+constexpr const char* kWingSheet = "valkyrie_wing.plist";
+constexpr const char* kWingPattern = "Boss_Valkyrie_Firewings_%d.png";
+
+const BossSheet* bossSheet(int type) {
+    for (const BossSheet& sheet : kBossSheets)
+        if (sheet.type == type) return &sheet;
+    return nullptr;
+}
+
+// One item's pieces, cut from its picture as its cut file says, placed in the pose sheet's
+// upward points. A missing picture or cut file (the look-up's fallback) gives no pieces.
+std::vector<Sprite::Ptr> loadItem(int itemId, std::vector<platform::TexturePtr>& textures) {
+    const std::string name = std::to_string(itemId);
+    const std::string picture = GameResources::getCachedResource(name, "ITEM", "png", kResourceCharacter);
+    const std::string cutFile = GameResources::getCachedResource(name, "ITEM", "txt", kResourceText);
+    if (picture == ResourceCache::kFallback || cutFile == ResourceCache::kFallback) {
+        platform::consoleLog("Figure part " + name + " is not downloaded; the figure is drawn without it");
+        return {};
+    }
+    const platform::TexturePtr texture = platform::TextureCache::tryAddImage(picture);
+    const std::optional<std::string> text = platform::Files::read(cutFile);
+    if (texture == nullptr || !text) return {};
+    textures.push_back(texture);
+    const int width = texture->pixelWidth();
+    const int height = texture->pixelHeight();
+    std::vector<Sprite::Ptr> pieces;
+    for (const CutPiece& piece : ItemCutFile::parse(*text)) {
+        // Clipped to the picture: a rectangle reaching outside it draws only what lies inside.
+        const int left = std::max(piece.source.left, 0);
+        const int top = std::max(piece.source.top, 0);
+        const int right = std::min(piece.source.right, width);
+        const int bottom = std::min(piece.source.bottom, height);
+        if (right <= left || bottom <= top) continue;
+        auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(float(piece.destination.left + (left - piece.source.left)),
+                            float(Shooter::kDollSide - piece.destination.bottom + (piece.source.bottom - bottom)));
+        pieces.push_back(std::move(sprite));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int bossType) {
+    std::shared_ptr<Shooter> shooter(new Shooter(bossType));
+    if (bossType == BOSS_PLAYER || bossType == BOSS_FIGURE) {
+        shooter->composeDoll(avatar);
+        // The first animation starts on the main thread's next turn, not inside the constructor.
+        platform::MainQueue::post([weak = std::weak_ptr<Shooter>(shooter)] {
+            if (auto alive = weak.lock()) alive->updateAnimation();
+        });
+    } else {
+        shooter->isBoss_ = true;
+        shooter->isWing_ = bossType == BOSS_VALKYRIE;
+        shooter->setUpBoss();
+        shooter->updateAnimation();
+    }
+    return shooter;
+}
+
+Shooter::Shooter(int bossType)
+    : bossType_(bossType), beginAnimationTime_(-std::numeric_limits<double>::infinity()), nowSprite_(Sprite::create()) {
+    doneLoadingResources_ = true;
+}
+
+Shooter::~Shooter() { platform::consoleLog(" -= Dealloced: Shooter =-"); }
+
+void Shooter::placeNowSprite() {
+    nowSprite_->setAnchorPoint({0.5f, 0.5f});
+    nowSprite_->setScaleX(scaleWidth_);
+    nowSprite_->setScaleY(scaleHeight_);
+    nowSprite_->setPosition(boxSize().width / 2, boxSize().height / 2);
+}
+
+void Shooter::composeDoll(const std::string& avatar) {
+    const AvatarString look = AvatarString::parse(avatar);
+    std::vector<platform::TexturePtr> textures;
+    // Parts in drawing order: body, hair, clothes, hat, staff.
+    enum { kBody, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
+    std::array<std::vector<Sprite::Ptr>, kParts> parts;
+    auto load = [&](int part, int itemId) {
+        for (auto& piece : loadItem(itemId, textures)) parts[std::size_t(part)].push_back(std::move(piece));
+    };
+    const std::optional<std::int32_t> gender = look.gender();
+    if (gender == 0 || gender == 1) {
+        gender_ = *gender;
+        load(kBody, kBodyItem[gender_]);
+    }
+    for (const AvatarGear& gear : look.gears()) {
+        switch (gear.gearType) {
+            case ItemInfo::kStaff: load(kStaffPart, gear.itemId); break;
+            case ItemInfo::kClothes: load(kClothesPart, gear.itemId); break;
+            case ItemInfo::kHat: load(kHatPart, gear.itemId); break;
+            case ItemInfo::kHair: load(kHairPart, gear.itemId); break;
+            default: break;
+        }
+    }
+    if (!look.wears(ItemInfo::kClothes)) load(kClothesPart, kDefaultClothes[gender_]);
+    if (!look.wears(ItemInfo::kHair)) load(kHairPart, kDefaultHair[gender_]);
+
+    render_ = platform::RenderTexture::create(kDollSide, kDollSide);
+    render_->begin();
+    for (const auto& part : parts)
+        for (const auto& piece : part) render_->visitNode(*piece);
+    render_->end();
+    for (const auto& texture : textures) platform::TextureCache::removeTexture(texture);
+
+    // Poses row by row from the sheet's bottom (texture y 0) upward.
+    std::size_t entry = 0;
+    for (int y = 0; y < kDollSide; y += kPoseSide)
+        for (int x = 0; x < kDollSide; x += kPoseSide)
+            frames_[entry++] = platform::SpriteFrame::create(render_->getTexture(),
+                                                             {float(x), float(y), float(kPoseSide), float(kPoseSide)});
+    nowSprite_->setDisplayFrame(getFrameAtX(0, 0));
+    nowSprite_->setFlipY(true);  // the sheet keeps its bottom row first
+    placeNowSprite();
+    doneLoadingResources_ = true;
+}
+
+void Shooter::setUpBoss() {
+    const BossSheet* sheet = bossSheet(bossType_);
+    if (sheet == nullptr) return;  // the gate, and types no sheet belongs to
+    SpriteFrameCache::addSpriteFramesWithFile(sheet->sheet);
+    if (isWing_) {
+        SpriteFrameCache::addSpriteFramesWithFile(kWingSheet);
+        wingSprite_ = Sprite::create();
+        if (auto first = getWingFrame(1)) wingSprite_->setDisplayFrame(first);
+    }
+    if (auto first = getFrame(1)) nowSprite_->setDisplayFrame(first);
+    placeNowSprite();
+    if (wingSprite_ != nullptr) {
+        wingSprite_->setAnchorPoint({0.5f, 0.5f});
+        wingSprite_->setScaleX(scaleWidth_);
+        wingSprite_->setScaleY(scaleHeight_);
+        wingSprite_->setPosition(boxSize().width / 2, boxSize().height);
+    }
+    isDie_ = false;
+    if (sheet->deadFrame != nullptr) {
+        deadSprite_ = Sprite::createWithSpriteFrameName(sheet->deadFrame);
+    } else {
+        deadSprite_ = Sprite::create(sheet->deadImage);
+    }
+    deadSprite_->setPosition(nowSprite_->getPosition());
+    deadSprite_->setAnchorPoint({0.5f, 0.5f});
+    deadSprite_->setScale(0.5f);
+    deadSprite_->setVisible(false);
+}
+
+SpriteFramePtr Shooter::getFrame(int n) const {
+    const BossSheet* sheet = isBoss_ ? bossSheet(bossType_) : nullptr;
+    return sheet == nullptr ? nullptr : SpriteFrameCache::spriteFrameByName(numbered(sheet->pattern, n));
+}
+
+SpriteFramePtr Shooter::getWingFrame(int n) const {
+    return SpriteFrameCache::spriteFrameByName(numbered(kWingPattern, n));
+}
+
+SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
+    if (isBoss_ || x < 0 || x > 2 || y < 0 || y > 2) return nullptr;
+    return frames_[std::size_t(x - 3 * y + 6)];
+}
+
+void Shooter::initDeadSprite() {
+    deadSprite_ = Sprite::create("death.png");
+    deadSprite_->setPosition(nowSprite_->getPosition());
+    deadSprite_->setAnchorPoint({0.5f, 0.5f});
+    deadSprite_->setScale(0.5f);
+    deadSprite_->setVisible(false);
+    if (platform::Node* parent = nowSprite_->getParent()) parent->addChild(deadSprite_);
+    using platform::MoveBy;
+    deadSprite_->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        {MoveBy::create(1.0f, {0, 2}), MoveBy::create(1.0f, {0, -2}), MoveBy::create(1.0f, {0, -2}),
+         MoveBy::create(1.0f, {0, 2})})));
+}
+
+}  // namespace tavix

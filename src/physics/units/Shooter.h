@@ -1,0 +1,134 @@
+#pragma once
+// The picture of one fighter on the battle map. A player's figure is a paper doll: the body of
+// the gender and the hair, clothes, hat and staff the avatar string names, cut out of their
+// item pictures piece by piece as each item's cut file says and drawn once into a 384 x 384
+// pose sheet of nine 128 x 128 poses (three rows of three). A boss is a ready-made sprite
+// sheet chosen by its boss type. Either way one sprite, nowSprite, shows the fighter; its
+// animations switch poses or sheet frames; a winged boss has a second sprite for its wings,
+// and every fighter has a picture that replaces it while dead.
+//
+// A Shooter is a plain object: the character unit adds its sprites to itself. Animation times
+// run on the engine's clock (platform::Clock), so they keep pace with the frames. Main thread
+// only.
+
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/Sprite.h"
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+// What a fighter's picture is made of: 0 and 1 a paper doll from an avatar string (0 a player,
+// 1 a boss with a figure of its own), 2 to 10 a boss sprite set; 7 (the gate) has no picture.
+enum BossType : int {
+    BOSS_PLAYER = 0,
+    BOSS_FIGURE = 1,
+    BOSS_MINI = 2,
+    BOSS_VALKYRIE = 3,
+    BOSS_PRINCESS = 4,
+    BOSS_POISON = 5,
+    BOSS_ARCHER = 6,
+    BOSS_GATE = 7,
+    BOSS_ORB_WATER = 8,
+    BOSS_ORB_POISON = 9,
+    BOSS_ORB_EARTH = 10,
+};
+
+// The animation a fighter's picture is asked to play.
+enum ShooterAnimation : int {
+    ANIM_STAND = 0,       // standing; the immortal hold while the immortal status is on
+    ANIM_HOLD = 1,        // the hold animation whatever the immortal status
+    ANIM_MOVE = 2,
+    ANIM_READY_FIRE = 3,  // charging a shot; plays once and keeps its last frame
+    ANIM_FIRE = 4,        // releasing a shot; plays once and keeps its last frame
+    ANIM_FALL_DOWN = 5,
+    ANIM_DAMAGED = 6,     // not while immortal
+    ANIM_DIE = 7,         // sticky: afterwards only ANIM_REBORN is honoured
+    ANIM_REBORN = 8,      // honoured only while dead
+};
+
+class Shooter : public std::enable_shared_from_this<Shooter> {
+public:
+    static constexpr float kBaseScale = 0.45f;    // nowSprite's scale for every kind
+    static constexpr int kDollSide = 384;         // the pose sheet
+    static constexpr int kPoseSide = 128;         // one pose, and one boss frame
+    static constexpr int kNoBody = -1;            // gender field other than 0 or 1
+
+    // initWithAvata:bossType:. For a boss the string is not read. A paper doll composes at
+    // once and queues its first animation update on the main thread.
+    static std::shared_ptr<Shooter> initWithAvata(const std::string& avatar, int bossType);
+    Shooter(const Shooter&) = delete;
+    Shooter& operator=(const Shooter&) = delete;
+    ~Shooter();
+
+    // ---- frames
+    platform::SpriteFramePtr getFrame(int n) const;          // boss sheet frame n (from 1); null for none
+    platform::SpriteFramePtr getWingFrame(int n) const;      // the winged boss's wing frame n
+    platform::SpriteFramePtr getFrameAtX(int x, int y) const;  // pose (column, row from the top); null for a boss
+
+    // ---- sprites and looks
+    const platform::Sprite::Ptr& nowSprite() const { return nowSprite_; }
+    const platform::Sprite::Ptr& deadSprite() const { return deadSprite_; }  // null until made
+    const platform::Sprite::Ptr& wingSprite() const { return wingSprite_; }  // the winged boss only
+    const platform::RenderTexture::Ptr& poseSheet() const { return render_; }  // paper dolls only
+    platform::Size boxSize() const { return {kBaseScale * kPoseSide, kBaseScale * kPoseSide}; }  // 57.6 x 57.6
+    float scaleWidth() const { return scaleWidth_; }
+    float scaleHeight() const { return scaleHeight_; }
+    int bossType() const { return bossType_; }
+    int gender() const { return gender_; }
+    bool isBoss() const { return isBoss_; }
+    bool isWing() const { return isWing_; }
+    bool isDie() const { return isDie_; }
+    bool isImortal() const { return isImortal_; }
+    void setIsImortal(bool immortal) { isImortal_ = immortal; }
+
+    // ---- animations
+    int animation_type() const { return animationType_; }
+    void setAnimation_type(int type) { animationType_ = type; }  // starts nothing by itself
+    // Starts the wanted animation when it differs from the last one started or the running one's
+    // time is over; called once a frame by the character unit.
+    void updateAnimation();
+    int lastAnimationStarted() const { return animationTypeOld_; }
+    float animationTime() const { return animationTime_; }
+    void initDeadSprite();  // the paper doll's dead picture, made on its first death
+
+private:
+    Shooter(int bossType);
+    void composeDoll(const std::string& avatar);
+    void setUpBoss();
+    void placeNowSprite();
+
+    std::vector<platform::SpriteFramePtr> poses(std::initializer_list<std::pair<int, int>> cells) const;
+    std::vector<platform::SpriteFramePtr> sheetFrames(const std::vector<int>& numbers) const;
+    std::vector<platform::SpriteFramePtr> wingFrames(const std::vector<int>& numbers) const;
+    void play(int kind);  // hold, holdImortal, move, readyFire, fire, damaged, fallDown by index
+    void animationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
+    void updateWingAnimationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
+    void die();
+    void reborn();
+
+    int bossType_;
+    int gender_ = 0;
+    bool isBoss_ = false;
+    bool isWing_ = false;
+    bool isDie_ = false;
+    bool isImortal_ = false;
+    bool doneLoadingResources_ = false;
+    float scaleWidth_ = kBaseScale;
+    float scaleHeight_ = kBaseScale;
+    int animationType_ = ANIM_STAND;
+    int animationTypeOld_ = ANIM_STAND;
+    double beginAnimationTime_;  // engine clock seconds; far in the past until the first start
+    float animationTime_ = 0;
+    std::array<platform::SpriteFramePtr, 9> frames_;  // the poses, bottom row of the sheet first
+    platform::RenderTexture::Ptr render_;
+    platform::Sprite::Ptr nowSprite_;
+    platform::Sprite::Ptr deadSprite_;
+    platform::Sprite::Ptr wingSprite_;
+};
+
+}  // namespace tavix

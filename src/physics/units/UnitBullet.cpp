@@ -1,0 +1,192 @@
+#include "physics/units/UnitBullet.h"
+
+#include "core/GameController.h"
+#include "physics/BitmapProcessing.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/ScaledPicture.h"
+#include "physics/SkarnelPhysicSystem.h"
+#include "physics/Truncate.h"
+#include "platform/engine/MutableTexture.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timers.h"
+
+#include <cmath>
+#include <map>
+
+namespace tavix {
+namespace {
+
+std::map<std::pair<std::string, float>, std::shared_ptr<const MutablePicture>>& craterPictures() {
+    static std::map<std::pair<std::string, float>, std::shared_ptr<const MutablePicture>> pictures;
+    return pictures;
+}
+
+}  // namespace
+
+std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::string& name, float scale) {
+    auto& pictures = craterPictures();
+    const auto key = std::make_pair(name, scale);
+    if (auto found = pictures.find(key); found != pictures.end()) return found->second;
+    std::shared_ptr<const MutablePicture> picture;
+    if (scale != 1.0f) {
+        if (auto plain = craterPicture(name, 1.0f)) {
+            // Redrawn at the scaled size, in pixels of the terrain picture.
+            picture = std::make_shared<MutablePicture>(
+                scaledPicture(*plain, int(std::lround(float(plain->width()) * scale)),
+                              int(std::lround(float(plain->height()) * scale))));
+        }
+    } else if (auto image = platform::MutableTexture::createFromImage(name)) {
+        const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
+        picture = std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
+                                                   std::vector<std::uint8_t>(image->data(), image->data() + bytes));
+    } else {
+        platform::consoleLog("Crater picture " + name + " missing; shots leave no visible crater");
+    }
+    pictures.emplace(key, picture);
+    return picture;
+}
+
+void UnitBullet::forgetCraterPictures() { craterPictures().clear(); }
+
+UnitBullet::Ptr UnitBullet::create(int playerID, float explosionX, float explosionY, int explosionID,
+                                   const std::vector<std::shared_ptr<UnitMap>>& maps, std::vector<int> damage,
+                                   int delayTime, float shotX, float shotY, float shotVeloX, float shotVeloY,
+                                   float shotDur, float mapWidth, float mapHeight, float scaleEffect) {
+    auto bullet = std::make_shared<UnitBullet>();
+    bullet->exPos_.setYValue(explosionX, explosionY);
+    bullet->playerID_ = playerID;
+    bullet->exID_ = explosionID;
+    bullet->damages_ = std::move(damage);
+    for (const auto& map : maps) bullet->maps_.push_back(map);
+    bullet->delayTime_ = delayTime;
+    bullet->shotX_ = shotX;
+    bullet->shotY_ = shotY;
+    bullet->shotVx_ = shotVeloX;
+    bullet->shotVy_ = shotVeloY;
+    bullet->shotDuration_ = shotDur;
+    bullet->mapWidth_ = mapWidth;
+    bullet->mapHeight_ = mapHeight;
+    bullet->bulletEffectType_ = 0;
+    bullet->setBulletScaleEffect(scaleEffect);
+    return bullet;
+}
+
+UnitBullet::UnitBullet() : world_(physicsWorld()) { setAnchorPoint({0.5f, 0.5f}); }
+
+UnitBullet::~UnitBullet() = default;
+
+void UnitBullet::setBulletScaleEffect(float scale) {
+    bulletScaleEffect_ = scale;
+    colorEx_ = craterPicture("colorExplosion.png", scale);
+    alphaEx_ = craterPicture("alphaExplosion.png", scale);
+}
+
+void UnitBullet::shot() {
+    delayTime_ -= 1;
+    if (delayTime_ != 0) return;
+    GameController::playSound("sound_fire.mp3");
+    if (world_ != nullptr) {
+        world_->setupOrbit(mOrbit_, Vector2(shotX_, shotY_), Vector2(shotVx_, shotVy_), 1.0f);
+    }
+    mOrbit_.setMDurationMove(shotDuration_);  // the server's flight time, not the searched one
+    _status = kLaunched;
+    launchLooks();
+    setPosition(shotX_, shotY_);
+    if (platform::Node* parent = getParent()) parent->reorderChild(self(), 1);
+    particleFire();
+}
+
+void UnitBullet::update(float seconds) {
+    switch (_status) {
+        case kLaunched:
+            _status = kFlying;
+            if (isExplosion_ && canExplosion_ && world_ != nullptr) {
+                if (bulletScaleEffect_ == 1.0f) {
+                    world_->processExplosionPositionCenter(exID_, exPos_, centerVec_);
+                } else {
+                    world_->processExplosionPositionCenterScale(exID_, exPos_, centerVec_, bulletScaleEffect_);
+                }
+            }
+            break;
+        case kFlying:
+            if (world_ != nullptr && world_->getNextPos(mOrbit_, &bulletPosVec_, seconds)) {
+                mPosition_.set(bulletPosVec_);
+                setPosition(bulletPosVec_.x(), bulletPosVec_.y());
+                isShooting_ = true;
+                if (isVisible()) {
+                    resetGravity(seconds);
+                    updateParticle();
+                }
+                const bool leftTheMap = bulletPosVec_.x() < 0 || bulletPosVec_.x() > mapWidth_ || bulletPosVec_.y() < 0;
+                if (leftTheMap || mOrbit_.mTimeLastMove() >= kMaxFlightSeconds) endFlight(true);
+            } else {
+                endFlight(false);
+            }
+            break;
+        case kArrived:
+            blendAtX(exPos_.x(), exPos_.y());
+            _status = kWaiting;
+            break;
+        default: break;
+    }
+}
+
+void UnitBullet::endFlight(bool outOfRange) {
+    _status = kArrived;
+    isFinishMove_ = true;
+    if (outOfRange) isOutRange_ = true;
+}
+
+void UnitBullet::blendAtX(float x, float y) {
+    const bool explodes = isExplosion_ && !isOutRange_;
+    if (explodes) {
+        switch (bulletEffectType_) {
+            case 101:
+            case 102:
+            case 103:
+            case 104:
+            case 105: particleExplosionElement(bulletEffectType_); break;
+            default: particleExplosion(); break;
+        }
+        const std::shared_ptr<UnitMap> map = maps_.empty() ? nullptr : maps_.front().lock();
+        if (canExplosion_) {
+            setVisible(true);  // a hidden enemy's bullet shows its explosion
+            if (map != nullptr && map->colorMapTexture() != nullptr && colorEx_ != nullptr && alphaEx_ != nullptr) {
+                // The terrain picture's rows run from the top, map points from the bottom: the
+                // crater is centred on the explosion point.
+                const int cornerX = truncateToInt(x - map->mapPosition().x() - float(alphaEx_->width()) / 2);
+                const int cornerY = truncateToInt(map->contentHeight() + map->mapPosition().y() - y -
+                                                  float(alphaEx_->height()) / 2);
+                BitmapProcessing::blendBitmap(colorEx_.get(), map->colorMapTexture().get(), alphaEx_.get(), cornerX,
+                                              cornerY);
+            }
+        }
+        // The pending call keeps the bullet alive until it has run.
+        platform::Timers::after(0.8, [self = std::static_pointer_cast<UnitBullet>(shared_from_this())] {
+            self->releaseBullet();
+        });
+    } else {
+        releaseBullet();
+    }
+}
+
+void UnitBullet::releaseBullet() {
+    if (particle_ != nullptr) {
+        particle_->removeFromParent(true);
+        particle_ = nullptr;
+    }
+    for (const auto& tail : bulletTailArray_) tail->removeFromParent(true);
+    bulletTailArray_.clear();
+    if (bulletSprite_ != nullptr) {
+        bulletSprite_->stopAllActions();
+        bulletSprite_->removeFromParent(true);
+    }
+    isEnd_ = true;
+}
+
+void UnitBullet::setHide() {
+    setVisible(false);
+    if (particle_ != nullptr) particle_->setVisible(false);
+}
+
+}  // namespace tavix

@@ -1,0 +1,227 @@
+#include "UnitsTestSupport.h"
+
+#include "physics/units/Shooter.h"
+
+#include <map>
+
+namespace tavix {
+namespace {
+
+using platform::Color4B;
+
+class ShooterTest : public test::UnitsTest {
+protected:
+    // Reads a render texture back as the upright picture it holds.
+    platform::MutableTexture::Ptr readBack(platform::RenderTexture& target, const std::string& name) {
+        const auto path = root_ / (name + ".png");
+        EXPECT_TRUE(target.saveToFile(path.string()));
+        return platform::MutableTexture::createFromImage(path.string());
+    }
+    static bool same(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+};
+
+// Every figure part is an 8 x 8 square of its own colour, drawn at its own spot of the sheet.
+struct Part {
+    int itemId;
+    Color4B colour;
+    int spotX;  // left edge in the sheet, points from the left; the top edge is 10
+};
+const std::vector<Part> kParts{
+    {-7, {200, 0, 0, 255}, 10},   {-6, {0, 200, 0, 255}, 30},   {-4, {0, 0, 200, 255}, 50},
+    {-3, {200, 200, 0, 255}, 70}, {-2, {200, 0, 200, 255}, 90}, {-1, {0, 200, 200, 255}, 110},
+    {5, {90, 40, 10, 255}, 130},  {3, {10, 90, 40, 255}, 150},  {9, {40, 10, 90, 255}, 170},
+    {11, {250, 250, 250, 255}, 190}, {20, {60, 60, 60, 255}, 210},
+};
+
+TEST_F(ShooterTest, PaperDollLoadsTheBodyTheNamedGearAndOnlyTheMissingDefaults) {
+    for (const Part& part : kParts) {
+        const int left = part.spotX;
+        addPart(part.itemId, 8, 8, part.colour,
+                "0 0 8 8 " + std::to_string(left) + " 10 " + std::to_string(left + 8) + " 18");
+    }
+    listParts();
+    struct Case {
+        std::string avatar;
+        std::vector<int> drawn;
+    };
+    const std::vector<Case> cases{
+        {"1", {-6, -3, -1}},                 // gender only: body, default clothes and hair
+        {"0_2_5", {-7, 5, -4, -2}},          // a hat adds itself; both defaults stay
+        {"1_4_20_3_9", {-6, 9, -3}},         // gear type 4 is skipped; a hair pair drops the default hair
+        {"0_1_11", {-7, 11, -2}},            // a clothes pair drops only the default clothes
+        {"7_0_3", {3, -4, -2}},              // a gender other than 0 or 1: no body, defaults of gender 0
+        {"1_0_3_1", {-6, 3, -3, -1}},        // a last gear type without its item id is skipped
+        {"", {-4, -2}},                      // no string: no body, the defaults of gender 0
+    };
+    for (const Case& c : cases) {
+        const auto shooter = Shooter::initWithAvata(c.avatar, BOSS_PLAYER);
+        ASSERT_NE(shooter->poseSheet(), nullptr);
+        const auto sheet = readBack(*shooter->poseSheet(), "sheet");
+        for (const Part& part : kParts) {
+            const bool wanted = std::find(c.drawn.begin(), c.drawn.end(), part.itemId) != c.drawn.end();
+            EXPECT_EQ(same(sheet->pixelAt(part.spotX + 4, 14), part.colour), wanted)
+                << "avatar '" << c.avatar << "', item " << part.itemId;
+        }
+    }
+}
+
+TEST_F(ShooterTest, PartsAreDrawnBodyHairClothesHatStaffAndEachPieceAsItsCutFileSays) {
+    // Nested squares centred on (60, 60): each later part is smaller, so every ring shows
+    // the part drawn over the one before. The body's cut file holds two pieces, an empty
+    // record between them, and a piece reaching past its picture's edge.
+    const std::map<int, std::pair<int, Color4B>> parts{
+        {-6, {40, {200, 0, 0, 255}}},   {9, {32, {0, 200, 0, 255}}}, {11, {24, {0, 0, 200, 255}}},
+        {5, {16, {200, 200, 0, 255}}},  {3, {8, {250, 250, 250, 255}}},
+    };
+    for (const auto& [item, look] : parts) {
+        const int side = look.first, left = 60 - side / 2;
+        std::string cut = "0 0 " + std::to_string(side) + " " + std::to_string(side) + " " + std::to_string(left) + " " +
+                          std::to_string(left) + " 0 " + std::to_string(left + side);
+        if (item == -6) cut += " 4 4 4 9 200 200 250 250 0 0 60 60 300 300 0 360";
+        addPart(item, side, side, look.second, cut);
+    }
+    listParts();
+    // The string names the staff first; the drawing order is still body, hair, clothes, hat, staff.
+    const auto shooter = Shooter::initWithAvata("1_0_3_2_5_1_11_3_9", BOSS_PLAYER);
+    const auto sheet = readBack(*shooter->poseSheet(), "sheet");
+    EXPECT_TRUE(same(sheet->pixelAt(42, 60), {200, 0, 0, 255}));      // body ring
+    EXPECT_TRUE(same(sheet->pixelAt(46, 60), {0, 200, 0, 255}));      // hair ring
+    EXPECT_TRUE(same(sheet->pixelAt(50, 60), {0, 0, 200, 255}));      // clothes ring
+    EXPECT_TRUE(same(sheet->pixelAt(54, 60), {200, 200, 0, 255}));    // hat ring
+    EXPECT_TRUE(same(sheet->pixelAt(60, 60), {250, 250, 250, 255}));  // staff on top
+    // The clipped piece: only the picture's 40 x 40 shows, where it would have lain whole
+    // (the source's bottom on row 360, so the picture's own bottom on row 340).
+    EXPECT_TRUE(same(sheet->pixelAt(310, 301), {200, 0, 0, 255}));
+    EXPECT_TRUE(same(sheet->pixelAt(339, 339), {200, 0, 0, 255}));
+    EXPECT_EQ(sheet->pixelAt(310, 345).a, 0);
+    EXPECT_EQ(sheet->pixelAt(345, 320).a, 0);
+    EXPECT_EQ(sheet->pixelAt(202, 202).a, 0);  // the empty record drew nothing
+}
+
+TEST_F(ShooterTest, PosesAreCutRowByRowAndShowUprightOnTheFlippedSprite) {
+    // One square in the top-left pose cell, one in the bottom-right.
+    addPart(-6, 128, 128, {200, 0, 0, 255}, "0 0 20 20 10 10 30 30 0 0 20 20 300 300 320 320");
+    listParts();
+    const auto shooter = Shooter::initWithAvata("1", BOSS_PLAYER);
+    EXPECT_EQ(shooter->getFrameAtX(0, 0)->rect, (platform::Rect{0, 256, 128, 128}));
+    EXPECT_EQ(shooter->getFrameAtX(2, 2)->rect, (platform::Rect{256, 0, 128, 128}));
+    EXPECT_EQ(shooter->getFrameAtX(3, 0), nullptr);
+    EXPECT_EQ(shooter->getFrame(1), nullptr);  // a paper doll has no boss sheet
+    EXPECT_EQ(shooter->boxSize(), (platform::Size{57.6f, 57.6f}));
+
+    // nowSprite shows pose (0, 0): drawn unscaled, the square sits at the top left, upright.
+    const auto& sprite = *shooter->nowSprite();
+    EXPECT_EQ(sprite.getPosition(), (platform::Point{28.8f, 28.8f}));
+    EXPECT_FLOAT_EQ(sprite.getScaleX(), 0.45f);
+    auto alone = platform::Sprite::createWithSpriteFrame(shooter->getFrameAtX(0, 0));
+    alone->setFlipY(sprite.isFlipY());
+    alone->setAnchorPoint({0, 0});
+    auto target = platform::RenderTexture::create(128, 128);
+    target->beginWithClear({0, 0, 0, 0});
+    target->visitNode(*alone);
+    target->end();
+    const auto shown = readBack(*target, "pose");
+    EXPECT_EQ(shown->pixelAt(20, 20).r, 200);
+    EXPECT_EQ(shown->pixelAt(20, 108).a, 0);
+    // Pose (2, 2), the bottom-right cell, holds the second square at its bottom right.
+    alone->setDisplayFrame(shooter->getFrameAtX(2, 2));
+    target->beginWithClear({0, 0, 0, 0});
+    target->visitNode(*alone);
+    target->end();
+    EXPECT_EQ(readBack(*target, "pose22")->pixelAt(50, 50).r, 200);
+}
+
+TEST_F(ShooterTest, MissingPartsLeaveTheFigureWithoutThem) {
+    addPart(-6, 8, 8, {200, 0, 0, 255}, "0 0 8 8 10 10 18 18");
+    listParts();  // no hair, no clothes, no cut file for item 4
+    const auto shooter = Shooter::initWithAvata("1_2_4", BOSS_PLAYER);
+    const auto sheet = readBack(*shooter->poseSheet(), "sheet");
+    EXPECT_EQ(sheet->pixelAt(14, 14).r, 200);
+    EXPECT_NE(shooter->getFrameAtX(1, 1), nullptr);
+}
+
+// Each boss kind's sheet, with the frames the Part's tables name.
+class BossShooterTest : public ShooterTest {
+protected:
+    void SetUp() override {
+        ShooterTest::SetUp();
+        const auto grey = [](int i) { return Color4B{std::uint8_t(20 * i), 80, 80, 255}; };
+        writeSheet("mini.plist", numbered("Boss_Water_mini_%d.png", 1, 13), 16, grey);
+        writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 16, grey);
+        writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 16, grey);
+        writeSheet("princess.plist", numbered("princess_%d.png", 1, 5), 16, grey);
+        writeSheet("boss_poison.plist", numbered("poison_%d.png", 1, 13), 16, grey);
+        writeSheet("archer.plist", numbered("archer_%d.png", 1, 13), 16, grey);
+        writeSheet("orb_water.plist", numbered("water_%d.png", 1, 9), 16, grey);
+        writeSheet("orb_poison.plist", numbered("poi_%d.png", 1, 9), 16, grey);
+        writeSheet("orb_earth.plist", numbered("earth_%d.png", 1, 9), 16, grey);
+        for (const char* dead : {"poison_dead.png", "archer_dead.png", "orb_water_dead.png", "orb_poison_dead.png",
+                                 "orb_earth_dead.png", "death.png"})
+            writeSolid(fixtures() / dead, 8, 8, {10, 10, 10, 255});
+    }
+    static bool shows(const platform::Sprite& sprite, const std::string& frame) {
+        return sprite.isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(frame));
+    }
+    static std::string textureName(const platform::Sprite& sprite) {
+        return sprite.getTexture() ? sprite.getTexture()->name() : "";
+    }
+};
+
+TEST_F(BossShooterTest, EachBossKindShowsItsFirstFrameAndHidesItsDeadPicture) {
+    struct Case {
+        int type;
+        std::string first;
+        std::string dead;  // a sheet frame name, or the image file after "file "
+    };
+    const std::vector<Case> cases{
+        {BOSS_MINI, "Boss_Water_mini_1.png", "Boss_Water_mini_4.png"},
+        {BOSS_VALKYRIE, "Boss_Valkyrie_Fire_1.png", "Boss_Valkyrie_Firewings_4.png"},
+        {BOSS_PRINCESS, "princess_1.png", "princess_5.png"},
+        {BOSS_POISON, "poison_1.png", "file poison_dead.png"},
+        {BOSS_ARCHER, "archer_1.png", "file archer_dead.png"},
+        {BOSS_ORB_WATER, "water_1.png", "file orb_water_dead.png"},
+        {BOSS_ORB_POISON, "poi_1.png", "file orb_poison_dead.png"},
+        {BOSS_ORB_EARTH, "earth_1.png", "file orb_earth_dead.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto shooter = Shooter::initWithAvata("1_2_5", c.type);
+        EXPECT_TRUE(shooter->isBoss());
+        EXPECT_EQ(shooter->isWing(), c.type == BOSS_VALKYRIE);
+        EXPECT_TRUE(shows(*shooter->nowSprite(), c.first));
+        EXPECT_EQ(shooter->nowSprite()->getPosition(), (platform::Point{28.8f, 28.8f}));
+        EXPECT_EQ(shooter->getFrameAtX(0, 0), nullptr);
+        ASSERT_NE(shooter->deadSprite(), nullptr);
+        EXPECT_FALSE(shooter->deadSprite()->isVisible());
+        EXPECT_FLOAT_EQ(shooter->deadSprite()->getScale(), 0.5f);
+        if (c.dead.rfind("file ", 0) == 0) {
+            EXPECT_EQ(textureName(*shooter->deadSprite()), c.dead.substr(5));
+        } else {
+            EXPECT_TRUE(shows(*shooter->deadSprite(), c.dead));
+        }
+    }
+    const auto valkyrie = Shooter::initWithAvata("", BOSS_VALKYRIE);
+    ASSERT_NE(valkyrie->wingSprite(), nullptr);
+    EXPECT_EQ(valkyrie->wingSprite()->getPosition(), (platform::Point{28.8f, 57.6f}));
+    EXPECT_TRUE(shows(*valkyrie->wingSprite(), "Boss_Valkyrie_Firewings_1.png"));
+}
+
+TEST_F(BossShooterTest, TheGateAndUnknownKindsHaveNoPictureAndNeverFail) {
+    for (int type : {int(BOSS_GATE), 11, 42, -3}) {
+        SCOPED_TRACE(type);
+        const auto shooter = Shooter::initWithAvata("1", type);
+        EXPECT_TRUE(shooter->isBoss());
+        EXPECT_EQ(shooter->nowSprite()->getTexture(), nullptr);
+        EXPECT_EQ(shooter->deadSprite(), nullptr);
+        EXPECT_EQ(shooter->getFrame(1), nullptr);
+        for (int wanted : {ANIM_STAND, ANIM_MOVE, ANIM_DAMAGED, ANIM_DIE, ANIM_REBORN}) {
+            shooter->setAnimation_type(wanted);
+            shooter->updateAnimation();
+            tick(3);
+        }
+        EXPECT_EQ(shooter->nowSprite()->getTexture(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tavix
