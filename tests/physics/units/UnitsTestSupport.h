@@ -157,6 +157,9 @@ protected:
         json += "}}";
         ASSERT_TRUE(platform::Files::writeAtomically(fixtures() / sheet, json));
     }
+    static platform::SpriteFramePtr frameNamed(const char* pattern, int n) {
+        return platform::SpriteFrameCache::spriteFrameByName(numbered(pattern, n, n).front());
+    }
     static std::vector<std::string> numbered(const char* pattern, int first, int last) {
         std::vector<std::string> names;
         for (int n = first; n <= last; ++n) {
