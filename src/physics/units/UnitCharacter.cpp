@@ -134,7 +134,9 @@ void UnitCharacter::pushLeft() { step(-1.0f, true); }
 
 void UnitCharacter::pushRight() { step(1.0f, true); }
 
+// A step taken while falling is ignored whole: the fall owns the body until it lands.
 void UnitCharacter::step(float velocity, bool push) {
+    if (isDroping_) return;
     if (shooter_ != nullptr) shooter_->setAnimation_type(push ? ANIM_DAMAGED : ANIM_MOVE);
     const int result = world_ != nullptr ? world_->move(*player_, velocity) : 0;
     processMove(result);
