@@ -7,6 +7,7 @@
 #include "net/GlobalService.h"
 #include "net/MobileClient.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/units/UnitCharacter.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/engine/AppHost.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
+    tavix::installBattleUnits();            // the start message's fighters become battle characters
     const int exitCode = AppHost::run(*options, [] {
         tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
         tavix::entry::EntryScreens::install();  // the first-run and login screens

@@ -1,0 +1,269 @@
+// Battle units on the headless engine: one whole replayed shot with its units (two bullets'
+// flights, explosions, carves, crater blends, the changed rectangles of the terrain texture
+// uploaded) on a 2000 x 1000 map, and one drawn battle frame with four fighters, two bullets
+// in flight and their particles on a 720 x 720 map (software renderer, 480 x 320).
+// Pictures the bundle lacks are drawn here into a folder of the run's own.
+
+#include "core/ObjectRegistry.h"
+#include "core/resources/ResourceCache.h"
+#include "physics/CollisionMapFile.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/UnitMap.h"
+#include "physics/units/UnitBullet.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/MutableTexture.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/Sprite.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace tavix {
+namespace {
+
+using platform::Color4B;
+constexpr float kFrame = 1.0f / 60;
+
+std::filesystem::path runFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavix-units-bench-" + std::to_string(::getpid()));
+    return folder;
+}
+
+void writePicture(const std::filesystem::path& path, int width, int height,
+                  const std::function<Color4B(int, int)>& pixel) {
+    auto pixels = platform::MutableTexture::create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels->setPixelAt(x, y, pixel(x, y));
+    auto sprite = platform::Sprite::createWithTexture(pixels->texture());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setFlipY(true);
+    auto target = platform::RenderTexture::create(width, height);
+    target->beginWithClear({0, 0, 0, 0});
+    target->visitNode(*sprite);
+    target->end();
+    target->saveToFile(path.string());
+}
+
+// The engine, a data root and the pictures the bundle lacks; once per run.
+void prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::DirectorOptions options;
+    options.headless = true;
+    platform::Director::instance().start(options);
+    const auto pictures = runFolder() / "pictures";
+    std::filesystem::create_directories(pictures);
+    platform::Paths::setRoot(runFolder() / "root");
+    platform::ResourcePaths::addSearchPath(pictures);
+    const auto missing = [](const char* name) { return platform::ResourcePaths::resolve(name).empty(); };
+    if (missing("colorExplosion.png")) writePicture(pictures / "colorExplosion.png", 201, 201, [](int, int) { return Color4B{60, 40, 20, 200}; });
+    if (missing("alphaExplosion.png")) {
+        writePicture(pictures / "alphaExplosion.png", 201, 201, [](int x, int y) {
+            const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+            return Color4B{std::uint8_t(d < 80 * 80 ? 255 : d < 100 * 100 ? 64 : 0), 0, 0, 255};
+        });
+    }
+    for (const char* name : {"heal_white.png", "heal_frame.png", "particle_mainorange.png", "particle_trailorange.png", "fire.png"})
+        if (missing(name)) writePicture(pictures / name, 32, 8, [](int, int) { return Color4B{240, 220, 200, 255}; });
+    // Figure parts for the fighters: a body, hair and clothes, each one piece per pose.
+    std::vector<std::string> links;
+    for (int item : {-6, -3, -1}) {
+        const std::string base = "http://bench/r/";
+        const std::string picture = base + "character1/" + std::to_string(item) + ".png";
+        const std::string cut = base + "text1/" + std::to_string(item) + ".txt";
+        const auto folder = ResourceCache::getResourceFolder();
+        std::filesystem::create_directories(folder);
+        writePicture(folder / ResourceCache::cacheName(picture), 64, 96, [item](int x, int y) {
+            return Color4B{std::uint8_t(100 - item * 20), std::uint8_t(x * 3), std::uint8_t(y * 2), 255};
+        });
+        std::string text;
+        for (int pose = 0; pose < 9; ++pose) {
+            const int left = (pose % 3) * 128 + 32, top = (pose / 3) * 128 + 16;
+            text += "0 0 64 96 " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(left + 64) +
+                    " " + std::to_string(top + 96) + " ";
+        }
+        platform::Files::writeAtomically(folder / ResourceCache::cacheName(cut), text);
+        links.push_back(picture);
+        links.push_back(cut);
+    }
+    ResourceCache::appendResourceLink("ITEM", "http://bench/r/", links);
+    ResourceCache::setResourceFolderContents();
+}
+
+// Rolling ground over the lower half, and its picture: earth below a grass edge, clear sky.
+CollisionMap rollingGround(int width, int height) {
+    CollisionMap map{width, height, BitVector::allocate(std::int64_t{width} * height)};
+    for (int x = 0; x < width; ++x) {
+        const int top = int(height * 0.45 + height * 0.1 * std::sin(x * 0.01));
+        for (int y = 0; y < top; ++y) BitVector::setTrue(map.bits.get(), std::int64_t{x} * height + y);
+    }
+    return map;
+}
+
+std::shared_ptr<MutablePicture> groundPicture(const CollisionMap& map) {
+    std::vector<std::uint8_t> rgba(std::size_t(map.width) * std::size_t(map.height) * 4);
+    for (int x = 0; x < map.width; ++x)
+        for (int y = 0; y < map.height; ++y) {
+            if (!BitVector::get(map.bits.get(), std::int64_t{x} * map.height + y)) continue;
+            std::uint8_t* p = rgba.data() + (std::size_t(map.height - 1 - y) * std::size_t(map.width) + std::size_t(x)) * 4;
+            p[0] = 120, p[1] = std::uint8_t(80 + (x + y) % 40), p[2] = 40, p[3] = 255;
+        }
+    return std::make_shared<MutablePicture>(map.width, map.height, std::move(rgba));
+}
+
+struct Battle {
+    std::shared_ptr<platform::Scene> scene = platform::Scene::create();
+    platform::Node::Ptr layer = platform::Node::create();
+    std::shared_ptr<UnitMap> map;
+    std::shared_ptr<MutablePicture> picture;
+    std::vector<std::uint8_t> cleanPicture;
+
+    Battle(int width, int height) {
+        prepare();
+        platform::Director::instance().reset();
+        ObjectRegistry::reset();
+        SkarnelPhysicSystem& world = *physicsWorld();
+        world.reset();
+        world.cleanRegistry();
+        auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
+        if (!mask) {
+            mask = CollisionMap{201, 201, BitVector::allocate(201 * 201)};
+            for (int x = 0; x < 201; ++x)
+                for (int y = 0; y < 201; ++y)
+                    if ((x - 100) * (x - 100) + (y - 100) * (y - 100) <= 10000) BitVector::setTrue(mask->bits.get(), x * 201 + y);
+        }
+        world.registerExplosion(mask->bits, mask->width, mask->height);
+        const CollisionMap ground = rollingGround(width, height);
+        const auto file = runFolder() / ("map-" + std::to_string(width) + ".bin");
+        const auto bytes = CollisionMapFile::encode(ground.width, ground.height, ground.bits.get());
+        platform::Files::writeAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        picture = groundPicture(ground);
+        cleanPicture.assign(picture->bytes(), picture->bytes() + std::size_t(width) * std::size_t(height) * 4);
+        UnitMap::setPictureLoader([this](const std::string&) { return picture; });
+        map = UnitMap::create(Vector2(), "ground.png", file);
+        map->initPhysicMap(world);
+        UnitMap::setPictureLoader({});
+        layer->addChild(map);
+        scene->addChild(layer);
+        platform::Director::instance().runWithScene(scene);
+        platform::Director::instance().drawFrame();
+    }
+
+    UnitBullet::Ptr bullet(int element, int delay, Vector2 from, Vector2 velocity, float duration, Vector2 explosion) {
+        auto made = UnitBullet::create(1, explosion.x(), explosion.y(), 0, {map}, {2, 40}, delay, from.x(), from.y(),
+                                       velocity.x(), velocity.y(), duration, map->contentWidth(), map->contentHeight(), 1.0f);
+        made->setIsExplosion(true);
+        made->setCanExplosion(true);
+        made->setBulletEffectType(element);
+        layer->addChild(made);
+        return made;
+    }
+};
+
+// The shot of the server: both bullets from (300, 700) landing on the ground at x = 1000.
+void BM_ShotReplayWithUnits(benchmark::State& state) {
+    Battle battle(2000, 1000);
+    SkarnelPhysicSystem& world = *physicsWorld();
+    const float groundAt1000 = float(int(1000 * 0.45 + 1000 * 0.1 * std::sin(1000 * 0.01)));
+    const float duration = 2.0f;
+    const Vector2 from(300, 700);
+    const Vector2 velocity(350, (groundAt1000 - 700 + 100 * duration * duration) / duration);
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(battle.picture->mutableBytes(), battle.cleanPicture.data(), battle.cleanPicture.size());
+        world.reset();
+        world.addPlan(0, Vector2(), Vector2(1000, 500));  // the uncarved terrain again
+        state.ResumeTiming();
+        std::vector<UnitBullet::Ptr> bullets{battle.bullet(101, 31, from, velocity, duration, Vector2(1000, groundAt1000)),
+                                             battle.bullet(0, 91, from, velocity, duration, Vector2(1000, groundAt1000))};
+        frames = 0;
+        // The fire replay's frame: each bullet steps; an arrival ends the frame's bullets.
+        while (!bullets.empty()) {
+            platform::Director::instance().tick();
+            for (const auto& shot : bullets) {
+                shot->update(kFrame);
+                if (shot->isFinishMove()) {
+                    shot->setIsFinishMove(false);
+                    break;
+                }
+                shot->shot();
+            }
+            for (auto it = bullets.begin(); it != bullets.end(); ++it) {
+                if ((*it)->isEnd()) {
+                    (*it)->removeFromParent();
+                    bullets.erase(it);
+                    break;
+                }
+            }
+            ++frames;
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["uploads"] = battle.picture->applyCount() / double(state.iterations());
+}
+
+// Four fighters, two bullets crossing the sky with their trails, drawn every frame.
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle(720, 720);
+    SkarnelPhysicSystem& world = *physicsWorld();
+    world.setWind(Vector2(0, 200));  // gravity cancelled: the bullets cross slowly and stay up
+    battle.layer->setPosition(-120, -200);
+    std::vector<UnitCharacter::Ptr> fighters;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 150.0f + 140.0f * float(i);
+        const float ground = float(int(720 * 0.45 + 720 * 0.1 * std::sin(x * 0.01)));
+        auto fighter = UnitCharacter::initwithPlayerID(i + 1, Vector2(x, ground + 20), 12, 12, true);
+        fighter->player().setHeal(300);
+        fighter->player().setStrength(60);
+        fighter->setElementType(101 + i);
+        fighter->initShooter(i == 3 ? "0" : "1");
+        fighter->addPlayerToMap();
+        battle.layer->addChild(fighter);
+        fighters.push_back(fighter);
+    }
+    std::vector<UnitBullet::Ptr> bullets;
+    const auto refill = [&] {
+        while (bullets.size() < 2) {
+            const float y = 470.0f - 40.0f * float(bullets.size());
+            bullets.push_back(battle.bullet(101 + int(bullets.size()), 1, Vector2(130, y), Vector2(8, 0), 50, Vector2(600, 300)));
+        }
+    };
+    const auto frame = [&] {
+        for (const auto& fighter : fighters) fighter->update(kFrame);
+        refill();
+        for (const auto& shot : bullets) {
+            shot->update(kFrame);
+            if (!shot->isFinishMove()) shot->shot();
+        }
+        std::erase_if(bullets, [](const UnitBullet::Ptr& shot) {
+            if (!shot->isFinishMove()) return false;
+            shot->removeFromParent();
+            return true;
+        });
+        platform::Director::instance().drawFrame();
+    };
+    for (int i = 0; i < 120; ++i) frame();  // fighters landed, trails full
+    fighters[1]->damdage(40, false);
+    if (const char* shot = std::getenv("TAVIX_BENCH_SCREENSHOT")) platform::Director::instance().saveScreenshot(shot);
+    for (auto _ : state) frame();
+    state.counters["fighters"] = double(fighters.size());
+}
+
+BENCHMARK(BM_ShotReplayWithUnits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavix
