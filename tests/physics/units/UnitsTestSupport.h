@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -215,10 +216,13 @@ protected:
     }
     static bool solid(const BitmapVolume& plan, int x, int y) { return plan.solid(x, y); }
 
-    // Crater pictures of the given side: a colour picture and a mask whose red eats the
-    // terrain's alpha inside a circle of the side's diameter.
+    // Crater pictures of the given side: a scorched rim just inside the circle of the side's
+    // diameter, and a mask whose red eats the terrain's alpha inside that circle.
     void writeCraterPictures(int side) const {
-        writeSolid(fixtures() / "colorExplosion.png", side, side, {40, 20, 10, 255});
+        writePicture(fixtures() / "colorExplosion.png", side, side, [side](int x, int y) {
+            const float r = side / 2.0f, dx = x + 0.5f - r, dy = y + 0.5f - r, d = std::sqrt(dx * dx + dy * dy);
+            return d < r && d > r - 6 ? platform::Color4B{40, 20, 10, 255} : platform::Color4B{0, 0, 0, 0};
+        });
         writePicture(fixtures() / "alphaExplosion.png", side, side, [side](int x, int y) {
             const float r = side / 2.0f, dx = x + 0.5f - r, dy = y + 0.5f - r;
             return platform::Color4B{std::uint8_t(dx * dx + dy * dy < r * r ? 255 : 0), 0, 0, 255};

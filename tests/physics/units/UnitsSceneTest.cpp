@@ -1,0 +1,301 @@
+// The battle units together on the real engine, headless: a generated map, a paper-doll
+// fighter and a winged boss, and a scripted shot of two bullets replayed as the battle's fire
+// replay drives it (the server's start, velocity, flight time, explosion point and damage
+// pairs), with screenshots at the launch, in flight, at the explosion and after the carve.
+// The bundle's art is used wherever it exists; pictures it lacks are drawn as fixtures.
+
+#include "UnitsTestSupport.h"
+
+#include "core/model/Player.h"
+#include "physics/units/UnitBullet.h"
+#include "physics/units/UnitCharacter.h"
+
+#include <cmath>
+#include <set>
+
+namespace tavix {
+namespace {
+
+using platform::Color4B;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWidth = 480, kHeight = 320;  // the map fills the headless screen
+constexpr Color4B kSky{30, 40, 90, 255};
+constexpr int kDollId = 11, kBossId = 900;
+
+int groundTop(int x) { return int(110 + 25 * std::sin(float(x) * 0.02f)); }
+
+class UnitsSceneTest : public test::UnitsTest {
+protected:
+    void SetUp() override {
+        UnitsTest::SetUp();
+        drawMissingArt();
+        // The battle's set-up: its sheets and the explosion mask.
+        for (const char* sheet : {"FireBullet.plist", "FireHit.plist", "explosionSprite.plist"})
+            platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
+        const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
+        ASSERT_TRUE(mask.has_value());
+        maskBits_ = *mask;
+        world().registerExplosion(mask->bits, mask->width, mask->height);
+
+        scene_->addChild(platform::LayerColor::create(kSky), -1);
+        layer_ = platform::Node::create();
+        scene_->addChild(layer_);
+        CollisionMap ground{kWidth, kHeight, BitVector::allocate(kWidth * kHeight)};
+        std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4);
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < groundTop(x); ++y) {
+                BitVector::setTrue(ground.bits.get(), std::int64_t{x} * kHeight + y);
+                std::uint8_t* p = rgba.data() + (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 4;
+                const bool grass = y > groundTop(x) - 6;
+                p[0] = grass ? 70 : 130, p[1] = grass ? 170 : 90, p[2] = grass ? 50 : 40, p[3] = 255;
+            }
+        map_ = addMap(ground, {}, std::make_shared<MutablePicture>(kWidth, kHeight, std::move(rgba)));
+        layer_->addChild(map_);
+
+        listPlayer(kDollId, 0, "Ana");
+        doll_ = fighter(kDollId, 90, BOSS_PLAYER, "1_0_3_1_5", 101);
+        boss_ = fighter(kBossId, 390, BOSS_VALKYRIE, "valkyrie", 105);
+        for (int i = 0; i < 30; ++i) step();  // both stand on the ground
+        ASSERT_FALSE(doll_->isDroping());
+        ASSERT_FALSE(boss_->isDroping());
+    }
+
+    // Pictures, sheets and figure parts the bundle does not hold yet.
+    void drawMissingArt() {
+        const auto missing = [](const std::string& name) { return platform::ResourcePaths::resolve(name).empty(); };
+        const auto orange = [](int i) { return Color4B{255, std::uint8_t(120 + 20 * i), 30, 255}; };
+        if (missing("FireBullet.plist")) writeSheet("FireBullet.plist", numbered("Fireball_0%d.png", 1, 6), 24, orange);
+        if (missing("FireHit.plist")) writeSheet("FireHit.plist", numbered("FireHit_0%d.png", 1, 6), 60, orange);
+        if (missing("explosionSprite.plist")) writeSheet("explosionSprite.plist", numbered("explosion%d.png", 1, 5), 40, orange);
+        const auto violet = [](int i) { return Color4B{std::uint8_t(120 + 8 * i), 40, 200, 255}; };
+        if (missing("valkyrie.plist")) writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 128, violet);
+        if (missing("valkyrie_wing.plist")) writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 128, violet);
+        if (missing("colorExplosion.png")) writeCraterPictures(201);
+        for (const char* name : {"heal_white.png", "heal_frame.png", "particle_trailorange.png", "fire.png"})
+            if (missing(name)) writeSolid(fixtures() / name, name == std::string("heal_frame.png") ? 120 : 100, 10, {255, 255, 255, 255});
+        // Figure parts: each a piece per pose, shifted and tinted by pose, so every pose differs.
+        for (auto [item, colour] : {std::pair{-6, Color4B{230, 190, 150, 255}}, {-1, Color4B{90, 50, 20, 255}},
+                                    {3, Color4B{150, 110, 60, 255}}, {5, Color4B{40, 90, 200, 255}}}) {
+            std::string cut;
+            for (int pose = 0; pose < 9; ++pose) {
+                const int left = (pose % 3) * 128 + 40 + pose * 3, top = (pose / 3) * 128 + 30 + pose;
+                cut += std::to_string(pose * 4) + " 0 " + std::to_string(pose * 4 + 40) + " 60 " + std::to_string(left) + " " +
+                       std::to_string(top) + " 0 " + std::to_string(top + 60) + " ";
+            }
+            addPart(item, 80, 60, colour, cut);
+        }
+        listParts();
+    }
+
+    void listPlayer(int id, int team, const std::string& name) {
+        auto player = std::make_shared<Player>();
+        player->setIDDB(id);
+        player->setTeam(team);
+        player->setUsername(name);
+        ObjectRegistry::getInstance().playerList().push_back(player);
+    }
+
+    UnitCharacter::Ptr fighter(int id, int x, int bossType, const std::string& look, int element) {
+        auto character = UnitCharacter::initwithPlayerID(id, Vector2(float(x), float(groundTop(x) + 8)), 12, 12, true);
+        character->player().setHeal(100);
+        character->player().setStrength(60);
+        character->setElementType(element);
+        character->setBossType(bossType);
+        character->setBossName("Valkyrie");
+        character->initShooter(look);
+        character->addPlayerToMap();
+        layer_->addChild(character);
+        return character;
+    }
+
+    // One frame of the battle: the fighters, one step of the fire replay, the engine.
+    void step() {
+        for (const auto& character : {doll_, boss_}) character->update(kFrame);
+        for (const auto& shot : bullets_) {
+            shot->update(kFrame);
+            if (shot->isFinishMove()) {
+                const auto& pairs = shot->getDamageList();
+                for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                    for (const auto& character : {doll_, boss_})
+                        if (character->playerID() == pairs[i]) character->damdage(pairs[i + 1], false);
+                shot->setIsFinishMove(false);
+                ++arrivals_;
+                break;  // no later bullet moves in an arrival's frame
+            }
+            shot->shot();
+        }
+        for (auto it = bullets_.begin(); it != bullets_.end(); ++it)
+            if ((*it)->isEnd()) {
+                (*it)->removeFromParent();
+                bullets_.erase(it);
+                break;
+            }
+        tick();
+        ++frame_;
+    }
+
+    platform::MutableTexture::Ptr screenshot(const std::string& name) {
+        const auto path = root_ / (name + ".png");
+        EXPECT_TRUE(platform::Director::instance().saveScreenshot(path.string()));
+        return platform::MutableTexture::createFromImage(path.string());
+    }
+    static Color4B at(const platform::MutableTexture::Ptr& shot, float x, float y) {  // map points, y up
+        return shot->pixelAt(int(x), kHeight - 1 - int(y));
+    }
+    static bool isSky(Color4B c) { return std::abs(c.r - kSky.r) + std::abs(c.g - kSky.g) + std::abs(c.b - kSky.b) < 12; }
+    static int differingPixels(const platform::MutableTexture::Ptr& a, const platform::MutableTexture::Ptr& b, float cx,
+                               float cy, int radius) {
+        int count = 0;
+        for (int y = int(cy) - radius; y <= int(cy) + radius; ++y)
+            for (int x = int(cx) - radius; x <= int(cx) + radius; ++x) {
+                const Color4B p = at(a, float(x), float(y)), q = at(b, float(x), float(y));
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++count;
+            }
+        return count;
+    }
+
+    CollisionMap maskBits_;
+    std::shared_ptr<UnitMap> map_;
+    platform::Node::Ptr layer_;
+    UnitCharacter::Ptr doll_, boss_;
+    std::vector<UnitBullet::Ptr> bullets_;
+    int frame_ = 0;
+    int arrivals_ = 0;
+};
+
+// The carve as the rules state it, point by point: every mask bit over the plan clears its bit.
+void referenceCarve(std::vector<bool>& bits, int width, int height, const CollisionMap& mask, float x, float y) {
+    const int left = int(x - float(mask.width / 2)), bottom = int(y - float(mask.height / 2));
+    for (int i = 0; i < mask.width; ++i)
+        for (int j = 0; j < mask.height; ++j) {
+            const int column = left + i, row = bottom + j;
+            if (column < 0 || row < 0 || column >= width || row >= height) continue;
+            if (BitVector::get(mask.bits.get(), std::int64_t{i} * mask.height + j))
+                bits[std::size_t(column) * std::size_t(height) + std::size_t(row)] = false;
+        }
+}
+
+TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
+    // The doll's nine poses are nine different pictures.
+    const auto poses = [&] {
+        const auto path = root_ / "poses.png";
+        EXPECT_TRUE(doll_->shooter()->poseSheet()->saveToFile(path.string()));
+        return platform::MutableTexture::createFromImage(path.string());
+    }();
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (int cell = 0; cell < 9; ++cell) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < 128; ++y) {
+            const std::uint8_t* row = poses->data() + ((std::size_t((cell / 3) * 128 + y) * 384) + std::size_t((cell % 3) * 128)) * 4;
+            pixels.insert(pixels.end(), row, row + 128 * 4);
+        }
+        distinct.insert(pixels);
+    }
+    EXPECT_EQ(distinct.size(), 9u);
+
+    // The server's shot: both bullets from above the doll to a point short of the boss, 1.5 s.
+    const float duration = 1.5f;
+    const Vector2 from(100, float(groundTop(100) + 40));
+    const Vector2 explosion(330, float(groundTop(330)));
+    const Vector2 velocity((explosion.x() - from.x()) / duration,
+                           (explosion.y() - from.y() + 100 * duration * duration) / duration);
+    for (int i = 0; i < 2; ++i) {
+        auto shot = UnitBullet::create(kDollId, explosion.x(), explosion.y(), 0, {map_}, {kBossId, 25 + 5 * i},
+                                       60 * i + 31, from.x(), from.y(), velocity.x(), velocity.y(), duration,
+                                       float(kWidth), float(kHeight), 1.0f);
+        shot->setIsExplosion(true);
+        shot->setCanExplosion(true);
+        shot->setBulletEffectType(101);
+        shot->setIsCameraFollow(i == 0);
+        layer_->addChild(shot, 1);
+        bullets_.push_back(shot);
+    }
+    std::vector<bool> expectedBits(std::size_t(kWidth) * kHeight);
+    const BitmapVolume& plan = *world().mListPlan().front();
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) expectedBits[std::size_t(x) * kHeight + std::size_t(y)] = plan.solid(x, y);
+    referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
+    referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
+
+    const float probeX = explosion.x(), probeY = explosion.y() - 20;
+    const auto before = screenshot("before");
+    ASSERT_FALSE(isSky(at(before, probeX, probeY)));  // ground under the explosion point
+
+    // Launch: the 31st frame of the replay shows the first bullet at the launch point.
+    const int start = frame_;
+    while (bullets_.front()->status() == UnitBullet::kWaiting) step();
+    EXPECT_EQ(frame_ - start, 31);
+    const auto launch = screenshot("launch");
+    EXPECT_GT(differingPixels(before, launch, from.x(), from.y(), 4), 0);
+
+    // Mid-flight: the bullet is where the parabola puts it, and is drawn there.
+    for (int i = 0; i < 46; ++i) step();
+    const float t = 45 * kFrame;
+    const UnitBullet& first = *bullets_.front();
+    EXPECT_NEAR(first.mPosition().x(), from.x() + velocity.x() * t, 1e-2f);
+    EXPECT_NEAR(first.mPosition().y(), from.y() + velocity.y() * t - 100 * t * t, 1e-2f);
+    const auto flight = screenshot("flight");
+    EXPECT_GT(differingPixels(launch, flight, first.mPosition().x(), first.mPosition().y(), 3), 0);
+    EXPECT_FALSE(solid(plan, int(explosion.x()), int(explosion.y()) - 30));  // carved long before the arrival
+    EXPECT_FALSE(isSky(at(flight, probeX, probeY)));                         // the crater is not painted yet
+
+    // Arrival: the damage pair reaches the boss, whose bar loses 10 HP a frame from that frame on.
+    const float full = boss_->healFrameWidth();
+    const platform::Point barCentre{boss_->getPosition().x + boss_->healFrame()->getPosition().x,
+                                    boss_->getPosition().y + boss_->healFrame()->getPosition().y};
+    const auto fillOnScreen = [&](const platform::MutableTexture::Ptr& shot) {
+        const platform::Color3B tint = boss_->healNow()->getColor();
+        int length = 0;
+        for (float x = barCentre.x - full / 2; x < barCentre.x + full / 2; x += 1) {
+            const Color4B p = at(shot, x, barCentre.y);
+            if (std::abs(p.r - tint.r) + std::abs(p.g - tint.g) + std::abs(p.b - tint.b) < 90) ++length;
+        }
+        return length;
+    };
+    EXPECT_NEAR(fillOnScreen(before), full, 2);
+    while (arrivals_ == 0) step();
+    EXPECT_EQ(boss_->player().heal(), 75);
+    std::vector<float> bar{boss_->healWidth()};
+    std::vector<int> barOnScreen{fillOnScreen(screenshot("bar0"))};
+    for (int i = 0; i < 2; ++i) {
+        step();
+        bar.push_back(boss_->healWidth());
+        barOnScreen.push_back(fillOnScreen(screenshot("bar" + std::to_string(i + 1))));
+    }
+    EXPECT_NEAR(bar[0], full * 0.9f, 1e-3f);
+    EXPECT_NEAR(bar[1], full * 0.8f, 1e-3f);
+    EXPECT_NEAR(bar[2], full * 0.75f, 1e-3f);
+    for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_NEAR(float(barOnScreen[i]), bar[i], 2) << i;
+
+    // The explosion: the fire hit frames play in order over the crater, now painted.
+    const auto explosionShot = screenshot("explosion");
+    EXPECT_TRUE(isSky(at(explosionShot, probeX, probeY)));
+    EXPECT_GT(differingPixels(flight, explosionShot, explosion.x(), explosion.y() + 10, 10), 0);
+    std::vector<int> hitFrames;
+    const auto hit = std::dynamic_pointer_cast<platform::Sprite>(bullets_.front()->getChildByTag(UnitBullet::kHitTag));
+    ASSERT_NE(hit, nullptr);
+    for (int i = 0; i < 30 && hit->getParent() != nullptr; ++i) {
+        for (int n = 1; n <= 6; ++n)
+            if (hit->isFrameDisplayed(frameNamed("FireHit_0%d.png", n)) && (hitFrames.empty() || hitFrames.back() != n))
+                hitFrames.push_back(n);
+        step();
+    }
+    EXPECT_EQ(hitFrames, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // The second bullet lands a second after the first; then both are gone and the crater stays.
+    while (!bullets_.empty() && frame_ - start < 400) step();
+    EXPECT_TRUE(bullets_.empty());
+    EXPECT_EQ(arrivals_, 2);
+    EXPECT_EQ(boss_->player().heal(), 45);
+    const auto after = screenshot("after");
+    EXPECT_TRUE(isSky(at(after, probeX, probeY)));
+    EXPECT_TRUE(isSky(at(after, explosion.x() - 60, explosion.y() - 40)));
+    EXPECT_FALSE(isSky(at(after, explosion.x(), explosion.y() - 105)));  // below the crater's reach
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y)
+            ASSERT_EQ(plan.solid(x, y), bool(expectedBits[std::size_t(x) * kHeight + std::size_t(y)])) << x << ", " << y;
+}
+
+}  // namespace
+}  // namespace tavix
