@@ -111,18 +111,12 @@ void Shooter::updateAnimation() {
             animationTypeOld_ = ANIM_MOVE;
             break;
         case ANIM_READY_FIRE:
-            if (animationTypeOld_ != ANIM_READY_FIRE) {
+        case ANIM_FIRE:  // once, then the last pose stays while still wanted
+            if (animationTypeOld_ != animationType_) {
                 animationTime_ = 1.0f;
-                play(kReadyFire);
+                play(animationType_ == ANIM_FIRE ? kFire : kReadyFire);
             }
-            animationTypeOld_ = ANIM_READY_FIRE;
-            break;
-        case ANIM_FIRE:
-            if (animationTypeOld_ != ANIM_FIRE) {
-                animationTime_ = 1.0f;
-                play(kFire);
-            }
-            animationTypeOld_ = ANIM_FIRE;
+            animationTypeOld_ = animationType_;
             break;
         case ANIM_FALL_DOWN:
             animationTime_ = 0.25f;

@@ -235,22 +235,18 @@ void UnitCharacter::transformToPosX(float footX, float footY, float centerX, flo
     setPosition(centerX - size.width / 2, centerY - size.height / 2);
 }
 
-void UnitCharacter::flipToLeft() {
-    if (faceDir_ != 1) return;
-    if (shooter_ != nullptr) {
-        shooter_->nowSprite()->setFlipX(true);
-        if (shooter_->isWing() && shooter_->wingSprite() != nullptr) shooter_->wingSprite()->setFlipX(true);
-    }
-    faceDir_ = 0;
-}
+void UnitCharacter::flipToLeft() { face(0); }
 
-void UnitCharacter::flipToRight() {
-    if (faceDir_ != 0) return;
+void UnitCharacter::flipToRight() { face(1); }
+
+// Turns the picture (and the wings) to face left (0) or right (1) when it faces the other way.
+void UnitCharacter::face(int direction) {
+    if (faceDir_ == direction) return;
     if (shooter_ != nullptr) {
-        shooter_->nowSprite()->setFlipX(false);
-        if (shooter_->isWing() && shooter_->wingSprite() != nullptr) shooter_->wingSprite()->setFlipX(false);
+        shooter_->nowSprite()->setFlipX(direction == 0);
+        if (shooter_->isWing() && shooter_->wingSprite() != nullptr) shooter_->wingSprite()->setFlipX(direction == 0);
     }
-    faceDir_ = 1;
+    faceDir_ = direction;
 }
 
 void UnitCharacter::scalePlayer(float factor) {

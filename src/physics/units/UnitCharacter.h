@@ -148,6 +148,8 @@ private:
     void initBackGroundImage();
     void initNowTurn();
     void step(float velocity, bool push);
+    void face(int direction);
+    void showLife(int animation, bool alive);
     void setUpFall();
     void placeFill();
     void showNumber(int value, platform::Color3B colour);

@@ -269,21 +269,17 @@ void UnitCharacter::setPoisonEffectVisible(bool visible) {
 
 // ---- death and rebirth
 
-void UnitCharacter::handleDie() {
-    if (shooter_ != nullptr) shooter_->setAnimation_type(ANIM_DIE);
-    for (const platform::Node::Ptr& look : {platform::Node::Ptr(healFrame_), platform::Node::Ptr(healNow_), background_,
-                                            platform::Node::Ptr(playerNameStroke_)})
-        if (look != nullptr) look->setVisible(false);
-    setFrozenVisible(false);
-    setPoisonEffectVisible(false);
-    if (shooter_ != nullptr) shooter_->updateAnimation();
-}
+void UnitCharacter::handleDie() { showLife(ANIM_DIE, false); }
 
-void UnitCharacter::handleReborn() {
-    if (shooter_ != nullptr) shooter_->setAnimation_type(ANIM_REBORN);
+void UnitCharacter::handleReborn() { showLife(ANIM_REBORN, true); }
+
+// Death hides the bar, the ring and the name, rebirth shows them; both end the frozen and
+// poisoned looks.
+void UnitCharacter::showLife(int animation, bool alive) {
+    if (shooter_ != nullptr) shooter_->setAnimation_type(animation);
     for (const platform::Node::Ptr& look : {platform::Node::Ptr(healFrame_), platform::Node::Ptr(healNow_), background_,
                                             platform::Node::Ptr(playerNameStroke_)})
-        if (look != nullptr) look->setVisible(true);
+        if (look != nullptr) look->setVisible(alive);
     setFrozenVisible(false);
     setPoisonEffectVisible(false);
     if (shooter_ != nullptr) shooter_->updateAnimation();

@@ -57,12 +57,6 @@ protected:
         shot->shot();
         return shot;
     }
-    static bool shows(const platform::Sprite& sprite, const std::string& frame) {
-        return sprite.isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(frame));
-    }
-    static std::string file(const platform::Sprite& sprite) {
-        return sprite.getTexture() ? sprite.getTexture()->name() : "";
-    }
 
     std::shared_ptr<UnitMap> map_;
     platform::Node::Ptr layer_;
@@ -99,14 +93,14 @@ TEST_F(BulletVisualsTest, FlightSpriteTailAndScaleFollowKindElementAndSpecialSho
         if (c.picture.rfind("frame ", 0) == 0) {
             EXPECT_TRUE(shows(sprite, c.picture.substr(6)));
         } else {
-            EXPECT_EQ(file(sprite), c.picture);
+            EXPECT_EQ(fileOf(sprite), c.picture);
         }
         EXPECT_FLOAT_EQ(sprite.getScale(), c.scale);
         EXPECT_EQ(sprite.getParent(), shot.get());
         EXPECT_EQ(shot->bulletTailStr(), c.tail);
         EXPECT_EQ(shot->bulletTailArray().size(), c.tail.empty() ? 0u : 10u);
         for (const auto& tail : shot->bulletTailArray()) {
-            EXPECT_EQ(file(*tail), c.tail);
+            EXPECT_EQ(fileOf(*tail), c.tail);
             EXPECT_TRUE(tail->isBlendAdditive());
             EXPECT_FALSE(tail->isVisible());
             EXPECT_EQ(tail->getParent(), layer_.get());
@@ -211,7 +205,7 @@ TEST_F(BulletVisualsTest, ElementHitPlaysItsFramesAndGoesWhileASpecialWaveStays)
             const auto wave = std::dynamic_pointer_cast<platform::Sprite>(shot->getChildByTag(UnitBullet::kHitTag));
             EXPECT_EQ(wave != nullptr, special);
             if (wave) {
-                EXPECT_EQ(file(*wave), c.wave);
+                EXPECT_EQ(fileOf(*wave), c.wave);
                 EXPECT_EQ(wave->getZOrder(), 2);
             }
             shot->removeFromParent();

@@ -11,16 +11,8 @@ class ShooterAnimationTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        const auto grey = [](int i) { return Color4B{std::uint8_t(20 * i), 80, 80, 255}; };
-        writeSheet("orb_water.plist", numbered("water_%d.png", 1, 9), 16, grey);
-        writeSheet("princess.plist", numbered("princess_%d.png", 1, 5), 16, grey);
-        writeSheet("boss_poison.plist", numbered("poison_%d.png", 1, 13), 16, grey);
-        writeSheet("mini.plist", numbered("Boss_Water_mini_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 16, grey);
-        writeSolid(fixtures() / "poison_dead.png", 8, 8, {10, 10, 10, 255});
-        writeSolid(fixtures() / "death.png", 8, 8, {10, 10, 10, 255});
-        // A figure whose nine poses are told apart by colour.
+        writeBossSheets();
+        // A figure with one piece in each of its nine poses.
         std::string cut;
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column) {
@@ -50,9 +42,6 @@ protected:
         for (const auto& sprite : {shooter->nowSprite(), shooter->deadSprite(), shooter->wingSprite()})
             if (sprite != nullptr) scene_->addChild(sprite);
         return shooter;
-    }
-    static bool shows(const platform::Sprite& sprite, const std::string& frame) {
-        return sprite.isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(frame));
     }
     static bool showsPose(const Shooter& shooter, int x, int y) {
         return shooter.nowSprite()->isFrameDisplayed(shooter.getFrameAtX(x, y));

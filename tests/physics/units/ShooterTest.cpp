@@ -11,12 +11,6 @@ using platform::Color4B;
 
 class ShooterTest : public test::UnitsTest {
 protected:
-    // Reads a render texture back as the upright picture it holds.
-    platform::MutableTexture::Ptr readBack(platform::RenderTexture& target, const std::string& name) {
-        const auto path = root_ / (name + ".png");
-        EXPECT_TRUE(target.saveToFile(path.string()));
-        return platform::MutableTexture::createFromImage(path.string());
-    }
     static bool same(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 };
 
@@ -145,25 +139,7 @@ class BossShooterTest : public ShooterTest {
 protected:
     void SetUp() override {
         ShooterTest::SetUp();
-        const auto grey = [](int i) { return Color4B{std::uint8_t(20 * i), 80, 80, 255}; };
-        writeSheet("mini.plist", numbered("Boss_Water_mini_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 16, grey);
-        writeSheet("princess.plist", numbered("princess_%d.png", 1, 5), 16, grey);
-        writeSheet("boss_poison.plist", numbered("poison_%d.png", 1, 13), 16, grey);
-        writeSheet("archer.plist", numbered("archer_%d.png", 1, 13), 16, grey);
-        writeSheet("orb_water.plist", numbered("water_%d.png", 1, 9), 16, grey);
-        writeSheet("orb_poison.plist", numbered("poi_%d.png", 1, 9), 16, grey);
-        writeSheet("orb_earth.plist", numbered("earth_%d.png", 1, 9), 16, grey);
-        for (const char* dead : {"poison_dead.png", "archer_dead.png", "orb_water_dead.png", "orb_poison_dead.png",
-                                 "orb_earth_dead.png", "death.png"})
-            writeSolid(fixtures() / dead, 8, 8, {10, 10, 10, 255});
-    }
-    static bool shows(const platform::Sprite& sprite, const std::string& frame) {
-        return sprite.isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(frame));
-    }
-    static std::string textureName(const platform::Sprite& sprite) {
-        return sprite.getTexture() ? sprite.getTexture()->name() : "";
+        writeBossSheets();
     }
 };
 
@@ -195,7 +171,7 @@ TEST_F(BossShooterTest, EachBossKindShowsItsFirstFrameAndHidesItsDeadPicture) {
         EXPECT_FALSE(shooter->deadSprite()->isVisible());
         EXPECT_FLOAT_EQ(shooter->deadSprite()->getScale(), 0.5f);
         if (c.dead.rfind("file ", 0) == 0) {
-            EXPECT_EQ(textureName(*shooter->deadSprite()), c.dead.substr(5));
+            EXPECT_EQ(fileOf(*shooter->deadSprite()), c.dead.substr(5));
         } else {
             EXPECT_TRUE(shows(*shooter->deadSprite(), c.dead));
         }

@@ -35,13 +35,6 @@ protected:
         listPlayer(1, 0, "Ana");
         listPlayer(2, 1, "Bodolforth");
     }
-    void listPlayer(int id, int team, const std::string& name) {
-        auto player = std::make_shared<Player>();
-        player->setIDDB(id);
-        player->setTeam(team);
-        player->setUsername(name);
-        ObjectRegistry::getInstance().playerList().push_back(player);
-    }
     // A fighter put on the map as the battle does it.
     UnitCharacter::Ptr fighter(int id, float x, float y, int hp = 100, int strength = 50, int bossType = BOSS_PLAYER) {
         auto character = UnitCharacter::initwithPlayerID(id, Vector2(x, y), 12, 12, true);

@@ -88,13 +88,6 @@ protected:
         listParts();
     }
 
-    void listPlayer(int id, int team, const std::string& name) {
-        auto player = std::make_shared<Player>();
-        player->setIDDB(id);
-        player->setTeam(team);
-        player->setUsername(name);
-        ObjectRegistry::getInstance().playerList().push_back(player);
-    }
 
     UnitCharacter::Ptr fighter(int id, int x, int bossType, const std::string& look, int element) {
         auto character = UnitCharacter::initwithPlayerID(id, Vector2(float(x), float(groundTop(x) + 8)), 12, 12, true);
@@ -178,11 +171,7 @@ void referenceCarve(std::vector<bool>& bits, int width, int height, const Collis
 
 TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
     // The doll's nine poses are nine different pictures.
-    const auto poses = [&] {
-        const auto path = root_ / "poses.png";
-        EXPECT_TRUE(doll_->shooter()->poseSheet()->saveToFile(path.string()));
-        return platform::MutableTexture::createFromImage(path.string());
-    }();
+    const auto poses = readBack(*doll_->shooter()->poseSheet(), "poses");
     std::set<std::vector<std::uint8_t>> distinct;
     for (int cell = 0; cell < 9; ++cell) {
         std::vector<std::uint8_t> pixels;

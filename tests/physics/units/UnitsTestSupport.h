@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/model/Player.h"
 #include "core/UIController.h"
 #include "core/resources/ResourceCache.h"
 #include "physics/CollisionMapFile.h"
@@ -227,6 +228,45 @@ protected:
             const float r = side / 2.0f, dx = x + 0.5f - r, dy = y + 0.5f - r;
             return platform::Color4B{std::uint8_t(dx * dx + dy * dy < r * r ? 255 : 0), 0, 0, 255};
         });
+    }
+
+    // Every boss kind's sheet with the frame names its animations use, and the dead pictures.
+    void writeBossSheets() const {
+        const auto grey = [](int i) { return platform::Color4B{std::uint8_t(20 * i), 80, 80, 255}; };
+        writeSheet("mini.plist", numbered("Boss_Water_mini_%d.png", 1, 13), 16, grey);
+        writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 16, grey);
+        writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 16, grey);
+        writeSheet("princess.plist", numbered("princess_%d.png", 1, 5), 16, grey);
+        writeSheet("boss_poison.plist", numbered("poison_%d.png", 1, 13), 16, grey);
+        writeSheet("archer.plist", numbered("archer_%d.png", 1, 13), 16, grey);
+        writeSheet("orb_water.plist", numbered("water_%d.png", 1, 9), 16, grey);
+        writeSheet("orb_poison.plist", numbered("poi_%d.png", 1, 9), 16, grey);
+        writeSheet("orb_earth.plist", numbered("earth_%d.png", 1, 9), 16, grey);
+        for (const char* dead : {"poison_dead.png", "archer_dead.png", "orb_water_dead.png", "orb_poison_dead.png",
+                                 "orb_earth_dead.png", "death.png"})
+            writeSolid(fixtures() / dead, 8, 8, {10, 10, 10, 255});
+    }
+
+    // A player at the current table.
+    static void listPlayer(int id, int team, const std::string& name) {
+        auto player = std::make_shared<Player>();
+        player->setIDDB(id);
+        player->setTeam(team);
+        player->setUsername(name);
+        ObjectRegistry::getInstance().playerList().push_back(player);
+    }
+
+    static bool shows(const platform::Sprite& sprite, const std::string& frame) {
+        return sprite.isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(frame));
+    }
+    static std::string fileOf(const platform::Sprite& sprite) {
+        return sprite.getTexture() ? sprite.getTexture()->name() : "";
+    }
+    // What a render texture holds, read back as the upright picture.
+    platform::MutableTexture::Ptr readBack(platform::RenderTexture& target, const std::string& name) const {
+        const auto path = root_ / (name + ".png");
+        EXPECT_TRUE(target.saveToFile(path.string()));
+        return platform::MutableTexture::createFromImage(path.string());
     }
 
     const std::vector<std::string>& effects() const { return sound_->effects; }
