@@ -75,7 +75,8 @@ void NormalExplosionNode::initSprite() {
         {platform::DelayTime::create(0.1f), platform::CallFunc::create([this, weak] {
              if (weak.lock()) changeFrames();
          })}));
-    changeFramesRepeat_ = sprite_->runAction(cycle);
+    cycle->setTag(kFrameCycleTag);
+    sprite_->runAction(cycle);
     addChild(sprite_, 2);
 }
 
@@ -122,10 +123,7 @@ void NormalExplosionNode::changeFrames() {
 }
 
 void NormalExplosionNode::disAppearSprite() {
-    if (changeFramesRepeat_ != nullptr) {
-        sprite_->stopAction(changeFramesRepeat_);
-        changeFramesRepeat_ = nullptr;
-    }
+    sprite_->stopActionByTag(kFrameCycleTag);
     if (frames_.size() > 3 && frames_[3] != nullptr) sprite_->setDisplayFrame(frames_[3]);
     sprite_->runAction(platform::FadeOut::create(0.4f));
 }

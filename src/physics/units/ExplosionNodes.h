@@ -42,7 +42,7 @@ private:
 
     std::vector<platform::SpriteFramePtr> frames_;  // explosion1..5 at 0..4; null where the sheet lacks one
     platform::Sprite::Ptr sprite_;
-    platform::Action* changeFramesRepeat_ = nullptr;  // owned by the sprite's running actions
+    static constexpr int kFrameCycleTag = 1;  // the frame-stepping cycle on the flash
     float frameIndex_ = 1;
     int frameCount_ = 5;
 };
