@@ -15,12 +15,12 @@ protected:
 };
 
 // Every figure part is an 8 x 8 square of its own colour, drawn at its own spot of the sheet.
-struct Part {
+struct FigurePart {
     int itemId;
     Color4B colour;
     int spotX;  // left edge in the sheet, points from the left; the top edge is 10
 };
-const std::vector<Part> kParts{
+const std::vector<FigurePart> kParts{
     {-7, {200, 0, 0, 255}, 10},   {-6, {0, 200, 0, 255}, 30},   {-4, {0, 0, 200, 255}, 50},
     {-3, {200, 200, 0, 255}, 70}, {-2, {200, 0, 200, 255}, 90}, {-1, {0, 200, 200, 255}, 110},
     {5, {90, 40, 10, 255}, 130},  {3, {10, 90, 40, 255}, 150},  {9, {40, 10, 90, 255}, 170},
@@ -28,7 +28,7 @@ const std::vector<Part> kParts{
 };
 
 TEST_F(ShooterTest, PaperDollLoadsTheBodyTheNamedGearAndOnlyTheMissingDefaults) {
-    for (const Part& part : kParts) {
+    for (const FigurePart& part : kParts) {
         const int left = part.spotX;
         addPart(part.itemId, 8, 8, part.colour,
                 "0 0 8 8 " + std::to_string(left) + " 10 " + std::to_string(left + 8) + " 18");
@@ -51,7 +51,7 @@ TEST_F(ShooterTest, PaperDollLoadsTheBodyTheNamedGearAndOnlyTheMissingDefaults) 
         const auto shooter = Shooter::initWithAvata(c.avatar, BOSS_PLAYER);
         ASSERT_NE(shooter->poseSheet(), nullptr);
         const auto sheet = readBack(*shooter->poseSheet(), "sheet");
-        for (const Part& part : kParts) {
+        for (const FigurePart& part : kParts) {
             const bool wanted = std::find(c.drawn.begin(), c.drawn.end(), part.itemId) != c.drawn.end();
             EXPECT_EQ(same(sheet->pixelAt(part.spotX + 4, 14), part.colour), wanted)
                 << "avatar '" << c.avatar << "', item " << part.itemId;
@@ -134,7 +134,7 @@ TEST_F(ShooterTest, MissingPartsLeaveTheFigureWithoutThem) {
     EXPECT_NE(shooter->getFrameAtX(1, 1), nullptr);
 }
 
-// Each boss kind's sheet, with the frames the Part's tables name.
+// Each boss kind's sheet, with the frame names its animations use.
 class BossShooterTest : public ShooterTest {
 protected:
     void SetUp() override {
