@@ -22,6 +22,8 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kWidth = 480, kHeight = 320;  // the map fills the headless screen
 constexpr Color4B kSky{30, 40, 90, 255};
 constexpr int kDollId = 11, kBossId = 900;
+// A man with the stand-in world's oak staff, forest coat, traveller cap and spiky hair.
+constexpr const char* kDollLook = "1_0_81_1_35_2_63_3_13";
 
 int groundTop(int x) { return int(110 + 25 * std::sin(float(x) * 0.02f)); }
 
@@ -54,7 +56,7 @@ protected:
         layer_->addChild(map_);
 
         listPlayer(kDollId, 0, "Ana");
-        doll_ = fighter(kDollId, 90, BOSS_PLAYER, "1_0_3_1_5", 101);
+        doll_ = fighter(kDollId, 90, BOSS_PLAYER, kDollLook, 101);
         boss_ = fighter(kBossId, 390, BOSS_VALKYRIE, "valkyrie", 105);
         for (int i = 0; i < 30; ++i) step();  // both stand on the ground
         ASSERT_FALSE(doll_->isDroping());
@@ -74,16 +76,20 @@ protected:
         if (missing("colorExplosion.png")) writeCraterPictures(201);
         for (const char* name : {"heal_white.png", "heal_frame.png", "particle_trailorange.png", "fire.png"})
             if (missing(name)) writeSolid(fixtures() / name, name == std::string("heal_frame.png") ? 120 : 100, 10, {255, 255, 255, 255});
-        // Figure parts: each a piece per pose, shifted and tinted by pose, so every pose differs.
-        for (auto [item, colour] : {std::pair{-6, Color4B{230, 190, 150, 255}}, {-1, Color4B{90, 50, 20, 255}},
-                                    {3, Color4B{150, 110, 60, 255}}, {5, Color4B{40, 90, 200, 255}}}) {
+        // The figure parts of the stand-in's resource host, or fixtures that differ in every pose.
+        const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+        for (int item : {-6, 81, 35, 63, 13}) {
+            if (platform::Files::exists(resources / "character1" / (std::to_string(item) + ".png"))) {
+                copyPart(item, resources);
+                continue;
+            }
             std::string cut;
             for (int pose = 0; pose < 9; ++pose) {
                 const int left = (pose % 3) * 128 + 40 + pose * 3, top = (pose / 3) * 128 + 30 + pose;
                 cut += std::to_string(pose * 4) + " 0 " + std::to_string(pose * 4 + 40) + " 60 " + std::to_string(left) + " " +
                        std::to_string(top) + " 0 " + std::to_string(top + 60) + " ";
             }
-            addPart(item, 80, 60, colour, cut);
+            addPart(item, 80, 60, Color4B{std::uint8_t(100 + item), 120, 160, 255}, cut);
         }
         listParts();
     }

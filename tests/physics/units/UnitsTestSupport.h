@@ -175,12 +175,20 @@ protected:
     // A downloaded figure part: its picture (kind "character1") and cut file (kind "text1") in
     // the caches folder under their links' names. Call listParts() once all are written.
     void addPart(int itemId, int width, int height, platform::Color4B colour, const std::string& cutText) {
-        const std::string picture = std::string(kLinkBase) + "character1/" + std::to_string(itemId) + ".png";
-        const std::string cut = std::string(kLinkBase) + "text1/" + std::to_string(itemId) + ".txt";
-        writeSolid(ResourceCache::getResourceFolder() / ResourceCache::cacheName(picture), width, height, colour);
-        ASSERT_TRUE(platform::Files::writeAtomically(ResourceCache::getResourceFolder() / ResourceCache::cacheName(cut), cutText));
-        partLinks_.push_back(picture);
-        partLinks_.push_back(cut);
+        writeSolid(partFile(itemId, "character1", "png"), width, height, colour);
+        ASSERT_TRUE(platform::Files::writeAtomically(partFile(itemId, "text1", "txt"), cutText));
+    }
+    // The same from the files of a resource folder laid out as the resource host serves it.
+    void copyPart(int itemId, const std::filesystem::path& resources) {
+        const std::string name = std::to_string(itemId);
+        std::filesystem::copy_file(resources / "character1" / (name + ".png"), partFile(itemId, "character1", "png"));
+        std::filesystem::copy_file(resources / "text1" / (name + ".txt"), partFile(itemId, "text1", "txt"));
+    }
+    std::filesystem::path partFile(int itemId, const std::string& folder, const std::string& suffix) {
+        const std::string link = std::string(kLinkBase) + folder + "/" + std::to_string(itemId) + "." + suffix;
+        partLinks_.push_back(link);
+        std::filesystem::create_directories(ResourceCache::getResourceFolder());
+        return ResourceCache::getResourceFolder() / ResourceCache::cacheName(link);
     }
     void listParts() {
         ResourceCache::appendResourceLink("ITEM", kLinkBase, partLinks_);
