@@ -27,7 +27,7 @@ class UnitCharacter : public UnitObject {
 public:
     using Ptr = std::shared_ptr<UnitCharacter>;
     static constexpr float kClimbLimit = 60;      // degrees; handed to the body, which keeps none
-    static constexpr float kBarScale = 0.5f;      // the HP bar's pictures are drawn at twice their size
+    static constexpr float kBarScale = 0.5f;      // the HP bar frame is drawn at twice its size
     static constexpr int kNameLength = 8;         // characters of a name that show
 
     // The element ring drawn under each fighter (the battle scene installs its maker); without

@@ -60,17 +60,19 @@ void UnitCharacter::initHealAndName() {
 }
 
 // The fill shows healWidth_ points of the frame's width, its left edge on the frame's: the
-// picture's texture rectangle is cut to that share and stretched to the frame's scale.
+// picture's texture rectangle is cut to that share, and the picture is stretched so that its
+// whole would cover the frame exactly, whatever its own size.
 void UnitCharacter::placeFill() {
     if (healNow_ == nullptr || healFrame_ == nullptr) return;
     const float frameWidth = healFrameWidth();
+    const float frameHeight = healFrame_->getTextureRect().size.height * healFrame_->getScaleY();
     healWidth_ = std::clamp(healWidth_, 0.0f, frameWidth);
     const platform::TexturePtr texture = healNow_->getTexture();
     const float pictureWidth = texture ? float(texture->pixelWidth()) : 0;
     const float pictureHeight = texture ? float(texture->pixelHeight()) : 0;
-    if (pictureWidth <= 0 || frameWidth <= 0) return;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || frameWidth <= 0) return;
     healNow_->setScaleX(frameWidth / pictureWidth);
-    healNow_->setScaleY(kBarScale);
+    healNow_->setScaleY(frameHeight / pictureHeight);
     healNow_->setTextureRect({0, 0, pictureWidth * healWidth_ / frameWidth, pictureHeight});
     const platform::Point frame = healFrame_->getPosition();
     healNow_->setPosition(frame.x - frameWidth / 2 + healWidth_ / 2, frame.y);
