@@ -2,7 +2,6 @@
 // flights, explosions, carves, crater blends, the changed rectangles of the terrain texture
 // uploaded) on a 2000 x 1000 map, and one drawn battle frame with four fighters, two bullets
 // in flight and their particles on a 720 x 720 map (software renderer, 480 x 320).
-// Pictures the bundle lacks are drawn here into a folder of the run's own.
 
 #include "core/ObjectRegistry.h"
 #include "core/resources/ResourceCache.h"
@@ -13,8 +12,6 @@
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
-#include "platform/engine/MutableTexture.h"
-#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -26,36 +23,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 namespace tavix {
 namespace {
 
-using platform::Color4B;
 constexpr float kFrame = 1.0f / 60;
 
+// A folder of the run's own (data root, map files), removed when the run ends.
 std::filesystem::path runFolder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavix-units-bench-" + std::to_string(::getpid()));
-    return folder;
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tavix-units-bench-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
 }
 
-void writePicture(const std::filesystem::path& path, int width, int height,
-                  const std::function<Color4B(int, int)>& pixel) {
-    auto pixels = platform::MutableTexture::create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels->setPixelAt(x, y, pixel(x, y));
-    auto sprite = platform::Sprite::createWithTexture(pixels->texture());
-    sprite->setAnchorPoint({0, 0});
-    sprite->setFlipY(true);
-    auto target = platform::RenderTexture::create(width, height);
-    target->beginWithClear({0, 0, 0, 0});
-    target->visitNode(*sprite);
-    target->end();
-    target->saveToFile(path.string());
-}
-
-// The engine, a data root and the pictures the bundle lacks; once per run.
+// The engine, a data root and the fighters' figure parts as the stand-in's resource host
+// serves them; once per run.
 void prepare() {
     static bool done = false;
     if (done) return;
@@ -63,40 +51,18 @@ void prepare() {
     platform::DirectorOptions options;
     options.headless = true;
     platform::Director::instance().start(options);
-    const auto pictures = runFolder() / "pictures";
-    std::filesystem::create_directories(pictures);
     platform::Paths::setRoot(runFolder() / "root");
-    platform::ResourcePaths::addSearchPath(pictures);
-    const auto missing = [](const char* name) { return platform::ResourcePaths::resolve(name).empty(); };
-    if (missing("colorExplosion.png")) writePicture(pictures / "colorExplosion.png", 201, 201, [](int, int) { return Color4B{60, 40, 20, 200}; });
-    if (missing("alphaExplosion.png")) {
-        writePicture(pictures / "alphaExplosion.png", 201, 201, [](int x, int y) {
-            const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
-            return Color4B{std::uint8_t(d < 80 * 80 ? 255 : d < 100 * 100 ? 64 : 0), 0, 0, 255};
-        });
-    }
-    for (const char* name : {"heal_white.png", "heal_frame.png", "particle_mainorange.png", "particle_trailorange.png", "fire.png"})
-        if (missing(name)) writePicture(pictures / name, 32, 8, [](int, int) { return Color4B{240, 220, 200, 255}; });
-    // Figure parts for the fighters: a body, hair and clothes, each one piece per pose.
+    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+    const auto folder = ResourceCache::getResourceFolder();
+    std::filesystem::create_directories(folder);
     std::vector<std::string> links;
-    for (int item : {-6, -3, -1}) {
-        const std::string base = "http://bench/r/";
-        const std::string picture = base + "character1/" + std::to_string(item) + ".png";
-        const std::string cut = base + "text1/" + std::to_string(item) + ".txt";
-        const auto folder = ResourceCache::getResourceFolder();
-        std::filesystem::create_directories(folder);
-        writePicture(folder / ResourceCache::cacheName(picture), 64, 96, [item](int x, int y) {
-            return Color4B{std::uint8_t(100 - item * 20), std::uint8_t(x * 3), std::uint8_t(y * 2), 255};
-        });
-        std::string text;
-        for (int pose = 0; pose < 9; ++pose) {
-            const int left = (pose % 3) * 128 + 32, top = (pose / 3) * 128 + 16;
-            text += "0 0 64 96 " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(left + 64) +
-                    " " + std::to_string(top + 96) + " ";
+    for (int item : {-6, -7, -1, -2, -3, -4, 81, 35, 63, 13}) {
+        for (auto [kind, suffix] : {std::pair{"character1", "png"}, {"text1", "txt"}}) {
+            const std::string link = "http://bench/r/" + std::string(kind) + "/" + std::to_string(item) + "." + suffix;
+            std::filesystem::copy_file(resources / kind / (std::to_string(item) + "." + suffix),
+                                       folder / ResourceCache::cacheName(link), std::filesystem::copy_options::overwrite_existing);
+            links.push_back(link);
         }
-        platform::Files::writeAtomically(folder / ResourceCache::cacheName(cut), text);
-        links.push_back(picture);
-        links.push_back(cut);
     }
     ResourceCache::appendResourceLink("ITEM", "http://bench/r/", links);
     ResourceCache::setResourceFolderContents();
@@ -145,6 +111,9 @@ struct Battle {
                     if ((x - 100) * (x - 100) + (y - 100) * (y - 100) <= 10000) BitVector::setTrue(mask->bits.get(), x * 201 + y);
         }
         world.registerExplosion(mask->bits, mask->width, mask->height);
+        for (const char* sheet : {"FireBullet.plist", "WaterBullet.plist", "PoisonBullet.plist", "wind.plist", "FireHit.plist",
+                                  "WaterHit.plist", "PoisonHit.plist", "EarthHit.plist", "explosionSprite.plist"})
+            platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);  // as the battle's set-up loads them
         const CollisionMap ground = rollingGround(width, height);
         const auto file = runFolder() / ("map-" + std::to_string(width) + ".bin");
         const auto bytes = CollisionMapFile::encode(ground.width, ground.height, ground.bits.get());
@@ -229,7 +198,7 @@ void BM_BattleFrame(benchmark::State& state) {
         fighter->player().setHeal(300);
         fighter->player().setStrength(60);
         fighter->setElementType(101 + i);
-        fighter->initShooter(i == 3 ? "0" : "1");
+        fighter->initShooter(i == 3 ? "0" : "1_0_81_1_35_2_63_3_13");
         fighter->addPlayerToMap();
         battle.layer->addChild(fighter);
         fighters.push_back(fighter);

@@ -11,34 +11,14 @@ using platform::Color4F;
 
 constexpr float kFrame = 1.0f / 60;
 
-// The battle's sheets, as its set-up loads them, drawn as fixtures where the bundle lacks them.
+// The battle's sheets, loaded as its set-up loads them.
 class BulletVisualsTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        const auto grey = [](int i) { return Color4B{std::uint8_t(15 * i), 60, 90, 255}; };
-        struct Sheet {
-            const char* file;
-            std::vector<std::string> frames;
-        };
-        std::vector<std::string> wind = numbered("wind_max_%d.png", 1, 4);
-        for (const auto& name : numbered("Wind_max_explode_%d.png", 1, 13)) wind.push_back(name);
-        const std::vector<Sheet> sheets{
-            {"FireBullet.plist", numbered("Fireball_0%d.png", 1, 6)},
-            {"WaterBullet.plist", numbered("WaterBall_0%d.png", 1, 6)},
-            {"PoisonBullet.plist", numbered("PoisonBall_0%d.png", 1, 6)},
-            {"wind.plist", wind},
-            {"FireHit.plist", numbered("FireHit_0%d.png", 1, 6)},
-            {"WaterHit.plist", numbered("WaterHit_0%d.png", 1, 6)},
-            {"PoisonHit.plist", numbered("PoisonHit_0%d.png", 1, 6)},
-            {"EarthHit.plist", numbered("EarthHit_0%d.png", 1, 7)},
-            {"explosionSprite.plist", numbered("explosion%d.png", 1, 5)},
-        };
-        for (const Sheet& sheet : sheets) {
-            writeSheet(sheet.file, sheet.frames, 8, grey);
-            platform::SpriteFrameCache::addSpriteFramesWithFile(sheet.file);
-        }
-        writeCraterPictures(21);
+        for (const char* sheet : {"FireBullet.plist", "WaterBullet.plist", "PoisonBullet.plist", "wind.plist", "FireHit.plist",
+                                  "WaterHit.plist", "PoisonHit.plist", "EarthHit.plist", "explosionSprite.plist"})
+            ASSERT_TRUE(platform::SpriteFrameCache::addSpriteFramesWithFile(sheet)) << sheet;
         map_ = addMap(flatGround(400, 200, 50));
         layer_ = platform::Node::create();
         scene_->addChild(layer_);

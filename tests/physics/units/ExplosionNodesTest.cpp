@@ -5,15 +5,11 @@
 namespace tavix {
 namespace {
 
-using platform::Color4B;
 
 class ExplosionNodesTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        const auto grey = [](int i) { return Color4B{std::uint8_t(40 * i), 60, 90, 255}; };
-        writeSheet("explosionSprite.plist", numbered("explosion%d.png", 1, 5), 8, grey);
-        writeSheet("WaterCircle.plist", numbered("WaterCircle_0%d.png", 1, 4), 40, grey);
         platform::SpriteFrameCache::addSpriteFramesWithFile("explosionSprite.plist");
     }
     static int shownNumber(const platform::Sprite& sprite, const char* pattern, int last) {
@@ -52,7 +48,8 @@ TEST_F(ExplosionNodesTest, PlainExplosionFlashesFramesOneToFourFadesAndLeavesAft
 TEST_F(ExplosionNodesTest, WaterRingFadesInTwoCirclesInTurnOverItsFourFrames) {
     auto ring = WaterElementNode::create();
     scene_->addChild(ring);
-    EXPECT_EQ(ring->getContentSize(), (platform::Size{20, 20}));  // half the circle picture
+    const platform::Size circle = frameNamed("WaterCircle_0%d.png", 1)->rect.size;
+    EXPECT_EQ(ring->getContentSize(), (platform::Size{circle.width / 2, circle.height / 2}));  // as drawn
     EXPECT_EQ(ring->firstSprite()->getOpacity(), 0);
     EXPECT_EQ(ring->secondSprite(), nullptr);
     tick(15);  // 0.25 s

@@ -11,7 +11,6 @@ class ShooterAnimationTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        writeBossSheets();
         // A figure with one piece in each of its nine poses.
         std::string cut;
         for (int row = 0; row < 3; ++row)

@@ -134,14 +134,7 @@ TEST_F(ShooterTest, MissingPartsLeaveTheFigureWithoutThem) {
     EXPECT_NE(shooter->getFrameAtX(1, 1), nullptr);
 }
 
-// Each boss kind's sheet, with the frame names its animations use.
-class BossShooterTest : public ShooterTest {
-protected:
-    void SetUp() override {
-        ShooterTest::SetUp();
-        writeBossSheets();
-    }
-};
+using BossShooterTest = ShooterTest;  // the bundle's boss sheets
 
 TEST_F(BossShooterTest, EachBossKindShowsItsFirstFrameAndHidesItsDeadPicture) {
     struct Case {

@@ -25,11 +25,6 @@ class UnitCharacterTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        writeSolid(fixtures() / "heal_frame.png", 120, 12, {60, 40, 20, 255});  // 60 points wide at half size
-        writeSolid(fixtures() / "heal_white.png", 100, 8, {255, 255, 255, 255});
-        writeSolid(fixtures() / "mui_ten_cua_nhan_vat.png", 40, 40, {250, 200, 0, 255});
-        writeSolid(fixtures() / "frozen_spell.png", 60, 60, {120, 200, 255, 200});
-        writeSolid(fixtures() / "death.png", 40, 40, {90, 90, 90, 255});
         map_ = addMap(testGround());
         scene_->addChild(map_);
         listPlayer(1, 0, "Ana");

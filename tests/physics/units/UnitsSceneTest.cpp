@@ -2,7 +2,6 @@
 // fighter and a winged boss, and a scripted shot of two bullets replayed as the battle's fire
 // replay drives it (the server's start, velocity, flight time, explosion point and damage
 // pairs), with screenshots at the launch, in flight, at the explosion and after the carve.
-// The bundle's art is used wherever it exists; pictures it lacks are drawn as fixtures.
 
 #include "UnitsTestSupport.h"
 
@@ -31,7 +30,7 @@ class UnitsSceneTest : public test::UnitsTest {
 protected:
     void SetUp() override {
         UnitsTest::SetUp();
-        drawMissingArt();
+        copyFigureParts();
         // The battle's set-up: its sheets and the explosion mask.
         for (const char* sheet : {"FireBullet.plist", "FireHit.plist", "explosionSprite.plist"})
             platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
@@ -63,37 +62,12 @@ protected:
         ASSERT_FALSE(boss_->isDroping());
     }
 
-    // Pictures, sheets and figure parts the bundle does not hold yet.
-    void drawMissingArt() {
-        const auto missing = [](const std::string& name) { return platform::ResourcePaths::resolve(name).empty(); };
-        const auto orange = [](int i) { return Color4B{255, std::uint8_t(120 + 20 * i), 30, 255}; };
-        if (missing("FireBullet.plist")) writeSheet("FireBullet.plist", numbered("Fireball_0%d.png", 1, 6), 24, orange);
-        if (missing("FireHit.plist")) writeSheet("FireHit.plist", numbered("FireHit_0%d.png", 1, 6), 60, orange);
-        if (missing("explosionSprite.plist")) writeSheet("explosionSprite.plist", numbered("explosion%d.png", 1, 5), 40, orange);
-        const auto violet = [](int i) { return Color4B{std::uint8_t(120 + 8 * i), 40, 200, 255}; };
-        if (missing("valkyrie.plist")) writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 128, violet);
-        if (missing("valkyrie_wing.plist")) writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 128, violet);
-        if (missing("colorExplosion.png")) writeCraterPictures(201);
-        for (const char* name : {"heal_white.png", "heal_frame.png", "particle_trailorange.png", "fire.png"})
-            if (missing(name)) writeSolid(fixtures() / name, name == std::string("heal_frame.png") ? 120 : 100, 10, {255, 255, 255, 255});
-        // The figure parts of the stand-in's resource host, or fixtures that differ in every pose.
+    // The figure parts of the doll, as the stand-in's resource host serves them.
+    void copyFigureParts() {
         const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
-        for (int item : {-6, 81, 35, 63, 13}) {
-            if (platform::Files::exists(resources / "character1" / (std::to_string(item) + ".png"))) {
-                copyPart(item, resources);
-                continue;
-            }
-            std::string cut;
-            for (int pose = 0; pose < 9; ++pose) {
-                const int left = (pose % 3) * 128 + 40 + pose * 3, top = (pose / 3) * 128 + 30 + pose;
-                cut += std::to_string(pose * 4) + " 0 " + std::to_string(pose * 4 + 40) + " 60 " + std::to_string(left) + " " +
-                       std::to_string(top) + " 0 " + std::to_string(top + 60) + " ";
-            }
-            addPart(item, 80, 60, Color4B{std::uint8_t(100 + item), 120, 160, 255}, cut);
-        }
+        for (int item : {-6, 81, 35, 63, 13}) copyPart(item, resources);
         listParts();
     }
-
 
     UnitCharacter::Ptr fighter(int id, int x, int bossType, const std::string& look, int element) {
         auto character = UnitCharacter::initwithPlayerID(id, Vector2(float(x), float(groundTop(x) + 8)), 12, 12, true);
@@ -213,7 +187,7 @@ TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
     referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
     referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
 
-    const float probeX = explosion.x(), probeY = explosion.y() - 20;
+    const float probeX = explosion.x(), probeY = explosion.y() - 60;  // deep in the crater, below the hit animation
     const auto before = screenshot("before");
     ASSERT_FALSE(isSky(at(before, probeX, probeY)));  // ground under the explosion point
 
@@ -248,7 +222,8 @@ TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
         }
         return length;
     };
-    EXPECT_NEAR(fillOnScreen(before), full, 2);
+    const int fullOnScreen = fillOnScreen(before);  // the fill picture's band within the frame
+    EXPECT_GT(fullOnScreen, full * 0.8f);
     while (arrivals_ == 0) step();
     EXPECT_EQ(boss_->player().heal(), 75);
     std::vector<float> bar{boss_->healWidth()};
@@ -261,7 +236,7 @@ TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
     EXPECT_NEAR(bar[0], full * 0.9f, 1e-3f);
     EXPECT_NEAR(bar[1], full * 0.8f, 1e-3f);
     EXPECT_NEAR(bar[2], full * 0.75f, 1e-3f);
-    for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_NEAR(float(barOnScreen[i]), bar[i], 2) << i;
+    for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_NEAR(float(barOnScreen[i]), fullOnScreen - (full - bar[i]), 2) << i;
 
     // The explosion: the fire hit frames play in order over the crater, now painted.
     const auto explosionShot = screenshot("explosion");

@@ -1,7 +1,7 @@
 #pragma once
-// The battle units' tests: a headless engine (opened once per test binary), a data root of the
-// test's own, a fresh physics world and store, a sound output that records, and helpers that
-// draw small fixture pictures, sprite sheets, figure parts and maps.
+// The battle units' tests: a headless engine (opened once per test binary) with the bundle's
+// art, a data root of the test's own, a fresh physics world and store, a sound output that
+// records, and helpers that draw small figure parts and maps.
 
 #include "core/CoreServices.h"
 #include "core/GameController.h"
@@ -69,7 +69,7 @@ protected:
                 ("tavix-units-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(fixtures());
+        std::filesystem::create_directories(root_);
         platform::Paths::setRoot(root_);
         platform::Settings::reset();
         GameController::reset();
@@ -78,8 +78,6 @@ protected:
         ResourceCache::reset();
         GameResources::reset();
         clearEngineCaches();
-        // Bundle files come first; fixtures only stand in for pictures the bundle lacks.
-        platform::ResourcePaths::addSearchPath(fixtures());
         sound_ = std::make_shared<RecordingSound>();
         CoreServices::setSoundOutput(sound_);
         platform::Random::seed(7);
@@ -119,7 +117,6 @@ protected:
     }
 
     static SkarnelPhysicSystem& world() { return *physicsWorld(); }
-    std::filesystem::path fixtures() const { return root_ / "fixtures"; }
 
     // One engine step (queue, timers, scheduler, actions) without drawing.
     static void tick(int frames = 1) {
@@ -144,21 +141,6 @@ protected:
         writePicture(path, width, height, [colour](int, int) { return colour; });
     }
 
-    // A sprite sheet in the project's format: frames of `cell` x `cell` pixels side by side,
-    // frame i coloured by `colourOf(i)`.
-    void writeSheet(const std::string& sheet, const std::vector<std::string>& frames, int cell,
-                    const std::function<platform::Color4B(int)>& colourOf) const {
-        const std::string image = std::filesystem::path(sheet).stem().string() + "_fixture.png";
-        const int count = int(frames.size());
-        writePicture(fixtures() / image, cell * count, cell, [&](int x, int) { return colourOf(x / cell); });
-        std::string json = "{\"image\": \"" + image + "\", \"frames\": {";
-        for (int i = 0; i < count; ++i) {
-            json += (i ? ", \"" : "\"") + frames[std::size_t(i)] + "\": [" + std::to_string(i * cell) + ", 0, " +
-                    std::to_string(cell) + ", " + std::to_string(cell) + "]";
-        }
-        json += "}}";
-        ASSERT_TRUE(platform::Files::writeAtomically(fixtures() / sheet, json));
-    }
     static platform::SpriteFramePtr frameNamed(const char* pattern, int n) {
         return platform::SpriteFrameCache::spriteFrameByName(numbered(pattern, n, n).front());
     }
@@ -224,36 +206,6 @@ protected:
         return map;
     }
     static bool solid(const BitmapVolume& plan, int x, int y) { return plan.solid(x, y); }
-
-    // Crater pictures of the given side: a scorched rim just inside the circle of the side's
-    // diameter, and a mask whose red eats the terrain's alpha inside that circle.
-    void writeCraterPictures(int side) const {
-        writePicture(fixtures() / "colorExplosion.png", side, side, [side](int x, int y) {
-            const float r = side / 2.0f, dx = x + 0.5f - r, dy = y + 0.5f - r, d = std::sqrt(dx * dx + dy * dy);
-            return d < r && d > r - 6 ? platform::Color4B{40, 20, 10, 255} : platform::Color4B{0, 0, 0, 0};
-        });
-        writePicture(fixtures() / "alphaExplosion.png", side, side, [side](int x, int y) {
-            const float r = side / 2.0f, dx = x + 0.5f - r, dy = y + 0.5f - r;
-            return platform::Color4B{std::uint8_t(dx * dx + dy * dy < r * r ? 255 : 0), 0, 0, 255};
-        });
-    }
-
-    // Every boss kind's sheet with the frame names its animations use, and the dead pictures.
-    void writeBossSheets() const {
-        const auto grey = [](int i) { return platform::Color4B{std::uint8_t(20 * i), 80, 80, 255}; };
-        writeSheet("mini.plist", numbered("Boss_Water_mini_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie.plist", numbered("Boss_Valkyrie_Fire_%d.png", 1, 13), 16, grey);
-        writeSheet("valkyrie_wing.plist", numbered("Boss_Valkyrie_Firewings_%d.png", 1, 11), 16, grey);
-        writeSheet("princess.plist", numbered("princess_%d.png", 1, 5), 16, grey);
-        writeSheet("boss_poison.plist", numbered("poison_%d.png", 1, 13), 16, grey);
-        writeSheet("archer.plist", numbered("archer_%d.png", 1, 13), 16, grey);
-        writeSheet("orb_water.plist", numbered("water_%d.png", 1, 9), 16, grey);
-        writeSheet("orb_poison.plist", numbered("poi_%d.png", 1, 9), 16, grey);
-        writeSheet("orb_earth.plist", numbered("earth_%d.png", 1, 9), 16, grey);
-        for (const char* dead : {"poison_dead.png", "archer_dead.png", "orb_water_dead.png", "orb_poison_dead.png",
-                                 "orb_earth_dead.png", "death.png"})
-            writeSolid(fixtures() / dead, 8, 8, {10, 10, 10, 255});
-    }
 
     // A player at the current table.
     static void listPlayer(int id, int team, const std::string& name) {
