@@ -26,7 +26,6 @@ struct CutPiece {
 class ItemCutFile {
 public:
     static std::vector<CutPiece> parse(std::string_view text);
-    static std::int32_t readLeadingNumber(std::string_view field);  // clamped to 32 bits
 };
 
 }  // namespace tavix

@@ -193,6 +193,28 @@ TEST_F(BulletVisualsTest, ElementHitPlaysItsFramesAndGoesWhileASpecialWaveStays)
     }
 }
 
+TEST_F(BulletVisualsTest, TheWaterWavesJoltIsFixedByTheEnginesSeed) {
+    const auto waveAfterJolt = [this](std::uint32_t seed) {
+        platform::Random::seed(seed);
+        const auto shot = launched(102, true);
+        shot->blendAtX(200, 50);
+        const platform::Node::Ptr wave = shot->getChildren().back();  // the wave lies on top
+        tick(2);  // both 0.01 s moves done
+        const platform::Point moved = wave->getPosition();
+        shot->removeFromParent();
+        return moved;
+    };
+    const platform::Point first = waveAfterJolt(11);
+    EXPECT_EQ(waveAfterJolt(11), first);
+    EXPECT_GE(first.x, 0);
+    EXPECT_LE(first.x, 8);
+    EXPECT_GE(first.y, 0);
+    EXPECT_LE(first.y, 8);
+    bool differs = false;
+    for (std::uint32_t seed = 12; seed < 20 && !differs; ++seed) differs = !(waveAfterJolt(seed) == first);
+    EXPECT_TRUE(differs);
+}
+
 TEST_F(BulletVisualsTest, OtherElementsExplodeWithThePlainExplosion) {
     const auto shot = launched(0, true);
     shot->blendAtX(200, 50);
