@@ -136,6 +136,7 @@ void UnitBullet::resetGravity(float seconds) {
     if (isIceBullet_ || isFlyBullet_ || bulletTailStr_.empty() || bulletTailArray_.empty()) return;
     const Sprite::Ptr& tail = bulletTailArray_[std::size_t(tailCount_)];
     if (!tail->isVisible()) tail->setVisible(true);
+    tail->setOpacity(255);  // each lap fades from full, whatever the last one left
     using namespace platform;
     tail->runAction(Sequence::create({Spawn::create({ScaleTo::create(5 * seconds, 0.1f), FadeOut::create(5 * seconds)}),
                                       ScaleTo::create(0, 0.25f)}));

@@ -105,8 +105,13 @@ TEST_F(BulletVisualsTest, TailCopiesTrailBehindAVisibleBulletOnly) {
     EXPECT_NEAR(tails[0]->getPosition().x, 50, 1e-3f);
     EXPECT_NEAR(tails[0]->getPosition().y, 100, 1e-3f);
     EXPECT_EQ(shot->particle()->getPosition(), shot->getPosition());
-    for (int i = 0; i < 10; ++i) shot->update(kFrame);
+    for (int i = 0; i < 10; ++i) {
+        shot->update(kFrame);
+        tick();  // the copies fade within five frames
+    }
     EXPECT_TRUE(tails[9]->isVisible());
+    EXPECT_EQ(tails[1]->getOpacity(), 0);
+    EXPECT_GT(tails[0]->getOpacity(), 150);  // a copy on its second lap starts full again
     // Eleven flying frames: the count went round, so the first copy moved on to the latest spot.
     EXPECT_NEAR(tails[0]->getPosition().x, 50 + 120 * 10 * kFrame, 1e-2f);
 
