@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,18 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
                           "\ntap 240 255\nuntil SC_GAME_TYPE\nwait 30\nscreenshot " + shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
+    // Each connection started over: client information, then language and login where the
+    // server answered, then the game type on the last.
+    auto requests = server.requests();
+    std::vector<int> commands;
+    for (const auto& request : requests) commands.push_back(request.commandId());
+    EXPECT_EQ(commands, (std::vector<int>{-36, -36, 16, 1, -36, 16, 1, 61}));
+    ASSERT_EQ(requests.size(), 8u);
+    for (std::size_t login : {3u, 6u}) {
+        EXPECT_EQ(requests[login].readUTF(), "alice");
+        EXPECT_EQ(requests[login].readUTF(), "secret");
+        EXPECT_EQ(requests[login].readUTF(), "2.6.6");
+    }
     for (const char* name : {"server_silent.png", "server_cut_short.png"}) {
         SCOPED_TRACE(name);
         auto picture = MutableTexture::createFromImage(shot(name));
