@@ -79,12 +79,14 @@ TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
     EXPECT_EQ(AppHost::run(options, nullptr), 2);
 
     // A line that never comes stops the run with its own exit code and says what was awaited.
-    std::ofstream(dir / "until.txt") << "until LOGGED_NEVER 4\nwait 100\n";
-    options.script = (dir / "until.txt").string();
     options.clientLog = (dir / "log.txt").string();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(AppHost::run(options, nullptr), 3);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("LOGGED_NEVER"), std::string::npos);
+    for (const char* script : {"until LOGGED_NEVER 4\nwait 100\n", "wait 1\nuntil LOGGED_NEVER 4"}) {  // also the last line
+        std::ofstream(dir / "until.txt") << script;
+        options.script = (dir / "until.txt").string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(AppHost::run(options, nullptr), 3) << script;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("LOGGED_NEVER"), std::string::npos);
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,12 +32,15 @@ using tavix::testing::regionHas;
 using tavix::testing::ScriptedGameServer;
 using tavix::testing::waitForExit;
 
-// The login form of a player who has been here before: name and password typed, then Go.
-constexpr const char* kTypeAndGo =
-    "until RESOURCES UP TO DATE\nwait 60\n"
-    "tap 230 133\nwait 30\ntype alice\n"
-    "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-    "tap 240 255\n";
+// The login form of a player who has been here before: name and password typed, the form
+// photographed, then Go.
+std::string typeAndGo(const std::string& formShot) {
+    return "until RESOURCES UP TO DATE\nwait 60\n"
+           "tap 230 133\nwait 30\ntype alice\n"
+           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+           "screenshot " + formShot + "\n"
+           "tap 240 255\n";
+}
 
 class LostServerEndToEndTest : public ::testing::Test {
 protected:
@@ -65,13 +69,17 @@ protected:
     }
 
     // The form with the failure's toast: the blue Go button, the name field, and the toast's
-    // gold text in its dark box, stacked up from y 280 over the lower half of the form.
-    static void expectFormWithMessage(const MutableTexture& shot) {
+    // gold text in its dark box, stacked up from y 280 over the lower half of the form, which the
+    // form before Go did not show.
+    void expectFormWithMessage(const MutableTexture& shot, const char* formBeforeGo) const {
         EXPECT_TRUE(regionHas(shot, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
         EXPECT_TRUE(regionHas(shot, 20, 200, 440, 62, [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }))
             << "the message";
         EXPECT_TRUE(regionHas(shot, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }))
             << "the name field";
+        auto before = MutableTexture::createFromImage(this->shot(formBeforeGo));
+        ASSERT_TRUE(before);
+        EXPECT_GT(tavix::testing::pixelsDiffering(*before, shot, 0, 190, 480, 130), 1500) << "a message appeared";
     }
 
     fs::path root_;
@@ -86,7 +94,7 @@ TEST_F(LostServerEndToEndTest, AGoneServerLeavesThePlayerOnTheFormToldAndReadyTo
         closedPort = gone.port();
     }
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
-    const int code = play(std::string(kTypeAndGo) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone.png") +
+    const int code = play(typeAndGo(shot("gone_form.png")) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone.png") +
                           "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone_again.png") +
                           "\n");
     EXPECT_EQ(code, 0);
@@ -94,7 +102,7 @@ TEST_F(LostServerEndToEndTest, AGoneServerLeavesThePlayerOnTheFormToldAndReadyTo
         SCOPED_TRACE(name);
         auto picture = MutableTexture::createFromImage(shot(name));
         ASSERT_TRUE(picture);
-        expectFormWithMessage(*picture);
+        expectFormWithMessage(*picture, "gone_form.png");
         // Not the first-run screen: no flags of the language picker.
         EXPECT_FALSE(regionHas(*picture, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }));
     }
@@ -121,16 +129,28 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
             default: break;
         }
     });
-    const int code = play(std::string(kTypeAndGo) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_silent.png") +
+    const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_silent.png") +
                           "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_cut_short.png") +
                           "\ntap 240 255\nuntil SC_GAME_TYPE\nwait 30\nscreenshot " + shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
+    // Each connection started over: client information, then language and login where the
+    // server answered, then the game type on the last.
+    auto requests = server.requests();
+    std::vector<int> commands;
+    for (const auto& request : requests) commands.push_back(request.commandId());
+    EXPECT_EQ(commands, (std::vector<int>{-36, -36, 16, 1, -36, 16, 1, 61}));
+    ASSERT_EQ(requests.size(), 8u);
+    for (std::size_t login : {3u, 6u}) {
+        EXPECT_EQ(requests[login].readUTF(), "alice");
+        EXPECT_EQ(requests[login].readUTF(), "secret");
+        EXPECT_EQ(requests[login].readUTF(), "2.6.6");
+    }
     for (const char* name : {"server_silent.png", "server_cut_short.png"}) {
         SCOPED_TRACE(name);
         auto picture = MutableTexture::createFromImage(shot(name));
         ASSERT_TRUE(picture);
-        expectFormWithMessage(*picture);
+        expectFormWithMessage(*picture, "silent_form.png");
     }
     auto menu = MutableTexture::createFromImage(shot("after_retry.png"));
     ASSERT_TRUE(menu);

@@ -11,4 +11,9 @@ namespace tavix::testing {
 bool regionHas(const platform::MutableTexture& shot, int x, int y, int w, int h,
                const std::function<bool(platform::Color4B)>& wanted);
 
+// How many pixels of the rectangle differ between two screenshots of the same size by more than
+// `threshold` in the sum of their colour channels: something appeared or went, whatever it looks like.
+int pixelsDiffering(const platform::MutableTexture& before, const platform::MutableTexture& after, int x, int y,
+                    int w, int h, int threshold = 60);
+
 }  // namespace tavix::testing

@@ -75,6 +75,7 @@ bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const 
 
 void ResourceUpdate::run() {
     ResourceUpdateResult result;
+    platform::Files::removeLeftovers(ResourceCache::getResourceFolder());  // downloads an earlier run left cut off
     unzipResourceFile();  // needs no network
 
     // The index and the base link it names.

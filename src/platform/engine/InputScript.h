@@ -79,7 +79,7 @@ public:
     explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {});
     void beforeFrame(Director& director);
     bool finished() const {
-        return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty());
+        return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty() && !until_);
     }
     int failedScreenshots() const { return failedScreenshots_; }
     const std::optional<std::string>& failure() const { return failure_; }  // an until that ran out

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace tavix::platform {
@@ -36,6 +38,28 @@ std::optional<std::string> Files::read(const fs::path& path) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+int Files::removeLeftovers(const fs::path& folder) {
+    // Temporary names: ".<name>.tmp-<pid>-<n>" (writeAtomically) and ".<name>.part-<pid>-<n>" (downloads).
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.front() != '.') continue;
+        std::size_t marker = name.rfind(".tmp-");
+        if (marker == std::string::npos) marker = name.rfind(".part-");
+        if (marker == std::string::npos) continue;
+        const std::string pidText = name.substr(name.find('-', marker) + 1, name.rfind('-') - name.find('-', marker) - 1);
+        char* pidEnd = nullptr;
+        const long pid = std::strtol(pidText.c_str(), &pidEnd, 10);
+        if (pidText.empty() || *pidEnd != '\0' || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue;  // its writer may still be at it
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 bool Files::writeAtomically(const fs::path& path, std::string_view bytes) {

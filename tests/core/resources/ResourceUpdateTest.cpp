@@ -6,12 +6,12 @@
 #include "core/resources/ResourceCache.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/Gzip.h"
 #include "support/Pump.h"
 #include "support/ResourceHost.h"
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -253,21 +253,6 @@ TEST_F(ResourceUpdateTest, NothingToFetchCompletesAndEveryFileFailingFails) {
     }
 }
 
-// `size` zero bytes in gzip form.
-std::string gzipOfZeros(std::size_t size) {
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
-    const std::string zeros(size, '\0');
-    std::string out(deflateBound(&stream, zeros.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = static_cast<uInt>(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 TEST_F(ResourceUpdateTest, HostileDownloadsFailTheUpdateCleanly) {
     limits_ = [](ResourceUpdate::Options& options) {
@@ -293,7 +278,7 @@ TEST_F(ResourceUpdateTest, HostileDownloadsFailTheUpdateCleanly) {
     // A file past its size fails and leaves nothing; a compressed one is kept as sent.
     setIndex({{"boost", "7.1"}, {"magic", "8"}});
     host_.setFile("boost/7.png", std::string(16385, 'x'));
-    const std::string bomb = gzipOfZeros(8u << 20);  // about 8 KB
+    const std::string bomb = testing::gzipOfZeros(8u << 20);  // about 8 KB
     host_.setGzipFile("demo/8.png", bomb);
     const ResourceUpdateResult result = run();
     EXPECT_TRUE(result.indexFetched);

@@ -1,7 +1,7 @@
 #include "platform/foundation/Http.h"
+#include "support/Gzip.h"
 
 #include <httplib.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -20,26 +20,12 @@
 
 using tavix::platform::CachePolicy;
 using tavix::platform::Http;
+using tavix::testing::gzipOfZeros;
 
 namespace {
 
 constexpr std::size_t kLimit = 64 * 1024;
 
-// `size` zero bytes in gzip form: a few hundred bytes that would grow into the whole.
-std::string gzipOfZeros(std::size_t size) {
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
-    const std::string zeros(size, '\0');
-    std::string out(deflateBound(&stream, zeros.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = static_cast<uInt>(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 // A loopback server with the handlers the tests need; stops when the test ends.
 class LoopbackServer {
@@ -72,7 +58,7 @@ public:
         });
         server_.Get("/bomb.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Encoding", "gzip");
-            response.set_content(gzipOfZeros(64u << 20), "image/png");
+            response.set_content(gzipOfZeros(16u << 20), "image/png");
         });
         server_.Get("/moved", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect(base() + "/res1.json");
@@ -167,10 +153,10 @@ TEST(Http, ABodyPastTheLimitFailsAndACompressedOneIsTakenAsSent) {
         EXPECT_TRUE(response.tooLarge) << path;
         EXPECT_TRUE(response.body.empty()) << path;
     }
-    // 64 MB of zeros in a few kilobytes of gzip: the few kilobytes arrive, nothing grows.
+    // 16 MB of zeros in a few kilobytes of gzip: the few kilobytes arrive, nothing grows.
     const auto bomb = Http::get(server.base() + "/bomb.png", 5, CachePolicy::Default, kLimit);
     EXPECT_EQ(bomb.status, 200);
-    EXPECT_EQ(bomb.body, gzipOfZeros(64u << 20));
+    EXPECT_TRUE(bomb.body == gzipOfZeros(16u << 20)) << bomb.body.size() << " bytes";
 }
 
 TEST(Http, ADownloadReplacesItsFileOnlyWithAWholeGoodAnswer) {

@@ -1,0 +1,39 @@
+#include "platform/foundation/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+using tavix::platform::Files;
+namespace fs = std::filesystem;
+
+TEST(Files, LeftoversOfAnEndedProcessAreRemovedAndNothingElse) {
+    const fs::path folder = fs::temp_directory_path() / ("tavix-files-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);  // a process that has ended: its number names no process now
+    const std::string gone = std::to_string(ended);
+    const std::string alive = std::to_string(::getpid());
+    const std::string names[] = {
+        ".A1.png.part-" + gone + "-0",   // a download cut off by the end of the program
+        ".settings.json.tmp-" + gone + "-3",
+        ".B2.png.part-" + alive + "-1",  // this process may still be writing it
+        "A1.png",                        // downloaded files stay
+        ".hidden",
+        ".odd.part-x-1",
+    };
+    for (const auto& name : names) std::ofstream(folder / name) << "bytes";
+    EXPECT_EQ(Files::removeLeftovers(folder), 2);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".B2.png.part-" + alive + "-1", "A1.png", ".hidden", ".odd.part-x-1"}));
+    fs::remove_all(folder);
+}
