@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace artgen {
 namespace {
@@ -34,6 +35,9 @@ const RegisterStyle pillarStyle("pillar", [](Canvas& c, const Entry& e) {
 
 // A parchment sheet filling the picture (pop-up backgrounds, the paper of the login form); with
 // "half" only the left half of a sheet twice as wide (the game mirrors it for the right half).
+// "over" lays further pictures on the sheet, each a manifest line of its own (style and its
+// parameters) drawn at "at" with its "size", in points: the plates and icons of a card whose
+// texts the game draws.
 void parchmentSheet(Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float r = e.number("radius", std::min(w, h) * 0.075f);
@@ -49,9 +53,25 @@ void parchmentSheet(Canvas& c, const Entry& e) {
     c.fill(subtract(rrect(26, 26, w - 52, h - 56, r - 18), rrect(29, 29, w - 58, h - 62, r - 21)), kPaperLine);
 }
 
+void drawOver(Canvas& c, const Entry& e) {
+    if (!e.has("over")) return;
+    for (const auto& line : e.line["over"]) {
+        Entry part = e;
+        part.line = line;
+        part.width = int(std::lround(line["size"][0].get<float>() * e.scale()));
+        part.height = int(std::lround(line["size"][1].get<float>() * e.scale()));
+        const auto style = styles().find(line["style"].get<std::string>());
+        if (style == styles().end()) throw std::runtime_error(e.manifest + ": " + e.name + " lays an unknown style over it");
+        Canvas piece(part.width, part.height);
+        style->second(piece, part);
+        c.draw(piece, line["at"][0].get<float>() * e.scale(), line["at"][1].get<float>() * e.scale());
+    }
+}
+
 const RegisterStyle sheet("parchment", [](Canvas& c, const Entry& e) {
     if (!e.flag("half")) {
         parchmentSheet(c, e);
+        drawOver(c, e);
         return;
     }
     Canvas whole(c.width() * 2, c.height());
