@@ -1,7 +1,10 @@
 #include "support/ResourceFolder.h"
 
+#include "core/resources/ResourceCache.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -33,18 +36,19 @@ std::optional<int> idOf(const std::string& name) {
 
 struct Kind {
     const char* key;                           // the index's key
+    const char* typeTag;                       // the resource link table's tag of its links
     std::vector<std::pair<const char*, const char*>> files;  // folder and the suffix after the id
 };
 
 // The kinds of the index and the files an id of each kind names (as the resource lookup forms them).
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
-        {"map", {{"map", ".png"}, {"thumb", ".png"}}},
-        {"mapObject", {{"object", ".png"}, {"object", ".bin"}}},
-        {"mapicon", {{"mapicon", ".0.png"}, {"mapicon", ".1.png"}}},
-        {"item", {{"character1", ".png"}, {"text1", ".txt"}, {"shop", ".png"}, {"demo", ".png"}}},
-        {"boost", {{"boost", ".png"}}},
-        {"magic", {{"demo", ".png"}}},
+        {"map", "MAP", {{"map", ".png"}, {"thumb", ".png"}}},
+        {"mapObject", "MAPOBJ", {{"object", ".png"}, {"object", ".bin"}}},
+        {"mapicon", "MAPICON", {{"mapicon", ".0.png"}, {"mapicon", ".1.png"}}},
+        {"item", "ITEM", {{"character1", ".png"}, {"text1", ".txt"}, {"shop", ".png"}, {"demo", ".png"}}},
+        {"boost", "BOOST", {{"boost", ".png"}}},
+        {"magic", "MAGIC", {{"demo", ".png"}}},
     };
     return table;
 }
@@ -71,17 +75,25 @@ int versionOf(const fs::path& folder, const Kind& kind, int id) {
     return int(hash % 1000000u) + 1;
 }
 
+// The ids the index names for a kind.
+std::set<int> idsOf(const fs::path& folder, const Kind& kind) {
+    std::set<int> ids = idsIn(folder / kind.files.front().first, kind.files.front().second);
+    if (std::string(kind.key) == "mapObject") ids.merge(idsIn(folder / "object", ".bin"));
+    if (std::string(kind.key) == "magic") {
+        const std::set<int> items = idsIn(folder / "character1", ".png");
+        std::erase_if(ids, [&](int id) { return items.count(id) > 0; });
+    }
+    return ids;
+}
+
 }  // namespace
 
 fs::path standinResourceFolder() { return TAVIX_STANDIN_RESOURCES; }
 
 std::string resourceIndexFor(const fs::path& folder, const std::string& source) {
     nlohmann::json index = {{"source", source}, {"exchange", 1}};
-    const std::set<int> items = idsIn(folder / "character1", ".png");
     for (const Kind& kind : kinds()) {
-        std::set<int> ids = idsIn(folder / kind.files.front().first, kind.files.front().second);
-        if (std::string(kind.key) == "mapObject") ids.merge(idsIn(folder / "object", ".bin"));
-        if (std::string(kind.key) == "magic") std::erase_if(ids, [&](int id) { return items.count(id) > 0; });
+        const std::set<int> ids = idsOf(folder, kind);
         if (ids.empty()) continue;
         std::string list;
         for (const int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id) + "." + std::to_string(versionOf(folder, kind, id));
@@ -98,6 +110,27 @@ void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
         }
     }
     host.setIndex(resourceIndexFor(folder, host.source()));
+}
+
+void cacheResourceFolder(const fs::path& folder, const std::vector<std::string>& only, const std::string& source) {
+    fs::create_directories(ResourceCache::getResourceFolder());
+    for (const Kind& kind : kinds()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), kind.key) == only.end()) continue;
+        const std::set<int> ids = idsOf(folder, kind);
+        for (const auto& [sub, suffix] : kind.files) {
+            std::vector<std::string> links;
+            for (const int id : ids) {
+                const std::string relative = std::string(sub) + "/" + std::to_string(id) + suffix;
+                if (!fs::exists(folder / relative)) continue;
+                const std::string link = source + relative;
+                fs::copy_file(folder / relative, ResourceCache::getResourceFolder() / ResourceCache::cacheName(link),
+                              fs::copy_options::overwrite_existing);
+                links.push_back(link);
+            }
+            if (!links.empty()) ResourceCache::appendResourceLink(kind.typeTag, source, links);
+        }
+    }
+    ResourceCache::setResourceFolderContents();
 }
 
 }  // namespace tavix::testing

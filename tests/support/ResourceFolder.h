@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tavix::testing {
 
@@ -18,5 +19,12 @@ std::string resourceIndexFor(const std::filesystem::path& folder, const std::str
 
 // Every file of the folder under the host's base link, and the index naming them.
 void serveResourceFolder(ResourceHost& host, const std::filesystem::path& folder);
+
+// The folder's files of the index's kinds named ("item", "boost", ...; all when none) laid in
+// the caches folder as a finished resource update leaves them: each under its link's cache
+// name below `source`, the links in the resource link table by type tag, the folder listing
+// taken anew. For view tests that show downloaded pictures without a download.
+void cacheResourceFolder(const std::filesystem::path& folder, const std::vector<std::string>& kinds = {},
+                         const std::string& source = "http://127.0.0.1/res/");
 
 }  // namespace tavix::testing
