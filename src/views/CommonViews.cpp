@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
+#include "views/AvatarCharacter.h"
 #include "views/LoginLoadingView.h"
 #include "views/Toast.h"
 
@@ -48,6 +49,7 @@ void CommonViews::install() {
     auto notices = std::make_shared<CommonNotices>();
     Notices::install(notices);
     ChatController::setBanner(notices);
+    AvatarCharacter::installFactory();
     // Made (in its shown state) and hidden at once: the first screen of the run hides it in any
     // case, and a splash shown before that screen stays in sight.
     LoginLoadingView::getInstance().hideLoading();

@@ -1,8 +1,8 @@
 #pragma once
 // Start-up of the common views: the overlay window, and the seams through which the handlers
 // and the core reach them: the notices sink (toasts and alerts), the busy overlay (hidden until
-// a screen shows it) and the world-chat banner. Main thread, once, before the first screen is
-// made.
+// a screen shows it), the world-chat banner and the dressed avatars. Main thread, once, before
+// the first screen is made.
 
 #include "core/social/ChatController.h"
 #include "handlers/Notices.h"

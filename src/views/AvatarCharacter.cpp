@@ -1,0 +1,295 @@
+#include "views/AvatarCharacter.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/AvatarString.h"
+#include "core/model/ItemInfo.h"
+#include "core/resources/ResourceCache.h"
+#include "platform/engine/Texture.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/AvaMoney.h"
+#include "views/Widgets.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kShadowImage = "i_bong_den.png";
+constexpr const char* kReadyImage = "i_click.png";
+constexpr const char* kOwnerKeyImage = "i_icon_chu_phong.png";
+constexpr const char* kLevelPlateImage = "i_khung_ghi_lv.png";
+constexpr Point kShadowAt{65, 10};
+constexpr Point kReadyAt{65, 60};
+constexpr float kMirroredMarkX = 65;   // the shadow's and the ready mark's x while facing right
+constexpr float kFacingLeftMarkX = 55;
+constexpr float kNameLeft = 13;        // the name label starts this far left of the avatar
+constexpr float kMoneyRight = 35;      // the money plate starts this far right of it
+constexpr float kOwnerKeyCentre = 53;  // the key sits left of the name centred here
+constexpr float kOwnerKeyY = -2;
+
+}  // namespace
+
+AvatarCharacter::AvatarCharacter(std::int32_t playerID) : playerID_(playerID) {}
+
+AvatarCharacter::~AvatarCharacter() {
+    for (const auto& texture : textures_) TextureCache::removeTexture(texture);
+    for (const auto& view : nativeViews()) view->removeFromSuperview();
+}
+
+std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
+                                                                      std::int32_t playerID,
+                                                                      const std::string& playerName, std::int32_t level,
+                                                                      std::int64_t gold, std::int64_t stone) {
+    auto avatar = std::make_shared<AvatarCharacter>(playerID);
+    avatar->initAvatarLayout(avatarString);
+    avatar->setVisible(false);
+    if (playerID != -1) {
+        avatar->initNameLevelAndChatContent(playerName, level, gold, stone);
+        avatar->initShadow();
+        if (avatar->body_) avatar->setContentSize(avatar->body_->getContentSize());
+    }
+    avatar->slotAppear_ = -1;
+    avatar->avaLayout_->setScale(kLayoutScale);
+    return avatar;
+}
+
+std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
+                                                                      std::int32_t playerID, bool shadow) {
+    auto avatar = std::make_shared<AvatarCharacter>(playerID);
+    avatar->initAvatarLayout(avatarString);
+    if (shadow) avatar->initShadow();
+    avatar->avaLayout_->setScale(kLayoutScale);
+    return avatar;
+}
+
+void AvatarCharacter::installFactory() {
+    tavix::AvatarCharacter::setFactory([](const std::string& avatarString, std::int32_t playerID,
+                                          const std::string& playerName, std::int32_t level, std::int64_t gold,
+                                          std::int64_t stone) -> std::shared_ptr<tavix::AvatarCharacter> {
+        return initWithAvataString(avatarString, playerID, playerName, level, gold, stone);
+    });
+}
+
+// ---- pictures
+
+TexturePtr AvatarCharacter::bundlePicture(const std::string& name) {
+    const auto path = GameController::resourceImagePath(name);
+    TexturePtr texture = path ? TextureCache::tryAddImage(path->string()) : nullptr;
+    if (texture) textures_.push_back(texture);
+    return texture;
+}
+
+TexturePtr AvatarCharacter::itemPicture(std::int32_t itemId) {
+    // The downloaded item picture of the dressed avatar ("shop"), named by the id in decimal;
+    // the fallback picture when it is not among the downloads.
+    return bundlePicture(GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceShop));
+}
+
+std::shared_ptr<Sprite> AvatarCharacter::halfSizeSprite(const std::string& name, Point position) {
+    auto sprite = Sprite::createWithTexture(bundlePicture(name));
+    sprite->setScale(0.5f);
+    sprite->setPosition(position);
+    return sprite;
+}
+
+// ---- dressing
+
+void AvatarCharacter::initAvatarLayout(const std::string& avatarString) {
+    avaLayout_ = Node::create();
+    addChild(avaLayout_);
+    // An empty string reads as a female look with the default hair and clothes.
+    // The gender property is its owner's to set; the string's gender only picks the body and
+    // the defaults here.
+    const AvatarString look = AvatarString::parse(avatarString);
+    body_ = Sprite::createWithTexture(bundlePicture(look.isMale() ? kMaleBody : kFemaleBody));
+    body_->setAnchorPoint({0, 0});
+    body_->setPosition(0, 0);
+    avaLayout_->addChild(body_, kBodyDepth);
+    if (!look.wears(ItemInfo::kClothes)) wear(clothes_, look.isMale() ? kMaleClothes : kFemaleClothes, kClothesDepth);
+    if (!look.wears(ItemInfo::kHair)) wear(hair_, look.isMale() ? kMaleHair : kFemaleHair, kHairDepth);
+    // A gear type named twice: the later pair wins.
+    for (const AvatarGear& gear : look.gears()) changeGear(gear.itemId, gear.gearType);
+}
+
+void AvatarCharacter::wear(std::shared_ptr<Sprite>& layer, std::int32_t itemId, int depth) {
+    auto picture = itemPicture(itemId);
+    if (layer) {
+        layer->setTexture(std::move(picture));
+        layer->setVisible(true);
+        return;
+    }
+    layer = Sprite::createWithTexture(std::move(picture));
+    layer->setAnchorPoint({0, 0});
+    layer->setPosition(0, 0);
+    layer->setFlipX(mirrored_);
+    avaLayout_->addChild(layer, depth);
+}
+
+void AvatarCharacter::changeHair(std::int32_t itemId) { wear(hair_, itemId, kHairDepth); }
+
+void AvatarCharacter::changeClothes(std::int32_t itemId) { wear(clothes_, itemId, kClothesDepth); }
+
+void AvatarCharacter::changeHat(std::int32_t itemId) {
+    if (itemId == 0) {
+        if (hat_) hat_->setVisible(false);
+        return;
+    }
+    wear(hat_, itemId, kHatDepth);
+}
+
+void AvatarCharacter::changeStaff(std::int32_t itemId) {
+    if (itemId == 0) {
+        if (staff_) staff_->setVisible(false);
+        return;
+    }
+    wear(staff_, itemId, kStaffDepth);
+}
+
+void AvatarCharacter::changeGear(std::int32_t itemId, std::int32_t gearType) {
+    switch (gearType) {
+        case ItemInfo::kStaff: changeStaff(itemId); break;
+        case ItemInfo::kClothes: changeClothes(itemId); break;
+        case ItemInfo::kHat: changeHat(itemId); break;
+        case ItemInfo::kHair: changeHair(itemId); break;
+        default: break;
+    }
+}
+
+void AvatarCharacter::resetAvatarLayout(const std::string& avatarString) {
+    changeStaff(0);
+    changeHat(0);
+    changeHair(gender_ ? kMaleHair : kFemaleHair);
+    changeClothes(gender_ ? kMaleClothes : kFemaleClothes);
+    // The body stays whatever the new string's gender says.
+    const AvatarString look = AvatarString::parse(avatarString);
+    for (const AvatarGear& gear : look.gears()) changeGear(gear.itemId, gear.gearType);
+}
+
+// ---- the marks and the native views
+
+void AvatarCharacter::initShadow() {
+    shadow_ = halfSizeSprite(kShadowImage, kShadowAt);
+    addChild(shadow_, -1);
+}
+
+void AvatarCharacter::initNameLevelAndChatContent(const std::string& name, std::int32_t level, std::int64_t gold,
+                                                  std::int64_t stone) {
+    pNameLabel_ = make<Label>();
+    GameResources::resetUI(*pNameLabel_, "WAITING_ITEM", "AVATAR", "NAME");
+    pNameLabel_->setBackgroundColor(kClear);
+    pNameLabel_->setTextColor(kNameColour);
+    pNameLabel_->setText(name);
+    pNameLabel_->setTextAlignment(TextAlign::Center);
+    pNameLabel_->setTag(playerID_);
+    pNameLabel_->setUserInteractionEnabled(false);
+
+    const float nameWidth = measureText(name, pNameLabel_->font()).width;
+    ownerKey_ = halfSizeSprite(kOwnerKeyImage, {kOwnerKeyCentre - nameWidth / 2, kOwnerKeyY});
+    ownerKey_->setVisible(false);
+    addChild(ownerKey_, 0);
+
+    const Rect nameFrame = pNameLabel_->frame();
+    pLevelBG_ = imageView(kLevelPlateImage, {0, 0}, {44, 14});
+    const Size plate = pLevelBG_->frame().size;
+    pLevelBG_->setFrame(Rect(nameFrame.minX() + (nameFrame.size.width - plate.width) / 2, nameFrame.maxY(), plate.width,
+                             plate.height));
+    pLevelBG_->setTag(playerID_);
+
+    pLevel_ = make<Label>(pLevelBG_->frame(), "Lv: " + std::to_string(level));
+    pLevel_->setFont(pNameLabel_->font());
+    pLevel_->setBackgroundColor(kClear);
+    pLevel_->setTextColor(kLevelColour);
+    pLevel_->setTextAlignment(TextAlign::Center);
+    pLevel_->setTag(playerID_);
+    pLevel_->setUserInteractionEnabled(false);
+
+    avaMoney_ = make<AvaMoney>(gold, stone);
+
+    ready_ = halfSizeSprite(kReadyImage, kReadyAt);
+    ready_->setVisible(false);
+    addChild(ready_, 0);
+}
+
+std::vector<std::shared_ptr<View>> AvatarCharacter::nativeViews() const {
+    std::vector<std::shared_ptr<View>> views;
+    if (pLevelBG_) views.push_back(pLevelBG_);
+    if (pLevel_) views.push_back(pLevel_);
+    if (pNameLabel_) views.push_back(pNameLabel_);
+    if (avaMoney_) views.push_back(avaMoney_);
+    return views;
+}
+
+void AvatarCharacter::showOwnerKey(bool show) {
+    if (ownerKey_) ownerKey_->setVisible(show);
+}
+
+void AvatarCharacter::ready(bool show) {
+    if (ready_) ready_->setVisible(show);
+}
+
+void AvatarCharacter::showName(bool show) {
+    if (pNameLabel_) pNameLabel_->setHidden(!show);
+    if (pLevel_) pLevel_->setHidden(!show);
+}
+
+void AvatarCharacter::showMoney(bool show) {
+    if (avaMoney_) avaMoney_->setHidden(!show);
+}
+
+void AvatarCharacter::updateStone(std::int64_t stone, std::int64_t gold) {
+    if (avaMoney_) avaMoney_->updateStone(stone, gold);
+}
+
+// ---- seating, moving and mirroring
+
+void AvatarCharacter::appearAtSlot(std::int32_t slot) { seat(slot, kSeats, slot == 0 || slot == 1, false); }
+
+void AvatarCharacter::appearInBossAtSlot(std::int32_t slot) { seat(slot, kBossSeats, true, true); }
+
+void AvatarCharacter::seat(std::int32_t slot, const Point (&seats)[4], bool mirrored, bool mirrorOutside) {
+    slotAppear_ = slot;
+    if (slot >= 0 && slot < 4) {
+        setCustomPosition(seats[slot]);
+        flip(mirrored);
+        isFlip_ = mirrored;
+    } else if (mirrorOutside) {
+        flip(true);
+        isFlip_ = true;
+    }
+    setVisible(true);
+}
+
+void AvatarCharacter::setCustomPosition(Point position) {
+    if (pNameLabel_) {
+        Rect name = pNameLabel_->frame();
+        name.origin.x = position.x - kNameLeft;
+        pNameLabel_->setFrame(name);
+        Rect plate = pLevelBG_->frame();
+        plate.origin.x = name.minX() + (name.size.width - plate.size.width) / 2;
+        plate.origin.y = pLevel_->frame().minY();
+        plate.size = pLevel_->frame().size;
+        pLevelBG_->setFrame(plate);
+        pLevel_->setFrame(plate);
+    }
+    if (avaMoney_) {
+        Rect money = avaMoney_->frame();
+        money.origin.x = position.x + kMoneyRight;
+        avaMoney_->setFrame(money);
+    }
+    setPosition(position);
+}
+
+void AvatarCharacter::flip(bool mirrored) {
+    mirrored_ = mirrored;
+    for (const auto& layer : {hat_, hair_, staff_, body_, clothes_})
+        if (layer) layer->setFlipX(mirrored);
+    const float markX = mirrored ? kMirroredMarkX : kFacingLeftMarkX;
+    if (shadow_) shadow_->setPosition(markX, shadow_->getPosition().y);
+    if (ready_) ready_->setPosition(markX, ready_->getPosition().y);
+}
+
+}  // namespace tavix::views

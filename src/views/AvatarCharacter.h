@@ -1,0 +1,142 @@
+#pragma once
+// A player's dressed avatar: an engine node stacking the body and the hair, hat, clothes and
+// staff pictures of the worn items (downloaded item pictures, each one whole layer over the
+// body from the same corner), with a shadow, a ready mark and the table owner's key, plus the
+// name and level labels, the level plate and the money plate, which the avatar makes and places
+// and its owner lays over the game view. The avatar string (core/model/AvatarString.h) says what
+// is worn; hair and clothes the string does not name are the gender's defaults.
+//
+// Layers, bottom to top: body, hair, hat, clothes, staff, inside a holder scaled by 0.8. Node
+// coordinates: the holder at (0, 0); the shadow at (65, 10) (below everything), the ready mark
+// centred on (65, 60), both at x 55 while the avatar faces left (not mirrored). The pictures are
+// shown one point per pixel, like the battle's figure parts.
+//
+// It is the core's AvatarCharacter seam as well (installFactory): the room handlers build and
+// re-dress avatars through it. Its pictures leave the engine's texture cache when it goes, so
+// item pictures do not outlive the screens that show them. Main thread.
+
+#include "core/AvatarCharacter.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+class View;
+}  // namespace tavix::platform::ui
+
+namespace tavix::views {
+
+class AvaMoney;
+
+class AvatarCharacter : public platform::Node, public tavix::AvatarCharacter {
+public:
+    static constexpr const char* kMaleBody = "body_nam.png";
+    static constexpr const char* kFemaleBody = "body_nu.png";
+    static constexpr std::int32_t kMaleHair = 11, kFemaleHair = 12;
+    static constexpr std::int32_t kMaleClothes = 31, kFemaleClothes = 32;
+    static constexpr float kLayoutScale = 0.8f;
+    static constexpr platform::Color4B kNameColour{63, 46, 23, 255};
+    static constexpr platform::Color4B kLevelColour{197, 152, 83, 255};
+    // Layer depths inside the holder.
+    static constexpr int kBodyDepth = 1, kHairDepth = 2, kHatDepth = 3, kClothesDepth = 4, kStaffDepth = 5;
+    // The seats of a normal table (slots 0 and 1 face right) and of a boss table (all face right).
+    static constexpr platform::Point kSeats[4] = {{0, 35}, {90, 35}, {250, 35}, {340, 35}};
+    static constexpr platform::Point kBossSeats[4] = {{0, 35}, {90, 35}, {180, 35}, {270, 35}};
+
+    // A hidden avatar with its name, level, owner key, ready mark, shadow and money plate; an
+    // avatar for player id -1 has the layers only.
+    static std::shared_ptr<AvatarCharacter> initWithAvataString(const std::string& avatarString, std::int32_t playerID,
+                                                                const std::string& playerName, std::int32_t level,
+                                                                std::int64_t gold, std::int64_t stone);
+    // The layers only (the social screen's cards), with a shadow when asked.
+    static std::shared_ptr<AvatarCharacter> initWithAvataString(const std::string& avatarString, std::int32_t playerID,
+                                                                bool shadow);
+    // Makes these the avatars the core's seam builds.
+    static void installFactory();
+
+    explicit AvatarCharacter(std::int32_t playerID);
+    ~AvatarCharacter() override;
+
+    // ---- the seam
+    std::int32_t playerID() const override { return playerID_; }
+    void resetAvatarLayout(const std::string& avatarString) override;  // re-dresses (the body stays)
+    void setGender(std::int8_t gender) override { gender_ = gender == 1; }
+    void showOwnerKey(bool show) override;
+
+    // ---- trying items on (catalogue ids). A hat or staff of 0 takes it off.
+    void changeHair(std::int32_t itemId);
+    void changeClothes(std::int32_t itemId);
+    void changeHat(std::int32_t itemId);
+    void changeStaff(std::int32_t itemId);
+    void changeGear(std::int32_t itemId, std::int32_t gearType);  // by gear type; other types do nothing
+
+    // ---- seating and moving
+    void appearAtSlot(std::int32_t slot);        // a normal table's seat 0 to 3; shows the avatar
+    void appearInBossAtSlot(std::int32_t slot);  // a boss table's seat; always mirrored
+    void setCustomPosition(platform::Point position);  // the node and its labels and plates
+    void flip(bool mirrored);                    // the layers face right when mirrored
+
+    void ready(bool show);
+    void showName(bool show);   // the name and level labels (the level plate stays)
+    void showMoney(bool show);
+    void updateStone(std::int64_t stone, std::int64_t gold);
+
+    bool gender() const { return gender_; }
+    std::int32_t slotAppear() const { return slotAppear_; }
+    bool isFlip() const { return isFlip_; }
+    bool isKicked() const { return isKicked_; }
+    void setIsKicked(bool kicked) { isKicked_ = kicked; }
+
+    platform::ui::Label* pNameLabel() const { return pNameLabel_.get(); }
+    platform::ui::Label* pLevel() const { return pLevel_.get(); }
+    platform::ui::ImageView* pLevelBG() const { return pLevelBG_.get(); }
+    AvaMoney* avaMoney() const { return avaMoney_.get(); }
+    // The native views the owner lays over the game view (none for player id -1).
+    std::vector<std::shared_ptr<platform::ui::View>> nativeViews() const;
+
+    platform::Node* avaLayout() const { return avaLayout_.get(); }
+    platform::Sprite* body() const { return body_.get(); }
+    platform::Sprite* hair() const { return hair_.get(); }
+    platform::Sprite* hat() const { return hat_.get(); }
+    platform::Sprite* clothes() const { return clothes_.get(); }
+    platform::Sprite* staff() const { return staff_.get(); }
+    platform::Sprite* shadow() const { return shadow_.get(); }
+    platform::Sprite* readyMark() const { return ready_.get(); }
+    platform::Sprite* ownerKey() const { return ownerKey_.get(); }
+
+private:
+    void initAvatarLayout(const std::string& avatarString);
+    void initShadow();
+    void initNameLevelAndChatContent(const std::string& name, std::int32_t level, std::int64_t gold, std::int64_t stone);
+    void seat(std::int32_t slot, const platform::Point (&seats)[4], bool mirrored, bool mirrorOutside);
+    // A layer of the item's picture; made, shown and mirrored like the others when it is new.
+    void wear(std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);
+    platform::TexturePtr itemPicture(std::int32_t itemId);
+    platform::TexturePtr bundlePicture(const std::string& name);
+    std::shared_ptr<platform::Sprite> halfSizeSprite(const std::string& name, platform::Point position);
+
+    std::int32_t playerID_ = -1;
+    std::shared_ptr<platform::Sprite> body_, hat_, clothes_, hair_, staff_;
+    std::shared_ptr<platform::Sprite> shadow_;
+    std::shared_ptr<platform::Sprite> ready_;
+    std::shared_ptr<platform::Sprite> ownerKey_;
+    std::shared_ptr<platform::Node> avaLayout_;
+    std::int32_t slotAppear_ = -1;
+    bool isKicked_ = false;
+    bool gender_ = false;       // true: male
+    bool isFlip_ = false;       // as seated
+    bool mirrored_ = false;     // as the layers face now; new layers follow it
+    std::shared_ptr<platform::ui::Label> pNameLabel_;
+    std::shared_ptr<platform::ui::Label> pLevel_;
+    std::shared_ptr<platform::ui::ImageView> pLevelBG_;
+    std::shared_ptr<AvaMoney> avaMoney_;
+    std::vector<platform::TexturePtr> textures_;  // every picture it loaded, dropped from the cache at the end
+};
+
+}  // namespace tavix::views
