@@ -3,15 +3,29 @@
 
 #include "ViewsFixture.h"
 
+#include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
+#include "core/model/Player.h"
+#include "core/resources/ResourceCache.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Touch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
+#include "views/AvaMoney.h"
+#include "views/AvatarCharacter.h"
+#include "views/AvatarSubmenu.h"
+#include "views/CharacterInfo.h"
+#include "views/ChatShowView.h"
+#include "views/CustomUIButton.h"
 #include "views/DialogView.h"
 #include "views/InfoView.h"
 #include "views/NPCDialogView.h"
 #include "views/PopupView.h"
+#include "views/ScrollBar.h"
 #include "views/StyledText.h"
 #include "views/SUIScrollView.h"
 #include "views/TextControls.h"
@@ -32,6 +46,10 @@ static_assert(!std::is_same_v<Touch, ViewTouch>);
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool darkInk(Color4B c) { return c.r < 130 && c.g < 110 && c.b < 90; }
 bool gold(Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; }
+bool near(Color4B c, Color4B wanted, int by = 40) {
+    return std::abs(c.r - wanted.r) < by && std::abs(c.g - wanted.g) < by && std::abs(c.b - wanted.b) < by;
+}
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
 
 class GalleryTest : public ViewsTest {
 protected:
@@ -204,6 +222,181 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
     // The grid: coloured cells on its grey ground.
     EXPECT_EQ(picture->pixelAt(180 + 20, 90 + 20), (Color4B{40, 160, 90, 255}));
     EXPECT_EQ(picture->pixelAt(180 + 1, 90 + 1), (Color4B{128, 128, 128, 255}));
+}
+
+TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
+    tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item"});
+    layer->addChild(LayerColor::create({60, 90, 140, 255}), -10);
+    // A man in a fire robe, wizard hat and oak staff at the left; a woman in a rose dress and beret.
+    auto left = AvatarCharacter::initWithAvataString("1_0_81_1_37_2_61_3_15", 7, "Bob", 12, 5'000'000'000, 340);
+    auto right = AvatarCharacter::initWithAvataString("0_3_14_1_34_2_64", 9, "Mia", 3, 20, 1);
+    for (const auto& avatar : {left, right}) {
+        layer->addChild(avatar);
+        for (const auto& view : avatar->nativeViews()) gl().addSubview(view);
+    }
+    left->appearAtSlot(0);
+    right->appearAtSlot(2);
+    left->showOwnerKey(true);
+    left->showMoney(true);
+    right->ready(true);
+    gl().addSubview(ChatShowView::initFlip(false, "Ready when you are!", {150, 60}, 9));
+    frames(1);
+    auto picture = shot("avatars.png");
+    ASSERT_TRUE(picture);
+    // The left figure faces right over x 0..120 and screen y 165..285; the right one from x 250.
+    EXPECT_FALSE(regionHas(*picture, {0, 160, 400, 130}, placeholder)) << "every layer's picture was found";
+    EXPECT_TRUE(regionHas(*picture, {20, 160, 90, 50}, [](Color4B c) { return near(c, {90, 58, 160}); }))
+        << "the purple wizard hat";
+    EXPECT_TRUE(regionHas(*picture, {20, 210, 90, 70}, [](Color4B c) { return near(c, {200, 58, 32}); }))
+        << "the fire robe";
+    EXPECT_TRUE(regionHas(*picture, {250, 200, 120, 80}, [](Color4B c) { return near(c, {192, 64, 112}); }))
+        << "the rose dress";
+    EXPECT_TRUE(regionHas(*picture, {250, 160, 120, 60}, [](Color4B c) { return near(c, {192, 48, 64}); }))
+        << "the red beret";
+    EXPECT_TRUE(regionHas(*picture, {20, 286, 90, 12}, [](Color4B c) { return near(c, {63, 46, 23}, 30); }))
+        << "the name under the figure";
+    EXPECT_TRUE(regionHas(*picture, {20, 299, 90, 14}, [](Color4B c) { return near(c, {197, 152, 83}, 30); }))
+        << "the level on its plate";
+    EXPECT_TRUE(regionHas(*picture, {35, 180, 80, 34}, [](Color4B c) { return c.r > 230 && c.g > 230 && c.b > 230; }))
+        << "the money plate's white amounts";
+    EXPECT_TRUE(regionHas(*picture, {150, 60, 110, 44}, [](Color4B c) { return c.r > 235 && c.g > 225 && c.b > 180; }))
+        << "the bubble's paper";
+    EXPECT_TRUE(regionHas(*picture, {158, 60, 95, 44}, [](Color4B c) { return c.r < 60 && c.g < 60 && c.b < 60; }))
+        << "its text";
+}
+
+TEST_F(GalleryTest, ThePlayerCardAndTheAvatarMenu) {
+    gl().setBackgroundColor(Color4B{40, 50, 60, 255});
+    Player player;
+    player.setUsername("Mia");
+    player.setAttack(120);
+    player.setExtraAttack(15);
+    player.setWinRate(57.5f);
+    auto card = std::make_shared<CharacterInfo>(Rect{0, 0, 180, 128});
+    card->showWithPlayer(player, {20, 320, 180, 128});
+    auto menu = AvatarSubmenu::initWithPostion({260, 60});
+    gl().addSubview(menu);
+    menu->setPlayerId(8);
+    menu->showWithKickButton(true);
+    frames(30);
+    auto picture = shot("card_and_menu.png");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(regionHas(*picture, {40, 200, 140, 16}, [](Color4B c) { return near(c, CharacterInfo::kNameColour, 30); }))
+        << "the gold name on its dark plate";
+    EXPECT_TRUE(regionHas(*picture, {20, 220, 180, 13}, [](Color4B c) { return near(c, CharacterInfo::kLevelColour, 40); }))
+        << "the red level";
+    EXPECT_TRUE(regionHas(*picture, {58, 235, 56, 14}, [](Color4B c) { return near(c, CharacterInfo::kStatColour, 30); }))
+        << "the attack line";
+    EXPECT_TRUE(regionHas(*picture, {44, 236, 12, 12}, [](Color4B c) { return c.r > 150 && c.g > 150 && c.b > 170; }))
+        << "the sword beside it, drawn on the card";
+    EXPECT_TRUE(regionHas(*picture, {78, 295, 64, 15}, [](Color4B c) { return near(c, CharacterInfo::kNameColour, 30); }))
+        << "the win rate";
+    EXPECT_TRUE(regionHas(*picture, {20, 200, 180, 110}, parchment)) << "on parchment";
+    const auto inButton = [&](Button* button, const std::function<bool(Color4B)>& wanted) {
+        return regionHas(*picture, Rect(button->convertToWindow({0, 0}), button->frame().size), wanted);
+    };
+    EXPECT_TRUE(inButton(menu->kickButton(), [](Color4B c) { return c.r > 160 && c.g < 90 && c.b < 90; })) << "kick";
+    EXPECT_TRUE(inButton(menu->addFriendButton(), [](Color4B c) { return c.g > 130 && c.r < 110 && c.b < 110; }))
+        << "add friend";
+    EXPECT_TRUE(inButton(menu->showInfoButton(), [](Color4B c) { return c.b > 150 && c.r < 110; })) << "information";
+    EXPECT_TRUE(inButton(menu->tradeButton(), [](Color4B c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80; }))
+        << "trade";
+    EXPECT_TRUE(regionHas(*picture, {340, 140, 14, 14}, gold)) << "the ring's rim between them";
+}
+
+TEST_F(GalleryTest, ItemSlotsWithTheirDownloadedPictures) {
+    tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item", "magic", "boost"});
+    // An opaque item picture shows where the rounded corners clip it.
+    const std::string link = "http://127.0.0.1/res/demo/990.png";
+    auto opaque = RenderTexture::create(100, 100);
+    opaque->beginWithClear({40, 200, 220, 255});
+    opaque->end();
+    ASSERT_TRUE(opaque->saveToFile((ResourceCache::getResourceFolder() / ResourceCache::cacheName(link)).string()));
+    ResourceCache::appendResourceLink("ITEM", "http://127.0.0.1/res/", {link});
+    ResourceCache::setResourceFolderContents();
+
+    gl().setBackgroundColor(Color4B{30, 30, 40, 255});
+    ItemInfo hat;
+    hat.setItemType(ItemInfo::kHat);
+    hat.setItemIdForImage(61);
+    ItemInfo stones;
+    stones.setItemType(ItemInfo::kMagicStone);
+    stones.setItemIdForImage(203);
+    stones.setCount(12);
+    ItemInfo plain;
+    plain.setItemIdForImage(990);
+    ItemInfo spell;
+    spell.setItemIdForImage(1);
+    auto hatSlot = CustomUIButton::initWithFrame({20, 20, 64, 64}, hat, true, {});
+    auto stoneSlot = CustomUIButton::initWithFrame({100, 20, 64, 64}, stones, true, {});
+    auto plainSlot = CustomUIButton::initWithFrame({180, 20, 64, 64}, plain, true, {});
+    auto checkedSlot = CustomUIButton::initWithFrame({260, 20, 64, 64}, hat, true, {});
+    auto covered = CustomUIButton::initWithBoostItem(spell, {20, 100, 64, 64}, {});
+    auto uncovered = CustomUIButton::initWithBoostItem(spell, {100, 100, 64, 64}, {});
+    uncovered->addDisableImage(false);
+    for (const auto& slot : {hatSlot, stoneSlot, plainSlot, checkedSlot, covered, uncovered}) gl().addSubview(slot);
+    ASSERT_TRUE(tavix::testing::pumpUntil([&] {
+        return hatSlot->isLoaded() && stoneSlot->isLoaded() && plainSlot->isLoaded() && checkedSlot->isLoaded();
+    }));
+    checkedSlot->setCheckedState(true);
+    settle();
+    auto picture = shot("slots.png");
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(regionHas(*picture, {20, 20, 320, 150}, placeholder));
+    EXPECT_TRUE(regionHas(*picture, {27, 27, 50, 50}, [](Color4B c) { return near(c, {90, 58, 160}); })) << "the hat";
+    EXPECT_TRUE(regionHas(*picture, {20, 20, 64, 64}, [](Color4B c) { return c.r > 90 && c.g > 50 && c.b < 60 && c.r > c.b + 40; }))
+        << "in its wooden frame";
+    EXPECT_TRUE(regionHas(*picture, {140, 70, 24, 14}, [](Color4B c) { return c.r > 230 && c.g > 230 && c.b > 230; }))
+        << "the stones' count in the corner";
+    EXPECT_EQ(picture->pixelAt(212, 52), (Color4B{40, 200, 220, 255})) << "the opaque picture's middle";
+    EXPECT_NE(picture->pixelAt(187, 27), (Color4B{40, 200, 220, 255})) << "its corner is rounded off";
+    EXPECT_EQ(picture->pixelAt(212, 27), (Color4B{40, 200, 220, 255})) << "its edge is not";
+    EXPECT_TRUE(regionHas(*picture, {266, 26, 3, 52}, [](Color4B c) { return near(c, CustomUIButton::kCheckedColour, 25); }))
+        << "the checked border";
+    const Color4B dim = picture->pixelAt(52, 132), lit = picture->pixelAt(132, 132);
+    EXPECT_LT(dim.r + dim.g + dim.b, lit.r + lit.g + lit.b) << "the cover darkens the spell it covers";
+}
+
+TEST_F(GalleryTest, TheStatsPanelsIconsAndTheScrollBars) {
+    auto panel = make<InfoView>(Rect{10, 20, 150, 150});
+    ItemInfo staff;
+    staff.setItemName("Ember staff");
+    staff.setMagicType(101);
+    staff.setMagicLevel(2);
+    staff.setAttack(30);
+    panel->updateInfoWithItemInfo(staff);
+    gl().addSubview(panel);
+    auto horizontal = std::make_shared<ScrollBar>();
+    horizontal->setMapDistance(600);
+    horizontal->setBar(300);
+    auto vertical = std::make_shared<VerticalScrollBar>();
+    vertical->setPosition(420, 160);
+    layer->addChild(LayerColor::create({240, 230, 200, 255}), -10);
+    layer->addChild(horizontal);
+    layer->addChild(vertical);
+    frames(1);
+    auto picture = shot("stats_and_scroll_bars.png");
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(regionHas(*picture, {0, 0, 480, 320}, placeholder)) << "every icon and bar piece is in the bundle";
+    const auto at = [](const char* key) {
+        const Point p = GameController::getResourcePositionByKey(key);
+        return Rect(10 + p.x, 20 + p.y, 14, 14);
+    };
+    EXPECT_TRUE(regionHas(*picture, at("UPGRADE_RESET_HP_POS"), [](Color4B c) { return c.r > 180 && c.g < 90 && c.b < 90; }))
+        << "the heart";
+    EXPECT_TRUE(regionHas(*picture, at("UPGRADE_RESET_STRENGTH_POS"), [](Color4B c) { return c.r > 200 && c.g > 160 && c.b < 90; }))
+        << "the lightning";
+    EXPECT_TRUE(regionHas(*picture, at("UPGRADE_RESET_MAGIC_ICON_POS"), [](Color4B c) { return c.r > 170 && c.g < 100 && c.b < 80; }))
+        << "the fire stone's badge";
+    // The horizontal track spans x 120..360 at screen y 277..285, its knob half way along it.
+    EXPECT_TRUE(regionHas(*picture, {125, 279, 10, 4}, [](Color4B c) { return c.r < 100 && c.g < 70 && c.b < 50; }))
+        << "the track's groove";
+    const float knob = horizontal->bar()->getPosition().x;
+    EXPECT_FLOAT_EQ(knob, 123 + 96);
+    EXPECT_TRUE(regionHas(*picture, {knob - 6, 277, 12, 8}, gold)) << "the gold knob";
+    EXPECT_TRUE(regionHas(*picture, {416, 100, 8, 50}, [](Color4B c) { return c.r < 100 && c.g < 70 && c.b < 50; }))
+        << "the vertical groove";
+    EXPECT_TRUE(regionHas(*picture, {414, 150, 12, 20}, gold)) << "its knob";
 }
 
 TEST_F(GalleryTest, TheBusyOverlayOverEverything) {
