@@ -1,0 +1,32 @@
+#pragma once
+// The top-up view: the payment screens' full-screen view (480 x 320) with the payment options,
+// SMS, phone cards, in-app purchase and the exchange of gold and stone. The shop, the workshop
+// and the main menu lay it over the game view and pass the payment and exchange answers on to
+// it; the payment screens' library installs its maker at start-up. Main thread.
+
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavix {
+
+class PurchaseScreen : public platform::ui::View {
+public:
+    static constexpr int kTopUpTab = 0;     // the first of SMS, in-app purchase and exchange that is offered
+    static constexpr int kExchangeTab = 1;  // the exchange of gold and stone
+
+    using platform::ui::View::View;
+
+    virtual void setTarget(std::function<void()> close) = 0;  // the back button runs it, then hides the view
+    virtual void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) = 0;
+    virtual void exchangeSuccess() = 0;
+
+    using Maker = std::function<std::shared_ptr<PurchaseScreen>(int tab)>;
+    static void install(Maker maker);  // an empty maker uninstalls
+    // A new top-up view on `tab`; nullptr while no payment screens are installed.
+    static std::shared_ptr<PurchaseScreen> initWithTab(int tab);
+};
+
+}  // namespace tavix
