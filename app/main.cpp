@@ -5,6 +5,7 @@
 #include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
+#include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/units/UnitCharacter.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     options->clientLog = tavix::ClientLog::path().string();  // what an input script's until reads
+    options->clientSettled = tavix::MessagesInFlight::settled;  // and what it waits for after the line
     // Tests may shorten the game server's time-out (seconds) from its 15 s.
     if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
         tavix::MobileClient::getInstance().setAnswerTimeout(

@@ -6,6 +6,7 @@
 #include "net/LogicHandler.h"
 #include "net/LoginRoad.h"
 #include "net/Message.h"
+#include "net/MessagesInFlight.h"
 #include "platform/foundation/Log.h"
 
 #include <array>
@@ -99,6 +100,9 @@ void GlobalMessageHandler::onMessage(Message& message) {
 }
 
 void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message) {
+    // In flight from before its line is written until the handler returned: an input script
+    // that reads the line waits until the companion it handed over has run.
+    const MessagesInFlight::Scope inFlight;
     GameController::writeCLog(route.clientLogLine);
     if (route.consoleLine != nullptr) consoleLog(route.consoleLine);
     auto* logic = logic_.load();

@@ -2,7 +2,8 @@
 // The receive dispatcher: the connection's listener. Writes each message's name to the client
 // log, decodes the command byte (and, for seven commands, the sub-command byte that opens the
 // body) and runs its handler through the installed LogicHandler. Unknown commands are logged
-// to the console and dropped. Nothing of a body is ever logged.
+// to the console and dropped. Nothing of a body is ever logged. A routed message counts as in
+// flight (MessagesInFlight) from before its log line until its handler returned.
 
 #include "net/CommandTable.h"
 #include "net/IMessageListener.h"

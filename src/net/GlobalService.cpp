@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "net/GlobalMessageHandler.h"
 #include "net/LoginRoad.h"
+#include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
 #include "platform/foundation/BundleInfo.h"
 
@@ -103,6 +104,10 @@ ConnectOKListener::~ConnectOKListener() { GlobalService::getInstance().forget(th
 ConnectFailListener::~ConnectFailListener() { GlobalService::getInstance().forget(this); }
 
 void sendRequest(std::string_view logName, Message message) {
+    // In flight from before its line is written until it is queued: an input script that reads
+    // the line goes on only once the request is on its way (its line keeps its place before the
+    // answer's).
+    const MessagesInFlight::Scope inFlight;
     if (!logName.empty()) GameController::writeCLog(logName);
     auto& session = GlobalService::getInstance().session();
     if (login_road::awaitsAnswer(message.commandId())) session.awaitAnswer();

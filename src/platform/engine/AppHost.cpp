@@ -146,7 +146,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             consoleLog("Input script: " + error);
             return 2;
         }
-        player.emplace(std::move(*commands), options.clientLog);
+        player.emplace(std::move(*commands), options.clientLog, options.clientSettled);
     }
     auto& director = Director::instance();
     DirectorOptions d;

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string screenshot;   // written after the last frame
     std::string script;       // input script file
     std::string clientLog;    // the log the script's until reads (the application sets it)
+    std::function<bool()> clientSettled;  // until's settled check (the application sets it; none: settled)
     bool help = false;
 };
 

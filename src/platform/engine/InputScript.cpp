@@ -183,19 +183,25 @@ bool LogFollower::seen(std::string_view text) {
     return true;
 }
 
-InputScriptPlayer::InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog)
-    : commands_(std::move(commands)) {
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog,
+                                     SettledCheck settled)
+    : commands_(std::move(commands)), settled_(std::move(settled)) {
     if (!clientLog.empty()) log_.emplace(std::move(clientLog));
 }
 
 bool InputScriptPlayer::awaitLog() {
-    if (log_ && log_->seen(until_->text)) {
+    // The log is read before the check is asked: the check then covers the line just read.
+    if (!untilSeen_) untilSeen_ = log_ && log_->seen(until_->text);
+    if (untilSeen_ && (!settled_ || settled_())) {
         until_ = nullptr;
         return true;
     }
-    if (untilFrames_++ >= until_->frames)  // that many frames have passed without it
-        failure_ = "line " + std::to_string(until_->line) + ": no client log line with \"" + until_->text +
-                   "\" within " + std::to_string(until_->frames) + " frames";
+    if (untilFrames_++ >= until_->frames) {  // that many frames have passed without it
+        const std::string what = untilSeen_ ? "the client did not settle after its log line with \""
+                                            : "no client log line with \"";
+        failure_ = "line " + std::to_string(until_->line) + ": " + what + until_->text + "\" within " +
+                   std::to_string(until_->frames) + " frames";
+    }
     return false;
 }
 
@@ -248,6 +254,7 @@ void InputScriptPlayer::beforeFrame(Director& director) {
                 break;
             case ScriptCommand::Kind::Until:
                 until_ = &c;
+                untilSeen_ = false;
                 untilFrames_ = 0;
                 if (!awaitLog()) return;
                 break;

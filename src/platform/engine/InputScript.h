@@ -6,9 +6,10 @@
 //     type TEXT                   the rest of the line as typed text
 //     key NAME                    return, backspace, tab or escape
 //     screenshot PATH             the current frame to a PNG file
-//     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT; the run fails
-//                                 (exit code 3, TEXT printed) when MAXFRAMES frames (default 6000)
-//                                 pass first. A trailing number is MAXFRAMES, not part of TEXT.
+//     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT and the client
+//                                 has settled for it (below); the run fails (exit code 3, TEXT
+//                                 printed) when MAXFRAMES frames (default 6000) pass first. A
+//                                 trailing number is MAXFRAMES, not part of TEXT.
 //     down ID X Y                 touch ID goes down now (several touches may be down at once)
 //     move ID X Y                 touch ID moves there now
 //     up ID                       touch ID lifts now where it last was
@@ -19,14 +20,22 @@
 // time (6000 frames: 100 s).
 //
 // until reads only what the log gained after the script started, and each until looks past
-// the line the previous one matched, so the same TEXT twice waits for a second line. A line
-// written by the reader thread comes just before its handler's work reaches the main thread:
-// let a few frames pass before a screenshot of what it changes.
+// the line the previous one matched, so the same TEXT twice waits for a second line. Once the
+// line is there, until goes on waiting until the settled check the application installed says
+// yes: every server message whose line stood in the log by then has been handled and what it
+// hands to the main thread has run, and every request whose line stood there is on its way.
+// So the command after an until sees the message's whole effect (the records changed, the
+// screen's answer shown): a screenshot or tap may follow at once. Lines the main thread writes
+// come with their work done too; a line another thread writes (a failed download) promises
+// only itself. Frames are only needed for the client's own animations, which take the same
+// number of frames on any machine. Without a settled check (engine tests), the line alone ends
+// the wait.
 
 #include "platform/engine/Geometry.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,11 +81,16 @@ private:
     bool skipLine_ = false;       // the matched line has not ended yet: drop the rest of it
 };
 
+// Asked on the main thread after until has read its line: true once the client has settled for
+// every line read so far. Empty: always settled.
+using SettledCheck = std::function<bool()>;
+
 // Plays commands into the director, frame by frame: call beforeFrame() before each frame.
 class InputScriptPlayer {
 public:
     // `clientLog` is the log until reads (an empty path: every until fails at once).
-    explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {});
+    explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {},
+                               SettledCheck settled = {});
     void beforeFrame(Director& director);
     bool finished() const {
         return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty() && !until_);
@@ -92,7 +106,7 @@ private:
         int frames;  // total moves
         int done;
     };
-    bool awaitLog();  // the until in progress: true once its line is seen
+    bool awaitLog();  // the until in progress: true once its line is seen and the client settled
 
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
@@ -102,7 +116,9 @@ private:
     int nextTouchId_ = 1;
     int failedScreenshots_ = 0;
     std::optional<LogFollower> log_;
+    SettledCheck settled_;
     const ScriptCommand* until_ = nullptr;  // the until in progress
+    bool untilSeen_ = false;                // its line is there; it waits for the client to settle
     int untilFrames_ = 0;                   // frames it has waited
     std::optional<std::string> failure_;
 };

@@ -210,3 +210,45 @@ TEST_F(InputScriptPlay, UntilWaitsForItsLineAndFailsWhenTheFramesRunOut) {
     EXPECT_EQ(log.events.size(), 1u) << "nothing after the failed until";
     std::filesystem::remove(file);
 }
+
+TEST_F(InputScriptPlay, UntilAlsoWaitsForTheClientToSettleAfterItsLine) {
+    runScene();
+    auto& d = Director::instance();
+    const auto file = tempLog("tavix-settle-log-");
+    std::ofstream(file, std::ios::binary) << "";
+    auto commands = InputScript::parse("until READY 50\nkey return\nuntil HUNG 4\nkey tab\n");
+    ASSERT_TRUE(commands);
+    Log log;
+    d.setOverlay(&log);
+    bool settled = false;
+    int asked = 0;
+    InputScriptPlayer player(std::move(*commands), file, [&] {
+        ++asked;
+        return settled;
+    });
+    const auto play = [&](int frames) {
+        for (int frame = 0; frame < frames && !player.finished(); ++frame) {
+            player.beforeFrame(d);
+            d.drawFrame();
+        }
+    };
+    play(3);
+    EXPECT_EQ(asked, 0) << "nothing to settle for before the line";
+    append(file, "\nREADY");
+    play(5);
+    EXPECT_TRUE(log.events.empty()) << "the line alone does not end the wait";
+    EXPECT_EQ(asked, 5);
+    EXPECT_TRUE(player.awaitingLog());
+    settled = true;
+    play(1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"8: key 1"})) << "the command after it runs on the settling frame";
+
+    // A client that never settles fails the until, saying its line was there.
+    settled = false;
+    append(file, "\nHUNG");
+    play(10);
+    ASSERT_TRUE(player.failure());
+    EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames");
+    EXPECT_EQ(log.events.size(), 1u);
+    std::filesystem::remove(file);
+}
