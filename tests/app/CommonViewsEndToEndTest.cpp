@@ -76,9 +76,9 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
         // on the name field would lift the form above the keyboard.
         << "tap 240 255\nwait 5\ntap 230 133\nwait 30\n"
         << "screenshot " << shot("waiting.png") << "\n"
-        << "until SC_SYSTEM_ERROR_MESSAGE\nuntil SC_SYSTEM_ERROR_MESSAGE\nwait 5\n"
+        << "until SC_SYSTEM_ERROR_MESSAGE\nuntil SC_SYSTEM_ERROR_MESSAGE\n"
         << "screenshot " << shot("toasts.png") << "\n"
-        << "until SC_LOGIN_FAIL\nwait 30\n"
+        << "until SC_LOGIN_FAIL\nwait 30\n"  // the prompt pops in
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 10 10\nwait 20\n"  // outside the prompt's inner area
         << "screenshot " << shot("closed.png") << "\n";

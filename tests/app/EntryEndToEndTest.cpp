@@ -103,13 +103,13 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << "tap 230 133\nwait 30\ntype alice\n"  // the form lifts while a field is edited
         << "tap 230 63\nwait 30\ntype wrongpass\nkey return\nwait 30\n"
         << "tap 240 255\n"  // Go
-        << "until SC_LOGIN_FAIL\nwait 30\n"
+        << "until SC_LOGIN_FAIL\nwait 30\n"  // the refused-login prompt pops in
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 177 255\nwait 20\n"  // the prompt's cancel
         << "tap 230 133\nwait 30\ntype alice\n"
         << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
         << "tap 240 255\n"
-        << "until SC_GAME_TYPE\nwait 30\n"
+        << "until SC_GAME_TYPE\n"
         << "screenshot " << shot("main_menu.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},

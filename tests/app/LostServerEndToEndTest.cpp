@@ -94,8 +94,8 @@ TEST_F(LostServerEndToEndTest, AGoneServerLeavesThePlayerOnTheFormToldAndReadyTo
         closedPort = gone.port();
     }
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
-    const int code = play(typeAndGo(shot("gone_form.png")) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone.png") +
-                          "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_gone_again.png") +
+    const int code = play(typeAndGo(shot("gone_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_gone.png") +
+                          "\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_gone_again.png") +
                           "\n");
     EXPECT_EQ(code, 0);
     for (const char* name : {"server_gone.png", "server_gone_again.png"}) {
@@ -129,9 +129,9 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
             default: break;
         }
     });
-    const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nwait 10\nscreenshot " + shot("server_silent.png") +
-                          "\ntap 240 255\nuntil CONNECT FAIL\nwait 10\nscreenshot " + shot("server_cut_short.png") +
-                          "\ntap 240 255\nuntil SC_GAME_TYPE\nwait 30\nscreenshot " + shot("after_retry.png") + "\n");
+    const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_silent.png") +
+                          "\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_cut_short.png") +
+                          "\ntap 240 255\nuntil SC_GAME_TYPE\nscreenshot " + shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
     // Each connection started over: client information, then language and login where the
