@@ -181,74 +181,74 @@ TEST(LogFollowerTest, SeesOnlyNewLinesEachMatchPassingItsLine) {
     std::filesystem::remove(file);
 }
 
-TEST_F(InputScriptPlay, UntilWaitsForItsLineAndFailsWhenTheFramesRunOut) {
-    runScene();
-    auto& d = Director::instance();
-    const auto file = tempLog("tavix-until-log-");
-    std::ofstream(file, std::ios::binary) << "\nREADY before the script";
-    auto commands = InputScript::parse("until READY 50\nkey return\nuntil NEVER 3\nkey tab\n");
-    ASSERT_TRUE(commands);
-    Log log;
-    d.setOverlay(&log);
-    InputScriptPlayer player(std::move(*commands), file);
-    for (int frame = 0; frame < 5; ++frame) {
-        player.beforeFrame(d);
-        d.drawFrame();
+// A client log of the test's own, and the overlay that records what the script does.
+class UntilPlay : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        runScene();
+        Director::instance().setOverlay(&log);
     }
+    void TearDown() override {
+        std::filesystem::remove(file);
+        EngineTest::TearDown();
+    }
+    // Plays up to `frames` frames, fewer when the script ends first.
+    static void play(InputScriptPlayer& player, int frames) {
+        for (int frame = 0; frame < frames && !player.finished(); ++frame) {
+            player.beforeFrame(Director::instance());
+            Director::instance().drawFrame();
+        }
+    }
+    static std::vector<ScriptCommand> script(const char* text) {
+        auto commands = InputScript::parse(text);
+        EXPECT_TRUE(commands);
+        return commands ? *commands : std::vector<ScriptCommand>{};
+    }
+
+    const std::filesystem::path file = tempLog("tavix-until-log-");
+    Log log;
+};
+
+TEST_F(UntilPlay, WaitsForItsLineAndFailsWhenTheFramesRunOut) {
+    std::ofstream(file, std::ios::binary) << "\nREADY before the script";
+    InputScriptPlayer player(script("until READY 50\nkey return\nuntil NEVER 3\nkey tab\n"), file);
+    play(player, 5);
     EXPECT_TRUE(log.events.empty()) << "the line before the script does not count";
     append(file, "\nREADY");
-    player.beforeFrame(d);
-    d.drawFrame();
+    play(player, 1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"5: key 1"}));
     EXPECT_FALSE(player.failure());
-    for (int frame = 0; frame < 5 && !player.finished(); ++frame) {
-        player.beforeFrame(d);
-        d.drawFrame();
-    }
+    play(player, 5);
     ASSERT_TRUE(player.failure());
     EXPECT_EQ(*player.failure(), "line 3: no client log line with \"NEVER\" within 3 frames");
     EXPECT_EQ(log.events.size(), 1u) << "nothing after the failed until";
-    std::filesystem::remove(file);
 }
 
-TEST_F(InputScriptPlay, UntilAlsoWaitsForTheClientToSettleAfterItsLine) {
-    runScene();
-    auto& d = Director::instance();
-    const auto file = tempLog("tavix-settle-log-");
+TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     std::ofstream(file, std::ios::binary) << "";
-    auto commands = InputScript::parse("until READY 50\nkey return\nuntil HUNG 4\nkey tab\n");
-    ASSERT_TRUE(commands);
-    Log log;
-    d.setOverlay(&log);
     bool settled = false;
     int asked = 0;
-    InputScriptPlayer player(std::move(*commands), file, [&] {
+    InputScriptPlayer player(script("until READY 50\nkey return\nuntil HUNG 4\nkey tab\n"), file, [&] {
         ++asked;
         return settled;
     });
-    const auto play = [&](int frames) {
-        for (int frame = 0; frame < frames && !player.finished(); ++frame) {
-            player.beforeFrame(d);
-            d.drawFrame();
-        }
-    };
-    play(3);
+    play(player, 3);
     EXPECT_EQ(asked, 0) << "nothing to settle for before the line";
     append(file, "\nREADY");
-    play(5);
+    play(player, 5);
     EXPECT_TRUE(log.events.empty()) << "the line alone does not end the wait";
     EXPECT_EQ(asked, 5);
     EXPECT_TRUE(player.awaitingLog());
     settled = true;
-    play(1);
+    play(player, 1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"8: key 1"})) << "the command after it runs on the settling frame";
 
     // A client that never settles fails the until, saying its line was there.
     settled = false;
     append(file, "\nHUNG");
-    play(10);
+    play(player, 10);
     ASSERT_TRUE(player.failure());
     EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames");
     EXPECT_EQ(log.events.size(), 1u);
-    std::filesystem::remove(file);
 }
