@@ -3,9 +3,11 @@
 // resource update (off the main thread, polled every 2.0 s) unless a game-server connection is
 // open or the player has signed out, hands over to the form once every expected file is
 // cached, and passes the login handlers' callbacks on to the form. With the servers out of
-// reach the first-run screen replaces it on the next frame. Main thread.
+// reach the first-run screen replaces it on the next frame. No world-chat banner shows over it.
+// Main thread.
 
 #include "core/ScreenLayer.h"
+#include "core/social/ChatController.h"
 #include "handlers/LoginCallbacks.h"
 
 #include <memory>
@@ -27,7 +29,8 @@ class LoginScreen final : public ScreenLayer,
                           public OnRegisterInfoFail,
                           public OnRegisterInfoSuccessWithJson,
                           public ShowErrorMessage,
-                          public HideMainView {
+                          public HideMainView,
+                          public QuietForWorldChat {  // no world-chat banner over the login
 public:
     static constexpr double kProgressInterval = 2.0;
     static constexpr const char* kThemeMusic = "nhacnen.mp3";

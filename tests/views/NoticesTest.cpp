@@ -23,6 +23,35 @@ namespace {
 using namespace platform;
 using namespace platform::ui;
 
+// A chat window that only counts its showings on the world tab.
+class WorldTabWindow final : public ChatWindowView {
+public:
+    explicit WorldTabWindow(int& opened) : opened_(opened) {}
+    bool isShown() const override { return shown_; }
+    void addToGLView() override { shown_ = true; }
+    void closeDialog() override { shown_ = false; }
+    void bringToFront() override {}
+    void showGlobalChat() override { ++opened_; }
+    void showNowChat() override {}
+    void hideNowChat() override {}
+    void showWithFriendId(std::int32_t, const std::string&) override {}
+    void onGlobalChat() override {}
+    void onReceiveMessage(const std::shared_ptr<const ChatMessage>&) override {}
+    void onGetMsgHistoryOfFriendId(std::int32_t) override {}
+    void resetChat() override {}
+    void onDeleteChat() override {}
+    void drawNowChat(const ChatLog&) override {}
+    void addNowChat(const std::shared_ptr<ChatMessage>&, bool) override {}
+    void clearNowChat() override {}
+    void setTarget(LifeGuard, std::function<void()>) override {}
+    std::string mChatFull() const override { return {}; }
+    std::string mText() const override { return {}; }
+
+private:
+    int& opened_;
+    bool shown_ = false;
+};
+
 class NoticesTest : public ViewsTest {
 protected:
     void SetUp() override {
@@ -103,7 +132,7 @@ TEST_F(NoticesTest, ATextShowsOnceWhileItLivesAndFadesOutAfterItsSeconds) {
 
 TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessages) {
     int opened = 0;
-    ChatController::setWindowOpener([&] { ++opened; });
+    ChatController::setWindowMaker([&] { return std::make_unique<WorldTabWindow>(opened); });
     int pressed = 0;
     auto under = make<Button>(Rect{0, 200, 480, 80});
     under->addAction(TouchUpInside, [&](Control&) { ++pressed; });

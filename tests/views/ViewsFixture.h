@@ -64,7 +64,7 @@ protected:
         setTextMeasure({});
         views::LoginLoadingView::reset();
         Notices::install(nullptr);
-        ChatController::setWindowOpener({});
+        ChatController::setWindowMaker({});
         ChatController::setBanner(nullptr);
         ChatController::reset();
         window().reset();

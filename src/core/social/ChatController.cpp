@@ -1,6 +1,7 @@
 #include "core/social/ChatController.h"
 
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/SettingsKeys.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
@@ -28,10 +29,12 @@ std::shared_ptr<WorldChatBanner> installedBanner() {
     return banner;
 }
 
-ChatController::WindowOpener& windowOpener() {
-    static ChatController::WindowOpener opener;
-    return opener;
+ChatController::WindowMaker& windowMaker() {
+    static ChatController::WindowMaker maker;
+    return maker;
 }
+
+constexpr const char* kDefaultDateFormat = "dd/MM/yyyy HH:mm";
 
 }  // namespace
 
@@ -49,13 +52,51 @@ void ChatController::setBanner(std::shared_ptr<WorldChatBanner> newBanner) {
     banner = std::move(newBanner);
 }
 
-void ChatController::setWindowOpener(WindowOpener opener) { windowOpener() = std::move(opener); }
+void ChatController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
 
-void ChatController::showView() {
-    if (const auto& open = windowOpener()) open();
+ChatController::ChatController()
+    : dateFormat_(GameResources::getText(kDateFormatKey).value_or(kDefaultDateFormat)) {
+    getGlobalMessState();
 }
 
-ChatController::ChatController() { getGlobalMessState(); }
+ChatWindowView* ChatController::window() {
+    if (!chatView_) {
+        if (const auto& make = windowMaker()) chatView_ = make();
+    }
+    return chatView_.get();
+}
+
+void ChatController::showView() {
+    auto* view = window();
+    if (view == nullptr) return;
+    view->addToGLView();
+    view->showGlobalChat();
+    // The room's tab stays as it was only over the waiting room that fills it.
+    if (dynamic_cast<RoomChatScreen*>(GameController::getScreen()) == nullptr) view->hideNowChat();
+}
+
+void ChatController::showNowChat() {
+    auto* view = window();
+    if (view == nullptr) return;
+    view->addToGLView();
+    view->showNowChat();
+}
+
+void ChatController::showWithFriendId(std::int32_t playerId, const std::string& name) {
+    auto* view = window();
+    if (view == nullptr) return;
+    if (!view->isShown()) view->addToGLView();
+    view->showWithFriendId(playerId, name);
+    view->hideNowChat();
+}
+
+void ChatController::hideChat() {
+    if (chatView_) chatView_->closeDialog();
+}
+
+std::string ChatController::formatTime(std::int64_t millisecondsSince1970) const {
+    return GameResources::getDateWithDateFormat(dateFormat_, millisecondsSince1970);
+}
 
 bool ChatController::getGlobalMessState() {
     if (Settings::has(settings_keys::GLOBALMESS)) {

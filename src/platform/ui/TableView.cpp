@@ -54,7 +54,7 @@ void TableViewCell::drawContent(Painter& painter) {
         Color4B c = style_ == SelectionStyle::Blue ? Color4B{5, 140, 245, 255} : Color4B{200, 200, 200, 255};
         painter.fillRect(bounds(), c);
     }
-    painter.fillRect({0, bounds().size.height - 1, bounds().size.width, 1}, {224, 224, 224, 255});
+    if (separator_) painter.fillRect({0, bounds().size.height - 1, bounds().size.width, 1}, {224, 224, 224, 255});
 }
 
 TableView::TableView() { setAlwaysBounceVertical(true); }
@@ -185,7 +185,7 @@ void TableView::layoutSubviews() {
     layoutCells();
 }
 
-void TableView::insertRows(std::vector<int> rows, bool animated) {
+void TableView::insertRows(std::vector<int> rows, bool animated, RowAnimation animation) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // Where each shown row goes: down by the new rows at or above it.
@@ -218,7 +218,10 @@ void TableView::insertRows(std::vector<int> rows, bool animated) {
             cell->setFrame(target);
             continue;
         }
-        if (isNew) {
+        if (isNew && animation == RowAnimation::Left) {
+            cell->setFrame({target.origin.x - target.size.width, target.origin.y, target.size.width, target.size.height});
+            animate(0.3, [&] { cell->setFrame(target); });
+        } else if (isNew) {
             cell->setFrame(target);
             cell->setAlpha(0);
             animate(0.3, [&] { cell->setAlpha(1); });
@@ -227,6 +230,17 @@ void TableView::insertRows(std::vector<int> rows, bool animated) {
             animate(0.3, [&] { cell->setFrame(target); });
         }
     }
+}
+
+void TableView::scrollToRow(int row, ScrollPosition position, bool animated) {
+    if (row < 0 || row >= numberOfRows()) return;
+    const Rect rect = rectForRow(row);
+    const float height = bounds().size.height;
+    float y = rect.origin.y;
+    if (position == ScrollPosition::Middle) y -= (height - rect.size.height) / 2;
+    if (position == ScrollPosition::Bottom) y -= height - rect.size.height;
+    y = std::clamp(y, 0.0f, std::max(0.0f, maximumOffset().y));
+    setContentOffset({contentOffset().x, y}, animated);
 }
 
 void TableView::selectRow(int row, bool scrollToIt) {

@@ -17,6 +17,10 @@ namespace tavix::platform::ui {
 class TableView;
 
 enum class SelectionStyle { None, Blue, Gray };
+// How inserted rows appear: fading in where they stand, or sliding in from the left edge.
+enum class RowAnimation { Fade, Left };
+// Where a row stands after scrollToRow: at the top of the table, in its middle, at its bottom.
+enum class ScrollPosition { Top, Middle, Bottom };
 
 class TableViewCell : public View {
 public:
@@ -30,6 +34,7 @@ public:
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     void setSelectionStyle(SelectionStyle style) { style_ = style; }
+    void setShowsSeparator(bool shown) { separator_ = shown; }  // the thin line under the row
     int row() const { return row_; }  // the row it shows, -1 while pooled
 
     // Called before the data source gets the cell back from the pool.
@@ -51,6 +56,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     SelectionStyle style_ = SelectionStyle::Blue;
+    bool separator_ = true;
     int row_ = -1;
 };
 
@@ -87,9 +93,11 @@ public:
     Rect rectForRow(int row) const;
     std::optional<int> rowAtPoint(Point contentPoint) const;
 
-    // The data source already holds the new rows; the rows below slide down and the new ones
-    // fade in when animated.
-    void insertRows(std::vector<int> rows, bool animated);
+    // The data source already holds the new rows; when animated the rows below slide down and
+    // the new ones fade in, or slide in from the left.
+    void insertRows(std::vector<int> rows, bool animated, RowAnimation animation = RowAnimation::Fade);
+    // Scrolls so the row stands at the position asked for, as far as the content allows.
+    void scrollToRow(int row, ScrollPosition position, bool animated);
 
     void selectRow(int row, bool scrollToIt);
     void deselectRow(int row);

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +40,34 @@ struct RecordingWindow : ChatWindowView {
     void onGetMsgHistoryOfFriendId(std::int32_t id) override { calls.push_back("history " + std::to_string(id)); }
     void resetChat() override { calls.push_back("resetChat"); }
     void onDeleteChat() override { calls.push_back("onDeleteChat"); }
+    void addToGLView() override {
+        shown = true;
+        calls.push_back("addToGLView");
+    }
+    void closeDialog() override {
+        shown = false;
+        calls.push_back("closeDialog");
+    }
+    void bringToFront() override { calls.push_back("bringToFront"); }
+    void showGlobalChat() override { calls.push_back("showGlobalChat"); }
+    void showNowChat() override { calls.push_back("showNowChat"); }
+    void hideNowChat() override { calls.push_back("hideNowChat"); }
+    void showWithFriendId(std::int32_t id, const std::string& name) override {
+        calls.push_back("showWithFriendId " + std::to_string(id) + " " + name);
+    }
+    void drawNowChat(const ChatLog&) override {}
+    void addNowChat(const std::shared_ptr<ChatMessage>&, bool) override {}
+    void clearNowChat() override {}
+    void setTarget(platform::ui::LifeGuard, std::function<void()>) override {}
+    std::string mChatFull() const override { return {}; }
+    std::string mText() const override { return {}; }
     std::vector<std::string>& calls;
     bool shown;
 };
 
 class MenuScreen : public Screen {};
+class WaitingRoom : public Screen, public RoomChatScreen {};
+class BossWaitingRoom : public WaitingRoom {};
 class BattleScreen : public Screen, public QuietForWorldChat {};
 class BossBattleScreen : public BattleScreen {};  // derived from a quiet screen: quiet as well
 
@@ -174,6 +200,66 @@ TEST_F(ChatControllerTest, AShownWindowTakesEveryEventAndAClosedOneNone) {
     chat().releaseView();  // no window: nothing
     EXPECT_EQ(calls, (std::vector<std::string>{"released", "onGlobalChat", "onReceiveMessage private", "history 20",
                                                "resetChat", "onDeleteChat", "released"}));
+}
+
+
+TEST_F(ChatControllerTest, EachShowingBuildsTheWindowOnceAndOpensItsTab) {
+    MenuScreen menu;
+    WaitingRoom room;
+    BossWaitingRoom boss;
+    std::vector<std::string> calls;
+    int made = 0;
+    ChatController::setWindowMaker([&] {
+        ++made;
+        return std::make_unique<RecordingWindow>(calls, false);
+    });
+    struct Case {
+        const char* what;
+        Screen* screen;
+        std::function<void()> show;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"world tab over the main menu: the room's tab is off", &menu, [] { chat().showView(); },
+         {"addToGLView", "showGlobalChat", "hideNowChat"}},
+        {"world tab over a waiting room: its tab stays", &room, [] { chat().showView(); },
+         {"addToGLView", "showGlobalChat"}},
+        {"over a boss waiting room too", &boss, [] { chat().showView(); }, {"addToGLView", "showGlobalChat"}},
+        {"the room's tab", &room, [] { chat().showNowChat(); }, {"addToGLView", "showNowChat"}},
+        {"a conversation, even in a waiting room", &room, [] { chat().showWithFriendId(20, "ann"); },
+         {"addToGLView", "showWithFriendId 20 ann", "hideNowChat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameController::setScreen(c.screen);
+        calls.clear();
+        chat().hideChat();
+        calls.clear();
+        c.show();
+        EXPECT_EQ(calls, c.calls);
+    }
+    EXPECT_EQ(made, 1) << "one window serves every showing";
+
+    calls.clear();
+    chat().showWithFriendId(21, "bob");  // already shown: not shown again
+    EXPECT_EQ(calls, (std::vector<std::string>{"showWithFriendId 21 bob", "hideNowChat"}));
+
+    chat().releaseView();  // a screen change
+    chat().hideChat();     // no window: nothing
+    chat().showView();
+    EXPECT_EQ(made, 2) << "the next showing builds a new window";
+
+    ChatController::setWindowMaker({});
+    chat().releaseView();
+    chat().showView();  // nobody makes windows: nothing happens
+    EXPECT_EQ(chat().mChatView(), nullptr);
+}
+
+TEST_F(ChatControllerTest, ChatTimesFollowTheDatePatternOfTheTexts) {
+    EXPECT_EQ(chat().mDateFormater(), "dd/MM/yyyy HH:mm") << "no text table chosen: the plain pattern";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(chat().formatTime(1700000000999), "14/11/2023 22:13") << "milliseconds dropped, not rounded";
 }
 
 }  // namespace

@@ -122,6 +122,19 @@ public:
     void onGetMsgHistoryOfFriendId(std::int32_t id) override { calls_.push_back(call("window.history", id)); }
     void resetChat() override { calls_.push_back("window.resetChat"); }
     void onDeleteChat() override { calls_.push_back("window.onDeleteChat"); }
+    void addToGLView() override {}
+    void closeDialog() override {}
+    void bringToFront() override {}
+    void showGlobalChat() override {}
+    void showNowChat() override {}
+    void hideNowChat() override {}
+    void showWithFriendId(std::int32_t, const std::string&) override {}
+    void drawNowChat(const ChatLog&) override {}
+    void addNowChat(const std::shared_ptr<ChatMessage>&, bool) override {}
+    void clearNowChat() override {}
+    void setTarget(platform::ui::LifeGuard, std::function<void()>) override {}
+    std::string mChatFull() const override { return {}; }
+    std::string mText() const override { return {}; }
 
 private:
     std::vector<std::string>& calls_;

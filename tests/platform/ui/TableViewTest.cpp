@@ -97,5 +97,41 @@ TEST_F(TableViewTest, TappingARowSelectsIt) {
     EXPECT_EQ(rows.selected.size(), 2u);
     EXPECT_GT(table->contentOffset().y, 100);
 }
+TEST_F(TableViewTest, RowsInsertedFromTheLeftSlideInAtTheirPlace) {
+    rows.items.insert(rows.items.begin() + 2, "new");
+    table->insertRows({2}, true, RowAnimation::Left);
+    auto* cell = table->cellForRow(2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->frame(), table->rectForRow(2)) << "its place at once";
+    EXPECT_EQ(cell->presentedCenter().x, 120 - 240) << "shown a whole width to the left";
+    EXPECT_EQ(cell->presentedAlpha(), 1) << "no fade";
+    frames(30);
+    EXPECT_EQ(cell->presentedCenter(), (Point{table->rectForRow(2).midX(), table->rectForRow(2).midY()}));
+}
+
+TEST_F(TableViewTest, ScrollingToARowStopsAtTheEndsOfTheContent) {
+    struct Case {
+        int row;
+        ScrollPosition position;
+        float offset;
+    };
+    const Case cases[] = {
+        {10, ScrollPosition::Top, 400},    {10, ScrollPosition::Middle, 320}, {10, ScrollPosition::Bottom, 240},
+        {1, ScrollPosition::Middle, 0},    // would be above the first row
+        {99, ScrollPosition::Top, 3800},   // would leave space below the last
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        table->scrollToRow(c.row, c.position, false);
+        EXPECT_EQ(table->contentOffset().y, c.offset);
+    }
+    table->scrollToRow(100, ScrollPosition::Top, false);  // no such row: nothing moves
+    EXPECT_EQ(table->contentOffset().y, 3800);
+    table->scrollToRow(20, ScrollPosition::Top, true);
+    EXPECT_EQ(table->contentOffset().y, 3800) << "animated: glides there";
+    frames(30);
+    EXPECT_EQ(table->contentOffset().y, 800);
+    EXPECT_NE(table->cellForRow(20), nullptr);
+}
 
 }  // namespace tavix::platform::ui::test
