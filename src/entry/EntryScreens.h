@@ -1,7 +1,9 @@
 #pragma once
-// Start-up of the entry screens: installs the first-run and login screen kinds, and stand-ins
-// for the character creation and the main menu until their own screens install theirs. Main
-// thread, once, after the common views and before the first scene is made.
+// Start-up of the entry screens: installs the first-run, login, character-creation and main-menu
+// screen kinds, and for the town's other places (room lists, tutorial, shop, workshop, flea
+// market, social screen) a plain screen with the way back where their own subsystems have
+// installed none yet. Main thread, once, after the common views and before the first scene is
+// made.
 
 namespace tavix::entry {
 

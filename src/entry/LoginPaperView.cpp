@@ -4,8 +4,11 @@
 #include "core/GameResources.h"
 #include "core/resources/ResourceUpdate.h"
 #include "core/SettingsKeys.h"
+#include "entry/AskActiveDialog.h"
 #include "entry/AskRegisterDialog.h"
 #include "entry/EntryNetwork.h"
+#include "entry/SettingView.h"
+#include "entry/SmsActivation.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
@@ -16,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
+#include "views/AlertDialog.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 namespace tavix::entry {
@@ -80,7 +85,10 @@ LoginPaperView::LoginPaperView() : View(Rect(0, 0, kScreenWidth, kScreenHeight))
 }
 
 LoginPaperView::~LoginPaperView() {
-    if (askRegister_) askRegister_->removeFromSuperview();  // the prompt goes with the form
+    // The prompts and the settings dialog go with the form.
+    for (const std::shared_ptr<View>& view : {std::shared_ptr<View>(askRegister_), std::shared_ptr<View>(askActive_),
+                                              std::shared_ptr<View>(settingView_), smsNotice_})
+        if (view) view->removeFromSuperview();
 }
 
 // ---- building
@@ -409,6 +417,14 @@ void LoginPaperView::resetText() {
     tavixHint_->setFrame(Rect(origin, tavixHint_->sizeThatFits({0, 0})));
 }
 
+void LoginPaperView::settingTouched() {
+    if (!settingView_) {
+        settingView_ = std::make_shared<SettingView>(false);
+        settingView_->setTarget(*this, [this] { closeSetting(); });
+    }
+    settingView_->addToOpenGLView();
+}
+
 void LoginPaperView::setLanguage() {
     GameController::setLanguage(GameController::getLanguage().value_or("EnglistTexts.plist"));
 }
@@ -531,7 +547,61 @@ void LoginPaperView::onLoginFail() {
 
 void LoginPaperView::onRegisterInfoSuccessWithJson(const std::string& activationData) {
     jsonDataUrl_ = activationData;
+    if (GameResources::isVietNamLocale()) {
+        hideOverlay();
+        if (askActive_) askActive_->removeFromSuperview();
+        askActive_ = std::make_shared<AskActiveDialog>();
+        askActive_->setTarget(*this, [this] { acceptActive(); }, [this] { closeAskActive(); });
+        askActive_->addToOpenGLView();
+        return;
+    }
     loginWithName(mIdTextField_->text(), mPassTextField_->text());
+}
+
+void LoginPaperView::closeAskActive() { loginWithName(mIdTextField_->text(), mPassTextField_->text()); }
+
+void LoginPaperView::acceptActive() {
+    const auto message = firstActivationMessage(jsonDataUrl_);
+    if (!message) {  // nothing to send: the new account logs in as after a skip
+        closeAskActive();
+        return;
+    }
+    GameController::setSmsContent(message->content);
+    GameController::setSmsPhone(message->phone);
+    sendSMSWithData(message->content, message->phone);
+}
+
+void LoginPaperView::sendSMSWithData(const std::string& text, const std::string& to) {
+    MainQueue::post([self = LifeGuard(*this), this, text, to] {
+        if (self.alive()) doSendSMSWithData(text, to);
+    });
+}
+
+void LoginPaperView::doSendSMSWithData(const std::string& text, const std::string& to) {
+    auto composer = SmsComposer::installed();
+    if (!composer || !composer->canSendText()) {
+        // No composer here: the player is told where to send which text, and the login follows.
+        const std::string notice = GameResources::textOf("SEND_SMS_SUPPORT") + "\n" +
+                                   views::formatKey("SEND_SMS_BY_HAND", {text, to});
+        smsNotice_ = views::AlertDialog::show("", notice, {"OK"}, [self = LifeGuard(*this), this](int) {
+            if (self.alive()) closeAskActive();
+        });
+        return;
+    }
+    composer->present(text, to, [self = LifeGuard(*this), this](SmsComposer::Result result) {
+        if (self.alive()) messageComposeResult(result);
+    });
+}
+
+void LoginPaperView::messageComposeResult(SmsComposer::Result result) {
+    if (result == SmsComposer::Result::Sent) {
+        const auto phone = GameController::getSmsPhone();
+        const auto content = GameController::getSmsContent();
+        GlobalService::getInstance().requestSMSPayment(phone ? std::optional<std::string_view>(*phone) : std::nullopt,
+                                                       content ? std::optional<std::string_view>(*content) : std::nullopt);
+        toast(GameResources::textOf("SEND_SMS_OK"), 4);
+    }
+    closeAskActive();
 }
 
 }  // namespace tavix::entry

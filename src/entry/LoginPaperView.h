@@ -11,6 +11,7 @@
 
 #include "net/ConnectListeners.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SmsComposer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -25,7 +26,9 @@ class Label;
 
 namespace tavix::entry {
 
+class AskActiveDialog;
 class AskRegisterDialog;
+class SettingView;
 
 class LoginPaperView final : public platform::ui::View,
                              public platform::ui::TextFieldDelegate,
@@ -58,7 +61,8 @@ public:
     void signInTouched();
     void signUpTouched();
     void doSignUp();
-    void settingTouched() {}                 // the settings dialog comes with its own screen
+    void settingTouched();                   // the settings dialog, without sign-out and password change
+    void closeSetting() { resetText(); }     // the dialog's close action: a new language shows at once
     void clearLoginInfo();                   // forgets every stored copy of the password
     void okOnAskRegister() { signUpTouched(); }
     void resetText();
@@ -69,6 +73,16 @@ public:
     void ipadHideKeyboard() { textFieldShouldReturn(nullptr); }
     void moveUpAnimation(int points);
     void comeBackAnimation();
+
+    // The activation of an accepted sign-up (a phone on a Vietnamese network): skipping logs
+    // in; activating offers the first text message of the activation data in the composer,
+    // after which the login follows whatever the player did. Without a composer the number and
+    // the text are shown, and the login follows their OK; without a text message it follows at once.
+    void acceptActive();
+    void closeAskActive();
+    void sendSMSWithData(const std::string& text, const std::string& to);  // on a later turn of the main loop
+    void doSendSMSWithData(const std::string& text, const std::string& to);
+    void messageComposeResult(platform::SmsComposer::Result result);
 
     // TextFieldDelegate
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;
@@ -90,6 +104,8 @@ public:
     platform::ui::Button* goButton() const { return goBtn_.get(); }
     platform::ui::Button* retryButton() const { return retryBtn_.get(); }
     AskRegisterDialog* askRegister() const { return askRegister_.get(); }
+    AskActiveDialog* askActive() const { return askActive_.get(); }
+    SettingView* settingView() const { return settingView_.get(); }
     platform::ui::ImageView* idFrame() const { return idBGView_.get(); }
     platform::ui::ImageView* passFrame() const { return passBGView_.get(); }
     platform::ui::ImageView* repassFrame() const { return rePassBGView_.get(); }
@@ -140,6 +156,9 @@ private:
     std::shared_ptr<platform::ui::Button> retryBtn_;
     std::function<void()> retryAction_;
     std::shared_ptr<AskRegisterDialog> askRegister_;
+    std::shared_ptr<AskActiveDialog> askActive_;
+    std::shared_ptr<SettingView> settingView_;
+    std::shared_ptr<platform::ui::View> smsNotice_;
     std::string jsonDataUrl_;
     bool isConnectedToServer_ = false;
     bool signInActive_ = false;

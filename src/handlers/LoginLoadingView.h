@@ -4,6 +4,7 @@
 // thread only. With nothing installed, showing it does nothing.
 
 #include <memory>
+#include <string>
 
 namespace tavix {
 
@@ -12,6 +13,7 @@ public:
     virtual ~LoginLoadingView() = default;
     virtual void showLoading() = 0;
     virtual void hideLoading() = 0;
+    virtual void changeText(std::string text) {}  // its caption, for this and later showings
 
     static std::shared_ptr<LoginLoadingView> getInstance();  // nullptr when none is installed
     static void install(std::shared_ptr<LoginLoadingView> view);  // nullptr removes

@@ -1,7 +1,7 @@
 #include "views/CommonViews.h"
 
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
+#include "views/AlertDialog.h"
 #include "views/AvatarCharacter.h"
 #include "views/LoginLoadingView.h"
 #include "views/Toast.h"
@@ -10,38 +10,14 @@ namespace tavix::views {
 
 using namespace platform::ui;
 
-namespace {
-
-// Answers an alert's buttons; it lives until its alert has answered.
-class AlertRelay final : public AlertViewDelegate {
-public:
-    explicit AlertRelay(std::function<void(int)> onButton) : onButton_(std::move(onButton)) {}
-    void alertViewClickedButtonAtIndex(AlertView&, int index) override {
-        auto self = keep_;
-        keep_.reset();
-        if (onButton_) onButton_(index);
-    }
-    std::shared_ptr<AlertRelay> keep_;
-
-private:
-    std::function<void(int)> onButton_;
-};
-
-}  // namespace
-
 void CommonNotices::makeText(const std::string& text, int seconds) { Toast::makeText(text, seconds); }
 
 void CommonNotices::makeGlobalMessText(const std::string& text) { Toast::makeGlobalMessText(text); }
 
 void CommonNotices::showAlert(Alert alert) {
-    auto relay = std::make_shared<AlertRelay>(std::move(alert.onButton));
-    relay->keep_ = relay;
-    std::vector<std::string> others;
-    const std::string first = alert.buttons.empty() ? std::string("OK") : alert.buttons.front();
-    for (std::size_t i = 1; i < alert.buttons.size(); ++i) others.push_back(alert.buttons[i]);
-    auto view = std::make_shared<AlertView>(alert.title, alert.message, relay.get(), first, std::move(others));
-    view->setTag(alert.tag);
-    view->show();
+    // On the game's dialog frame, like every other dialog of the game.
+    auto dialog = AlertDialog::show(alert.title, alert.message, std::move(alert.buttons), std::move(alert.onButton));
+    dialog->setTag(alert.tag);
 }
 
 void CommonViews::install() {

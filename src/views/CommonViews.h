@@ -11,7 +11,7 @@
 
 namespace tavix::views {
 
-// Toasts through Toast, alerts through the overlay's alert view, world-chat lines as the banner.
+// Toasts through Toast, alerts on the dialog frame (AlertDialog), world-chat lines as the banner.
 class CommonNotices final : public Notices, public WorldChatBanner {
 public:
     void makeText(const std::string& text, int seconds) override;

@@ -35,7 +35,7 @@ public:
     void showLoading() override;
     void hideLoading() override;
     bool getIsLoading() const { return isLoading_; }
-    void changeText(std::string text);  // stays for later showings until changed again
+    void changeText(std::string text) override;  // stays for later showings until changed again
 
     platform::ui::View& view() const { return *view_; }
     platform::ui::ImageView* clock() const { return mClockView_.get(); }

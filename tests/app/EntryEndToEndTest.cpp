@@ -9,6 +9,7 @@
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
+#include "support/TownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,9 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
             connection.send(Msg(21).byte(1));  // the character exists
         }
         if (request.commandId() == 61) connection.send(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf(""));
+        // The main menu's load chain.
+        if (auto answer = tavix::testing::town::loadChainAnswer(request, {77, 1, "alice", 3, 0, 1200}))
+            connection.send(*answer);
     });
 
     std::ofstream(root_ / "script.txt")
@@ -109,7 +113,10 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << "tap 230 133\nwait 30\ntype alice\n"
         << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
         << "tap 240 255\n"
-        << "until SC_GAME_TYPE\n"
+        << "until SC_GAME_TYPE
+until SC_SYS_LOBBY_LIST
+wait 30
+"  // the welcome pops in
         << "screenshot " << shot("main_menu.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
@@ -142,7 +149,11 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     }
     Fields gameType{requests[6]};
     EXPECT_EQ(gameType.i32(), 17);
-    EXPECT_EQ(requests.size(), 7u) << "nothing else, no own-character request before the login";
+    // Nothing else before the main menu, no own-character request before the login; the menu
+    // begins its load chain with the game configuration.
+    ASSERT_GT(requests.size(), 7u);
+    EXPECT_EQ(requests[7].commandId(), 111);
+    EXPECT_EQ(requests[7].data(), (std::vector<std::uint8_t>{1}));
 
     // No password in the settings, the client log or any other file of the data root.
     for (const auto& entry : fs::recursive_directory_iterator(root_)) {
@@ -178,8 +189,11 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     // The refusal: the prompt's paper with its dark message over a dimmed screen.
     EXPECT_TRUE(regionHas(*refused, 70, 70, 340, 160, [](Color4B c) { return c.r < 120 && c.g < 90 && c.b < 60; }));
     EXPECT_TRUE(regionHas(*refused, 100, 100, 40, 40, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }));
-    // The main menu stands in plain colour.
-    EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255}));
+    // The town, loaded, with its one-time welcome over it: the paper and its gold OK; no busy
+    // overlay's clock any more.
+    EXPECT_FALSE(regionHas(*menu, 210, 130, 60, 60, [](Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }));
+    EXPECT_TRUE(regionHas(*menu, 100, 180, 40, 40, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }));
+    EXPECT_TRUE(regionHas(*menu, 200, 238, 80, 16, [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }));
 
     // A later start goes straight to the login scene, the name of the last login filled in.
     std::ofstream(root_ / "again.txt") << "until RESOURCES UP TO DATE\nwait 60\nscreenshot " << shot("second_start.png")

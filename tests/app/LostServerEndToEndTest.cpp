@@ -154,7 +154,9 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
     }
     auto menu = MutableTexture::createFromImage(shot("after_retry.png"));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->pixelAt(5, 5), (Color4B{24, 40, 56, 255})) << "the main menu's stand-in";
+    // The main menu begins loading the town: the busy overlay's clock turns.
+    EXPECT_TRUE(regionHas(*menu, 210, 130, 60, 60, [](Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }))
+        << "the main menu's load chain";
 }
 
 }  // namespace

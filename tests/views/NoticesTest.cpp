@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/AlertDialog.h"
 #include "views/CommonViews.h"
 #include "views/DialogView.h"
 #include "views/Toast.h"
@@ -227,11 +228,18 @@ TEST_F(NoticesTest, TheHandlersReachTheToastsAlertsAndBannerThroughTheirSeams) {
     auto notices = Notices::installed();
     ASSERT_NE(notices, nullptr);
     notices->showAlert({"", "Changed", {"CANCEL", "OK"}, 10, [&](int button) { answered = button; }});
-    ASSERT_EQ(window().alerts().size(), 1u);
-    auto alert = window().alerts()[0];
-    EXPECT_EQ(alert->tag(), 10);
-    alert->buttonAtIndex(1)->sendActionsForControlEvents(TouchUpInside);
+    // On the game's dialog frame, not the window's plain alert box; only a button answers it.
+    EXPECT_TRUE(window().alerts().empty());
+    auto* alert = dynamic_cast<AlertDialog*>(gl().viewWithTag(10));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message()->text(), "Changed");
+    ASSERT_EQ(alert->numberOfButtons(), 2);
+    EXPECT_EQ(alert->buttonAt(0)->currentTitle(), "CANCEL");
+    alert->touchesBegan({0, {5, 5}, {5, 5}, {5, 5}});
+    EXPECT_EQ(answered, -1) << "a touch outside leaves it";
+    alert->buttonAt(1)->sendActionsForControlEvents(TouchUpInside);
     EXPECT_EQ(answered, 1);
+    EXPECT_EQ(gl().viewWithTag(10), nullptr) << "answered, it goes";
 
     TalkingScreen screen;
     GameController::setScreen(&screen);

@@ -1,0 +1,152 @@
+#include "entry/ChoseElementScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "net/GlobalService.h"
+#include "platform/foundation/Timers.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "views/TextControls.h"
+#include "views/Widgets.h"
+
+namespace tavix::entry {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr Size kCard{80, 150};
+
+Point position(const char* key, Point fallback) {
+    const Point p = GameController::getResourcePositionByKey(key);
+    return p == Point{0, 0} ? fallback : p;
+}
+
+}  // namespace
+
+const std::array<ChoseElementScreen::Element, 5>& ChoseElementScreen::elements() {
+    // In the order the cards are made.
+    static const std::array<Element, 5> table{{
+        {kFire, "element_pick_hoa.png", "CHOSE_ELEMENT_FIRE", "element_pick_text_hoa.png", "element_pick_text_fire.png",
+         "CHOOSE_MAGIC_INFO_WITH_TYPE_101", {20, 16}},
+        {kWater, "element_pick_thuy.png", "CHOSE_ELEMENT_WATER", "element_pick_text_thuy.png",
+         "element_pick_text_water.png", "CHOOSE_MAGIC_INFO_WITH_TYPE_102", {112, 16}},
+        {kEarth, "element_pick_tho.png", "CHOSE_ELEMENT_EARTH", "element_pick_text_tho.png",
+         "element_pick_text_earth.png", "CHOOSE_MAGIC_INFO_WITH_TYPE_104", {204, 16}},
+        {kPoison, "element_pick_doc.png", "CHOSE_ELEMENT_POISON", "element_pick_text_doc.png",
+         "element_pick_text_poison.png", "CHOOSE_MAGIC_INFO_WITH_TYPE_103", {296, 16}},
+        {kWind, "element_pick_phong.png", "CHOSE_ELEMENT_WIND", "element_pick_text_phong.png",
+         "element_pick_text_wind.png", "CHOOSE_MAGIC_INFO_WITH_TYPE_105", {388, 16}},
+    }};
+    return table;
+}
+
+ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
+    auto background = make<ImageView>(Rect(0, 0, frame.size.width, frame.size.height));
+    background->setImage(views::picture("bagScr_BG.png"));
+    addSubview(background);
+
+    const bool vietnamese = GameController::isServerVietNam();
+    const Point titleAt = position("CHOSE_ELEMENT_KHUNG_MO", {5, 122});
+    for (std::size_t i = 0; i < elements().size(); ++i) {
+        const Element& e = elements()[i];
+        auto button = views::imageButton(e.button, "", position(e.positionKey, e.fallback), kCard);
+        button->setTag(e.code);
+        const int code = e.code;
+        button->addTarget(*this, TouchUpInside, [this, code](Control&) { doPick(code); });
+        titles_[i] = views::imageView(vietnamese ? e.titleVietnamese : e.titleOther, titleAt, {70, 22});
+        button->addSubview(titles_[i]);
+        addSubview(button);
+        buttons_[i] = std::move(button);
+    }
+    // The veils lie over the cards; taps pass through them to the cards.
+    for (int code : {kFire, kPoison, kWater, kEarth, kWind}) {
+        const std::size_t i = indexOf(code);
+        veils_[i] = views::imageView("element_pick_man.png", buttons_[i]->frame().origin, kCard);
+        addSubview(veils_[i]);
+    }
+    auto frameView = views::imageView("element_pick_khungnen.png", position("CHOSE_ELEMENT_BG", {20, 176}), {300, 100});
+    addSubview(frameView);
+    const Rect f = frameView->frame();
+    tvDesc_ = make<views::SReadOnlyTextView>(Rect(f.minX() + 10, f.minY() + 10, f.size.width - 20, f.size.height - 20));
+    tvDesc_->setFont({"Windsor", 13});
+    tvDesc_->setTextColor(Color4B{74, 44, 22, 255});
+    tvDesc_->setShowsVerticalScrollIndicator(false);
+    addSubview(tvDesc_);
+
+    confirm_ = views::imageButton("element_pick_button_click.png", "element_pick_button.png",
+                                  position("CHOSE_ELEMENT_CONFIRM", {345, 208}), {110, 36});
+    confirm_->setTitle(vietnamese ? "Chọn" : "Pick");
+    confirm_->setTitleFont({"Windsor", 15});
+    confirm_->setTitleColor(views::kGold);
+    confirm_->addTarget(*this, TouchUpInside, [this](Control&) { doConfirm(); });
+    addSubview(confirm_);
+
+    select_ = kNone;
+    animationPickElement();
+}
+
+ChoseElementScreen::~ChoseElementScreen() { stopScroll(); }
+
+std::size_t ChoseElementScreen::indexOf(int element) const {
+    for (std::size_t i = 0; i < elements().size(); ++i)
+        if (elements()[i].code == element) return i;
+    return elements().size();
+}
+
+Button* ChoseElementScreen::button(int element) const {
+    const std::size_t i = indexOf(element);
+    return i < buttons_.size() ? buttons_[i].get() : nullptr;
+}
+
+ImageView* ChoseElementScreen::veil(int element) const {
+    const std::size_t i = indexOf(element);
+    return i < veils_.size() ? veils_[i].get() : nullptr;
+}
+
+ImageView* ChoseElementScreen::title(int element) const {
+    const std::size_t i = indexOf(element);
+    return i < titles_.size() ? titles_[i].get() : nullptr;
+}
+
+void ChoseElementScreen::doPick(int element) {
+    if (indexOf(element) >= elements().size()) return;
+    select_ = element;
+    animationPickElement();
+}
+
+void ChoseElementScreen::animationPickElement() {
+    const std::size_t chosen = indexOf(select_);
+    animate(kVeilSeconds, [this, chosen] {
+        for (std::size_t i = 0; i < veils_.size(); ++i)
+            veils_[i]->setTransform(i == chosen ? ViewTransform::translate(0, -320) : ViewTransform{});
+    });
+    tvDesc_->setText(chosen < elements().size() ? GameResources::textOf(elements()[chosen].descriptionKey) : "");
+    tvDesc_->setContentOffset({0, 0});
+    if (autoscrollTimer_ == 0) {
+        autoscrollTimer_ = Timers::every(kScrollInterval, [self = LifeGuard(*this), this] {
+            if (self.alive()) autoscrollTimerFired();
+        });
+    }
+}
+
+void ChoseElementScreen::autoscrollTimerFired() {
+    const Point offset = tvDesc_->contentOffset();
+    const float next = offset.y + 1;
+    tvDesc_->setContentOffset({offset.x, next});
+    if (next > tvDesc_->contentSize().height - tvDesc_->bounds().size.height) stopScroll();
+}
+
+void ChoseElementScreen::stopScroll() {
+    if (autoscrollTimer_ != 0) Timers::cancel(autoscrollTimer_);
+    autoscrollTimer_ = 0;
+}
+
+void ChoseElementScreen::doConfirm() {
+    if (select_ == kNone) return;
+    GlobalService::getInstance().doChoseMagicElement(static_cast<std::int8_t>(select_));
+}
+
+}  // namespace tavix::entry

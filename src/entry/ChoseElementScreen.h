@@ -1,0 +1,68 @@
+#pragma once
+// The element choice after a new character is made: five element cards behind veils (fire,
+// water, poison, earth, wind; codes 101 to 105). A tap lifts the card's veil, lowers the
+// others and shows the element's description, which scrolls slowly to its end; confirm sends
+// the choice. A full-screen overlay view the character creation makes at its start and shows
+// once the character exists; the answer goes to the creation screen. Main thread.
+
+#include "platform/ui/View.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace tavix::platform::ui {
+class Button;
+class ImageView;
+class TextView;
+}  // namespace tavix::platform::ui
+
+namespace tavix::entry {
+
+class ChoseElementScreen final : public platform::ui::View {
+public:
+    static constexpr int kFire = 101, kWater = 102, kPoison = 103, kEarth = 104, kWind = 105;
+    static constexpr int kNone = -1;
+    static constexpr double kScrollInterval = 0.1;  // one point a step
+    static constexpr double kVeilSeconds = 0.25;
+
+    explicit ChoseElementScreen(const platform::Rect& frame);
+    ~ChoseElementScreen() override;
+
+    void doPick(int element);     // a card's action: the element (101..105) chosen
+    void doConfirm();             // sends the choice; nothing while none is chosen
+    void autoscrollTimerFired();  // one step of the slow scroll
+
+    int select() const { return select_; }
+    bool scrolling() const { return autoscrollTimer_ != 0; }
+    platform::ui::Button* button(int element) const;
+    platform::ui::ImageView* veil(int element) const;
+    platform::ui::ImageView* title(int element) const;
+    platform::ui::TextView* description() const { return tvDesc_.get(); }
+    platform::ui::Button* confirmButton() const { return confirm_.get(); }
+
+private:
+    struct Element {
+        int code;
+        const char* button;
+        const char* positionKey;
+        const char* titleVietnamese;
+        const char* titleOther;
+        const char* descriptionKey;
+        platform::Point fallback;
+    };
+    static const std::array<Element, 5>& elements();  // fire, water, earth, poison, wind
+    std::size_t indexOf(int element) const;
+    void animationPickElement();
+    void stopScroll();
+
+    std::array<std::shared_ptr<platform::ui::Button>, 5> buttons_;
+    std::array<std::shared_ptr<platform::ui::ImageView>, 5> veils_;
+    std::array<std::shared_ptr<platform::ui::ImageView>, 5> titles_;
+    std::shared_ptr<platform::ui::TextView> tvDesc_;
+    std::shared_ptr<platform::ui::Button> confirm_;
+    std::uint64_t autoscrollTimer_ = 0;
+    int select_ = kNone;
+};
+
+}  // namespace tavix::entry

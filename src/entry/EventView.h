@@ -1,0 +1,73 @@
+#pragma once
+// The event gift exchange: a row of the gifts the event offers (picture and number), a panel
+// with how many of the chosen gift the player owns, OK that asks the server to exchange the
+// chosen gift, and an info button opening the event's page. On the dialog frame; made once per
+// main menu from EventController's list as it stands then, and reset at every showing (no gift
+// chosen, OK disabled). Main thread.
+
+#include "handlers/EventController.h"
+#include "platform/ui/Button.h"
+#include "views/DialogView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+class ScrollView;
+}  // namespace tavix::platform::ui
+
+namespace tavix::entry {
+
+class GiftButton final : public platform::ui::Button {
+public:
+    GiftButton(float height, const GiftItem& gift);
+    void setTouchAction(std::function<void(GiftButton&)> action) { touchAction_ = std::move(action); }
+    void setItemSelected(bool chosen);
+    bool checked() const { return checked_; }
+    const GiftItem& giftItem() const { return giftItem_; }
+    void touched();
+
+private:
+    GiftItem giftItem_;
+    std::function<void(GiftButton&)> touchAction_;
+    bool checked_ = false;
+};
+
+class EventView final : public views::DialogView {
+public:
+    static constexpr platform::Rect kRow{40, 125, 400, 88};
+    static constexpr float kGap = 48;
+
+    EventView();
+
+    void addToOpenGLView() override;  // resets, then shows
+    void touchItem(GiftButton& button);
+    void okTouched();
+    void iTouched();
+    void resetGiftCountWithId(std::int32_t giftId);
+    static std::int32_t countGiftBoxWithId(std::int32_t giftId);  // of the player's own items; 0 without
+    void resetGiftNumber(std::int32_t count, std::int32_t imageId);
+
+    const std::vector<std::shared_ptr<GiftButton>>& giftButtons() const { return buttons_; }
+    platform::ui::ScrollView* gifts() const { return mGifts_.get(); }
+    platform::ui::Button* okButton() const { return mOkBtn_.get(); }
+    platform::ui::Button* infoButton() const { return info_.get(); }
+    platform::ui::Label* numberLabel() const { return mNumberLbl_.get(); }
+    platform::ui::ImageView* giftIcon() const { return mGiftIcon_.get(); }
+    platform::ui::Label* chooseGiftLabel() const { return mChooseGiftLbl_.get(); }
+
+private:
+    std::shared_ptr<platform::ui::ScrollView> mGifts_;
+    std::shared_ptr<platform::ui::Button> mOkBtn_;
+    std::shared_ptr<platform::ui::Button> info_;
+    std::shared_ptr<platform::ui::Label> mNumberLbl_;
+    std::shared_ptr<platform::ui::ImageView> mGiftIcon_;
+    std::shared_ptr<platform::ui::ImageView> mBgNumber_;
+    std::shared_ptr<platform::ui::Label> mChooseGiftLbl_;
+    std::vector<std::shared_ptr<GiftButton>> buttons_;
+};
+
+}  // namespace tavix::entry

@@ -1,0 +1,114 @@
+#include "entry/LvUpScene.h"
+
+#include "core/ConfigController.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Player.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "views/Widgets.h"
+
+namespace tavix::entry {
+
+using namespace platform;
+using namespace platform::ui;
+
+// ---- the title
+
+LvlUpLabel::LvlUpLabel() {
+    const Size half = views::imageSize("chu_level.png", {100, 36});
+    imageLv_ = views::imageView("chu_level.png", {0, 0}, half);
+    addSubview(imageLv_);
+    const auto player = GameController::myInfo();
+    const std::string level = std::to_string(player ? player->level().lv() : 0);
+    const Font font{"Windsor", 35};
+    const float t = views::measureText(level, font).width;
+    number_ = views::gameLabel(Rect(half.width + 10, 0, t, half.height), level, 35, Color4B{255, 0, 0, 255});
+    number_->setTextAlignment(TextAlign::Left);
+    addSubview(number_);
+    setFrame(Rect(166, 33, half.width + 10 + t, half.height));
+    setUserInteractionEnabled(false);
+}
+
+// ---- the unlock row
+
+UnlockView::UnlockView() {
+    std::vector<LvlHandle> entries;
+    ConfigController::getInstance().getUnlockItemsToList(entries);
+    const Size plate = views::imageSize("lvUp_nen.png", {72, 64});
+    const float total = entries.size() * (plate.width + 10) - 10;
+    float x = (kScreenWidth - total) / 2;
+    Rect nameRect = GameResources::entryFrame(GameResources::entry("LVUP_UNLOCK_NAME_RECT", "ResourceLocation.plist"));
+    if (nameRect.empty()) nameRect = Rect(4, 40, plate.width - 8, 18);
+    for (const auto& entry : entries) {
+        auto back = views::imageView("lvUp_nen.png", {x, 50}, plate);
+        plates_.push_back(back);
+        addSubview(back);
+        const Size image = views::imageSize(entry.img(), {48, 48});
+        const Size icon(0.8f * image.width, 0.8f * image.height);
+        auto iconView = make<ImageView>(Rect(x + (plate.width - icon.width) / 2, 0, icon.width, icon.height));
+        iconView->setImage(views::picture(entry.img()));
+        addSubview(iconView);
+        const Size badge = views::imageSize("lvUp_unlock.png", {52, 14});
+        auto badgeView = views::imageView("lvUp_unlock.png", {x + (plate.width - badge.width) / 2, 0}, badge);
+        addSubview(badgeView);
+        addSubview(views::gameLabel(badgeView->frame(), GameResources::textOf("UNLOCK"), 7, Color4B{0, 0, 0, 255}));
+        auto name = views::gameLabel(Rect(x + nameRect.minX(), 50 + nameRect.minY(), nameRect.size.width,
+                                          nameRect.size.height),
+                                     entry.text(), 7, Color4B{255, 255, 255, 255});
+        addSubview(name);
+        x += plate.width + 10;
+    }
+    setFrame(Rect(0, 200, kScreenWidth, plate.height));
+    setUserInteractionEnabled(false);
+}
+
+// ---- the scene
+
+LvUpScene::LvUpScene(GiftList gifts, std::int32_t giftType, std::function<void()> onClose, SelectGifts::Random random)
+    : onClose_(std::move(onClose)) {
+    setTouchEnabled(false);
+    mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    mainView_->setBackgroundColor(Color4B{29, 29, 29, 204});
+    auto& gl = Window::shared().engineView();
+    gl.addSubview(mainView_);
+    gl.bringSubviewToFront(mainView_.get());
+    const bool empty = gifts.empty();
+    selectGifts_ = make<SelectGifts>(std::move(gifts), giftType, [this] { closeLvupScreen(); }, std::move(random));
+    mainView_->addSubview(selectGifts_);
+    if (giftType == kLevelUp) {
+        lvlLabel_ = make<LvlUpLabel>();
+        mainView_->addSubview(lvlLabel_);
+        unlockView_ = make<UnlockView>();
+        mainView_->addSubview(unlockView_);
+    }
+    if (empty) {
+        // Nothing to choose: the offer is dropped rather than shown without a way out.
+        GameController::setBonusTypeCurrent(-1);
+        scheduleOnce("close", [this](float) { closeLvupScreen(); }, 0);
+    }
+}
+
+LvUpScene::~LvUpScene() { removePanel(); }
+
+void LvUpScene::removePanel() {
+    if (mainView_) mainView_->removeFromSuperview();
+}
+
+void LvUpScene::onExit() {
+    removePanel();
+    Layer::onExit();
+}
+
+void LvUpScene::closeLvupScreen() {
+    if (closed_) return;
+    closed_ = true;
+    auto keep = shared_from_this();  // the parent may hold the last reference
+    auto onClose = std::move(onClose_);
+    removePanel();
+    if (onClose) onClose();
+    removeFromParent(true);
+}
+
+}  // namespace tavix::entry

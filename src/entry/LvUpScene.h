@@ -1,0 +1,73 @@
+#pragma once
+// The reward scene: a dark panel over the whole screen holding the gift choice and, for a
+// level-up (gift type 1), the title with the player's new level and the row of features this
+// level unlocks. It takes every touch until the gift is chosen; then it performs its close
+// operation (the opening screen takes touches again) and removes itself. An engine layer the
+// opening screen adds as a child; the panel is an overlay view on top of the game view.
+// An empty gift list offers nothing: the offer is dropped and the scene closes on the next
+// frame. Main thread.
+
+#include "entry/SelectGifts.h"
+#include "platform/engine/Layer.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::entry {
+
+// The word "level" and the player's level in red beside it.
+class LvlUpLabel final : public platform::ui::View {
+public:
+    LvlUpLabel();
+    platform::ui::Label* number() const { return number_.get(); }
+
+private:
+    std::shared_ptr<platform::ui::ImageView> imageLv_;
+    std::shared_ptr<platform::ui::Label> number_;
+};
+
+// The features the player's current level opens, centred on plates side by side.
+class UnlockView final : public platform::ui::View {
+public:
+    UnlockView();
+    std::size_t entries() const { return plates_.size(); }
+    platform::ui::ImageView* plate(std::size_t index) const { return plates_.at(index).get(); }
+
+private:
+    std::vector<std::shared_ptr<platform::ui::ImageView>> plates_;
+};
+
+class LvUpScene final : public platform::Layer {
+public:
+    static constexpr int kLevelUp = 1;
+
+    LvUpScene(GiftList gifts, std::int32_t giftType, std::function<void()> onClose,
+              SelectGifts::Random random = {});
+    ~LvUpScene() override;
+
+    void closeLvupScreen();
+    void onExit() override;
+
+    platform::ui::View* mainView() const { return mainView_.get(); }
+    SelectGifts* selectGifts() const { return selectGifts_.get(); }
+    LvlUpLabel* lvlLabel() const { return lvlLabel_.get(); }
+    UnlockView* unlockView() const { return unlockView_.get(); }
+
+private:
+    void removePanel();
+
+    std::shared_ptr<platform::ui::View> mainView_;
+    std::shared_ptr<SelectGifts> selectGifts_;
+    std::shared_ptr<LvlUpLabel> lvlLabel_;
+    std::shared_ptr<UnlockView> unlockView_;
+    std::function<void()> onClose_;
+    bool closed_ = false;
+};
+
+}  // namespace tavix::entry

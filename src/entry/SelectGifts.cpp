@@ -1,0 +1,158 @@
+#include "entry/SelectGifts.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Reward.h"
+#include "net/GlobalService.h"
+#include "platform/foundation/Timers.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+#include <cmath>
+#include <random>
+
+namespace tavix::entry {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kCard = "lvUp_khung_vat_pham.png";
+
+Size cardSize() { return views::imageSize(kCard, {54, 62}); }
+
+// The picture of a gift kind, and the size it is drawn at on a card of size `card`.
+std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
+    const auto halfOf = [](const char* name) { return std::pair{views::picture(name), views::imageSize(name, {24, 24})}; };
+    switch (gift.itemType()) {
+        case GiftBonusItem::kItem: {
+            const std::string path = GameResources::getItemObject(gift.imageId());
+            Image image = path == "Icon.png" ? views::picture("i_gift_box_big.png") : views::picture(path);
+            if (image.size().empty()) image = views::picture("i_gift_box_big.png");
+            return {image, Size(card.width - 3, card.height - 3)};
+        }
+        case GiftBonusItem::kStone: return halfOf("i_iconStone.png");
+        case GiftBonusItem::kExperience: return halfOf("i_exp_new.png");
+        case GiftBonusItem::kGold: return halfOf("i_iconGold.png");
+        default: return {Image(), Size()};  // a kind without a picture shows its amount only
+    }
+}
+
+std::uint32_t ownRandom() {
+    static std::mt19937 engine{std::random_device{}()};
+    return static_cast<std::uint32_t>(engine());
+}
+
+}  // namespace
+
+// ---- a card
+
+GiftUIButton::GiftUIButton(const Rect& frame, std::shared_ptr<GiftBonusItem> gift)
+    : Button(frame), itemInfoCurrent_(std::move(gift)) {
+    setBackgroundImage(views::picture(kCard));
+    setBackgroundImage(views::picture("lvUp_khung_vat_pham_click.png"), Highlighted);
+    setBackgroundImage(views::picture("khung_vat_pham_chon.png"), Selected);
+    setBackgroundImage(views::picture("khung_vat_pham_chon.png"), Selected | Highlighted);
+    setAdjustsImageWhenHighlighted(false);
+    setTitle("?");
+    setTitleColor(Color4B{255, 255, 255, 255});
+    setTitleFont({"Windsor", 30});
+}
+
+void GiftUIButton::setImageInfo() {
+    if (turned_) return;
+    turned_ = true;
+    setTitle("");
+    const Size size = bounds().size;
+    auto [image, iconSize] = iconOf(*itemInfoCurrent_, size);
+    icon_ = make<ImageView>(Rect(std::floor(size.width / 2 - iconSize.width / 2), 3, iconSize.width, iconSize.height));
+    icon_->setImage(std::move(image));
+    icon_->setUserInteractionEnabled(false);
+    addSubview(icon_);
+    const bool item = itemInfoCurrent_->itemType() == GiftBonusItem::kItem;
+    amount_ = views::gameLabel(Rect(0, 35, size.width, 20),
+                               std::to_string(item ? itemInfoCurrent_->count() : itemInfoCurrent_->value()), 10,
+                               views::kGold);
+    amount_->setHidden(item && itemInfoCurrent_->count() == 1);
+    addSubview(amount_);
+    setUserInteractionEnabled(false);
+}
+
+// ---- the panel
+
+SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random)
+    : bonusType_(giftType), itemList_(std::move(gifts)), onChosen_(std::move(onChosen)) {
+    initBackground();
+    Rect prompt = GameResources::entryFrame(GameResources::entry("LVUP_NOTI_RECT", "ResourceLocation.plist"));
+    if (prompt.empty()) prompt = Rect(20, 12, 272, 30);
+    lbNotification_ = views::gameLabel(prompt, GameResources::textOf("GIFT_NOTI"), 9, Color4B{117, 26, 9, 255});
+    lbNotification_->setNumberOfLines(0);
+    lbNotification_->setLineBreakMode(LineBreak::WordWrap);
+    addSubview(lbNotification_);
+    const Size half = leftBg_->frame().size;
+    setFrame(Rect((kScreenWidth - 2 * half.width) / 2, kTopOfPanel, 2 * half.width, half.height));
+    if (!random) random = ownRandom;
+    initItemList(random);
+}
+
+SelectGifts::~SelectGifts() {
+    if (sendTimer_ != 0) Timers::cancel(sendTimer_);
+}
+
+void SelectGifts::initBackground() {
+    const Size half = views::imageSize("selectGiftsBG.png", {156, 130});
+    leftBg_ = views::imageView("selectGiftsBG.png", {0, 0}, half);
+    rightBg_ = views::imageView("selectGiftsBG.png", {half.width, 0}, half);
+    rightBg_->setTransform(ViewTransform::scale(-1, 1));  // the same picture, mirrored beside it
+    addSubview(leftBg_);
+    addSubview(rightBg_);
+}
+
+void SelectGifts::initItemList(Random& random) {
+    const std::size_t count = itemList_.size();
+    const Size card = cardSize();
+    // Every gift is dealt: one mark per list entry, whatever the list's length. Beyond what the
+    // panel holds at the usual spacing, the cards move closer together.
+    float step = kStep;
+    if (count > 1 && kFirstX + (count - 1) * kStep + card.width > bounds().size.width - 10)
+        step = std::max(8.0f, (bounds().size.width - 10 - kFirstX - card.width) / float(count - 1));
+    std::vector<bool> dealt(count, false);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        std::size_t r = random() % count;
+        while (dealt[r]) r = random() % count;
+        dealt[r] = true;
+        auto button = make<GiftUIButton>(Rect(kFirstX + step * slot, kTop, card.width, card.height), itemList_[r]);
+        button->setTag(static_cast<int>(r));
+        button->addTarget(*this, TouchUpInside, [this](Control& sender) { giftSelected(static_cast<GiftUIButton&>(sender)); });
+        addSubview(button);
+        btnList_.push_back(std::move(button));
+    }
+}
+
+void SelectGifts::giftSelected(GiftUIButton& card) {
+    if (theFirstSelect_) return;
+    theFirstSelect_ = true;
+    card.setSelected(true);
+    for (const auto& each : btnList_) each->setImageInfo();
+    setUserInteractionEnabled(false);
+    std::weak_ptr<View> chosen = card.shared_from_this();
+    sendTimer_ = Timers::after(kSendDelay, [self = LifeGuard(*this), this, chosen] {
+        if (!self.alive()) return;
+        sendTimer_ = 0;
+        if (auto view = chosen.lock()) choseGift(static_cast<GiftUIButton&>(*view));
+    });
+}
+
+void SelectGifts::choseGift(GiftUIButton& card) {
+    auto keep = shared_from_this();  // closing the scene lets go of the panel
+    const auto index = static_cast<std::size_t>(card.tag());
+    if (index < itemList_.size()) {
+        const auto& gift = itemList_[index];
+        GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+    }
+    if (auto onChosen = onChosen_) onChosen();
+}
+
+}  // namespace tavix::entry

@@ -1,0 +1,81 @@
+#pragma once
+// The gift choice inside the reward scene: the gifts of the server's list dealt face down as
+// cards in random order. The first tap chooses a card; every card turns over at once, so the
+// player also sees what he did not take; 2.0 s later the choice goes to the server and the
+// panel performs its close operation. Later taps change nothing. Every gift of the list is
+// dealt, however many; an empty list has nothing to choose and closes at once. Main thread.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavix {
+class GiftBonusItem;
+}
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::entry {
+
+using GiftList = std::vector<std::shared_ptr<GiftBonusItem>>;
+
+// One card: face down until turned over, then its gift's picture and amount.
+class GiftUIButton final : public platform::ui::Button {
+public:
+    GiftUIButton(const platform::Rect& frame, std::shared_ptr<GiftBonusItem> gift);
+    void setImageInfo();  // turns it over; it takes no touches from then on
+
+    const std::shared_ptr<GiftBonusItem>& itemInfoCurrent() const { return itemInfoCurrent_; }
+    bool turned() const { return turned_; }
+    platform::ui::ImageView* icon() const { return icon_.get(); }
+    platform::ui::Label* amount() const { return amount_.get(); }
+
+private:
+    std::shared_ptr<GiftBonusItem> itemInfoCurrent_;
+    std::shared_ptr<platform::ui::ImageView> icon_;
+    std::shared_ptr<platform::ui::Label> amount_;
+    bool turned_ = false;
+};
+
+class SelectGifts final : public platform::ui::View {
+public:
+    static constexpr double kSendDelay = 2.0;
+    static constexpr float kFirstX = 69;
+    static constexpr float kStep = 60;
+    static constexpr float kTop = 48;
+    static constexpr float kTopOfPanel = 70;
+    using Random = std::function<std::uint32_t()>;
+
+    // `random` deals the cards (empty: a random source of its own).
+    SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random = {});
+    ~SelectGifts() override;
+
+    void giftSelected(GiftUIButton& card);  // a card's action
+    void choseGift(GiftUIButton& card);     // 2.0 s after the first tap
+
+    const std::vector<std::shared_ptr<GiftUIButton>>& btnList() const { return btnList_; }
+    bool theFirstSelect() const { return theFirstSelect_; }
+    platform::ui::Label* notification() const { return lbNotification_.get(); }
+
+private:
+    void initBackground();
+    void initItemList(Random& random);
+
+    std::shared_ptr<platform::ui::ImageView> leftBg_, rightBg_;
+    std::shared_ptr<platform::ui::Label> lbNotification_;
+    std::int32_t bonusType_;
+    GiftList itemList_;
+    std::vector<std::shared_ptr<GiftUIButton>> btnList_;
+    std::function<void()> onChosen_;
+    bool theFirstSelect_ = false;
+    std::uint64_t sendTimer_ = 0;
+};
+
+}  // namespace tavix::entry

@@ -1,0 +1,20 @@
+#include "platform/foundation/SmsComposer.h"
+
+namespace tavix::platform {
+namespace {
+std::shared_ptr<SmsComposer>& slot() {
+    static std::shared_ptr<SmsComposer> composer;
+    return composer;
+}
+}  // namespace
+
+std::shared_ptr<SmsComposer> SmsComposer::installed() { return slot(); }
+
+void SmsComposer::install(std::shared_ptr<SmsComposer> composer) { slot() = std::move(composer); }
+
+bool SmsComposer::available() {
+    const auto composer = installed();
+    return composer && composer->canSendText();
+}
+
+}  // namespace tavix::platform

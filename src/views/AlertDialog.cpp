@@ -1,0 +1,61 @@
+#include "views/AlertDialog.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+constexpr Color4B kMessageColour{74, 44, 22, 255};
+constexpr float kButtonGap = 10;
+}  // namespace
+
+AlertDialog::AlertDialog(const std::string& title, const std::string& text, std::vector<std::string> titles,
+                         std::function<void(int)> onButton)
+    : onButton_(std::move(onButton)) {
+    setTitle(title);
+    message_ = gameLabel(kMessage, text, 13, kMessageColour);
+    message_->setNumberOfLines(0);
+    message_->setLineBreakMode(LineBreak::WordWrap);
+    addSubview(message_);
+    if (titles.empty()) titles.emplace_back("OK");
+    if (titles.size() > 2) titles.resize(2);  // the frame has room for two
+    const Size size = imageSize(kButtonImage, {115, 30});
+    const float row = titles.size() * size.width + (titles.size() - 1) * kButtonGap;
+    float x = (kFrame.size.width - row) / 2;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        auto button = make<Button>();
+        const int index = static_cast<int>(i);
+        setButtonPropertiesWithText(titles[i], Rect(x, kButtonTop, size.width, size.height),
+                                    [this, index] { press(index); }, *button);
+        addSubview(button);
+        buttons_.push_back(std::move(button));
+        x += size.width + kButtonGap;
+    }
+}
+
+std::shared_ptr<AlertDialog> AlertDialog::show(const std::string& title, const std::string& message,
+                                               std::vector<std::string> buttons, std::function<void(int)> onButton) {
+    auto alert = std::make_shared<AlertDialog>(title, message, std::move(buttons), std::move(onButton));
+    alert->addToOpenGLView();
+    return alert;
+}
+
+Button* AlertDialog::buttonAt(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].get() : nullptr;
+}
+
+void AlertDialog::press(int index) {
+    if (answered_) return;
+    answered_ = true;
+    auto keep = shared_from_this();  // removing itself must not end it while it still runs
+    setIsShow(false);
+    removeFromSuperview();
+    if (onButton_) onButton_(index);
+}
+
+}  // namespace tavix::views

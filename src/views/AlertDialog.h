@@ -1,0 +1,44 @@
+#pragma once
+// An alert on the dialog frame: the paper, an optional title plate, the message in the middle
+// and one or two dialog buttons under it. Unlike the other dialogs a touch outside does not
+// close it: only a button answers it. It is shown on top of the game view; a button takes it
+// away, then runs the answer with the button's index (0 the first). The notices sink shows the
+// handlers' alerts this way, and screens use it wherever they ask a short question. Main thread.
+
+#include "views/DialogView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::views {
+
+class AlertDialog : public DialogView {
+public:
+    static constexpr platform::Rect kMessage{70, 70, 340, 160};
+    static constexpr float kButtonTop = 240;
+
+    // Buttons by title, in order (none: one "OK"); `onButton` may be empty.
+    AlertDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                std::function<void(int button)> onButton);
+
+    // Made and shown at once, on top of the game view.
+    static std::shared_ptr<AlertDialog> show(const std::string& title, const std::string& message,
+                                             std::vector<std::string> buttons, std::function<void(int button)> onButton);
+
+    void press(int index);  // what a button does: away, then the answer
+    void touchesBegan(const platform::ui::ViewTouch& touch) override {}
+
+    platform::ui::Label* message() const { return message_.get(); }
+    platform::ui::Button* buttonAt(int index) const;
+    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
+
+private:
+    std::shared_ptr<platform::ui::Label> message_;
+    std::vector<std::shared_ptr<platform::ui::Button>> buttons_;
+    std::function<void(int)> onButton_;
+    bool answered_ = false;
+};
+
+}  // namespace tavix::views
