@@ -150,22 +150,24 @@ void MainScreen::onMsgInbox() {
 }
 
 void MainScreen::initMainScreenLayout() {
-    // Reached at the start of a later showing, and by the lobby list: the end of the chain.
-    if (step_ != Step::None && step_ != Step::Done) {
+    // The lobby list is in (or a later showing starts): the channels are known.
+    if (step_ == Step::Lobby) {
         step_ = Step::Done;
         unschedule(kChainWatchKey);
         GameController::setHaveJustLogin(false);  // the chain has run for this login
     } else if (step_ == Step::None) {
         step_ = Step::Done;
     }
-    if (afterLobby_) {
+    if (afterLobby_ && built_) {
         auto action = std::move(afterLobby_);
         afterLobby_ = nullptr;
-        if (built_) {
-            action();
-            return;
-        }
+        action();
+        return;
     }
+    buildMenu();
+}
+
+void MainScreen::buildMenu() {
     if (built_) return;
     built_ = true;
     caption("Loading");
@@ -186,7 +188,7 @@ void MainScreen::onNewMsg(bool hasNew) {
     if (built_ || step_ == Step::None || step_ == Step::Done) return;
     // The counts come while the chain runs: the menu is built at once; the chain goes on.
     caption("Loading");
-    initMainScreenLayout();
+    buildMenu();
 }
 
 void MainScreen::onRecieveMessage(const std::shared_ptr<const ChatMessage>&) { addIconNewMsgOnView(); }
@@ -195,7 +197,7 @@ void MainScreen::showErrorMessage(const std::string& text) {
     if (auto notices = Notices::installed()) notices->makeText(text, 4);
     hideOverlay();  // nobody stays behind the overlay
     afterLobby_ = nullptr;
-    if (!built_ && step_ != Step::None && step_ != Step::Done) initMainScreenLayout();
+    if (step_ != Step::None && step_ != Step::Done) buildMenu();
 }
 
 void MainScreen::chainTimedOut() {
@@ -336,7 +338,9 @@ void MainScreen::okAlert() {
 // ---- the reward
 
 void MainScreen::onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) {
-    if (reward_) return;  // one offer at a time: the one shown is the pending one
+    // While the town loads the offer waits: the build opens it, over the town. One offer at a
+    // time: the one shown is the pending one.
+    if (!built_ || reward_) return;
     setTouchEnabled(false);
     reward_ = std::make_shared<LvUpScene>(gifts, giftType, [self = LifeGuard(*this), this] {
         if (self.alive()) onCloseGiftScreen();

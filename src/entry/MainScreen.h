@@ -136,6 +136,7 @@ public:
     LvUpScene* rewardScene() const { return reward_.get(); }
 
 private:
+    void buildMenu();  // once per showing
     void initMainView();
     void initCornerButtons();
     void initEventButton();

@@ -30,8 +30,11 @@ protected:
 
     // The commands of the answers to one request, and the answers themselves.
     std::vector<Message> ask(const Msg& request) {
+        return ask(request.message());
+    }
+    std::vector<Message> ask(const Message& request) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.plaintext()));
         World::instance().handle(session_, message);
         return answers_;
     }
@@ -43,7 +46,8 @@ protected:
 
     testing::TempRoot root_;
     std::vector<Message> answers_;
-    Session session_{[this](const Message& answer) { answers_.push_back(answer); }};
+    Session session_{[this](const Message& answer) { answers_.push_back(answer); }, 1, [this] { ++closed_; }};
+    int closed_ = 0;
 };
 
 TEST_F(StandinWorldTest, TheLoginRoadTakesTheRightPasswordOnly) {
@@ -71,7 +75,7 @@ TEST_F(StandinWorldTest, TheLoginRoadTakesTheRightPasswordOnly) {
     EXPECT_EQ(accepted.readUTF(), "tavix");
     EXPECT_FALSE(accepted.readUTF().empty());  // a session key
     Message character = answers_[1];
-    EXPECT_EQ(character.readByte(), 1);        // the character exists
+    EXPECT_EQ(character.readByte(), 0);        // no character yet: it is made next
 
     auto type = ask(Msg(61).i32(17));
     ASSERT_EQ(commands(type), (std::vector<int>{61}));
@@ -114,6 +118,93 @@ TEST_F(StandinWorldTest, ASignUpMakesAnAccountThatLastsWithoutItsPassword) {
     file << in.rdbuf();
     EXPECT_NE(file.str().find("bruna"), std::string::npos);
     EXPECT_EQ(file.str().find("hunter22"), std::string::npos);
+}
+
+TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsArrivalGift) {
+    ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    // Made once, with the account's name: a second one is refused with a reason.
+    EXPECT_EQ(commands(ask(Msg(21).utf("tavix").byte(0))), (std::vector<int>{21}));
+    EXPECT_EQ(answers_[0].readByte(), 1);
+    ASSERT_EQ(commands(ask(Msg(21).utf("tavix").byte(1))), (std::vector<int>{21}));
+    EXPECT_EQ(answers_[0].readByte(), 2);
+
+    // An element outside the five is refused; the first choice brings the arrival gift offer.
+    ASSERT_EQ(commands(ask(Msg(111).byte(0).i32(99))), (std::vector<int>{111}));
+    answers_[0].readByte();
+    EXPECT_EQ(answers_[0].readByte(), 0);
+    ASSERT_EQ(commands(ask(Msg(111).byte(0).i32(102))), (std::vector<int>{111, 111}));
+    answers_[0].readByte();
+    EXPECT_EQ(answers_[0].readByte(), 1);
+    Message offer = answers_[1];
+    EXPECT_EQ(offer.readByte(), 3);    // the gift message
+    EXPECT_EQ(offer.readByte(), 1);    // for a level
+    EXPECT_EQ(offer.readByte(), 100);  // an offer
+    EXPECT_EQ(offer.readByte(), 3);    // of three gifts
+
+    // The load chain: each request has its answer; the inbox brings the new-message counts.
+    const struct {
+        Msg request;
+        std::vector<int> answers;
+    } chain[] = {{Msg(111).byte(1), {111}},   {Msg(104).byte(36), {104}},      {Msg(104).byte(34), {104}},
+                 {Msg(104).byte(27).i32(1001), {104}}, {Msg(121).byte(1).i32(0), {121}}, {Msg(19).byte(5).i32(0), {19, 19}},
+                 {Msg(6), {6}}};
+    for (const auto& step : chain) {
+        SCOPED_TRACE(step.request.message().commandId());
+        EXPECT_EQ(commands(ask(step.request)), step.answers);
+    }
+    Message own = ask(Msg(104).byte(27).i32(1001))[0];
+    own.readByte();
+    EXPECT_EQ(own.readInt(), 1001);
+    EXPECT_EQ(own.readInt(), 0);  // the girl made first
+    EXPECT_EQ(own.readUTF(), "tavix");
+    EXPECT_EQ(own.readInt(), 1);  // level 1
+    EXPECT_TRUE(ask(Msg(104).byte(27).i32(5)).empty()) << "nobody else's character";
+
+    // The offered stone is granted once; a gift never offered is refused.
+    ASSERT_EQ(commands(ask(Msg(111).byte(3).byte(1).byte(1).i32(500))), (std::vector<int>{111}));
+    Message granted = answers_[0];
+    granted.readByte();
+    granted.readByte();
+    EXPECT_EQ(granted.readByte(), 1);
+    ASSERT_EQ(commands(ask(Msg(111).byte(3).byte(1).byte(1).i32(500))), (std::vector<int>{111}));
+    answers_[0].readByte();
+    answers_[0].readByte();
+    EXPECT_EQ(answers_[0].readByte(), 0);
+    EXPECT_EQ(accounts::find("tavix")->stone, 5500);
+
+    // A logged-in player comes back straight to the town.
+    EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"))), (std::vector<int>{3, 21}));
+    EXPECT_EQ(answers_[1].readByte(), 1);
+}
+
+TEST_F(StandinWorldTest, APasswordChangeNeedsTheOldOneAndASignOutEndsTheConnection) {
+    ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    const struct {
+        const char* old;
+        const char* fresh;
+        int result;
+    } changes[] = {{"wrong", "newpass", 0}, {"tavix", "", 0}, {"tavix", "newpass", 1}};
+    for (const auto& change : changes) {
+        ASSERT_EQ(commands(ask(Msg(100).utf(change.old).utf(change.fresh))), (std::vector<int>{100}));
+        EXPECT_EQ(answers_[0].readByte(), change.result) << change.old << " / " << change.fresh;
+    }
+    EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"))), (std::vector<int>{4}));
+    EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("newpass").utf("2.6.6"))), (std::vector<int>{3, 21}));
+
+    // Feedback comes back to its sender as a sent private line.
+    ASSERT_EQ(commands(ask(Msg(19).byte(2).i32(21651404).utf("velkor").utf("IOS v:2.6.6 hi"))), (std::vector<int>{19}));
+    Message echo = answers_[0];
+    echo.readByte();
+    EXPECT_EQ(echo.readByte(), 1);
+    echo.readInt();
+    EXPECT_EQ(echo.readInt(), 1001);
+    EXPECT_EQ(echo.readUTF(), "tavix");
+    EXPECT_EQ(echo.readInt(), 21651404);
+    EXPECT_EQ(echo.readUTF(), "velkor");
+    EXPECT_EQ(echo.readUTF(), "IOS v:2.6.6 hi");
+
+    EXPECT_TRUE(ask(Msg(2)).empty());
+    EXPECT_EQ(closed_, 1) << "the server ends a signed-out connection";
 }
 
 TEST_F(StandinWorldTest, ARequestCutShortOrUnknownChangesNothing) {

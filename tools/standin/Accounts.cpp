@@ -1,5 +1,7 @@
 #include "standin/Accounts.h"
 
+#include "standin/Characters.h"
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 
@@ -113,10 +115,30 @@ void login(Session& session, Message& request) {
     }
     session.player = account->id;
     session.send(Msg(3).i32(account->id).utf(account->name).utf(randomHex(16)));
-    session.send(Msg(21).byte(1));  // the character exists
+    session.send(Msg(21).byte(characters::exists(*account) ? 1 : 0));  // 0: the character is made next
 }
 
-void logout(Session& session, Message&) { session.player = 0; }
+// The server ends a signed-out connection; the client returns to its login.
+void logout(Session& session, Message&) {
+    session.player = 0;
+    session.close();
+}
+
+void changePassword(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::string old = request.readUTF();
+    const std::string fresh = request.readUTF();
+    if (!accounts::passwordMatches(*account, old)) {
+        session.send(Msg(100).byte(0).utf("The old password is not right."));
+    } else if (fresh.empty()) {
+        session.send(Msg(100).byte(0).utf("A password, please."));
+    } else {
+        setPassword(*account, fresh);
+        accounts::save();
+        session.send(Msg(100).byte(1).utf("Your password has been changed."));
+    }
+}
 
 void gameType(Session& session, Message&) {
     const Account* account = accounts::of(session);
@@ -131,6 +153,7 @@ const Area area([](World& world) {
     world.on(1, login);
     world.on(2, logout);
     world.on(61, gameType);
+    world.on(100, changePassword);
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in's accounts: the client information, the language, sign-up, login, logout and
-// the game type that ends the login road. Accounts last from one run to the next in
+// The stand-in's accounts: the client information, the language, sign-up, login (which tells
+// whether the account has its character yet), logout (the server ends the connection), the
+// password change and the game type that ends the login road. Accounts last from one run to the next in
 // "standin-accounts.json" under the world's data folder; a password is kept only as a salted,
 // slow hash. One account is there from the start: "tavix" with the password "tavix".
 // Other areas reach the accounts through these functions (the server's thread only).

@@ -67,7 +67,8 @@ void World::serve(testing::ScriptedGameServer& server) {
         auto found = sessions_.find(connection.number());
         if (found == sessions_.end())
             found = sessions_.emplace(connection.number(),
-                                      Session([&connection](const Message& m) { connection.send(m); }, connection.number()))
+                                      Session([&connection](const Message& m) { connection.send(m); }, connection.number(),
+                                              [&connection] { connection.close(); }))
                         .first;
         handle(found->second, request);
     });

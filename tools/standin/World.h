@@ -30,14 +30,18 @@ using testing::Msg;
 // One client connection: answers go out on it; `player` is the account it logged in to.
 class Session {
 public:
-    explicit Session(std::function<void(const Message&)> send, int number = 1)
-        : send_(std::move(send)), number_(number) {}
+    explicit Session(std::function<void(const Message&)> send, int number = 1, std::function<void()> close = {})
+        : send_(std::move(send)), close_(std::move(close)), number_(number) {}
     void send(const Message& message) { send_(message); }
+    void close() {  // ends the connection (after a sign-out)
+        if (close_) close_();
+    }
     int number() const { return number_; }  // 1 for the first connection, then 2, ...
     std::int32_t player = 0;                // the logged-in account's id, 0 before a login
 
 private:
     std::function<void(const Message&)> send_;
+    std::function<void()> close_;
     int number_;
 };
 

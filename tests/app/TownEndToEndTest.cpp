@@ -1,0 +1,245 @@
+// From a new account into the town, end to end: the real executable headless with an input
+// script against the scripted game server. Sign-up, a girl character, the water element, the
+// load chain answered step by step, the level-up gift chosen, a locked building's notice, the
+// language switched in the settings (the town relabelled), and feedback sent. Every request is
+// checked field by field; the screenshots are kept as artefacts and probed.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/ClientProcess.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/TownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace town = tavix::testing::town;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
+bool clockHand(Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }
+
+class TownEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("tavix-town-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Settings");
+        fs::create_directories(artefacts_);
+        for (const char* name : {"reward.png", "town.png", "notice.png", "relabelled.png", "feedback.png"})
+            fs::remove(artefacts_ / name);
+        // A player who has seen the first-run screen and the welcome, in English.
+        std::ofstream(root_ / "Settings" / "settings.json")
+            << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
+            << "\", \"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"}";
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+        resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+
+    fs::path root_;
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+};
+
+// The server of this road: each request gets the game server's answer.
+void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+    const town::Character bruna{77, 0, "bruna", 1, 0, 1200};
+    const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+    switch (request.commandId()) {
+        case -36: connection.send(Msg(-36).byte(1)); return;
+        case 102: connection.send(Msg(102).byte(1).utf("Welcome!").utf("")); return;
+        case 1:
+            connection.send(Msg(3).i32(77).utf("bruna").utf("session-77"));
+            connection.send(Msg(21).byte(0));  // no character yet
+            return;
+        case 21: connection.send(Msg(21).byte(1)); return;
+        case 61: connection.send(Msg(61).utf("bruna").i32(0).i32(0).i64(1200).i64(0).utf("")); return;
+        case 111:
+            if (sub == 0) {
+                connection.send(Msg(111).byte(0).byte(1));
+                connection.send(town::giftOffer(1, {{1, 500, 1}, {0, 20, 1}, {3, 204, 3}}));
+                return;
+            }
+            if (sub == 3) {
+                connection.send(town::giftGranted(1, 1, 500));
+                return;
+            }
+            break;
+        case 19:
+            if (sub == 2) {  // the private line comes back to its sender
+                connection.send(Msg(19).byte(2).byte(1).i32(1).i32(77).utf("bruna").i32(21651404).utf("velkor")
+                                    .utf("feedback").byte(0).i64(0));
+                return;
+            }
+            break;
+        default: break;
+    }
+    if (auto chain = town::loadChainAnswer(request, bruna)) connection.send(*chain);
+}
+
+TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
+    server_.onRequest(answer);
+    std::ofstream(root_ / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        << "tap 168 92\nwait 30\n"  // the sign-up tab
+        << "tap 230 133\nwait 30\ntype bruna\n"
+        << "tap 230 63\nwait 30\ntype hunter22\n"
+        << "tap 230 93\nwait 30\ntype hunter22\nkey return\nwait 30\n"
+        << "tap 240 255\n"  // Go: the registration, then the login
+        << "until SC_SYS_CREATE_CHARACTER\nwait 30\n"
+        << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl, and YES
+        << "until SC_GAME_TYPE\nwait 30\n"
+        << "tap 152 91\nwait 30\ntap 400 226\n"  // water, and Pick
+        << "until SC_SYS_LOBBY_LIST\nwait 30\n"
+        << "screenshot " << shot("reward.png") << "\n"
+        << "tap 180 149\nuntil SC_CHOOSE_GIFT\nwait 20\n"  // a card; the choice goes out 2 s later
+        << "screenshot " << shot("town.png") << "\n"
+        << "tap 320 95\nwait 30\n"  // the market, locked at level 1
+        << "screenshot " << shot("notice.png") << "\n"
+        << "tap 5 5\nwait 20\n"
+        << "tap 447 33\nwait 30\ntap 150 181\nwait 10\ntap 5 5\nwait 30\n"  // settings: the language
+        << "screenshot " << shot("relabelled.png") << "\n"
+        << "tap 447 33\nwait 30\ntap 330 181\nwait 30\ntap 305 135\nwait 30\n"  // feedback: write to us
+        << "tap 240 185\nwait 30\ntype Great game!\ntap 240 141\n"  // the message, and OK
+        << "until SC_SEND_MSG\nwait 10\n"
+        << "screenshot " << shot("feedback.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
+                                {"TAVIX_ROOT=" + root_.string()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+
+    // The requests, in order and field by field.
+    struct Expected {
+        int command;
+        int sub;  // -1: none
+        std::function<void(Message&)> fields;
+    };
+    const auto texts = [](std::vector<std::string> want) {
+        return [want](Message& m) {
+            for (const auto& text : want) EXPECT_EQ(m.readUTF(), text);
+        };
+    };
+    const auto ints = [](std::vector<int> want) {
+        return [want](Message& m) {
+            for (int value : want) EXPECT_EQ(m.readInt(), value);
+        };
+    };
+    const auto none = [](Message&) {};
+    const std::vector<Expected> road = {
+        {-36, -1, [](Message& m) {  // the client information: its version, then what the device is
+             m.readByte(), m.readInt();
+             EXPECT_EQ(m.readUTF(), "2.6.6");
+             m.readUTF(), m.readInt(), m.readInt(), m.readByte();
+             EXPECT_EQ(m.readUTF(), "eng");
+             m.readUTF(), m.readUTF();
+         }},
+        {16, -1, texts({"eng"})},
+        {102, -1, texts({"bruna", "hunter22", ""})},
+        {1, -1, texts({"bruna", "hunter22", "2.6.6"})},
+        {21, -1, [](Message& m) {  // a girl named after the account
+             EXPECT_EQ(m.readUTF(), "bruna");
+             EXPECT_EQ(m.readByte(), 0);
+         }},
+        {61, -1, ints({17})},
+        {111, 0, ints({102})},  // water
+        {111, 1, none},         // the load chain: configuration,
+        {104, 36, none},        // spells,
+        {104, 34, none},
+        {104, 27, ints({77})},  // own character,
+        {121, 1, ints({0})},    // friends,
+        {19, 5, ints({0})},     // inbox,
+        {6, -1, none},          // lobby list
+        {111, 3, [](Message& m) {  // the chosen gift: its type, kind and value
+             EXPECT_EQ(m.readByte(), 1);
+             const int kind = m.readByte();
+             const int value = m.readInt();
+             EXPECT_TRUE((kind == 1 && value == 500) || (kind == 0 && value == 20) || (kind == 3 && value == 204))
+                 << kind << " " << value;
+         }},
+        {16, -1, texts({"vie"})},  // the language switch,
+        {104, 27, ints({77})},     // the own character in the new language,
+        {104, 36, none},           // and the town's spells again
+        {104, 34, none},
+        {19, 2, [](Message& m) {  // feedback to the support account
+             EXPECT_EQ(m.readInt(), 21651404);
+             EXPECT_EQ(m.readUTF(), "velkor");
+             EXPECT_EQ(m.readUTF(), "IOS v:2.6.6 Great game!");
+         }},
+    };
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), road.size());
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        Message request = requests[i];
+        EXPECT_EQ(request.commandId(), road[i].command);
+        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
+        road[i].fields(request);
+        EXPECT_FALSE(request.available()) << "no field more";
+    }
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    auto reward = MutableTexture::createFromImage(shot("reward.png"));
+    auto inTown = MutableTexture::createFromImage(shot("town.png"));
+    auto notice = MutableTexture::createFromImage(shot("notice.png"));
+    auto relabelled = MutableTexture::createFromImage(shot("relabelled.png"));
+    auto feedback = MutableTexture::createFromImage(shot("feedback.png"));
+    ASSERT_TRUE(reward && inTown && notice && relabelled && feedback);
+
+    // The reward over the town: three blue cards face down on the paper, the red level number.
+    EXPECT_TRUE(regionHas(*reward, 153, 118, 172, 62, [](Color4B c) { return c.b > 150 && c.r < 90; }));
+    EXPECT_TRUE(regionHas(*reward, 88, 100, 30, 60, parchment));
+    EXPECT_TRUE(regionHas(*reward, 260, 33, 60, 36, [](Color4B c) { return c.r > 200 && c.g < 60 && c.b < 60; }));
+    EXPECT_FALSE(regionHas(*reward, 210, 130, 60, 60, clockHand)) << "the busy overlay is gone";
+
+    // The town: its buildings drawn (the market's red awning, the workshop's blue dome, the gate's
+    // violet portal), the corner buttons, no reward panel and no placeholder anywhere.
+    EXPECT_TRUE(regionHas(*inTown, 270, 95, 90, 20, [](Color4B c) { return c.r > 170 && c.g < 80 && c.b < 80; }));
+    EXPECT_TRUE(regionHas(*inTown, 270, 195, 30, 25, [](Color4B c) { return c.b > 150 && c.r < 110; }));
+    EXPECT_TRUE(regionHas(*inTown, 40, 220, 60, 50, [](Color4B c) { return c.r > 90 && c.b > 140 && c.g < 90; }));
+    EXPECT_TRUE(regionHas(*inTown, 430, 15, 36, 36, gold)) << "the settings gear";
+    EXPECT_FALSE(regionHas(*inTown, 0, 0, 480, 320, [](Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }));
+    EXPECT_FALSE(regionHas(*inTown, 210, 130, 60, 60, clockHand));
+
+    // The locked market: the notice's paper with the market keeper at the left.
+    EXPECT_TRUE(regionHas(*notice, 230, 100, 160, 40, parchment));
+    EXPECT_TRUE(regionHas(*notice, 40, 130, 90, 160, [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; }))
+        << "the keeper's green gown";
+    EXPECT_TRUE(regionHas(*notice, 200, 140, 220, 50, [](Color4B c) { return c.r < 60 && c.g < 60 && c.b < 60; }))
+        << "the notice's text";
+
+    // Relabelled: the boss gate's name plate is wider in Vietnamese than it was in English.
+    const auto plateAt = [](const MutableTexture& t) {
+        return regionHas(t, 104, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
+    };
+    EXPECT_FALSE(plateAt(*inTown));
+    EXPECT_TRUE(plateAt(*relabelled));
+
+    // Feedback sent: the thank-you toast over the town.
+    EXPECT_TRUE(regionHas(*feedback, 60, 250, 360, 24, gold));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "standin/Characters.h"
+
+#include "support/TownMessages.h"
+
+namespace tavix::standin {
+namespace {
+
+namespace town = testing::town;
+
+constexpr std::int8_t kLevelUpGift = 1;
+
+// The offer for reaching level 1: some stone, some gold or three water cards.
+const std::vector<town::Gift>& arrivalGifts() {
+    static const std::vector<town::Gift> gifts{{1, 500, 1}, {0, 20, 1}, {3, 204, 3}};
+    return gifts;
+}
+
+nlohmann::json& character(Account& account) { return account.areas["character"]; }
+
+void createCharacter(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    request.readUTF();  // the name: always the account's
+    const std::int8_t gender = request.readByte();
+    if (characters::exists(*account)) {
+        session.send(Msg(21).byte(2).utf("This account has a character already."));
+        return;
+    }
+    character(*account) = {{"gender", gender == 0 ? 0 : 1}, {"element", 0}, {"level", 1}};
+    accounts::save();
+    session.send(Msg(21).byte(1));  // the client asks for the game type next
+}
+
+void choseElement(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account || !characters::exists(*account)) return;
+    const std::int32_t element = request.readInt();
+    if (element < 101 || element > 105) {
+        session.send(Msg(111).byte(0).byte(0).utf("Choose one of the five elements."));
+        return;
+    }
+    const bool first = character(*account).value("element", 0) == 0;
+    character(*account)["element"] = element;
+    nlohmann::json offer = nlohmann::json::array();
+    if (first) {
+        for (const auto& gift : arrivalGifts()) offer.push_back({gift.kind, gift.value, gift.count});
+        account->areas["reward"] = {{"type", kLevelUpGift}, {"gifts", offer}};
+    }
+    accounts::save();
+    session.send(Msg(111).byte(0).byte(1));
+    if (first) session.send(town::giftOffer(kLevelUpGift, arrivalGifts()));
+}
+
+void ownCharacter(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    const std::int32_t id = request.readInt();
+    if (!account || id != account->id) return;  // the stand-in shows no one else's character
+    session.send(town::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
+                                     characters::level(*account), account->gold, account->stone}));
+}
+
+void chooseGift(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int8_t type = request.readByte();
+    const std::int8_t kind = request.readByte();
+    const std::int32_t value = request.readInt();
+    const nlohmann::json offer = account->areas.value("reward", nlohmann::json());
+    bool offered = false;
+    if (offer.is_object() && offer.value("type", -1) == type) {
+        for (const auto& gift : offer.value("gifts", nlohmann::json::array()))
+            offered = offered || (gift.size() == 3 && gift[0] == kind && gift[1] == value);
+    }
+    if (!offered) {
+        session.send(Msg(111).byte(3).byte(type).byte(0).utf("No such gift is waiting for you."));
+        return;
+    }
+    account->areas.erase("reward");
+    if (kind == 0) account->gold += value;
+    if (kind == 1) account->stone += value;
+    accounts::save();
+    if (kind <= 1) {
+        session.send(town::giftGranted(type, kind, value));
+    } else {
+        // An item: the stand-in keeps no bag yet, so the copy is new each time.
+        std::int32_t count = 1;
+        for (const auto& gift : arrivalGifts())
+            if (gift.kind == kind && gift.value == value) count = gift.count;
+        session.send(town::itemGranted(type, account->id * 100 + value, value, "Water card", count));
+    }
+}
+
+const Area area([](World& world) {
+    world.on(21, createCharacter);
+    world.on(111, 0, choseElement);
+    world.on(104, 27, ownCharacter);
+    world.on(111, 3, chooseGift);
+});
+
+}  // namespace
+
+namespace characters {
+
+bool exists(const Account& account) {
+    const auto found = account.areas.find("character");
+    return found != account.areas.end() && found->is_object();
+}
+
+std::int32_t level(const Account& account) {
+    const auto found = account.areas.find("character");
+    return found != account.areas.end() && found->is_object() ? found->value("level", 1) : 1;
+}
+
+}  // namespace characters
+}  // namespace tavix::standin
