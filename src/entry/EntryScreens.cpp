@@ -7,7 +7,9 @@
 #include "entry/CreateCharacterScreen.h"
 #include "entry/InformationScreen.h"
 #include "entry/LoginScreen.h"
+#include "entry/LvUpScene.h"
 #include "entry/MainScreen.h"
+#include "handlers/ItemCallbacks.h"
 #include "handlers/LoginLoadingView.h"
 #include "platform/engine/Layer.h"
 #include "platform/ui/Button.h"
@@ -59,9 +61,19 @@ public:
     }
 };
 
+// The reward scene for every screen that opens one.
+class EntryRewardScenes final : public RewardScenes {
+public:
+    void open(Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
+              std::function<void()> onClose) override {
+        host.addChild(std::make_shared<LvUpScene>(gifts, giftType, std::move(onClose)));
+    }
+};
+
 }  // namespace
 
 void EntryScreens::install() {
+    RewardScenes::install(std::make_shared<EntryRewardScenes>());
     ScreenScenes::install(ScreenScenes::Kind::InformationScreen, InformationScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::LoginScreen, LoginScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::MainScreen, MainScreen::scene);

@@ -9,7 +9,25 @@
 #include "handlers/ItemCallbacks.h"
 #include "handlers/ItemMessages.h"
 
+#include <mutex>
+
 namespace tavix {
+namespace {
+
+std::mutex rewardScenesMutex;
+std::shared_ptr<RewardScenes> rewardScenes;
+
+}  // namespace
+
+std::shared_ptr<RewardScenes> RewardScenes::installed() {
+    std::lock_guard guard(rewardScenesMutex);
+    return rewardScenes;
+}
+
+void RewardScenes::install(std::shared_ptr<RewardScenes> scenes) {
+    std::lock_guard guard(rewardScenesMutex);
+    rewardScenes = std::move(scenes);
+}
 
 // ---- gift message (111/3)
 

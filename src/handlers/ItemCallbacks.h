@@ -26,6 +26,7 @@
 #include "core/model/Reward.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@
 #include <vector>
 
 namespace tavix {
+
+namespace platform {
+class Node;
+}
 
 using ItemPtr = std::shared_ptr<ItemInfo>;
 using ItemVector = std::vector<ItemPtr>;
@@ -79,6 +84,21 @@ public:
     virtual ~OnReceiveGiftsList() = default;
     // onReceiveGiftsList:giftType: — opens the gift choice; the occasion goes back with the choice.
     virtual void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) = 0;
+};
+
+// The reward scene (the gift choice, with the new level for a level-up) that the main menu and
+// both waiting rooms lay over themselves when an offer is pending or arrives. The entry screens
+// install it at start-up; with none installed nothing opens. Main thread.
+class RewardScenes {
+public:
+    virtual ~RewardScenes() = default;
+    // Adds the scene as a child of `host` (the opening screen's layer, whose touches the caller
+    // switches off); `onClose` runs once the gift has been chosen.
+    virtual void open(platform::Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
+                      std::function<void()> onClose) = 0;
+
+    static std::shared_ptr<RewardScenes> installed();            // nullptr when none
+    static void install(std::shared_ptr<RewardScenes> scenes);  // nullptr removes
 };
 
 class OnGiftExchangeInfo {

@@ -9,6 +9,7 @@
 #include "core/model/Player.h"
 #include "core/model/Reward.h"
 #include "core/social/FriendController.h"
+#include "entry/EntryScreens.h"
 #include "entry/EventView.h"
 #include "entry/HouseButton.h"
 #include "entry/LvUpScene.h"
@@ -404,6 +405,33 @@ TEST_F(TownTest, APendingRewardOpensAsTheTownIsBuiltAndItsChoiceGoesOutTwoSecond
     EXPECT_EQ(request.readInt(), chosen->value());
     EXPECT_EQ(menu.rewardScene(), nullptr);
     EXPECT_TRUE(menu.isTouchEnabled());
+}
+
+TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForOtherOffers) {
+    entry::EntryScreens::install();
+    auto scenes = RewardScenes::installed();
+    ASSERT_NE(scenes, nullptr);
+    auto gift = std::make_shared<GiftBonusItem>();
+    gift->setItemType(GiftBonusItem::kGold), gift->setValue(20), gift->setCount(1);
+    auto host = platform::Layer::create();
+    bool closed = false;
+    platform::Timers::tick(0);
+    scenes->open(*host, {gift}, 0, [&] { closed = true; });
+    ASSERT_EQ(host->getChildren().size(), 1u);
+    auto* reward = dynamic_cast<entry::LvUpScene*>(host->getChildren()[0].get());
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->lvlLabel(), nullptr);
+    EXPECT_EQ(reward->unlockView(), nullptr);
+    ASSERT_EQ(reward->selectGifts()->btnList().size(), 1u);
+    EXPECT_FLOAT_EQ(reward->selectGifts()->btnList()[0]->frame().minX(), 69);
+    tap(*reward->selectGifts()->btnList()[0]);
+    platform::Timers::tick(entry::SelectGifts::kSendDelay);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(host->getChildren().empty());
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(client_.sent[0].commandId(), 111);
+    EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{3, 0, 0, 0, 0, 0, 20}));  // type 0: gold 20
+    RewardScenes::install(nullptr);
 }
 
 TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange) {
