@@ -75,6 +75,7 @@ MainScreen::MainScreen() {
 
 MainScreen::~MainScreen() {
     if (reward_) reward_->removeFromParent(true);
+    GameController::removeTransactionScreen();  // a trade opened over the town goes with it
 }
 
 // ---- the load chain

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/SettingsKeys.h"
+#include "core/model/Player.h"
 #include "core/social/ChatController.h"
 #include "handlers/LoginLoadingView.h"
 #include "net/GlobalService.h"
@@ -185,7 +186,11 @@ void SettingView::confirmSignOut() {
     GameController::setError(std::string());
     removeFromSuperview();
     setIsShow(false);
-    GameController::saveCredential(settings_keys::PASSWORD, "");  // the name stays remembered
+    // Every copy of the password goes; the name stays remembered.
+    GameController::saveCredential(settings_keys::PASSWORD, "");
+    GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "");
+    GameController::setPassword("");
+    if (auto player = GameController::myInfo()) player->userProfile().setPassOld("");
     GameController::setGameLogout(true);
     GlobalService::getInstance().logout();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();

@@ -245,6 +245,8 @@ TEST_F(EntryDialogsTest, APasswordChangeIsCheckedHereSentOnceAndOnlyItsSendingMa
 
 TEST_F(EntryDialogsTest, ASignOutAsksFirstThenLogsOutAndEndsTheConnectionWhenTheServerDoesNot) {
     GameController::saveLogin("bruna", "pw", true);
+    GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "pw");
+    GameController::setPassword("pw");
     auto owned = std::make_shared<SettingView>(true);
     auto& settings = *owned;
     settings.addToOpenGLView();
@@ -262,6 +264,8 @@ TEST_F(EntryDialogsTest, ASignOutAsksFirstThenLogsOutAndEndsTheConnectionWhenThe
     EXPECT_TRUE(overlay_->shown);
     EXPECT_TRUE(GameController::getGameLogout());
     EXPECT_EQ(GameController::savedPassword(), "");
+    EXPECT_FALSE(GameController::savedCredential(settings_keys::TAVIX_LOGIN_OLDPASS));
+    EXPECT_EQ(GameController::getPassword(), "");
     EXPECT_EQ(GameController::savedUserName(), "bruna") << "the name stays remembered";
     EXPECT_EQ(GameController::getError(), std::string());
     EXPECT_EQ(settings.superview(), nullptr);
