@@ -4,13 +4,13 @@
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
 #include "net/GlobalService.h"
+#include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
 
 #include <cmath>
-#include <random>
 
 namespace tavix::entry {
 
@@ -40,10 +40,8 @@ std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
     }
 }
 
-std::uint32_t ownRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return static_cast<std::uint32_t>(engine());
-}
+// The engine's one random source, which tests can seed.
+std::uint32_t sharedRandom() { return static_cast<std::uint32_t>(platform::Random::generator()()); }
 
 }  // namespace
 
@@ -93,7 +91,7 @@ SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, std::function<vo
     addSubview(lbNotification_);
     const Size half = leftBg_->frame().size;
     setFrame(Rect((kScreenWidth - 2 * half.width) / 2, kTopOfPanel, 2 * half.width, half.height));
-    if (!random) random = ownRandom;
+    if (!random) random = sharedRandom;
     initItemList(random);
 }
 

@@ -53,7 +53,7 @@ public:
     static constexpr float kTopOfPanel = 70;
     using Random = std::function<std::uint32_t()>;
 
-    // `random` deals the cards (empty: a random source of its own).
+    // `random` deals the cards (empty: the engine's random source).
     SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random = {});
     ~SelectGifts() override;
 
