@@ -2,7 +2,7 @@
 // Written by fuzz/answering_screen.py: do not edit; run the script again when a callback
 // interface changes. One screen that answers every callback of the handlers and the sinks
 // they report to, doing nothing but counting, so that every companion runs to its end.
-// callbacks: 111
+// callbacks: 112
 
 #include "core/Screen.h"
 #include "handlers/BattleCallbacks.h"
@@ -39,6 +39,7 @@ class AnsweringScreen final : public Screen,
                               public OnGetCharacterInfo,
                               public CheckPassPortResponse,
                               public OnReceiveGiftsList,
+                              public RewardScenes,
                               public OnGiftExchangeInfo,
                               public OnLoadShopWithType,
                               public OnBuyItemSuccessWithCost,
@@ -143,6 +144,7 @@ public:
     void onGetCharacterInfo() override { ++calls; }
     void checkPassPortResponse(const std::optional<std::string>& reason, bool success) override { ++calls; }
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override { ++calls; }
+    void open(platform::Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType, std::function<void()> onClose) override { ++calls; }
     void onGiftExchangeInfo() override { ++calls; }
     void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) override { ++calls; }
     void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) override { ++calls; }

@@ -366,8 +366,8 @@ void MainScreen::delayedSwitch(std::function<void()> open) {
     scheduleOnce(kSwitchKey, [open = std::move(open)](float) { open(); }, kSwitchDelay);
 }
 
-void MainScreen::withChannels(std::function<void()> action) {
-    if (GameController::getGameChannelId() != -1 && GameController::getBossChannelId() != -1) {
+void MainScreen::withChannel(int (*channel)(), std::function<void()> action) {
+    if (channel() != -1) {
         action();
         return;
     }
@@ -378,7 +378,7 @@ void MainScreen::withChannels(std::function<void()> action) {
 }
 
 void MainScreen::checkTutorial() {
-    withChannels([this] {
+    withChannel(GameController::getGameChannelId, [this] {
         delayedSwitch([this] {
             GameController::setRoomID(GameController::getGameChannelId());
             if (GameController::getDoTutorial()) {
@@ -468,7 +468,7 @@ void MainScreen::checkPassPortResponse(const std::optional<std::string>&, bool s
         return;
     }
     askBossDialog_->closeDialog();
-    withChannels([this] {
+    withChannel(GameController::getBossChannelId, [this] {
         GameController::setRoomID(GameController::getBossChannelId());
         GameController::setGoToRoomByScreen(0);
         open(ScreenScenes::Kind::RoomBossScreen);

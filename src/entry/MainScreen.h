@@ -150,8 +150,8 @@ private:
     void showRequirement(const std::string& portrait, const std::string& text);
     // Shows the overlay and runs `open` 0.016 s later, once the overlay blocks every touch.
     void delayedSwitch(std::function<void()> open);
-    // Runs `action` now when the channels are known, else after the lobby list has come.
-    void withChannels(std::function<void()> action);
+    // Runs `action` now when the channel is known, else after the lobby list has come.
+    void withChannel(int (*channel)(), std::function<void()> action);
     void open(ScreenScenes::Kind kind);
 
     std::array<std::shared_ptr<HouseButton>, 6> buildings_;

@@ -113,10 +113,7 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << "tap 230 133\nwait 30\ntype alice\n"
         << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
         << "tap 240 255\n"
-        << "until SC_GAME_TYPE
-until SC_SYS_LOBBY_LIST
-wait 30
-"  // the welcome pops in
+        << "until SC_GAME_TYPE\nuntil SC_SYS_LOBBY_LIST\nwait 30\n"  // the welcome pops in
         << "screenshot " << shot("main_menu.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},

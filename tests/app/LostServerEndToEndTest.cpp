@@ -131,16 +131,17 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
     });
     const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_silent.png") +
                           "\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_cut_short.png") +
-                          "\ntap 240 255\nuntil SC_GAME_TYPE\nscreenshot " + shot("after_retry.png") + "\n");
+                          "\ntap 240 255\nuntil SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " + shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
     // Each connection started over: client information, then language and login where the
-    // server answered, then the game type on the last.
+    // server answered, then the game type on the last and the main menu's first load step.
+    server.waitForRequests(9, std::chrono::seconds(10));
     auto requests = server.requests();
     std::vector<int> commands;
     for (const auto& request : requests) commands.push_back(request.commandId());
-    EXPECT_EQ(commands, (std::vector<int>{-36, -36, 16, 1, -36, 16, 1, 61}));
-    ASSERT_EQ(requests.size(), 8u);
+    EXPECT_EQ(commands, (std::vector<int>{-36, -36, 16, 1, -36, 16, 1, 61, 111}));
+    ASSERT_EQ(requests.size(), 9u);
     for (std::size_t login : {3u, 6u}) {
         EXPECT_EQ(requests[login].readUTF(), "alice");
         EXPECT_EQ(requests[login].readUTF(), "secret");
