@@ -7,14 +7,13 @@
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -41,27 +40,21 @@ bool clockHand(Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }
 class TownEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tavix-town-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Settings");
         fs::create_directories(artefacts_);
         for (const char* name : {"reward.png", "town.png", "notice.png", "relabelled.png", "feedback.png"})
             fs::remove(artefacts_ / name);
-        // A player who has seen the first-run screen and the welcome, in English.
-        std::ofstream(root_ / "Settings" / "settings.json")
-            << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
-            << "\", \"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"}";
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
-    fs::path root_;
     fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
+    // A player who has seen the first-run screen and the welcome, in English.
+    tavix::testing::ClientRoot root_{"town-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
 
 // The server of this road: each request gets the game server's answer.
@@ -102,20 +95,20 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
 
 TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     server_.onRequest(answer);
-    std::ofstream(root_ / "script.txt")
+    std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
         << "tap 168 92\nwait 30\n"  // the sign-up tab
         << "tap 230 133\nwait 30\ntype bruna\n"
         << "tap 230 63\nwait 30\ntype hunter22\n"
         << "tap 230 93\nwait 30\ntype hunter22\nkey return\nwait 30\n"
         << "tap 240 255\n"  // Go: the registration, then the login
-        << "until SC_SYS_CREATE_CHARACTER\nwait 30\n"
-        << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl, and YES
-        << "until SC_GAME_TYPE\nwait 30\n"
-        << "tap 152 91\nwait 30\ntap 400 226\n"  // water, and Pick
-        << "until SC_SYS_LOBBY_LIST\nwait 30\n"
+        << "until SC_SYS_CREATE_CHARACTER\n"
+        << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl; YES once the question has popped in
+        << "until SC_GAME_TYPE\n"
+        << "tap 152 91\nwait 30\ntap 400 226\n"  // water (its veil lifts), and Pick
+        << "until SC_SYS_LOBBY_LIST\n"
         << "screenshot " << shot("reward.png") << "\n"
-        << "tap 180 149\nuntil SC_CHOOSE_GIFT\nwait 20\n"  // a card; the choice goes out 2 s later
+        << "tap 180 149\nuntil SC_CHOOSE_GIFT\n"  // a card; the choice goes out 2 s later
         << "screenshot " << shot("town.png") << "\n"
         << "tap 320 95\nwait 30\n"  // the market, locked at level 1
         << "screenshot " << shot("notice.png") << "\n"
@@ -124,11 +117,11 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "screenshot " << shot("relabelled.png") << "\n"
         << "tap 447 33\nwait 30\ntap 330 181\nwait 30\ntap 305 135\nwait 30\n"  // feedback: write to us
         << "tap 240 185\nwait 30\ntype Great game!\ntap 240 141\n"  // the message, and OK
-        << "until SC_SEND_MSG\nwait 10\n"
+        << "until SC_SEND_MSG\nwait 10\n"  // the thank-you fades in
         << "screenshot " << shot("feedback.png") << "\n";
 
-    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
-                                {"TAVIX_ROOT=" + root_.string()});
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
     ASSERT_GT(client, 0);
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
