@@ -1,8 +1,8 @@
 #pragma once
 // The top-up view: the payment screens' full-screen view (480 x 320) with the payment options,
-// SMS, phone cards, in-app purchase and the exchange of gold and stone. The shop, the workshop
-// and the main menu lay it over the game view and pass the payment and exchange answers on to
-// it; the payment screens' library installs its maker at start-up. Main thread.
+// SMS, phone cards, in-app purchase and the exchange of gold and stone. The shop and the
+// workshop lay it over the game view and pass the payment and exchange answers on to it; the
+// payment screens' library installs its maker at start-up. Main thread.
 
 #include "platform/ui/View.h"
 
