@@ -9,6 +9,7 @@
 #include "net/MobileClient.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/units/UnitCharacter.h"
+#include "rooms/RoomScreens.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/engine/AppHost.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     const int exitCode = AppHost::run(*options, [] {
         tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
         tavix::entry::EntryScreens::install();  // the first-run and login screens
+        tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go

@@ -54,7 +54,8 @@ const RegisterStyle roomCard("room_card", [](Canvas& c, const Entry& e) {
     glossyPanel(c, 2, 2, w - 4, h - 10, 16 * k, pressed ? rgb(255, 248, 220) : kPaperTop, pressed ? rgb(246, 214, 150) : kPaperBottom,
                 pressed ? kGold : kBrown, 4 * k);
     c.fill(rrect(8 * k, 8 * k, w - 16 * k, 22 * k, 8 * k), vertical(rgb(150, 60, 40), rgb(100, 34, 22), 8 * k, 30 * k));
-    c.fill(rrect(8 * k, 112 * k, w - 16 * k, 28 * k, 8 * k), rgb(110, 70, 34, 60));
+    // The middle band under the table's number; "band" is its opacity.
+    c.fill(rrect(8 * k, 112 * k, w - 16 * k, 28 * k, 8 * k), rgb(110, 70, 34, int(e.number("band", 60))));
     c.fill(rrect(8 * k, h - 26 * k, w - 16 * k, 18 * k, 8 * k), rgb(60, 34, 20, 180));
     if (pressed) c.glow(outline(rrect(6, 6, w - 16, h - 18, 16 * k), 4), rgb(255, 226, 120, 200), 10);
 });

@@ -1,0 +1,80 @@
+#pragma once
+// The two dialogs of an invitation into a room: the invitation itself (its text, OK and CANCEL)
+// and, for a room with a password, the password prompt that joins the room. Both sit on a
+// shorter paper than the usual dialog frame and set no title. Made once by the invitation
+// controller and kept. Main thread.
+
+#include "platform/ui/TextField.h"
+#include "views/DialogView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::rooms {
+
+// The paper of both dialogs: the frame's paper less 10 points left and right, 40 at the top and
+// 60 at the bottom. The inner touch area stays the frame's.
+inline constexpr platform::Rect kInvitePaper{35, 50, 410, 189};
+
+class InviteAlertDialog final : public views::DialogView {
+public:
+    InviteAlertDialog(const platform::ui::LifeGuard& target, std::function<void()> actionOk);
+
+    void showWithMessage(const std::string& text);  // shown unless it shows already
+    void okTouched();                               // the action first, then closed
+
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+
+private:
+    void build();
+
+    platform::ui::LifeGuard target_;
+    std::function<void()> actionOk_;
+    std::shared_ptr<platform::ui::Label> mainText_;
+    std::shared_ptr<platform::ui::Button> ok_;
+    std::shared_ptr<platform::ui::Button> cancel_;
+};
+
+class InviteAlertPassDialog final : public views::DialogView, public platform::ui::TextFieldDelegate {
+public:
+    static constexpr std::size_t kPassLimit = 6;
+    static constexpr int kLift = 30;
+
+    // Shows the prompt for that table with an empty field (a password typed for another room
+    // is not offered again).
+    void showWithRoomCanJoin(std::int32_t roomCanJoin, std::int32_t boardCanJoin);
+    void okTouched();  // nothing while the field is empty; else joins and closes
+    void joinBoardWithPass(const std::string& password) const;
+
+    bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+    void textFieldDidBeginEditing(platform::ui::TextField& field) override;
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
+
+    platform::ui::TextField* passText() const { return passText_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+    std::int32_t roomCanJoin() const { return roomCanJoin_; }
+    std::int32_t boardCanJoin() const { return boardCanJoin_; }
+
+private:
+    void build();
+
+    std::shared_ptr<platform::ui::TextField> passText_;
+    std::shared_ptr<platform::ui::ImageView> passTextBG_;
+    std::shared_ptr<platform::ui::Button> ok_;
+    std::shared_ptr<platform::ui::Button> cancel_;
+    std::int32_t roomCanJoin_ = 0;
+    std::int32_t boardCanJoin_ = 0;
+};
+
+}  // namespace tavix::rooms

@@ -1,0 +1,144 @@
+#include "rooms/RoomButton.h"
+
+#include "core/GameController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+#include <algorithm>
+
+namespace tavix::rooms {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr Color4B kInfoColour{221, 199, 90, 255};
+constexpr float kThumbnailCorner = 5;
+constexpr Color4B kBetShadow{60, 34, 20, 255};
+
+std::shared_ptr<Label> infoLabel(const Rect& frame, std::string text, TextAlign alignment) {
+    auto label = views::gameLabel(frame, std::move(text), 10, kInfoColour);
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+std::shared_ptr<ImageView> pictureAt(const Image& image, Point origin, float scale = 1) {
+    const Size size = image.size();
+    auto view = make<ImageView>(Rect(origin, Size(size.width * scale, size.height * scale)));
+    view->setImage(image);
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
+Rect grown(const Rect& r, float by) {
+    return Rect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
+
+}  // namespace
+
+RoomButton::RoomButton(const Rect& frame, const RoomInfo& roomInfo, const Image& selectedImage,
+                       const Image& normalImage, const Image& thumbMapImage, const std::string& roomText,
+                       const std::string& levelText)
+    : Button(frame), roomInfo_(roomInfo), thumpMapImg_(thumbMapImage) {
+    setBackgroundImage(normalImage, Normal);
+    setBackgroundImage(selectedImage, Highlighted);
+    setAdjustsImageWhenHighlighted(false);
+    initLabels(roomText, levelText);
+    initPictures();
+    initSeatLamps();
+}
+
+void RoomButton::initLabels(const std::string& roomText, [[maybe_unused]] const std::string& levelText) {
+    // Every card writes the owner's level as "Lv" and the number; the level text is not shown.
+    number_ = infoLabel(Rect(35, 119, 62, 20), roomText + ": " + std::to_string(roomInfo_.roomID()), TextAlign::Left);
+    addSubview(number_);
+    name_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_NAME"), roomInfo_.roomName(),
+                      TextAlign::Center);
+    addSubview(name_);
+    level_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_LEVEL"),
+                       "Lv " + std::to_string(roomInfo_.ownerLevel()), TextAlign::Center);
+    addSubview(level_);
+
+    if (GameController::getRoomID() != GameController::getGameChannelId()) return;  // no bets on boss hunts
+    const bool hasBet = roomInfo_.betMoney() != 0;
+    bet_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_BET_MONEY_RECT"),
+                     hasBet ? std::to_string(roomInfo_.betMoney()) : "-", TextAlign::Left);
+    bet_->setNumberOfLines(0);
+    bet_->setShadowColor(kBetShadow);  // it stands on the bare paper, not on a band
+    bet_->setShadowOffset({1, 1});
+    addSubview(bet_);
+    const Image currency = views::picture(roomInfo_.betType() == RoomInfo::kBetGold ? "i_icon_vang_nap_tien.png"
+                                                                                    : "i_icon_da_nap_tien.png");
+    betIcon_ = pictureAt(currency, GameController::getResourcePositionByKey("ROOM_BUTTON_BET_TYPE_POS"), 0.5f);
+    betIcon_->setHidden(!hasBet);
+    addSubview(betIcon_);
+}
+
+void RoomButton::initPictures() {
+    const bool playing = roomInfo_.isPlaying();
+    const float width = frame().size.width;
+
+    battleLamp_ = pictureAt(views::picture(playing ? "i_den_do_to.png" : "i_den_xanh_to.png"),
+                            GameController::getResourcePositionByKey("ROOM_BUTTON_LIGHT_POS"));
+    addSubview(battleLamp_);
+
+    const Image frameImage = views::picture(playing ? "i_khung_map_day.png" : "i_khung_map_chua_day.png");
+    backgroundView_ = pictureAt(frameImage, {(width - frameImage.size().width) / 2,
+                                             GameController::getResourcePositionByKey("ROOM_BUTTON_BACKGROUND_POS").y});
+    addSubview(backgroundView_);
+
+    thumpMapView_ = make<ImageView>(GameController::getResourceRectByKey("ROOM_BUTTON_THUMP_MAP"));
+    thumpMapView_->setImage(thumpMapImg_);
+    thumpMapView_->setCornerRadius(kThumbnailCorner);
+    thumpMapView_->setClipsToBounds(true);
+    thumpMapView_->setUserInteractionEnabled(false);
+    addSubview(thumpMapView_);
+
+    if (roomInfo_.checkPass()) {
+        const Image lock = views::picture("i_khung_map_khoa.png");
+        lock_ = pictureAt(lock, {(width - lock.size().width) / 2,
+                                 GameController::getResourcePositionByKey("ROOM_BUTTON_PASS_POS").y});
+        addSubview(lock_);
+    }
+}
+
+void RoomButton::initSeatLamps() {
+    const Image taken = views::picture(kLampTaken);
+    const Image free = views::picture(kLampFree);
+    const int seats = std::max(0, roomInfo_.limitPlayer());
+    const int players = std::max(0, roomInfo_.countPlayer());
+    const float lampWidth = free.size().width;
+    float x = (frame().size.width - float(seats) * lampWidth - kSeatGap * float(seats - 1)) / 2;
+    // More players than seats: every player's lamp is red and no green one is left.
+    for (int i = 0; i < std::max(seats, players); ++i) {
+        const bool isTaken = i < players;
+        if (!isTaken && i >= seats) break;
+        auto lamp = pictureAt(isTaken ? taken : free, {x, kSeatRowY});
+        addSubview(lamp);
+        seats_.push_back(std::move(lamp));
+        x += lampWidth + kSeatGap;
+    }
+}
+
+void RoomButton::animateSelect() {
+    animate(kPulseSeconds,
+            [this] {
+                backgroundView_->setFrame(grown(backgroundView_->frame(), kPulse));
+                thumpMapView_->setFrame(grown(thumpMapView_->frame(), kPulse));
+            },
+            [guard = LifeGuard(*this), this](bool) {
+                if (guard.alive()) animateSelectSmall();
+            });
+}
+
+void RoomButton::animateSelectSmall() {
+    animate(kPulseSeconds, [this] {
+        backgroundView_->setFrame(grown(backgroundView_->frame(), -kPulse));
+        thumpMapView_->setFrame(grown(thumpMapView_->frame(), -kPulse));
+    });
+}
+
+}  // namespace tavix::rooms

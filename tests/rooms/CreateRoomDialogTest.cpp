@@ -1,0 +1,113 @@
+// The room lists' small form: its three modes, the length limits counted in characters before
+// each insertion, the default name, and texts kept from one showing to the next.
+
+#include "rooms/RoomsFixture.h"
+
+#include "platform/engine/Overlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "rooms/CreateRoomDialog.h"
+#include "views/TextControls.h"
+
+namespace tavix::rooms::test {
+namespace {
+
+class CreateRoomDialogTest : public RoomsTest {
+protected:
+    void SetUp() override {
+        RoomsTest::SetUp();
+        dialog_ = std::make_shared<CreateRoomDialog>();
+    }
+    void TearDown() override {
+        dialog_->removeFromSuperview();
+        dialog_.reset();
+        RoomsTest::TearDown();
+    }
+    static void type(platform::ui::TextField& field, const std::string& text) {
+        field.becomeFirstResponder();
+        field.insertText(text);
+    }
+    std::shared_ptr<CreateRoomDialog> dialog_;
+};
+
+TEST_F(CreateRoomDialogTest, FieldsStopAtTheirLimitsButDeletingAlwaysWorksAndAPasteBelowTheLimitIsTakenWhole) {
+    dialog_->showCreateRoom();
+    auto& name = *dialog_->nameField();
+    auto& pass = *dialog_->passField();
+    for (char c : std::string("abcdefghijklmnop")) type(name, std::string(1, c));
+    EXPECT_EQ(name.text(), "abcdefghijklmno") << "the sixteenth character is refused";
+    name.keyDown(platform::KeyBackspace);
+    type(name, "Đ");
+    EXPECT_EQ(name.text(), "abcdefghijklmnĐ") << "one deleted, one more taken, counted as a character";
+
+    for (char c : std::string("1234567")) type(pass, std::string(1, c));
+    EXPECT_EQ(pass.text(), "123456");
+    EXPECT_TRUE(pass.isSecureTextEntry());
+
+    name.setText("abcdefghijklmn");  // 14 characters, then five pasted at once
+    type(name, "VWXYZ");
+    EXPECT_EQ(name.text(), "abcdefghijklmnVWXYZ");
+    EXPECT_EQ(dialog_->getName(), "abcdefghijklmnV") << "sent cut to 15";
+    pass.setText("12345");
+    type(pass, "6789");
+    EXPECT_EQ(dialog_->getPass(), "123456789") << "the password goes whole";
+}
+
+TEST_F(CreateRoomDialogTest, AnEmptyNameIsTheDefaultRoomName) {
+    EXPECT_EQ(dialog_->getName(), "Velkor");
+    EXPECT_EQ(dialog_->getPass(), "");
+}
+
+TEST_F(CreateRoomDialogTest, ThePasswordOnlyModeHidesTheNameAndTheOtherModesBringItBack) {
+    dialog_->showPassOnly();
+    EXPECT_TRUE(dialog_->isShow());
+    EXPECT_TRUE(dialog_->nameField()->isHidden());
+    EXPECT_TRUE(dialog_->nameBar()->isHidden());
+    EXPECT_EQ(dialog_->passField()->frame().origin.y, 135);
+    EXPECT_EQ(dialog_->passBar()->frame().maxY(), dialog_->passField()->frame().maxY()) << "the bar follows its field";
+    EXPECT_EQ(dialog_->lblTitle()->text(), "Enter the password");
+
+    dialog_->closeDialog();
+    dialog_->showGoToRoom();
+    EXPECT_FALSE(dialog_->nameField()->isHidden());
+    EXPECT_EQ(dialog_->nameField()->frame().origin.y, 110);
+    EXPECT_EQ(dialog_->passField()->frame().origin.y, 160);
+    EXPECT_EQ(dialog_->lblTitle()->text(), "Go to room");
+}
+
+TEST_F(CreateRoomDialogTest, WhatWasTypedStaysForTheNextShowingAndOkOnlyCallsTheOwner) {
+    dialog_->showCreateRoom();
+    type(*dialog_->nameField(), "Dragons");
+    type(*dialog_->passField(), "moon");
+    dialog_->okTouched();  // no owner yet: nothing, and the form stays
+    EXPECT_TRUE(dialog_->isShow());
+    dialog_->closeDialog();
+    EXPECT_FALSE(dialog_->passField()->isFirstResponder()) << "closing ends the typing";
+
+    int oks = 0;
+    dialog_->setTarget(layer, [&] { ++oks; });
+    dialog_->showGoToRoom();
+    EXPECT_EQ(dialog_->nameField()->text(), "Dragons");
+    EXPECT_EQ(dialog_->passField()->text(), "moon");
+    settle();  // a sliding form takes no touch
+    tap(dialog_->okButton()->convertToWindow({10, 10}));
+    EXPECT_EQ(oks, 1);
+    EXPECT_TRUE(dialog_->isShow()) << "the owner closes it when it goes ahead";
+}
+
+TEST_F(CreateRoomDialogTest, EditingLiftsTheFormAndReturnMovesOnThenLowersIt) {
+    dialog_->showCreateRoom();
+    settle();
+    dialog_->nameField()->becomeFirstResponder();
+    settle();
+    EXPECT_EQ(dialog_->frame().origin.y, -90);
+    dialog_->nameField()->keyDown(platform::KeyReturn);
+    EXPECT_TRUE(dialog_->passField()->isFirstResponder());
+    dialog_->passField()->keyDown(platform::KeyReturn);
+    settle();
+    EXPECT_FALSE(dialog_->passField()->isFirstResponder());
+    EXPECT_EQ(dialog_->frame().origin.y, 0);
+}
+
+}  // namespace
+}  // namespace tavix::rooms::test

@@ -1,0 +1,173 @@
+// The stand-in's lobby: the tables it starts with, joins it takes and refuses, tables made by
+// the player, quick play, and the invitation a refresh brings.
+
+#include "handlers/RoomMessages.h"
+#include "standin/Accounts.h"
+#include "standin/Lobby.h"
+#include "standin/World.h"
+#include "support/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavix::standin {
+namespace {
+
+using testing::Msg;
+
+class StandinLobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::setDataFolder(root_.path());
+        accounts::forget();
+        lobby::reset();
+        lobby::setClock([this] { return clock_; });
+        session_.player = accounts::find(accounts::kStarterName)->id;
+    }
+    void TearDown() override {
+        lobby::setClock({});
+        lobby::reset();
+        accounts::forget();
+        World::setDataFolder({});
+    }
+
+    std::vector<Message> ask(const Msg& request, Session& session) {
+        answers_.clear();
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        World::instance().handle(session, message);
+        return answers_;
+    }
+    std::vector<Message> ask(const Msg& request) { return ask(request, session_); }
+    // Each answer as "command" or "command/sub-command".
+    static std::vector<std::string> kinds(std::vector<Message> answers) {
+        std::vector<std::string> out;
+        for (auto& answer : answers)
+            out.push_back(answer.commandId() == 104 ? "104/" + std::to_string(answer.readByte())
+                                                    : std::to_string(answer.commandId()));
+        return out;
+    }
+    BoardList list(int channel) {
+        auto answers = ask(Msg(7).i32(channel));
+        return room_messages::readBoardList(answers.at(0));
+    }
+    static Msg join(int channel, int table, const char* password) {
+        return Msg(104).byte(0).i32(channel).i32(table).utf(password);
+    }
+    static std::string refusal(std::vector<Message> answers) {
+        if (answers.size() != 1 || answers[0].commandId() != 10) return "(no refusal)";
+        return answers[0].readUTF();
+    }
+
+    testing::TempRoot root_;
+    std::vector<Message> answers_;
+    Session session_{[this](const Message& answer) { answers_.push_back(answer); }, 1};
+    std::chrono::steady_clock::time_point clock_{};
+};
+
+TEST_F(StandinLobbyTest, TheGameChannelStartsWithARoomInBattleOneWithAPasswordAndTwoWithBets) {
+    const BoardList rooms = list(lobby::kGameChannel);
+    EXPECT_EQ(rooms.roomId, lobby::kGameChannel);
+    ASSERT_GE(rooms.rooms.size(), 4u);
+    int playing = 0, locked = 0, gold = 0, stone = 0;
+    for (const auto& room : rooms.rooms) {
+        playing += room.isPlaying();
+        locked += room.checkPass();
+        if (room.betMoney() > 0) (room.betType() == RoomInfo::kBetGold ? gold : stone) += 1;
+        EXPECT_GT(room.mapID(), 0);
+        EXPECT_LE(room.countPlayer(), room.limitPlayer());
+    }
+    EXPECT_EQ(playing, 1);
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(gold, 1);
+    EXPECT_EQ(stone, 1);
+    EXPECT_FALSE(list(lobby::kBossChannel).rooms.empty());
+}
+
+TEST_F(StandinLobbyTest, JoinsAreRefusedForABattleAFullTableOrAWrongPasswordAndTakenOtherwise) {
+    const auto rooms = list(lobby::kGameChannel).rooms;
+    const auto numberOf = [&](auto wanted) {
+        for (const auto& room : rooms)
+            if (wanted(room)) return room.roomID();
+        return -1;
+    };
+    const int inBattle = numberOf([](const RoomInfo& r) { return r.isPlaying(); });
+    const int full = numberOf([](const RoomInfo& r) { return !r.isPlaying() && r.countPlayer() >= r.limitPlayer(); });
+    const int locked = numberOf([](const RoomInfo& r) { return r.checkPass(); });
+    EXPECT_EQ(refusal(ask(join(lobby::kGameChannel, inBattle, ""))), "A battle is under way at this table.");
+    EXPECT_EQ(refusal(ask(join(lobby::kGameChannel, full, ""))), "This table is full.");
+    EXPECT_EQ(refusal(ask(join(lobby::kGameChannel, locked, "sun"))), "Wrong password.");
+    EXPECT_EQ(refusal(ask(join(lobby::kGameChannel, 77, ""))), "Table 77 is not open.");
+
+    auto answers = ask(join(lobby::kGameChannel, locked, lobby::kTablePassword));
+    ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/0"});
+    Message message = Message::fromRawData(std::span<const std::uint8_t>(answers[0].plaintext()));
+    message.readByte();
+    const JoinedBoard board = room_messages::readJoinBoard(message);
+    EXPECT_EQ(board.roomId, lobby::kGameChannel);
+    EXPECT_EQ(board.boardId, locked);
+    ASSERT_EQ(board.players.size(), 2u);
+    EXPECT_EQ(board.players.back()->username(), accounts::kStarterName);
+
+    // The seat is freed when the player's connection ends.
+    World::instance().closed(session_);
+    for (const auto& room : list(lobby::kGameChannel).rooms)
+        if (room.roomID() == locked) EXPECT_EQ(room.countPlayer(), 1);
+}
+
+TEST_F(StandinLobbyTest, TheGameChannelSeatsTheMakerOfATableAndTheBossChannelWaitsForItsJoin) {
+    EXPECT_EQ(kinds(ask(Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf("moon"))),
+              (std::vector<std::string>{"104/32", "104/0"}));
+    EXPECT_EQ(kinds(ask(Msg(104).byte(10).i32(lobby::kGameChannel).i32(7).utf("sun"))),
+              std::vector<std::string>{"104/10"});
+    const auto made = list(lobby::kGameChannel).rooms.back();
+    EXPECT_EQ(made.roomName(), "Dragons");
+    EXPECT_TRUE(made.checkPass());
+
+    auto answers = ask(Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+    ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/32"});
+    answers[0].readByte();
+    const int table = answers[0].readInt();
+    EXPECT_EQ(kinds(ask(join(lobby::kBossChannel, table, ""))), std::vector<std::string>{"104/0"});
+    // Left alone, a table the player made goes.
+    ask(Msg(104).byte(47));
+    for (const auto& room : list(lobby::kBossChannel).rooms) EXPECT_NE(room.roomID(), table);
+}
+
+TEST_F(StandinLobbyTest, QuickPlaySeatsThePlayerAtAnOpenTable) {
+    auto answers = ask(Msg(104).byte(37).i32(lobby::kGameChannel));
+    ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/0"});
+}
+
+TEST_F(StandinLobbyTest, ARefreshAMomentAfterTheListBringsAnInvitationInTurnWithAndWithoutPassword) {
+    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"});
+    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"}) << "at once: no refresh";
+    std::vector<int> types;
+    for (int i = 0; i < 2; ++i) {
+        clock_ += std::chrono::seconds(2);
+        auto answers = ask(Msg(7).i32(lobby::kGameChannel));
+        ASSERT_EQ(kinds(answers), (std::vector<std::string>{"7", "104/44"}));
+        answers[1].readByte();
+        const RoomInvitation invitation = room_messages::readInvitation(answers[1]);
+        EXPECT_EQ(invitation.roomId, lobby::kGameChannel);
+        types.push_back(invitation.type);
+    }
+    EXPECT_EQ(types, (std::vector<int>{1, 0}));
+
+    // Back to the menu and in again: a new visit.
+    ask(Msg(104).byte(47));
+    clock_ += std::chrono::seconds(2);
+    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"});
+}
+
+TEST_F(StandinLobbyTest, ThePassportIsAccepted) {
+    auto answers = ask(Msg(46).byte(24));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].readByte(), 24);
+    EXPECT_EQ(answers[0].readByte(), 1);
+    EXPECT_EQ(answers[0].readInt(), 223);
+}
+
+}  // namespace
+}  // namespace tavix::standin

@@ -1,0 +1,306 @@
+#include "standin/Lobby.h"
+
+#include "standin/Accounts.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::standin::lobby {
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr std::int8_t kInRoom = 104;
+constexpr std::int8_t kJoinBoard = 0;
+constexpr std::int8_t kSetPassword = 10;
+constexpr std::int8_t kCreateRoom = 32;
+constexpr std::int8_t kQuickJoin = 37;
+constexpr std::int8_t kInviteJoinRoom = 44;
+constexpr std::int8_t kLeaveLobby = 47;
+constexpr std::int32_t kNoPlayer = -1;
+constexpr std::int32_t kPassportItemId = 223;
+constexpr auto kRefreshGap = std::chrono::milliseconds(1000);
+
+// Someone at a table: a player of the world (id 9001 and up) or a logged-in account.
+struct Seat {
+    std::int32_t id = kNoPlayer;
+    std::string name;
+    std::int64_t stone = 0;
+    std::int8_t gender = 1;
+    std::string avatar = "1";
+    std::int32_t level = 1;
+    bool ready = false;
+};
+
+struct Table {
+    std::int32_t number = 0;
+    std::string name;
+    std::string password;
+    std::int32_t seats = 4;
+    std::int32_t mapId = 1;
+    bool playing = false;
+    std::int8_t betType = 0;  // 1 gold, 0 stone
+    std::int32_t betMoney = 0;
+    std::int32_t ownerId = kNoPlayer;
+    std::vector<Seat> players;
+    bool madeByPlayer = false;  // goes when its last player leaves
+};
+
+struct Visit {
+    std::optional<steady_clock::time_point> lastList;  // of this visit of the channel
+    std::int32_t listChannel = 0;
+    int invitations = 0;
+    std::optional<std::pair<std::int32_t, std::int32_t>> seatedAt;  // channel, table
+};
+
+Clock& clock() {
+    static Clock chosen;
+    return chosen;
+}
+steady_clock::time_point now() { return clock() ? clock()() : steady_clock::now(); }
+
+Seat worldPlayer(std::int32_t id, const char* name, std::int32_t level, std::int8_t gender) {
+    return {id, name, 1500 + 100 * std::int64_t{level}, gender, gender == 1 ? "1" : "0", level, id % 2 == 0};
+}
+
+std::vector<Table> seededTables(std::int32_t channel) {
+    const Seat bao = worldPlayer(9001, "Bao", 3, 1), linh = worldPlayer(9002, "Linh", 5, 0),
+               mira = worldPlayer(9003, "Mira", 12, 0), tuan = worldPlayer(9004, "Tuan", 8, 1),
+               an = worldPlayer(9005, "An", 6, 1), vy = worldPlayer(9006, "Vy", 9, 0);
+    const auto table = [](std::int32_t number, const char* name, std::int32_t seats, std::int32_t mapId,
+                          std::vector<Seat> players) {
+        Table t;
+        t.number = number;
+        t.name = name;
+        t.seats = seats;
+        t.mapId = mapId;
+        t.ownerId = players.empty() ? kNoPlayer : players.front().id;
+        t.players = std::move(players);
+        return t;
+    };
+    std::vector<Table> tables;
+    if (channel == kBossChannel) {
+        tables.push_back(table(1, "Dragon Hunt", 4, 7, {tuan, an}));
+        tables.push_back(table(2, "Gate Watch", 4, 7, {bao, linh, vy, an}));
+        tables.back().playing = true;
+        tables.push_back(table(3, "Night Raid", 4, 7, {mira}));
+        tables.back().password = kTablePassword;
+        return tables;
+    }
+    tables.push_back(table(1, "Sunrise Duel", 4, 1, {bao, linh}));
+    tables.push_back(table(2, "Ember Arena", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, 1)}));
+    tables.back().playing = true;
+    tables.push_back(table(3, "Moon Court", 4, 3, {mira}));
+    tables.back().password = kTablePassword;
+    tables.push_back(table(4, "Gold Rush", 4, 2, {worldPlayer(9008, "Hoa", 10, 0), worldPlayer(9009, "Minh", 4, 1)}));
+    tables.back().betType = 1;
+    tables.back().betMoney = 500;
+    tables.push_back(table(5, "Stone Wager", 2, 5, {worldPlayer(9010, "Lan", 2, 0)}));
+    tables.back().betMoney = 300;
+    tables.push_back(table(6, "Full House", 2, 6, {worldPlayer(9011, "Duc", 11, 1), worldPlayer(9012, "Thu", 6, 0)}));
+    return tables;
+}
+
+std::map<std::int32_t, std::vector<Table>>& channels() {
+    static std::map<std::int32_t, std::vector<Table>> all;
+    return all;
+}
+
+std::vector<Table>& tablesOf(std::int32_t channel) {
+    auto found = channels().find(channel);
+    if (found == channels().end()) found = channels().emplace(channel, seededTables(channel)).first;
+    return found->second;
+}
+
+Table* findTable(std::int32_t channel, std::int32_t number) {
+    for (auto& table : tablesOf(channel))
+        if (table.number == number) return &table;
+    return nullptr;
+}
+
+std::map<int, Visit>& visits() {
+    static std::map<int, Visit> all;
+    return all;
+}
+
+void refuse(Session& session, const std::string& reason) { session.send(Msg(10).utf(reason)); }
+
+// Takes the session's player off the table it sits at; a table the player made goes when empty.
+void unseat(Session& session) {
+    auto& visit = visits()[session.number()];
+    if (!visit.seatedAt) return;
+    const auto [channel, number] = *visit.seatedAt;
+    visit.seatedAt.reset();
+    auto& tables = tablesOf(channel);
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (it->number != number) continue;
+        std::erase_if(it->players, [&](const Seat& seat) { return seat.id == session.player; });
+        if (it->players.empty() && it->madeByPlayer) {
+            tables.erase(it);
+        } else if (it->ownerId == session.player && !it->players.empty()) {
+            it->ownerId = it->players.front().id;
+        }
+        return;
+    }
+}
+
+Seat seatOf(const Session& session) {
+    Seat seat;
+    seat.id = session.player;
+    if (const Account* account = accounts::of(session)) {
+        seat.name = account->name;
+        seat.stone = account->stone;
+    }
+    return seat;
+}
+
+// The whole table as the join answer ("SC_JOIN_BOARD") gives it: settings, then every seat.
+Msg joinAnswer(std::int32_t channel, const Table& table) {
+    Msg answer(kInRoom);
+    answer.byte(kJoinBoard).i32(channel).i32(table.number).i32(table.ownerId).i32(table.mapId).utf(table.name)
+        .utf(table.password).i32(table.seats).i32(table.betType).i32(table.betMoney);
+    for (std::int32_t place = 0; place < table.seats; ++place) {
+        if (place >= std::int32_t(table.players.size())) {
+            answer.i32(kNoPlayer);
+            continue;
+        }
+        const Seat& seat = table.players[std::size_t(place)];
+        answer.i32(seat.id).utf(seat.name).i64(seat.stone).byte(seat.gender).utf(seat.avatar).i32(seat.level)
+            .boolean(seat.ready);
+    }
+    return answer;
+}
+
+void seat(Session& session, std::int32_t channel, Table& table) {
+    unseat(session);
+    table.players.push_back(seatOf(session));
+    if (table.ownerId == kNoPlayer) table.ownerId = session.player;
+    visits()[session.number()].seatedAt = std::pair{channel, table.number};
+    session.send(joinAnswer(channel, table));
+}
+
+bool full(const Table& table) { return std::int32_t(table.players.size()) >= table.seats; }
+
+// ---- requests
+
+void boardList(Session& session, Message& request) {
+    const std::int32_t channel = request.readInt();
+    const auto& tables = tablesOf(channel);
+    Msg answer(7);
+    answer.i32(channel).i32(std::int32_t(tables.size()));
+    for (const auto& table : tables)
+        answer.i32(table.number).i32(std::int32_t(table.players.size())).boolean(!table.password.empty())
+            .i32(table.players.empty() ? 1 : table.players.front().level).i32(table.mapId).boolean(table.playing)
+            .utf(table.name).i32(table.seats).byte(table.betType).i32(table.betMoney);
+    session.send(answer);
+
+    // A refresh, some time after the last list of this visit, brings an invitation.
+    auto& visit = visits()[session.number()];
+    const auto at = now();
+    const bool refresh = visit.lastList && visit.listChannel == channel && at - *visit.lastList >= kRefreshGap;
+    visit.lastList = at;
+    visit.listChannel = channel;
+    if (!refresh) return;
+    const bool withPassword = visit.invitations++ % 2 == 0;
+    for (const auto& table : tables) {
+        if (table.playing || full(table) || table.players.empty() || table.password.empty() == withPassword) continue;
+        const Seat& host = table.players.front();
+        session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number).utf(table.name)
+                         .i32(host.level).byte(withPassword ? 1 : 0));
+        return;
+    }
+}
+
+void joinBoard(Session& session, Message& request) {
+    const std::int32_t channel = request.readInt();
+    const std::int32_t number = request.readInt();
+    const std::string password = request.readUTF();
+    Table* table = findTable(channel, number);
+    if (!table) return refuse(session, "Table " + std::to_string(number) + " is not open.");
+    if (table->playing) return refuse(session, "A battle is under way at this table.");
+    if (full(*table)) return refuse(session, "This table is full.");
+    if (!table->password.empty() && password != table->password) return refuse(session, "Wrong password.");
+    seat(session, channel, *table);
+}
+
+void createRoom(Session& session, Message& request) {
+    const std::int32_t channel = request.readInt();
+    std::string name = request.readUTF();
+    const std::string password = request.readUTF();
+    if (name.empty()) name = "Velkor";
+    auto& tables = tablesOf(channel);
+    Table table;
+    for (const auto& other : tables) table.number = std::max(table.number, other.number);
+    ++table.number;
+    table.name = name;
+    table.password = password;
+    table.mapId = channel == kBossChannel ? 7 : 1;
+    table.madeByPlayer = true;
+    tables.push_back(table);
+    session.send(Msg(kInRoom).byte(kCreateRoom).i32(table.number));
+    // The game channel seats its maker at once; the boss list joins its new table itself.
+    if (channel != kBossChannel) seat(session, channel, tables.back());
+}
+
+void quickJoin(Session& session, Message& request) {
+    const std::int32_t channel = request.readInt();
+    for (auto& table : tablesOf(channel)) {
+        if (table.playing || full(table) || !table.password.empty()) continue;
+        return seat(session, channel, table);
+    }
+    refuse(session, "No free table: make one!");
+}
+
+void setPassword(Session& session, Message& request) {
+    const std::int32_t channel = request.readInt();
+    const std::int32_t number = request.readInt();
+    const std::string password = request.readUTF();
+    Table* table = findTable(channel, number);
+    if (!table || table->ownerId != session.player) {
+        session.send(Msg(kInRoom).byte(kSetPassword).byte(0));
+        return;
+    }
+    table->password = password;
+    session.send(Msg(kInRoom).byte(kSetPassword).byte(1).utf(password));
+}
+
+void leaveLobby(Session& session, Message&) {
+    unseat(session);
+    auto& visit = visits()[session.number()];
+    visit.lastList.reset();
+}
+
+void leaveBoard(Session& session, Message&) { unseat(session); }
+
+void checkPassport(Session& session, Message&) {
+    session.send(Msg(46).byte(24).byte(1).i32(kPassportItemId).i32(1));
+}
+
+const Area area([](World& world) {
+    world.on(7, boardList);
+    world.on(15, leaveBoard);
+    world.on(kInRoom, kJoinBoard, joinBoard);
+    world.on(kInRoom, kSetPassword, setPassword);
+    world.on(kInRoom, kCreateRoom, createRoom);
+    world.on(kInRoom, kQuickJoin, quickJoin);
+    world.on(kInRoom, kLeaveLobby, leaveLobby);
+    world.on(46, 24, checkPassport);
+    world.onClosed([](Session& session) {
+        unseat(session);
+        visits().erase(session.number());
+    });
+});
+
+}  // namespace
+
+void setClock(Clock chosen) { clock() = std::move(chosen); }
+
+void reset() {
+    channels().clear();
+    visits().clear();
+}
+
+}  // namespace tavix::standin::lobby
