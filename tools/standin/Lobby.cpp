@@ -1,6 +1,7 @@
 #include "standin/Lobby.h"
 
 #include "standin/Accounts.h"
+#include "standin/Characters.h"
 
 #include <algorithm>
 #include <map>
@@ -153,6 +154,11 @@ Seat seatOf(const Session& session) {
     if (const Account* account = accounts::of(session)) {
         seat.name = account->name;
         seat.stone = account->stone;
+        seat.level = characters::level(*account);
+        const auto character = account->areas.find("character");
+        if (character != account->areas.end() && character->is_object())
+            seat.gender = std::int8_t(character->value("gender", 1));
+        seat.avatar = std::to_string(seat.gender);
     }
     return seat;
 }
