@@ -10,6 +10,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/units/UnitCharacter.h"
 #include "rooms/RoomScreens.h"
+#include "social/SocialScreens.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/engine/AppHost.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
         tavix::entry::EntryScreens::install();  // the first-run and login screens
         tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
+        tavix::social::SocialScreens::install();  // the social screen and the chat window
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go

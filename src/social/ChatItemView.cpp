@@ -1,0 +1,165 @@
+#include "social/ChatItemView.h"
+
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "core/social/ChatController.h"
+#include "net/GlobalService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::social {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+const Font& lineFont() {
+    static const Font font{"Windsor", ChatItemView::kFontSize};
+    return font;
+}
+
+}  // namespace
+
+Color4B lineColour(std::int32_t senderId) {
+    const auto me = UIController::myInfo();
+    return me && me->IDDB() == senderId ? Color4B{142, 49, 18, 255} : Color4B{21, 77, 66, 255};
+}
+
+ChatItemView::ChatItemView() = default;
+
+ChatItemView::~ChatItemView() = default;
+
+void ChatItemView::setChatMessage(const std::shared_ptr<const ChatMessage>& line, Color4B colour, float width, float y,
+                                  bool showTime, LifeGuard target, bool deletable, TouchAction touch) {
+    chatMessage_ = line;
+    target_ = std::move(target);
+    hasTarget_ = true;
+    deletable_ = deletable;
+    touch_ = std::move(touch);
+
+    const float nameWidth = setName(line->fromName(), colour);
+    const float room = deletable_ ? kDeleteRoom : 0;
+    // A very wide name still leaves the text a column of one point.
+    const float column = std::max(1.0f, std::floor(width - nameWidth - kNameGap - room));
+    setContent(line->text(), nameWidth + kNameGap, column);
+
+    if (line->time() >= 0) {
+        makeDeleteButton();
+        if (showTime) {
+            setShowTime(line->time());
+        } else if (mTime_) {
+            mTime_->setHidden(true);
+        }
+        if (deletable_) {
+            const Size button = mDeleteBtn_->frame().size;
+            const int half = nRow_ * heightRow_ / 2;  // whole points, as the row count is
+            mDeleteBtn_->setFrame({width - button.width, float(half) - button.height / 2, button.width, button.height});
+            if (mDeleteBtn_->superview() != this) addSubview(mDeleteBtn_);
+        } else {
+            mDeleteBtn_->removeFromSuperview();
+        }
+    } else {
+        if (mTime_) mTime_->setHidden(true);
+        if (mDeleteBtn_) mDeleteBtn_->removeFromSuperview();
+    }
+    setFrame({0, y, width, float(heightRow_ * nRow_)});
+}
+
+float ChatItemView::setName(const std::string& name, Color4B colour) {
+    if (!mName_) {
+        mName_ = make<Label>();
+        mName_->setFont(lineFont());
+        mName_->setTextAlignment(TextAlign::Left);
+        mName_->setBackgroundColor(std::nullopt);
+        addSubview(mName_);
+        heightRow_ = int(views::measureText("Ag", lineFont()).height);
+    }
+    const std::string text = name + ":";
+    const Size size = views::measureText(text, lineFont());
+    mName_->setText(text);
+    mName_->setTextColor(colour);
+    mName_->setFrame({0, 0, size.width, size.height});
+    return size.width;
+}
+
+void ChatItemView::setContent(const std::string& text, float left, float width) {
+    if (!mContent_) {
+        mContent_ = make<Label>();
+        mContent_->setNumberOfLines(0);
+        mContent_->setLineBreakMode(LineBreak::WordWrap);
+        mContent_->setFont(lineFont());
+        mContent_->setTextColor(kTextColour);
+        mContent_->setTextAlignment(TextAlign::Left);
+        mContent_->setBackgroundColor(std::nullopt);
+        addSubview(mContent_);
+    }
+    const float oneLine = text.empty() ? 0 : views::measureText(text, lineFont()).width;
+    nRow_ = int(std::ceil(oneLine / width));
+    mContent_->setText(text);
+    mContent_->setFrame({left, 0, width, float(heightRow_ * nRow_)});
+}
+
+void ChatItemView::setShowTime(std::int64_t time) {
+    if (!mTime_) {
+        mTime_ = views::gameLabel({}, "", kTimeFontSize, kTimeColour);
+        mTime_->setBackgroundColor(std::nullopt);
+        addSubview(mTime_);
+    }
+    mTime_->setText(ChatController::getInstance().formatTime(time));
+    mTime_->setFrame({kTimeFrame.origin.x, float(heightRow_ * nRow_), kTimeFrame.size.width, kTimeFrame.size.height});
+    mTime_->setHidden(false);
+    ++nRow_;
+}
+
+void ChatItemView::makeDeleteButton() {
+    if (mDeleteBtn_) return;
+    mDeleteBtn_ = views::imageButton(kDeleteImage, kDeletePressedImage, {0, 0}, {16, 16});
+    mDeleteBtn_->setFrame({0, 0, views::imageSize(kDeletePressedImage, {16, 16}).width,
+                           views::imageSize(kDeletePressedImage, {16, 16}).height});
+    mDeleteBtn_->addTarget(*this, TouchUpInside, [this](Control&) { deleteItem(); });
+}
+
+bool ChatItemView::deleteShown() const { return mDeleteBtn_ && mDeleteBtn_->superview() == this; }
+
+void ChatItemView::setShow(bool shown) {
+    shown_ = shown;
+    setHidden(!shown);
+    target_ = {};
+    hasTarget_ = false;
+    deletable_ = false;
+    touch_ = nullptr;
+    highlight(false);
+}
+
+void ChatItemView::deleteItem() {
+    if (!chatMessage_) return;
+    GlobalService::getInstance().deleteMsg(chatMessage_->msgId(), chatMessage_->friendId());
+}
+
+bool ChatItemView::reacts() const { return hasTarget_ && touch_ && target_.alive(); }
+
+void ChatItemView::highlight(bool on) {
+    setCornerRadius(on ? 5 : 0);
+    setBorderWidth(on ? 2 : 0);
+}
+
+void ChatItemView::touchesBegan(const ViewTouch&) {
+    if (reacts()) highlight(true);
+}
+
+void ChatItemView::touchesEnded(const ViewTouch&) {
+    if (!reacts()) return;
+    highlight(false);
+    auto keep = shared_from_this();  // the owner may rebuild its lists
+    auto touch = touch_;
+    touch(*this);
+}
+
+void ChatItemView::touchesCancelled(const ViewTouch&) { highlight(false); }
+
+}  // namespace tavix::social

@@ -1,0 +1,333 @@
+// The social screen's rankings: four server rankings (level, win rate, stone, gold), asked anew
+// at every opening and every change of sub-tab; a row shows a cup for the place, the name and
+// the ranked value. Selecting a row shows the player's avatar, the trade button (for anyone but
+// the signed-in player) and a join-room button on the row.
+
+#include "social/SocialScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "net/GlobalService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "social/MailView.h"
+#include "social/SocialRows.h"
+#include "views/AvatarCharacter.h"
+#include "views/TextControls.h"
+#include "views/Widgets.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tavix::social {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr RankingKind kKinds[] = {RankingKindLevel, RankingKindWinRate, RankingKindStone, RankingKindGold};
+constexpr const char* kJoinImage = "i_button_choi_cung_top.png";
+constexpr const char* kJoinPressedImage = "i_button_choi_cung_top_click.png";
+
+const char* tabEntry(RankingKind kind) {
+    switch (kind) {
+        case RankingKindLevel: return "SOCIAL_TOP_LEVEL";
+        case RankingKindWinRate: return "SOCIAL_TOP_PERCENT";
+        case RankingKindStone: return "SOCIAL_TOP_STONE";
+        case RankingKindGold: return "SOCIAL_TOP_GOLD";
+    }
+    return "";
+}
+
+Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
+
+// A two-line caption in cream at a fixed line height.
+std::shared_ptr<views::VKLabel> caption(const Rect& frame, const std::string& text, float size, TextAlign alignment) {
+    auto label = make<views::VKLabel>(frame);
+    label->setLineHeight(11);
+    label->setNumberOfLines(2);
+    label->setFont({"Windsor", size});
+    label->setTextAlignment(alignment);
+    label->setTextColor(SocialScreen::kCream);
+    label->setBackgroundColor(std::nullopt);
+    label->setUserInteractionEnabled(false);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace
+
+std::string SocialScreen::rankingValue(RankingKind kind, const Player& player) {
+    char number[64];
+    switch (kind) {
+        case RankingKindLevel:
+            return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(player.level().lv());
+        case RankingKindWinRate:
+            std::snprintf(number, sizeof number, "%.2f%%", double(player.winRate()));
+            return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + number;
+        case RankingKindStone:
+            return GameResources::textOf("SOCIAL_TOP_STONE") + " : " + std::to_string(player.gameMoney());
+        case RankingKindGold:
+            return GameResources::textOf("SOCIAL_TOP_GOLD") + " : " + std::to_string(player.gold());
+    }
+    return {};
+}
+
+std::string SocialScreen::cupImage(int index) {
+    switch (index) {
+        case 0: return "cup-vang.png";
+        case 1: return "cup-bac.png";
+        case 2: return "cup-dong.png";
+        default: return "cup-da.png";
+    }
+}
+
+Button* SocialScreen::rankingTab(RankingKind kind) const {
+    const auto found = rankingTabs_.find(kind);
+    return found == rankingTabs_.end() ? nullptr : found->second.get();
+}
+
+ScrollView* SocialScreen::rankingList(RankingKind kind) const {
+    const auto found = rankingLists_.find(kind);
+    return found == rankingLists_.end() ? nullptr : found->second.get();
+}
+
+std::vector<RankingRow*> SocialScreen::rankingRows(RankingKind kind) const {
+    std::vector<RankingRow*> rows;
+    if (auto* list = rankingList(kind))
+        for (const auto& view : list->subviews())
+            if (auto* row = dynamic_cast<RankingRow*>(view.get())) rows.push_back(row);
+    return rows;
+}
+
+float SocialScreen::rankingPitch() const { return rowSize().height + rowGap(); }
+
+// ---- opening and closing the tab
+
+void SocialScreen::showAllRanking() {
+    if (!rankingsPanel_) {
+        const Size size = views::imageSize("i_khung_lon.png", {240, 260});
+        rankingsPanel_ = make<View>(Rect(GameController::getResourcePositionByKey("SOCIAL_FRIEND_VIEW_POS"), size));
+        auto background = views::imageView("i_khung_lon.png", {0, 0}, size);
+        background->setFrame({{0, 0}, size});
+        rankingsPanel_->addSubview(background);
+        addView(rankingsPanel_);
+        for (RankingKind kind : kKinds) {
+            auto tab = make<Button>();
+            GameResources::setButtonWithResource(tabEntry(kind), GameResources::kMainTable, *this,
+                                                 [this](Control& sender) { actionTopTab(static_cast<Button&>(sender)); },
+                                                 *tab);
+            tab->setTag(kind);
+            const Size button = tab->frame().size;
+            if (kind == RankingKindStone || kind == RankingKindGold) {
+                const std::string icon = kind == RankingKindStone ? "i_icon_da_nap_tien.png" : "i_icon_vang_nap_tien.png";
+                const Size iconSize = views::imageSize(icon, {16, 16});
+                const float y = GameController::getResourcePositionByKey("SOCIAL_TOP_MENU_ICON_POS").y;
+                tab->addSubview(views::imageView(icon, {std::trunc(button.width / 2 - iconSize.width / 2), y}, iconSize));
+            } else {
+                const char* rect = kind == RankingKindLevel ? "SOCIAL_TOP_MENU_LABEL_LEVEL_RECT" : "SOCIAL_TOP_MENU_LABEL_WINRATE_RECT";
+                tab->addSubview(caption(rectOf(rect), GameResources::textOf(tabEntry(kind)), 9, TextAlign::Center));
+            }
+            rankingTabs_[kind] = tab;
+            addView(tab);
+        }
+    } else {
+        rankingsPanel_->setHidden(false);
+        for (auto& [kind, tab] : rankingTabs_) tab->setHidden(false);
+        if (currentAvatar_) currentAvatar_->setVisible(true);
+        currentRow_ = nullptr;
+        for (auto& [kind, list] : rankingLists_) list->setHidden(true);
+    }
+    setTouches(true);
+    if (currentRankingTab_) currentRankingTab_->setSelected(false);
+    Button* winRate = rankingTabs_[RankingKindWinRate].get();
+    winRate->setSelected(true);
+    if (auto* parent = winRate->superview()) parent->bringSubviewToFront(winRate);
+    currentRankingTab_ = winRate;
+    currentRanking_ = RankingKindWinRate;
+    shadow_->setVisible(true);
+    GlobalService::getInstance().getListTopUser(RankingKindWinRate);
+}
+
+void SocialScreen::hideAllRanking() {
+    removeJoinButton();
+    if (rankingsPanel_) rankingsPanel_->setHidden(true);
+    for (auto& [kind, tab] : rankingTabs_) tab->setHidden(true);
+    hideUserInfo();
+}
+
+void SocialScreen::hideScrollCurrent() {
+    if (auto* list = rankingList(currentRanking_)) list->setHidden(true);
+}
+
+void SocialScreen::actionTopTab(Button& subTab) {
+    if (currentRankingTab_ && subTab.tag() == currentRankingTab_->tag()) return;
+    removeJoinButton();
+    if (currentRankingTab_) currentRankingTab_->setSelected(false);
+    hideScrollCurrent();
+    const auto kind = static_cast<RankingKind>(subTab.tag());
+    GlobalService::getInstance().getListTopUser(kind);
+    subTab.setSelected(true);
+    if (auto* parent = subTab.superview()) parent->bringSubviewToFront(&subTab);
+    currentRankingTab_ = &subTab;
+    currentRanking_ = kind;
+    killUserInfo();
+}
+
+// ---- the answers
+
+void SocialScreen::getListTopUserLevel(const RankingRows& rows) { fillRanking(RankingKindLevel, rows); }
+void SocialScreen::getListTopUserPercent(const RankingRows& rows) { fillRanking(RankingKindWinRate, rows); }
+void SocialScreen::getListTopStone(const RankingRows& rows) { fillRanking(RankingKindStone, rows); }
+void SocialScreen::getListTopGold(const RankingRows& rows) { fillRanking(RankingKindGold, rows); }
+
+void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
+    if (!rankingsPanel_) return;  // the tab was never opened
+    const Size row = rowSize();
+    const float pitch = rankingPitch();
+    const std::string rowImage = rowImageName();
+    auto& list = rankingLists_[kind];
+    if (list) {
+        if (auto* selected = dynamic_cast<RankingRow*>(currentRow_.get()); selected && selected->superview() == list.get())
+            currentRow_ = nullptr;
+        if (rankingJoin_ && rankingJoin_->superview() == list.get()) removeJoinButton();
+        while (!list->subviews().empty()) list->subviews().back()->removeFromSuperview();
+    } else {
+        const Point inset = GameController::getResourcePositionByKey("SOCIAL_FRIEND_SCROLL_VIEW_POS");
+        const Size panel = rankingsPanel_->frame().size;
+        list = make<ScrollView>(Rect{inset.x, inset.y, panel.width - 2 * inset.x, panel.height - 2 * inset.y});
+        list->setBackgroundColor(std::nullopt);
+        list->setShowsHorizontalScrollIndicator(false);
+        list->setShowsVerticalScrollIndicator(false);
+        rankingsPanel_->addSubview(list);
+    }
+    // A late answer of another ranking fills its own list, hidden, and selects nothing.
+    const bool current = kind == currentRanking_ && selectedTab() == SocialTabTop;
+    list->setHidden(!current);
+    list->setContentSize({row.width, float(rows.size()) * pitch});
+    list->setContentOffset({0, 0});
+    RankingRow* first = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto rowView = make<RankingRow>(Rect{0, float(i) * pitch, row.width, row.height}, rows[i], kind);
+        rowView->setClipsToBounds(true);
+        rowView->setBackgroundImage(views::picture(rowImage));
+        rowView->setAdjustsImageWhenHighlighted(false);
+        rowView->setCornerRadius(5);
+        rowView->setTag(int(i));
+        rowView->addTarget(*this, TouchUpInside, [this](Control& sender) { actionBtnUser(static_cast<RankingRow&>(sender)); });
+        createCup(*rowView, int(i), row.height);
+        auto name = views::gameLabel(rectOf("SOCIAL_NAME_RECT_DEFAULT"), rows[i]->username(), 14, kCream);
+        name->setTextAlignment(TextAlign::Left);
+        name->setBackgroundColor(std::nullopt);
+        rowView->addSubview(name);
+        createValue(*rowView, kind, *rows[i]);
+        list->addSubview(rowView);
+        if (i == 0) first = rowView.get();
+    }
+    if (first && current) first->sendActionsForControlEvents(TouchUpInside);
+}
+
+void SocialScreen::createCup(View& row, int index, float height) {
+    const std::string name = cupImage(index);
+    const float cupHeight = views::imageSize(name, {30, 30}).height;  // half its pixels
+    const float margin = std::trunc(height / 2 - cupHeight / 2);
+    auto cup = views::imageView(name, {margin, margin}, {height - 2 * margin, height - 2 * margin});
+    cup->setFrame({margin, margin, height - 2 * margin, height - 2 * margin});
+    row.addSubview(cup);
+}
+
+void SocialScreen::createValue(View& row, RankingKind kind, const Player& player) {
+    auto value = views::gameLabel(rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"), rankingValue(kind, player), 13, kTeal);
+    value->setTextAlignment(TextAlign::Left);
+    value->setBackgroundColor(std::nullopt);
+    row.addSubview(value);
+}
+
+// ---- selecting a row
+
+void SocialScreen::actionBtnUser(RankingRow& row) {
+    if (currentRow_.get() == &row) return;
+    clearSelection();
+    currentRow_ = &row;
+    row.setImage(views::picture(kHighlight), Normal);
+    hideUserInfo();
+    // The row's own player, whatever list is current now.
+    const Player& player = *row.player();
+    drawAvatar(player.IDDB(), player.avatar());
+    const float joinHeight = views::imageSize(kJoinImage, {70, 24}).height;
+    const float rowHeight = views::imageSize(rowImageName(), rowSize()).height;
+    const float y = float(row.tag()) * rankingPitch() + std::trunc(rowHeight / 2 - joinHeight / 2);
+    const Size join = views::imageSize(kJoinImage, {70, 24});
+    createBtnJoinRoomAt({rectOf("SOCIAL_TOP_BTN_JOIN_ROOM_WITH_RECT").minX(), y, join.width, join.height});
+    if (rankingJoin_ && rankingJoin_->superview() != row.superview()) row.superview()->addSubview(rankingJoin_);
+}
+
+void SocialScreen::createBtnJoinRoomAt(const Rect& frame) {
+    if (rankingJoin_) {
+        rankingJoin_->setFrame(frame);
+        return;
+    }
+    rankingJoin_ = views::imageButton(kJoinImage, kJoinPressedImage, frame.origin, frame.size);
+    rankingJoin_->setFrame(frame);
+    rankingJoin_->addTarget(*this, TouchUpInside, [this](Control&) { actionJoinRoom(); });
+    auto label = views::gameLabel({frame.size.width / 2 - 0.8f * frame.size.width / 2, 0, 0.8f * frame.size.width,
+                                   frame.size.height},
+                                  GameResources::textOf("SOCIAL_JOINROOM"), 10, kCream);
+    label->setNumberOfLines(2);
+    label->setLineBreakMode(LineBreak::WordWrap);
+    label->setBackgroundColor(std::nullopt);
+    rankingJoin_->addSubview(label);
+    if (auto* list = rankingList(currentRanking_)) list->addSubview(rankingJoin_);
+}
+
+void SocialScreen::removeJoinButton() {
+    if (!rankingJoin_) return;
+    rankingJoin_->removeFromSuperview();
+    rankingJoin_.reset();
+}
+
+// ---- the shown player's avatar
+
+void SocialScreen::showAvatar(views::AvatarCharacter* avatar) {
+    if (currentAvatar_ && currentAvatar_ != avatar) currentAvatar_->setVisible(false);
+    currentAvatar_ = avatar;
+    if (currentAvatar_) currentAvatar_->setVisible(true);
+}
+
+void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarString) {
+    if (avatarString.empty()) {
+        shadow_->setVisible(false);
+        if (currentAvatar_) currentAvatar_->setVisible(false);
+        setTouches(false);
+        if (trade_) trade_->setHidden(true);
+        return;
+    }
+    playerCurrentID_ = playerId;
+    auto& avatar = avatars_[playerId];
+    if (!avatar) {
+        avatar = views::AvatarCharacter::initWithAvataString(avatarString, playerId, false);
+        avatar->setTag(playerId);
+        avatar->setCustomPosition(GameController::getResourcePositionByKey("SOCIAL_AVATAR_POS"));
+        avatar->setScale(kAvatarScale);
+        addChild(avatar);
+    }
+    showAvatar(avatar.get());
+    shadow_->setVisible(true);
+    setTouches(true);
+    if (!trade_) {
+        trade_ = make<Button>();
+        GameResources::setButtonPropertiesWithResource("SOCIAL_GIAODICH", GameResources::kMainTable, *this,
+                                                       [this](Control&) { actionGiaodich(); }, *trade_);
+        trade_->addSubview(caption(rectOf("SOCIAL_SEARCH_LABEL_GIAODICH"), GameResources::textOf("SOCIAL_GIAODICH"), 10,
+                                   TextAlign::Left));
+        addView(trade_);
+    }
+    trade_->setHidden(isMe(playerId));
+}
+
+}  // namespace tavix::social

@@ -1,0 +1,322 @@
+#pragma once
+// The social screen: friends and friend requests, four player rankings, the player search and
+// the inbox, one tab each. The engine layer holds only the background and the turning shadow
+// under a shown player's avatar (and the avatars); everything else is overlay views on the game
+// view: the back button, the four tab buttons with their two number badges, one panel per tab.
+//
+// The screen keeps no friend data of its own: it draws the friends store, which the handlers
+// fill before they call it. Each row holds its own entry (taken from the store when the list is
+// rebuilt), so an answer that changes the store before the next rebuild never makes a row act
+// on another player. Friend rows offer a message, joining the friend's room and removing the
+// friend; request rows accepting and refusing; ranking rows joining the player's room; every
+// shown avatar a trade, and a touch on it the player card.
+//
+// It is the social screen of its slot from construction until it leaves or joins a room; the
+// ranking, search, card, join and error answers reach it there. Main thread.
+
+#include "core/ScreenLayer.h"
+#include "handlers/LoginCallbacks.h"
+#include "handlers/RoomCallbacks.h"
+#include "handlers/SocialCallbacks.h"
+#include "platform/ui/TextField.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+class Node;
+class Scene;
+}  // namespace tavix::platform
+namespace tavix::platform::ui {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+class TextView;
+class View;
+}  // namespace tavix::platform::ui
+namespace tavix::views {
+class AddFriendView;
+class AvatarCharacter;
+class CharacterInfo;
+class UnFriendConfirmDialog;
+}  // namespace tavix::views
+
+namespace tavix::social {
+
+class FriendRow;
+class MailView;
+class RankingRow;
+class RoomPasswordDialog;
+
+// The tabs; the value is the tab button's tag.
+enum SocialTab : int { SocialTabFriends = 0, SocialTabTop = 1, SocialTabSearch = 2, SocialTabMail = 3 };
+// The rankings; the value goes on the wire and tags the sub-tab button. There is no kind 1.
+enum RankingKind : std::int8_t {
+    RankingKindLevel = 0,
+    RankingKindWinRate = 2,
+    RankingKindStone = 3,
+    RankingKindGold = 4,
+};
+
+class SocialScreen final : public ScreenLayer,
+                           public ResponseGetFriendsListSuccess,
+                           public OnMsgInbox,
+                           public OnReadMsgWithId,
+                           public OnDeleteMail,
+                           public ResponseGetHistorySuccessWithFriendId,
+                           public ResponseGetMessageSuccessFromFriend,
+                           public OnReadAllMessageOfPlayerId,
+                           public SocialShowUserInfo,
+                           public SocialShowUserInfoFail,
+                           public OnPlayerInfoWithName,
+                           public GetListTopUserLevel,
+                           public GetListTopUserPercent,
+                           public GetListTopStone,
+                           public GetListTopGold,
+                           public OnChoseRoom,
+                           public ShowAlertViewWithTextField,
+                           public SocialShowErrorJoinRoom {
+public:
+    static constexpr platform::Color4B kCream{255, 227, 177, 255};
+    static constexpr platform::Color4B kTeal{0, 175, 157, 255};
+    static constexpr platform::Color4B kDarkTeal{16, 78, 80, 255};
+    static constexpr int kContentTag = 1000;  // a friend row's level and message
+    static constexpr int kNameTag = 1001;     // a friend row's name
+    static constexpr std::size_t kSearchLimit = 15;  // UTF-16 units of a searched name
+    static constexpr double kBackDelay = 0.016;
+    static constexpr double kJoinSeconds = 15;  // the busy overlay's longest wait for a join
+    static constexpr float kAvatarScale = 1.2f;
+    static constexpr const char* kHighlight = "i_khung_dai_click.png";
+
+    SocialScreen();
+    ~SocialScreen() override;
+    static std::shared_ptr<platform::Scene> scene();
+
+    // ---- frame and tabs
+    void actionBtnTouched(platform::ui::Button& tab);
+    int selectedTab() const;
+    void backTouchedDown();
+    void actionBtnBack();
+    void enterSubView();    // a trade view lies over the screen: its touches stop
+    void exitFromSubView();  // they come back and the screen is current again
+    void onExit() override;
+
+    // ---- the friends tab and the inbox
+    void responseGetFriendsListSuccess() override;
+    void updateNewMailNum();
+    void onMsgInbox() override;
+    void onReadMsgWithId(std::int32_t msgId) override;
+    void onDeleteMail(std::int32_t msgId) override;
+    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override;
+    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override;
+    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override;
+
+    // ---- friend and request actions, joining a player's room
+    void friendSelected(FriendRow& row);
+    void friendRequestSelected(FriendRow& row);
+    void sendMailClick();
+    void joinRoomClick();
+    void deleteFriendClick();
+    void acceptClick();
+    void denyClick();
+    void actionSendMessage();
+    void actionAddFriend();
+    void actionGiaodich();
+    void actionPlayWithPlayer();
+    void actionJoinRoom();
+    void joinRoomWithPlayer(std::int32_t playerId);
+    void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override;
+    void onChoseRoom() override;
+    void socialShowErrorJoinRoom(const std::string& text) override;
+
+    // ---- rankings
+    void actionTopTab(platform::ui::Button& subTab);
+    void getListTopUserLevel(const RankingRows& listTopUser) override;
+    void getListTopUserPercent(const RankingRows& listTopUser) override;
+    void getListTopStone(const RankingRows& listTopUser) override;
+    void getListTopGold(const RankingRows& listTopUser) override;
+    void actionBtnUser(RankingRow& row);
+    void drawAvatar(std::int32_t playerId, const std::string& avatarString);
+    // The value text of a ranking row of that kind.
+    static std::string rankingValue(RankingKind kind, const Player& player);
+    static std::string cupImage(int index);
+
+    // ---- search and the player card
+    void goToTabSearch();
+    void actionBtnSearchPlayer();
+    void clearSearchTxt();
+    void onPlayerInfoWithName(const std::shared_ptr<Player>& player) override;
+    void showUserInfo();
+    void hideUserInfo();
+    void killUserInfo();
+    void socialShowUserInfo(const std::shared_ptr<Player>& player) override;
+    void socialShowUserInfoFail() override;
+    // The search field: at most 15 UTF-16 units (a longer change is refused whole); Return only
+    // dismisses the keyboard.
+    bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement);
+    bool textFieldShouldReturn(platform::ui::TextField& field);
+
+    // The layer's touches: the avatar area shows or hides the player card.
+    void touchesBegan(const platform::TouchSet& touches) override;
+
+    // ---- what tests read
+    platform::ui::Button* tabButton(int tab) const { return tabs_[std::size_t(tab)].get(); }
+    platform::ui::Button* backButton() const { return back_.get(); }
+    platform::ui::ImageView* requestBadge() const { return requestBadge_.get(); }
+    platform::ui::Label* requestNum() const { return requestNum_.get(); }
+    platform::ui::ImageView* mailBadge() const { return mailBadge_.get(); }
+    platform::ui::Label* newMailNum() const { return mailNum_.get(); }
+    platform::ui::View* friendsPanel() const { return friendsPanel_.get(); }
+    platform::ui::ScrollView* friendList() const { return friendList_.get(); }
+    std::vector<FriendRow*> friendRows() const;
+    platform::ui::ImageView* separator() const { return separator_.get(); }
+    platform::ui::ImageView* noFriendNotice() const { return noFriend_.get(); }
+    platform::ui::Button* searchFriendButton() const { return searchFriend_.get(); }
+    platform::ui::Button* currentRow() const { return currentRow_.get(); }
+    platform::ui::View* friendMenu() const { return friendMenu_.get(); }
+    platform::ui::Button* menuJoinRoom() const { return menuJoinRoom_.get(); }
+    platform::ui::View* requestPanel() const { return requestPanel_.get(); }
+    platform::ui::Label* requestName() const { return requestName_.get(); }
+    platform::ui::TextView* requestMessage() const { return requestMessage_.get(); }
+    MailView* mailView() const { return mailView_.get(); }
+    platform::ui::View* rankingsPanel() const { return rankingsPanel_.get(); }
+    platform::ui::Button* rankingTab(RankingKind kind) const;
+    platform::ui::ScrollView* rankingList(RankingKind kind) const;
+    std::vector<RankingRow*> rankingRows(RankingKind kind) const;
+    platform::ui::Button* joinButton() const { return rankingJoin_.get(); }
+    platform::ui::Button* tradeButton() const { return trade_.get(); }
+    platform::ui::View* searchPanel() const { return searchPanel_.get(); }
+    platform::ui::TextField* searchField() const { return searchField_.get(); }
+    platform::ui::Button* searchButton(int index) const;  // 0 search, 1 trade, 2 play, 3 message, 4 add, 5 remove
+    views::AvatarCharacter* currentAvatar() const { return currentAvatar_; }
+    platform::Node* shadow() const { return shadow_.get(); }
+    views::CharacterInfo* playerCard() const { return card_.get(); }
+    bool isShowUserInfo() const { return isShowUserInfo_; }
+    std::int32_t playerCurrentID() const { return playerCurrentID_; }
+    const std::string& playerCurrnetName() const { return playerCurrentName_; }
+    views::AddFriendView* addFriendPopup() const { return addFriend_.get(); }
+    views::UnFriendConfirmDialog* unfriendDialog() const { return unfriend_.get(); }
+    RoomPasswordDialog* passwordDialog() const { return password_.get(); }
+    bool touchesOn() const { return touchesOn_; }
+
+private:
+    // frame
+    void initBackgroud();
+    void initShadow();
+    void initMenu();
+    void initBackButton();
+    std::shared_ptr<platform::ui::Button> makeTab(const char* entry, int tag);
+    std::shared_ptr<platform::ui::ImageView> makeBadge(std::shared_ptr<platform::ui::Label>& number);
+    void showView(int tab);
+    void hideView(int tab);
+    void pulse(platform::ui::View& badge);
+    void setTouches(bool on);
+    void changeScene();
+
+    // friends tab
+    void showFriendsView();
+    void hideFriendsView();
+    void buildFriendList();
+    void createIconOnline(platform::ui::View& row, bool online);
+    void createInfo(platform::ui::View& row, const FriendPlayer& entry);
+    void showMailView();
+    void addMailView();
+    void hideMailView();
+    std::shared_ptr<platform::ui::ImageView> titlePlate(const char* textKey);
+
+    // actions
+    void clearSelection();  // the selected row loses its highlight
+    void createMenuFriendSelectedAt(const platform::Rect& rect, bool online);
+    void createMenuFriendRequestSelectedAt(const FriendPlayer& entry);
+    void hideRequestPanel();
+    void sendMessageWith(const std::shared_ptr<FriendPlayer>& entry);
+    std::shared_ptr<FriendPlayer> entryOf(std::int32_t playerId) const;  // in the rows' list
+    void confirmRemoval(std::int32_t playerId, const std::string& name);
+    void joinWaitOver();
+
+    // rankings
+    void showAllRanking();
+    void hideAllRanking();
+    void hideScrollCurrent();
+    void fillRanking(RankingKind kind, const RankingRows& rows);
+    void createCup(platform::ui::View& row, int index, float height);
+    void createValue(platform::ui::View& row, RankingKind kind, const Player& player);
+    void createBtnJoinRoomAt(const platform::Rect& frame);
+    void removeJoinButton();
+    float rankingPitch() const;
+
+    // search and card
+    void showSearchView();
+    void hideAllSearch();
+    void buildSearchPanel();
+    void enableMenuSearchWithFriend(bool isFriend);
+    void disableMenuSearch();
+    void initSearchAvatar(const std::string& avatarString, std::int32_t playerId);
+    void showAvatar(views::AvatarCharacter* avatar);
+    bool isMe(std::int32_t playerId) const;
+
+    // frame
+    std::shared_ptr<platform::Node> shadow_;
+    std::shared_ptr<platform::ui::Button> back_;
+    std::array<std::shared_ptr<platform::ui::Button>, 4> tabs_;
+    platform::ui::Button* currentTab_ = nullptr;
+    std::shared_ptr<platform::ui::ImageView> requestBadge_, mailBadge_;
+    std::shared_ptr<platform::ui::Label> requestNum_, mailNum_;
+    bool disableTouches_ = false;
+    bool touchesOn_ = false;
+
+    // friends tab
+    std::shared_ptr<platform::ui::View> friendsPanel_;
+    std::shared_ptr<platform::ui::ImageView> friendTitle_, mailTitle_;
+    std::shared_ptr<platform::ui::ScrollView> friendList_;
+    std::shared_ptr<platform::ui::ImageView> scrollLine_, scrollBar_, separator_;
+    std::shared_ptr<platform::ui::ImageView> noFriend_;
+    std::shared_ptr<platform::ui::Button> searchFriend_;
+    std::vector<std::shared_ptr<FriendPlayer>> arrayFriends_;  // the entries the rows were built from
+    platform::ui::WeakRef<platform::ui::Button> currentRow_;   // a friend, request or ranking row
+    std::shared_ptr<MailView> mailView_;
+
+    // friend menu and request panel
+    std::shared_ptr<platform::ui::View> friendMenu_;
+    std::shared_ptr<platform::ui::Button> menuJoinRoom_;
+    std::shared_ptr<platform::ui::View> requestPanel_;
+    std::shared_ptr<platform::ui::Label> requestName_;
+    std::shared_ptr<platform::ui::TextView> requestMessage_;
+    std::shared_ptr<views::AddFriendView> addFriend_;
+    std::shared_ptr<views::UnFriendConfirmDialog> unfriend_;
+    std::shared_ptr<RoomPasswordDialog> password_;
+    std::optional<RoomToJoin> roomToJoin_;  // the table the password dialog joins
+    bool waitingForJoin_ = false;
+
+    // rankings
+    std::shared_ptr<platform::ui::View> rankingsPanel_;
+    std::map<RankingKind, std::shared_ptr<platform::ui::Button>> rankingTabs_;
+    std::map<RankingKind, std::shared_ptr<platform::ui::ScrollView>> rankingLists_;
+    RankingKind currentRanking_ = RankingKindWinRate;
+    platform::ui::Button* currentRankingTab_ = nullptr;
+    std::shared_ptr<platform::ui::Button> rankingJoin_;
+    std::shared_ptr<platform::ui::Button> trade_;
+    std::map<std::int32_t, std::shared_ptr<views::AvatarCharacter>> avatars_;  // by player id, for reuse
+
+    // search and card
+    std::shared_ptr<platform::ui::View> searchPanel_;
+    std::shared_ptr<platform::ui::TextField> searchField_;
+    std::shared_ptr<platform::ui::TextFieldDelegate> searchDelegate_;  // passes the field's questions on
+    std::array<std::shared_ptr<platform::ui::Button>, 6> searchButtons_;
+    std::string oldName_;
+    std::vector<std::shared_ptr<views::AvatarCharacter>> searchAvatars_;
+    views::AvatarCharacter* currentAvatar_ = nullptr;
+    std::shared_ptr<views::CharacterInfo> card_;
+    bool isShowUserInfo_ = false;
+    std::int32_t playerCurrentID_ = 0;
+    std::string playerCurrentName_;
+};
+
+}  // namespace tavix::social

@@ -1,0 +1,274 @@
+// The social screen's player search and the player card: a name field with its search button;
+// the found player's avatar with the actions that fit the relation (play together, message, add
+// or remove as a friend, trade); the sliding card of the shown player, which a search opens and
+// a touch on the avatar toggles.
+
+#include "social/SocialScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Player.h"
+#include "core/social/FriendController.h"
+#include "core/social/TypedText.h"
+#include "net/GlobalService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
+#include "views/AvatarCharacter.h"
+#include "views/CharacterInfo.h"
+#include "views/TextControls.h"
+#include "views/Toast.h"
+#include "views/Widgets.h"
+
+#include <algorithm>
+
+namespace tavix::social {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
+
+enum SearchButton { Search = 0, Trade = 1, Play = 2, Message = 3, Add = 4, Remove = 5 };
+
+class SearchFieldDelegate final : public TextFieldDelegate {
+public:
+    explicit SearchFieldDelegate(SocialScreen& screen) : screen_(screen) {}
+    bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) override {
+        return screen_.shouldChangeCharactersInRange(field, range, replacement);
+    }
+    bool textFieldShouldReturn(TextField& field) override { return screen_.textFieldShouldReturn(field); }
+
+private:
+    SocialScreen& screen_;  // owns this delegate
+};
+
+}  // namespace
+
+Button* SocialScreen::searchButton(int index) const { return searchButtons_[std::size_t(index)].get(); }
+
+// ---- opening and closing the tab
+
+void SocialScreen::goToTabSearch() { actionBtnTouched(*tabs_[SocialTabSearch]); }
+
+void SocialScreen::showSearchView() {
+    if (trade_) trade_->setHidden(true);
+    if (searchPanel_) {
+        searchPanel_->setHidden(false);
+        searchField_->setText("");
+        oldName_.clear();
+    } else {
+        buildSearchPanel();
+    }
+    disableMenuSearch();
+}
+
+void SocialScreen::buildSearchPanel() {
+    const Rect panel = rectOf("SOCIAL_SEARCH_RECT");
+    searchPanel_ = make<View>(panel);
+    searchPanel_->setBackgroundColor(std::nullopt);
+    const Size frame = views::imageSize("i_khung_search.png", {220, 30});
+    const Point origin{(panel.size.width - frame.width) / 2, 14};
+    searchPanel_->addSubview(views::imageView("i_khung_search.png", origin, frame));
+    // The field inset by 3 on every side of its frame, the clear button at its right end.
+    const Size clear = views::imageSize("i_delete_chat_the_gioi.png", {16, 16});
+    searchField_ = make<TextField>(Rect{origin.x + 3, origin.y + 3, frame.width - 6 - clear.width, frame.height - 6});
+    searchField_->setFont({"Windsor", 15});
+    searchField_->setTextColor(kCream);
+    searchField_->setPlaceholder(GameResources::textOf("SOCIAL_SEARCH_INPUT"));
+    searchField_->setPlaceholderColor({190, 170, 130, 255});
+    searchDelegate_ = std::make_shared<SearchFieldDelegate>(*this);
+    searchField_->setDelegate(searchDelegate_.get());
+    searchPanel_->addSubview(searchField_);
+    auto clearButton = views::imageButton("i_delete_chat_the_gioi.png", "i_delete_chat_the_gioi_click.png",
+                                          {origin.x + frame.width - 3 - clear.width, origin.y + (frame.height - clear.height) / 2},
+                                          clear);
+    clearButton->addTarget(*this, TouchUpInside, [this](Control&) { clearSearchTxt(); });
+    searchPanel_->addSubview(clearButton);
+    oldName_ = searchField_->text();
+
+    struct Spec {
+        const char* entry;
+        const char* textKey;  // nullptr: no label
+        const char* rect;     // nullptr: the whole button
+        TextAlign alignment;
+        void (SocialScreen::*action)();
+    };
+    const Spec specs[] = {
+        {"SOCIAL_SEARCH_WITH_NAME", nullptr, nullptr, TextAlign::Center, &SocialScreen::actionBtnSearchPlayer},
+        {"SOCIAL_SEARCH_GIAODICH", "SOCIAL_GIAODICH", "SOCIAL_SEARCH_LABEL_GIAODICH", TextAlign::Left,
+         &SocialScreen::actionGiaodich},
+        {"SOCIAL_SEARCH_PLAYNOW", "SOCIAL_JOINROOM", nullptr, TextAlign::Center, &SocialScreen::actionPlayWithPlayer},
+        {"SOCIAL_SEARCH_SENDMAIL", "SOCIAL_SEND_MESSAGE_LABEL", "SOCIAL_SEARCH_LABEL_SEND_MESSAGE", TextAlign::Center,
+         &SocialScreen::actionSendMessage},
+        {"SOCIAL_SEARCH_ADD_FRIEND", "SOCIAL_ADD_FRIEND_LABEL", "SOCIAL_SEARCH_LABEL_ADD_FRIEND", TextAlign::Center,
+         &SocialScreen::actionAddFriend},
+        {"SOCIAL_SEARCH_DELETE_FRIEND", "SOCIAL_DELETE_FRIEND_LABEL", "SOCIAL_SEARCH_LABEL_DELETE_FRIENG", TextAlign::Center,
+         &SocialScreen::deleteFriendClick},
+    };
+    for (std::size_t i = 0; i < std::size(specs); ++i) {
+        const Spec& spec = specs[i];
+        auto button = make<Button>();
+        GameResources::setButtonPropertiesWithResource(spec.entry, GameResources::kMainTable, *this,
+                                                       [this, action = spec.action](Control&) { (this->*action)(); },
+                                                       *button);
+        if (spec.textKey) {
+            const Rect rect = spec.rect ? rectOf(spec.rect) : Rect{{0, 0}, button->frame().size};
+            std::shared_ptr<Label> label;
+            if (spec.rect) {
+                auto lined = make<views::VKLabel>(rect);
+                lined->setLineHeight(11);
+                label = lined;
+            } else {
+                label = make<Label>(rect);
+            }
+            label->setText(GameResources::textOf(spec.textKey));
+            label->setNumberOfLines(2);
+            label->setLineBreakMode(LineBreak::WordWrap);
+            label->setFont({"Windsor", 10});
+            label->setTextColor(kCream);
+            label->setTextAlignment(spec.alignment);
+            label->setBackgroundColor(std::nullopt);
+            label->setUserInteractionEnabled(false);
+            button->addSubview(label);
+        }
+        // The buttons lie on the panel, placed in game view points.
+        Rect place = button->frame();
+        place.origin = place.origin - panel.origin;
+        button->setFrame(place);
+        searchPanel_->addSubview(button);
+        searchButtons_[i] = button;
+    }
+    addView(searchPanel_);
+}
+
+void SocialScreen::hideAllSearch() {
+    if (searchField_ && searchField_->isFirstResponder()) searchField_->resignFirstResponder();
+    if (searchPanel_) searchPanel_->setHidden(true);
+}
+
+void SocialScreen::enableMenuSearchWithFriend(bool isFriend) {
+    for (int index : {Play, Message, Trade}) {
+        searchButtons_[std::size_t(index)]->setHidden(false);
+        searchButtons_[std::size_t(index)]->setEnabled(true);
+    }
+    searchButtons_[Add]->setHidden(isFriend);
+    searchButtons_[Add]->setEnabled(!isFriend);
+    searchButtons_[Remove]->setHidden(!isFriend);
+    searchButtons_[Remove]->setEnabled(isFriend);
+}
+
+void SocialScreen::disableMenuSearch() {
+    for (int index : {Trade, Play, Message, Add, Remove}) {
+        searchButtons_[std::size_t(index)]->setHidden(true);
+        searchButtons_[std::size_t(index)]->setEnabled(false);
+    }
+}
+
+// ---- typing and searching
+
+bool SocialScreen::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+    const std::string& text = field.text();
+    const std::string before(utf8::substring(text, 0, range.location));
+    const std::string after(utf8::substring(text, range.location + range.length, std::string::npos));
+    return utf16Length(before) + utf16Length(replacement) + utf16Length(after) <= kSearchLimit;  // refused whole
+}
+
+bool SocialScreen::textFieldShouldReturn(TextField& field) {
+    field.resignFirstResponder();  // searches nothing
+    return false;
+}
+
+void SocialScreen::clearSearchTxt() { searchField_->setText(""); }
+
+void SocialScreen::actionBtnSearchPlayer() {
+    hideUserInfo();
+    const std::string name = searchField_->text();
+    if (!name.empty() && name != oldName_) {
+        GlobalService::getInstance().getPlayerByName(name);
+        if (searchField_->isFirstResponder()) searchField_->resignFirstResponder();
+    }
+    oldName_ = name;
+}
+
+void SocialScreen::onPlayerInfoWithName(const std::shared_ptr<Player>& player) {
+    // An answer without a player (not found, or cut short before its id) changes nothing.
+    if (player->IDDB() == -1 || player->IDDB() == 0) {
+        views::Toast::makeText(GameResources::textOf("SOCIAL_SEARCH_MAGE_EMPTY"), 4);
+        return;
+    }
+    if (!searchPanel_) return;
+    playerCurrentID_ = player->IDDB();
+    playerCurrentName_ = player->username();
+    if (isMe(player->IDDB())) {
+        disableMenuSearch();
+    } else {
+        // Only a confirmed friend counts; a pending request or a chat partner does not.
+        const auto& list = FriendController::getInstance().friendList();
+        enableMenuSearchWithFriend(std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+            return entry->IDDB() == player->IDDB() && entry->friendType() == FriendTypeFriend;
+        }));
+    }
+    initSearchAvatar(player->avatar(), player->IDDB());
+}
+
+void SocialScreen::initSearchAvatar(const std::string& avatarString, std::int32_t playerId) {
+    auto avatar = views::AvatarCharacter::initWithAvataString(avatarString, playerId, false);
+    avatar->setCustomPosition(GameController::getResourcePositionByKey("SOCIAL_AVATAR_POS"));
+    avatar->setScale(kAvatarScale);
+    addChild(avatar);
+    searchAvatars_.push_back(avatar);
+    showAvatar(avatar.get());
+    shadow_->setVisible(true);
+    if (isShowUserInfo_) {
+        hideUserInfo();
+    } else {
+        showUserInfo();
+    }
+    setTouches(true);
+}
+
+// ---- the player card
+
+void SocialScreen::showUserInfo() {
+    GlobalService::getInstance().getUserInfo(playerCurrentID_);
+    isShowUserInfo_ = true;  // at once, before any answer
+}
+
+void SocialScreen::socialShowUserInfo(const std::shared_ptr<Player>& player) {
+    if (card_) card_->removeFromSuperview();  // one card at a time: the newer answer wins
+    card_ = make<views::CharacterInfo>(rectOf("SOCIAL_INFO_RECT"));
+    card_->setPlayerData(*player);
+    views::glView().addSubview(card_);
+    card_->show_social();
+    isShowUserInfo_ = true;
+}
+
+void SocialScreen::socialShowUserInfoFail() {
+    isShowUserInfo_ = false;  // the next touch asks again
+    views::Toast::makeText(GameResources::textOf("SOCIAL_PLAYER_NOT_FOUND"), 4);
+}
+
+void SocialScreen::hideUserInfo() {
+    if (!card_) return;
+    card_->hide();
+    card_.reset();
+    isShowUserInfo_ = false;
+}
+
+void SocialScreen::killUserInfo() {
+    if (card_) {
+        card_->removeFromSuperview();
+        card_.reset();
+        isShowUserInfo_ = false;
+    }
+    if (trade_) {
+        trade_->removeFromSuperview();
+        trade_.reset();
+    }
+}
+
+}  // namespace tavix::social
