@@ -2,9 +2,10 @@
 // Character creation for an account without a character: a boy and a girl portrait; a tap
 // marks one and asks for confirmation, YES sends the creation with the account's name. Once the
 // server has made the character, the element choice covers the screen; its accepted answer
-// opens the main menu. Main thread.
+// opens the main menu. No world-chat banner shows over it (nor over the element choice). Main thread.
 
 #include "core/ScreenLayer.h"
+#include "core/social/ChatController.h"
 #include "handlers/LoginCallbacks.h"
 
 #include <memory>
@@ -26,7 +27,8 @@ class ChoseElementScreen;
 class CreateCharacterScreen final : public ScreenLayer,
                                     public OnCreateCharacterSuccess,
                                     public OnChoseMagicSuccess,
-                                    public ShowErrorMessage {
+                                    public ShowErrorMessage,
+                                    public QuietForWorldChat {  // no world-chat banner over it
 public:
     static constexpr std::int8_t kBoy = 1;
     static constexpr std::int8_t kGirl = 0;

@@ -10,18 +10,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 namespace tavix::views {
 
 using namespace platform;
 using namespace platform::ui;
-
-std::string fillPlaceholder(const std::string& format, const std::string& value) {
-    const auto at = format.find("%@");
-    if (at == std::string::npos) return format;
-    return format.substr(0, at) + value + format.substr(at + 2);
-}
 
 // ---- the friend request
 
@@ -138,7 +133,7 @@ void UnFriendConfirmDialog::showWithPlayerName(const std::string& name, std::int
         initButtons();
         resetBGFrame();
     }
-    mainText_->setText(fillPlaceholder(GameResources::textOf("SOCIAL_CONFIRM_DELETE_FRIEND"), name));
+    mainText_->setText(formatKey("SOCIAL_CONFIRM_DELETE_FRIEND", {name}));
     if (!isShow()) addToOpenGLView();
 }
 

@@ -85,8 +85,4 @@ private:
     std::shared_ptr<platform::ui::Button> ok_, cancel_;
 };
 
-// A text of the text tables with its one "%@" filled by `value`; the value is only ever put in,
-// never read as a format.
-std::string fillPlaceholder(const std::string& format, const std::string& value);
-
 }  // namespace tavix::views

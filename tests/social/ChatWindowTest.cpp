@@ -4,6 +4,10 @@
 
 #include "SocialFixture.h"
 
+#include "core/GameController.h"
+#include "core/Screen.h"
+#include "core/model/ItemInfo.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "social/ChatItemView.h"
@@ -36,6 +40,247 @@ TEST_F(ChatWindowTest, Gallery) {
     chat().showWithFriendId(20, "ann");
     settle();
     shot("chat-private.png");
+}
+
+
+// The window over a screen that answers nothing.
+class MenuScreen : public Screen {};
+class WaitingRoom : public Screen, public RoomChatScreen {};
+
+std::vector<Label*> toastLabels() {
+    std::vector<Label*> found;
+    for (const auto& view : views::glView().subviews())
+        if (auto* label = dynamic_cast<Label*>(view.get()); label && view->tag() == 110) found.push_back(label);
+    return found;
+}
+
+void giveSpeakers(std::int32_t count) {
+    auto speaker = std::make_shared<ItemInfo>();
+    speaker->setItemId(ChatController::kSpeakerItemId);
+    speaker->setCount(count);
+    UIController::myInfo()->itemList() = {speaker};
+}
+
+TEST_F(ChatWindowTest, TheRoomTabIsOpenOnlyInAWaitingRoomAndNeverOnAConversation) {
+    MenuScreen menu;
+    WaitingRoom room;
+    GameController::setScreen(&menu);
+    chat().showView();
+    EXPECT_FALSE(window()->mTabHH()->isEnabled());
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::World);
+    window()->mTabHH()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::World) << "a disabled tab cannot be chosen";
+
+    GameController::setScreen(&room);
+    chat().showNowChat();
+    EXPECT_TRUE(window()->mTabHH()->isEnabled());
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::Now);
+    chat().showView();
+    EXPECT_TRUE(window()->mTabHH()->isEnabled()) << "a waiting room keeps it";
+    chat().showWithFriendId(20, "ann");
+    EXPECT_FALSE(window()->mTabHH()->isEnabled()) << "not even in a waiting room";
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::Private);
+    GameController::setScreen(nullptr);
+}
+
+TEST_F(ChatWindowTest, TheInputLineKeeps160UnitsAndShowsWhatFitsOnceTypingEnds) {
+    giveSpeakers(1);
+    chat().showView();
+    auto* field = window()->mText();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(window()->mCanSend());
+    field->insertText(std::string(200, 'a'));
+    EXPECT_EQ(field->text().size(), 160u);
+    EXPECT_EQ(window()->mChatFull().size(), 160u);
+    settle();
+    EXPECT_EQ(window()->frame(), ChatManagerView::kLiftedFrame) << "above the keyboard";
+
+    field->keyDown(KeyReturn);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), std::string(50, 'a')) << "50 characters of 7 points fit 353";
+    EXPECT_EQ(window()->mChatFull().size(), 160u);
+    settle();
+    EXPECT_EQ(window()->frame(), ChatManagerView::kFrame);
+
+    chat().hideChat();
+    chat().showView();
+    EXPECT_EQ(window()->mChatFull().size(), 160u) << "a closed window keeps what was typed";
+    window()->sendTouched();
+    auto sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 111);
+    EXPECT_EQ(sent[0].readByte(), 2);
+    EXPECT_EQ(sent[0].readUTF(), std::string(160, 'a')) << "the whole line, not what the field shows";
+    EXPECT_TRUE(field->text().empty());
+    EXPECT_TRUE(window()->mChatFull().empty());
+    EXPECT_TRUE(window()->mTableData().empty()) << "the line shows when the server sends it back";
+
+    window()->sendTouched();  // nothing typed: the keyboard instead
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(takeSent().empty());
+}
+
+TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
+    store().friendList() = {entry(20, "ann", FriendTypeFriend, true)};
+    store().friendList()[0]->setRequestChatLogs(true);
+    chat().showView();
+    auto* field = window()->mText();
+    const auto type = [&](const std::string& text) {
+        field->becomeFirstResponder();
+        field->insertText(text);
+        field->keyDown(KeyReturn);
+    };
+
+    type("hello world");
+    window()->sendTouched();
+    EXPECT_TRUE(takeSent().empty()) << "no speaker, no world line";
+    ASSERT_EQ(toastLabels().size(), 1u);
+    EXPECT_EQ(toastLabels()[0]->text(), "You need a speaker to talk on the world channel.");
+    EXPECT_EQ(window()->mChatFull(), "hello world") << "the text stays";
+
+    chat().showWithFriendId(20, "ann");
+    window()->sendTouched();
+    auto sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 19);
+    EXPECT_EQ(sent[0].readByte(), 2);
+    EXPECT_EQ(sent[0].readInt(), 20);
+    EXPECT_EQ(sent[0].readUTF(), "ann");
+    EXPECT_EQ(sent[0].readUTF(), "hello world");
+    EXPECT_TRUE(window()->mChatFull().empty());
+
+    WaitingRoom room;
+    GameController::setScreen(&room);
+    chat().showNowChat();
+    type("hi room");
+    window()->sendTouched();
+    EXPECT_EQ(window()->mChatFull(), "hi room") << "no waiting room sends: the text stays";
+    std::string roomLine;
+    auto owner = std::make_shared<int>(0);
+    chat().mChatView()->setTarget(owner, [&] { roomLine = chat().mChatView()->mChatFull(); });
+    window()->sendTouched();
+    EXPECT_EQ(roomLine, "hi room");
+    EXPECT_TRUE(window()->mChatFull().empty());
+    GameController::setScreen(nullptr);
+}
+
+TEST_F(ChatWindowTest, WorldLinesAreDrawnOncePerWindowInOrder) {
+    chat().addChat(worldLine(20, "ann", "one"));
+    chat().showView();
+    chat().hideChat();
+    chat().addChat(worldLine(21, "bob", "two"));  // the window is closed: the history only
+    chat().onGlobalChat();
+    chat().addChat(worldLine(22, "cid", "three"));
+    chat().onGlobalChat();
+    EXPECT_EQ(window()->mTableData().size(), 1u);
+    chat().showView();
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : window()->mTableData()) out.push_back(line->mContent()->text());
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two", "three"}));
+
+    store().friendList() = {entry(20, "ann", FriendTypeFriend, true)};
+    chat().showWithFriendId(20, "ann");
+    chat().addChat(worldLine(23, "dan", "four"));  // shown on the private tab: into the hidden list
+    chat().onGlobalChat();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(window()->mMessageTable()->numberOfRows(), 4);
+    EXPECT_TRUE(window()->mMessageTable()->isHidden());
+
+    chat().releaseView();  // a screen change: the next window draws the history again
+    chat().showView();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two", "three", "four"}));
+}
+
+TEST_F(ChatWindowTest, AStrangerWritingJoinsTheStripOnce) {
+    store().friendList() = {entry(20, "ann", FriendTypeFriend, true)};
+    chat().showView();
+    auto* strip = window()->mFriendChat()->mFriendScroll();
+    ASSERT_EQ(strip->tabs().size(), 1u);
+    chat().onRecieveMessage(privateLine(1, 40, "eve", kMe, "me", "hi", 1700000000000));
+    chat().onRecieveMessage(privateLine(2, 40, "eve", kMe, "me", "again", 1700000001000));
+    chat().onRecieveMessage(privateLine(3, 20, "ann", kMe, "me", "yo", 1700000002000));
+    chat().onRecieveMessage(privateLine(4, kMe, "me", 41, "fay", "mine", 1700000003000));
+    ASSERT_EQ(strip->tabs().size(), 2u);
+    EXPECT_EQ(strip->tabs()[1]->mId(), 40);
+    const auto eve = store().getFriendWithId(40);
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(eve->friendType(), FriendTypeStranger);
+
+    // On the private tab, a line for the open conversation is appended.
+    store().friendList()[0]->setRequestChatLogs(true);
+    chat().showWithFriendId(20, "ann");
+    chat().onRecieveMessage(privateLine(5, 20, "ann", kMe, "me", "there?", 1700000004000));
+    chat().onRecieveMessage(privateLine(6, 40, "eve", kMe, "me", "not here", 1700000005000));
+    ASSERT_EQ(window()->mFriendChat()->shownLines().size(), 1u);
+    EXPECT_EQ(window()->mFriendChat()->shownLines()[0]->mContent()->text(), "there?");
+    EXPECT_EQ(store().getFriendWithId(40), nullptr) << "opening a conversation drops the temporary partners";
+}
+
+TEST_F(ChatWindowTest, TouchingAnotherPlayersWorldLineOpensAConversationWithWhatWasSaid) {
+    chat().addChat(worldLine(kMe, "me", "mine"));
+    chat().addChat(worldLine(40, "eve", "duel anyone?"));
+    chat().addChat(worldLine(40, "eve", "still looking"));
+    chat().showView();
+    auto lines = window()->mTableData();
+    lines[0]->touchesBegan({});
+    lines[0]->touchesEnded({});
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::World) << "my own line opens nothing";
+
+    lines[1]->touchesBegan({});
+    lines[1]->touchesEnded({});
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::Private);
+    auto eve = store().getFriendWithId(40);
+    ASSERT_NE(eve, nullptr);
+    EXPECT_TRUE(eve->tempData());
+    ASSERT_EQ(window()->mFriendChat()->shownLines().size(), 1u);
+    EXPECT_EQ(window()->mFriendChat()->shownLines()[0]->mContent()->text(), "duel anyone?");
+    EXPECT_EQ(window()->mFriendChat()->mFriendScroll()->pId(), 40);
+
+    window()->worldTouched();
+    lines[2]->touchesBegan({});
+    lines[2]->touchesEnded({});
+    ASSERT_EQ(eve->chatLogs().size(), 1u) << "the second line replaces the first";
+    EXPECT_EQ(eve->chatLogs()[0]->text(), "still looking");
+    for (const auto& request : sent()) EXPECT_NE(request, "19/1") << "no history for a partner from a world line";
+}
+
+TEST_F(ChatWindowTest, AHistoryArrivingOnThePrivateTabIsMarkedReadAndDrawn) {
+    auto ann = entry(20, "ann", FriendTypeFriend, true);
+    store().friendList() = {ann};
+    chat().showWithFriendId(20, "ann");
+    EXPECT_EQ(sent(), (std::vector<std::string>{"19/1"}));
+    takeSent();
+    ann->setRequestChatLogs(true);  // the answer, as the handler stores it
+    ann->setChatLogs({privateLine(1, 20, "ann", kMe, "me", "are you there?", 1700000000000, false)});
+    chat().responseGetHistorySuccessWithFriendId(20);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"19/6"}));
+    ASSERT_EQ(window()->mFriendChat()->shownLines().size(), 1u);
+    EXPECT_FALSE(window()->mFriendChat()->mFriendScroll()->mDisable());
+}
+
+TEST_F(ChatWindowTest, NobodyToChatWithShowsTheNoticeInsteadOfTheConversation) {
+    store().friendList() = {entry(21, "bob", FriendTypeFriend, false)};
+    chat().showView();
+    window()->privateTouched();
+    EXPECT_FALSE(window()->mNoFriendOnl()->isHidden());
+    EXPECT_EQ(window()->mNoFriendOnl()->text(), "Nobody to chat with right now.");
+    EXPECT_TRUE(window()->mFriendChat()->isHidden());
+    window()->worldTouched();
+    EXPECT_TRUE(window()->mNoFriendOnl()->isHidden());
+}
+
+TEST_F(ChatWindowTest, ATouchOnTheMarginClosesTheWindow) {
+    chat().showView();
+    settle();
+    tap({240, 200});  // inside the inner area, on no control
+    EXPECT_TRUE(window()->mShown());
+    tap({15, 160});   // the margin
+    EXPECT_FALSE(window()->mShown());
+    EXPECT_TRUE(window()->isHidden());
+    EXPECT_FALSE(chat().mChatView()->isShown());
 }
 
 }  // namespace
