@@ -1,18 +1,28 @@
 // The social screen: its frame and tabs, the friends list with requests and badges, the actions
 // on a selected row, joining a player's room, the rankings, the player search and the card, and
-// the inbox tab.
+// the inbox tab. Text metrics are fixed: 7 points a character, 17 a line.
 
 #include "SocialFixture.h"
 
 #include "core/CoreServices.h"
 #include "core/GameController.h"
+#include "core/ScreenScenes.h"
+#include "platform/engine/Touch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
+#include "social/FriendScroll.h"
+#include "social/FriendChat.h"
 #include "social/MailView.h"
+#include "social/RoomPasswordDialog.h"
 #include "social/SocialRows.h"
 #include "social/SocialScreen.h"
+#include "views/AvatarCharacter.h"
+#include "views/CharacterInfo.h"
+#include "views/FriendDialogs.h"
+#include "views/LoginLoadingView.h"
 
 namespace tavix::social::test {
 namespace {
@@ -25,11 +35,30 @@ public:
     void releaseView() override { ChatController::getInstance().releaseView(); }
 };
 
+// A screen that only shows where a kind leads.
+class PlainScreen final : public ScreenLayer {};
+
+std::shared_ptr<Player> ranked(std::int32_t id, std::string name, float winRate, std::string avatar = "1_3_13") {
+    auto player = std::make_shared<Player>();
+    player->setIDDB(id);
+    player->setUsername(std::move(name));
+    player->setAvatar(std::move(avatar));
+    player->setWinRate(winRate);
+    player->level().setLv(id % 50);
+    return player;
+}
+
 class SocialScreenTest : public SocialTest {
 protected:
     void SetUp() override {
         SocialTest::SetUp();
         CoreServices::setChatWindow(std::make_shared<ChatRelease>());
+        views::LoginLoadingView::getInstance().hideLoading();
+    }
+    void TearDown() override {
+        ScreenScenes::reset();
+        GameController::setScreen(nullptr);
+        SocialTest::TearDown();
     }
     SocialScreen& open() {
         GameController::changeScreen(SocialScreen::scene());
@@ -38,21 +67,515 @@ protected:
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
+    // The friend list answer as its handler gives it to the screen.
+    static void friendsArrive(SocialScreen& screen, FriendController::FriendList list) {
+        store().friendList() = std::move(list);
+        store().setLoadFriendsList(true);
+        screen.responseGetFriendsListSuccess();
+    }
+    // The requests sent, decoded: "command/sub-command" and the ints after it.
+    std::vector<std::string> requests(int ints = 1) {
+        std::vector<std::string> out;
+        for (auto& message : takeSent()) {
+            std::string line = std::to_string(message.commandId()) + "/" + std::to_string(message.readByte());
+            for (int i = 0; i < ints && message.available(); ++i) line += " " + std::to_string(message.readInt());
+            out.push_back(line);
+        }
+        return out;
+    }
+    static bool loading() { return views::LoginLoadingView::getInstance().getIsLoading(); }
+    static void touchAvatar(SocialScreen& screen) {
+        screen.touchesBegan({std::make_shared<Touch>(1, Point{370, 320 - 130})});
+    }
 };
+
+// ---- frame, tabs and the friends list
+
+TEST_F(SocialScreenTest, OpeningAsksOnceForOnlineMarksAndLaterTabsRebuildFromTheStore) {
+    auto& screen = open();
+    EXPECT_EQ(requests(), (std::vector<std::string>{"121/13 0"}));
+    EXPECT_EQ(GameController::getScreen(), &screen);
+    EXPECT_TRUE(screen.tabButton(SocialTabFriends)->isSelected());
+    EXPECT_EQ(screen.friendList(), nullptr) << "no list before the answer";
+
+    friendsArrive(screen, {entry(30, "cid", FriendTypeRequest, true, 12, "team up?"),
+                           entry(20, "ann", FriendTypeFriend, true, 25), entry(21, "bob", FriendTypeFriend, false, 9)});
+    auto rows = screen.friendRows();
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_NE(screen.separator(), nullptr);
+    EXPECT_LT(rows[0]->frame().minY(), screen.separator()->frame().minY()) << "the request above the separator";
+    EXPECT_LT(screen.separator()->frame().minY(), rows[1]->frame().minY());
+    EXPECT_EQ(rows[1]->entry()->name(), "ann");
+    EXPECT_EQ(rows[2]->entry()->name(), "bob");
+    EXPECT_EQ(screen.currentRow(), rows[0]) << "the first row is selected at once";
+    ASSERT_NE(screen.requestPanel(), nullptr);
+    EXPECT_FALSE(screen.requestPanel()->isHidden());
+    EXPECT_EQ(screen.requestName()->text(), "cid");
+    EXPECT_EQ(screen.requestMessage()->text(), "team up?");
+
+    screen.actionBtnTouched(*screen.tabButton(SocialTabFriends));
+    EXPECT_TRUE(requests().empty()) << "the selected tab again does nothing";
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    EXPECT_TRUE(screen.friendsPanel()->isHidden());
+    EXPECT_TRUE(screen.requestPanel()->isHidden());
+    screen.actionBtnTouched(*screen.tabButton(SocialTabFriends));
+    EXPECT_TRUE(requests().empty()) << "answered once: later openings draw the store";
+    EXPECT_EQ(screen.friendRows().size(), 3u);
+}
+
+TEST_F(SocialScreenTest, TheListShowsRequestsThenFriendsAndSaysSoWhenEmpty) {
+    auto& screen = open();
+    struct Case {
+        const char* what;
+        FriendController::FriendList list;
+        std::size_t rows;
+        bool separator, notice;
+    };
+    const Case cases[] = {
+        {"friends only: the separator first", {entry(20, "ann", FriendTypeFriend, true)}, 1, true, false},
+        {"requests only: no separator", {entry(30, "cid", FriendTypeRequest, true)}, 1, false, false},
+        {"chat partners only: no rows, no notice", {entry(40, "eve", FriendTypeStranger, true)}, 0, false, false},
+        {"nobody: the notice and the way to the search", {}, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        friendsArrive(screen, c.list);
+        EXPECT_EQ(screen.friendRows().size(), c.rows);
+        EXPECT_EQ(screen.separator() != nullptr, c.separator);
+        if (c.separator) EXPECT_LT(screen.separator()->frame().minY(), screen.friendRows()[0]->frame().minY());
+        EXPECT_EQ(!screen.noFriendNotice()->isHidden(), c.notice);
+        EXPECT_EQ(!screen.searchFriendButton()->isHidden(), c.notice);
+    }
+    EXPECT_FALSE(screen.touchesOn());
+    screen.searchFriendButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(screen.selectedTab(), SocialTabSearch);
+}
+
+TEST_F(SocialScreenTest, ARowShowsItsLevelAndAGreetingThatCrawls) {
+    auto& screen = open();
+    friendsArrive(screen, {entry(30, "cid", FriendTypeRequest, true, -1, "hello there"),
+                           entry(31, "dan", FriendTypeRequest, true, 12, "hi"), entry(32, "eli", FriendTypeRequest, true, 8),
+                           entry(20, "ann", FriendTypeFriend, true, -1), entry(21, "bob", FriendTypeFriend, false, 9)});
+    const auto rect = [](const char* key) { return GameController::getResourceRectByKey(key); };
+    const auto labels = [](View* row) {
+        std::vector<Label*> found;
+        if (auto* content = row->viewWithTag(SocialScreen::kContentTag))
+            for (const auto& view : content->subviews())
+                if (auto* label = dynamic_cast<Label*>(view.get())) found.push_back(label);
+        return found;
+    };
+    auto rows = screen.friendRows();
+    ASSERT_EQ(rows.size(), 5u);
+    screen.friendSelected(*rows[4]);  // so that the first row shows as it was built
+    struct Case {
+        const char* what;
+        const char* nameRect;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"a request without level, with a greeting", "SOCIAL_NAME_RECT_DEFAULT", {"hello there"}},
+        {"a request with level and greeting", "SOCIAL_NAME_RECT_DEFAULT", {"Level : 12", "hi"}},
+        {"a request with level only", "SOCIAL_NAME_RECT_DEFAULT", {"Level : 8"}},
+        {"a friend without level", "SOCIAL_NAME_RECT_CENTER", {}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(rows[i]->viewWithTag(SocialScreen::kNameTag)->frame(), rect(cases[i].nameRect));
+        std::vector<std::string> texts;
+        for (auto* label : labels(rows[i])) texts.push_back(label->text());
+        EXPECT_EQ(texts, cases[i].texts);
+    }
+    EXPECT_EQ(labels(rows[1])[0]->frame(), rect("SOCIAL_LEVEL_RECT_TOP")) << "the level makes room for the greeting";
+    auto* greeting = labels(rows[1])[1];
+    const float start = greeting->presentedCenter().x;
+    frames(60);
+    EXPECT_LT(greeting->presentedCenter().x, start) << "it crawls to the left";
+}
+
+TEST_F(SocialScreenTest, TheBadgesCountRequestsAndUnreadMail) {
+    auto& screen = open();
+    EXPECT_TRUE(screen.requestBadge()->isHidden());
+    EXPECT_TRUE(screen.mailBadge()->isHidden());
+    friendsArrive(screen, {entry(30, "a", FriendTypeRequest, true), entry(31, "b", FriendTypeRequest, true),
+                           entry(32, "c", FriendTypeRequest, false), entry(20, "d", FriendTypeFriend, true)});
+    EXPECT_FALSE(screen.requestBadge()->isHidden());
+    EXPECT_EQ(screen.requestNum()->text(), "3");
+    frames(3);
+    EXPECT_GT(screen.requestBadge()->presentedTransform().scaleX, 1) << "it pulses";
+    auto row = std::make_shared<MailMessage>();
+    row->setUnReadCount(1);
+    store().mailList() = {row};
+    screen.onReadMsgWithId(5);  // the inbox panel is not shown: the badge follows the store
+    EXPECT_FALSE(screen.mailBadge()->isHidden());
+    EXPECT_EQ(screen.newMailNum()->text(), "1");
+    row->setUnReadCount(0);
+    friendsArrive(screen, {entry(20, "d", FriendTypeFriend, true)});
+    EXPECT_TRUE(screen.requestBadge()->isHidden());
+    EXPECT_TRUE(screen.mailBadge()->isHidden());
+}
+
+// ---- actions on rows
+
+TEST_F(SocialScreenTest, RowsActOnTheirOwnEntryWhateverTheStoreDidSince) {
+    auto& screen = open();
+    auto bob = entry(21, "bob", FriendTypeFriend, true);
+    bob->setAvatarString("1_3_13");
+    friendsArrive(screen, {entry(30, "cid", FriendTypeRequest, true), entry(20, "ann", FriendTypeFriend, true), bob});
+    takeSent();
+    // The store loses its first two entries before the screen has redrawn.
+    auto& list = store().friendList();
+    list.erase(list.begin(), list.begin() + 2);
+    auto rows = screen.friendRows();
+    screen.friendSelected(*rows[2]);
+    EXPECT_EQ(screen.playerCurrentID(), 21);
+    screen.deleteFriendClick();
+    ASSERT_NE(screen.unfriendDialog(), nullptr);
+    EXPECT_EQ(screen.unfriendDialog()->mainText()->text(), "Remove bob from your friends?");
+
+    // A rebuild while the question shows selects the first row again; OK still removes bob.
+    friendsArrive(screen, {entry(20, "ann", FriendTypeFriend, true), entry(21, "bob", FriendTypeFriend, true)});
+    EXPECT_EQ(dynamic_cast<FriendRow*>(screen.currentRow())->entry()->name(), "ann");
+    screen.unfriendDialog()->cancelButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(requests().empty()) << "CANCEL sends nothing";
+    screen.friendSelected(*screen.friendRows()[1]);
+    screen.deleteFriendClick();
+    friendsArrive(screen, {entry(20, "ann", FriendTypeFriend, true), entry(21, "bob", FriendTypeFriend, true)});
+    screen.unfriendDialog()->okButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"121/6 21"}));
+}
+
+TEST_F(SocialScreenTest, ARequestIsAcceptedOrRefusedByItsPlayer) {
+    auto& screen = open();
+    friendsArrive(screen, {entry(30, "cid", FriendTypeRequest, true), entry(31, "dan", FriendTypeRequest, true)});
+    takeSent();
+    screen.friendRequestSelected(*screen.friendRows()[1]);
+    EXPECT_EQ(screen.requestName()->text(), "dan");
+    EXPECT_FALSE(screen.touchesOn()) << "a request shows no avatar";
+    screen.acceptClick();
+    auto sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 121);
+    EXPECT_EQ(sent[0].readByte(), 4);
+    EXPECT_EQ(sent[0].readInt(), 31);
+    EXPECT_EQ(sent[0].readUTF(), "dan");
+    screen.denyClick();
+    EXPECT_EQ(requests(), (std::vector<std::string>{"121/5 31"}));
+}
+
+TEST_F(SocialScreenTest, MessagingAFriendAsksForTheHistoryOnceAndOpensTheChat) {
+    auto& screen = open();
+    friendsArrive(screen, {entry(20, "ann", FriendTypeFriend, true)});
+    takeSent();
+    screen.sendMailClick();
+    EXPECT_EQ(requests(), (std::vector<std::string>{"19/1 20"}));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->selectedTab(), ChatManagerView::Tab::Private);
+    EXPECT_EQ(window()->mFriendChat()->mFriendScroll()->pId(), 20);
+    chat().hideChat();
+    screen.sendMailClick();
+    EXPECT_TRUE(requests().empty()) << "asked for already";
+    EXPECT_TRUE(window()->mShown());
+}
+
+// ---- joining a player's room
+
+TEST_F(SocialScreenTest, JoiningAFriendsRoomAsksForItsPasswordAndWaitsNoLongerThanItShould) {
+    auto& screen = open();
+    friendsArrive(screen, {entry(20, "ann", FriendTypeFriend, true), entry(21, "bob", FriendTypeFriend, false)});
+    takeSent();
+    screen.friendSelected(*screen.friendRows()[1]);
+    EXPECT_FALSE(screen.menuJoinRoom()->isEnabled()) << "bob is offline";
+    EXPECT_EQ(screen.menuJoinRoom()->alpha(), 0.5f);
+    screen.friendSelected(*screen.friendRows()[0]);
+    EXPECT_TRUE(screen.menuJoinRoom()->isEnabled());
+    screen.menuJoinRoom()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"104/39 20"}));
+    EXPECT_TRUE(loading());
+
+    screen.showAlertViewWithTextField("nhap pass", RoomToJoin{3, 7});
+    EXPECT_FALSE(loading()) << "the player can answer";
+    auto* password = screen.passwordDialog();
+    ASSERT_NE(password, nullptr);
+    EXPECT_TRUE(password->isShow());
+    EXPECT_TRUE(password->field()->isSecureTextEntry());
+    password->field()->setText("s3cret");
+    password->okButton()->sendActionsForControlEvents(TouchUpInside);
+    auto sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 104);
+    EXPECT_EQ(sent[0].readByte(), 0);
+    EXPECT_EQ(sent[0].readInt(), 3);
+    EXPECT_EQ(sent[0].readInt(), 7);
+    EXPECT_EQ(sent[0].readUTF(), "s3cret");
+    EXPECT_TRUE(password->field()->text().empty()) << "the password stays nowhere";
+
+    screen.showAlertViewWithTextField("", RoomToJoin{3, 8});
+    password->field()->setText("");
+    password->field()->keyDown(KeyReturn);  // Done: as OK, an empty password too
+    EXPECT_EQ(requests(2), (std::vector<std::string>{"104/0 3 8"}));
+    screen.showAlertViewWithTextField("", RoomToJoin{3, 9});
+    password->cancelButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(requests().empty()) << "CANCEL sends nothing";
+
+    screen.joinRoomWithPlayer(20);
+    screen.socialShowErrorJoinRoom("ann is not at a table");
+    EXPECT_FALSE(loading());
+    screen.joinRoomWithPlayer(kMe);
+    EXPECT_TRUE(requests(0) == std::vector<std::string>{"104/39"}) << "only the first: my own room is not asked for";
+    EXPECT_FALSE(loading());
+
+    // No answer at all: the busy overlay, which blocks every touch, goes by itself.
+    screen.joinRoomWithPlayer(20);
+    EXPECT_TRUE(loading());
+    frames(int(SocialScreen::kJoinSeconds * 60) + 2);
+    EXPECT_FALSE(loading());
+}
+
+TEST_F(SocialScreenTest, AJoinedRoomReplacesTheScreenAndLeadsBackHere) {
+    auto& screen = open();
+    screen.onChoseRoom();  // no waiting room to open: the player stays
+    EXPECT_EQ(GameController::getSocialScreen(), &screen);
+    EXPECT_FALSE(loading());
+
+    ScreenScenes::install(ScreenScenes::Kind::WaitingScreen, [] { return ScreenLayer::scene<PlainScreen>(); });
+    GameController::setBackTypeInWaiting(0);
+    GameController::setShowWinnerScreen(true);
+    screen.onChoseRoom();
+    frames(1);
+    EXPECT_EQ(GameController::getSocialScreen(), nullptr);
+    EXPECT_NE(dynamic_cast<PlainScreen*>(GameController::getScreen()), nullptr);
+    EXPECT_EQ(GameController::getBackTypeInWaiting(), 1);
+    EXPECT_FALSE(GameController::getShowWinnerScreen());
+    views::LoginLoadingView::getInstance().hideLoading();
+}
+
+// ---- rankings
+
+TEST_F(SocialScreenTest, RankingsOpenOnWinRateWithCupsAndSelectTheirFirstRow) {
+    auto& screen = open();
+    takeSent();
+    screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
+    EXPECT_EQ(requests(0), (std::vector<std::string>{"104/23"}));
+    EXPECT_TRUE(screen.rankingTab(RankingKindWinRate)->isSelected());
+
+    RankingRows rows;
+    for (int i = 0; i < 25; ++i) rows.push_back(ranked(100 + i, "p" + std::to_string(i), 90.0f - float(i)));
+    screen.getListTopUserPercent(rows);
+    auto shown = screen.rankingRows(RankingKindWinRate);
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(screen.rankingList(RankingKindWinRate)->contentSize().height, 25 * 70);
+    for (const auto& [index, cup] : std::vector<std::pair<int, const char*>>{
+             {0, "cup-vang.png"}, {1, "cup-bac.png"}, {2, "cup-dong.png"}, {3, "cup-da.png"}, {24, "cup-da.png"}})
+        EXPECT_EQ(SocialScreen::cupImage(index), cup);
+    EXPECT_EQ(screen.currentRow(), shown[0]);
+    EXPECT_EQ(screen.playerCurrentID(), 100);
+    ASSERT_NE(screen.currentAvatar(), nullptr);
+    EXPECT_TRUE(screen.currentAvatar()->isVisible());
+    EXPECT_FALSE(screen.tradeButton()->isHidden());
+    ASSERT_NE(screen.joinButton(), nullptr);
+    EXPECT_EQ(screen.joinButton()->superview(), screen.rankingList(RankingKindWinRate));
+
+    screen.actionTopTab(*screen.rankingTab(RankingKindWinRate));
+    EXPECT_TRUE(requests().empty()) << "the current sub-tab again sends nothing";
+    screen.actionTopTab(*screen.rankingTab(RankingKindLevel));
+    EXPECT_EQ(requests(0), (std::vector<std::string>{"104/23"}));
+    EXPECT_TRUE(screen.rankingList(RankingKindWinRate)->isHidden()) << "hidden at once";
+    EXPECT_EQ(screen.joinButton(), nullptr);
+    screen.getListTopUserPercent({ranked(200, "late", 1)});  // a late answer of the other ranking
+    EXPECT_TRUE(screen.rankingList(RankingKindWinRate)->isHidden());
+    EXPECT_EQ(screen.playerCurrentID(), 100) << "it selects nothing";
+
+    // One's own row: avatar, no trade; the join button does nothing. The same player again
+    // shows the avatar made before.
+    screen.getListTopUserLevel({ranked(kMe, "me", 50), ranked(100, "p0", 40)});
+    auto levelRows = screen.rankingRows(RankingKindLevel);
+    EXPECT_TRUE(screen.tradeButton()->isHidden());
+    screen.joinButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(requests().empty());
+    auto* mine = screen.currentAvatar();
+    screen.actionBtnUser(*levelRows[1]);
+    EXPECT_FALSE(screen.tradeButton()->isHidden());
+    screen.actionBtnUser(*levelRows[0]);
+    EXPECT_EQ(screen.currentAvatar(), mine);
+    screen.joinButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(requests().empty());
+    screen.actionBtnUser(*levelRows[1]);
+    screen.joinButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"104/39 100"}));
+    views::LoginLoadingView::getInstance().hideLoading();
+}
+
+TEST_F(SocialScreenTest, RankedValuesPrintInFull) {
+    auto player = ranked(1, "x", 56.25f);
+    player->setGameMoney(5'000'000'000);
+    player->setGold(7);
+    player->level().setLv(33);
+    EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : 56.25%");
+    EXPECT_EQ(SocialScreen::rankingValue(RankingKindStone, *player), "Stones : 5000000000");
+    EXPECT_EQ(SocialScreen::rankingValue(RankingKindGold, *player), "Gold : 7");
+    EXPECT_EQ(SocialScreen::rankingValue(RankingKindLevel, *player), "Level : 33");
+    player->setWinRate(0);
+    EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : 0.00%");
+}
+
+// ---- search and the card
+
+TEST_F(SocialScreenTest, TheSearchTakesFifteenUnitsAndAsksOncePerName) {
+    auto& screen = open();
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    auto* field = screen.searchField();
+    takeSent();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText(std::string(20, 'a'));
+    EXPECT_TRUE(field->text().empty()) << "a paste that does not fit is refused whole";
+    field->insertText(std::string(15, 'a'));
+    field->insertText("b");
+    EXPECT_EQ(field->text(), std::string(15, 'a')) << "the 16th is refused";
+    field->keyDown(KeyReturn);
+    EXPECT_TRUE(takeSent().empty()) << "Return searches nothing";
+
+    const auto search = [&](const std::string& name) {
+        field->setText(name);
+        screen.actionBtnSearchPlayer();
+        std::vector<std::string> names;
+        for (auto& message : takeSent()) {
+            message.readByte();
+            names.push_back(message.readUTF());
+        }
+        return names;
+    };
+    EXPECT_TRUE(search("").empty());
+    EXPECT_EQ(search("ann"), (std::vector<std::string>{"ann"}));
+    EXPECT_TRUE(search("ann").empty()) << "the same name again";
+    EXPECT_EQ(search("anne"), (std::vector<std::string>{"anne"}));
+    EXPECT_EQ(search("ann"), (std::vector<std::string>{"ann"}));
+    screen.actionBtnTouched(*screen.tabButton(SocialTabFriends));
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    takeSent();  // the friends tab asked for the online marks again
+    EXPECT_TRUE(field->text().empty());
+    EXPECT_EQ(search("ann"), (std::vector<std::string>{"ann"})) << "after reopening, asked again";
+}
+
+TEST_F(SocialScreenTest, AFoundPlayerGetsTheActionsOfTheRelationAndTheCard) {
+    auto& screen = open();
+    store().friendList() = {entry(20, "ann", FriendTypeFriend, true), entry(30, "cid", FriendTypeRequest, true)};
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    takeSent();
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(screen.searchButton(i)->isHidden()) << i;
+
+    struct Case {
+        std::int32_t id;
+        bool friendButtons, addShown, removeShown;
+    };
+    const Case cases[] = {{20, true, false, true}, {30, true, true, false}, {50, true, true, false}, {kMe, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        screen.hideUserInfo();
+        screen.onPlayerInfoWithName(ranked(c.id, "someone", 50));
+        EXPECT_EQ(screen.playerCurrentID(), c.id);
+        for (int i : {1, 2, 3}) EXPECT_EQ(!screen.searchButton(i)->isHidden(), c.friendButtons) << i;
+        EXPECT_EQ(!screen.searchButton(4)->isHidden(), c.addShown);
+        EXPECT_EQ(!screen.searchButton(5)->isHidden(), c.removeShown);
+        EXPECT_TRUE(screen.currentAvatar()->isVisible());
+        EXPECT_EQ(requests(), (std::vector<std::string>{"104/38 " + std::to_string(c.id)})) << "the card is asked for";
+        EXPECT_TRUE(screen.isShowUserInfo());
+        screen.socialShowUserInfo(ranked(c.id, "someone", 50));
+    }
+
+    auto* shown = screen.currentAvatar();
+    screen.onPlayerInfoWithName(ranked(-1, "", 0));
+    EXPECT_EQ(screen.currentAvatar(), shown) << "not found: nothing changes";
+    EXPECT_EQ(screen.playerCurrentID(), kMe);
+
+    // The card: the answer shows it; a touch on the avatar hides it, another asks again.
+    screen.socialShowUserInfo(ranked(kMe, "me", 50));
+    ASSERT_NE(screen.playerCard(), nullptr);
+    EXPECT_EQ(screen.playerCard()->superview(), &views::glView());
+    touchAvatar(screen);
+    EXPECT_EQ(screen.playerCard(), nullptr);
+    EXPECT_FALSE(screen.isShowUserInfo());
+    touchAvatar(screen);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"104/38 7"}));
+    screen.socialShowUserInfoFail();
+    EXPECT_FALSE(screen.isShowUserInfo()) << "a refused card can be asked for again";
+    touchAvatar(screen);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"104/38 7"}));
+
+    screen.enterSubView();  // a trade view over the screen
+    touchAvatar(screen);
+    EXPECT_TRUE(requests().empty());
+    screen.exitFromSubView();
+    EXPECT_EQ(GameController::getScreen(), &screen);
+
+    screen.onPlayerInfoWithName(ranked(50, "dora", 50));
+    takeSent();
+    screen.searchButton(4)->sendActionsForControlEvents(TouchUpInside);  // add as a friend
+    ASSERT_NE(screen.addFriendPopup(), nullptr);
+    EXPECT_EQ(screen.addFriendPopup()->friendId(), 50);
+    screen.searchButton(1)->sendActionsForControlEvents(TouchUpInside);  // trade
+    EXPECT_EQ(requests(), (std::vector<std::string>{"126/60 50"}));
+}
+
+// ---- the inbox tab and the way back
+
+TEST_F(SocialScreenTest, TheInboxIsAskedForOnceAndShownWhenItComes) {
+    auto& screen = open();
+    takeSent();
+    store().setOffsetInbox(0);
+    screen.actionBtnTouched(*screen.tabButton(SocialTabMail));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"19/5 0"}));
+    EXPECT_EQ(screen.mailView(), nullptr);
+    screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
+    takeSent();
+    store().setLoadMailList(true);
+    screen.onMsgInbox();  // the answer, after the player moved on
+    ASSERT_NE(screen.mailView(), nullptr);
+    EXPECT_TRUE(screen.mailView()->isShow()) << "shown wherever the player is";
+    screen.actionBtnTouched(*screen.tabButton(SocialTabMail));
+    EXPECT_TRUE(requests().empty());
+    screen.actionBtnTouched(*screen.tabButton(SocialTabFriends));
+    EXPECT_FALSE(screen.mailView()->isShow());
+}
+
+TEST_F(SocialScreenTest, BackShowsTheBusyOverlayAndOpensTheMainMenuOnTheNextTick) {
+    ScreenScenes::install(ScreenScenes::Kind::MainScreen, [] { return ScreenLayer::scene<PlainScreen>(); });
+    auto& screen = open();
+    screen.backButton()->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(loading());
+    EXPECT_EQ(GameController::getScreen(), &screen);
+    frames(2);
+    EXPECT_NE(dynamic_cast<PlainScreen*>(GameController::getScreen()), nullptr);
+    EXPECT_EQ(GameController::getSocialScreen(), nullptr);
+    for (const auto& view : views::glView().subviews())
+        EXPECT_EQ(dynamic_cast<MailView*>(view.get()), nullptr) << "nothing of the screen is left";
+    views::LoginLoadingView::getInstance().hideLoading();
+}
 
 TEST_F(SocialScreenTest, Gallery) {
     views::setTextMeasure({});
     store().friendList() = {entry(30, "cid", FriendTypeRequest, true, 12, "let us team up for the boss gate"),
                             entry(20, "ann", FriendTypeFriend, true, 25), entry(21, "bob", FriendTypeFriend, false, 9)};
-    store().friendList()[1]->setAvatarString("");
-    store().setLoadFriendsList(true);
+    store().friendList()[1]->setAvatarString("0_3_16_1_34_2_66_0_83");
     auto& screen = open();
-    screen.responseGetFriendsListSuccess();
+    friendsArrive(screen, store().friendList());
     frames(2);
     shot("social-friends.png");
     screen.friendSelected(*screen.friendRows()[1]);
     frames(2);
     shot("social-friend-selected.png");
+    screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
+    RankingRows rows;
+    for (int i = 0; i < 5; ++i) rows.push_back(ranked(100 + i, "player " + std::to_string(i), 80.5f - 7 * float(i), "0_3_16_1_34"));
+    screen.getListTopUserPercent(rows);
+    frames(2);
+    shot("social-rankings.png");
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    screen.searchField()->setText("ann");
+    screen.onPlayerInfoWithName(ranked(20, "ann", 61.5f, "0_3_16_1_34_2_66_0_83"));
+    auto card = ranked(20, "ann", 61.5f);
+    screen.socialShowUserInfo(card);
+    frames(30);
+    shot("social-search.png");
 }
 
 }  // namespace
