@@ -482,6 +482,7 @@ void SocialScreen::addMailView() {
         keepView(mailView_);
     }
     mailView_->addToOpenGLView();
+    if (mailTitle_ && !mailTitle_->isHidden()) views::glView().bringSubviewToFront(mailTitle_.get());  // readable over the panel
     mailView_->resetMailList();
 }
 
