@@ -12,6 +12,9 @@
 #include "social/FriendChat.h"
 #include "social/FriendScroll.h"
 #include "social/NowChat.h"
+#include "social/ThumbRule.h"
+
+#include <optional>
 
 namespace tavix::social::test {
 namespace {
@@ -114,6 +117,28 @@ TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButto
     EXPECT_EQ(owned->nRow(), 2) << "nothing changes before the server's answer";
     EXPECT_EQ(lineColour(kMe), (Color4B{142, 49, 18, 255}));
     EXPECT_EQ(lineColour(20), (Color4B{21, 77, 66, 255}));
+}
+
+// ---- the thumbs
+
+TEST_F(ChatListsTest, TheThumbTravelsItsTrackAndHasNoPlaceWhileNothingScrolls) {
+    struct Case {
+        float offset, content, view;
+        std::optional<float> leading;
+    };
+    const Case cases[] = {
+        {0, 300, 100, 10},      // at the top: the track's start
+        {100, 300, 100, 160},   // halfway: halfway along the track, in content coordinates
+        {200, 300, 100, 310},   // at the bottom: the track's end
+        {-30, 300, 100, -20},   // pulled past the top: held at the start
+        {260, 300, 100, 370},   // past the bottom: held at the end
+        {0, 100, 100, std::nullopt},  // as tall as the view: nothing to divide by
+        {0, 80, 100, std::nullopt},   // shorter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(thumbPosition(c.offset, 10, 110, c.content, c.view), c.leading);
+    }
 }
 
 // ---- the room tab
