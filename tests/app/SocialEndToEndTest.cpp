@@ -12,6 +12,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ResourceHost.h"
+#include "support/RequestRoad.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
@@ -35,7 +36,9 @@ using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
 using tavix::testing::launch;
 using tavix::testing::Msg;
+using tavix::testing::ints;
 using tavix::testing::regionHas;
+using tavix::testing::texts;
 using tavix::testing::waitForExit;
 using tavix::testing::waitForFile;
 
@@ -45,7 +48,6 @@ constexpr std::int32_t kAnnsLine = 501, kMyLine = 502;
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool cream(Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }
-bool darkBox(Color4B c) { return c.r < 70 && c.g < 70 && c.b < 90; }
 
 Msg friendRecord(Msg m, std::int32_t id, const char* name, std::int32_t level, std::int8_t type, const char* greeting,
                  bool online) {
@@ -236,23 +238,8 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
     // The requests, in order and field by field.
-    struct Expected {
-        int command;
-        int sub;  // -1: none
-        std::function<void(Message&)> fields;
-    };
-    const auto texts = [](std::vector<std::string> want) {
-        return [want](Message& m) {
-            for (const auto& text : want) EXPECT_EQ(m.readUTF(), text);
-        };
-    };
-    const auto ints = [](std::vector<int> want) {
-        return [want](Message& m) {
-            for (int value : want) EXPECT_EQ(m.readInt(), value);
-        };
-    };
-    const auto none = [](Message&) {};
-    const std::vector<Expected> road = {
+    const auto none = tavix::testing::noFields;
+    const std::vector<tavix::testing::ExpectedRequest> road = {
         {-36, -1, [](Message& m) { m.readData(); }},
         {16, -1, texts({"eng"})},
         {1, -1, texts({"bruna", "hunter22", "2.6.6"})},
@@ -283,16 +270,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
          }},
         {19, 7, ints({kMyLine, kAnn})},  // and deleted
     };
-    const auto requests = server_.requests();
-    ASSERT_EQ(requests.size(), road.size());
-    for (std::size_t i = 0; i < road.size(); ++i) {
-        SCOPED_TRACE("request " + std::to_string(i));
-        Message request = requests[i];
-        EXPECT_EQ(request.commandId(), road[i].command);
-        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
-        road[i].fields(request);
-        EXPECT_FALSE(request.available()) << "no field more";
-    }
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
     std::map<std::string, MutableTexture::Ptr> shots;
