@@ -10,6 +10,7 @@
 #include "net/FeedbackAccount.h"
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
+#include "standin/Lobby.h"
 
 #include <algorithm>
 #include <chrono>
@@ -260,11 +261,14 @@ void playerByName(Session& session, Message& request) {
     session.send(profile(41, *p, true));
 }
 
-// A friend's table: ann sits at a table with a password; nobody else is at one.
+// A friend's table: ann sits at the lobby's third table of the game channel, which has the
+// password "moon"; nobody else is at one.
+constexpr std::int32_t kAnnsTable = 3;
+
 void joinPlayerRoom(Session& session, Message& request) {
     const StandinPlayer* p = player(request.readInt());
     if (p && p->id == 2001) {
-        session.send(Msg(104).byte(39).i32(1).i32(3).byte(1));
+        session.send(Msg(104).byte(39).i32(lobby::kGameChannel).i32(kAnnsTable).byte(1));
         return;
     }
     session.send(Msg(104).byte(39).i32(0).i32(0).byte(0));
