@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/ScreenScenes.h"
 #include "handlers/LoginLoadingView.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Layer.h"
@@ -41,6 +42,10 @@ void WaitingRoomStandIn::leaveBoard() {
     auto& registry = ObjectRegistry::getInstance();
     registry.playerList().clear();
     registry.playerAvataList().clear();
+    if (GameController::getBackTypeInWaiting() == 1) {  // joined from the social screen: back there
+        GameController::openScreen(ScreenScenes::Kind::SocialScreen);
+        return;
+    }
     GameController::setGoToRoomByScreen(1);
     GameController::backToRoomScreen();  // this screen goes with its scene
 }

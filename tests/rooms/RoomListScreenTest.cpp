@@ -326,6 +326,18 @@ TEST_F(RoomListScreenTest, UntilTheWaitingRoomsAreThereTheTableJoinedLeadsBackTo
     }
 }
 
+TEST_F(RoomListScreenTest, ATableJoinedFromTheSocialScreenLeadsBackThere) {
+    GameController::setRoomID(kGameChannel);
+    GameController::setBoardID(3);
+    GameController::setBackTypeInWaiting(1);
+    auto* table = open<WaitingRoomStandIn>();
+    table->leaveBoard();
+    EXPECT_EQ(sent(), Lines{"leave board " + std::to_string(kGameChannel) + " 3"});
+    frames(2);
+    EXPECT_EQ(opened_, std::vector<Kind>{Kind::SocialScreen});
+    GameController::setBackTypeInWaiting(0);
+}
+
 TEST_F(RoomListScreenTest, BackLeavesTheLobbyAndOpensTheMainMenuAFrameLater) {
     auto* screen = open<RoomScreen>();
     sent();

@@ -63,7 +63,7 @@ protected:
         for (auto kind : {ScreenScenes::Kind::MainScreen, ScreenScenes::Kind::WaitingScreen,
                           ScreenScenes::Kind::WaitingBossScreen, ScreenScenes::Kind::LoginScreen,
                           ScreenScenes::Kind::MarketScreen, ScreenScenes::Kind::RoomScreen,
-                          ScreenScenes::Kind::RoomBossScreen})
+                          ScreenScenes::Kind::RoomBossScreen, ScreenScenes::Kind::SocialScreen})
             ScreenScenes::install(kind, [this, kind] {
                 opened_.push_back(kind);
                 return platform::Scene::create();
