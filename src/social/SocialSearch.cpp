@@ -90,14 +90,14 @@ void SocialScreen::buildSearchPanel() {
     searchPanel_->addSubview(clearButton);
     oldName_ = searchField_->text();
 
-    struct Spec {
+    struct Plan {
         const char* entry;
         const char* textKey;  // nullptr: no label
         const char* rect;     // nullptr: the whole button
         TextAlign alignment;
         void (SocialScreen::*action)();
     };
-    const Spec specs[] = {
+    const Plan plans[] = {
         {"SOCIAL_SEARCH_WITH_NAME", nullptr, nullptr, TextAlign::Center, &SocialScreen::actionBtnSearchPlayer},
         {"SOCIAL_SEARCH_GIAODICH", "SOCIAL_GIAODICH", "SOCIAL_SEARCH_LABEL_GIAODICH", TextAlign::Left,
          &SocialScreen::actionGiaodich},
@@ -109,28 +109,28 @@ void SocialScreen::buildSearchPanel() {
         {"SOCIAL_SEARCH_DELETE_FRIEND", "SOCIAL_DELETE_FRIEND_LABEL", "SOCIAL_SEARCH_LABEL_DELETE_FRIENG", TextAlign::Center,
          &SocialScreen::deleteFriendClick},
     };
-    for (std::size_t i = 0; i < std::size(specs); ++i) {
-        const Spec& spec = specs[i];
+    for (std::size_t i = 0; i < std::size(plans); ++i) {
+        const Plan& plan = plans[i];
         auto button = make<Button>();
-        GameResources::setButtonPropertiesWithResource(spec.entry, GameResources::kMainTable, *this,
-                                                       [this, action = spec.action](Control&) { (this->*action)(); },
+        GameResources::setButtonPropertiesWithResource(plan.entry, GameResources::kMainTable, *this,
+                                                       [this, action = plan.action](Control&) { (this->*action)(); },
                                                        *button);
-        if (spec.textKey) {
-            const Rect rect = spec.rect ? rectOf(spec.rect) : Rect{{0, 0}, button->frame().size};
+        if (plan.textKey) {
+            const Rect rect = plan.rect ? rectOf(plan.rect) : Rect{{0, 0}, button->frame().size};
             std::shared_ptr<Label> label;
-            if (spec.rect) {
+            if (plan.rect) {
                 auto lined = make<views::VKLabel>(rect);
                 lined->setLineHeight(11);
                 label = lined;
             } else {
                 label = make<Label>(rect);
             }
-            label->setText(GameResources::textOf(spec.textKey));
+            label->setText(GameResources::textOf(plan.textKey));
             label->setNumberOfLines(2);
             label->setLineBreakMode(LineBreak::WordWrap);
             label->setFont({"Windsor", 10});
             label->setTextColor(kCream);
-            label->setTextAlignment(spec.alignment);
+            label->setTextAlignment(plan.alignment);
             label->setBackgroundColor(std::nullopt);
             label->setUserInteractionEnabled(false);
             button->addSubview(label);
