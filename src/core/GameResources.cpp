@@ -9,6 +9,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Settings.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ Tables& tables() {
     static Tables instance;
     return instance;
 }
+
+std::atomic<bool> spellCharactersLoaded{false};
 
 // The named bundle table, read on first use; none when the file does not exist.
 std::shared_ptr<const PlistValue> table(std::string_view name) {
@@ -130,7 +133,12 @@ bool GameResources::isVietNamLocale() {
 
 bool GameResources::flatformIsIphone() { return UIDeviceHardware::isPhone(); }
 
+bool GameResources::isLoadSpellCharacter() { return spellCharactersLoaded.load(); }
+
+void GameResources::setIsLoadSpellCharacter(bool loaded) { spellCharactersLoaded.store(loaded); }
+
 void GameResources::reset() {
+    spellCharactersLoaded.store(false);
     auto& t = tables();
     std::lock_guard lock(t.mutex);
     t.byName.clear();

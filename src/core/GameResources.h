@@ -111,10 +111,15 @@ public:
     static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);
     static bool isVietNamLocale();     // the SIM's mobile country code is "452"; NO without a SIM
     static bool flatformIsIphone();    // the device counts as a phone
+    // Whether the sprites of the battle's spell characters are loaded. The battle sets it once it
+    // has loaded them; emptying the engine's caches before a battle clears it, so the next
+    // battle loads them again.
+    static bool isLoadSpellCharacter();
+    static void setIsLoadSpellCharacter(bool loaded);
     static void addSpriteForWaitingScr() {}
     static void removeSpriteFrameForWaiting() {}
 
-    static void reset();               // tests: forget the tables read so far
+    static void reset();               // tests: forget the tables read so far (and the flag above)
 };
 
 }  // namespace tavix

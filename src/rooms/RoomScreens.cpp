@@ -1,17 +1,21 @@
 #include "rooms/RoomScreens.h"
 
 #include "core/ScreenScenes.h"
+#include "rooms/BattleStandIn.h"
 #include "rooms/RoomBossScreen.h"
 #include "rooms/RoomScreen.h"
-#include "rooms/WaitingRoomStandIn.h"
+#include "rooms/WaitingBossScreen.h"
+#include "rooms/WaitingScreen.h"
 
 namespace tavix::rooms {
 
 void RoomScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::RoomScreen, RoomScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::RoomBossScreen, RoomBossScreen::scene);
-    for (auto kind : {ScreenScenes::Kind::WaitingScreen, ScreenScenes::Kind::WaitingBossScreen})
-        if (!ScreenScenes::has(kind)) ScreenScenes::install(kind, WaitingRoomStandIn::scene);
+    ScreenScenes::install(ScreenScenes::Kind::WaitingScreen, WaitingScreen::scene);
+    ScreenScenes::install(ScreenScenes::Kind::WaitingBossScreen, WaitingBossScreen::scene);
+    if (!ScreenScenes::has(ScreenScenes::Kind::BatleScreen))
+        ScreenScenes::install(ScreenScenes::Kind::BatleScreen, BattleStandIn::scene);
 }
 
 }  // namespace tavix::rooms

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up of the rooms subsystem: the makers of its screen kinds (the two room lists) and,
-// until the waiting rooms are there, their stand-in (the table's name and a way back) where no
+// Start-up of the rooms subsystem: the makers of its screen kinds (the two room lists and the
+// two waiting rooms) and, until the battle screen is there, a stand-in for the battle where no
 // maker is installed. Main thread, once, before the first screen is made.
 
 namespace tavix::rooms {

@@ -6,21 +6,37 @@
 
 namespace tavix::rooms {
 
-std::int32_t leadingInteger(std::string_view text) {
+namespace {
+
+// The lenient read up to `limit` (the largest magnitude kept; a negative number may reach it
+// whole, a positive one stops one below).
+std::int64_t leading(std::string_view text, std::uint64_t limit) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r' ||
                                 text[at] == '\v' || text[at] == '\f'))
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + (text[at] - '0');
-        if (value > kLimit) value = kLimit;  // stays at the limit whatever digits follow
+        const auto digit = std::uint64_t(text[at] - '0');
+        // Stays at the limit whatever digits follow, and never overflows on the way.
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }
-    if (negative) return static_cast<std::int32_t>(-value);
-    return static_cast<std::int32_t>(value == kLimit ? kLimit - 1 : value);
+    if (negative) return value == limit ? -std::int64_t(limit - 1) - 1 : -std::int64_t(value);
+    return std::int64_t(value == limit ? limit - 1 : value);
+}
+
+}  // namespace
+
+std::int32_t leadingInteger(std::string_view text) {
+    constexpr std::uint64_t kLimit = std::uint64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    return static_cast<std::int32_t>(leading(text, kLimit));
+}
+
+std::int64_t leadingInteger64(std::string_view text) {
+    constexpr std::uint64_t kLimit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + 1;
+    return leading(text, kLimit);
 }
 
 bool acceptsChange(std::size_t length, std::size_t replaced, std::size_t limit) {

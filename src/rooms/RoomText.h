@@ -13,6 +13,9 @@ namespace tavix::rooms {
 // the digits up to the first other character; no digits read as 0. Beyond the 32-bit range
 // the number stops at its limit instead of wrapping.
 std::int32_t leadingInteger(std::string_view text);
+// The same read into 64 bits, stopping at the 64-bit limits; a typed amount that must not wrap
+// is read this way and then checked against its own range.
+std::int64_t leadingInteger64(std::string_view text);
 
 // Whether a field holding `length` characters takes a change that replaces `replaced` of them:
 // always when it replaces some (deleting, overwriting a selection), else only below `limit`.

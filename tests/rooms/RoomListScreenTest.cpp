@@ -15,7 +15,6 @@
 #include "rooms/RoomScreen.h"
 #include "rooms/RoomScrollView.h"
 #include "rooms/RoomView.h"
-#include "rooms/WaitingRoomStandIn.h"
 #include "support/ScriptedGameServer.h"
 #include "views/FeedbackView.h"
 #include "views/TextControls.h"
@@ -305,37 +304,6 @@ TEST_F(RoomListScreenTest, AJoinTheServerAcceptsOpensTheWaitingRoomOfTheChannel)
     frames(2);
     EXPECT_EQ(opened_, std::vector<Kind>{Kind::WaitingScreen});
     EXPECT_NE(GameController::getScreen(), screen);
-}
-
-TEST_F(RoomListScreenTest, UntilTheWaitingRoomsAreThereTheTableJoinedLeadsBackToItsList) {
-    const struct {
-        int channel;
-        Kind list;
-    } cases[] = {{kGameChannel, Kind::RoomScreen}, {kBossChannel, Kind::RoomBossScreen}};
-    for (const auto& c : cases) {
-        opened_.clear();
-        GameController::setRoomID(c.channel);
-        GameController::setBoardID(4);
-        GameController::setGoToRoomByScreen(0);
-        auto* table = open<WaitingRoomStandIn>();
-        table->leaveBoard();
-        EXPECT_EQ(sent(), Lines{"leave board " + std::to_string(c.channel) + " 4"});
-        EXPECT_EQ(GameController::getGoToRoomByScreen(), 1) << "the list shows at once, without the pop-up";
-        frames(2);
-        EXPECT_EQ(opened_, std::vector<Kind>{c.list});
-    }
-}
-
-TEST_F(RoomListScreenTest, ATableJoinedFromTheSocialScreenLeadsBackThere) {
-    GameController::setRoomID(kGameChannel);
-    GameController::setBoardID(3);
-    GameController::setBackTypeInWaiting(1);
-    auto* table = open<WaitingRoomStandIn>();
-    table->leaveBoard();
-    EXPECT_EQ(sent(), Lines{"leave board " + std::to_string(kGameChannel) + " 3"});
-    frames(2);
-    EXPECT_EQ(opened_, std::vector<Kind>{Kind::SocialScreen});
-    GameController::setBackTypeInWaiting(0);
 }
 
 TEST_F(RoomListScreenTest, BackLeavesTheLobbyAndOpensTheMainMenuAFrameLater) {

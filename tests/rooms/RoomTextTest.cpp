@@ -28,6 +28,22 @@ TEST(RoomTextTest, ATypedTableNumberReadsItsLeadingDigitsAndStopsAtThe32BitLimit
     for (const auto& c : cases) EXPECT_EQ(leadingInteger(c.typed), c.board) << '"' << c.typed << '"';
 }
 
+TEST(RoomTextTest, ATypedAmountReadsTheSameWayIntoSixtyFourBitsWithoutWrapping) {
+    const struct {
+        const char* typed;
+        std::int64_t amount;
+    } cases[] = {
+        {" +25abc", 25},
+        {"2147483648", 2147483648},  // past the 32-bit limit: kept, for its caller to refuse
+        {"-7", -7},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"99999999999999999999999", std::numeric_limits<std::int64_t>::max()},
+        {"-99999999999999999999999", std::numeric_limits<std::int64_t>::min()},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leadingInteger64(c.typed), c.amount) << '"' << c.typed << '"';
+}
+
 TEST(RoomTextTest, AFieldAtItsLimitTakesNoMoreTypingButAlwaysTakesDeletingAndOverwriting) {
     EXPECT_TRUE(acceptsChange(14, 0, 15));   // the fifteenth character
     EXPECT_FALSE(acceptsChange(15, 0, 15));  // the sixteenth

@@ -1,12 +1,15 @@
 // Pieces of the room screens: the quick-play panels, room cards, thumbnail frames, lamps,
-// scroll tracks, input bars, money plates and fields, seat buttons and the centre button.
+// scroll tracks, input bars, money plates and fields, seat buttons, the centre button and the
+// waiting room's ground.
 
 #include "Glyphs.h"
 #include "Manifest.h"
 #include "Style.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace artgen {
 namespace {
@@ -210,6 +213,62 @@ const RegisterStyle ornament("ornament", [](Canvas& c, const Entry& e) {
     c.fill(grow(all, 2), rgb(70, 40, 10));
     c.fill(all, vertical(rgb(255, 244, 180), rgb(210, 140, 40), 0, h));
     c.fill(circle(w / 2, h / 2, h * 0.12f), rgb(200, 40, 40));
+});
+
+// The ground the waiting room's figures stand on, over the map behind the table: a gently
+// rolling turf edge over packed earth, transparent above it. The left and the right half each
+// have their colour (the two teams' camps), blended in the middle; pebbles and tufts are strewn
+// over it, the same on every run ("seed"). With "cracks" the ground is split by dark cracks.
+const RegisterStyle ground("ground", [](Canvas& c, const Entry& e) {
+    const float w = float(c.width()), h = float(c.height());
+    const Color left = e.colour("left", rgb(92, 112, 58)), right = e.colour("right", rgb(212, 184, 128));
+    const Color edge = e.colour("edge", rgb(96, 156, 62));
+    Random rnd(unsigned(e.number("seed", 5)));
+    const float line = h * 0.22f;
+    std::vector<Point> top;
+    for (int i = 0; i <= 48; ++i) {
+        const float x = w * float(i) / 48;
+        top.emplace_back(x, line + std::sin(x / w * kPi * 3) * h * 0.035f + rnd.range(-1, 1) * h * 0.012f);
+    }
+    std::vector<Point> outline = top;
+    outline.emplace_back(w, h);
+    outline.emplace_back(0, h);
+    const Shape earth = polygon(outline);
+    c.fill(earth, Paint([=](float x, float y, float) {
+        const float t = std::clamp((x / w - 0.42f) / 0.16f, 0.0f, 1.0f);
+        const Color base = mix(left, right, t * t * (3 - 2 * t));
+        return mix(lighten(base, 0.08f), darken(base, 0.3f), std::clamp((y - line) / (h - line), 0.0f, 1.0f));
+    }));
+    // Strata and pebbles.
+    for (int i = 0; i < 3; ++i) {
+        const float y = line + (h - line) * (0.35f + 0.2f * float(i));
+        c.fill(rrect(0, y, w, std::max(1.0f, h * 0.01f), 0), rgb(0, 0, 0, 28));
+    }
+    for (int i = 0; i < 46; ++i) {
+        const float x = rnd.range(0, w), y = rnd.range(line + h * 0.12f, h * 0.96f), r = rnd.range(0.012f, 0.03f) * h;
+        c.fill(ellipse(x, y, r * 1.4f, r), rgb(60, 44, 30, 110));
+        c.fill(ellipse(x - r * 0.3f, y - r * 0.3f, r * 0.6f, r * 0.4f), rgb(255, 250, 230, 70));
+    }
+    if (e.flag("cracks")) {
+        for (int i = 0; i < 7; ++i) {
+            float x = rnd.range(0.05f, 0.95f) * w, y = line + h * 0.1f;
+            for (int k = 0; k < 4; ++k) {
+                const float nx = x + rnd.range(-1, 1) * h * 0.1f, ny = y + h * 0.15f;
+                c.fill(capsule(x, y, nx, ny, h * 0.012f * float(4 - k) / 4 + 0.5f), rgb(40, 30, 26, 170));
+                x = nx;
+                y = ny;
+            }
+        }
+    }
+    // The turf along the edge, with tufts standing up from it.
+    c.fill(stroke(top, h * 0.07f, 2), vertical(lighten(edge, 0.2f), darken(edge, 0.25f), line - h * 0.04f, line + h * 0.04f));
+    for (std::size_t i = 1; i + 1 < top.size(); i += 2) {
+        const auto [x, y] = top[i];
+        const float s = h * rnd.range(0.05f, 0.09f);
+        c.fill(polygon({{x - s * 0.5f, y}, {x - s * 0.1f, y - s}, {x + s * 0.1f, y - s * 0.2f}, {x + s * 0.35f, y - s * 0.8f},
+                        {x + s * 0.55f, y}}),
+               darken(edge, 0.1f));
+    }
 });
 
 }  // namespace
