@@ -21,6 +21,8 @@ namespace {
 const Font kCaptionFont{"Windsor", 9};
 const Font kFieldFont{"Windsor", 13};
 constexpr float kStateWidth = 170;  // the seat state's caption beside the seat button
+constexpr float kStateFontSize = 11;
+constexpr Color4B kInk{90, 52, 24, 255};
 
 }  // namespace
 
@@ -54,8 +56,9 @@ void RoomSettingView::initAllButtonWithSlot(int slot) {
     fourSlotBtn_->setHidden(slot != 4);
     addSubview(fourSlotBtn_);
 
+    // The caption lies on the paper itself: in ink, where gold would not read.
     auto state = views::gameLabel(Rect(kStateAt.x, kStateAt.y, kStateWidth, twoSlotBtn_->frame().size.height),
-                                  GameResources::textOf("STATE_CHOOSE"), kCaptionFont.size, views::kGold);
+                                  GameResources::textOf("STATE_CHOOSE"), kStateFontSize, kInk);
     state->setTextAlignment(TextAlign::Left);
     addSubview(state);
 }

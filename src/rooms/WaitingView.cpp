@@ -6,6 +6,8 @@
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
+
 namespace tavix::rooms {
 
 using namespace platform;
@@ -17,6 +19,8 @@ constexpr Size kIconFallback{40, 40};
 constexpr Color4B kMapNameColour{237, 141, 45, 255};
 constexpr Color4B kRoomIdColour{45, 160, 170, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr float kBetAmountWidth = 80;
+constexpr float kMapTitleInset = 10;
 
 std::shared_ptr<Label> label(const Rect& frame, float size, Color4B colour, TextAlign align) {
     auto made = make<Label>(frame);
@@ -49,7 +53,9 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
         initBetButton();
         betMoney_ = label(Rect(), 10, kWhite, TextAlign::Left);
         const Rect bet = roomBetMoney_->frame();
-        betMoney_->setFrame(Rect(bet.minX() + 50, bet.minY(), bet.size.width - 50, bet.size.height));
+        // The amount starts 50 points into the bet button, beyond its currency icon; it has room
+        // for a long amount even where the button is narrower than that.
+        betMoney_->setFrame(Rect(bet.minX() + 50, bet.minY(), std::max(bet.size.width - 50, kBetAmountWidth), bet.size.height));
         betMoney_->setText(std::to_string(GameController::getBetMoney()));
         addSubview(betMoney_);
         betTypeIcon_ = make<ImageView>(Rect(bet.minX() + 35, bet.minY(), 0, 0));  // empty until the bet is drawn
@@ -64,7 +70,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
     addSubview(roomIdLabel_);
 
     const Image still = views::picture(kMapFrame);
-    mBgBtn_ = views::imageView(kMapFrame, kMapAt, {110, 40});
+    mBgBtn_ = views::imageView(kMapFrame, kMapAt, {130, 40});
     mBgBtn_->setAnimationImages({still, views::picture(kMapFrameLit)});
     mBgBtn_->setAnimationDuration(kMapFrameSeconds);
     mBgBtn_->startAnimating();
@@ -73,6 +79,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
     roomNameBG_->setTitle(kRandomMap);
     roomNameBG_->setTitleFont({"Windsor", 14});
     roomNameBG_->setTitleColor(kMapNameColour);
+    roomNameBG_->setTitleOffset({kMapTitleInset, 0});  // clear of the map sign at the frame's left
     roomNameBG_->addTarget(*this, TouchUpInside, [this](Control&) { perform(choseMapAction_); });
     addSubview(roomNameBG_);
 }
