@@ -101,7 +101,7 @@ TEST_F(StandinLobbyTest, JoinsAreRefusedForABattleAFullTableOrAWrongPasswordAndT
     EXPECT_EQ(refusal(ask(join(lobby::kGameChannel, 77, ""))), "Table 77 is not open.");
 
     auto answers = ask(join(lobby::kGameChannel, locked, lobby::kTablePassword));
-    ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/0"});
+    ASSERT_EQ(kinds(answers), (std::vector<std::string>{"104/0", "104/18"})) << "the table, then its teams";
     Message message = Message::fromRawData(std::span<const std::uint8_t>(answers[0].plaintext()));
     message.readByte();
     const JoinedBoard board = room_messages::readJoinBoard(message);
@@ -118,7 +118,7 @@ TEST_F(StandinLobbyTest, JoinsAreRefusedForABattleAFullTableOrAWrongPasswordAndT
 
 TEST_F(StandinLobbyTest, TheGameChannelSeatsTheMakerOfATableAndTheBossChannelWaitsForItsJoin) {
     EXPECT_EQ(kinds(ask(Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf("moon"))),
-              (std::vector<std::string>{"104/32", "104/0"}));
+              (std::vector<std::string>{"104/32", "104/0", "104/18"}));
     EXPECT_EQ(kinds(ask(Msg(104).byte(10).i32(lobby::kGameChannel).i32(7).utf("sun"))),
               std::vector<std::string>{"104/10"});
     const auto made = list(lobby::kGameChannel).rooms.back();
@@ -129,7 +129,7 @@ TEST_F(StandinLobbyTest, TheGameChannelSeatsTheMakerOfATableAndTheBossChannelWai
     ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/32"});
     answers[0].readByte();
     const int table = answers[0].readInt();
-    EXPECT_EQ(kinds(ask(join(lobby::kBossChannel, table, ""))), std::vector<std::string>{"104/0"});
+    EXPECT_EQ(kinds(ask(join(lobby::kBossChannel, table, ""))), (std::vector<std::string>{"104/0", "104/18"}));
     // Left alone, a table the player made goes.
     ask(Msg(104).byte(47));
     for (const auto& room : list(lobby::kBossChannel).rooms) EXPECT_NE(room.roomID(), table);
@@ -137,7 +137,7 @@ TEST_F(StandinLobbyTest, TheGameChannelSeatsTheMakerOfATableAndTheBossChannelWai
 
 TEST_F(StandinLobbyTest, QuickPlaySeatsThePlayerAtAnOpenTable) {
     auto answers = ask(Msg(104).byte(37).i32(lobby::kGameChannel));
-    ASSERT_EQ(kinds(answers), std::vector<std::string>{"104/0"});
+    ASSERT_EQ(kinds(answers), (std::vector<std::string>{"104/0", "104/18"}));
 }
 
 TEST_F(StandinLobbyTest, ARefreshAMomentAfterTheListBringsAnInvitationInTurnWithAndWithoutPassword) {

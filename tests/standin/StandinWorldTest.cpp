@@ -2,6 +2,7 @@
 // wrong password and keep what a sign-up made, with no password in its file.
 
 #include "standin/Accounts.h"
+#include "standin/Characters.h"
 #include "standin/World.h"
 #include "support/TempRoot.h"
 
@@ -157,7 +158,10 @@ TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsAr
     EXPECT_EQ(own.readInt(), 1001);
     EXPECT_EQ(own.readInt(), 0);  // the girl made first
     EXPECT_EQ(own.readUTF(), "tavix");
-    EXPECT_EQ(own.readInt(), 1);  // level 1
+    EXPECT_EQ(own.readInt(), characters::kStartLevel);  // at the boss gate's level
+    for (int i = 0; i < 2 + 12; ++i) i < 2 ? (void)own.readLong() : (void)own.readInt();  // money, stats, extras
+    own.readInt();
+    EXPECT_EQ(own.readInt(), characters::kPassportItemId) << "with a boss passport";
     EXPECT_TRUE(ask(Msg(104).byte(27).i32(5)).empty()) << "nobody else's character";
 
     // The offered stone is granted once; a gift never offered is refused.

@@ -51,9 +51,12 @@ Msg mapList(std::int32_t kind, const std::vector<MapEntry>& maps) {
     return m;
 }
 
-Msg chosenMap(std::int32_t channel, std::int32_t number, const MapEntry& map, std::int32_t width, std::int32_t height) {
+Msg chosenMap(std::int32_t channel, std::int32_t number, const MapEntry& map, std::int32_t width, std::int32_t height,
+              const std::vector<Layer>& layers) {
     Msg m(104);
-    m.byte(26).i32(channel).i32(number).i32(map.id).utf(map.name).i32(width).i32(height).i32(map.level).byte(0);
+    m.byte(26).i32(channel).i32(number).i32(map.id).utf(map.name).i32(width).i32(height).i32(map.level)
+        .byte(std::int8_t(layers.size()));
+    for (const auto& layer : layers) m.i32(layer.id).i32(layer.x).i32(layer.y).i32(layer.z);
     return m;
 }
 

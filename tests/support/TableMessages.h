@@ -47,9 +47,12 @@ struct MapEntry {
     std::int32_t level = 0;
 };
 Msg mapList(std::int32_t kind, const std::vector<MapEntry>& maps);  // 104/25: 0 normal, 1 boss
-// 104/26: the table's new map, without layers.
+// 104/26: the table's new map with its layers (a picture id, its place and depth).
+struct Layer {
+    std::int32_t id = 0, x = 0, y = 0, z = 0;
+};
 Msg chosenMap(std::int32_t channel, std::int32_t number, const MapEntry& map, std::int32_t width = 1400,
-              std::int32_t height = 800);
+              std::int32_t height = 800, const std::vector<Layer>& layers = {});
 Msg roomName(bool accepted, const std::string& name);           // 104/40
 Msg seatCount(bool accepted, std::int32_t seats);               // 104/7
 Msg password(bool accepted, const std::string& password);       // 104/10

@@ -47,6 +47,14 @@ Msg ownCharacter(const Character& c) {
     return m;
 }
 
+Msg& withOwnedStone(Msg& m, std::int32_t inventoryId, std::int32_t itemId, const std::string& name, std::int32_t count) {
+    m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(2).i32(0).i32(0).boolean(false);
+    for (int i = 0; i < 6; ++i) m.i32(0);  // stats
+    m.i32(0).i32(0).i32(0);                 // level needed, cost, strengthened
+    for (int i = 0; i < 6; ++i) m.i32(0);  // extras
+    return m.i32(count).i32(itemId);        // count, original id
+}
+
 Msg friendList(const std::vector<Friend>& friends) {
     Msg m(121);
     m.byte(1);

@@ -40,6 +40,9 @@ struct Character {
     std::int64_t gold = 0, stone = 0;
 };
 Msg ownCharacter(const Character& character);  // 104/27, without items
+// One owned magic stone (a card, a passport) appended to the own character's items.
+Msg& withOwnedStone(Msg& character, std::int32_t inventoryId, std::int32_t itemId, const std::string& name,
+                    std::int32_t count);
 
 struct Friend {
     std::int32_t id = 0;

@@ -2,6 +2,8 @@
 
 #include "support/TownMessages.h"
 
+#include <algorithm>
+
 namespace tavix::standin {
 namespace {
 
@@ -26,7 +28,7 @@ void createCharacter(Session& session, Message& request) {
         session.send(Msg(21).byte(2).utf("This account has a character already."));
         return;
     }
-    character(*account) = {{"gender", gender == 0 ? 0 : 1}, {"element", 0}, {"level", 1}};
+    character(*account) = {{"gender", gender == 0 ? 0 : 1}, {"element", 0}, {"level", characters::kStartLevel}};
     accounts::save();
     session.send(Msg(21).byte(1));  // the client asks for the game type next
 }
@@ -55,8 +57,10 @@ void ownCharacter(Session& session, Message& request) {
     Account* account = accounts::of(session);
     const std::int32_t id = request.readInt();
     if (!account || id != account->id) return;  // the stand-in shows no one else's character
-    session.send(town::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
-                                     characters::level(*account), account->gold, account->stone}));
+    Msg own = town::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
+                                  characters::level(*account), account->gold, account->stone});
+    session.send(town::withOwnedStone(own, account->id * 100 + characters::kPassportItemId, characters::kPassportItemId,
+                                      "Boss passport", 1));
 }
 
 void chooseGift(Session& session, Message& request) {
@@ -107,8 +111,10 @@ bool exists(const Account& account) {
 }
 
 std::int32_t level(const Account& account) {
+    // Characters made before the start level rose stand there too.
     const auto found = account.areas.find("character");
-    return found != account.areas.end() && found->is_object() ? found->value("level", 1) : 1;
+    const std::int32_t stored = found != account.areas.end() && found->is_object() ? found->value("level", 1) : 1;
+    return std::max(stored, kStartLevel);
 }
 
 }  // namespace characters

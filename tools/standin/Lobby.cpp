@@ -2,6 +2,7 @@
 
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
+#include "support/TableMessages.h"
 
 #include <algorithm>
 #include <map>
@@ -21,34 +22,9 @@ constexpr std::int8_t kCreateRoom = 32;
 constexpr std::int8_t kQuickJoin = 37;
 constexpr std::int8_t kInviteJoinRoom = 44;
 constexpr std::int8_t kLeaveLobby = 47;
-constexpr std::int32_t kNoPlayer = -1;
-constexpr std::int32_t kPassportItemId = 223;
 constexpr auto kRefreshGap = std::chrono::milliseconds(1000);
 
-// Someone at a table: a player of the world (id 9001 and up) or a logged-in account.
-struct Seat {
-    std::int32_t id = kNoPlayer;
-    std::string name;
-    std::int64_t stone = 0;
-    std::int8_t gender = 1;
-    std::string avatar = "1";
-    std::int32_t level = 1;
-    bool ready = false;
-};
-
-struct Table {
-    std::int32_t number = 0;
-    std::string name;
-    std::string password;
-    std::int32_t seats = 4;
-    std::int32_t mapId = 1;
-    bool playing = false;
-    std::int8_t betType = 0;  // 1 gold, 0 stone
-    std::int32_t betMoney = 0;
-    std::int32_t ownerId = kNoPlayer;
-    std::vector<Seat> players;
-    bool madeByPlayer = false;  // goes when its last player leaves
-};
+namespace table = testing::table;
 
 struct Visit {
     std::optional<steady_clock::time_point> lastList;  // of this visit of the channel
@@ -63,22 +39,33 @@ Clock& clock() {
 }
 steady_clock::time_point now() { return clock() ? clock()() : steady_clock::now(); }
 
-Seat worldPlayer(std::int32_t id, const char* name, std::int32_t level, std::int8_t gender) {
-    return {id, name, 1500 + 100 * std::int64_t{level}, gender, gender == 1 ? "1" : "0", level, id % 2 == 0};
+Seat worldPlayer(std::int32_t id, const char* name, std::int32_t level, const char* look) {
+    Seat seat;
+    seat.id = id;
+    seat.name = name;
+    seat.stone = 1500 + 100 * std::int64_t{level};
+    seat.gold = 20 + 5 * std::int64_t{level};
+    seat.avatar = look;
+    seat.gender = look[0] == '1' ? 1 : 0;
+    seat.level = level;
+    seat.ready = id % 2 == 0;
+    return seat;
 }
 
 std::vector<Table> seededTables(std::int32_t channel) {
-    const Seat bao = worldPlayer(9001, "Bao", 3, 1), linh = worldPlayer(9002, "Linh", 5, 0),
-               mira = worldPlayer(9003, "Mira", 12, 0), tuan = worldPlayer(9004, "Tuan", 8, 1),
-               an = worldPlayer(9005, "An", 6, 1), vy = worldPlayer(9006, "Vy", 9, 0);
-    const auto table = [](std::int32_t number, const char* name, std::int32_t seats, std::int32_t mapId,
-                          std::vector<Seat> players) {
+    const Seat bao = worldPlayer(9001, "Bao", 3, "1_1_35_3_13_0_82"), linh = worldPlayer(9002, "Linh", 5, "0_1_34_3_14"),
+               mira = worldPlayer(9003, "Mira", 12, "0_1_42_2_62_0_85"), tuan = worldPlayer(9004, "Tuan", 8, "1_1_39_2_67"),
+               an = worldPlayer(9005, "An", 6, "1_1_43_3_19_0_87"), vy = worldPlayer(9006, "Vy", 9, "0_1_38_3_16_2_64");
+    const auto table = [channel](std::int32_t number, const char* name, std::int32_t seats, std::int32_t mapId,
+                                 std::vector<Seat> players) {
         Table t;
         t.number = number;
         t.name = name;
         t.seats = seats;
         t.mapId = mapId;
         t.ownerId = players.empty() ? kNoPlayer : players.front().id;
+        // Seated in turn in the two teams (a boss table has one).
+        for (std::size_t i = 0; i < players.size(); ++i) players[i].team = channel == kBossChannel ? 0 : std::int8_t(i % 2);
         t.players = std::move(players);
         return t;
     };
@@ -92,16 +79,16 @@ std::vector<Table> seededTables(std::int32_t channel) {
         return tables;
     }
     tables.push_back(table(1, "Sunrise Duel", 4, 1, {bao, linh}));
-    tables.push_back(table(2, "Ember Arena", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, 1)}));
+    tables.push_back(table(2, "Ember Arena", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, "1_1_41_2_61_0_89")}));
     tables.back().playing = true;
     tables.push_back(table(3, "Moon Court", 4, 3, {mira}));
     tables.back().password = kTablePassword;
-    tables.push_back(table(4, "Gold Rush", 4, 2, {worldPlayer(9008, "Hoa", 10, 0), worldPlayer(9009, "Minh", 4, 1)}));
+    tables.push_back(table(4, "Gold Rush", 4, 2, {worldPlayer(9008, "Hoa", 10, "0_1_44_3_22"), worldPlayer(9009, "Minh", 4, "1_1_33_3_15")}));
     tables.back().betType = 1;
     tables.back().betMoney = 500;
-    tables.push_back(table(5, "Stone Wager", 2, 5, {worldPlayer(9010, "Lan", 2, 0)}));
+    tables.push_back(table(5, "Stone Wager", 2, 5, {worldPlayer(9010, "Lan", 2, "0_1_36_3_20")}));
     tables.back().betMoney = 300;
-    tables.push_back(table(6, "Full House", 2, 6, {worldPlayer(9011, "Duc", 11, 1), worldPlayer(9012, "Thu", 6, 0)}));
+    tables.push_back(table(6, "Full House", 2, 6, {worldPlayer(9011, "Duc", 11, "1_1_45_2_73_0_93"), worldPlayer(9012, "Thu", 6, "0_1_46_3_26_2_76")}));
     return tables;
 }
 
@@ -116,11 +103,6 @@ std::vector<Table>& tablesOf(std::int32_t channel) {
     return found->second;
 }
 
-Table* findTable(std::int32_t channel, std::int32_t number) {
-    for (auto& table : tablesOf(channel))
-        if (table.number == number) return &table;
-    return nullptr;
-}
 
 std::map<int, Visit>& visits() {
     static std::map<int, Visit> all;
@@ -129,23 +111,51 @@ std::map<int, Visit>& visits() {
 
 void refuse(Session& session, const std::string& reason) { session.send(Msg(10).utf(reason)); }
 
-// Takes the session's player off the table it sits at; a table the player made goes when empty.
+table::Seated seated(const Seat& seat) {
+    return {seat.id, seat.name, seat.stone, seat.gender, seat.avatar, seat.level, seat.ready};
+}
+
+// The team with fewer players at a table of the game channel (team 0 when even); one team at a
+// boss table.
+std::int8_t emptierTeam(std::int32_t channel, const Table& table) {
+    if (channel == kBossChannel) return 0;
+    int counts[2] = {0, 0};
+    for (const auto& seat : table.players) ++counts[seat.team == 0 ? 0 : 1];
+    return counts[1] < counts[0] ? 1 : 0;
+}
+
+// Someone has just sat down: everyone else is told, everyone gets the teams.
+void joined(std::int32_t channel, Table& table, const Seat& seat, int except) {
+    const auto place = std::int32_t(table.players.size()) - 1;
+    tell(channel, table, table::someoneJoined(place, seated(seat)), except);
+    tell(channel, table, teams(channel, table));
+}
+
+// Takes the player off the table; the owner passes to the next player, the others are told. A
+// table the player made goes when nobody is left.
+void getUp(std::int32_t channel, std::int32_t number, std::int32_t playerId) {
+    auto& tables = tablesOf(channel);
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (it->number != number) continue;
+        std::erase_if(it->players, [&](const Seat& seat) { return seat.id == playerId; });
+        if (it->players.empty() && it->madeByPlayer) {
+            tables.erase(it);
+            return;
+        }
+        if (it->ownerId == playerId) it->ownerId = it->players.empty() ? kNoPlayer : it->players.front().id;
+        tell(channel, *it, table::someoneLeft(playerId, it->ownerId));
+        tell(channel, *it, teams(channel, *it));
+        return;
+    }
+}
+
+// Takes the session's player off the table it sits at.
 void unseat(Session& session) {
     auto& visit = visits()[session.number()];
     if (!visit.seatedAt) return;
     const auto [channel, number] = *visit.seatedAt;
     visit.seatedAt.reset();
-    auto& tables = tablesOf(channel);
-    for (auto it = tables.begin(); it != tables.end(); ++it) {
-        if (it->number != number) continue;
-        std::erase_if(it->players, [&](const Seat& seat) { return seat.id == session.player; });
-        if (it->players.empty() && it->madeByPlayer) {
-            tables.erase(it);
-        } else if (it->ownerId == session.player && !it->players.empty()) {
-            it->ownerId = it->players.front().id;
-        }
-        return;
-    }
+    getUp(channel, number, session.player);
 }
 
 Seat seatOf(const Session& session) {
@@ -182,10 +192,13 @@ Msg joinAnswer(std::int32_t channel, const Table& table) {
 
 void seat(Session& session, std::int32_t channel, Table& table) {
     unseat(session);
-    table.players.push_back(seatOf(session));
+    Seat seat = seatOf(session);
+    seat.team = emptierTeam(channel, table);
+    table.players.push_back(seat);
     if (table.ownerId == kNoPlayer) table.ownerId = session.player;
     visits()[session.number()].seatedAt = std::pair{channel, table.number};
     session.send(joinAnswer(channel, table));
+    joined(channel, table, seat, session.number());
 }
 
 bool full(const Table& table) { return std::int32_t(table.players.size()) >= table.seats; }
@@ -282,7 +295,7 @@ void leaveLobby(Session& session, Message&) {
 void leaveBoard(Session& session, Message&) { unseat(session); }
 
 void checkPassport(Session& session, Message&) {
-    session.send(Msg(46).byte(24).byte(1).i32(kPassportItemId).i32(1));
+    session.send(Msg(46).byte(24).byte(1).i32(characters::kPassportItemId).i32(1));
 }
 
 const Area area([](World& world) {
@@ -301,6 +314,70 @@ const Area area([](World& world) {
 });
 
 }  // namespace
+
+Table* findTable(std::int32_t channel, std::int32_t number) {
+    for (auto& table : tablesOf(channel))
+        if (table.number == number) return &table;
+    return nullptr;
+}
+
+Table* tableOf(const Session& session, std::int32_t* channel) {
+    const auto found = visits().find(session.number());
+    if (found == visits().end() || !found->second.seatedAt) return nullptr;
+    const auto [at, number] = *found->second.seatedAt;
+    if (channel) *channel = at;
+    return findTable(at, number);
+}
+
+std::vector<std::pair<std::int32_t, Table*>> seatedTables() {
+    std::vector<std::pair<std::int32_t, Table*>> found;
+    for (const auto& [number, visit] : visits()) {
+        if (!visit.seatedAt || !World::instance().session(number)) continue;
+        Table* at = findTable(visit.seatedAt->first, visit.seatedAt->second);
+        if (!at) continue;
+        const bool listed = std::any_of(found.begin(), found.end(), [at](const auto& entry) { return entry.second == at; });
+        if (!listed) found.emplace_back(visit.seatedAt->first, at);
+    }
+    return found;
+}
+
+std::vector<Session*> sessionsAt(std::int32_t channel, const Table& table) {
+    std::vector<Session*> sessions;
+    for (const auto& [number, visit] : visits()) {
+        if (!visit.seatedAt || *visit.seatedAt != std::pair{channel, table.number}) continue;
+        if (Session* session = World::instance().session(number)) sessions.push_back(session);
+    }
+    return sessions;
+}
+
+void tell(std::int32_t channel, const Table& table, const Message& message, int except) {
+    for (Session* session : sessionsAt(channel, table))
+        if (session->number() != except) session->send(message);
+}
+
+Message teams(std::int32_t channel, const Table& table) {
+    std::vector<table::TeamEntry> entries;
+    for (const auto& seat : table.players) entries.push_back({seat.id, seat.team, seat.stone, seat.gold});
+    return table::teamInfo(channel, table.number, entries);
+}
+
+bool addComputerPlayer(std::int32_t channel, Table& table, Seat seat) {
+    if (full(table)) return false;
+    seat.team = emptierTeam(channel, table);
+    seat.ready = false;
+    table.players.push_back(seat);
+    joined(channel, table, seat, 0);
+    return true;
+}
+
+void removePlayer(std::int32_t channel, Table& table, std::int32_t playerId) {
+    for (auto& [number, visit] : visits()) {
+        if (!visit.seatedAt || *visit.seatedAt != std::pair{channel, table.number}) continue;
+        const Session* session = World::instance().session(number);
+        if (session && session->player == playerId) visit.seatedAt.reset();
+    }
+    getUp(channel, table.number, playerId);
+}
 
 void setClock(Clock chosen) { clock() = std::move(chosen); }
 

@@ -7,18 +7,74 @@
 // comes a moment after the previous one of the same visit (the refresh button) brings an
 // invitation, in turn to the table with a password and to an open one.
 // The lobby list of the load chain names the two channels below.
+//
+// Whoever sits down or gets up at a table is told to everyone else seated there (a join, or a
+// departure with the table's owner then), and everyone gets the table's teams anew. What goes on
+// at a table while the players wait (the waiting room's requests and the computer players) is
+// the waiting room's area (WaitingRoom.cpp), which works on the tables through this header.
 
 #include "standin/World.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tavix::standin::lobby {
 
 constexpr std::int32_t kGameChannel = 1;
 constexpr std::int32_t kBossChannel = 2;
 constexpr const char* kTablePassword = "moon";  // the password of the seeded tables that have one
+constexpr std::int32_t kNoPlayer = -1;
+constexpr std::int32_t kFirstWorldPlayer = 9001;  // the computer players' ids start here
+
+// Someone at a table: a player of the world (id 9001 and up) or a logged-in account.
+struct Seat {
+    std::int32_t id = kNoPlayer;
+    std::string name;
+    std::int64_t stone = 0;
+    std::int64_t gold = 0;
+    std::int8_t gender = 1;
+    std::string avatar = "1";
+    std::int32_t level = 1;
+    bool ready = false;
+    std::int8_t team = 0;
+    bool computer() const { return id >= kFirstWorldPlayer; }
+};
+
+struct Table {
+    std::int32_t number = 0;
+    std::string name;
+    std::string password;
+    std::int32_t seats = 4;
+    std::int32_t mapId = 1;
+    bool playing = false;
+    std::int8_t betType = 0;  // 1 gold, 0 stone
+    std::int32_t betMoney = 0;
+    std::int32_t ownerId = kNoPlayer;
+    std::vector<Seat> players;
+    bool madeByPlayer = false;  // goes when its last player leaves
+};
+
+// The table of that number in the channel; nullptr when there is none.
+Table* findTable(std::int32_t channel, std::int32_t number);
+// The table a session sits at, and its channel; nullptr when it sits nowhere.
+Table* tableOf(const Session& session, std::int32_t* channel = nullptr);
+// The tables where a connected player sits, with their channels.
+std::vector<std::pair<std::int32_t, Table*>> seatedTables();
+// Every session seated at the table (the world's live sessions).
+std::vector<Session*> sessionsAt(std::int32_t channel, const Table& table);
+// Sends the message to every session seated at the table but `except` (a connection number).
+void tell(std::int32_t channel, const Table& table, const Message& message, int except = 0);
+// The table's teams, stone and gold as the team information message carries them.
+Message teams(std::int32_t channel, const Table& table);
+// A computer player sits down at the table (in the team with fewer players); everyone seated is
+// told. False when the table is full.
+bool addComputerPlayer(std::int32_t channel, Table& table, Seat seat);
+// Someone gets up (a computer player leaving, a kicked player): the table's owner passes to the
+// next player, everyone left is told; a session seated there no longer sits anywhere.
+void removePlayer(std::int32_t channel, Table& table, std::int32_t playerId);
 
 // Tests: the clock the refresh rule reads, and a fresh lobby.
 using Clock = std::function<std::chrono::steady_clock::time_point()>;

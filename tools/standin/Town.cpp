@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/Accounts.h"
+#include "standin/Characters.h"
 #include "support/TownMessages.h"
 
 #include <cstdio>
@@ -45,6 +46,7 @@ const std::vector<town::ExchangeGift>& eventGifts() {
 void gameConfig(Session& session, Message&) {
     town::Config config;
     config.inEvent = true;
+    config.lvlGotoBoss = std::int8_t(characters::kStartLevel);  // every character may hunt bosses
     session.send(town::gameConfig(config));
 }
 

@@ -39,7 +39,28 @@ void World::on(std::int8_t command, std::int8_t subCommand, Handler handler) {
 
 void World::onClosed(std::function<void(Session&)> handler) { closedHandlers_.push_back(std::move(handler)); }
 
+void World::onTick(std::function<void(Clock::time_point)> handler) { tickHandlers_.push_back(std::move(handler)); }
+
+void World::tick(Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    for (const auto& handler : tickHandlers_) {
+        try {
+            handler(now);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "tavix-standin: tick: %s\n", failure.what());
+        }
+    }
+}
+
+Session* World::session(int number) const {
+    std::lock_guard lock(mutex_);
+    const auto found = live_.find(number);
+    return found == live_.end() ? nullptr : found->second;
+}
+
 void World::handle(Session& session, Message& request) {
+    std::lock_guard lock(mutex_);
+    live_[session.number()] = &session;
     const std::int8_t command = request.commandId();
     try {
         auto found = handlers_.find({command, kNoSubCommand});
@@ -59,7 +80,9 @@ void World::handle(Session& session, Message& request) {
 }
 
 void World::closed(Session& session) {
+    std::lock_guard lock(mutex_);
     for (const auto& handler : closedHandlers_) handler(session);
+    live_.erase(session.number());
 }
 
 void World::serve(testing::ScriptedGameServer& server) {

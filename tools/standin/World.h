@@ -10,16 +10,19 @@
 //     }
 //
 // An area keeps its own state in its file; what others need of it goes in its header (see
-// Accounts.h). Requests are answered on the server's thread, one at a time, so an area needs no
-// lock for what only requests touch.
+// Accounts.h). Requests are answered one at a time, and so are the world's ticks (the clock of
+// what happens without a request: computer players at a table, a battle's end), so an area needs
+// no lock for its state.
 
 #include "net/Message.h"
 #include "support/ScriptedGameServer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,8 @@ public:
     void on(std::int8_t command, Handler handler);                      // a request without sub-command
     void on(std::int8_t command, std::int8_t subCommand, Handler handler);  // the sub-command byte is read already
     void onClosed(std::function<void(Session&)> handler);              // a connection has ended
+    using Clock = std::chrono::steady_clock;
+    void onTick(std::function<void(Clock::time_point)> handler);       // the world's clock moved on
 
     // Answers every request of the server from now on.
     void serve(testing::ScriptedGameServer& server);
@@ -62,6 +67,12 @@ public:
     // answers, or one cut short, is noted on the standard error and changes nothing.
     void handle(Session& session, Message& request);
     void closed(Session& session);
+    // Runs every tick handler with the time now; the stand-in calls it a few times a second,
+    // tests with a time of their own.
+    void tick(Clock::time_point now);
+    // A session that has sent a request and not ended, by its connection number; nullptr when
+    // there is none. For sending without a request (during a tick or to other players).
+    Session* session(int number) const;
 
     // Where the world keeps what lasts from one run to the next (the data root by default).
     static std::filesystem::path dataFolder();
@@ -70,7 +81,10 @@ public:
 private:
     std::map<std::pair<std::int8_t, int>, Handler> handlers_;  // by command and sub-command (-1000: none)
     std::vector<std::function<void(Session&)>> closedHandlers_;
+    std::vector<std::function<void(Clock::time_point)>> tickHandlers_;
     std::map<int, Session> sessions_;                          // by connection number
+    std::map<int, Session*> live_;                             // every session handled and not ended
+    mutable std::recursive_mutex mutex_;                       // one request or tick at a time
 };
 
 // Registers an area's requests on the world when the program starts.

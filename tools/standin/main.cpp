@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     std::printf("tavix-standin: resource host %s, game server 127.0.0.1:%d\n", resources.host().c_str(),
                 int(game.port()));
     std::fflush(stdout);
-    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The world's clock: computer players at the tables and the battles' ends move on with it.
+    while (!stopping) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tavix::standin::World::instance().tick(std::chrono::steady_clock::now());
+    }
     return 0;
 }

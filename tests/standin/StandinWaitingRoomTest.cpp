@@ -1,0 +1,194 @@
+// The stand-in's waiting rooms: what a player does at a table reaches everyone seated there, the
+// owner's requests are the owner's alone, the battle starts by the rules and ends by itself, and
+// the computer players act on the world's clock.
+
+#include "handlers/RoomMessages.h"
+#include "standin/Accounts.h"
+#include "standin/Lobby.h"
+#include "standin/WaitingRoom.h"
+#include "standin/World.h"
+#include "support/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavix::standin {
+namespace {
+
+using testing::Msg;
+using Kinds = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class StandinWaitingRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::setDataFolder(root_.path());
+        accounts::forget();
+        lobby::reset();
+        waiting_room::reset();
+        alice_.player = accounts::find(accounts::kStarterName)->id;
+        accounts::create("bruna", "hunter22");
+        bruna_.player = accounts::find("bruna")->id;
+    }
+    void TearDown() override {
+        World::instance().closed(alice_);
+        World::instance().closed(bruna_);
+        waiting_room::reset();
+        lobby::reset();
+        accounts::forget();
+        World::setDataFolder({});
+    }
+
+    // What the session is sent while the request is handled (or the world ticks), as kinds.
+    Kinds ask(Session& session, const Msg& request) {
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        World::instance().handle(session, message);
+        return take(session);
+    }
+    Kinds tickAfter(std::chrono::milliseconds step, Session& session) {
+        now_ += step;
+        World::instance().tick(now_);
+        return take(session);
+    }
+    Kinds take(Session& session) {
+        auto& box = &session == &alice_ ? aliceGot_ : brunaGot_;
+        Kinds kinds;
+        for (auto answer : box) {
+            const int command = answer.commandId();
+            kinds.push_back(command == 104 ? "104/" + std::to_string(answer.readByte()) : std::to_string(command));
+        }
+        last_ = box;
+        box.clear();
+        return kinds;
+    }
+    static Msg join(int channel, int number) { return Msg(104).byte(0).i32(channel).i32(number).utf(""); }
+    // The text of the last error message taken.
+    std::string lastError() {
+        for (auto message : last_)
+            if (message.commandId() == 10) return message.readUTF();
+        return "(none)";
+    }
+
+    tavix::testing::TempRoot root_;
+    std::vector<Message> aliceGot_, brunaGot_, last_;
+    Session alice_{[this](const Message& m) { aliceGot_.push_back(m); }, 1};
+    Session bruna_{[this](const Message& m) { brunaGot_.push_back(m); }, 2};
+    World::Clock::time_point now_{};
+};
+
+TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwnerStartsOnceAllAreReady) {
+    // Sunrise Duel: Bao owns it (team 0), Linh is ready (team 1); the player sits in team 0.
+    ASSERT_EQ(ask(alice_, join(lobby::kGameChannel, 1)), (Kinds{"104/0", "104/18"}));
+    EXPECT_EQ(ask(alice_, Msg(108).i32(lobby::kGameChannel).i32(1).boolean(true)), Kinds{"108"});
+    EXPECT_TRUE(tickAfter(0ms, alice_).empty()) << "the first beat is some seconds away";
+    EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/9"}) << "a hello";
+    EXPECT_TRUE(tickAfter(3s, alice_).empty()) << "nobody left to get ready";
+    EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/6", "104/18"})) << "a visitor sits down in team 1";
+    EXPECT_EQ(tickAfter(3s, alice_), Kinds{"108"}) << "and gets ready";
+    EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/1"}) << "two against two, all ready: the owner starts";
+    EXPECT_TRUE(tickAfter(100ms, alice_).empty());
+    EXPECT_EQ(tickAfter(4s, alice_), Kinds{"104/16"}) << "the battle ends by itself";
+    Message finish = last_.at(0);
+    finish.readByte();
+    EXPECT_EQ(finish.readInt(), lobby::kGameChannel);
+    EXPECT_EQ(finish.readInt(), 1);
+    EXPECT_EQ(finish.readByte(), 2) << "team 0's two win";
+    EXPECT_FALSE(lobby::findTable(lobby::kGameChannel, 1)->playing);
+}
+
+TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeatedThere) {
+    ask(alice_, join(lobby::kGameChannel, 1));
+    EXPECT_EQ(ask(bruna_, join(lobby::kGameChannel, 1)), (Kinds{"104/0", "104/18"}));
+    EXPECT_EQ(take(alice_), (Kinds{"104/6", "104/18"})) << "the newcomer, then the teams";
+    EXPECT_EQ(ask(bruna_, Msg(104).byte(9).i32(lobby::kGameChannel).i32(1).utf("hi all")), Kinds{"104/9"});
+    EXPECT_EQ(take(alice_), Kinds{"104/9"});
+    ask(bruna_, Msg(108).i32(lobby::kGameChannel).i32(1).boolean(true));
+    EXPECT_EQ(take(alice_), Kinds{"108"});
+    // The table is full: a team change has nowhere to go.
+    ask(bruna_, Msg(104).byte(17).i32(lobby::kGameChannel).i32(1));
+    EXPECT_EQ(lastError(), "That team is full.");
+    // Bruna leaves: the others see her go and the teams anew.
+    ask(bruna_, Msg(15).i32(lobby::kGameChannel).i32(1));
+    EXPECT_EQ(take(alice_), (Kinds{"14", "104/18"}));
+    EXPECT_EQ(ask(alice_, Msg(104).byte(17).i32(lobby::kGameChannel).i32(1)), Kinds{"104/18"});
+}
+
+TEST_F(StandinWaitingRoomTest, TheOwnersToolsAreTheOwnersAndFollowTheTablesRules) {
+    // A guest may not choose the map or kick.
+    ask(alice_, join(lobby::kGameChannel, 1));
+    EXPECT_EQ(ask(alice_, Msg(104).byte(26).i32(lobby::kGameChannel).i32(1).i32(2)), Kinds{"10"});
+    EXPECT_EQ(lastError(), "Only the table's owner may do that.");
+    EXPECT_EQ(ask(alice_, Msg(11).i32(lobby::kGameChannel).i32(1).i32(9002)), Kinds{"10"});
+    ask(alice_, Msg(15).i32(lobby::kGameChannel).i32(1));
+
+    // The player's own table.
+    ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    std::int32_t channel = 0;
+    lobby::Table* own = lobby::tableOf(alice_, &channel);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(channel).i32(own->number)), Kinds{"10"});
+    EXPECT_EQ(lastError(), "Both teams need as many players.");
+
+    // The normal maps, and a choice among them told to the table with its layers.
+    ask(alice_, Msg(104).byte(25).i32(0));
+    Message list = last_.at(0);
+    list.readByte();
+    const MapListAnswer maps = room_messages::readMapList(list);
+    ASSERT_EQ(maps.maps.size(), 6u);
+    EXPECT_EQ(ask(alice_, Msg(104).byte(26).i32(channel).i32(own->number).i32(7)), Kinds{"10"}) << "a boss map";
+    EXPECT_EQ(ask(alice_, Msg(104).byte(26).i32(channel).i32(own->number).i32(3)), Kinds{"104/26"});
+    Message chosen = last_.at(0);
+    chosen.readByte();
+    const ChosenMap map = room_messages::readChosenMap(chosen);
+    EXPECT_EQ(map.mapName, "Frozen Peaks");
+    EXPECT_EQ(map.plans.size(), 2u);
+    EXPECT_EQ(own->mapId, 3);
+
+    // Name and seats; two seats only while no more than two sit there.
+    EXPECT_EQ(ask(alice_, Msg(104).byte(40).i32(channel).i32(own->number).utf("Red Dragons")), Kinds{"104/40"});
+    EXPECT_EQ(own->name, "Red Dragons");
+    lobby::Seat kim;
+    kim.id = 9150;
+    kim.name = "Kim";
+    ASSERT_TRUE(lobby::addComputerPlayer(channel, *own, kim));
+    EXPECT_EQ(take(alice_), (Kinds{"104/6", "104/18"}));
+    lobby::Seat nam = kim;
+    nam.id = 9151;
+    lobby::addComputerPlayer(channel, *own, nam);
+    take(alice_);
+    ask(alice_, Msg(104).byte(7).i32(channel).i32(own->number).byte(2));
+    Message refused = last_.at(0);
+    refused.readByte();
+    EXPECT_EQ(refused.readByte(), 0);
+    // A kick tells the table, the kicked player gets up.
+    EXPECT_EQ(ask(alice_, Msg(11).i32(channel).i32(own->number).i32(9151)), (Kinds{"104/11", "14", "104/18"}));
+    EXPECT_EQ(own->players.size(), 2u);
+    ask(alice_, Msg(104).byte(7).i32(channel).i32(own->number).byte(2));
+    Message accepted = last_.at(0);
+    accepted.readByte();
+    EXPECT_EQ(accepted.readByte(), 1);
+    EXPECT_EQ(own->seats, 2);
+}
+
+TEST_F(StandinWaitingRoomTest, ABossTablesOwnerStartsAloneAndEveryoneWins) {
+    ask(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+    Message created = last_.at(0);
+    created.readByte();
+    const std::int32_t made = created.readInt();
+    ASSERT_EQ(ask(alice_, join(lobby::kBossChannel, made)), (Kinds{"104/0", "104/18"}));
+    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), Kinds{"104/1"});
+    tickAfter(0ms, alice_);
+    EXPECT_EQ(tickAfter(4s, alice_), Kinds{"104/16"});
+    Message finish = last_.at(0);
+    finish.readByte();
+    finish.readInt();
+    finish.readInt();
+    EXPECT_EQ(finish.readByte(), 1) << "one winner";
+    EXPECT_EQ(finish.readByte(), 0);
+    EXPECT_EQ(finish.readInt(), alice_.player);
+}
+
+}  // namespace
+}  // namespace tavix::standin

@@ -1,0 +1,417 @@
+// The stand-in's waiting rooms: what goes on at a table while its players wait. The player gets
+// ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
+// seats, kicks players and starts the battle; the computer players at the table answer to the
+// world's clock: every few seconds one of them gets ready, says something, a visitor sits down
+// and later leaves again, and a computer owner starts the battle once everyone is ready. A battle
+// ends by itself a few seconds after its start; the winners win some stone. Everything any player
+// does is told to everyone seated at the table. The tables themselves are the lobby's.
+
+#include "platform/foundation/Json.h"
+#include "standin/Accounts.h"
+#include "standin/Characters.h"
+#include "standin/Lobby.h"
+#include "standin/WaitingRoom.h"
+#include "support/TableMessages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::standin {
+namespace {
+
+namespace table = testing::table;
+using lobby::Seat;
+using lobby::Table;
+using Clock = World::Clock;
+
+constexpr std::int8_t kInRoom = 104;
+constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
+constexpr auto kBattle = std::chrono::seconds(4);  // from a battle's start to its end
+constexpr std::int32_t kStoneWon = 50;
+constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may take
+
+// ---- the world's maps
+
+struct WorldMap {
+    table::MapEntry entry;
+    std::int32_t kind = 0, width = 0, height = 0;
+    std::vector<table::Layer> layers;
+};
+
+const std::vector<WorldMap>& worldMaps() {
+    static const std::vector<WorldMap> maps = [] {
+        std::vector<WorldMap> out;
+        const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
+        if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
+            std::fprintf(stderr, "tavix-standin: no maps in %s\n", TAVIX_WORLD_FILE);
+            return out;
+        }
+        const auto number = [](const nlohmann::json& at, const char* key) {
+            return static_cast<std::int32_t>(platform::Json::intAt(at, key));
+        };
+        for (const auto& map : (*world)["maps"]) {
+            if (!map.is_object()) continue;
+            WorldMap made{{number(map, "id"), platform::Json::stringAt(map, "name"), number(map, "level")},
+                          number(map, "kind"), number(map, "width"), number(map, "height"), {}};
+            if (map.contains("plans") && map["plans"].is_array())
+                for (const auto& plan : map["plans"])
+                    if (plan.is_object()) made.layers.push_back({number(plan, "id"), number(plan, "x"), number(plan, "y"), number(plan, "z")});
+            out.push_back(std::move(made));
+        }
+        return out;
+    }();
+    return maps;
+}
+
+const WorldMap* worldMap(std::int32_t id) {
+    for (const auto& map : worldMaps())
+        if (map.entry.id == id) return &map;
+    return nullptr;
+}
+
+// ---- the computer players' lines and the visitors who come by
+
+const std::vector<std::string>& lines() {
+    static const std::vector<std::string> all{"Hello there!", "Ready when you are.", "Nice hat!",
+                                              "Let's win this one.", "Good luck, have fun!", "Watch the wind."};
+    return all;
+}
+
+Seat visitor(int turn) {
+    static const struct {
+        const char* name;
+        std::int32_t level;
+        const char* look;
+    } visitors[] = {{"Kim", 7, "0_1_40_3_18_2_68_0_84"}, {"Phong", 9, "1_1_37_3_17_0_86"}, {"Nam", 4, "1_1_33_3_21_2_65"},
+                    {"Mai", 11, "0_1_42_3_24_2_70_0_91"}};
+    const auto& v = visitors[std::size_t(turn) % std::size(visitors)];
+    Seat seat;
+    seat.id = 9100 + turn;
+    seat.name = v.name;
+    seat.level = v.level;
+    seat.avatar = v.look;
+    seat.gender = v.look[0] == '1' ? 1 : 0;
+    seat.stone = 1200 + 150 * std::int64_t{v.level};
+    seat.gold = 10 * std::int64_t{v.level};
+    return seat;
+}
+
+// ---- one table's life while players wait at it
+
+struct Life {
+    std::optional<Clock::time_point> nextBeat;
+    int step = 0;
+    bool battle = false;
+    std::optional<Clock::time_point> battleEnds;
+    std::vector<std::int32_t> visitors;  // the computer players who sat down during this stay
+};
+
+std::map<std::pair<std::int32_t, std::int32_t>, Life>& lives() {
+    static std::map<std::pair<std::int32_t, std::int32_t>, Life> all;
+    return all;
+}
+
+int& visitorsSoFar() {
+    static int count = 0;
+    return count;
+}
+
+Life& lifeOf(std::int32_t channel, const Table& at) { return lives()[{channel, at.number}]; }
+
+Seat* seatOf(Table& at, std::int32_t playerId) {
+    for (auto& seat : at.players)
+        if (seat.id == playerId) return &seat;
+    return nullptr;
+}
+
+void refuse(Session& session, const std::string& reason) { session.send(table::error(reason)); }
+
+// Why the owner may not start, or nothing: every other player ready, and in the game channel
+// both teams as large.
+std::optional<std::string> whyNotStart(std::int32_t channel, const Table& at) {
+    int teams[2] = {0, 0};
+    for (const auto& seat : at.players) {
+        if (seat.id != at.ownerId && !seat.ready) return std::string("Not every player is ready.");
+        ++teams[seat.team == 0 ? 0 : 1];
+    }
+    if (channel != lobby::kBossChannel && teams[0] != teams[1]) return std::string("Both teams need as many players.");
+    return std::nullopt;
+}
+
+void startBattle(std::int32_t channel, Table& at) {
+    at.playing = true;
+    auto& life = lifeOf(channel, at);
+    life.battle = true;
+    life.battleEnds.reset();  // the next tick sets the end
+    lobby::tell(channel, at, table::start(channel, at.number, at.ownerId));
+}
+
+void finishBattle(std::int32_t channel, Table& at) {
+    // The first team wins a normal battle; the bosses lose every boss battle.
+    std::vector<table::ResultRow> winners, losers;
+    for (auto& seat : at.players) {
+        const bool won = channel == lobby::kBossChannel || seat.team == 0;
+        if (won) seat.stone += kStoneWon;
+        seat.ready = false;
+        (won ? winners : losers).push_back({seat.id, seat.level, seat.stone, won ? kStoneWon : 0, won ? 20 : 5});
+    }
+    at.playing = false;
+    auto& life = lifeOf(channel, at);
+    life.battle = false;
+    life.battleEnds.reset();
+    life.nextBeat.reset();  // the players are back: some seconds before anything happens again
+    lobby::tell(channel, at, table::finish(channel, at.number, 0, winners, losers));
+}
+
+// Whose table the session sits at, as the owner; refused with a reason otherwise.
+Table* ownTable(Session& session, std::int32_t* channel) {
+    Table* at = lobby::tableOf(session, channel);
+    if (!at) return nullptr;
+    if (at->ownerId != session.player) {
+        refuse(session, "Only the table's owner may do that.");
+        return nullptr;
+    }
+    return at;
+}
+
+// ---- requests
+
+void ready(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    const bool flag = request.readBool() != 0;
+    std::int32_t channel = 0;
+    Table* at = lobby::tableOf(session, &channel);
+    if (!at) return;
+    if (Seat* seat = seatOf(*at, session.player)) seat->ready = flag;
+    lobby::tell(channel, *at, table::ready(session.player, flag));
+}
+
+void changeTeam(Session& session, Message&) {
+    std::int32_t channel = 0;
+    Table* at = lobby::tableOf(session, &channel);
+    if (!at || channel == lobby::kBossChannel) return;
+    Seat* seat = seatOf(*at, session.player);
+    if (!seat) return;
+    const std::int8_t other = seat->team == 0 ? 1 : 0;
+    const auto there = std::count_if(at->players.begin(), at->players.end(), [other](const Seat& s) { return s.team == other; });
+    if (there >= 2) return refuse(session, "That team is full.");
+    seat->team = other;
+    lobby::tell(channel, *at, lobby::teams(channel, *at));
+}
+
+void start(Session& session, Message&) {
+    std::int32_t channel = 0;
+    Table* at = ownTable(session, &channel);
+    if (!at) return;
+    if (const auto why = whyNotStart(channel, *at)) return refuse(session, *why);
+    startBattle(channel, *at);
+}
+
+void mapList(Session& session, Message& request) {
+    const std::int32_t kind = request.readInt();
+    std::vector<table::MapEntry> maps;
+    for (const auto& map : worldMaps())
+        if (map.kind == kind) maps.push_back(map.entry);
+    session.send(table::mapList(kind, maps));
+}
+
+void chooseMap(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    const std::int32_t mapId = request.readInt();
+    std::int32_t channel = 0;
+    Table* at = ownTable(session, &channel);
+    if (!at) return;
+    const WorldMap* map = worldMap(mapId);
+    if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, "That map is not played here.");
+    at->mapId = mapId;
+    lobby::tell(channel, *at, table::chosenMap(channel, at->number, map->entry, map->width, map->height, map->layers));
+}
+
+void roomName(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    const std::string name = request.readUTF();
+    Table* at = lobby::tableOf(session);
+    const bool accepted = at && at->ownerId == session.player && !name.empty();
+    if (accepted) at->name = name;
+    session.send(table::roomName(accepted, name));
+}
+
+void maxPlayer(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    const std::int32_t seats = request.readByte();
+    Table* at = lobby::tableOf(session);
+    const bool accepted = at && at->ownerId == session.player && (seats == 2 || seats == 4) &&
+                          std::int32_t(at->players.size()) <= seats;
+    if (accepted) at->seats = seats;
+    session.send(table::seatCount(accepted, seats));
+}
+
+void kick(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    const std::int32_t playerId = request.readInt();
+    std::int32_t channel = 0;
+    Table* at = ownTable(session, &channel);
+    if (!at || playerId == session.player || !seatOf(*at, playerId)) return;
+    lobby::tell(channel, *at, table::kick(channel, at->number, playerId));
+    auto& visitors = lifeOf(channel, *at).visitors;
+    std::erase(visitors, playerId);
+    lobby::removePlayer(channel, *at, playerId);
+}
+
+void chat(Session& session, Message& request) {
+    request.readInt();
+    request.readInt();
+    std::string text = request.readUTF();
+    std::int32_t channel = 0;
+    Table* at = lobby::tableOf(session, &channel);
+    if (!at || text.empty()) return;
+    if (text.size() > kLongestChat) {
+        // Cut before the character the limit falls in, never inside it.
+        std::size_t end = kLongestChat;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    lobby::tell(channel, *at, table::chat(channel, at->number, session.player, text));
+}
+
+void userInfo(Session& session, Message& request) {
+    const std::int32_t id = request.readInt();
+    table::Profile profile;
+    profile.id = -1;
+    std::int32_t channel = 0;
+    if (Table* at = lobby::tableOf(session, &channel)) {
+        if (const Seat* seat = seatOf(*at, id)) {
+            profile = {seat->id, seat->name, seat->gender, seat->level, seat->gold, seat->stone};
+            profile.attack = 100 + 8 * seat->level;
+            profile.defend = 60 + 5 * seat->level;
+            profile.hp = 800 + 40 * seat->level;
+            profile.strength = 100;
+            profile.accuracy = 50 + 3 * seat->level;
+            profile.evade = 20 + 2 * seat->level;
+            profile.win = 3 * seat->level;
+            profile.lose = 2 * seat->level;
+            profile.winRate = 60;
+            profile.extraAttack = seat->level;
+        }
+    }
+    if (profile.id == -1) {
+        session.send(Msg(kInRoom).byte(38).i32(-1));
+        return;
+    }
+    session.send(table::userInfo(profile));
+}
+
+// ---- the computer players
+
+Seat* someComputer(Table& at, bool (*wanted)(const Table&, const Seat&)) {
+    for (auto& seat : at.players)
+        if (seat.computer() && wanted(at, seat)) return &seat;
+    return nullptr;
+}
+
+void say(std::int32_t channel, Table& at, int turn) {
+    Seat* speaker = someComputer(at, [](const Table&, const Seat&) { return true; });
+    if (speaker) lobby::tell(channel, at, table::chat(channel, at.number, speaker->id, lines()[std::size_t(turn) % lines().size()]));
+}
+
+void getReady(std::int32_t channel, Table& at) {
+    Seat* waiting = someComputer(at, [](const Table& t, const Seat& s) { return !s.ready && s.id != t.ownerId; });
+    if (!waiting) return;
+    waiting->ready = true;
+    lobby::tell(channel, at, table::ready(waiting->id, true));
+}
+
+void visitorComes(std::int32_t channel, Table& at, Life& life) {
+    if (life.visitors.size() >= 2) return say(channel, at, life.step);
+    Seat seat = visitor(visitorsSoFar()++);
+    if (lobby::addComputerPlayer(channel, at, seat)) {
+        life.visitors.push_back(seat.id);
+    } else {
+        say(channel, at, life.step);
+    }
+}
+
+void visitorGoes(std::int32_t channel, Table& at, Life& life) {
+    if (life.visitors.empty()) return say(channel, at, life.step);
+    const std::int32_t leaving = life.visitors.front();
+    life.visitors.erase(life.visitors.begin());
+    lobby::removePlayer(channel, at, leaving);
+}
+
+// One beat of a table: the next thing its computer players do, in a round of six.
+void beat(std::int32_t channel, Table& at, Life& life) {
+    const Seat* owner = seatOf(at, at.ownerId);
+    if (owner && owner->computer() && !whyNotStart(channel, at) && at.players.size() > 1) return startBattle(channel, at);
+    switch (life.step++ % 6) {
+        case 0: say(channel, at, 0); break;
+        case 1: getReady(channel, at); break;
+        case 2: visitorComes(channel, at, life); break;
+        case 3: getReady(channel, at); break;
+        case 4: say(channel, at, life.step); break;
+        default: visitorGoes(channel, at, life); break;
+    }
+}
+
+void tick(Clock::time_point now) {
+    const auto seated = lobby::seatedTables();
+    for (auto it = lives().begin(); it != lives().end();) {
+        const auto [channel, number] = it->first;
+        Table* at = lobby::findTable(channel, number);
+        const bool watched = std::any_of(seated.begin(), seated.end(), [at](const auto& entry) { return entry.second == at; });
+        Life& life = it->second;
+        if (at && life.battle) {
+            // A battle ends on time, whoever is still there.
+            if (!life.battleEnds) life.battleEnds = now + kBattle;
+            if (now >= *life.battleEnds) finishBattle(channel, *at);
+        }
+        // A table nobody waits at any more starts afresh when someone sits down again.
+        if (!at || (!watched && !life.battle)) {
+            it = lives().erase(it);
+            continue;
+        }
+        ++it;
+    }
+    for (auto [channel, at] : seated) {
+        Life& life = lifeOf(channel, *at);
+        if (life.battle) continue;
+        if (!life.nextBeat) life.nextBeat = now + kBeat;
+        if (now < *life.nextBeat) continue;
+        life.nextBeat = now + kBeat;
+        beat(channel, *at, life);
+    }
+}
+
+const Area area([](World& world) {
+    world.on(108, ready);
+    world.on(11, kick);
+    world.on(kInRoom, 1, start);
+    world.on(kInRoom, 7, maxPlayer);
+    world.on(kInRoom, 9, chat);
+    world.on(kInRoom, 17, changeTeam);
+    world.on(kInRoom, 25, mapList);
+    world.on(kInRoom, 26, chooseMap);
+    world.on(kInRoom, 38, userInfo);
+    world.on(kInRoom, 40, roomName);
+    world.onTick(tick);
+});
+
+}  // namespace
+
+namespace waiting_room {
+
+void reset() {
+    lives().clear();
+    visitorsSoFar() = 0;
+}
+
+}  // namespace waiting_room
+}  // namespace tavix::standin
