@@ -20,7 +20,9 @@ constexpr Color4B kMapNameColour{237, 141, 45, 255};
 constexpr Color4B kRoomIdColour{45, 160, 170, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr float kBetAmountWidth = 80;
-constexpr float kMapTitleInset = 10;
+constexpr float kMapSign = 30;  // the map sign at the plate's left; the name is centred beside it
+constexpr float kMapTitleSize = 14;
+constexpr float kMapTitleSmallest = 9;
 
 std::shared_ptr<Label> label(const Rect& frame, float size, Color4B colour, TextAlign align) {
     auto made = make<Label>(frame);
@@ -76,12 +78,11 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
     mBgBtn_->startAnimating();
     addSubview(mBgBtn_);
     roomNameBG_ = make<Button>(mBgBtn_->frame());
-    roomNameBG_->setTitle(kRandomMap);
-    roomNameBG_->setTitleFont({"Windsor", 14});
     roomNameBG_->setTitleColor(kMapNameColour);
-    roomNameBG_->setTitleOffset({kMapTitleInset, 0});  // clear of the map sign at the frame's left
+    roomNameBG_->setTitleOffset({kMapSign / 2, 0});
     roomNameBG_->addTarget(*this, TouchUpInside, [this](Control&) { perform(choseMapAction_); });
     addSubview(roomNameBG_);
+    setMapName(kRandomMap);
 }
 
 std::shared_ptr<Button> WaitingView::iconButton(const char* normal, const char* pressed, Point at,
@@ -111,7 +112,14 @@ void WaitingView::perform(const std::function<void()>& action) const {
 
 void WaitingView::setRoomId(std::int32_t roomId) { roomIdLabel_->setText(std::to_string(roomId)); }
 
-void WaitingView::setMapName(const std::string& name) { roomNameBG_->setTitle(name); }
+void WaitingView::setMapName(const std::string& name) {
+    // A long name takes a smaller size, so all of it fits beside the map sign.
+    const float room = roomNameBG_->frame().size.width - kMapSign - 6;
+    Font font{"Windsor", kMapTitleSize};
+    while (font.size > kMapTitleSmallest && views::measureText(name, font).width > room) font.size -= 1;
+    roomNameBG_->setTitleFont(font);
+    roomNameBG_->setTitle(name);
+}
 
 void WaitingView::showOwnerScreen(bool owner) {
     roomNameBG_->setUserInteractionEnabled(owner);

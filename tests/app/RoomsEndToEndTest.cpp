@@ -295,8 +295,8 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
     EXPECT_TRUE(regionHas(*refused, 60, 90, 40, 40, parchment));
     EXPECT_TRUE(regionHas(*refused, 30, 230, 420, 45, toastEdge));
 
-    // The table joined stands in with its name.
-    EXPECT_TRUE(regionHas(*joinedTable, 160, 125, 160, 30, gold));
+    // The table joined: its waiting room, with the ready button in the middle.
+    EXPECT_TRUE(regionHas(*joinedTable, 200, 200, 80, 70, gold));
 
     // The invitation: its paper, the dark text and the gold OK.
     EXPECT_TRUE(regionHas(*invited, 50, 65, 60, 40, parchment));
