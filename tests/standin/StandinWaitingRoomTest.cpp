@@ -89,7 +89,8 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"108"}) << "and gets ready";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/1"}) << "two against two, all ready: the owner starts";
     EXPECT_TRUE(tickAfter(100ms, alice_).empty());
-    EXPECT_EQ(tickAfter(4s, alice_), Kinds{"104/16"}) << "the battle ends by itself";
+    EXPECT_EQ(tickAfter(4s, alice_), (Kinds{"104/16", "108", "108", "108", "108"}))
+        << "the battle ends by itself, and nobody is ready for the next one yet";
     Message finish = last_.at(0);
     finish.readByte();
     EXPECT_EQ(finish.readInt(), lobby::kGameChannel);
@@ -180,7 +181,7 @@ TEST_F(StandinWaitingRoomTest, ABossTablesOwnerStartsAloneAndEveryoneWins) {
     ASSERT_EQ(ask(alice_, join(lobby::kBossChannel, made)), (Kinds{"104/0", "104/18"}));
     EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), Kinds{"104/1"});
     tickAfter(0ms, alice_);
-    EXPECT_EQ(tickAfter(4s, alice_), Kinds{"104/16"});
+    EXPECT_EQ(tickAfter(4s, alice_), (Kinds{"104/16", "108"}));
     Message finish = last_.at(0);
     finish.readByte();
     finish.readInt();

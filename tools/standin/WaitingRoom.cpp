@@ -165,6 +165,8 @@ void finishBattle(std::int32_t channel, Table& at) {
     life.battleEnds.reset();
     life.nextBeat.reset();  // the players are back: some seconds before anything happens again
     lobby::tell(channel, at, table::finish(channel, at.number, 0, winners, losers));
+    // Nobody is ready for the next battle yet.
+    for (const auto& seat : at.players) lobby::tell(channel, at, table::ready(seat.id, false));
 }
 
 // Whose table the session sits at, as the owner; refused with a reason otherwise.
