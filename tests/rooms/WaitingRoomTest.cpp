@@ -15,6 +15,8 @@
 #include "views/AvaMoney.h"
 #include "views/AvatarSubmenu.h"
 #include "views/CharacterInfo.h"
+#include "core/social/FriendController.h"
+#include "handlers/SocialCallbacks.h"
 
 namespace tavix::rooms::test {
 namespace {
@@ -293,6 +295,66 @@ TEST_F(WaitingRoomTest, TheBagSaysNotReadyFirstAndOpensAFrameLaterWithItsWayBack
     EXPECT_EQ(sentLines(), (Lines{"ready 3 4 no"}));
 }
 
+class RecordingFriendDialogs final : public FriendDialogs {
+public:
+    void showAddFriend(Screen& host, std::int32_t playerId) override {
+        shown.push_back("add friend " + std::to_string(playerId));
+        this->host = &host;
+    }
+    void showUnFriend(Screen& host, const std::string& name, std::int32_t playerId, std::function<void()> onOk) override {
+        shown.push_back("unfriend " + name + " " + std::to_string(playerId));
+        this->host = &host;
+        ok = std::move(onOk);
+    }
+    std::vector<std::string> shown;
+    Screen* host = nullptr;
+    std::function<void()> ok;
+};
+
+TEST_F(WaitingRoomTest, ThePlayerMenuOpensTheFriendDialogsOverTheRoomAndAsksForATrade) {
+    auto dialogs = std::make_shared<RecordingFriendDialogs>();
+    FriendDialogs::install(dialogs);
+    auto friendEntry = std::make_shared<FriendPlayer>();
+    friendEntry->setIDDB(9001);
+    friendEntry->setName("Bao");
+    friendEntry->setFriendType(FriendTypeFriend);
+    FriendController::getInstance().friendList().push_back(friendEntry);
+    auto* room = ownTable(false, false);
+
+    tap(kSeatTap[1]);  // Linh: a stranger
+    room->avatarSubmenu()->addFriendButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    settle();
+    tap(kSeatTap[2]);  // Bao: a friend
+    EXPECT_TRUE(room->avatarSubmenu()->addFriendButton()->isHidden());
+    room->avatarSubmenu()->unFriendButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_EQ(dialogs->shown, (std::vector<std::string>{"add friend 9002", "unfriend Bao 9001"}));
+    EXPECT_EQ(dialogs->host, room);
+    dialogs->ok();
+    EXPECT_EQ(sentLines(), Lines{"friend request 6 9001"});
+    settle();
+    tap(kSeatTap[2]);
+    room->avatarSubmenu()->tradeButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_EQ(sentLines(), Lines{"market request 60 9001"});
+    // Bao leaves before the unfriend question is answered: nothing goes out.
+    testing::deliver(table::someoneLeft(9001, kMe));
+    sentLines();
+    dialogs->ok();
+    EXPECT_TRUE(sentLines().empty());
+    FriendDialogs::install(nullptr);
+}
+
+TEST_F(WaitingRoomTest, ThePlayerCardOfAPlayerWhoLeavesGoesWithHim) {
+    auto* room = guestAtMirasTable();
+    room->touchOnAvatar(*room->getAvatarWithPlayerId(9));
+    room->avatarSubmenu()->showInfoButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    EXPECT_EQ(sentLines(), Lines{"user info 9"});
+    testing::deliver(table::userInfo({9, "Mira", 0, 12}));
+    ASSERT_NE(room->playerCard(), nullptr);
+    EXPECT_EQ(room->playerCard()->superview(), &gl());
+    testing::deliver(table::someoneLeft(9, kMe));
+    EXPECT_EQ(room->playerCard()->superview(), nullptr);
+}
+
 // ---- the boss table
 
 TEST_F(WaitingRoomTest, ABossOwnerStartsAloneAndNewcomersFillTheFirstGap) {
@@ -322,6 +384,11 @@ TEST_F(WaitingRoomTest, ABossOwnerStartsAloneAndNewcomersFillTheFirstGap) {
     EXPECT_EQ(notices_->toasts.back(), "Not every player is ready yet./4");
     tap(kRightHalf);
     EXPECT_TRUE(sentLines().empty());
+    // The table's new map is one of the boss maps.
+    testing::deliver(table::mapList(1, {{7, "Dragon Gate", 5}, {8, "Bone Pit", 7}}));
+    testing::deliver(table::chosenMap(kBossChannel, kBoard, {8, "Bone Pit", 7}));
+    EXPECT_NE(room->mapBackground(8), nullptr);
+    EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), "Bone Pit");
 }
 
 TEST_F(WaitingRoomTest, BossLosersGoBackToTheTownWithTheTableForgottenWinnersStay) {

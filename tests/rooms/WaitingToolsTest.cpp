@@ -177,6 +177,30 @@ TEST_F(WaitingToolsTest, ARefusedMapChoiceBringsTheMapBackAndFreesTheChooser) {
     EXPECT_NE(room->choseMapScreen(), nullptr);
 }
 
+TEST_F(WaitingToolsTest, AMapShownBeforeComesBackInFrontOfTheOthers) {
+    auto* room = ownTable();
+    for (const int map : {3, 1}) {
+        room->choseMap();
+        auto* chooser = room->choseMapScreen();
+        ASSERT_NE(chooser, nullptr);
+        for (const auto& button : chooser->mapButtons())
+            if (chooser->mapList()[std::size_t(button->tag())]->mapID() == map) chooser->mapSelected(*button);
+        chooser->backButton()->sendActionsForControlEvents(TouchUpInside);
+        frames(kFadeFrames);
+        testing::deliver(table::chosenMap(kGameChannel, kBoard, normalMaps()[std::size_t(map - 1)]));
+        frames(kFadeFrames);
+    }
+    EXPECT_EQ(sentLines(), (Lines{"choose map 3 4 3", "choose map 3 4 1"}));
+    const auto& children = room->getChildren();
+    const auto at = [&](int mapId) {
+        return std::find_if(children.begin(), children.end(),
+                            [&](const auto& child) { return child.get() == room->mapBackground(mapId); });
+    };
+    EXPECT_GT(at(1), at(3)) << "the first map, shown again, is drawn over the second";
+    EXPECT_EQ(room->mapBackground(1)->getOpacity(), 255);
+    EXPECT_EQ(room->mapBackground(3)->getOpacity(), 0);
+}
+
 TEST_F(WaitingToolsTest, ATableMapTheChooserDoesNotOfferIsNoChoice) {
     auto* room = ownTable(99);
     room->choseMap();
