@@ -15,6 +15,7 @@
 #include "rooms/InviteJoinRoomController.h"
 #include "rooms/QuickPlayPopUp.h"
 #include "rooms/RoomListView.h"
+#include "rooms/RoomNotices.h"
 #include "rooms/RoomScrollView.h"
 #include "rooms/RoomText.h"
 #include "rooms/RoomView.h"
@@ -35,14 +36,6 @@ namespace {
 constexpr const char* kJoinKey = "choose-room";
 constexpr const char* kMainSceneKey = "main-scene";
 constexpr Color4B kFeedbackCaption{234, 206, 156, 255};
-
-void showBusy() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideBusy() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
 
 }  // namespace
 
@@ -257,7 +250,7 @@ void RoomListScreen::onChoseRoom() {
 
 void RoomListScreen::showErrorMessage(const std::string& text) {
     hideBusy();
-    if (auto notices = Notices::installed()) notices->makeText(text, kToastSeconds);
+    toast(text, kToastSeconds);
     // A quick play chosen from the entry pop-up and refused would leave the backdrop alone,
     // without a single button: the list comes instead.
     if (!listBuilt() && !(quickPlay_ && quickPlay_->superview())) touchChooseRoom();

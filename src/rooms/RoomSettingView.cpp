@@ -2,12 +2,12 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
-#include "handlers/Notices.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
+#include "rooms/RoomNotices.h"
 #include "rooms/RoomText.h"
 #include "views/Widgets.h"
 
@@ -120,7 +120,7 @@ void RoomSettingView::onSetMaxRoomPlayer(int result) {
     if (result != 1) return;
     twoSlotBtn_->setHidden(nowButton_ == twoSlotBtn_.get());
     fourSlotBtn_->setHidden(!twoSlotBtn_->isHidden());
-    if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("ROOMSETTING_MAX_PLAYER"), kToastSeconds);
+    toast(GameResources::textOf("ROOMSETTING_MAX_PLAYER"), kToastSeconds);
 }
 
 void RoomSettingView::onErrorMessage() { seatButtonsEnabled(true); }

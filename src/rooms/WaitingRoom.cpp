@@ -7,8 +7,6 @@
 #include "core/model/Player.h"
 #include "core/model/RoomRecords.h"
 #include "core/social/FriendController.h"
-#include "handlers/LoginLoadingView.h"
-#include "handlers/Notices.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Layer.h"
@@ -19,6 +17,7 @@
 #include "platform/ui/View.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
+#include "rooms/RoomNotices.h"
 #include "rooms/RoomSettingView.h"
 #include "rooms/WaitingReadyButton.h"
 #include "rooms/WaitingView.h"
@@ -47,18 +46,6 @@ constexpr Color4B kTeamZeroName{255, 243, 206, 255};
 constexpr Color4B kTeamOneName{74, 52, 13, 255};
 constexpr Color4B kShade{0, 0, 0, 125};
 constexpr Point kMapCentre{240, 160};
-
-void showBusy() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideBusy() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
-
-void toast(const std::string& text, int seconds) {
-    if (auto notices = Notices::installed()) notices->makeText(text, seconds);
-}
 
 ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }
 
