@@ -4,8 +4,6 @@
 #include "core/GameResources.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/HandlerFrame.h"
-#include "handlers/LoginLoadingView.h"
-#include "handlers/Notices.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
