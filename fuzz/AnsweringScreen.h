@@ -2,7 +2,7 @@
 // Written by fuzz/answering_screen.py: do not edit; run the script again when a callback
 // interface changes. One screen that answers every callback of the handlers and the sinks
 // they report to, doing nothing but counting, so that every companion runs to its end.
-// callbacks: 114
+// callbacks: 112
 
 #include "core/Screen.h"
 #include "handlers/BattleCallbacks.h"
@@ -115,7 +115,6 @@ class AnsweringScreen final : public Screen,
                               public OnReadAllMessageOfPlayerId,
                               public OnMsgInbox,
                               public OnDeleteMail,
-                              public FriendDialogs,
                               public OnGameConfig,
                               public InitMainScreenLayout,
                               public OnSysPlayerInfo,
@@ -226,8 +225,6 @@ public:
     void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { ++calls; }
     void onMsgInbox() override { ++calls; }
     void onDeleteMail(std::int32_t msgId) override { ++calls; }
-    void showAddFriend(Screen& host, std::int32_t playerId) override { ++calls; }
-    void showUnFriend(Screen& host, const std::string& friendName, std::int32_t playerId, std::function<void()> onOk) override { ++calls; }
     void onGameConfig() override { ++calls; }
     void initMainScreenLayout() override { ++calls; }
     void onSysPlayerInfo() override { ++calls; }

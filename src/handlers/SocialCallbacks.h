@@ -23,14 +23,11 @@
 #include "core/social/SocialRecords.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tavix {
-
-class Screen;
 
 using RankingRows = std::vector<std::shared_ptr<Player>>;  // id, name, avatar, level, stone, gold, win rate
 
@@ -147,22 +144,6 @@ class OnDeleteMail {
 public:
     virtual ~OnDeleteMail() = default;
     virtual void onDeleteMail(std::int32_t msgId) = 0;
-};
-
-// The add-friend dialog and the unfriend question that the waiting rooms open from their player
-// menu. The social screens install them; with none installed nothing opens. Each dialog is made
-// for `host`, goes with it and is shown over the game view. Main thread.
-class FriendDialogs {
-public:
-    virtual ~FriendDialogs() = default;
-    // The add-friend dialog for the player; its OK sends the friend request itself.
-    virtual void showAddFriend(Screen& host, std::int32_t playerId) = 0;
-    // Whether the player's friendship is to end; `onOk` runs on its OK (and nothing on cancel).
-    virtual void showUnFriend(Screen& host, const std::string& friendName, std::int32_t playerId,
-                              std::function<void()> onOk) = 0;
-
-    static std::shared_ptr<FriendDialogs> installed();             // nullptr when none
-    static void install(std::shared_ptr<FriendDialogs> dialogs);  // nullptr removes
 };
 
 }  // namespace tavix

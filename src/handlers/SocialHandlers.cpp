@@ -10,13 +10,9 @@
 #include "handlers/SocialMessages.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace tavix {
 namespace {
-
-std::mutex friendDialogsMutex;
-std::shared_ptr<FriendDialogs> friendDialogs;
 
 class FriendStoreOfSocial final : public FriendStoreReset {
 public:
@@ -45,16 +41,6 @@ void friendListChanged() {
 }
 
 }  // namespace
-
-std::shared_ptr<FriendDialogs> FriendDialogs::installed() {
-    std::lock_guard guard(friendDialogsMutex);
-    return friendDialogs;
-}
-
-void FriendDialogs::install(std::shared_ptr<FriendDialogs> dialogs) {
-    std::lock_guard guard(friendDialogsMutex);
-    friendDialogs = std::move(dialogs);
-}
 
 SocialHandlers::SocialHandlers() { installStoreSeams(false); }
 

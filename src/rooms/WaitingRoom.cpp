@@ -26,6 +26,7 @@
 #include "views/AvatarSubmenu.h"
 #include "views/CharacterInfo.h"
 #include "views/ChatShowView.h"
+#include "views/FriendDialogs.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
@@ -784,22 +785,31 @@ void WaitingRoom::removeUserInfoDialogWithUserId(std::int32_t playerId) {
 
 void WaitingRoom::addFriendAction() {
     if (!avatarSubmenu_) return;
-    if (auto dialogs = FriendDialogs::installed()) dialogs->showAddFriend(*this, avatarSubmenu_->getPlayerId());
+    const std::int32_t id = avatarSubmenu_->getPlayerId();
+    if (!addFriendView_) {
+        addFriendView_ = make<views::AddFriendView>(id);
+        keepView(addFriendView_);
+    } else {
+        addFriendView_->showWithFriendId(id);
+    }
+    addFriendView_->addToOpenGLView();
 }
 
 void WaitingRoom::unFriendAction() {
     if (!avatarSubmenu_) return;
     const std::int32_t id = avatarSubmenu_->getPlayerId();
-    auto dialogs = FriendDialogs::installed();
-    if (!dialogs) return;
+    if (!unFriendConfirm_) {
+        unFriendConfirm_ = make<views::UnFriendConfirmDialog>(*this, [this] { doUnFriend(); });
+        keepView(unFriendConfirm_);
+    }
     const auto entry = FriendController::getInstance().getFriendWithId(id);
-    dialogs->showUnFriend(*this, entry ? entry->name() : std::string(), id, [self = LifeGuard(*this), this, id] {
-        if (self.alive()) doUnFriend(id);
-    });
+    unFriendConfirm_->showWithPlayerName(entry ? entry->name() : std::string(), id);
 }
 
-void WaitingRoom::doUnFriend(std::int32_t playerId) {
-    if (playerWithId(playerId)) GlobalService::getInstance().deleteFriendWithId(playerId);
+void WaitingRoom::doUnFriend() {
+    if (!unFriendConfirm_) return;
+    const std::int32_t id = unFriendConfirm_->getPlayerId();
+    if (playerWithId(id)) GlobalService::getInstance().deleteFriendWithId(id);  // nothing once he has left
 }
 
 void WaitingRoom::tradeAction() {

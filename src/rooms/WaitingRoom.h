@@ -44,9 +44,11 @@ namespace tavix::platform::ui {
 class View;
 }
 namespace tavix::views {
+class AddFriendView;
 class AvatarCharacter;
 class AvatarSubmenu;
 class CharacterInfo;
+class UnFriendConfirmDialog;
 }  // namespace tavix::views
 
 namespace tavix::rooms {
@@ -125,7 +127,7 @@ public:
     void showUserInfo();
     void addFriendAction();
     void unFriendAction();
-    void doUnFriend(std::int32_t playerId);
+    void doUnFriend();
     void tradeAction();
     void sendChatMessage();
     void closeWinner();  // the battle's result is put away: the room as the lists now say
@@ -154,6 +156,8 @@ public:
     views::AvatarSubmenu* avatarSubmenu() const { return avatarSubmenu_.get(); }
     ConfirmKickDialog* confirmKick() const { return confirmKick_.get(); }
     views::CharacterInfo* playerCard() const { return mCharInfo_.get(); }
+    views::AddFriendView* addFriendView() const { return addFriendView_.get(); }
+    views::UnFriendConfirmDialog* unFriendConfirm() const { return unFriendConfirm_.get(); }
     platform::Sprite* mapBackground(std::int32_t mapId) const;
 
 protected:
@@ -240,6 +244,8 @@ private:
     std::shared_ptr<views::AvatarSubmenu> avatarSubmenu_;
     std::shared_ptr<ConfirmKickDialog> confirmKick_;
     std::shared_ptr<views::CharacterInfo> mCharInfo_;
+    std::shared_ptr<views::AddFriendView> addFriendView_;
+    std::shared_ptr<views::UnFriendConfirmDialog> unFriendConfirm_;
 };
 
 }  // namespace tavix::rooms

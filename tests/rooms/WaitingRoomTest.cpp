@@ -16,7 +16,7 @@
 #include "views/AvatarSubmenu.h"
 #include "views/CharacterInfo.h"
 #include "core/social/FriendController.h"
-#include "handlers/SocialCallbacks.h"
+#include "views/FriendDialogs.h"
 
 namespace tavix::rooms::test {
 namespace {
@@ -295,25 +295,7 @@ TEST_F(WaitingRoomTest, TheBagSaysNotReadyFirstAndOpensAFrameLaterWithItsWayBack
     EXPECT_EQ(sentLines(), (Lines{"ready 3 4 no"}));
 }
 
-class RecordingFriendDialogs final : public FriendDialogs {
-public:
-    void showAddFriend(Screen& host, std::int32_t playerId) override {
-        shown.push_back("add friend " + std::to_string(playerId));
-        this->host = &host;
-    }
-    void showUnFriend(Screen& host, const std::string& name, std::int32_t playerId, std::function<void()> onOk) override {
-        shown.push_back("unfriend " + name + " " + std::to_string(playerId));
-        this->host = &host;
-        ok = std::move(onOk);
-    }
-    std::vector<std::string> shown;
-    Screen* host = nullptr;
-    std::function<void()> ok;
-};
-
 TEST_F(WaitingRoomTest, ThePlayerMenuOpensTheFriendDialogsOverTheRoomAndAsksForATrade) {
-    auto dialogs = std::make_shared<RecordingFriendDialogs>();
-    FriendDialogs::install(dialogs);
     auto friendEntry = std::make_shared<FriendPlayer>();
     friendEntry->setIDDB(9001);
     friendEntry->setName("Bao");
@@ -321,26 +303,40 @@ TEST_F(WaitingRoomTest, ThePlayerMenuOpensTheFriendDialogsOverTheRoomAndAsksForA
     FriendController::getInstance().friendList().push_back(friendEntry);
     auto* room = ownTable(false, false);
 
-    tap(kSeatTap[1]);  // Linh: a stranger
+    // Linh, a stranger: the add-friend dialog, which sends the request itself.
+    tap(kSeatTap[1]);
     room->avatarSubmenu()->addFriendButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    auto* add = room->addFriendView();
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isShow());
+    EXPECT_EQ(add->friendId(), 9002);
+    EXPECT_EQ(add->friendName()->text(), "Linh");
+    add->okTouch();
+    EXPECT_EQ(sentLines(), Lines{"friend request 3 9002"});
     settle();
-    tap(kSeatTap[2]);  // Bao: a friend
+
+    // Bao, a friend: the removal question; OK sends the removal while he sits at the table.
+    tap(kSeatTap[2]);
     EXPECT_TRUE(room->avatarSubmenu()->addFriendButton()->isHidden());
     room->avatarSubmenu()->unFriendButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
-    EXPECT_EQ(dialogs->shown, (std::vector<std::string>{"add friend 9002", "unfriend Bao 9001"}));
-    EXPECT_EQ(dialogs->host, room);
-    dialogs->ok();
+    auto* question = room->unFriendConfirm();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isShow());
+    EXPECT_EQ(question->getPlayerId(), 9001);
+    question->okButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     EXPECT_EQ(sentLines(), Lines{"friend request 6 9001"});
     settle();
     tap(kSeatTap[2]);
     room->avatarSubmenu()->tradeButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     EXPECT_EQ(sentLines(), Lines{"market request 60 9001"});
-    // Bao leaves before the unfriend question is answered: nothing goes out.
+    // Bao leaves before the question is answered: nothing goes out.
+    settle();
+    tap(kSeatTap[2]);
+    room->avatarSubmenu()->unFriendButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     testing::deliver(table::someoneLeft(9001, kMe));
     sentLines();
-    dialogs->ok();
+    room->doUnFriend();
     EXPECT_TRUE(sentLines().empty());
-    FriendDialogs::install(nullptr);
 }
 
 TEST_F(WaitingRoomTest, ThePlayerCardOfAPlayerWhoLeavesGoesWithHim) {

@@ -107,6 +107,13 @@ TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeate
     EXPECT_EQ(take(alice_), Kinds{"104/9"});
     ask(bruna_, Msg(108).i32(lobby::kGameChannel).i32(1).boolean(true));
     EXPECT_EQ(take(alice_), Kinds{"108"});
+    // The card of a player at the table.
+    ask(alice_, Msg(104).byte(38).i32(bruna_.player));
+    Message card = last_.at(0);
+    card.readByte();
+    EXPECT_EQ(card.readInt(), bruna_.player);
+    card.readInt();
+    EXPECT_EQ(card.readUTF(), "bruna");
     // The table is full: a team change has nowhere to go.
     ask(bruna_, Msg(104).byte(17).i32(lobby::kGameChannel).i32(1));
     EXPECT_EQ(lastError(), "That team is full.");

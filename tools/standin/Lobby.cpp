@@ -321,6 +321,14 @@ Table* findTable(std::int32_t channel, std::int32_t number) {
     return nullptr;
 }
 
+const Seat* seatOfPlayer(std::int32_t playerId) {
+    for (const std::int32_t channel : {kGameChannel, kBossChannel})
+        for (const auto& table : tablesOf(channel))
+            for (const auto& seat : table.players)
+                if (seat.id == playerId) return &seat;
+    return nullptr;
+}
+
 Table* tableOf(const Session& session, std::int32_t* channel) {
     const auto found = visits().find(session.number());
     if (found == visits().end() || !found->second.seatedAt) return nullptr;

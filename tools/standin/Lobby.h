@@ -59,6 +59,8 @@ struct Table {
 
 // The table of that number in the channel; nullptr when there is none.
 Table* findTable(std::int32_t channel, std::int32_t number);
+// The seat of a player at any table of either channel; nullptr when he sits nowhere.
+const Seat* seatOfPlayer(std::int32_t playerId);
 // The table a session sits at, and its channel; nullptr when it sits nowhere.
 Table* tableOf(const Session& session, std::int32_t* channel = nullptr);
 // The tables where a connected player sits, with their channels.

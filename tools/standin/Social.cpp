@@ -11,6 +11,7 @@
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
 #include "standin/Lobby.h"
+#include "standin/WaitingRoom.h"
 
 #include <algorithm>
 #include <chrono>
@@ -244,9 +245,11 @@ void rankings(Session& session, Message& request) {
 }
 
 void userInfo(Session& session, Message& request) {
-    const StandinPlayer* p = player(request.readInt());
+    const std::int32_t id = request.readInt();
+    const StandinPlayer* p = player(id);
     if (!p) {
-        session.send(Msg(104).byte(38).i32(-1));
+        // Someone met at a table, or nobody.
+        session.send(waiting_room::profileOf(id).value_or(Msg(104).byte(38).i32(-1)));
         return;
     }
     session.send(profile(38, *p, false));

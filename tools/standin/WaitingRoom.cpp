@@ -401,7 +401,6 @@ const Area area([](World& world) {
     world.on(kInRoom, 17, changeTeam);
     world.on(kInRoom, 25, mapList);
     world.on(kInRoom, 26, chooseMap);
-    world.on(kInRoom, 38, userInfo);
     world.on(kInRoom, 40, roomName);
     world.onTick(tick);
 });
@@ -409,6 +408,23 @@ const Area area([](World& world) {
 }  // namespace
 
 namespace waiting_room {
+
+std::optional<Message> profileOf(std::int32_t playerId) {
+    const Seat* seat = lobby::seatOfPlayer(playerId);
+    if (!seat) return std::nullopt;
+    table::Profile profile{seat->id, seat->name, seat->gender, seat->level, seat->gold, seat->stone};
+    profile.attack = 100 + 8 * seat->level;
+    profile.defend = 60 + 5 * seat->level;
+    profile.hp = 800 + 40 * seat->level;
+    profile.strength = 100;
+    profile.accuracy = 50 + 3 * seat->level;
+    profile.evade = 20 + 2 * seat->level;
+    profile.win = 3 * seat->level;
+    profile.lose = 2 * seat->level;
+    profile.winRate = 60;
+    profile.extraAttack = seat->level;
+    return table::userInfo(profile);
+}
 
 void reset() {
     lives().clear();
