@@ -193,6 +193,16 @@ TEST_F(WaitingRoomTest, BackLeavesTheTableAFrameLaterForTheChannelsListWithoutIt
     }
 }
 
+TEST_F(WaitingRoomTest, ATableJoinedFromTheSocialScreenLeadsBackThere) {
+    auto* room = guestAtMirasTable();
+    GameController::setBackTypeInWaiting(1);
+    room->leaveBoard();
+    frames(2);
+    EXPECT_EQ(sentLines(), Lines{"leave board " + std::to_string(kGameChannel) + " 4"});
+    EXPECT_EQ(opened_, std::vector<Kind>{Kind::SocialScreen});
+    GameController::setBackTypeInWaiting(0);
+}
+
 TEST_F(WaitingRoomTest, AKickForSomeoneElseChangesNothingAKickForThePlayerSendsHimBack) {
     auto* room = guestAtMirasTable();
     testing::deliver(table::kick(kGameChannel, kBoard, 9));
