@@ -285,33 +285,6 @@ void chat(Session& session, Message& request) {
     lobby::tell(channel, *at, table::chat(channel, at->number, session.player, text));
 }
 
-void userInfo(Session& session, Message& request) {
-    const std::int32_t id = request.readInt();
-    table::Profile profile;
-    profile.id = -1;
-    std::int32_t channel = 0;
-    if (Table* at = lobby::tableOf(session, &channel)) {
-        if (const Seat* seat = seatOf(*at, id)) {
-            profile = {seat->id, seat->name, seat->gender, seat->level, seat->gold, seat->stone};
-            profile.attack = 100 + 8 * seat->level;
-            profile.defend = 60 + 5 * seat->level;
-            profile.hp = 800 + 40 * seat->level;
-            profile.strength = 100;
-            profile.accuracy = 50 + 3 * seat->level;
-            profile.evade = 20 + 2 * seat->level;
-            profile.win = 3 * seat->level;
-            profile.lose = 2 * seat->level;
-            profile.winRate = 60;
-            profile.extraAttack = seat->level;
-        }
-    }
-    if (profile.id == -1) {
-        session.send(Msg(kInRoom).byte(38).i32(-1));
-        return;
-    }
-    session.send(table::userInfo(profile));
-}
-
 // ---- the computer players
 
 Seat* someComputer(Table& at, bool (*wanted)(const Table&, const Seat&)) {
