@@ -576,7 +576,9 @@ void WaitingRoom::onGetMapList() {
         nowMapID_ = shownMapID_ = entry->mapID();
         mapIndex_ = index;
     }
-    buttons_->setMapName(tableMap->mapName().empty() ? WaitingView::kRandomMap : tableMap->mapName());
+    // A map the list does not hold has no name of this table's (the record may still carry the
+    // last table's): the bar keeps its random-map caption.
+    buttons_->setMapName(index ? tableMap->mapName() : std::string(WaitingView::kRandomMap));
 }
 
 void WaitingRoom::choseMap() {
