@@ -27,7 +27,7 @@ namespace {
 
 constexpr Point kTopPicture{75, 30};
 constexpr Point kBottomPicture{75, 135};
-constexpr Rect kFieldInPicture{100, 11, 125, 28};
+constexpr Rect kFieldInPicture{52, 11, 190, 28};  // the picture's dark slot
 
 // The configured ratios, in 64 bits; a ratio of 0 (no configuration yet) buys nothing.
 std::int64_t stoneForGold(std::int64_t gold) { return ConfigController::getInstance().exchangeGoldToStones(gold); }
