@@ -503,7 +503,7 @@ void FlaeMarketScreen::setDefaultItemInfo() {
     imgKhamNam_->setHidden(true);
     lblKhamNam_->setHidden(true);
     imgItem_->setHidden(true);
-    imgPickItem_->setHidden(true);
+    if (imgPickItem_) imgPickItem_->setHidden(true);  // the grid's panel may come after this one
     imgGioiTinh_->setHidden(true);
     nowItemID_ = -1;
     txtInputGold_->setText("0");
