@@ -8,9 +8,9 @@
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/model/Player.h"
+#include "core/social/ChatController.h"
 #include "handlers/ItemBooks.h"
 #include "market/CustomItem.h"
-#include "market/MarketChat.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/ui/Animation.h"
@@ -279,9 +279,9 @@ void FlaeMarketScreen::doTrade() {
 
 void FlaeMarketScreen::doChat() {
     if (nowSellerID_ != 0)
-        openPrivateChat(nowSellerID_, nowSellerName_);
+        ChatController::getInstance().showWithFriendId(nowSellerID_, nowSellerName_);
     else
-        openWorldChat();
+        ChatController::getInstance().showView();
 }
 
 }  // namespace tavix::market

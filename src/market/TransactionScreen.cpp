@@ -3,10 +3,10 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Player.h"
+#include "core/social/ChatController.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/LoginLoadingView.h"
 #include "market/CustomItem.h"
-#include "market/MarketChat.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/foundation/Timers.h"
@@ -103,7 +103,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
     addSubview(doTrade);
 
     setTag(GameController::kTransactionScreenTag);
-    hideChat();
+    ChatController::getInstance().hideChat();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
@@ -688,7 +688,7 @@ void TransactionScreen::onChatTransactionWithID(int userId, const std::string& c
     chatHistory_.push_back(name + ": " + content);
 }
 
-void TransactionScreen::doChat() { openPrivateChat(uID_, uName_); }
+void TransactionScreen::doChat() { ChatController::getInstance().showWithFriendId(uID_, uName_); }
 
 void TransactionScreen::doExit() {
     if (closing_) return;
