@@ -65,11 +65,8 @@ std::shared_ptr<Button> button(std::string_view key, const std::string& normal, 
 std::shared_ptr<Label> label(std::string_view key, const std::string& text = {}) {
     Rect frame = rect(key);
     if (frame.size.empty()) frame.size = {80, 20};
-    auto l = make<Label>(frame, text);
-    l->setFont(kTextFont);
-    l->setTextColor(kInk);
-    l->setBackgroundColor(views::kClear);
-    l->setUserInteractionEnabled(false);
+    auto l = views::gameLabel(frame, text, kTextFont.size, kInk);
+    l->setTextAlignment(TextAlign::Left);
     return l;
 }
 

@@ -36,12 +36,10 @@ constexpr float kRowGap = 30;
 constexpr float kFirstRow = 15;
 constexpr float kValueRow = 25;
 
+// A left-aligned gold label of the card's views.
 std::shared_ptr<Label> formLabel(const Rect& frame, const std::string& text, float size) {
-    auto label = make<Label>(frame, text);
-    label->setFont({"Windsor", size});
-    label->setTextColor(views::kGold);
-    label->setBackgroundColor(views::kClear);
-    label->setUserInteractionEnabled(false);
+    auto label = views::gameLabel(frame, text, size, views::kGold);
+    label->setTextAlignment(platform::TextAlign::Left);
     return label;
 }
 

@@ -112,23 +112,23 @@ void PurchaseScreen::changeMode() {
     okChuyenVangDa_->setTag(mode);
 }
 
-void PurchaseScreen::goldValueChanged() {
-    const std::string& text = goldInput_->text();
-    if (text.size() > kGoldDigits) {
-        goldInput_->setText(text.substr(0, kGoldDigits));
+namespace {
+
+// The typed field cut to its digits, or the other field showing what the typed amount buys.
+void showWhatItBuys(TextField& typed, std::size_t digits, TextField& other, std::int64_t (*buys)(std::int64_t)) {
+    const std::string& text = typed.text();
+    if (text.size() > digits) {
+        typed.setText(text.substr(0, digits));
         return;
     }
-    stoneValue_->setText(std::to_string(stoneForGold(typedWholeNumber(text))));
+    other.setText(std::to_string(buys(typedWholeNumber(text))));
 }
 
-void PurchaseScreen::stoneValueChanged() {
-    const std::string& text = stoneValue_->text();
-    if (text.size() > kStoneDigits) {
-        stoneValue_->setText(text.substr(0, kStoneDigits));
-        return;
-    }
-    goldInput_->setText(std::to_string(goldForStone(typedWholeNumber(text))));
-}
+}  // namespace
+
+void PurchaseScreen::goldValueChanged() { showWhatItBuys(*goldInput_, kGoldDigits, *stoneValue_, stoneForGold); }
+
+void PurchaseScreen::stoneValueChanged() { showWhatItBuys(*stoneValue_, kStoneDigits, *goldInput_, goldForStone); }
 
 void PurchaseScreen::okButtonTouchedInGetStone() {
     const bool stonePays = okChuyenVangDa_->tag() == 1;

@@ -6,8 +6,6 @@
 
 #include "core/GameResources.h"
 #include "handlers/InAppPurchaseHelper.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
@@ -18,7 +16,6 @@ namespace tavix::market {
 
 using namespace platform::ui;
 using platform::Rect;
-using platform::TextAlign;
 using platform::Size;
 
 namespace {
@@ -47,19 +44,7 @@ void PurchaseScreen::initIn_App_PurchaseView() {
         row->setContent(option.code);
         row->setMoney(option.money);
         row->setGold(inAppGold(prices, option.money));
-        for (const auto& [frame, text] : {std::pair{Rect(0, 0, 145, size.height), usd(option.money)},
-                                          std::pair{Rect(170, 0, 60, size.height), std::to_string(row->gold())}}) {
-            auto label = make<Label>(frame, text);
-            label->setFont({"Windsor", 18});
-            label->setTextColor(views::kGold);
-            label->setTextAlignment(TextAlign::Center);
-            label->setBackgroundColor(views::kClear);
-            label->setUserInteractionEnabled(false);
-            row->addSubview(label);
-        }
-        auto icon = views::imageView("i_icon_vang_nap_tien.png", {220, 0}, {24, 24});
-        icon->setCenter({icon->center().x, size.height / 2});
-        row->addSubview(icon);
+        addPriceAndGold(*row, usd(option.money), row->gold());
         row->addTarget(*this, TouchUpInside, [this](Control& sender) { touchButtonOnINAPP(static_cast<InAppRow&>(sender)); });
         inAppView_->addSubview(row);
         y += kRowStep;

@@ -220,6 +220,15 @@ void PurchaseScreen::alertViewClickedButtonAtIndex(AlertView& alert, int buttonI
     }
 }
 
+void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std::int32_t gold) {
+    const float height = row.bounds().size.height;
+    row.addSubview(views::gameLabel(Rect(0, 0, 145, height), price, 18, views::kGold));
+    row.addSubview(views::gameLabel(Rect(170, 0, 60, height), std::to_string(gold), 18, views::kGold));
+    auto icon = views::imageView("i_icon_vang_nap_tien.png", {220, 0}, {24, 24});
+    icon->setCenter({icon->center().x, height / 2});
+    row.addSubview(icon);
+}
+
 // ---- closing
 
 void PurchaseScreen::backTouched() {

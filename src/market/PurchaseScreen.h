@@ -179,6 +179,8 @@ private:
     std::shared_ptr<platform::ui::AlertView> alert(const std::string& title, const std::string& message, int tag,
                                                    bool withCancel, bool withDelegate = true);
     void endEditing();
+    // A row's price at its left and the gold it brings with the gold icon (SMS and in-app rows).
+    static void addPriceAndGold(platform::ui::Button& row, const std::string& price, std::int32_t gold);
 
     OfferedTabs tabs_;
     PurchaseTab selected_ = PurchaseTab::None;

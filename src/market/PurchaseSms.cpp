@@ -7,7 +7,6 @@
 #include "core/GameResources.h"
 #include "net/GlobalService.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/TextControls.h"
 #include "views/TextFormat.h"
@@ -18,23 +17,12 @@ namespace tavix::market {
 
 using namespace platform::ui;
 using platform::Rect;
-using platform::TextAlign;
 using platform::Size;
 
 namespace {
 
 constexpr float kRowTop = 10;
 constexpr float kRowStep = 50;
-
-std::shared_ptr<Label> rowLabel(const Rect& frame, const std::string& text) {
-    auto label = make<Label>(frame, text);
-    label->setFont({"Windsor", 18});
-    label->setTextColor(views::kGold);
-    label->setTextAlignment(TextAlign::Center);
-    label->setBackgroundColor(views::kClear);
-    label->setUserInteractionEnabled(false);
-    return label;
-}
 
 }  // namespace
 
@@ -58,15 +46,11 @@ void PurchaseScreen::initSMSView() {
         if (row->activation) {
             button->setBackgroundImage(views::picture("i_khunglabel.png"));
             button->setBackgroundImage(views::picture("i_khunglabel_click.png"), Highlighted);
-            button->addSubview(rowLabel(Rect(0, 0, size.width, size.height), row->shownText));
+            button->addSubview(views::gameLabel(Rect(0, 0, size.width, size.height), row->shownText, 18, views::kGold));
         } else {
             button->setBackgroundImage(views::picture("i_label_normal.png"));
             button->setBackgroundImage(views::picture("i_label_click.png"), Highlighted);
-            button->addSubview(rowLabel(Rect(0, 0, 145, size.height), std::to_string(row->money) + " VND"));
-            button->addSubview(rowLabel(Rect(170, 0, 60, size.height), std::to_string(row->gold)));
-            auto icon = views::imageView("i_icon_vang_nap_tien.png", {220, 0}, {24, 24});
-            icon->setCenter({icon->center().x, size.height / 2});
-            button->addSubview(icon);
+            addPriceAndGold(*button, std::to_string(row->money) + " VND", row->gold);
         }
         button->addTarget(*this, TouchUpInside,
                           [this](Control& sender) { touchButtonOnSMS(static_cast<views::CardImageButton&>(sender)); });

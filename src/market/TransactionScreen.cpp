@@ -46,14 +46,22 @@ constexpr int kHis = TransactionScreen::kHisLevel;
 float row(float twentieths) { return kPanelHeight * twentieths / 20; }
 
 std::shared_ptr<Label> label(const Rect& frame, int tag, TextAlign alignment = TextAlign::Left) {
-    auto l = make<Label>(frame);
-    l->setFont(kTextFont);
-    l->setTextColor(kInk);
+    auto l = views::gameLabel(frame, {}, kTextFont.size, kInk);
     l->setTextAlignment(alignment);
-    l->setBackgroundColor(views::kClear);
-    l->setUserInteractionEnabled(false);
     l->setTag(tag);
     return l;
+}
+
+// An amount field on its picture: white centred digits, "0" at first.
+std::shared_ptr<TextField> amountField(const char* background, const Rect& frame, int tag) {
+    auto f = make<TextField>(frame);
+    f->setBackground(views::picture(background));
+    f->setFont(kTextFont);
+    f->setTextColor(kWhite);
+    f->setTextAlignment(TextAlign::Center);
+    f->setText("0");
+    f->setTag(tag);
+    return f;
 }
 
 std::shared_ptr<ImageView> image(const std::string& name, Point origin, int tag = 0) {
@@ -214,15 +222,9 @@ void TransactionScreen::buildMyPanel() {
     vMyView_->addSubview(money);
 
     auto field = [&](const char* background, float y, int tag) {
-        auto f = make<TextField>(Rect(122, y, 100, 24));
-        f->setBackground(views::picture(background));
-        f->setFont(kTextFont);
-        f->setTextColor(kWhite);
-        f->setTextAlignment(TextAlign::Center);
-        f->setText("0");
+        auto f = amountField(background, Rect(122, y, 100, 24), tag);
         f->setKeyboardType(KeyboardType::NumberPad);
         f->setDelegate(this);
-        f->setTag(tag);
         vMyView_->addSubview(f);
     };
     field("i_khung_nhap_da.png", row(12.5f) + 8, kMyStone);
@@ -273,14 +275,8 @@ void TransactionScreen::buildOtherPanel() {
     buildItemBlock(*vOtherView_, kHis);
 
     auto amount = [&](const char* background, float y, int tag) {
-        auto f = make<TextField>(Rect(70, y, 100, 24));
-        f->setBackground(views::picture(background));
-        f->setFont(kTextFont);
-        f->setTextColor(kWhite);
-        f->setTextAlignment(TextAlign::Center);
-        f->setText("0");
+        auto f = amountField(background, Rect(70, y, 100, 24), tag);
         f->setUserInteractionEnabled(false);
-        f->setTag(tag);
         vOtherView_->addSubview(f);
     };
     amount("i_khung_nhap_da.png", row(12.5f) + 8, kHisStone);

@@ -20,6 +20,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "support/RecordingClient.h"
+#include "support/ScriptedStore.h"
 #include "views/Toast.h"
 
 #include <memory>
@@ -30,18 +31,7 @@ namespace tavix::market::test {
 
 constexpr std::int32_t kMe = 7;
 
-// A store the test drives: it records payments and finished transactions.
-class ScriptedStore : public platform::PurchaseStore {
-public:
-    void setObserver(Observer observer) override { observer_ = std::move(observer); }
-    void addPayment(const std::string& product) override { payments.push_back(product); }
-    void finishTransaction(const std::string& id) override { finished.push_back(id); }
-    void report(std::vector<platform::StoreTransaction> transactions) { observer_(transactions); }
-    std::vector<std::string> payments, finished;
-
-private:
-    Observer observer_;
-};
+using testing::ScriptedStore;
 
 class MarketTest : public views::test::ViewsTest {
 protected:

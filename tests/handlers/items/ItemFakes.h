@@ -19,9 +19,9 @@
 #include "handlers/Notices.h"
 #include "net/GlobalMessageHandler.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/PurchaseStore.h"
 #include "platform/foundation/Settings.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ScriptedStore.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -259,33 +259,6 @@ public:
     void showInvitation(int key, const std::string& content) override { calls.push_back(call("showInvitation", key, content)); }
     void openTrade(int key, const std::string& name, int id) override { calls.push_back(call("openTrade", key, name, id)); }
     std::vector<std::string> calls;
-};
-
-// ---- the payment store
-
-// A store the test drives: it records payments and finished transactions, and reports what the
-// test tells it to.
-class ScriptedStore : public platform::PurchaseStore {
-public:
-    void setObserver(Observer observer) override { observer_ = std::move(observer); }
-    void addPayment(const std::string& product) override { payments.push_back(product); }
-    void finishTransaction(const std::string& id) override { finished.push_back(id); }
-
-    void report(std::vector<platform::StoreTransaction> transactions) { observer_(transactions); }
-    static platform::StoreTransaction purchased(std::string id, std::string product, std::string receipt) {
-        platform::StoreTransaction t;
-        t.transactionIdentifier = std::move(id);
-        t.productIdentifier = std::move(product);
-        t.state = platform::StoreTransaction::State::Purchased;
-        t.receipt.assign(receipt.begin(), receipt.end());
-        return t;
-    }
-
-    std::vector<std::string> payments;
-    std::vector<std::string> finished;
-
-private:
-    Observer observer_;
 };
 
 // ---- the fixture
