@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
@@ -143,6 +144,7 @@ FlaeMarketScreen::~FlaeMarketScreen() = default;
 void FlaeMarketScreen::onExit() {
     platform::consoleLog(" -= Dealloced: FlaeMarketScreen =-");
     GameController::removeTransactionScreen();  // an open trade goes with the market
+    if (confirm_) confirm_->removeFromSuperview();
     ScreenLayer::onExit();
 }
 

@@ -16,7 +16,6 @@
 #include "handlers/MarketCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "market/MarketRules.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 
 #include <array>
@@ -31,6 +30,10 @@ class Label;
 class ScrollView;
 class View;
 }  // namespace tavix::platform::ui
+
+namespace tavix::views {
+class AlertDialog;
+}
 
 namespace tavix::market {
 
@@ -139,7 +142,7 @@ public:
     platform::ui::TextField* stoneField() const { return txtInputStone_.get(); }
     platform::ui::Label* myGoldLabel() const { return lblMyVang_.get(); }
     platform::ui::Label* myStoneLabel() const { return lblMyDa_.get(); }
-    platform::ui::AlertView* confirmAlert() const { return confirm_.get(); }
+    views::AlertDialog* confirmAlert() const { return confirm_.get(); }
     bool isFlipping() const { return flipping_; }
 
 private:
@@ -190,11 +193,11 @@ private:
         lblNeTranh_, lblChinhXac_, lblVang_, lblDa_, lblMyVang_, lblMyDa_;
     std::shared_ptr<platform::ui::ImageView> imgKhamNam_, imgItem_, imgPickItem_, imgBgItemList_, imgGioiTinh_, imgSort_,
         iconSwitch_;
-    std::shared_ptr<platform::ui::AlertView> confirm_;
+    std::shared_ptr<views::AlertDialog> confirm_;
 };
 
-// The price fields' and the confirmation's delegate, passing on to the screen.
-class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate, public platform::ui::AlertViewDelegate {
+// The price fields' delegate, passing on to the screen.
+class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate {
 public:
     explicit Delegates(FlaeMarketScreen& screen) : screen_(screen) {}
     void textFieldDidBeginEditing(platform::ui::TextField& field) override { screen_.textFieldDidBeginEditing(field); }
@@ -203,9 +206,6 @@ public:
         return screen_.shouldChangeCharactersInRange(field, range, replacement);
     }
     bool textFieldShouldReturn(platform::ui::TextField& field) override { return screen_.textFieldShouldReturn(field); }
-    void alertViewClickedButtonAtIndex(platform::ui::AlertView&, int index) override {
-        screen_.alertViewClickedButtonAtIndex(index);
-    }
 
 private:
     FlaeMarketScreen& screen_;

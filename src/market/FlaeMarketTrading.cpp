@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
 #include "views/Toast.h"
 
 #include <algorithm>
@@ -103,10 +104,11 @@ void FlaeMarketScreen::doBuy() {
 }
 
 void FlaeMarketScreen::showDialog(const std::string& text) {
-    if (confirm_ && confirm_->isVisible()) confirm_->dismissWithClickedButtonIndex(0, false);
-    confirm_ = std::make_shared<AlertView>("Confirm", text, delegates_.get(), GameResources::textOf("CANCEL"),
-                                           std::vector<std::string>{GameResources::textOf("OK")});
-    confirm_->show();
+    if (confirm_ && confirm_->superview()) confirm_->removeFromSuperview();
+    confirm_ = views::AlertDialog::show("Confirm", text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
+                                        [self = LifeGuard(*this), this](int index) {
+                                            if (self.alive()) alertViewClickedButtonAtIndex(index);
+                                        });
 }
 
 void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {

@@ -251,7 +251,7 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
     const std::string& pin = rechargeText_ ? rechargeText_->mFullText() : std::string();
     const std::string& serial = serialText_ ? serialText_->mFullText() : std::string();
     if (pin.empty() || serial.empty()) {
-        alert("", GameResources::textOf("CARD_REQUIRE"), kCardRequire, false);
+        alert("", GameResources::textOf("CARD_REQUIRE"), kNoAnswer, false);
         return;
     }
     const std::string network = ok.name() == "vms" ? "mobi" : ok.name();

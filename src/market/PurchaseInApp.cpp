@@ -80,7 +80,7 @@ void PurchaseScreen::enableAllInappBtn(bool enabled) {
 
 void PurchaseScreen::productPurchaseFailed(const platform::StoreTransaction& transaction) {
     if (transaction.errorCode != platform::PurchaseStore::kPaymentCancelled)
-        alert("Error!", transaction.errorDescription, kStoreError, false, false);
+        alert("Error!", transaction.errorDescription, kNoAnswer, false);  // the store's own words
     enableAllInappBtn(true);
 }
 

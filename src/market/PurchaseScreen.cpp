@@ -13,6 +13,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
 #include "views/TextControls.h"
 #include "views/Widgets.h"
 
@@ -35,7 +36,9 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
     selectTab(initialTab(tab, tabs_));
 }
 
-PurchaseScreen::~PurchaseScreen() = default;
+PurchaseScreen::~PurchaseScreen() {
+    if (lastAlert_) lastAlert_->removeFromSuperview();  // a question of this view goes with it
+}
 
 void PurchaseScreen::setTarget(std::function<void()> close) { close_ = std::move(close); }
 
@@ -189,20 +192,23 @@ void PurchaseScreen::refreshOpenTab() {
 
 // ---- alerts
 
-std::shared_ptr<AlertView> PurchaseScreen::alert(const std::string& title, const std::string& message, int tag,
-                                                 bool withCancel, bool withDelegate) {
-    std::vector<std::string> others;
-    if (withCancel) others.push_back(GameResources::textOf("OK"));
-    auto view = std::make_shared<AlertView>(title, message, withDelegate ? this : nullptr,
-                                            withCancel ? GameResources::textOf("CANCEL") : std::string("OK"), others);
-    view->setTag(tag);
-    view->show();
-    lastAlert_ = view;
-    return view;
+std::shared_ptr<views::AlertDialog> PurchaseScreen::alert(const std::string& title, const std::string& message, int tag,
+                                                          bool withCancel) {
+    std::vector<std::string> buttons;
+    if (withCancel) buttons.push_back(GameResources::textOf("CANCEL"));
+    buttons.push_back(GameResources::textOf("OK"));
+    std::function<void(int)> answer;
+    if (tag != kNoAnswer) {
+        answer = [self = LifeGuard(*this), this, tag](int index) {
+            if (self.alive()) alertViewClickedButtonAtIndex(tag, index);
+        };
+    }
+    lastAlert_ = views::AlertDialog::show(title, message, std::move(buttons), std::move(answer));
+    return lastAlert_;
 }
 
-void PurchaseScreen::alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) {
-    switch (alert.tag()) {
+void PurchaseScreen::alertViewClickedButtonAtIndex(int tag, int buttonIndex) {
+    switch (tag) {
         case kCardConfirm:
             if (buttonIndex == 1) sendCard();
             break;

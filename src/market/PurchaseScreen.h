@@ -25,7 +25,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PurchaseStore.h"
 #include "platform/foundation/SmsComposer.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 
@@ -35,6 +34,7 @@
 #include <vector>
 
 namespace tavix::views {
+class AlertDialog;
 class CardImageButton;
 class LongTextField;
 }  // namespace tavix::views
@@ -63,14 +63,12 @@ private:
     float money_ = 0;
 };
 
-class PurchaseScreen final : public tavix::PurchaseScreen,
-                             public platform::ui::TextFieldDelegate,
-                             public platform::ui::AlertViewDelegate {
+class PurchaseScreen final : public tavix::PurchaseScreen, public platform::ui::TextFieldDelegate {
 public:
     // Alert tags: the action a confirmation stands for.
     enum AlertTag : int {
         kCardRequire = 0, kCardConfirm = 1, kExchangeConfirm = 2, kSmsConfirm = 3, kInAppConfirm = 4, kStoreError = 5,
-        kExchangeWarning = 7,
+        kExchangeWarning = 7, kNoAnswer = -1,
     };
     static constexpr platform::Rect kContent{40, 70, 400, 230};
     static constexpr float kTabDistance = 90;  // mTabDis
@@ -95,7 +93,8 @@ public:
     void inAppClick();
     void getStoneClick();
     void backTouched();
-    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int buttonIndex) override;
+    // alertView:clickedButtonAtIndex: — the answer to the alert of `tag` ("OK" is button 1 of two).
+    void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     // ---- SMS
@@ -152,7 +151,7 @@ public:
     platform::ui::TextField* goldInput() const { return goldInput_.get(); }
     platform::ui::TextField* stoneValue() const { return stoneValue_.get(); }
     int exchangeMode() const;
-    platform::ui::AlertView* lastAlert() const { return lastAlert_.get(); }
+    views::AlertDialog* lastAlert() const { return lastAlert_.get(); }
     const std::string& smsContent() const { return smsContent_; }
     std::int32_t smsPhone() const { return smsPhone_; }
 
@@ -176,8 +175,10 @@ private:
     void buyInApp();
     void sendExchange();
     void fillWholeBalance();
-    std::shared_ptr<platform::ui::AlertView> alert(const std::string& title, const std::string& message, int tag,
-                                                   bool withCancel, bool withDelegate = true);
+    // An alert with "CANCEL" and "OK" (`withCancel`) or "OK" alone; its answer goes to the
+    // dispatch with its tag unless it has none (kNoAnswer).
+    std::shared_ptr<views::AlertDialog> alert(const std::string& title, const std::string& message, int tag,
+                                              bool withCancel);
     void endEditing();
     // A row's price at its left and the gold it brings with the gold icon (SMS and in-app rows).
     static void addPriceAndGold(platform::ui::Button& row, const std::string& price, std::int32_t gold);
@@ -202,7 +203,7 @@ private:
     std::shared_ptr<platform::ui::TextField> goldInput_, stoneValue_;
     std::shared_ptr<platform::ui::ImageView> goldBG_, stoneBG_;
     std::shared_ptr<platform::ui::Button> reverse_, okChuyenVangDa_;
-    std::shared_ptr<platform::ui::AlertView> lastAlert_;
+    std::shared_ptr<views::AlertDialog> lastAlert_;
     bool waitingForPrices_ = false;
     platform::NotificationCenter::Registration purchaseFailed_;
 };

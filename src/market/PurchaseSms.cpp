@@ -89,7 +89,7 @@ void PurchaseScreen::doSendSMSWithData(const std::string& content, const std::st
     if (!composer || !composer->canSendText()) {
         // No composer here: the player sees which text to send where, from a phone.
         alert("", GameResources::textOf("SEND_SMS_SUPPORT") + "\n" + views::formatKey("PURCHASE_SMS_BY_HAND", {content, to}),
-              -1, false, false);
+              kNoAnswer, false);
         return;
     }
     composer->present(content, to, [self = LifeGuard(*this), this](platform::SmsComposer::Result result) {

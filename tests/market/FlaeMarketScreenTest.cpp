@@ -118,7 +118,7 @@ TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBook
     EXPECT_TRUE(screen->tradeButton()->isEnabled()) << "another player's listing";
     press(*screen->actionButton());
     ASSERT_NE(topAlert(), nullptr);
-    EXPECT_EQ(topAlert()->message(), text("CHO_TROI_CONFIRM_BUY") + " " + text("CHO_TROI_CONFIRM_BUY_FEMALE"))
+    EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_BUY") + " " + text("CHO_TROI_CONFIRM_BUY_FEMALE"))
         << "a female item for a male character";
     answerAlert(0);  // cancel: nothing goes out
     EXPECT_TRUE(takeRequests().empty());
@@ -196,7 +196,7 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     EXPECT_EQ(screen->actionButton()->currentTitle(), text("BLACK_MARKET_REMOVE"));
     EXPECT_FALSE(screen->tradeButton()->isEnabled());
     press(*screen->actionButton());
-    EXPECT_EQ(topAlert()->message(), text("CHO_TROI_CONFIRM_REMOVE"));
+    EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_REMOVE"));
     answerAlert(1);
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);

@@ -17,7 +17,8 @@
 #include "net/Message.h"
 #include "platform/foundation/PurchaseStore.h"
 #include "platform/foundation/Timers.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "views/AlertDialog.h"
 #include "platform/ui/Button.h"
 #include "support/RecordingClient.h"
 #include "support/ScriptedStore.h"
@@ -79,16 +80,22 @@ protected:
     }
 
     static void press(platform::ui::Control& control) { control.sendActionsForControlEvents(platform::ui::TouchUpInside); }
-    // The alert on top, and pressing one of its buttons.
-    static platform::ui::AlertView* topAlert() {
-        const auto alerts = window().alerts();
-        return alerts.empty() ? nullptr : alerts.back().get();
+    // The alert on top of the game view, and pressing one of its buttons.
+    static views::AlertDialog* topAlert() {
+        const auto& views = gl().subviews();
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            if (auto* alert = dynamic_cast<views::AlertDialog*>(it->get())) return alert;
+        return nullptr;
+    }
+    static std::string alertText() { return topAlert() ? topAlert()->message()->text() : "<no alert>"; }
+    static std::string alertTitle() {
+        return topAlert() && topAlert()->lblTitle() ? topAlert()->lblTitle()->text() : std::string();
     }
     static void answerAlert(int index) {
         auto* alert = topAlert();
         ASSERT_NE(alert, nullptr);
-        ASSERT_NE(alert->buttonAtIndex(index), nullptr);
-        press(*alert->buttonAtIndex(index));
+        ASSERT_NE(alert->buttonAt(index), nullptr);
+        press(*alert->buttonAt(index));
     }
     static bool toastShows(const std::string& text) { return views::Toast::findSameMessageBefore(text); }
     static std::string text(const char* key) { return GameResources::textOf(key); }

@@ -148,17 +148,17 @@ TEST_F(PurchaseScreenTest, AnSmsRowIsConfirmedThenSentFromTheComposerOrShownToSe
     EXPECT_EQ(labels(*rows[2]), "100000 VND | 150");
 
     press(*rows[1]);
-    EXPECT_EQ(topAlert()->message(), views::formatKey("ACTIVATE_CONFIRM", {std::int64_t{15000}}))
+    EXPECT_EQ(alertText(), views::formatKey("ACTIVATE_CONFIRM", {std::int64_t{15000}}))
         << "the activation's price from the price file";
     answerAlert(0);
     press(*rows[2]);
-    EXPECT_EQ(topAlert()->message(),
+    EXPECT_EQ(alertText(),
               views::formatKey("SEND_SMS_CONFIRM", {std::int64_t{100000}, std::int64_t{8785}, "GOLD100 tavix"}));
     answerAlert(1);
     frames(2);
     // No composer on this computer: the player sees what to send where.
     ASSERT_NE(topAlert(), nullptr);
-    EXPECT_NE(topAlert()->message().find("\"GOLD100 tavix\" to 8785"), std::string::npos) << topAlert()->message();
+    EXPECT_NE(alertText().find("\"GOLD100 tavix\" to 8785"), std::string::npos) << alertText();
     answerAlert(0);
     EXPECT_TRUE(takeRequests().empty());
 
@@ -214,7 +214,7 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     ASSERT_NE(ok, nullptr);
 
     press(*ok);
-    EXPECT_EQ(topAlert()->message(), text("CARD_REQUIRE"));
+    EXPECT_EQ(alertText(), text("CARD_REQUIRE"));
     answerAlert(0);
     pin.setText(std::string(20, '1'));
     EXPECT_FALSE(screen->shouldChangeCharactersInRange(pin, {20, 0}, "1")) << "twenty characters at most";
@@ -223,7 +223,7 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     pin.setMFullText("9876 5432-1");
     serial.setMFullText("SE-12 34");
     press(*ok);
-    EXPECT_EQ(topAlert()->message(), views::formatKey("CARD_CONFIRM", {"mobi", "SE1234", "*****4321"}));
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"mobi", "SE1234", "*****4321"}));
     answerAlert(1);
     auto sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
@@ -271,8 +271,8 @@ TEST_F(PurchaseScreenTest, AnInAppRowIsBoughtThroughTheStoreAndAFailureShown) {
     failed.errorDescription = "No payment store is available on this computer.";
     store->report({failed});
     ASSERT_NE(topAlert(), nullptr);
-    EXPECT_EQ(topAlert()->title(), "Error!");
-    EXPECT_EQ(topAlert()->message(), failed.errorDescription);
+    EXPECT_EQ(alertTitle(), "Error!");
+    EXPECT_EQ(alertText(), failed.errorDescription);
     for (auto* row : screen->inAppRows()) EXPECT_TRUE(row->isEnabled());
 }
 
@@ -302,7 +302,7 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     auto* ok = dynamic_cast<platform::ui::Button*>(screen->activeView()->subviews().back().get());
     ASSERT_NE(ok, nullptr);
     press(*ok);
-    EXPECT_EQ(topAlert()->message(), views::formatKey("EXCHANGE_CONFIRM", {std::int64_t{123456}, std::int64_t{12345600}}));
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM", {std::int64_t{123456}, std::int64_t{12345600}}));
     answerAlert(1);
     auto sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
@@ -324,12 +324,12 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     stone.setText("5000");
     stone.sendActionsForControlEvents(platform::ui::EditingChanged);
     press(*ok);
-    EXPECT_EQ(topAlert()->message(), views::formatKey("EXCHANGE_WARNING_STONE", {std::int64_t{100}}));
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_WARNING_STONE", {std::int64_t{100}}));
     answerAlert(0);  // the whole balance goes in
     EXPECT_EQ(stone.text(), "100");
     EXPECT_EQ(gold.text(), "0");
     press(*ok);  // exactly the balance: the confirmation, not the warning
-    EXPECT_EQ(topAlert()->message(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{100}, std::int64_t{0}}));
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{100}, std::int64_t{0}}));
     answerAlert(1);
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
