@@ -465,7 +465,8 @@ Button* TransactionScreen::doTradeButton() const {
 std::int64_t TransactionScreen::typedGold() const { return goldField() ? typedWholeNumber(goldField()->text()) : 0; }
 std::int64_t TransactionScreen::typedStone() const { return stoneField() ? typedWholeNumber(stoneField()->text()) : 0; }
 
-void TransactionScreen::textFieldDidBeginEditing(TextField&) {
+void TransactionScreen::textFieldDidBeginEditing(TextField& field) {
+    if (field.text() == "0") field.setText("");  // the amount is typed, not added to the 0 shown
     if (!getControlByTag(kEditingBackdrop, *this)) {
         auto backdrop = make<Button>(Rect(0, 0, 480, 320));
         backdrop->setBackgroundColor(Color4B{0, 0, 0, 128});
@@ -498,8 +499,11 @@ bool TransactionScreen::textFieldShouldReturn(TextField& field) {
 }
 
 void TransactionScreen::endEditingAndSlideBack() {
-    if (auto* f = goldField()) f->resignFirstResponder();
-    if (auto* f = stoneField()) f->resignFirstResponder();
+    for (auto* f : {goldField(), stoneField()}) {
+        if (!f) continue;
+        f->resignFirstResponder();
+        if (f->text().empty()) f->setText("0");
+    }
     animate(0.25, [this] { setCenter({240, 160}); });
     if (View* backdrop = getControlByTag(kEditingBackdrop, *this)) backdrop->removeFromSuperview();
     isExistBtnExit_ = false;
