@@ -226,7 +226,7 @@ void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
 }
 
 void PurchaseScreen::backTouchedInInputView() {
-    endEditing();
+    forgetCard();
     if (cardInputView_) cardInputView_->removeFromSuperview();
     cardInputView_.reset();
     rechargeText_.reset();
@@ -263,8 +263,12 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
 void PurchaseScreen::sendCard() {
     if (!rechargeText_ || !serialText_) return;
     GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(), cardType_);
-    // Sent: the card's numbers are kept nowhere, not even in the form.
+    forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+}
+
+void PurchaseScreen::forgetCard() {
     for (auto* field : {rechargeText_.get(), serialText_.get()}) {
+        if (!field) continue;
         field->resignFirstResponder();
         field->setMFullText("");
         field->setText("");

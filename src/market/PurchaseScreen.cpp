@@ -144,6 +144,7 @@ void PurchaseScreen::endEditing() {
 
 void PurchaseScreen::removeLastView() {
     endEditing();
+    if (activeView_ && activeView_ == cardInputView_) forgetCard();  // the card's numbers do not stay behind
     if (activeView_) activeView_->removeFromSuperview();
     activeView_.reset();
 }

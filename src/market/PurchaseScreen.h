@@ -172,6 +172,7 @@ private:
     std::shared_ptr<views::CardImageButton> initForwardButton(bool forward, std::function<void(views::CardImageButton&)> action,
                                                               float y);
     void sendCard();
+    void forgetCard();  // the form's serial and PIN emptied
     void buyInApp();
     void sendExchange();
     void fillWholeBalance();

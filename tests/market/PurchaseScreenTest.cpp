@@ -234,6 +234,11 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     EXPECT_EQ(pin.mFullText(), "");
     EXPECT_EQ(serial.mFullText(), "");
 
+    // A PIN typed and left by another tab is not kept either.
+    pin.setMFullText("1111 2222 3333");
+    screen->getStoneClick();
+    EXPECT_EQ(pin.mFullText(), "");
+
     // The PIN is nowhere on disk: not in the client log, the settings or any other file.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(platform::Paths::root())) {
         if (!entry.is_regular_file()) continue;
