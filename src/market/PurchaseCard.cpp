@@ -204,7 +204,7 @@ void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
         cardInputView_->addSubview(title);
         field = make<views::LongTextField>(Rect(190, y + 3, 180, 30));
         field->setFont({"Windsor", 15});
-        field->setTextColor(Color4B{60, 40, 20, 255});
+        field->setTextColor(views::kGold);
         field->setKeyboardType(KeyboardType::Default);
         field->setAutocorrection(false);
         field->setDelegate(this);

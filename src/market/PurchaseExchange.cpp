@@ -55,7 +55,7 @@ void PurchaseScreen::initGetStoneView() {
     auto reverseText = make<Label>(Rect(reverse_->center().x - 40, blockTop + reverseSize.height, 80, 20),
                                    GameResources::textOf("PURCHASE_REVERSE_TEXT"));
     reverseText->setFont({"Windsor", 15});
-    reverseText->setTextColor(views::kGold);
+    reverseText->setTextColor(platform::Color4B{90, 50, 20, 255});  // on the paper, where gold does not read
     reverseText->setTextAlignment(TextAlign::Center);
     reverseText->setBackgroundColor(views::kClear);
     getStoneView_->addSubview(reverseText);
