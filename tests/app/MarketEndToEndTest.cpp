@@ -10,6 +10,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/MarketMessages.h"
+#include "support/RequestRoad.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -33,6 +34,7 @@ namespace town = tavix::testing::town;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
+using tavix::testing::ints;
 using tavix::testing::launch;
 using tavix::testing::Msg;
 using tavix::testing::regionHas;
@@ -63,32 +65,6 @@ market::Listing hat(std::int32_t id, std::int32_t gold, std::int32_t stone, std:
     l.goods = {look.imageId, 2, look.name, look.gender, 1, {0, 3, 3, 0, 15, 0}, 0, 1};
     return l;
 }
-
-// The requests of the road, as one line each (command, sub-command, then the fields).
-struct Expected {
-    int command;
-    int sub;  // -1: none
-    std::function<void(Message&)> fields;
-};
-
-void checkRoad(const std::vector<Message>& requests, const std::vector<Expected>& road) {
-    ASSERT_EQ(requests.size(), road.size());
-    for (std::size_t i = 0; i < road.size(); ++i) {
-        SCOPED_TRACE("request " + std::to_string(i));
-        Message request = requests[i];
-        EXPECT_EQ(request.commandId(), road[i].command);
-        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
-        road[i].fields(request);
-        EXPECT_FALSE(request.available()) << "no field more";
-    }
-}
-
-const auto ints = [](std::vector<std::int32_t> want) {
-    return [want](Message& m) {
-        for (const std::int32_t value : want) EXPECT_EQ(m.readInt(), value);
-    };
-};
-const auto none = [](Message&) {};
 
 class MarketEndToEndTest : public ::testing::Test {
 protected:
@@ -240,7 +216,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     for (const Message& m : server_.requests())
         if (m.commandId() == 126) marketRequests.push_back(m);
     const auto listOf = [](int type) { return [type](Message& m) { EXPECT_EQ(m.readByte(), type); }; };
-    checkRoad(marketRequests, {
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(marketRequests, {
         {126, 56, listOf(2)},                       // the hats, on the way in
         {126, 55, ints({882, 50, 0})},              // buy: the listing, its stone, its gold
         {126, 53, ints({kBoughtCopy, 0, 150})},     // list the copy: stone 0, gold 150
@@ -260,7 +236,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
          }},
         {126, 63, ints({31})},                      // do the trade
         {126, 56, listOf(2)},                       // the flea market shows the hats anew after it
-    });
+    }));
     EXPECT_TRUE(server_.mismatches().empty());
 
     auto marketShot = MutableTexture::createFromImage(shot("market.png"));
