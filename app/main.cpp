@@ -2,6 +2,7 @@
 #include "core/ClientLog.h"
 #include "core/CoreServices.h"
 #include "entry/EntryScreens.h"
+#include "market/MarketScreens.h"
 #include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
@@ -12,6 +13,7 @@
 #include "rooms/RoomScreens.h"
 #include "social/SocialScreens.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/PurchaseStore.h"
 #include "platform/engine/AppHost.h"
 
 #include <chrono>
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
         tavix::MobileClient::getInstance().setAnswerTimeout(
             std::chrono::milliseconds(static_cast<long long>(std::atof(seconds) * 1000)));
+    // Tests and the local stand-in may name a file for the test store, which approves every
+    // in-app purchase with an unsigned receipt; otherwise no payment store answers here.
+    if (const char* store = std::getenv("TAVIX_TEST_STORE"); store && *store)
+        tavix::platform::PurchaseStore::install(std::make_shared<tavix::platform::LocalTestStore>(store));
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
         tavix::entry::EntryScreens::install();  // the first-run and login screens
         tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
         tavix::social::SocialScreens::install();  // the social screen and the chat window
+        tavix::market::MarketScreens::install();  // the flea market, the trade views and the top-up view
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go

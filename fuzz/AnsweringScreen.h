@@ -2,7 +2,7 @@
 // Written by fuzz/answering_screen.py: do not edit; run the script again when a callback
 // interface changes. One screen that answers every callback of the handlers and the sinks
 // they report to, doing nothing but counting, so that every companion runs to its end.
-// callbacks: 112
+// callbacks: 117
 
 #include "core/Screen.h"
 #include "handlers/BattleCallbacks.h"
@@ -77,6 +77,10 @@ class AnsweringScreen final : public Screen,
                               public OnFinishTransactionWithGold,
                               public OnLeaveTransactionWithKey,
                               public OnChatTransactionWithID,
+                              public SubViewHost,
+                              public DrawAllMyItems,
+                              public ResetItem,
+                              public UpdateMoney,
                               public TradeViews,
                               public OnSysPaymentData,
                               public ResponseInAppPayment,
@@ -186,6 +190,11 @@ public:
     void onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) override { ++calls; }
     void onLeaveTransactionWithKey(int transactionKey) override { ++calls; }
     void onChatTransactionWithID(int userId, const std::string& content) override { ++calls; }
+    void enterSubView() override { ++calls; }
+    void exitFromSubView() override { ++calls; }
+    void drawAllMyItems(int index) override { ++calls; }
+    void resetItem() override { ++calls; }
+    void updateMoney() override { ++calls; }
     void showInvitation(int transactionKey, const std::string& content) override { ++calls; }
     void openTrade(int transactionKey, const std::string& partnerName, int partnerId) override { ++calls; }
     void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override { ++calls; }

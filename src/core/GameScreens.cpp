@@ -91,7 +91,8 @@ void GameController::backToWaitingScreen() {
 }
 
 void GameController::removeTransactionScreen() {
-    const auto views = platform::ui::Window::shared().rootView().subviews();  // a snapshot: removing is safe
+    // The game view, where the trade views are laid; a snapshot: removing is safe.
+    const auto views = platform::ui::Window::shared().engineView().subviews();
     for (const auto& view : views) {
         if (view->tag() != kTransactionScreenTag) continue;
         view->removeFromSuperview();
@@ -101,7 +102,7 @@ void GameController::removeTransactionScreen() {
 }
 
 void GameController::removeInviteTransactionPopup() {
-    const auto views = platform::ui::Window::shared().rootView().subviews();
+    const auto views = platform::ui::Window::shared().engineView().subviews();
     for (const auto& view : views)
         if (view->tag() == kInviteTransactionTag) view->removeFromSuperview();
 }

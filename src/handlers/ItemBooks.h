@@ -49,6 +49,18 @@ inline std::shared_ptr<ItemInfo> takeByInventoryId(std::vector<std::shared_ptr<I
     return nullptr;
 }
 
+// The own item given away in a finished trade: a magic stone's stack loses `amount` (its entry
+// goes when none is left); any other item goes whole.
+inline void giveAway(std::vector<std::shared_ptr<ItemInfo>>& items, std::int32_t inventoryId, std::int32_t amount) {
+    const auto item = findByInventoryId(items, inventoryId);
+    if (!item) return;
+    if (item->itemType() == ItemInfo::kMagicStone && amount > 0 && item->count() > amount) {
+        item->setCount(item->count() - amount);
+        return;
+    }
+    takeByInventoryId(items, inventoryId);
+}
+
 // a + sign * b in 64 bits, brought back to the field's 32 bits (server values may be anything).
 constexpr std::int32_t shifted(std::int32_t a, int sign, std::int32_t b) {
     return static_cast<std::int32_t>(std::int64_t{a} + sign * std::int64_t{b});

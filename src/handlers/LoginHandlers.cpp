@@ -11,6 +11,7 @@
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/InAppPurchaseHelper.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/SessionMessages.h"
 #include "net/GlobalService.h"
@@ -77,6 +78,7 @@ void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
     // A new session: a disconnect text kept from an earlier one must not decide how the next
     // connection loss is shown.
     GameController::setError(std::nullopt);
+    InAppPurchaseHelper::sharedHelper().onLoginSucceeded();  // receipts held for a login go now
 }
 
 void LoginHandlers::loginFail() {
@@ -154,6 +156,7 @@ std::string LoginHandlers::getDisconnectMessage() {
 }
 
 void LoginHandlers::onDisconnectController() {
+    InAppPurchaseHelper::sharedHelper().onConnectionEnded();
     if (auto player = UIController::myInfo()) player->resetPlayer();
     GameController::setHaveJustDisconnect(true);
 

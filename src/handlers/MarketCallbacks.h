@@ -117,6 +117,39 @@ public:
     virtual void onChatTransactionWithID(int userId, const std::string& content) = 0;
 };
 
+// ---- the screen under the trade pop-up and the trade view (each answered only where wanted)
+
+// SubViewHost: a screen that stops taking its own touches while a trade overlay covers it
+// (enterSubView), and takes them again and registers itself as the current screen when the
+// overlay has gone (exitFromSubView). Screens that answer neither are left untouched.
+class SubViewHost {
+public:
+    virtual ~SubViewHost() = default;
+    virtual void enterSubView() = 0;
+    virtual void exitFromSubView() = 0;
+};
+
+// What the screen that was current when a trade opened redraws once the trade is done, each
+// only where answered: the workshop's own items (drawAllMyItems with the index to select), the
+// bag's items and money (resetItem), the flea market's money and own items (updateMoney).
+class DrawAllMyItems {
+public:
+    virtual ~DrawAllMyItems() = default;
+    virtual void drawAllMyItems(int index) = 0;
+};
+
+class ResetItem {
+public:
+    virtual ~ResetItem() = default;
+    virtual void resetItem() = 0;
+};
+
+class UpdateMoney {
+public:
+    virtual ~UpdateMoney() = default;
+    virtual void updateMoney() = 0;
+};
+
 // The trade pop-up and the trade view, made and added over the engine's view.
 class TradeViews {
 public:

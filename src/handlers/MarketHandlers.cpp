@@ -8,6 +8,7 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MarketMessages.h"
+#include "platform/foundation/Log.h"
 
 #include <mutex>
 
@@ -167,7 +168,11 @@ void MarketHandlers::onAcceptTransaction(Message& message) {
 void MarketHandlers::onAcceptTransactionController(const TradeOpened& opened) {
     if (battleIsCurrent()) return;
     const auto me = UIController::myInfo();
-    const bool aIsMe = me && opened.userA == me->IDDB();
+    if (!me || (opened.userA != me->IDDB() && opened.userB != me->IDDB())) {
+        platform::consoleLog("SC_ACCEPT_TRANSACTION dropped: a trade between two other players");
+        return;
+    }
+    const bool aIsMe = opened.userA == me->IDDB();
     const std::int32_t partnerId = aIsMe ? opened.userB : opened.userA;
     const std::string& partnerName = aIsMe ? opened.nameB : opened.nameA;
     if (auto views = TradeViews::installed()) views->openTrade(opened.transactionKey, partnerName, partnerId);
@@ -217,7 +222,7 @@ void MarketHandlers::onFinishTransactionController(const TradeDone& done) {
     if (!me) return;
     me->setGold(done.gold);
     me->setGameMoney(done.stone);
-    if (done.givenInventoryId != -1) item_books::takeByInventoryId(me->itemList(), done.givenInventoryId);
+    if (done.givenInventoryId != -1) item_books::giveAway(me->itemList(), done.givenInventoryId, done.amount);
     if (done.received && done.received->inventoryItemId() != -1) me->itemList().push_back(done.received);
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/InAppPurchaseHelper.h"
 #include "handlers/ItemMessages.h"
 #include "handlers/MarketCallbacks.h"
 
@@ -39,8 +40,11 @@ void PaymentHandlers::onInAppPayment(Message& message) {
 }
 
 void PaymentHandlers::onInAppPaymentController(std::int8_t result) {
+    // The answer belongs to the oldest receipt on the way: its transaction is finished now, and
+    // a success credits the gold of that receipt's product (not of the row chosen last).
+    const std::int32_t gold = InAppPurchaseHelper::sharedHelper().onReceiptAnswered(result == 1);
     if (result == 1) {
-        if (const auto me = UIController::myInfo()) me->addGold(GameController::getGoldInAppCurrent());
+        if (const auto me = UIController::myInfo()) me->addGold(gold);
     }
     const std::string text = GameResources::textOf(result == 1 ? "INAPP_SUCCESS" : "INAPP_FAIL");
     if (auto* screen = HandlerFrame::screenAnswering<ResponseInAppPayment>()) {

@@ -16,6 +16,7 @@
 
 #include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
+#include "handlers/MarketCallbacks.h"
 #include "handlers/RoomCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "platform/ui/TextField.h"
@@ -81,7 +82,8 @@ class SocialScreen final : public ScreenLayer,
                            public GetListTopGold,
                            public OnChoseRoom,
                            public ShowAlertViewWithTextField,
-                           public SocialShowErrorJoinRoom {
+                           public SocialShowErrorJoinRoom,
+                           public SubViewHost {
 public:
     static constexpr platform::Color4B kCream{255, 227, 177, 255};
     static constexpr platform::Color4B kTeal{0, 175, 157, 255};
@@ -103,8 +105,8 @@ public:
     int selectedTab() const;
     void backTouchedDown();
     void actionBtnBack();
-    void enterSubView();    // a trade view lies over the screen: its touches stop
-    void exitFromSubView();  // they come back and the screen is current again
+    void enterSubView() override;    // a trade view lies over the screen: its touches stop
+    void exitFromSubView() override;  // they come back and the screen is current again
     void onExit() override;
 
     // ---- the friends tab and the inbox

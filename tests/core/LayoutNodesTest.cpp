@@ -119,7 +119,7 @@ TEST_F(LayoutNodesTest, ResetUIKeepsTheFrameOfAnEntryWithOnlyAFontSize) {
 }
 
 TEST_F(LayoutNodesTest, TradeViewsAreRemovedByTheirTags) {
-    auto& root = platform::ui::Window::shared().rootView();
+    auto& root = platform::ui::Window::shared().engineView();  // the game view they are laid on
     auto make = [&](int tag) {
         auto view = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
         view->setTag(tag);

@@ -1,11 +1,23 @@
 #include "standin/StandinResources.h"
 
+#include "platform/foundation/Files.h"
 #include "support/ResourceFolder.h"
+
+#include <filesystem>
 
 namespace tavix::standin {
 
 void serveStandinResources(testing::ResourceHost& host) {
     testing::serveResourceFolder(host, testing::standinResourceFolder());
+    // The top-up's price file and the card networks' pictures, beside the resources (the index
+    // does not name them: the top-up view fetches them itself).
+    const std::filesystem::path payments = TAVIX_STANDIN_PAYMENTS;
+    if (!std::filesystem::is_directory(payments)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(payments)) {
+        if (!entry.is_regular_file()) continue;
+        if (const auto bytes = platform::Files::read(entry.path()))
+            host.setFile(std::filesystem::relative(entry.path(), payments).generic_string(), *bytes);
+    }
 }
 
 }  // namespace tavix::standin

@@ -8,7 +8,8 @@ class ResourceHost;
 
 namespace tavix::standin {
 
-// Serves every file of tools/standin/resources and names them all in the host's resource index.
+// Serves every file of tools/standin/resources and names them all in the host's resource index;
+// serves the top-up's price file and card pictures of tools/standin/payments beside them.
 void serveStandinResources(testing::ResourceHost& host);
 
 }  // namespace tavix::standin

@@ -38,6 +38,10 @@ void PaymentRequests::getSysPayment(std::int8_t kind, std::int32_t /*providerId:
 }
 
 void PaymentRequests::requestReceiptString(std::string_view receipt) {
+    if (receipt.size() > Message::maxUTFBytes) {  // a cut receipt would never check out
+        platform::consoleLog("CS_IN_APP_PAYMENT refused: the receipt is too long");
+        return;
+    }
     Message message(125);
     message.writeUTF(receipt);
     sendRequest("CS_IN_APP_PAYMENT", std::move(message));

@@ -24,7 +24,8 @@ public:
     void sendChargeMoney(const ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
     // 123 "CS_SYS_PAYMENT": 0 SMS and card options, 1 in-app options; the provider is not sent.
     void getSysPayment(std::int8_t kind, std::int32_t providerId);
-    void requestReceiptString(std::string_view receipt);                    // 125 "CS_IN_APP_PAYMENT": Base64 text
+    // 125 "CS_IN_APP_PAYMENT": Base64 text; one longer than a text field carries is refused.
+    void requestReceiptString(std::string_view receipt);
     // 79 "CS_EXCHANGE": the direction byte (0 gold to stone, 1 stone to gold) first, then the
     // amount as a long. A typed amount that is not positive or exceeds 2,147,483,647 is refused
     // and nothing is sent.

@@ -21,9 +21,11 @@ struct State {
     bool open = true;
 };
 
+// Never destroyed: a worker thread still running when the program ends (a picture being read)
+// may post to the queue after the statics have gone, and must find it there.
 State& state() {
-    static State instance;
-    return instance;
+    static State* instance = new State;
+    return *instance;
 }
 
 }  // namespace

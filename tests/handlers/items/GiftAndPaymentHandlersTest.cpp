@@ -1,6 +1,7 @@
 // The event gift answers (offers, granted gifts, the exchange list and result) and the payment
 // answers (scratch card, payment options, in-app purchase).
 
+#include "handlers/InAppPurchaseHelper.h"
 #include "handlers/items/ItemFakes.h"
 
 namespace tavix::testing::items {
@@ -121,14 +122,15 @@ TEST_F(PaymentHandlersTest, PaymentOptionsGoToTheWorkshopBeforeTheCurrentScreen)
     EXPECT_EQ(workshop.calls, std::vector<std::string>{"onSysPaymentData 1 http://y/ {}"});
 }
 
-class InAppButton500 : public InAppButton {
-public:
-    int gold() const override { return 500; }
-};
-
 TEST_F(PaymentHandlersTest, AnInAppPurchaseAddsItsGoldOnlyWhenItSucceeded) {
-    InAppButton500 button;
-    GameController::setInAppCurrent(&button);
+    // Two receipts of a 500-gold product on the way.
+    auto store = std::make_shared<ScriptedStore>();
+    platform::PurchaseStore::install(store);
+    InAppPurchaseHelper::reset();
+    InAppPurchaseHelper::sharedHelper().start();
+    InAppPurchaseHelper::sharedHelper().buyProductIdentifier("gold500", 500);
+    InAppPurchaseHelper::sharedHelper().onLoginSucceeded();
+    store->report({ScriptedStore::purchased("t1", "gold500", "a"), ScriptedStore::purchased("t2", "gold500", "b")});
     me().setGold(3'000'000'000LL);
     FakePurchase purchase;
     GameController::setScreen(&purchase);
@@ -141,6 +143,9 @@ TEST_F(PaymentHandlersTest, AnInAppPurchaseAddsItsGoldOnlyWhenItSucceeded) {
     deliver(Msg(125).byte(2));
     EXPECT_EQ(me().gold(), 3'000'000'500LL);
     EXPECT_EQ(notices->toasts, std::vector<std::string>{text("INAPP_FAIL")});
+    EXPECT_EQ(store->finished, (std::vector<std::string>{"t1", "t2"}));
+    InAppPurchaseHelper::reset();
+    platform::PurchaseStore::install(nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Settings.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ScriptedStore.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +231,7 @@ public:
         calls.push_back(call("onFinishTransactionWithGold", gold, stone, item->inventoryItemId(), inventoryId, amount));
         me().setGold(gold);
         me().setGameMoney(stone);
-        if (inventoryId != -1) item_books::takeByInventoryId(me().itemList(), inventoryId);
+        if (inventoryId != -1) item_books::giveAway(me().itemList(), inventoryId, amount);
         if (item->inventoryItemId() != -1) me().itemList().push_back(item);
     }
     void onLeaveTransactionWithKey(int key) override { calls.push_back(call("onLeaveTransactionWithKey", key)); }

@@ -131,6 +131,7 @@ TEST_F(MarketHandlersTest, InvitationAndOpeningAreIgnoredDuringABattle) {
     deliver(Msg(126).byte(65).i32(31).i32(40).utf("trade with me?"));
     deliver(Msg(126).byte(61).i32(31).i32(kMe).utf("me").i32(40).utf("bob"));   // own player first: B is the partner
     deliver(Msg(126).byte(61).i32(32).i32(41).utf("ann").i32(kMe).utf("me"));   // own player second: A is the partner
+    deliver(Msg(126).byte(61).i32(34).i32(41).utf("ann").i32(40).utf("bob"));   // neither is me: no trade opens
     FakeBattle battle;
     GameController::setScreen(&battle);
     deliver(Msg(126).byte(65).i32(33).i32(40).utf("again?"));
@@ -185,6 +186,12 @@ TEST_F(MarketHandlersTest, AFinishedTradeIsBookedOnceWithOrWithoutTheTradeView) 
         EXPECT_EQ(notices->toasts, std::vector<std::string>{text("TRANSACTION_SUCCESS")});
         EXPECT_EQ(view.calls.size(), open ? 1u : 0u);
     }
+    // A magic stone given from a stack of five: four stay.
+    GameController::setTransactionScreen(nullptr);
+    me().itemList() = {ownedItem(601, 241, ItemInfo::kMagicStone, 5)};
+    deliver(Msg(126).byte(66).i64(1).i64(2).i32(-1).i32(601).i32(1));
+    ASSERT_EQ(inventoryIds(me().itemList()), std::vector<int>{601});
+    EXPECT_EQ(me().itemList()[0]->count(), 4);
     FakeTradeView view;
     GameController::setTransactionScreen(&view);
     deliver(Msg(126).byte(66).i64(1).i64(2).i32(-1).i32(-1).i32(0));  // nothing received: straight on

@@ -304,7 +304,7 @@ TEST_F(LoginHandlersTest, AfterASilentSignOutTheNextConnectionLossIsShown) {
 }
 
 TEST_F(LoginHandlersTest, DisconnectAlertButtonEndsTheBattleAndTheTradeAndReturnsToLogin) {
-    auto& root = platform::ui::Window::shared().rootView();
+    auto& root = platform::ui::Window::shared().engineView();  // the game view the trade views lie on
     auto trade = std::make_shared<platform::ui::View>();
     trade->setTag(-999);  // an open trade
     auto invitation = std::make_shared<platform::ui::View>();

@@ -1,0 +1,131 @@
+#include "handlers/InAppPurchaseHelper.h"
+
+#include "net/GlobalService.h"
+#include "net/Message.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+std::unique_ptr<InAppPurchaseHelper>& instance() {
+    static std::unique_ptr<InAppPurchaseHelper> helper = std::make_unique<InAppPurchaseHelper>();
+    return helper;
+}
+
+}  // namespace
+
+InAppPurchaseHelper& InAppPurchaseHelper::sharedHelper() { return *instance(); }
+
+void InAppPurchaseHelper::reset() { instance() = std::make_unique<InAppPurchaseHelper>(); }
+
+void InAppPurchaseHelper::start() {
+    loadProducts();
+    store_ = platform::PurchaseStore::installed();
+    store_->setObserver([](const std::vector<platform::StoreTransaction>& transactions) {
+        sharedHelper().paymentQueueUpdatedTransactions(transactions);
+    });
+}
+
+void InAppPurchaseHelper::buyProductIdentifier(const std::string& productIdentifier, std::int32_t gold) {
+    loadProducts();
+    productGold_[productIdentifier] = gold;
+    saveProducts();
+    if (!store_) store_ = platform::PurchaseStore::installed();
+    store_->addPayment(productIdentifier);
+}
+
+void InAppPurchaseHelper::paymentQueueUpdatedTransactions(const std::vector<platform::StoreTransaction>& transactions) {
+    using State = platform::StoreTransaction::State;
+    for (const auto& transaction : transactions) {
+        switch (transaction.state) {
+            case State::Purchased: completeTransaction(transaction); break;
+            case State::Failed: failedTransaction(transaction); break;
+            case State::Restored: restoreTransaction(transaction); break;
+            default: break;  // still purchasing
+        }
+    }
+}
+
+void InAppPurchaseHelper::completeTransaction(const platform::StoreTransaction& transaction) {
+    const bool known = std::any_of(receipts_.begin(), receipts_.end(),
+                                   [&](const Receipt& r) { return r.transaction == transaction.transactionIdentifier; });
+    if (known) return;  // reported twice: it is held already
+    std::string text = encode(transaction.receipt);
+    if (text.size() > Message::maxUTFBytes) {
+        // The wire cannot carry it whole; the store keeps the transaction for a later version.
+        platform::consoleLog("Transaction error: the receipt is too long to send");
+        return;
+    }
+    receipts_.push_back({transaction.transactionIdentifier, transaction.productIdentifier, std::move(text)});
+    if (signedIn_) sendFrom(receipts_.size() - 1);
+}
+
+void InAppPurchaseHelper::failedTransaction(const platform::StoreTransaction& transaction) {
+    if (transaction.errorCode != platform::PurchaseStore::kPaymentCancelled)
+        platform::consoleLog("Transaction error: " + transaction.errorDescription);
+    platform::NotificationCenter::post(kPurchaseFailed, transaction);
+    if (store_ && !transaction.transactionIdentifier.empty()) store_->finishTransaction(transaction.transactionIdentifier);
+}
+
+void InAppPurchaseHelper::restoreTransaction(const platform::StoreTransaction& transaction) {
+    if (store_) store_->finishTransaction(transaction.transactionIdentifier);
+}
+
+void InAppPurchaseHelper::sendFrom(std::size_t index) {
+    for (std::size_t i = index; i < receipts_.size(); ++i) GlobalService::getInstance().requestReceiptString(receipts_[i].text);
+    sent_ = receipts_.size();
+}
+
+void InAppPurchaseHelper::onLoginSucceeded() {
+    signedIn_ = true;
+    sendFrom(0);  // a new connection: whatever went on the last one is sent again
+}
+
+void InAppPurchaseHelper::onConnectionEnded() {
+    signedIn_ = false;
+    sent_ = 0;
+}
+
+std::int32_t InAppPurchaseHelper::onReceiptAnswered(bool accepted) {
+    if (sent_ == 0 || receipts_.empty()) return 0;
+    const Receipt answered = receipts_.front();
+    receipts_.pop_front();
+    --sent_;
+    if (store_) store_->finishTransaction(answered.transaction);
+    return accepted ? goldOfProduct(answered.product) : 0;
+}
+
+std::int32_t InAppPurchaseHelper::goldOfProduct(const std::string& productIdentifier) const {
+    const auto found = productGold_.find(productIdentifier);
+    return found == productGold_.end() ? 0 : found->second;
+}
+
+std::string InAppPurchaseHelper::encode(std::span<const std::uint8_t> bytes) { return platform::Base64::encode(bytes); }
+
+std::filesystem::path InAppPurchaseHelper::productsPath() const { return platform::Paths::documents() / kProductsFile; }
+
+void InAppPurchaseHelper::loadProducts() {
+    if (productsLoaded_) return;
+    productsLoaded_ = true;
+    const auto text = platform::Files::read(productsPath());
+    if (!text) return;
+    const auto document = platform::Json::parse(*text);
+    if (!document || !document->is_object()) return;
+    for (const auto& [product, gold] : document->items())
+        if (gold.is_number_integer()) productGold_[product] = static_cast<std::int32_t>(gold.get<std::int64_t>());
+}
+
+void InAppPurchaseHelper::saveProducts() const {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [product, gold] : productGold_) document[product] = gold;
+    platform::Files::writeAtomically(productsPath(), platform::Json::dump(document));
+}
+
+}  // namespace tavix

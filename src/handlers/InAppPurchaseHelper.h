@@ -1,0 +1,84 @@
+#pragma once
+// The one observer of the payment store for the whole run (platform/foundation/PurchaseStore.h),
+// made its observer at launch. A purchase is never lost:
+//   - a purchased transaction's receipt (Base64) is held until a login has succeeded, then sent
+//     to the game server (125 "CS_IN_APP_PAYMENT"); a purchase made while signed in is sent at
+//     once;
+//   - its transaction is finished only when the server has answered that receipt (success or
+//     refusal); until then the store keeps it, on disk, and reports it again at the next launch;
+//   - every login sends again whatever the server has not answered (a connection may have been
+//     lost with receipts on the way); answers come in the order the receipts went;
+//   - the gold a success credits on the client is that of the product the receipt belongs to,
+//     as the top-up list showed it when the player chose it (kept on disk per product, so a
+//     purchase reported again after a restart credits the same); a product never chosen on this
+//     machine credits 0 here, while the server credits what it credits.
+// A failed transaction is finished and announced with the notification "ProductPurchaseFailed"
+// (its object the StoreTransaction); a cancelled one is not written to the console; a restored
+// one is finished and nothing is sent. No receipt is ever written to a log.
+// Main thread (the store reports there, the handlers' companions run there).
+
+#include "platform/foundation/PurchaseStore.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class InAppPurchaseHelper {
+public:
+    static constexpr const char* kPurchaseFailed = "ProductPurchaseFailed";
+    static constexpr const char* kProductsFile = "InAppProducts.json";  // product -> gold, in the documents folder
+
+    static InAppPurchaseHelper& sharedHelper();
+    static void reset();  // tests: a fresh helper (the store's observer stays until the next start)
+
+    // Becomes the observer of the installed store for the run.
+    void start();
+    // A payment for the product whose row showed `gold`; the store reports the outcome.
+    void buyProductIdentifier(const std::string& productIdentifier, std::int32_t gold);
+    // The store's report.
+    void paymentQueueUpdatedTransactions(const std::vector<platform::StoreTransaction>& transactions);
+
+    void onLoginSucceeded();   // sends every receipt the server has not answered
+    void onConnectionEnded();  // nothing more can be sent until the next login
+    // The server answered the oldest receipt on the way: its transaction is finished; the gold
+    // of its product when `accepted`, else 0 (0 as well when no receipt was on the way).
+    std::int32_t onReceiptAnswered(bool accepted);
+
+    std::size_t heldReceipts() const { return receipts_.size(); }  // not yet answered, sent or not
+    std::size_t receiptsOnTheWay() const { return sent_; }
+    std::int32_t goldOfProduct(const std::string& productIdentifier) const;
+
+    static std::string encode(std::span<const std::uint8_t> bytes);  // encode:length:, RFC 4648 Base64
+
+private:
+    struct Receipt {
+        std::string transaction;
+        std::string product;
+        std::string text;  // Base64
+    };
+
+    void completeTransaction(const platform::StoreTransaction& transaction);
+    void failedTransaction(const platform::StoreTransaction& transaction);
+    void restoreTransaction(const platform::StoreTransaction& transaction);
+    void sendFrom(std::size_t index);
+    void loadProducts();
+    void saveProducts() const;
+    std::filesystem::path productsPath() const;
+
+    std::shared_ptr<platform::PurchaseStore> store_;
+    std::deque<Receipt> receipts_;  // oldest first; the first sent_ are on the way
+    std::size_t sent_ = 0;
+    bool signedIn_ = false;
+    std::map<std::string, std::int32_t> productGold_;
+    bool productsLoaded_ = false;
+};
+
+}  // namespace tavix

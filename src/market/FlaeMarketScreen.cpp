@@ -1,0 +1,611 @@
+// The flea market: construction, the two views and the flip between them, the kind tabs and
+// the list requests, the sort buttons, the grid, the item and seller panels, the money and
+// the way back. Trading is in FlaeMarketTrading.cpp.
+
+#include "market/FlaeMarketScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Player.h"
+#include "handlers/LoginLoadingView.h"
+#include "market/CustomItem.h"
+#include "net/GlobalService.h"
+#include "platform/engine/Sprite.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
+#include "views/Toast.h"
+#include "views/Widgets.h"
+
+#include <numbers>
+
+namespace tavix::market {
+
+using namespace platform::ui;
+using platform::Color4B;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+using platform::TextAlign;
+
+namespace {
+
+const platform::Font kTextFont{"Windsor", 11};
+constexpr Color4B kInk{70, 42, 20, 255};
+
+struct TabSpec {
+    std::int32_t kind;
+    const char* key;
+    const char* normal;
+    const char* pressed;
+};
+constexpr TabSpec kTabs[] = {
+    {ItemInfo::kStaff, "CHOTROI_BTN_STAFF", "i_icon_gay.png", "i_icon_gay_click.png"},
+    {ItemInfo::kHat, "CHOTROI_BTN_HAT", "i_icon_non.png", "i_icon_non_click.png"},
+    {ItemInfo::kClothes, "CHOTROI_BTN_CLOTHES", "i_icon_ao.png", "i_icon_ao_click.png"},
+    {ItemInfo::kHair, "CHOTROI_BTN_HAIR", "i_icon_toc.png", "i_icon_toc_click.png"},
+    {ItemInfo::kMagicStone, "CHOTROI_BTN_OTHER", "i_icon_da1.png", "i_icon_da1_click.png"},
+};
+
+Point position(std::string_view key) { return GameController::getResourcePositionByKey(key); }
+Rect rect(std::string_view key) { return GameController::getResourceRectByKey(key); }
+
+// initButtonWithPosition:backgroundImage:clickImage:action: — half the picture's size at the point.
+std::shared_ptr<Button> button(std::string_view key, const std::string& normal, const std::string& pressed) {
+    auto b = views::imageButton(normal, pressed, position(key), {40, 32});
+    b->setTitleFont(kTextFont);
+    b->setTitleColor(views::kGold);
+    return b;
+}
+
+// initLabelWithPosition:text: — a label at a point (80 x 20), or in the key's rectangle.
+std::shared_ptr<Label> label(std::string_view key, const std::string& text = {}) {
+    Rect frame = rect(key);
+    if (frame.size.empty()) frame.size = {80, 20};
+    auto l = views::gameLabel(frame, text, kTextFont.size, kInk);
+    l->setTextAlignment(TextAlign::Left);
+    return l;
+}
+
+// initImageWithPosition:image:
+std::shared_ptr<ImageView> image(std::string_view key, const std::string& name) {
+    return views::imageView(name, position(key), {16, 16});
+}
+
+std::shared_ptr<ImageView> imageIn(std::string_view key, const std::string& name) {
+    auto view = make<ImageView>(rect(key));
+    view->setImage(views::picture(name));
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
+// A title left-aligned with a 10-point inset, or centred.
+void setSwitchTitle(Button& button, const std::string& title, bool leftAligned) {
+    button.setTitle(title);
+    if (!leftAligned) {
+        button.setTitleOffset({0, 0});
+        return;
+    }
+    const float textWidth = views::measureText(title, button.titleFont()).width;
+    button.setTitleOffset({10 - (button.bounds().size.width - textWidth) / 2, 0});
+}
+
+std::string statText(std::int32_t base, std::int32_t extra) {
+    return std::to_string(base) + " + " + std::to_string(extra) + "%";
+}
+
+// The flip's perspective turn, shown as the card turning away: narrower, and moved aside.
+ViewTransform turnedAway(bool right) {
+    ViewTransform transform = ViewTransform::scale(0.7071f, 1);
+    transform.tx = right ? 80 : -80;
+    return transform;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Scene> FlaeMarketScreen::scene() { return ScreenLayer::scene<FlaeMarketScreen>(); }
+
+FlaeMarketScreen::FlaeMarketScreen() : delegates_(std::make_shared<Delegates>(*this)) {
+    mainView_ = make<platform::ui::View>(Rect(0, 0, 480, 320));
+    addView(mainView_);
+
+    for (const bool mirrored : {false, true}) {
+        auto half = platform::Sprite::create("i_bg_cho_troi.png");
+        half->setScale(0.5f);
+        half->setAnchorPoint({0, 0});
+        half->setFlipX(mirrored);
+        half->setPosition(mirrored ? 240.0f : 0.0f, 0.0f);
+        addChild(half);
+    }
+
+    refreshMyItemInfo();
+    vSellerInfo_ = make<platform::ui::View>(rect("CHOTROI_VIEW_SELLER_INFO"));
+    vItemInfo_ = make<platform::ui::View>(rect("CHOTROI_VIEW_ITEM_INFO"));
+    vItemList_ = make<platform::ui::View>(rect("CHOTROI_VIEW_ITEM_LIST"));
+    mainView_->addSubview(vSellerInfo_);
+    mainView_->addSubview(vItemInfo_);
+    mainView_->addSubview(vItemList_);
+    // The three panels are built here, on the main thread, where views may be made; the item
+    // pictures of the grid are read on worker threads (CustomItem).
+    initViewSellerInfo();
+    initViewItemInfo();
+    itemType_ = kMarketView;
+    initViewItemList();
+    isBtnExit_ = false;
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+FlaeMarketScreen::~FlaeMarketScreen() = default;
+
+void FlaeMarketScreen::onExit() {
+    platform::consoleLog(" -= Dealloced: FlaeMarketScreen =-");
+    GameController::removeTransactionScreen();  // an open trade goes with the market
+    if (confirm_) confirm_->removeFromSuperview();
+    ScreenLayer::onExit();
+}
+
+// ---- the panels
+
+void FlaeMarketScreen::initViewItemList() {
+    btnSwitch_ = button("CHOTROI_BTN_SWITCH_ITEM", "icon_ve_lai_cho_troi.png", "icon_ve_lai_cho_troi_click.png");
+    setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_INVENTORY"), true);
+    btnSwitch_->addTarget(*this, TouchUpInside, [this](Control&) { doSwitch(); });
+    const float iconSide = btnSwitch_->bounds().size.height - 8;
+    iconSwitch_ = make<ImageView>(Rect(btnSwitch_->bounds().size.width - iconSide - 6, 4, iconSide, iconSide));
+    iconSwitch_->setImage(views::picture("i_icon_tui_do.png"));
+    iconSwitch_->setUserInteractionEnabled(false);
+    btnSwitch_->addSubview(iconSwitch_);
+
+    btnExit_ = button("CHOTROI_BTN_BACK", "i_back.png", "i_back_click.png");
+    btnExit_->addTarget(*this, TouchUpInside, [this](Control&) { doExit(); });
+
+    for (const TabSpec& spec : kTabs) {
+        auto tab = button(spec.key, spec.normal, spec.pressed);
+        tab->setImage(views::picture(spec.normal));
+        const std::int32_t kind = spec.kind;
+        tab->addTarget(*this, TouchUpInside, [this, kind](Control&) { openTab(kind); });
+        tabs_[static_cast<std::size_t>(kind)] = tab;
+    }
+
+    auto makeSortButton = [&](const char* key, const char* titleKey, std::int32_t tag, void (FlaeMarketScreen::*action)()) {
+        auto b = button(key, "i_khung_xep_thu_tu_select.png", "i_khung_xep_thu_tu_click.png");
+        b->setTitle(GameResources::textOf(titleKey));
+        b->setTag(tag);
+        b->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
+        return b;
+    };
+    btnSortNew_ = makeSortButton("CHOTROI_BTN_SORT_NEW", "CHO_TROI_SORT_NEW", kNewest, &FlaeMarketScreen::doSortNew);
+    btnSortPrize_ = makeSortButton("CHOTROI_BTN_SORT_PRIZE", "CHO_TROI_SORT_PRIZE", kDearest, &FlaeMarketScreen::doSortPrize);
+    btnSortStar_ = makeSortButton("CHOTROI_BTN_SORT_STAR", "CHO_TROI_SORT_STAR", kMostStars, &FlaeMarketScreen::doSortStar);
+    btnSortStar_->setHidden(true);  // the stars order is never offered
+
+    vScrollList_ = make<platform::ui::View>(rect("CHOTROI_SCROLL_ITEM_LIST"));
+    const Size gridPaper = views::imageSize("i_khung_san_pham_to.png", {280, 210});
+    imgBgItemList_ = make<ImageView>(Rect(0, 0, 280, gridPaper.height));
+    imgBgItemList_->setImage(views::picture("i_khung_san_pham_to.png"));
+    srcSellItems_ = make<ScrollView>(rect("CHOTROI_SCROLL_VIEW_ITEM_LIST"));
+    srcSellItems_->setPagingEnabled(true);
+    srcSellItems_->setShowsHorizontalScrollIndicator(false);
+    imgPickItem_ = views::imageView("i_ncuu_khung_vat_pham_chon.png", {0, 0}, {64, 64});
+    imgPickItem_->setHidden(true);
+    srcSellItems_->addSubview(imgPickItem_);
+    lblMyVang_ = label("CHOTROI_LBL_MY_VANG");
+    lblMyDa_ = label("CHOTROI_LBL_MY_DA");
+    for (auto* l : {lblMyVang_.get(), lblMyDa_.get()}) {
+        l->setTextAlignment(TextAlign::Center);
+        l->setTextColor(views::kGold);
+    }
+    vScrollList_->addSubview(imgBgItemList_);
+    vScrollList_->addSubview(srcSellItems_);
+    vScrollList_->addSubview(imageIn("CHOTROI_IMG_MY_VANG", "i_khung_nhap_vang.png"));
+    vScrollList_->addSubview(imageIn("CHOTROI_IMG_MY_DA", "i_khung_nhap_da.png"));
+    vScrollList_->addSubview(lblMyVang_);
+    vScrollList_->addSubview(lblMyDa_);
+    vScrollList_->addSubview(btnSwitch_);
+
+    imgSort_ = views::imageView("arrow.png", {0, 0}, {10, 10});
+    imgSort_->setHidden(true);  // shown by the first sort
+
+    for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()}) vItemList_->addSubview(b->shared_from_this());
+    vItemList_->addSubview(vScrollList_);
+    vItemList_->addSubview(btnExit_);
+    for (const auto& tab : tabs_) vItemList_->addSubview(tab);
+    vItemList_->addSubview(imgSort_);
+
+    itemSort_ = kNewest;
+    doViewHat();
+    refreshMoneyWithStoneGet(0, 0);
+}
+
+void FlaeMarketScreen::initViewItemInfo() {
+    auto paper = imageIn("CHOTROI_IMG_BG_ITEM_INFO", "i_cuon_giay_cho_troi.png");
+    vItemInfo_->addSubview(paper);
+    vItemInfo_->addSubview(label("CHOTROI_LBL_LEVEL", "Lv"));
+    vItemInfo_->addSubview(imageIn("CHOTROI_IMG_ITEMBG", "i_khung_hien_vat_pham.png"));
+    const Rect itemFrame = rect("CHOTROI_IMG_ITEMBG");
+    imgItem_ = make<ImageView>(Rect(itemFrame.origin.x + 10, itemFrame.origin.y + 10, itemFrame.size.width - 20,
+                                    itemFrame.size.height - 20));
+    imgItem_->setImage(views::picture(kCellFrame));
+    imgItem_->setUserInteractionEnabled(false);
+    vItemInfo_->addSubview(imgItem_);
+    vItemInfo_->addSubview(image("CHOTROI_IMG_CUONG", "i_icon_cuong_hoa_nho.png"));
+    imgKhamNam_ = image("CHOTROI_IMG_KHAM", "i_da_hoa.png");
+    vItemInfo_->addSubview(imgKhamNam_);
+    imgGioiTinh_ = image("CHOTROI_IMG_GENDER", "i_icon_gioi_tinh2_nho.png");
+    vItemInfo_->addSubview(imgGioiTinh_);
+    const std::pair<const char*, const char*> icons[] = {
+        {"CHOTROI_IMG_CONG", "i_icon_cong.png"},         {"CHOTROI_IMG_THU", "i_icon_thu.png"},
+        {"CHOTROI_IMG_MAU", "i_icon_mau.png"},           {"CHOTROI_IMG_MANA", "i_icon_nang_luong.png"},
+        {"CHOTROI_IMG_NETRANH", "i_icon_ne_tranh.png"}, {"CHOTROI_IMG_CHINHXAC", "i_icon_chinh_xac.png"}};
+    for (const auto& [key, name] : icons) vItemInfo_->addSubview(image(key, name));
+    vItemInfo_->addSubview(imageIn("CHOTROI_IMG_VANG", "i_khung_nhap_vang.png"));
+    vItemInfo_->addSubview(imageIn("CHOTROI_IMG_DA", "i_khung_nhap_da.png"));
+
+    lblLevel_ = label("CHOTROI_LBL_LEVEL_VALUE");
+    lblKhamNam_ = label("CHOTROI_LBL_KHAM");
+    lblCuongHoa_ = label("CHOTROI_LBL_CUONG");
+    lblCong_ = label("CHOTROI_LBL_CONG");
+    lblThu_ = label("CHOTROI_LBL_THU");
+    lblMana_ = label("CHOTROI_LBL_MANA");
+    lblMau_ = label("CHOTROI_LBL_MAU");
+    lblNeTranh_ = label("CHOTROI_LBL_NETRANH");
+    lblChinhXac_ = label("CHOTROI_LBL_CHINHXAC");
+    lblVang_ = label("CHOTROI_LBL_VANG");
+    lblDa_ = label("CHOTROI_LBL_DA");
+    for (auto* l : {lblVang_.get(), lblDa_.get()}) {
+        l->setTextAlignment(TextAlign::Center);
+        l->setTextColor(Color4B{255, 255, 255, 255});
+    }
+    for (const auto& l : {lblLevel_, lblKhamNam_, lblCuongHoa_, lblCong_, lblThu_, lblMana_, lblMau_, lblNeTranh_,
+                          lblChinhXac_, lblVang_, lblDa_})
+        vItemInfo_->addSubview(l);
+
+    auto priceField = [&](const Label& over) {
+        auto field = make<TextField>(over.frame());
+        field->setFont(kTextFont);
+        field->setTextColor(Color4B{255, 255, 255, 255});
+        field->setText("0");
+        field->setTextAlignment(TextAlign::Center);
+        field->setDelegate(delegates_.get());
+        field->setKeyboardType(KeyboardType::NumberPad);
+        field->setHidden(true);
+        vItemInfo_->addSubview(field);
+        return field;
+    };
+    txtInputGold_ = priceField(*lblVang_);
+    txtInputStone_ = priceField(*lblDa_);
+
+    btnBuy_ = button("CHOTROI_BTN_BUY", "i_button_mua_cho_troi.png", "i_button_mua_cho_troi_click.png");
+    btnBuy_->setTitle(GameResources::textOf("BLACK_MARKET_BUY"));
+    btnBuy_->addTarget(*this, TouchUpInside, [this](Control&) { doBuy(); });
+    vItemInfo_->addSubview(btnBuy_);
+
+    const Size plate = views::imageSize("i_khung_ten.png", {124, 12});
+    btnItemName_ = make<Button>(Rect(0, 0, plate.width, plate.height));
+    btnItemName_->setCenter({vItemInfo_->bounds().size.width / 2, position("CHOTROI_BTN_ITEM_NAME").y});
+    btnItemName_->setBackgroundImage(views::picture("i_khung_ten.png"));
+    btnItemName_->setTitleFont(kTextFont);
+    btnItemName_->setTitleColor(Color4B{255, 255, 255, 255});
+    btnItemName_->setUserInteractionEnabled(false);
+    vItemInfo_->addSubview(btnItemName_);
+
+    buyStatus_ = kBuy;
+    setDefaultItemInfo();
+    vItemInfo_->setHidden(true);
+}
+
+void FlaeMarketScreen::initViewSellerInfo() {
+    vSellerInfo_->addSubview(imageIn("CHOTROI_IMG_BG_SELLER_INFO", "i_khung_title_nho.png"));
+    btnTrade_ = button("CHOTROI_BTN_TRADE", "i_icon_giao_dich.png", "i_icon_giao_dich_click.png");
+    btnTrade_->addTarget(*this, TouchUpInside, [this](Control&) { doTrade(); });
+    btnTrade_->setEnabled(false);
+    btnChat_ = button("CHOTROI_BTN_VIEW_INFO", "i_tin_nhan.png", "i_tin_nhan_click.png");
+    btnChat_->addTarget(*this, TouchUpInside, [this](Control&) { doChat(); });
+    btnSellerName_ = button("CHOTROI_BTN_SELLER_NAME", "i_khung_ten_nhan_vat.png", "i_khung_ten_nhan_vat.png");
+    btnSellerName_->setTitleColor(Color4B{255, 255, 255, 255});
+    btnSellerName_->setUserInteractionEnabled(false);
+    vSellerInfo_->addSubview(btnSellerName_);
+    vSellerInfo_->addSubview(btnTrade_);
+    vSellerInfo_->addSubview(btnChat_);
+    nowSellerID_ = 0;
+    vSellerInfo_->setHidden(true);
+}
+
+void FlaeMarketScreen::showInfoView() {
+    vItemInfo_->setHidden(false);
+    vSellerInfo_->setHidden(false);
+}
+
+void FlaeMarketScreen::hideInfoView() {
+    vItemInfo_->setHidden(true);
+    vSellerInfo_->setHidden(true);
+}
+
+// ---- way out
+
+void FlaeMarketScreen::doExit() {
+    mainView_->removeFromSuperview();
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+    scheduleOnce("back-to-main", [](float) { GameController::openScreen(ScreenScenes::Kind::MainScreen); }, 0.016);
+}
+
+// ---- tabs and lists
+
+void FlaeMarketScreen::doViewStaff() { openTab(ItemInfo::kStaff); }
+void FlaeMarketScreen::doViewHat() { openTab(ItemInfo::kHat); }
+void FlaeMarketScreen::doViewClothes() { openTab(ItemInfo::kClothes); }
+void FlaeMarketScreen::doViewHair() { openTab(ItemInfo::kHair); }
+void FlaeMarketScreen::doViewOther() { openTab(ItemInfo::kMagicStone); }
+
+Button* FlaeMarketScreen::tab(int itemKind) const {
+    return itemKind >= 0 && itemKind < int(tabs_.size()) ? tabs_[static_cast<std::size_t>(itemKind)].get() : nullptr;
+}
+
+void FlaeMarketScreen::resetAllTabToDefault() {
+    for (const TabSpec& spec : kTabs) tabs_[static_cast<std::size_t>(spec.kind)]->setImage(views::picture(spec.normal));
+}
+
+void FlaeMarketScreen::openTab(std::int32_t itemKind) {
+    resetAllTabToDefault();
+    for (const TabSpec& spec : kTabs)
+        if (spec.kind == itemKind) tabs_[static_cast<std::size_t>(itemKind)]->setImage(views::picture(spec.pressed));
+    shownKind_ = itemKind;
+    if (itemType_ == kMyItemsView) {
+        if (Items* list = own_.ofType(itemKind)) itemList_ = *list;
+        showingOwnList_ = true;
+        refreshListItem();
+        return;
+    }
+    GlobalService::getInstance().doGetItemList(static_cast<std::int8_t>(itemKind));  // the grid waits for the answer
+}
+
+void FlaeMarketScreen::onViewList(const Listings& listings) {
+    // The answer of a market tab: while the own items are shown it has nothing to show.
+    if (itemType_ == kMyItemsView) return;
+    itemList_ = listings;
+    showingOwnList_ = false;
+    markItemSortNew(itemList_);
+    doSortItemBy(itemSort_);
+}
+
+// ---- sorting
+
+Button* FlaeMarketScreen::sortButton(int which) const {
+    switch (which) {
+        case 0: return btnSortNew_.get();
+        case 1: return btnSortPrize_.get();
+        case 2: return btnSortStar_.get();
+        default: return nullptr;
+    }
+}
+
+void FlaeMarketScreen::doSortNew() { applySort(*btnSortNew_, pressSortNew(btnSortNew_->tag())); }
+void FlaeMarketScreen::doSortPrize() { applySort(*btnSortPrize_, pressSortPrize(btnSortPrize_->tag())); }
+void FlaeMarketScreen::doSortStar() { applySort(*btnSortStar_, pressSortStar(btnSortStar_->tag())); }
+
+void FlaeMarketScreen::doSortItemBy(std::int32_t sort) {
+    const auto tag = tagBeforePress(sort);
+    if (!tag) return;
+    if (sort == kNewest || sort == kOldest) {
+        btnSortNew_->setTag(*tag);
+        doSortNew();
+    } else if (sort == kDearest || sort == kCheapest) {
+        btnSortPrize_->setTag(*tag);
+        doSortPrize();
+    } else {
+        btnSortStar_->setTag(*tag);
+        doSortStar();
+    }
+}
+
+void FlaeMarketScreen::resetAllSortToDefault() {
+    for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()})
+        b->setBackgroundImage(views::picture("i_khung_xep_thu_tu.png"));
+}
+
+void FlaeMarketScreen::applySort(Button& button, std::int32_t sort) {
+    resetAllSortToDefault();
+    button.setBackgroundImage(views::picture("i_khung_xep_thu_tu_select.png"));
+    const Rect frame = button.frame();
+    const Size arrow = imgSort_->bounds().size;
+    imgSort_->setTransform({});
+    imgSort_->setCenter({frame.origin.x + frame.size.width - arrow.width, frame.origin.y + arrow.height});
+    itemList_ = sortedListings(itemList_, sort);
+    showingOwnList_ = false;
+    imgSort_->setTransform(arrowTurned(sort) ? ViewTransform::rotate(std::numbers::pi_v<float>) : ViewTransform{});
+    imgSort_->setHidden(false);
+    button.setTag(sort);
+    itemSort_ = sort;
+    refreshListItem();
+}
+
+// ---- the grid
+
+std::vector<CustomItem*> FlaeMarketScreen::cells() const {
+    std::vector<CustomItem*> out;
+    for (const auto& sub : srcSellItems_->subviews())
+        if (auto* cell = dynamic_cast<CustomItem*>(sub.get())) out.push_back(cell);
+    return out;
+}
+
+CustomItem* FlaeMarketScreen::cellWithId(std::int32_t id) const {
+    for (auto* cell : cells())
+        if (cell->itemID() == id) return cell;
+    return nullptr;
+}
+
+void FlaeMarketScreen::refreshListItem() {
+    for (auto* cell : cells()) cell->removeFromSuperview();
+    const int listed = int(itemList_.size());
+    const int total = paddedCellCount(listed);
+    setDefaultItemInfo();
+    for (int i = 0; i < total; ++i) {
+        std::string picture;
+        int id = CustomItem::kEmpty;
+        if (i < listed) {
+            const auto& item = itemList_[static_cast<std::size_t>(i)];
+            picture = GameResources::getItemObject(item->itemIdForImage());
+            id = itemType_ == kMyItemsView ? item->inventoryItemId() : item->itemId();
+        }
+        auto cell = std::make_shared<CustomItem>(kCellFrame, picture, id, i, kCellSize, LifeGuard(*this),
+                                                 [this](Button& sender) { doPickItem(sender); });
+        cell->setCenter({kCellSize * float(i % kColumns) + kCellSize / 2, kCellSize * float(i / kColumns) + kCellSize / 2});
+        srcSellItems_->addSubview(cell);
+    }
+    srcSellItems_->setContentSize({280, gridContentHeight(total)});
+    srcSellItems_->setContentOffset({0, 0});
+    sellingItemEffect();
+}
+
+// ---- the panels' contents
+
+void FlaeMarketScreen::refreshItemInfo(const ItemInfo& item) {
+    showInfoView();
+    btnItemName_->setTitle(item.itemName());
+    btnSellerName_->setTitle(item.sellerName());
+    lblLevel_->setText(GameController::formatText(item.itemLevelRequire()));
+    lblCuongHoa_->setText(GameController::formatText(item.increaseStatsLevel()));
+    lblVang_->setText(GameController::formatText(item.itemFlaeGoldCost()));
+    lblDa_->setText(GameController::formatText(item.itemFlaeStoneCost()));
+    lblCong_->setText(statText(item.attack(), item.extraAttack()));
+    lblThu_->setText(statText(item.defend(), item.extraDefend()));
+    lblMau_->setText(statText(item.hp(), item.extraHp()));
+    lblMana_->setText(statText(item.strength(), item.extraStrength()));
+    lblNeTranh_->setText(statText(item.evade(), item.extraEvade()));
+    lblChinhXac_->setText(statText(item.accuracy(), item.extraAccuaracy()));
+    const bool magic = item.magicType() != 0;
+    if (magic) {
+        const auto icon = GameResources::getImageNameOf("UPGRADE_INFO_MAGIC_ITEM_ICON_" + std::to_string(item.magicType()));
+        imgKhamNam_->setImage(views::picture(icon.value_or("")));
+        lblKhamNam_->setText(std::to_string(item.magicLevel()) + "(" + std::to_string(item.magicBasicPoint()) + "%+" +
+                             std::to_string(item.magicExtraPoint()) + "%)");
+    }
+    imgKhamNam_->setHidden(!magic);
+    lblKhamNam_->setHidden(!magic);
+    imgItem_->setImage(views::picture(GameResources::getItemObject(item.itemIdForImage())));
+    imgItem_->setHidden(false);
+    imgGioiTinh_->setImage(views::picture(item.itemGenderRequire() == 1 ? "i_icon_gioi_tinh2_nho.png" : "i_icon_gioi_tinh1_nho.png"));
+    imgGioiTinh_->setHidden(false);
+}
+
+void FlaeMarketScreen::setDefaultItemInfo() {
+    btnItemName_->setTitle("");
+    btnSellerName_->setTitle("");
+    for (const auto& l : {lblLevel_, lblKhamNam_, lblCuongHoa_, lblCong_, lblThu_, lblMana_, lblMau_, lblNeTranh_,
+                          lblChinhXac_, lblVang_, lblDa_})
+        l->setText("0");
+    imgKhamNam_->setImage(views::picture("0"));
+    imgKhamNam_->setHidden(true);
+    lblKhamNam_->setHidden(true);
+    imgItem_->setHidden(true);
+    if (imgPickItem_) imgPickItem_->setHidden(true);  // the grid's panel may come after this one
+    imgGioiTinh_->setHidden(true);
+    nowItemID_ = -1;
+    txtInputGold_->setText("0");
+    txtInputStone_->setText("0");
+    nowSellerID_ = 0;
+    btnTrade_->setEnabled(false);
+    hideInfoView();
+}
+
+void FlaeMarketScreen::refreshMyItemInfo() {
+    const auto me = GameController::myInfo();
+    own_ = splitOwnItems(me ? me->itemList() : Items{});
+    // The own list shown unsorted is the list itself: it follows the rebuild.
+    if (itemType_ == kMyItemsView && showingOwnList_)
+        if (Items* list = own_.ofType(shownKind_)) itemList_ = *list;
+}
+
+void FlaeMarketScreen::showMoney() {
+    const auto me = GameController::myInfo();
+    lblMyVang_->setText(decimal(me ? me->gold() : 0));
+    lblMyDa_->setText(decimal(me ? me->gameMoney() : 0));
+}
+
+void FlaeMarketScreen::refreshMoneyWithStoneGet(std::int32_t stoneGet, std::int32_t goldGet) {
+    if (const auto me = GameController::myInfo()) {
+        me->addGold(goldGet);
+        me->addGameMoney(stoneGet);
+    }
+    showMoney();
+}
+
+void FlaeMarketScreen::showErrorMessage(const std::string& text) { views::Toast::makeText(text, 4); }
+
+// ---- the flip between the views
+
+void FlaeMarketScreen::doSwitch() {
+    if (flipping_) return;
+    flipping_ = true;
+    auto flip = make<ImageView>(Rect(vScrollList_->frame().origin, imgBgItemList_->bounds().size));
+    flip->setImage(views::picture("i_khung_san_pham_to.png"));
+    vItemList_->addSubview(flip);
+    const bool toMine = itemType_ == kMarketView;
+    flip->setTransform(turnedAway(toMine));
+    if (toMine) {
+        setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_BACK_SHOP"), false);
+        setActionTitle(kSell);
+        refreshMyItemInfo();
+    } else {
+        setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_INVENTORY"), true);
+        setActionTitle(kBuy);
+    }
+    btnSwitch_->setTitleColor(views::kClear);
+    btnSwitch_->setEnabled(false);
+    imgPickItem_->setHidden(true);
+
+    const std::vector<CustomItem*> flipping = cells();
+    std::weak_ptr<ImageView> weakFlip = flip;
+    animate(kFlipSeconds,
+            [&, toMine] {
+                vScrollList_->setTransform(turnedAway(!toMine));
+                if (toMine) {
+                    vSellerInfo_->setTransform(ViewTransform::translate(0, -60));
+                    btnChat_->setTransform(
+                        ViewTransform::translate(-btnChat_->bounds().size.width / 2, btnChat_->bounds().size.height));
+                    for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()})
+                        b->setTransform(ViewTransform::translate(0, -40));
+                    imgSort_->setAlpha(0);
+                    txtInputGold_->setHidden(false);
+                    txtInputStone_->setHidden(false);
+                    lblVang_->setHidden(true);
+                    lblDa_->setHidden(true);
+                } else {
+                    vSellerInfo_->setTransform({});
+                    btnChat_->setTransform({});
+                    for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()}) b->setTransform({});
+                    imgSort_->setAlpha(1);
+                    txtInputGold_->setHidden(true);
+                    txtInputStone_->setHidden(true);
+                    lblVang_->setHidden(false);
+                    lblDa_->setHidden(false);
+                }
+                for (auto* cell : flipping) cell->setAlpha(0);
+                vScrollList_->setAlpha(0);
+                flip->setTransform({});
+                flip->setAlpha(1);
+            },
+            [self = LifeGuard(*this), this, weakFlip](bool) {
+                if (!self.alive()) return;
+                if (auto view = weakFlip.lock()) view->removeFromSuperview();
+                finishFlip();
+            });
+}
+
+void FlaeMarketScreen::finishFlip() {
+    vScrollList_->setTransform({});
+    vScrollList_->setAlpha(1);
+    itemType_ = itemType_ == kMarketView ? kMyItemsView : kMarketView;
+    iconSwitch_->setHidden(itemType_ == kMyItemsView);
+    btnSwitch_->setTitleColor(views::kGold);
+    btnSwitch_->setEnabled(true);
+    for (auto* cell : cells()) cell->removeFromSuperview();
+    flipping_ = false;
+    doViewHat();
+}
+
+}  // namespace tavix::market

@@ -1,0 +1,289 @@
+// The flea market's trading: picking, the action button with its confirmation, the price
+// entry, the requests, the server's answers and the sale notice, the ring on own listings, the
+// money, and the seller panel's trade and chat buttons.
+
+#include "market/FlaeMarketScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/Player.h"
+#include "core/social/ChatController.h"
+#include "handlers/ItemBooks.h"
+#include "market/CustomItem.h"
+#include "net/GlobalService.h"
+#include "net/requests/TypedAmount.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
+#include "views/Toast.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavix::market {
+
+using namespace platform::ui;
+using platform::Rect;
+
+namespace {
+
+Items& sellingItemList() { return ObjectRegistry::getInstance().sellingItemList(); }
+
+std::int32_t typedPrice(const TextField& field) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(typedWholeNumber(field.text()), 0, kMaxTypedAmount));
+}
+
+}  // namespace
+
+// ---- picking
+
+void FlaeMarketScreen::doPickItem(Button& cell) {
+    const int index = cell.tag();
+    // A cell drawn before the own lists were rebuilt may stand past the end of the list.
+    if (index < 0 || static_cast<std::size_t>(index) >= itemList_.size()) return;
+    const auto item = itemList_[static_cast<std::size_t>(index)];
+    const std::int32_t id = itemType_ == kMyItemsView ? item->inventoryItemId() : item->itemId();
+    CustomItem* picked = cellWithId(id);
+    if (!picked) return;
+    srcSellItems_->bringSubviewToFront(imgPickItem_.get());
+    imgPickItem_->setCenter(picked->center());
+    imgPickItem_->setHidden(false);
+    refreshItemInfo(*item);
+    nowItemID_ = picked->itemID();
+    nowGold_ = item->itemFlaeGoldCost();
+    nowStone_ = item->itemFlaeStoneCost();
+    nowSellerID_ = item->sellerID();
+    nowSellerName_ = item->sellerName();
+    nowGenterItem_ = item->itemGenderRequire();
+    if (itemType_ == kMarketView) setActionTitle(checkSellItem(nowItemID_) ? kRemove : kBuy);
+    const auto me = GameController::myInfo();
+    if (me && nowSellerID_ == me->IDDB()) nowSellerID_ = 0;
+    btnTrade_->setEnabled(nowSellerID_ != 0);  // only another player's listing can lead to a trade
+}
+
+bool FlaeMarketScreen::isPickItem() {
+    if (nowItemID_ != -1) return true;
+    views::Toast::makeText(GameResources::textOf("BLACK_MARKET_INVALID_ITEM"), 2);
+    return false;
+}
+
+bool FlaeMarketScreen::checkSellItem(std::int32_t id) const {
+    return item_books::findByInventoryId(sellingItemList(), id) != nullptr;
+}
+
+void FlaeMarketScreen::setActionTitle(BuyStatus status) {
+    static constexpr const char* kTitles[] = {"BLACK_MARKET_BUY", "BLACK_MARKET_SELL", "BLACK_MARKET_REMOVE"};
+    buyStatus_ = status;
+    btnBuy_->setTitle(GameResources::textOf(kTitles[status]));
+}
+
+// ---- the action button and its confirmation
+
+void FlaeMarketScreen::doBuy() {
+    if (!isPickItem()) return;
+    std::string message;
+    switch (buyStatus_) {
+        case kBuy: {
+            message = GameResources::textOf("CHO_TROI_CONFIRM_BUY");
+            const auto me = GameController::myInfo();
+            const std::int32_t gender = me ? me->userProfile().gender() : 0;
+            if (nowGenterItem_ != gender)
+                message += " " + GameResources::textOf(nowGenterItem_ == 1 ? "CHO_TROI_CONFIRM_BUY_MALE"
+                                                                           : "CHO_TROI_CONFIRM_BUY_FEMALE");
+            break;
+        }
+        case kSell: message = GameResources::textOf("CHO_TROI_CONFIRM_SELL"); break;
+        case kRemove: message = GameResources::textOf("CHO_TROI_CONFIRM_REMOVE"); break;
+        default: return;
+    }
+    showDialog(message);
+}
+
+void FlaeMarketScreen::showDialog(const std::string& text) {
+    if (confirm_ && confirm_->superview()) confirm_->removeFromSuperview();
+    confirm_ = views::AlertDialog::show("Confirm", text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
+                                        [self = LifeGuard(*this), this](int index) {
+                                            if (self.alive()) alertViewClickedButtonAtIndex(index);
+                                        });
+}
+
+void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {
+    if (buttonIndex == 0) return;  // cancelled: the price editing goes on
+    switch (buyStatus_) {
+        case kRemove: doSendRemoveItem(); break;
+        case kSell: doSendSellItem(); break;
+        case kBuy: doSendBuyItem(); break;
+        default: break;
+    }
+    returnDefaultScreen();
+}
+
+void FlaeMarketScreen::doSendBuyItem() { GlobalService::getInstance().doBuyMarketItem(nowItemID_, nowGold_, nowStone_); }
+
+void FlaeMarketScreen::doSendSellItem() {
+    GlobalService::getInstance().doSubmitMarketItem(nowItemID_, typedPrice(*txtInputGold_), typedPrice(*txtInputStone_));
+}
+
+void FlaeMarketScreen::doSendRemoveItem() { GlobalService::getInstance().doCancelMarketItem(nowItemID_); }
+
+// ---- price entry
+
+void FlaeMarketScreen::textFieldDidBeginEditing(TextField& field) {
+    if (!isBtnExit_) {
+        auto catcher = make<Button>(Rect(0, 0, 480, 320));
+        catcher->setTag(kCatcherTag);
+        catcher->addTarget(*this, TouchUpInside, [this](Control&) { endEditPrize(); });
+        mainView_->addSubview(catcher);
+        animate(0.25, [this] { mainView_->setCenter({240, 160 - kEditLift}); });
+        isBtnExit_ = true;
+    }
+    mainView_->bringSubviewToFront(vItemInfo_.get());  // the fields and the action button stay usable
+    field.setText("");
+}
+
+bool FlaeMarketScreen::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+    if (replacement == "\n") {
+        field.resignFirstResponder();
+        return false;
+    }
+    const bool price = &field == txtInputGold_.get() || &field == txtInputStone_.get();
+    if (auto fitted = fitTypedChange(field.text(), range, replacement, price ? kPriceDigits : kOtherFieldLimit)) {
+        field.setText(*fitted);
+        return false;
+    }
+    return true;
+}
+
+bool FlaeMarketScreen::textFieldShouldReturn(TextField& field) {
+    if (&field == txtInputGold_.get() || &field == txtInputStone_.get()) {
+        field.resignFirstResponder();
+        animate(0.25, [this] { mainView_->setCenter({240, 160}); });
+    }
+    return true;
+}
+
+void FlaeMarketScreen::endEditPrize() { returnDefaultScreen(); }
+
+void FlaeMarketScreen::returnDefaultScreen() {
+    animate(0.25, [this] { mainView_->setCenter({240, 160}); });
+    if (txtInputGold_->text().empty()) txtInputGold_->setText("0");
+    if (txtInputStone_->text().empty()) txtInputStone_->setText("0");
+    txtInputGold_->resignFirstResponder();
+    txtInputStone_->resignFirstResponder();
+    if (isBtnExit_) {
+        for (const auto& sub : mainView_->subviews()) {
+            if (sub->tag() != kCatcherTag) continue;
+            sub->removeFromSuperview();
+            break;
+        }
+        isBtnExit_ = false;
+    }
+    mainView_->bringSubviewToFront(vItemList_.get());
+}
+
+// ---- the server's answers
+
+void FlaeMarketScreen::onSubmitMarketItemWithID(int inventoryId) {
+    views::Toast::makeText(GameResources::textOf("CHO_TROI_SELL_SUCCESS"), 2);
+    if (const auto me = GameController::myInfo()) {
+        if (auto item = item_books::takeByInventoryId(me->itemList(), inventoryId)) sellingItemList().push_back(std::move(item));
+    }
+    sellingItemEffect();  // the listed item stays in the grid, ringed, until it is drawn again
+}
+
+void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
+    views::Toast::makeText(GameResources::textOf("CHO_TROI_REMOVE_SUCCESS"), 2);
+    auto item = item_books::findByInventoryId(sellingItemList(), inventoryId);
+    if (!item) return;
+    removeSellingEffectForItem(inventoryId);
+    item_books::takeByInventoryId(sellingItemList(), inventoryId);
+    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    refreshMyItemInfo();
+    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == inventoryId; });
+    if (listed == itemList_.end()) return;
+    itemList_.erase(listed);
+    refreshListItem();
+    setActionTitle(kBuy);
+}
+
+void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
+    views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
+    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    refreshMyItemInfo();
+    const auto listed =
+        std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });
+    if (listed != itemList_.end()) {
+        itemList_.erase(listed);
+        refreshListItem();
+    }
+    // The price paid leaves the balances (a price of -2^31 is taken as the largest gain, not wrapped).
+    const auto negated = [](std::int32_t price) {
+        return price == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -price;
+    };
+    refreshMoneyWithStoneGet(negated(item->itemFlaeStoneCost()), negated(item->itemFlaeGoldCost()));
+}
+
+void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) {
+    if (item_books::findByInventoryId(sellingItemList(), inventoryId)) {
+        removeSellingEffectForItem(inventoryId);
+        item_books::takeByInventoryId(sellingItemList(), inventoryId);
+        const bool mine = itemType_ == kMyItemsView;
+        const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) {
+            return (mine ? e->inventoryItemId() : e->itemId()) == inventoryId;
+        });
+        if (listed != itemList_.end()) {
+            itemList_.erase(listed);
+            refreshListItem();
+            setActionTitle(mine ? kSell : kBuy);
+        }
+    }
+    refreshMoneyWithStoneGet(stoneGet, goldGet);  // the proceeds, once, wherever the item stood
+}
+
+// ---- the ring on own listings
+
+void FlaeMarketScreen::sellingItemEffect() {
+    for (const auto& own : sellingItemList()) {
+        if (!own) continue;
+        if (itemType_ == kMyItemsView) {
+            const bool shown = std::any_of(itemList_.begin(), itemList_.end(),
+                                           [&](const auto& e) { return e->inventoryItemId() == own->inventoryItemId(); });
+            if (shown) setAroundEffectForItem(own->inventoryItemId());
+        } else if (cellWithId(own->inventoryItemId())) {
+            setAroundEffectForItem(own->inventoryItemId());
+        }
+    }
+}
+
+void FlaeMarketScreen::setAroundEffectForItem(std::int32_t id) {
+    if (CustomItem* cell = cellWithId(id)) cell->setAroundEffect();
+}
+
+void FlaeMarketScreen::removeSellingEffectForItem(std::int32_t id) {
+    if (CustomItem* cell = cellWithId(id)) cell->removeAroundEffect();
+}
+
+// ---- after a trade, and the seller panel
+
+void FlaeMarketScreen::updateMoney() {
+    showMoney();
+    refreshMyItemInfo();
+    doViewHat();
+}
+
+void FlaeMarketScreen::doTrade() {
+    if (nowSellerID_ != 0) GlobalService::getInstance().doRequireTransactionWith(nowSellerID_);
+}
+
+void FlaeMarketScreen::doChat() {
+    if (nowSellerID_ != 0)
+        ChatController::getInstance().showWithFriendId(nowSellerID_, nowSellerName_);
+    else
+        ChatController::getInstance().showView();
+}
+
+}  // namespace tavix::market

@@ -1,0 +1,46 @@
+#pragma once
+// The price file "payments1.json" for the whole run: fetched once, from the resource host's
+// base link (GameController::getServerUrl, which ends with "/"), on a worker thread with a
+// time-out and a size limit, so the game never waits on it. A file that cannot be fetched or
+// read leaves every list empty and both numbers 0, and is not fetched again in the run.
+// Main thread (the fetch hands its result to the main thread).
+
+#include "market/PaymentOptions.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavix::market {
+
+class PaymentController {
+public:
+    static constexpr const char* kFileName = "payments1.json";
+    static constexpr double kTimeoutSeconds = 10;
+    static constexpr std::size_t kMaxBytes = 256 * 1024;
+
+    // The one controller; its first use starts the fetch.
+    static PaymentController& getInstance();
+    static void reset();  // tests: a fresh controller on next use (a fetch on the way is dropped)
+
+    bool isLoaded() const { return loaded_; }
+    // Runs `done` once the file has been fetched (or failed): at once when it has.
+    void whenLoaded(std::function<void()> done);
+    const PriceFile& prices() const { return prices_; }
+
+    // Tests and the fetch: the file's contents, and the waiting callbacks run.
+    void loadPaymentData(PriceFile prices);
+
+    PaymentController() = default;
+
+private:
+    void fetch();
+
+    PriceFile prices_;
+    bool loaded_ = false;
+    bool fetching_ = false;
+    std::vector<std::function<void()>> waiting_;
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);
+};
+
+}  // namespace tavix::market

@@ -1,0 +1,278 @@
+// The top-up view's phone-card tab: the networks' grid (pictures fetched on a worker thread),
+// the face values of a network, the serial and PIN form, its confirmation and the request.
+
+#include "market/PaymentController.h"
+#include "market/PurchaseScreen.h"
+
+#include "core/GameResources.h"
+#include "core/social/TypedText.h"
+#include "net/GlobalService.h"
+#include "platform/engine/Texture.h"
+#include "platform/foundation/Http.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Utf8.h"
+#include "views/TextControls.h"
+#include "views/TextFormat.h"
+#include "views/Widgets.h"
+
+#include <thread>
+
+namespace tavix::market {
+
+using namespace platform::ui;
+using platform::Color4B;
+using platform::Rect;
+using platform::TextAlign;
+using platform::Size;
+
+namespace {
+
+constexpr float kColumnGap = 30;
+constexpr float kRowGap = 30;
+constexpr float kFirstRow = 15;
+constexpr float kValueRow = 25;
+
+// A left-aligned gold label of the card's views.
+std::shared_ptr<Label> formLabel(const Rect& frame, const std::string& text, float size) {
+    auto label = views::gameLabel(frame, text, size, views::kGold);
+    label->setTextAlignment(platform::TextAlign::Left);
+    return label;
+}
+
+}  // namespace
+
+// ---- the networks
+
+void PurchaseScreen::initCardView() {
+    if (cardView_) {
+        showContent(cardView_);
+        return;
+    }
+    cardView_ = make<ScrollView>(kContent);
+    const PriceFile& prices = PaymentController::getInstance().prices();
+    const Size tile = views::imageSize("i_card_board_bg.png", {150, 80});
+    const float left = (kContent.size.width - (2 * tile.width + kColumnGap)) / 2;
+    const float right = left + tile.width + kColumnGap;
+    float bottom = 0;
+    for (std::size_t i = 0; i < dataCard_.size(); ++i) {
+        const CardTile info = cardTile(dataCard_[i], prices);
+        const float y = kFirstRow + float(i / 2) * (tile.height + kRowGap);
+        auto button = cardImage(y, i % 2 == 0 ? left : right, info.displayName, info.name, info.usedefault);
+        if (!info.thumb.empty()) fetchCardPicture(info.thumb, button);
+        cardView_->addSubview(button);
+        bottom = y + tile.height;
+    }
+    cardView_->setContentSize({kContent.size.width, bottom + kFirstRow});
+    showContent(cardView_);
+}
+
+std::shared_ptr<views::CardImageButton> PurchaseScreen::cardImage(float y, float x, const std::string& message,
+                                                                  const std::string& name, bool useDefault) {
+    const Size size = views::imageSize("i_card_board_bg.png", {150, 80});
+    auto tile = make<views::CardImageButton>(Rect(x, y, size.width, size.height));
+    tile->setBackgroundImage(views::picture("i_card_board_bg.png"));
+    tile->setBackgroundImage(views::picture("i_mang_click.png"), Highlighted);
+    tile->setMessage(message);
+    tile->setName(name);
+    tile->setUsedefault(useDefault);
+    // Until (unless) the picture arrives, the network's name stands on the tile.
+    tile->setTitle(message);
+    tile->setTitleFont({"Windsor", 18});
+    tile->setTitleColor(Color4B{0, 0, 0, 255});
+    tile->addTarget(*this, TouchUpInside,
+                    [this](Control& sender) { cardImageTouched(static_cast<views::CardImageButton&>(sender)); });
+    return tile;
+}
+
+void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::shared_ptr<views::CardImageButton>& tile) {
+    const auto base = GameController::getServerUrl();
+    if (!base || !isSafePictureName(thumb)) return;
+    const std::string link = *base + "cardpayment/" + thumb;
+    const auto file = platform::Paths::caches() / "cardpayment" / thumb;
+    std::weak_ptr<views::CardImageButton> weak = tile;
+    std::thread([link, file, weak] {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        const auto response = platform::Http::download(link, file, kPictureTimeout, platform::CachePolicy::Default,
+                                                       kPictureMaxBytes);
+        const bool fetched = response.status >= 200 && response.status < 300;
+        platform::MainQueue::post([weak, file, fetched] {
+            if (!fetched || weak.expired()) return;
+            platform::TextureCache::addImageAsync(file.string(), [weak](platform::TexturePtr picture) {
+                auto tile = weak.lock();
+                if (!tile || !picture) return;  // unreadable: the name stays
+                const Size size = tile->bounds().size;
+                auto view = make<ImageView>(Rect(5, 5, size.width - 10, size.height - 10));
+                view->setImage(Image::fromTexture(std::move(picture)));
+                view->setUserInteractionEnabled(false);
+                tile->addSubview(view);
+                tile->setTitle("");
+            });
+        });
+    }).detach();
+}
+
+std::vector<views::CardImageButton*> PurchaseScreen::cardTiles() const {
+    std::vector<views::CardImageButton*> tiles;
+    if (cardView_)
+        for (const auto& sub : cardView_->subviews())
+            if (auto* tile = dynamic_cast<views::CardImageButton*>(sub.get())) tiles.push_back(tile);
+    return tiles;
+}
+
+void PurchaseScreen::cardImageTouched(views::CardImageButton& tile) {
+    removeLastView();
+    initMoneyViewWithName(tile.message(), tile.usedefault(), tile.name());
+}
+
+// ---- the face values
+
+std::string PurchaseScreen::getCardName(const std::string& displayName) {
+    if (GameController::getLanguage() == std::optional<std::string>("VNTexts.plist"))
+        return views::formatKey("PURCHASE_PRICE_LIST", {displayName});
+    const std::size_t length = utf8::length(displayName);
+    const std::string rest(utf8::substring(displayName, 4, length > 4 ? length - 4 : 0));
+    return views::formatKey("PURCHASE_PRICE_LIST", {rest + " card"});
+}
+
+void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName) {
+    moneyView_ = make<View>(kContent);
+    moneyView_->addSubview(formLabel(Rect(100, 0, 270, 20), getCardName(displayName), 18));
+    auto values = make<ScrollView>(Rect(0, 25, 400, 170));
+    float y = 0;
+    for (const CardValue& value : faceValues(PaymentController::getInstance().prices(), cardName, useDefault)) {
+        auto row = make<View>(Rect(90, y, 270, kValueRow));
+        auto price = formLabel(Rect(0, 0, 0, kValueRow), views::formatText("%d VND", {std::int64_t{std::atoll(value.money.c_str())}}), 15);
+        price->sizeToFit();
+        price->setFrame(Rect(0, 0, price->bounds().size.width, kValueRow));
+        row->addSubview(price);
+        auto icon = views::imageView("i_icon_vang_nap_tien.png", {150, 0}, {24, 24});
+        icon->setCenter({icon->center().x, kValueRow / 2});
+        row->addSubview(icon);
+        row->addSubview(formLabel(Rect(180, 0, 90, kValueRow), std::to_string(value.mgold), 15));
+        values->addSubview(row);
+        y += kValueRow;
+    }
+    values->setContentSize({270, y});
+    moneyView_->addSubview(values);
+    moneyView_->addSubview(initForwardButton(false, [this](views::CardImageButton&) { backInMoneyView(); }, 200));
+    auto forward = initForwardButton(true, [this](views::CardImageButton& b) { forwardInMoneyView(b); }, 200);
+    forward->setName(cardName);
+    moneyView_->addSubview(forward);
+    showContent(moneyView_);
+}
+
+std::shared_ptr<views::CardImageButton> PurchaseScreen::initForwardButton(
+    bool forward, std::function<void(views::CardImageButton&)> action, float y) {
+    auto button = make<views::CardImageButton>(Rect(forward ? 245.0f : 70.0f, y, 91, 30));
+    button->setBackgroundImage(views::picture("i_button_doi_ten_phong.png"));
+    button->setBackgroundImage(views::picture("i_button_cap_nhat_click.png"), Highlighted);
+    auto title = formLabel(Rect(0, 0, 91, 30), GameResources::textOf(forward ? "PURCHASE_NEXT_TEXT" : "PURCHASE_BACK_TEXT"), 15);
+    title->setTextAlignment(TextAlign::Center);
+    button->addSubview(title);
+    button->addTarget(*this, TouchUpInside, [action = std::move(action)](Control& sender) {
+        action(static_cast<views::CardImageButton&>(sender));
+    });
+    return button;
+}
+
+void PurchaseScreen::backInMoneyView() {
+    removeLastView();
+    moneyView_.reset();
+    initCardView();
+}
+
+void PurchaseScreen::forwardInMoneyView(views::CardImageButton& forward) {
+    if (moneyView_) moneyView_->setHidden(true);
+    initCardInputViewWithType(forward.name());
+}
+
+// ---- the form
+
+void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
+    cardInputView_ = make<View>(kContent);
+    auto line = [&](float y, const char* titleKey, std::shared_ptr<views::LongTextField>& field) {
+        auto background = make<ImageView>(Rect(20, y - 4, 360, views::imageSize("i_label_to_normal.png", {400, 44}).height));
+        background->setImage(views::picture("i_label_to_normal.png"));
+        cardInputView_->addSubview(background);
+        auto title = formLabel(Rect(30, y, 160, 28), GameResources::textOf(titleKey), 15);
+        title->setTextAlignment(TextAlign::Center);
+        cardInputView_->addSubview(title);
+        field = make<views::LongTextField>(Rect(190, y + 3, 180, 30));
+        field->setFont({"Windsor", 15});
+        field->setTextColor(views::kGold);
+        field->setKeyboardType(KeyboardType::Default);
+        field->setAutocorrection(false);
+        field->setDelegate(this);
+        cardInputView_->addSubview(field);
+    };
+    line(12, "PURCHASE_RECHARGE_CODE", rechargeText_);
+    line(62, "PURCHASE_SERIAL_NUMBER", serialText_);
+    cardInputView_->addSubview(initForwardButton(false, [this](views::CardImageButton&) { backTouchedInInputView(); }, 130));
+    auto ok = make<views::CardImageButton>(Rect(245, 130, 91, 30));
+    ok->setBackgroundImage(views::picture("i_button_doi_ten_phong.png"));
+    ok->setBackgroundImage(views::picture("i_button_cap_nhat_click.png"), Highlighted);
+    auto title = formLabel(Rect(0, 0, 91, 30), GameResources::textOf("PURCHASE_YES_TEXT"), 15);
+    title->setTextAlignment(TextAlign::Center);
+    ok->addSubview(title);
+    ok->setName(cardName);
+    ok->addTarget(*this, TouchUpInside, [this](Control& sender) { okButtonTouchedInCard(static_cast<views::CardImageButton&>(sender)); });
+    cardInputView_->addSubview(ok);
+    showContent(cardInputView_);
+}
+
+void PurchaseScreen::backTouchedInInputView() {
+    forgetCard();
+    if (cardInputView_) cardInputView_->removeFromSuperview();
+    cardInputView_.reset();
+    rechargeText_.reset();
+    serialText_.reset();
+    if (moneyView_) showContent(moneyView_);
+}
+
+std::string PurchaseScreen::clearSpace(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '-') out += c;
+    return out;
+}
+
+std::string PurchaseScreen::maskedPin(std::string_view pin) {
+    const std::size_t length = utf8::length(pin);
+    const std::size_t hidden = length > 4 ? length - 4 : 0;
+    return utf8::repeat("*", hidden) + std::string(utf8::substring(pin, hidden, length - hidden));
+}
+
+void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
+    const std::string& pin = rechargeText_ ? rechargeText_->mFullText() : std::string();
+    const std::string& serial = serialText_ ? serialText_->mFullText() : std::string();
+    if (pin.empty() || serial.empty()) {
+        alert("", GameResources::textOf("CARD_REQUIRE"), kNoAnswer, false);
+        return;
+    }
+    const std::string network = ok.name() == "vms" ? "mobi" : ok.name();
+    cardType_ = ok.name();
+    // The PIN pays for the card: the confirmation shows only its last characters.
+    alert("", views::formatKey("CARD_CONFIRM", {network, clearSpace(serial), maskedPin(clearSpace(pin))}), kCardConfirm, true);
+}
+
+void PurchaseScreen::sendCard() {
+    if (!rechargeText_ || !serialText_) return;
+    GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(), cardType_);
+    forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+}
+
+void PurchaseScreen::forgetCard() {
+    for (auto* field : {rechargeText_.get(), serialText_.get()}) {
+        if (!field) continue;
+        field->resignFirstResponder();
+        field->setMFullText("");
+        field->setText("");
+    }
+}
+
+}  // namespace tavix::market

@@ -1,0 +1,269 @@
+// The top-up view's frame: background, tabs and switching between them, the server's option
+// lists, the alerts of every tab, and closing. The tabs' own views are in PurchaseSms.cpp,
+// PurchaseCard.cpp, PurchaseInApp.cpp and PurchaseExchange.cpp.
+
+#include "market/PurchaseScreen.h"
+
+#include "core/GameResources.h"
+#include "handlers/InAppPurchaseHelper.h"
+#include "handlers/LoginLoadingView.h"
+#include "market/MarketRules.h"
+#include "market/PaymentController.h"
+#include "net/GlobalService.h"
+#include "platform/foundation/BundleInfo.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "views/AlertDialog.h"
+#include "views/TextControls.h"
+#include "views/Widgets.h"
+
+namespace tavix::market {
+
+using namespace platform::ui;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+constexpr platform::Color4B kInkOnGold{90, 50, 20, 255};
+}  // namespace
+
+PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)), tabInit_(tab) {
+    purchaseFailed_ = platform::NotificationCenter::Registration(
+        InAppPurchaseHelper::kPurchaseFailed, [self = LifeGuard(*this), this](const platform::Notification& n) {
+            if (!self.alive()) return;
+            if (const auto* transaction = std::any_cast<platform::StoreTransaction>(&n.object))
+                productPurchaseFailed(*transaction);
+        });
+    initBackground();
+    initAllButton();
+    readJSon();
+    selectTab(initialTab(tab, tabs_));
+}
+
+PurchaseScreen::~PurchaseScreen() {
+    if (lastAlert_) lastAlert_->removeFromSuperview();  // a question of this view goes with it
+}
+
+void PurchaseScreen::setTarget(std::function<void()> close) { close_ = std::move(close); }
+
+// ---- frame
+
+void PurchaseScreen::initBackground() {
+    for (const bool mirrored : {false, true}) {
+        auto half = make<ImageView>(Rect(mirrored ? 240.0f : 0.0f, 0, 240, 320));
+        half->setImage(views::picture("i_bg_login.png"));
+        if (mirrored) half->setTransform(ViewTransform::scale(-1, 1));
+        addSubview(half);
+    }
+    const Size panel = views::imageSize("i_khung_to_nen_room.png", {220, 280});
+    for (const bool mirrored : {false, true}) {
+        auto half = make<ImageView>(Rect(mirrored ? 240.0f : 240.0f - panel.width, 24, panel.width, panel.height));
+        half->setImage(views::picture("i_khung_to_nen_room.png"));
+        if (mirrored) half->setTransform(ViewTransform::scale(-1, 1));
+        addSubview(half);
+    }
+    addSubview(views::imageView("i_hoa_van_nap_tien.png", {200, 12}, {80, 30}));
+    back_ = views::imageButton("i_back.png", "i_back_click.png", {0, -4}, {40, 40});
+    back_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    addSubview(back_);
+}
+
+void PurchaseScreen::initAllButton() {
+    // checkShowBtn
+    tabs_ = checkShowBtn(GlobalService::PROVIDER(), GameController::build_AppStore(), GameResources::isVietNamLocale(),
+                         GameResources::flatformIsIphone());
+    const Size size = views::imageSize("i_tab_normal.png", {86, 28});
+    float x = static_cast<float>(static_cast<int>((480 - (kTabDistance * float(tabs_.count() - 1) + size.width)) / 2));
+    auto tab = [&](bool offered, const char* titleKey, void (PurchaseScreen::*action)()) -> std::shared_ptr<Button> {
+        if (!offered) return nullptr;
+        auto b = make<Button>(Rect(x, kTabY, size.width, size.height));
+        b->setBackgroundImage(views::picture("i_tab_normal.png"));
+        b->setBackgroundImage(views::picture("i_tab_click.png"), Selected);
+        b->setBackgroundImage(views::picture("i_tab_click.png"), Selected | Highlighted);
+        b->setTitle(GameResources::textOf(titleKey));
+        b->setTitleFont({"Windsor", 10});
+        b->setTitleColor(views::kGold);
+        b->setTitleColor(kInkOnGold, Selected);  // the lit tab is gold itself
+        b->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
+        addSubview(b);
+        x += kTabDistance;
+        return b;
+    };
+    smsButton_ = tab(tabs_.sms, "PURCHASE_SMS_TEXT", &PurchaseScreen::smsClick);
+    cardButton_ = tab(tabs_.card, "PURCHASE_CARD_TEXT", &PurchaseScreen::cardClick);
+    inAppButton_ = tab(tabs_.inApp, "PURCHASE_INAPP_TEXT", &PurchaseScreen::inAppClick);
+    getStoneButton_ = tab(tabs_.exchange, "PURCHASE_GETSTONE_TEXT", &PurchaseScreen::getStoneClick);
+    for (const auto& b : {inAppButton_, cardButton_, smsButton_})
+        if (b) bringSubviewToFront(b.get());
+}
+
+Button* PurchaseScreen::tabButton(PurchaseTab tab) const {
+    switch (tab) {
+        case PurchaseTab::Sms: return smsButton_.get();
+        case PurchaseTab::Card: return cardButton_.get();
+        case PurchaseTab::InApp: return inAppButton_.get();
+        case PurchaseTab::Exchange: return getStoneButton_.get();
+        default: return nullptr;
+    }
+}
+
+void PurchaseScreen::readJSon() {
+    GlobalService::getInstance().getSysPayment(0, GlobalService::PROVIDER());
+    if (tabs_.inApp) GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER());
+    PaymentController::getInstance();  // the price file starts on its way
+}
+
+void PurchaseScreen::selectTab(PurchaseTab tab) {
+    selected_ = tab;
+    for (const PurchaseTab each : {PurchaseTab::Sms, PurchaseTab::Card, PurchaseTab::InApp, PurchaseTab::Exchange}) {
+        if (Button* b = tabButton(each)) b->setSelected(each == tab);
+    }
+    if (Button* b = tabButton(tab)) bringSubviewToFront(b);
+}
+
+// ---- switching tabs
+
+void PurchaseScreen::smsClick() { switchTo(PurchaseTab::Sms); }
+void PurchaseScreen::cardClick() { switchTo(PurchaseTab::Card); }
+void PurchaseScreen::inAppClick() { switchTo(PurchaseTab::InApp); }
+void PurchaseScreen::getStoneClick() { switchTo(PurchaseTab::Exchange); }
+
+void PurchaseScreen::switchTo(PurchaseTab tab) {
+    if (selected_ == tab || !tabButton(tab)) return;
+    selectTab(tab);
+    removeLastView();
+    switch (tab) {
+        case PurchaseTab::Sms: initSMSView(); break;
+        case PurchaseTab::Card: initCardView(); break;
+        case PurchaseTab::InApp: GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER()); break;
+        case PurchaseTab::Exchange: initGetStoneView(); break;
+        default: break;
+    }
+}
+
+void PurchaseScreen::endEditing() {
+    for (auto* field : {static_cast<TextField*>(goldInput_.get()), static_cast<TextField*>(stoneValue_.get()),
+                        static_cast<TextField*>(rechargeText_.get()), static_cast<TextField*>(serialText_.get())})
+        if (field) field->resignFirstResponder();
+}
+
+void PurchaseScreen::removeLastView() {
+    endEditing();
+    if (activeView_ && activeView_ == cardInputView_) forgetCard();  // the card's numbers do not stay behind
+    if (activeView_) activeView_->removeFromSuperview();
+    activeView_.reset();
+}
+
+void PurchaseScreen::showContent(const std::shared_ptr<View>& view) {
+    if (activeView_ && activeView_ != view) activeView_->removeFromSuperview();
+    if (view->superview() != this) addSubview(view);
+    view->setHidden(false);
+    activeView_ = view;
+}
+
+// ---- the server's option lists
+
+void PurchaseScreen::onSysPaymentData(int paymentType, const std::string&, const std::string& data) {
+    const auto list = optionData(data);
+    const nlohmann::json entries = list ? *list : nlohmann::json::array();
+    if (paymentType == 0) {
+        parseSmsCardServerData(entries, GameController::build_Brosk(), dataSMS_, dataCard_);
+    } else {
+        dataInApp_ = parseInAppServerData(entries, platform::BundleInfo::stringValue("CFBundleIdentifier"));
+    }
+    refreshOpenTab();
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+void PurchaseScreen::refreshOpenTab() {
+    auto& prices = PaymentController::getInstance();
+    if (!prices.isLoaded()) {
+        // The lists are joined with the price file: the open tab is drawn once it has come.
+        if (waitingForPrices_) return;
+        waitingForPrices_ = true;
+        prices.whenLoaded([self = LifeGuard(*this), this] {
+            if (!self.alive()) return;
+            waitingForPrices_ = false;
+            refreshOpenTab();
+        });
+        return;
+    }
+    switch (selected_) {
+        case PurchaseTab::Sms: initSMSView(); break;
+        case PurchaseTab::InApp: initIn_App_PurchaseView(); break;
+        case PurchaseTab::Exchange: initGetStoneView(); break;
+        default: break;  // an open card tab stays as it is
+    }
+}
+
+// ---- alerts
+
+std::shared_ptr<views::AlertDialog> PurchaseScreen::alert(const std::string& title, const std::string& message, int tag,
+                                                          bool withCancel) {
+    std::vector<std::string> buttons;
+    if (withCancel) buttons.push_back(GameResources::textOf("CANCEL"));
+    buttons.push_back(GameResources::textOf("OK"));
+    std::function<void(int)> answer;
+    if (tag != kNoAnswer) {
+        answer = [self = LifeGuard(*this), this, tag](int index) {
+            if (self.alive()) alertViewClickedButtonAtIndex(tag, index);
+        };
+    }
+    lastAlert_ = views::AlertDialog::show(title, message, std::move(buttons), std::move(answer));
+    return lastAlert_;
+}
+
+void PurchaseScreen::alertViewClickedButtonAtIndex(int tag, int buttonIndex) {
+    switch (tag) {
+        case kCardConfirm:
+            if (buttonIndex == 1) sendCard();
+            break;
+        case kExchangeConfirm:
+            if (buttonIndex == 1) sendExchange();
+            break;
+        case kSmsConfirm:
+            if (buttonIndex == 1) sendSMSWithData(smsContent_, smsPhone_);
+            break;
+        case kInAppConfirm:
+            if (buttonIndex == 1) buyInApp();
+            break;
+        case kExchangeWarning: fillWholeBalance(); break;
+        default: break;
+    }
+}
+
+void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std::int32_t gold) {
+    const float height = row.bounds().size.height;
+    row.addSubview(views::gameLabel(Rect(0, 0, 145, height), price, 18, views::kGold));
+    row.addSubview(views::gameLabel(Rect(170, 0, 60, height), std::to_string(gold), 18, views::kGold));
+    auto icon = views::imageView("i_icon_vang_nap_tien.png", {220, 0}, {24, 24});
+    icon->setCenter({icon->center().x, height / 2});
+    row.addSubview(icon);
+}
+
+// ---- closing
+
+void PurchaseScreen::backTouched() {
+    endEditing();
+    if (close_) close_();
+    setHidden(true);
+}
+
+void PurchaseScreen::touchesBegan(const ViewTouch& touch) {
+    if (goldInput_) goldInput_->resignFirstResponder();
+    if (stoneValue_) stoneValue_->resignFirstResponder();
+    tavix::PurchaseScreen::touchesBegan(touch);
+}
+
+// ---- the typed fields (card form and exchange)
+
+bool PurchaseScreen::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+    return !fitTypedChange(field.text(), range, replacement, kFormLimit);  // a change past the limit is refused whole
+}
+
+bool PurchaseScreen::textFieldShouldReturn(TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+}  // namespace tavix::market

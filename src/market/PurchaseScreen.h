@@ -1,0 +1,212 @@
+#pragma once
+// The top-up view (the core's PurchaseScreen, made through its maker): up to four tabs over one
+// content area — SMS, phone card, in-app purchase, exchange of gold and stone — offered by the
+// build's distributor and edition, the SIM's country and the device. What the tabs list comes
+// from the server's option lists (answer 123) joined with the price file (PaymentController).
+//
+//   SMS       rows of price and gold; a chosen row is confirmed, then offered in the phone's
+//             composer; without one (the desktop) the player is shown the text and the number
+//             to send by hand. A sent SMS is reported to the server (56).
+//   card      the networks (pictures fetched on a worker thread with a time-out), then the
+//             face values of the chosen network, then the serial and PIN form; confirmed, the
+//             card goes to the server (71). The PIN is shown only masked, written to no log,
+//             kept nowhere, and the form's fields are emptied once it is sent.
+//   in-app    the store's products with their price and gold; a confirmed row is bought through
+//             InAppPurchaseHelper, which never loses the purchase.
+//   exchange  the paying amount (gold or stone) and what it buys at the configured ratios, in
+//             64-bit arithmetic (a ratio of 0 buys 0); a confirmed exchange goes out (79).
+//
+// Closing hides the view (its host shows it again as it was left) and runs the host's close
+// action. Main thread.
+
+#include "core/GameController.h"
+#include "core/PurchaseScreen.h"
+#include "market/PaymentOptions.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PurchaseStore.h"
+#include "platform/foundation/SmsComposer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::views {
+class AlertDialog;
+class CardImageButton;
+class LongTextField;
+}  // namespace tavix::views
+
+namespace tavix::platform::ui {
+class ImageView;
+class ScrollView;
+}  // namespace tavix::platform::ui
+
+namespace tavix::market {
+
+// A row of the in-app list: the store's product, its price and its gold.
+class InAppRow : public platform::ui::Button, public tavix::InAppButton {
+public:
+    using platform::ui::Button::Button;
+    int gold() const override { return gold_; }
+    void setGold(std::int32_t gold) { gold_ = gold; }
+    const std::string& content() const { return content_; }
+    void setContent(std::string content) { content_ = std::move(content); }
+    float money() const { return money_; }
+    void setMoney(float money) { money_ = money; }
+
+private:
+    std::string content_;
+    std::int32_t gold_ = 0;
+    float money_ = 0;
+};
+
+class PurchaseScreen final : public tavix::PurchaseScreen, public platform::ui::TextFieldDelegate {
+public:
+    // Alert tags: the action a confirmation stands for.
+    enum AlertTag : int {
+        kCardRequire = 0, kCardConfirm = 1, kExchangeConfirm = 2, kSmsConfirm = 3, kInAppConfirm = 4, kStoreError = 5,
+        kExchangeWarning = 7, kNoAnswer = -1,
+    };
+    static constexpr platform::Rect kContent{40, 70, 400, 230};
+    static constexpr float kTabDistance = 90;  // mTabDis
+    static constexpr float kTabY = 35;
+    static constexpr std::size_t kFormLimit = 20;   // card and exchange fields, UTF-16 units
+    static constexpr std::size_t kGoldDigits = 6;
+    static constexpr std::size_t kStoneDigits = 9;
+    static constexpr double kPictureTimeout = 10;   // seconds for a card network's picture
+    static constexpr std::size_t kPictureMaxBytes = 1024 * 1024;
+
+    explicit PurchaseScreen(int tab);  // initWithTab:
+    ~PurchaseScreen() override;
+
+    // ---- tavix::PurchaseScreen
+    void setTarget(std::function<void()> close) override;
+    void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) override;
+    void exchangeSuccess() override;
+
+    // ---- frame and tabs
+    void smsClick();
+    void cardClick();
+    void inAppClick();
+    void getStoneClick();
+    void backTouched();
+    // alertView:clickedButtonAtIndex: — the answer to the alert of `tag` ("OK" is button 1 of two).
+    void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
+    void touchesBegan(const platform::ui::ViewTouch& touch) override;
+
+    // ---- SMS
+    void initSMSView();
+    void touchButtonOnSMS(views::CardImageButton& row);
+    void messageComposeResult(platform::SmsComposer::Result result);
+
+    // ---- phone card
+    void initCardView();
+    void cardImageTouched(views::CardImageButton& tile);
+    void initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName);
+    void backInMoneyView();
+    void forwardInMoneyView(views::CardImageButton& forward);
+    void initCardInputViewWithType(const std::string& cardName);
+    void backTouchedInInputView();
+    void okButtonTouchedInCard(views::CardImageButton& ok);
+    static std::string clearSpace(std::string_view text);
+    static std::string getCardName(const std::string& displayName);
+    static std::string maskedPin(std::string_view pin);  // all but the last four characters hidden
+
+    // ---- in-app purchase
+    void initIn_App_PurchaseView();
+    void touchButtonOnINAPP(InAppRow& row);
+    void enableAllInappBtn(bool enabled);
+    void productPurchaseFailed(const platform::StoreTransaction& transaction);
+
+    // ---- exchange
+    void initGetStoneView();
+    void changeMode();
+    void goldValueChanged();
+    void stoneValueChanged();
+    void okButtonTouchedInGetStone();
+
+    // ---- TextFieldDelegate
+    bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
+
+    // ---- state, for tests
+    const OfferedTabs& offered() const { return tabs_; }
+    PurchaseTab selectedTab() const { return selected_; }
+    platform::ui::Button* tabButton(PurchaseTab tab) const;
+    platform::ui::View* activeView() const { return activeView_.get(); }
+    const std::vector<SmsOption>& dataSMS() const { return dataSMS_; }
+    const std::vector<CardOption>& dataCard() const { return dataCard_; }
+    const std::vector<InAppOption>& dataInApp() const { return dataInApp_; }
+    std::vector<views::CardImageButton*> smsRows() const;
+    std::vector<views::CardImageButton*> cardTiles() const;
+    std::vector<InAppRow*> inAppRows() const;
+    platform::ui::View* moneyView() const { return moneyView_.get(); }
+    platform::ui::View* cardInputView() const { return cardInputView_.get(); }
+    views::LongTextField* rechargeText() const { return rechargeText_.get(); }
+    views::LongTextField* serialText() const { return serialText_.get(); }
+    platform::ui::TextField* goldInput() const { return goldInput_.get(); }
+    platform::ui::TextField* stoneValue() const { return stoneValue_.get(); }
+    int exchangeMode() const;
+    views::AlertDialog* lastAlert() const { return lastAlert_.get(); }
+    const std::string& smsContent() const { return smsContent_; }
+    std::int32_t smsPhone() const { return smsPhone_; }
+
+private:
+    void initBackground();
+    void initAllButton();
+    void readJSon();
+    void selectTab(PurchaseTab tab);
+    void switchTo(PurchaseTab tab);
+    void removeLastView();
+    void showContent(const std::shared_ptr<platform::ui::View>& view);
+    void refreshOpenTab();
+    void sendSMSWithData(const std::string& content, std::int32_t phone);
+    void doSendSMSWithData(const std::string& content, const std::string& to);
+    std::shared_ptr<views::CardImageButton> cardImage(float y, float x, const std::string& message,
+                                                      const std::string& name, bool useDefault);
+    void fetchCardPicture(const std::string& thumb, const std::shared_ptr<views::CardImageButton>& tile);
+    std::shared_ptr<views::CardImageButton> initForwardButton(bool forward, std::function<void(views::CardImageButton&)> action,
+                                                              float y);
+    void sendCard();
+    void forgetCard();  // the form's serial and PIN emptied
+    void buyInApp();
+    void sendExchange();
+    void fillWholeBalance();
+    // An alert with "CANCEL" and "OK" (`withCancel`) or "OK" alone; its answer goes to the
+    // dispatch with its tag unless it has none (kNoAnswer).
+    std::shared_ptr<views::AlertDialog> alert(const std::string& title, const std::string& message, int tag,
+                                              bool withCancel);
+    void endEditing();
+    // A row's price at its left and the gold it brings with the gold icon (SMS and in-app rows).
+    static void addPriceAndGold(platform::ui::Button& row, const std::string& price, std::int32_t gold);
+
+    OfferedTabs tabs_;
+    PurchaseTab selected_ = PurchaseTab::None;
+    int tabInit_ = 0;
+    std::shared_ptr<platform::ui::Button> smsButton_, cardButton_, inAppButton_, getStoneButton_, back_;
+    std::shared_ptr<platform::ui::View> smsView_, moneyView_, cardInputView_, getStoneView_;
+    std::shared_ptr<platform::ui::ScrollView> cardView_, inAppView_;
+    std::shared_ptr<platform::ui::View> activeView_;
+    std::function<void()> close_;
+    std::string smsContent_;
+    std::int32_t smsPhone_ = 0;
+    std::vector<SmsOption> dataSMS_;
+    std::vector<CardOption> dataCard_;
+    std::vector<InAppOption> dataInApp_;
+    std::shared_ptr<views::LongTextField> serialText_, rechargeText_;
+    std::string cardType_;
+    InAppRow* inappbuttonCurrent_ = nullptr;  // the row chosen last, while the list holds it
+    std::weak_ptr<InAppRow> inappCurrentLife_;
+    std::shared_ptr<platform::ui::TextField> goldInput_, stoneValue_;
+    std::shared_ptr<platform::ui::ImageView> goldBG_, stoneBG_;
+    std::shared_ptr<platform::ui::Button> reverse_, okChuyenVangDa_;
+    std::shared_ptr<views::AlertDialog> lastAlert_;
+    bool waitingForPrices_ = false;
+    platform::NotificationCenter::Registration purchaseFailed_;
+};
+
+}  // namespace tavix::market

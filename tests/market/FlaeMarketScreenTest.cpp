@@ -1,0 +1,244 @@
+// The flea market: the lists it asks for and how it shows and orders them, buying a listing,
+// listing an own item at typed prices, withdrawing it, a sale while the screen is open, and the
+// flip between the market and the own items.
+
+#include "market/MarketFixture.h"
+
+#include "market/CustomItem.h"
+#include "market/FlaeMarketScreen.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace tavix::market::test {
+namespace {
+
+using platform::ui::Button;
+
+class FlaeMarketScreenTest : public MarketTest {
+protected:
+    void SetUp() override {
+        MarketTest::SetUp();
+        ConfigController::getInstance().setGold_to_stone_ratio(100);
+        me().setGold(3'000'000'000LL);
+        me().setGameMoney(500);
+        me().userProfile().setGender(1);
+    }
+
+    std::shared_ptr<FlaeMarketScreen> open() {
+        auto screen = std::make_shared<FlaeMarketScreen>();
+        scene->addChild(screen);
+        return screen;
+    }
+
+    // A listing of another player (seller 40 unless said), bought under its id.
+    static std::shared_ptr<ItemInfo> listing(int id, int gold, int stone, int seller = 40, int gender = 1) {
+        auto l = item(0, id, ItemInfo::kHat, gold, stone);
+        l->setSellerID(seller);
+        l->setSellerName(seller == kMe ? "me" : "bob");
+        l->setItemGenderRequire(gender);
+        return l;
+    }
+
+    static std::vector<int> shownIds(const FlaeMarketScreen& screen) {
+        std::vector<int> ids;
+        for (const auto* cell : screen.cells()) ids.push_back(cell->itemID());
+        return ids;
+    }
+    static void pick(FlaeMarketScreen& screen, int id) {
+        for (auto* cell : screen.cells()) {
+            if (cell->itemID() != id) continue;
+            press(*cell->btnItem());
+            return;
+        }
+        ADD_FAILURE() << "no cell " << id;
+    }
+    // Flips to the other view and lets the flip end.
+    void flip(FlaeMarketScreen& screen) {
+        press(*screen.switchButton());
+        EXPECT_FALSE(screen.switchButton()->isEnabled()) << "no second flip while one runs";
+        settle();
+    }
+};
+
+TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdered) {
+    auto screen = open();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    Message hats = sent[0];
+    EXPECT_EQ(name(hats), "126/56");
+    hats.readByte();
+    EXPECT_EQ(hats.readByte(), ItemInfo::kHat) << "the hat tab opens first";
+    EXPECT_EQ(screen->myGoldLabel()->text(), "3000000000") << "the balance in full";
+    EXPECT_TRUE(screen->itemInfoPanel()->isHidden());
+    EXPECT_TRUE(screen->cells().empty()) << "no list yet";
+
+    OnViewMarketList::Listings listings;
+    for (int i = 0; i < 13; ++i) listings.push_back(listing(800 + i, i % 3, 10 * i));
+    screen->onViewHat(listings);
+    ASSERT_EQ(screen->cells().size(), 24u);
+    const auto cells = screen->cells();
+    EXPECT_EQ(cells[0]->itemID(), 812) << "newest first: the server's last";
+    EXPECT_EQ(cells[13]->itemID(), CustomItem::kEmpty);
+    EXPECT_FALSE(cells[13]->btnItem()->isEnabled());
+    EXPECT_EQ(screen->grid()->contentSize().height, 420);
+
+    press(*screen->sortButton(1));  // the price: cheapest first
+    EXPECT_EQ(screen->itemSort(), kCheapest);
+    EXPECT_EQ(shownIds(*screen)[0], 800);
+    press(*screen->sortButton(1));  // again: dearest first (gold 2 x 100 + stone 110 = 310 for 811)
+    EXPECT_EQ(shownIds(*screen)[0], 811);
+    EXPECT_EQ(screen->itemSort(), kDearest);
+    // A new list keeps the order chosen.
+    screen->onViewStaff({listing(901, 0, 5), listing(902, 1, 0)});
+    EXPECT_EQ(shownIds(*screen)[0], 902);
+
+    press(*screen->tab(ItemInfo::kMagicStone));
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    sent[0].readByte();
+    EXPECT_EQ(sent[0].readByte(), ItemInfo::kMagicStone);
+    EXPECT_EQ(shownIds(*screen)[0], 902) << "the grid keeps what it shows until the answer";
+    screen->onViewOther({});
+    EXPECT_TRUE(screen->cells().empty()) << "an empty list shows no cells at all";
+    EXPECT_EQ(screen->grid()->contentSize().height, 0);
+}
+
+TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBooksTheAnswer) {
+    auto screen = open();
+    takeRequests();
+    screen->onViewHat({listing(880, 300, 7, 40, 0), listing(881, 1, 1)});
+
+    press(*screen->actionButton());  // nothing picked
+    EXPECT_TRUE(toastShows(text("BLACK_MARKET_INVALID_ITEM")));
+    EXPECT_EQ(topAlert(), nullptr);
+
+    pick(*screen, 880);
+    EXPECT_FALSE(screen->itemInfoPanel()->isHidden());
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
+    EXPECT_TRUE(screen->tradeButton()->isEnabled()) << "another player's listing";
+    press(*screen->actionButton());
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_BUY") + " " + text("CHO_TROI_CONFIRM_BUY_FEMALE"))
+        << "a female item for a male character";
+    answerAlert(0);  // cancel: nothing goes out
+    EXPECT_TRUE(takeRequests().empty());
+    press(*screen->actionButton());
+    answerAlert(1);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    Message buy = sent[0];
+    EXPECT_EQ(name(buy), "126/55");
+    buy.readByte();
+    EXPECT_EQ(buy.readInt(), 880);
+    EXPECT_EQ(buy.readInt(), 7) << "stone";
+    EXPECT_EQ(buy.readInt(), 300) << "gold";
+
+    auto bought = item(880, 4001, ItemInfo::kHat, 300, 7);
+    screen->onBuyMarketItemWithInfo(bought);
+    EXPECT_EQ(shownIds(*screen)[0], 881);
+    EXPECT_EQ(shownIds(*screen)[1], CustomItem::kEmpty) << "the bought cell is gone";
+    EXPECT_EQ(me().gold(), 2'999'999'700LL);
+    EXPECT_EQ(me().gameMoney(), 493);
+    EXPECT_EQ(screen->myGoldLabel()->text(), "2999999700");
+    ASSERT_EQ(me().itemList().size(), 1u);
+    EXPECT_EQ(screen->nowItemID(), -1) << "the redraw ends the pick";
+
+    press(*screen->tradeButton());  // disabled with no pick: a press sends nothing
+    EXPECT_TRUE(takeRequests().empty());
+}
+
+TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain) {
+    me().itemList() = {item(60, 4001, ItemInfo::kHat), item(61, 3001, ItemInfo::kClothes)};
+    auto screen = open();
+    takeRequests();
+    flip(*screen);
+    EXPECT_EQ(screen->itemType(), FlaeMarketScreen::kMyItemsView);
+    EXPECT_EQ(shownIds(*screen)[0], 60) << "the own hats, by inventory id";
+    EXPECT_TRUE(takeRequests().empty()) << "the own items need no request";
+    screen->onViewHat({listing(880, 1, 1)});
+    EXPECT_EQ(shownIds(*screen)[0], 60) << "a market list does not replace the own items";
+
+    pick(*screen, 60);
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kSell);
+    auto& gold = *screen->goldField();
+    screen->textFieldDidBeginEditing(gold);
+    EXPECT_EQ(gold.text(), "") << "editing starts empty";
+    EXPECT_TRUE(screen->shouldChangeCharactersInRange(gold, {0, 0}, "12345"));
+    gold.setText("12345");
+    EXPECT_FALSE(screen->shouldChangeCharactersInRange(gold, {5, 0}, "6"));
+    EXPECT_EQ(gold.text(), "12345");
+    screen->textFieldDidBeginEditing(*screen->stoneField());
+    press(*screen->actionButton());
+    answerAlert(1);  // the confirmation ends the editing: the empty stone field reads 0
+    EXPECT_EQ(screen->stoneField()->text(), "0");
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    Message listingRequest = sent[0];
+    EXPECT_EQ(name(listingRequest), "126/53");
+    listingRequest.readByte();
+    EXPECT_EQ(listingRequest.readInt(), 60);
+    EXPECT_EQ(listingRequest.readInt(), 0) << "stone";
+    EXPECT_EQ(listingRequest.readInt(), 12345) << "gold";
+
+    screen->onSubmitMarketItemWithID(60);
+    ASSERT_EQ(ObjectRegistry::getInstance().sellingItemList().size(), 1u);
+    EXPECT_EQ(me().itemList().size(), 1u);
+    ASSERT_NE(screen->cells()[0]->aroundImg(), nullptr) << "the listed item stays, ringed";
+    EXPECT_FALSE(screen->cells()[0]->aroundImg()->isHidden());
+
+    // Back in the market, the own listing is ringed and offers withdrawal, not a trade.
+    flip(*screen);
+    takeRequests();
+    auto own = listing(60, 12345, 0, kMe);
+    screen->onViewHat({listing(881, 1, 1), own});
+    pick(*screen, 60);
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kRemove);
+    EXPECT_EQ(screen->actionButton()->currentTitle(), text("BLACK_MARKET_REMOVE"));
+    EXPECT_FALSE(screen->tradeButton()->isEnabled());
+    press(*screen->actionButton());
+    EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_REMOVE"));
+    answerAlert(1);
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(name(sent[0]), "126/54");
+    screen->onCancleMarketItemWithID(60);
+    EXPECT_TRUE(ObjectRegistry::getInstance().sellingItemList().empty());
+    EXPECT_EQ(me().itemList().size(), 2u) << "back among the own items";
+    EXPECT_EQ(shownIds(*screen)[1], CustomItem::kEmpty);
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
+}
+
+TEST_F(FlaeMarketScreenTest, ASaleRemovesTheListingWhereverItStandsAndPaysOnce) {
+    auto listed = item(60, 4001, ItemInfo::kHat);
+    ObjectRegistry::getInstance().sellingItemList().push_back(listed);
+    me().itemList() = {listed};  // listed moments ago: still drawn among the own items
+    auto screen = open();
+    flip(*screen);
+    ASSERT_EQ(shownIds(*screen)[0], 60);
+    screen->onSoldMarketItemWithID(60, 250, 9);
+    EXPECT_TRUE(screen->cells().empty()) << "its cell is gone";
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kSell);
+    EXPECT_TRUE(ObjectRegistry::getInstance().sellingItemList().empty());
+    EXPECT_EQ(me().gold(), 3'000'000'250LL);
+    EXPECT_EQ(me().gameMoney(), 509);
+    // A sale of a listing made before this login: nothing to remove, the proceeds all the same.
+    screen->onSoldMarketItemWithID(99, 1, 0);
+    EXPECT_EQ(me().gold(), 3'000'000'251LL);
+}
+
+TEST_F(FlaeMarketScreenTest, APickPastTheEndOfARebuiltListPicksNothing) {
+    me().itemList() = {item(60, 4001, ItemInfo::kHat), item(62, 4002, ItemInfo::kHat)};
+    auto screen = open();
+    flip(*screen);
+    ASSERT_EQ(screen->cells().size(), 12u);
+    auto* second = screen->cells()[1];
+    me().itemList().pop_back();
+    screen->refreshMyItemInfo();  // the own lists rebuilt in place, the grid not redrawn
+    ASSERT_EQ(screen->itemList().size(), 1u);
+    press(*second->btnItem());
+    EXPECT_EQ(screen->nowItemID(), -1);
+    EXPECT_TRUE(screen->itemInfoPanel()->isHidden());
+}
+
+}  // namespace
+}  // namespace tavix::market::test

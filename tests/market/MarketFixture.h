@@ -1,0 +1,120 @@
+#pragma once
+// The flea market, trade and top-up views under test: the common views' headless window and
+// director, a signed-in player, a connection that records the requests, a payment store the
+// test drives, and fresh payment options, configuration and screen kinds.
+
+#include "views/ViewsFixture.h"
+
+#include "core/ConfigController.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScreenScenes.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "handlers/InAppPurchaseHelper.h"
+#include "handlers/MarketCallbacks.h"
+#include "market/PaymentController.h"
+#include "net/GlobalService.h"
+#include "net/Message.h"
+#include "platform/foundation/PurchaseStore.h"
+#include "platform/foundation/Timers.h"
+#include "platform/ui/Label.h"
+#include "views/AlertDialog.h"
+#include "platform/ui/Button.h"
+#include "support/RecordingClient.h"
+#include "support/ScriptedStore.h"
+#include "views/Toast.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::market::test {
+
+constexpr std::int32_t kMe = 7;
+
+using testing::ScriptedStore;
+
+class MarketTest : public views::test::ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        GlobalService::getInstance().setSession(&client);
+        UIController::reset();
+        UIController::setMyInfo(nullptr);  // the signed-in player's record
+        me().setIDDB(kMe);
+        me().setUsername("me");
+        ConfigController::reset();
+        ObjectRegistry::reset();
+        ScreenScenes::reset();
+        PaymentController::reset();
+        platform::PurchaseStore::install(store);
+        InAppPurchaseHelper::reset();
+        InAppPurchaseHelper::sharedHelper().start();
+        platform::Timers::reset();
+    }
+    void TearDown() override {
+        GameController::setTransactionScreen(nullptr);
+        GameController::setScreen(nullptr);
+        InAppPurchaseHelper::reset();
+        platform::PurchaseStore::install(nullptr);
+        PaymentController::reset();
+        ScreenScenes::reset();
+        ObjectRegistry::reset();
+        ConfigController::reset();
+        UIController::reset();
+        GlobalService::getInstance().setSession(nullptr);
+        platform::Timers::reset();
+        ViewsTest::TearDown();
+    }
+
+    static Player& me() { return *UIController::myInfo(); }
+
+    // The requests sent since the last call, in order.
+    std::vector<Message> takeRequests() {
+        auto sent = std::move(client.sent);
+        client.sent.clear();
+        return sent;
+    }
+    static std::string name(const Message& m) {
+        return std::to_string(m.commandId()) + (m.data().empty() ? "" : "/" + std::to_string(std::int8_t(m.data()[0])));
+    }
+
+    static void press(platform::ui::Control& control) { control.sendActionsForControlEvents(platform::ui::TouchUpInside); }
+    // The alert on top of the game view, and pressing one of its buttons.
+    static views::AlertDialog* topAlert() {
+        const auto& views = gl().subviews();
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            if (auto* alert = dynamic_cast<views::AlertDialog*>(it->get())) return alert;
+        return nullptr;
+    }
+    static std::string alertText() { return topAlert() ? topAlert()->message()->text() : "<no alert>"; }
+    static std::string alertTitle() {
+        return topAlert() && topAlert()->lblTitle() ? topAlert()->lblTitle()->text() : std::string();
+    }
+    static void answerAlert(int index) {
+        auto* alert = topAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_NE(alert->buttonAt(index), nullptr);
+        press(*alert->buttonAt(index));
+    }
+    static bool toastShows(const std::string& text) { return views::Toast::findSameMessageBefore(text); }
+    static std::string text(const char* key) { return GameResources::textOf(key); }
+
+    testing::RecordingClient client;
+    std::shared_ptr<ScriptedStore> store = std::make_shared<ScriptedStore>();
+};
+
+inline std::shared_ptr<ItemInfo> item(int inventoryId, int itemId, int type, int gold = 0, int stone = 0) {
+    auto i = std::make_shared<ItemInfo>();
+    i->setInventoryItemId(inventoryId);
+    i->setItemId(itemId);
+    i->setItemIdForImage(itemId);
+    i->setItemType(type);
+    i->setItemFlaeGoldCost(gold);
+    i->setItemFlaeStoneCost(stone);
+    i->setItemName("item " + std::to_string(itemId));
+    i->setCount(1);
+    return i;
+}
+
+}  // namespace tavix::market::test

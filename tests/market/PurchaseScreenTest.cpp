@@ -1,0 +1,355 @@
+// The top-up view: its tabs and first requests, the price file fetched from the resource host,
+// the SMS rows and composer, the phone card's networks, values and form (the PIN masked and
+// kept nowhere), the in-app rows and the store, and the exchange of gold and stone.
+
+#include "market/MarketFixture.h"
+
+#include "core/ClientLog.h"
+#include "core/SettingsKeys.h"
+#include "market/PurchaseScreen.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/SmsComposer.h"
+#include "platform/ui/Label.h"
+#include "support/Pump.h"
+#include "support/ResourceHost.h"
+#include "views/TextControls.h"
+#include "views/TextFormat.h"
+
+#include <filesystem>
+
+namespace tavix::market::test {
+namespace {
+
+using platform::ui::Label;
+using platform::ui::TextField;
+
+const char* kPrices = R"({
+  "sms": [{"money": 10000, "mgold": 12}, {"money": 100000, "mgold": 150}],
+  "card": [{"name": "vms", "thumb": "", "message": "Card mobi"},
+           {"name": "viettel", "usedefault": false, "message": "Card viettel", "cardvalues": [{"money": "50000"}]}],
+  "cardvalues": [{"money": "20000", "mgold": 20}, {"money": "50000", "mgold": 55}],
+  "inapp": [{"money": 0.99, "mgold": 100}, {"money": 4.99, "mgold": 550}],
+  "active": 15000
+})";
+
+const char* kSmsAndCards = R"({"data": [
+  {"type": "sms", "message": "Top up 10000 VND", "content": "GOLD tavix", "phone": 8785},
+  {"type": "sms", "message": "Top up 5000 VND", "content": "GOLD5 tavix", "phone": 8685},
+  {"type": "sms", "message": "Activate", "content": "ACTIVE tavix", "phone": 8085},
+  {"type": "sms", "message": "Top up 100000 VND", "content": "GOLD100 tavix", "phone": 8785},
+  {"type": "card", "card": "vms"}, {"type": "card", "card": "viettel"}, {"type": "card", "card": "gmobile"}]})";
+
+const char* kProducts = R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99},
+  {"code": "org.tavix.client.gold500", "money": 4.99}, {"code": "org.tavix.client.gold9", "money": 9.99},
+  {"code": "org.other.gold", "money": 0.99}]})";
+
+// A composer that records what it is asked to show and answers as told.
+class RecordingComposer : public platform::SmsComposer {
+public:
+    bool canSendText() const override { return true; }
+    void present(const std::string& body, const std::string& recipient, Done done) override {
+        shown.push_back(recipient + ": " + body);
+        pending = std::move(done);
+    }
+    std::vector<std::string> shown;
+    Done pending;
+};
+
+class PurchaseScreenTest : public MarketTest {
+protected:
+    void SetUp() override {
+        MarketTest::SetUp();
+        PaymentController::getInstance().loadPaymentData(parsePaymentData(nlohmann::json::parse(kPrices)));
+    }
+    void TearDown() override {
+        platform::SmsComposer::install(nullptr);
+        MarketTest::TearDown();
+    }
+    static void phoneWithSimOfTheCountry() { platform::Settings::setString(settings_keys::SIM_COUNTRY_CODE, "452"); }
+
+    std::shared_ptr<PurchaseScreen> open(int tab) {
+        auto screen = std::make_shared<PurchaseScreen>(tab);
+        gl().addSubview(screen);
+        return screen;
+    }
+    static std::vector<std::string> kinds(std::vector<Message> sent) {
+        std::vector<std::string> out;
+        for (Message& m : sent) out.push_back(std::to_string(m.commandId()) + " " + std::to_string(m.readByte()));
+        return out;
+    }
+    static std::string labels(const platform::ui::View& row) {
+        std::string out;
+        for (const auto& sub : row.subviews())
+            if (auto* l = dynamic_cast<Label*>(sub.get())) out += (out.empty() ? "" : " | ") + l->text();
+        return out;
+    }
+};
+
+TEST_F(PurchaseScreenTest, TheTabsOfTheBuildAndTheFirstRequests) {
+    auto plain = open(PurchaseScreen::kTopUpTab);  // distributor 0, no SIM of the country
+    EXPECT_FALSE(plain->offered().sms || plain->offered().card);
+    EXPECT_EQ(plain->selectedTab(), PurchaseTab::InApp);
+    EXPECT_EQ(kinds(takeRequests()), (std::vector<std::string>{"123 0", "123 1"}));
+    EXPECT_EQ(plain->activeView(), nullptr) << "the first answer draws the tab";
+
+    phoneWithSimOfTheCountry();
+    auto phone = open(PurchaseScreen::kTopUpTab);
+    EXPECT_TRUE(phone->offered().sms && phone->offered().card && phone->offered().inApp);
+    EXPECT_EQ(phone->selectedTab(), PurchaseTab::Sms);
+    EXPECT_TRUE(phone->tabButton(PurchaseTab::Sms)->isSelected());
+    // Four tabs 90 apart, centred: (480 - (270 + 86)) / 2 = 62.
+    EXPECT_EQ(phone->tabButton(PurchaseTab::Sms)->frame().origin.x, 62);
+    EXPECT_EQ(phone->tabButton(PurchaseTab::Exchange)->frame().origin.x, 332);
+    EXPECT_EQ(open(PurchaseScreen::kExchangeTab)->selectedTab(), PurchaseTab::Exchange);
+    takeRequests();
+
+    // The in-app tab asks again each time it is opened; the tab already chosen does nothing.
+    phone->inAppClick();
+    phone->inAppClick();
+    EXPECT_EQ(kinds(takeRequests()), std::vector<std::string>{"123 1"});
+    phone->onSysPaymentData(2, "", kProducts);  // any kind but 0 is the in-app list
+    EXPECT_EQ(phone->inAppRows().size(), 3u);
+}
+
+TEST_F(PurchaseScreenTest, ThePriceFileComesFromTheResourceHostOffTheMainThread) {
+    testing::ResourceHost host;
+    host.setFile("payments1.json", kPrices);
+    PaymentController::reset();
+    GameController::setServerUrl(host.source());
+    phoneWithSimOfTheCountry();
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    screen->onSysPaymentData(0, "", kSmsAndCards);  // before the prices: the tab waits for them
+    ASSERT_TRUE(testing::pumpUntil([&] { return PaymentController::getInstance().isLoaded(); }));
+    EXPECT_EQ(host.requestCount("payments1.json"), 1);
+    ASSERT_EQ(screen->smsRows().size(), 3u);
+    EXPECT_EQ(screen->activeView(), screen->smsRows()[0]->superview());
+
+    // An unreachable file: nothing joined, nothing asked again.
+    host.setStatus("payments1.json", 404);
+    PaymentController::reset();
+    PaymentController::getInstance();
+    ASSERT_TRUE(testing::pumpUntil([&] { return PaymentController::getInstance().isLoaded(); }));
+    EXPECT_TRUE(PaymentController::getInstance().prices().paymentSMS.empty());
+    EXPECT_EQ(host.requestCount("payments1.json"), 2);
+}
+
+TEST_F(PurchaseScreenTest, AnSmsRowIsConfirmedThenSentFromTheComposerOrShownToSendByHand) {
+    phoneWithSimOfTheCountry();
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    takeRequests();
+    screen->onSysPaymentData(0, "", kSmsAndCards);
+    const auto rows = screen->smsRows();
+    ASSERT_EQ(rows.size(), 3u) << "the 5000 VND offer has no price point: no row";
+    EXPECT_EQ(labels(*rows[0]), "10000 VND | 12");
+    EXPECT_EQ(rows[1]->frame().origin.y, 60) << "the next row moves up";
+    EXPECT_EQ(labels(*rows[1]), "Activate");
+    EXPECT_EQ(labels(*rows[2]), "100000 VND | 150");
+
+    press(*rows[1]);
+    EXPECT_EQ(alertText(), views::formatKey("ACTIVATE_CONFIRM", {std::int64_t{15000}}))
+        << "the activation's price from the price file";
+    answerAlert(0);
+    press(*rows[2]);
+    EXPECT_EQ(alertText(),
+              views::formatKey("SEND_SMS_CONFIRM", {std::int64_t{100000}, std::int64_t{8785}, "GOLD100 tavix"}));
+    answerAlert(1);
+    frames(2);
+    // No composer on this computer: the player sees what to send where.
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_NE(alertText().find("\"GOLD100 tavix\" to 8785"), std::string::npos) << alertText();
+    answerAlert(0);
+    EXPECT_TRUE(takeRequests().empty());
+
+    auto composer = std::make_shared<RecordingComposer>();
+    platform::SmsComposer::install(composer);
+    press(*rows[0]);
+    answerAlert(1);
+    frames(2);
+    ASSERT_EQ(composer->shown, std::vector<std::string>{"8785: GOLD tavix"});
+    composer->pending(platform::SmsComposer::Result::Cancelled);
+    EXPECT_TRUE(takeRequests().empty());
+    press(*rows[0]);
+    answerAlert(1);
+    frames(2);
+    composer->pending(platform::SmsComposer::Result::Sent);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 56);
+    EXPECT_EQ(sent[0].readUTF(), "8785");
+    EXPECT_EQ(sent[0].readUTF(), "GOLD tavix");
+    EXPECT_TRUE(toastShows(text("SEND_SMS_OK")));
+
+    screen->onSysPaymentData(0, "", R"({"data": []})");
+    EXPECT_EQ(screen->smsRows().size(), 3u) << "the list is drawn once";
+}
+
+TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere) {
+    phoneWithSimOfTheCountry();
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    screen->onSysPaymentData(0, "", kSmsAndCards);
+    takeRequests();
+    screen->cardClick();
+    const auto tiles = screen->cardTiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0]->frame(), platform::Rect(35, 15, 150, 80));
+    EXPECT_EQ(tiles[1]->frame(), platform::Rect(215, 15, 150, 80));
+    EXPECT_EQ(tiles[2]->frame(), platform::Rect(35, 125, 150, 80)) << "three networks: two rows";
+    EXPECT_EQ(tiles[0]->currentTitle(), "Card mobi");
+    EXPECT_EQ(tiles[2]->currentTitle(), "") << "a network the price file does not know has no name";
+
+    press(*tiles[1]);  // viettel sells only its own values
+    ASSERT_NE(screen->moneyView(), nullptr);
+    EXPECT_NE(labels(*screen->moneyView()).find("viettel card"), std::string::npos) << "its name less four letters";
+    screen->backInMoneyView();
+    press(*screen->cardTiles()[0]);
+    auto* forward = dynamic_cast<views::CardImageButton*>(screen->moneyView()->subviews().back().get());
+    ASSERT_NE(forward, nullptr);
+    screen->forwardInMoneyView(*forward);
+    ASSERT_NE(screen->cardInputView(), nullptr);
+    views::LongTextField& pin = *screen->rechargeText();
+    views::LongTextField& serial = *screen->serialText();
+    auto* ok = dynamic_cast<views::CardImageButton*>(screen->cardInputView()->subviews().back().get());
+    ASSERT_NE(ok, nullptr);
+
+    press(*ok);
+    EXPECT_EQ(alertText(), text("CARD_REQUIRE"));
+    answerAlert(0);
+    pin.setText(std::string(20, '1'));
+    EXPECT_FALSE(screen->shouldChangeCharactersInRange(pin, {20, 0}, "1")) << "twenty characters at most";
+    EXPECT_TRUE(screen->shouldChangeCharactersInRange(pin, {19, 1}, "2"));
+    pin.setText("");
+    pin.setMFullText("9876 5432-1");
+    serial.setMFullText("SE-12 34");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"mobi", "SE1234", "*****4321"}));
+    answerAlert(1);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 71);
+    EXPECT_EQ(sent[0].readUTF(), "SE-12 34") << "sent as typed";
+    EXPECT_EQ(sent[0].readUTF(), "9876 5432-1");
+    EXPECT_EQ(sent[0].readUTF(), "vms") << "the identifier, not the name shown";
+    EXPECT_EQ(pin.mFullText(), "");
+    EXPECT_EQ(serial.mFullText(), "");
+
+    // A PIN typed and left by another tab is not kept either.
+    pin.setMFullText("1111 2222 3333");
+    screen->getStoneClick();
+    EXPECT_EQ(pin.mFullText(), "");
+
+    // The PIN is nowhere on disk: not in the client log, the settings or any other file.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(platform::Paths::root())) {
+        if (!entry.is_regular_file()) continue;
+        const auto bytes = platform::Files::read(entry.path());
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->find("5432"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(PurchaseScreenTest, AnInAppRowIsBoughtThroughTheStoreAndAFailureShown) {
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    screen->onSysPaymentData(1, "", kProducts);
+    const auto rows = screen->inAppRows();
+    ASSERT_EQ(rows.size(), 3u) << "another application's product is left out";
+    EXPECT_EQ(labels(*rows[0]), "0.99 USD | 100");
+    EXPECT_EQ(labels(*rows[2]), "9.99 USD | 0") << "no price point: gold 0";
+
+    press(*rows[1]);
+    EXPECT_EQ(GameController::getGoldInAppCurrent(), 550);
+    answerAlert(1);
+    EXPECT_EQ(store->payments, std::vector<std::string>{"org.tavix.client.gold500"});
+    for (auto* row : screen->inAppRows()) EXPECT_FALSE(row->isEnabled());
+
+    platform::StoreTransaction cancelled;
+    cancelled.state = platform::StoreTransaction::State::Failed;
+    cancelled.errorCode = platform::PurchaseStore::kPaymentCancelled;
+    store->report({cancelled});
+    EXPECT_EQ(topAlert(), nullptr) << "a cancel shows no error";
+    for (auto* row : screen->inAppRows()) EXPECT_TRUE(row->isEnabled());
+
+    press(*rows[0]);
+    answerAlert(1);
+    platform::StoreTransaction failed = cancelled;
+    failed.errorCode = 0;
+    failed.errorDescription = "No payment store is available on this computer.";
+    store->report({failed});
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(alertTitle(), "Error!");
+    EXPECT_EQ(alertText(), failed.errorDescription);
+    for (auto* row : screen->inAppRows()) EXPECT_TRUE(row->isEnabled());
+}
+
+TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut) {
+    ConfigController::getInstance().setGold_to_stone_ratio(100);
+    ConfigController::getInstance().setStone_to_gold_ratio(120);
+    me().setGold(5'000'000'000LL);
+    me().setGameMoney(100);
+    auto screen = open(PurchaseScreen::kExchangeTab);
+    screen->onSysPaymentData(0, "", R"({"data": []})");
+    ASSERT_NE(screen->goldInput(), nullptr);
+    TextField& gold = *screen->goldInput();
+    TextField& stone = *screen->stoneValue();
+    takeRequests();
+
+    gold.setText("1234567");
+    gold.sendActionsForControlEvents(platform::ui::EditingChanged);
+    EXPECT_EQ(gold.text(), "123456") << "six digits at most";
+    gold.sendActionsForControlEvents(platform::ui::EditingChanged);
+    EXPECT_EQ(stone.text(), "12345600");
+    press(*screen->tabButton(PurchaseTab::InApp));
+    press(*screen->tabButton(PurchaseTab::Exchange));
+    EXPECT_EQ(gold.text(), "123456") << "the tab keeps its fields";
+    takeRequests();
+
+    // OK: the confirmation names the paid amount first.
+    auto* ok = dynamic_cast<platform::ui::Button*>(screen->activeView()->subviews().back().get());
+    ASSERT_NE(ok, nullptr);
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM", {std::int64_t{123456}, std::int64_t{12345600}}));
+    answerAlert(1);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 79);
+    EXPECT_EQ(sent[0].readByte(), 0) << "gold to stone";
+    EXPECT_EQ(sent[0].readLong(), 123456);
+    screen->exchangeSuccess();
+    EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS", {std::int64_t{12345600}, std::int64_t{123456}})))
+        << "the amount received first";
+
+    // Stone pays: both fields emptied, the stone on top; 119 stone buys no gold; too much warns.
+    screen->changeMode();
+    EXPECT_EQ(screen->exchangeMode(), 1);
+    EXPECT_EQ(gold.text(), "");
+    EXPECT_LT(stone.superview()->frame().origin.y, gold.superview()->frame().origin.y);
+    stone.setText("119");
+    stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    EXPECT_EQ(gold.text(), "0");
+    stone.setText("5000");
+    stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_WARNING_STONE", {std::int64_t{100}}));
+    answerAlert(0);  // the whole balance goes in
+    EXPECT_EQ(stone.text(), "100");
+    EXPECT_EQ(gold.text(), "0");
+    press(*ok);  // exactly the balance: the confirmation, not the warning
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{100}, std::int64_t{0}}));
+    answerAlert(1);
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].readByte(), 1) << "stone to gold";
+    EXPECT_EQ(sent[0].readLong(), 100) << "the stone is paid even for no gold";
+    screen->changeMode();
+    EXPECT_EQ(screen->exchangeMode(), 0);
+    EXPECT_LT(gold.superview()->frame().origin.y, stone.superview()->frame().origin.y) << "gold pays on top again";
+
+    // No configuration yet: every amount computes to 0.
+    ConfigController::reset();
+    gold.setText("5");
+    gold.sendActionsForControlEvents(platform::ui::EditingChanged);
+    EXPECT_EQ(stone.text(), "0");
+}
+
+}  // namespace
+}  // namespace tavix::market::test

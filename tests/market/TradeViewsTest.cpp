@@ -1,0 +1,237 @@
+// The trade invitation pop-up and the trade view: the answers they send, the trade's state as the
+// server's messages change it, the finished trade booked and the host told, and the ways the view
+// closes (its own, and taken away from outside).
+
+#include "market/MarketFixture.h"
+
+#include "handlers/GlobalLogicHandler.h"
+#include "market/CustomItem.h"
+#include "market/MarketTradeViews.h"
+#include "market/TransactionController.h"
+#include "market/TransactionScreen.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace tavix::market::test {
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Label;
+using platform::ui::TextField;
+
+// A screen under the overlays that answers the host operations and the redraws.
+class HostScreen : public Screen, public SubViewHost, public UpdateMoney, public ResetItem {
+public:
+    void enterSubView() override { calls.push_back("enterSubView"); }
+    void exitFromSubView() override { calls.push_back("exitFromSubView"); }
+    void updateMoney() override { calls.push_back("updateMoney"); }
+    void resetItem() override { calls.push_back("resetItem"); }
+    std::vector<std::string> calls;
+};
+
+class TradeViewsTest : public MarketTest {
+protected:
+    void SetUp() override {
+        MarketTest::SetUp();
+        GameController::setScreen(&host);
+    }
+
+    std::shared_ptr<TransactionScreen> openTrade() {
+        MarketTradeViews().openTrade(31, "bob", 40);
+        auto* view = dynamic_cast<TransactionScreen*>(GameController::getTransactionScreen());
+        EXPECT_NE(view, nullptr);
+        return view ? std::static_pointer_cast<TransactionScreen>(view->shared_from_this()) : nullptr;
+    }
+
+    // The 126/62 a request carries: key, confirm, then gold, stone, item and count when confirming.
+    static std::string offer(Message m) {
+        std::string out = std::to_string(m.readByte()) + " key " + std::to_string(m.readInt());
+        const bool confirm = m.readBool();
+        out += confirm ? " confirm" : " withdraw";
+        if (!confirm) return out;
+        out += " gold " + std::to_string(m.readLong());
+        out += " stone " + std::to_string(m.readLong());
+        out += " item " + std::to_string(m.readInt());
+        return out + " count " + std::to_string(m.readInt());
+    }
+
+    HostScreen host;
+};
+
+TEST_F(TradeViewsTest, EachInvitationAnswersForItsOwnKeyAndGoes) {
+    MarketTradeViews views;
+    views.showInvitation(31, "ann wants to trade");
+    views.showInvitation(32, "bob wants to trade");
+    auto popups = [] {
+        std::vector<TransactionController*> out;
+        for (const auto& v : gl().subviews())
+            if (auto* p = dynamic_cast<TransactionController*>(v.get())) out.push_back(p);
+        return out;
+    };
+    ASSERT_EQ(popups().size(), 2u);
+    EXPECT_EQ(popups()[0]->tag(), GameController::kInviteTransactionTag);
+    press(*popups()[1]->yesButton());   // the one on top: accepted
+    auto* backdrop = dynamic_cast<Button*>(popups()[0]->subviews()[0].get());
+    ASSERT_NE(backdrop, nullptr);
+    press(*backdrop);                   // the other: a tap beside the panel refuses
+    EXPECT_TRUE(popups().empty());
+    views.showInvitation(33, "again?");
+    press(*popups()[0]->noButton());
+
+    std::vector<std::string> answers;
+    for (Message m : takeRequests()) {
+        EXPECT_EQ(m.commandId(), 126);
+        EXPECT_EQ(m.readByte(), 61);
+        const int key = m.readInt();
+        answers.push_back(std::to_string(key) + (m.readBool() ? " yes" : " no"));
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"32 yes", "31 no", "33 no"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"enterSubView", "enterSubView", "exitFromSubView", "exitFromSubView",
+                                                    "enterSubView", "exitFromSubView"}));
+
+    // A pop-up taken away from outside answers nothing.
+    views.showInvitation(34, "later");
+    GameController::removeInviteTransactionPopup();
+    EXPECT_TRUE(popups().empty());
+    EXPECT_TRUE(takeRequests().empty());
+}
+
+TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
+    me().setGold(800);
+    me().setGameMoney(5'000'000'000LL);
+    me().itemList() = {item(501, 3001, ItemInfo::kClothes), item(502, 241, ItemInfo::kMagicStone)};
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->tag(), GameController::kTransactionScreenTag);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"enterSubView"});
+    EXPECT_EQ(view->stoneAtOpening(), 5'000'000'000LL) << "balances stay 64-bit";
+    ASSERT_EQ(view->myItemList().size(), 2u);
+    EXPECT_EQ(view->myItemList()[0]->inventoryItemId(), 502) << "magic stones first";
+
+    // Choose the clothes and type 950 gold: the backdrop cuts it to the 800 owned.
+    view->doPickItem();
+    auto cells = [&] {
+        std::vector<CustomItem*> out;
+        for (const auto& v : view->control(TransactionScreen::kItemGrid)->subviews())
+            if (auto* c = dynamic_cast<CustomItem*>(v.get())) out.push_back(c);
+        return out;
+    }();
+    ASSERT_EQ(cells.size(), 2u);
+    press(*cells[1]->btnItem());
+    EXPECT_EQ(view->nowInventoryID(), 501);
+    view->textFieldDidBeginEditing(*view->goldField());
+    view->goldField()->setText("950");
+    view->doneEditing();
+    EXPECT_EQ(view->goldField()->text(), "800");
+    EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kGoldLeft))->text(), "0");
+    view->stoneField()->setText("300");
+    view->doConfirmItem();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(offer(sent[0]), "62 key 31 confirm gold 800 stone 300 item 501 count 1");
+    EXPECT_FALSE(view->confirmedStatus()) << "the flags change only with the server's answer";
+
+    // The server confirms mine: locked; then the partner's with his item: the do-trade button shows.
+    auto theirs = item(777, 4001, ItemInfo::kHat);
+    theirs->setItemName("red hat");
+    view->onConfirmItemTransactionWithID(kMe, 800, 300, std::make_shared<ItemInfo>());
+    EXPECT_TRUE(view->confirmedStatus());
+    EXPECT_FALSE(view->goldField()->isEnabled());
+    EXPECT_TRUE(view->doTradeButton()->isHidden());
+    view->onConfirmItemTransactionWithID(40, 0, 25, theirs);
+    EXPECT_FALSE(view->doTradeButton()->isHidden());
+    EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat");
+    EXPECT_EQ(dynamic_cast<TextField*>(view->control(TransactionScreen::kHisStone))->text(), "25");
+
+    // Do-trade once: 63; the partner's own 63 makes it blink; his withdrawal hides it and leaves
+    // my offer locked; my second press would withdraw mine.
+    view->doConfirmTransaction();
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(name(sent[0]), "126/63");
+    view->onConfirmTransactionWithID(kMe);
+    EXPECT_FALSE(view->myPanelTakesTouches());
+    view->onConfirmTransactionWithID(40);
+    EXPECT_TRUE(view->blinking());
+    frames(30);
+    view->onUnconfirmItemTransactionWithID(40);
+    EXPECT_FALSE(view->blinking());
+    EXPECT_TRUE(view->doTradeButton()->isHidden());
+    EXPECT_TRUE(view->confirmedStatus());
+    EXPECT_FALSE(view->isConfirmTransaction());
+    EXPECT_FALSE(view->myPanelTakesTouches()) << "my panel waits for my own withdrawal";
+    EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat")
+        << "his last offer stays shown";
+    view->doConfirmTransaction();
+    view->doConfirmTransaction();
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(name(sent[0]), "126/63");
+    EXPECT_EQ(offer(sent[1]), "62 key 31 withdraw");
+    view->onUnconfirmItemTransactionWithID(kMe);
+    EXPECT_TRUE(view->goldField()->isEnabled());
+    EXPECT_TRUE(view->myPanelTakesTouches());
+}
+
+TEST_F(TradeViewsTest, AFinishedTradeIsBookedTheHostRedrawsAndTheViewCloses) {
+    me().setGold(100);
+    me().itemList() = {item(501, 3001, ItemInfo::kClothes), item(601, 241, ItemInfo::kMagicStone)};
+    me().itemList()[1]->setCount(5);
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    GameController::setScreen(nullptr);  // another screen meanwhile: the redraw still goes to the host
+    auto received = item(777, 4001, ItemInfo::kHat);
+    view->onFinishTransactionWithGold(3'000'000'000LL, 12, received, 601, 1);
+    EXPECT_EQ(me().gold(), 3'000'000'000LL);
+    EXPECT_EQ(me().gameMoney(), 12);
+    ASSERT_EQ(me().itemList().size(), 3u);
+    EXPECT_EQ(me().itemList()[1]->count(), 4) << "one stone of the stack went";
+    EXPECT_EQ(me().itemList()[2]->inventoryItemId(), 777);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"enterSubView", "resetItem", "updateMoney", "exitFromSubView"}));
+    EXPECT_EQ(GameController::getTransactionScreen(), nullptr);
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_TRUE(takeRequests().empty()) << "a finished trade sends nothing";
+}
+
+TEST_F(TradeViewsTest, LeavingClosesAndAViewTakenAwayTellsTheServer) {
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    view->onLeaveTransactionWithKey(99);  // the partner left: whatever the key
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_TRUE(takeRequests().empty());
+
+    view = openTrade();
+    press(*dynamic_cast<Button*>(view->control(TransactionScreen::kBack)));
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(name(sent[0]), "126/64");
+
+    // Taken away from outside (the screen under it went): the server hears that the player left.
+    view = openTrade();
+    GameController::removeTransactionScreen();
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_EQ(GameController::getTransactionScreen(), nullptr);
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    Message leave = sent[0];
+    EXPECT_EQ(leave.readByte(), 64);
+    EXPECT_EQ(leave.readInt(), 31);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"enterSubView", "exitFromSubView", "enterSubView", "exitFromSubView",
+                                                    "enterSubView"}));
+}
+
+TEST_F(TradeViewsTest, AmountsTakeFiveDigitsAtMost) {
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    TextField& gold = *view->goldField();
+    gold.setText("12345");
+    EXPECT_FALSE(view->shouldChangeCharactersInRange(gold, {5, 0}, "6"));
+    EXPECT_EQ(gold.text(), "12345");
+    gold.setText("");
+    EXPECT_FALSE(view->shouldChangeCharactersInRange(gold, {0, 0}, "123456789"));
+    EXPECT_EQ(gold.text(), "12345");
+    EXPECT_TRUE(view->shouldChangeCharactersInRange(gold, {0, 5}, "9"));
+}
+
+}  // namespace
+}  // namespace tavix::market::test

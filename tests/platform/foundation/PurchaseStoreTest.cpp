@@ -1,0 +1,101 @@
+// The payment stores: the desktop's, which cannot pay, and the local test store, whose unfinished
+// transactions outlive the run that made them.
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/PurchaseStore.h"
+#include "TemporaryRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using tavix::platform::Json;
+using tavix::platform::LocalTestStore;
+using tavix::platform::MainQueue;
+using tavix::platform::PurchaseStore;
+using tavix::platform::StoreTransaction;
+using tavix::platform::UnavailablePurchaseStore;
+
+namespace {
+
+class PurchaseStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainQueue::reset(); }
+    void TearDown() override {
+        PurchaseStore::install(nullptr);
+        MainQueue::reset();
+    }
+
+    // The observer's reports, one line per transaction.
+    PurchaseStore::Observer recorder() {
+        return [this](const std::vector<StoreTransaction>& transactions) {
+            for (const auto& t : transactions)
+                reports.push_back(t.transactionIdentifier + " " + t.productIdentifier + " " +
+                                  std::to_string(static_cast<int>(t.state)));
+            last = transactions;
+        };
+    }
+
+    tavix::platform::testing::TemporaryRoot root;
+    std::vector<std::string> reports;
+    std::vector<StoreTransaction> last;
+};
+
+TEST_F(PurchaseStoreTest, TheDesktopStoreFailsEveryPaymentWithoutCallingItACancel) {
+    EXPECT_NE(dynamic_cast<UnavailablePurchaseStore*>(PurchaseStore::installed().get()), nullptr);
+    auto store = PurchaseStore::installed();
+    store->setObserver(recorder());
+    store->addPayment("org.tavix.client.gold100");
+    EXPECT_TRUE(reports.empty()) << "reported on the main thread's next turn";
+    MainQueue::drain();
+    ASSERT_EQ(reports, std::vector<std::string>{" org.tavix.client.gold100 2"});
+    EXPECT_NE(last[0].errorCode, PurchaseStore::kPaymentCancelled);
+    EXPECT_FALSE(last[0].errorDescription.empty());
+    EXPECT_TRUE(last[0].receipt.empty());
+}
+
+TEST_F(PurchaseStoreTest, TheTestStoreKeepsWhatIsUnfinishedForTheNextRun) {
+    const auto file = root.path() / "store.json";
+    {
+        LocalTestStore store(file);
+        store.setObserver(recorder());
+        store.addPayment("gold100");
+        store.addPayment("gold500");
+        MainQueue::drain();
+        ASSERT_EQ(reports, (std::vector<std::string>{"local-1 gold100 1", "local-2 gold500 1"}));
+        // The receipt names its transaction and product; nothing in it is signed.
+        const auto receipt = Json::parse(std::string(last[0].receipt.begin(), last[0].receipt.end()));
+        ASSERT_TRUE(receipt);
+        EXPECT_EQ(Json::stringAt(*receipt, "transaction"), "local-2");
+        EXPECT_EQ(Json::stringAt(*receipt, "product"), "gold500");
+        store.finishTransaction("local-1");
+    }
+    reports.clear();
+    // The next run: the one left unfinished is reported as soon as an observer is set, and new
+    // transactions do not reuse its name.
+    LocalTestStore again(file);
+    EXPECT_EQ(again.unfinished().size(), 1u);
+    again.setObserver(recorder());
+    MainQueue::drain();
+    EXPECT_EQ(reports, std::vector<std::string>{"local-2 gold500 1"});
+    again.addPayment("gold100");
+    again.finishTransaction("local-2");
+    again.finishTransaction("local-3");
+    MainQueue::drain();
+    EXPECT_EQ(reports.back(), "local-3 gold100 1");
+    EXPECT_TRUE(LocalTestStore(file).unfinished().empty());
+}
+
+TEST_F(PurchaseStoreTest, AnUnreadableFileIsAStoreWithNothingUnfinished) {
+    const auto file = root.path() / "store.json";
+    tavix::platform::testing::TemporaryRoot::write(file, "{\"unfinished\": [7, {\"product\": \"x\"}");
+    LocalTestStore store(file);
+    EXPECT_TRUE(store.unfinished().empty());
+    store.setObserver(recorder());
+    MainQueue::drain();
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
