@@ -50,6 +50,32 @@ bool binaryDictionariesHaveTextKeys(std::string_view bytes) {
         if (!offset || *offset < 8 || *offset >= *table) return std::nullopt;
         return static_cast<std::uint8_t>(bytes[*offset]);
     };
+    // A key is an ASCII or UTF-16 text that lies before the offset table and holds no NUL: the
+    // library stops the program on a key whose length is not the length of its C string.
+    const auto keyIsText = [&](std::uint64_t object) {
+        const auto offset = bigEndian(bytes, *table + object * *offsetSize, *offsetSize);
+        const auto marker = markerOf(object);
+        if (!offset || !marker || ((*marker >> 4) != 0x5 && (*marker >> 4) != 0x6)) return false;
+        const std::uint64_t unit = (*marker >> 4) == 0x5 ? 1 : 2;
+        std::uint64_t length = *marker & 0xF;
+        std::uint64_t text = *offset + 1;
+        if (length == 0xF) {
+            const auto intMarker = bigEndian(bytes, text, 1);
+            if (!intMarker || (*intMarker >> 4) != 0x1 || (*intMarker & 0xF) > 3) return false;
+            const std::uint64_t intSize = std::uint64_t{1} << (*intMarker & 0xF);
+            const auto counted = bigEndian(bytes, text + 1, intSize);
+            if (!counted) return false;
+            length = *counted;
+            text += 1 + intSize;
+        }
+        if (length > *table || text > *table || (*table - text) / unit < length) return false;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            bool zero = true;
+            for (std::uint64_t b = 0; b < unit; ++b) zero = zero && bytes[text + i * unit + b] == 0;
+            if (zero) return false;
+        }
+        return true;
+    };
     std::set<std::uint64_t> offsets;
     for (std::uint64_t object = 0; object < *objects; ++object) {
         const auto offset = bigEndian(bytes, *table + object * *offsetSize, *offsetSize);
@@ -72,8 +98,7 @@ bool binaryDictionariesHaveTextKeys(std::string_view bytes) {
         for (std::uint64_t i = 0; i < count; ++i) {
             const auto key = bigEndian(bytes, keys + i * *refSize, *refSize);
             if (!key || *key >= *objects || !keysSeen.insert(*key).second) return false;
-            const auto keyMarker = markerOf(*key);
-            if (!keyMarker || ((*keyMarker >> 4) != 0x5 && (*keyMarker >> 4) != 0x6)) return false;
+            if (!keyIsText(*key)) return false;
         }
     }
     return true;

@@ -240,7 +240,7 @@ protected:
         GameController::setBoardID(kBoard);
         Notices::install(notices);
         LoginLoadingView::install(busy);
-        AvatarCharacter::setFactory([this](const std::string& look, std::int32_t id, const std::string& name,
+        AvatarCharacter::setFactory([](const std::string& look, std::int32_t id, const std::string& name,
                                            std::int32_t level, std::int64_t gold, std::int64_t stone) {
             auto avatar = std::make_shared<FakeAvatar>();
             avatar->avatarString = look;
