@@ -3,6 +3,7 @@
 #include "core/CoreServices.h"
 #include "entry/EntryScreens.h"
 #include "market/MarketScreens.h"
+#include "shop/ShopScreens.h"
 #include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "net/GlobalService.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
         tavix::social::SocialScreens::install();  // the social screen and the chat window
         tavix::market::MarketScreens::install();  // the flea market, the trade views and the top-up view
+        tavix::shop::ShopScreens::install();    // the shop and the bag
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go

@@ -73,8 +73,15 @@ void ShopHandlers::onLoadShopController(const ShopList& list) {
     ItemVector items = list.items;
     std::stable_sort(items.begin(), items.end(),
                      [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
+    // One record per catalogue item: a type asked for twice (or answered twice) is not listed twice.
     auto& shop = ObjectRegistry::getInstance().shopItemList();
-    shop.insert(shop.end(), items.begin(), items.end());
+    for (const auto& item : items) {
+        if (!item) continue;
+        const bool known = std::any_of(shop.begin(), shop.end(), [&item](const ItemPtr& stored) {
+            return stored && stored->itemType() == item->itemType() && stored->itemId() == item->itemId();
+        });
+        if (!known) shop.push_back(item);
+    }
     auto* screen = GameController::getUpgradeScreen() != nullptr
                        ? HandlerFrame::answering<OnLoadShopWithType>(GameController::getUpgradeScreen())
                        : HandlerFrame::screenAnswering<OnLoadShopWithType>();

@@ -109,6 +109,29 @@ TEST_F(ShopHandlersTest, ShopListIsSortedAppendedAndGoesToTheWorkshopBeforeTheCu
     EXPECT_EQ(ids, (std::vector<int>{4002, 4001, 3001}));
 }
 
+TEST_F(ShopHandlersTest, AListAnsweredTwiceKeepsOneRecordPerItemInTheStoreButReachesTheScreenWhole) {
+    FakeShop shop;
+    GameController::setScreen(&shop);
+    Msg first = Msg(46).byte(1).byte(2).i32(2);
+    shopItem(first, 4001, 2, 9);
+    shopItem(first, 4002, 2, 1);
+    deliver(first);
+    Msg again = Msg(46).byte(1).byte(2).i32(3);  // the same type once more, with one new item
+    shopItem(again, 4001, 2, 9);
+    shopItem(again, 4003, 2, 5);
+    shopItem(again, 4002, 2, 1);
+    deliver(again);
+    Msg otherType = Msg(46).byte(1).byte(0).i32(1);  // the same id under another type is another item
+    shopItem(otherType, 4001, 0, 1);
+    deliver(otherType);
+    std::vector<std::string> stored;
+    for (const auto& item : registry().shopItemList())
+        stored.push_back(std::to_string(item->itemType()) + ":" + std::to_string(item->itemId()));
+    EXPECT_EQ(stored, (std::vector<std::string>{"2:4002", "2:4001", "2:4003", "0:4001"}));
+    EXPECT_EQ(shop.calls, (std::vector<std::string>{"onLoadShopWithType 2 2 2", "onLoadShopWithType 2 3 3",
+                                                    "onLoadShopWithType 0 1 1"}));
+}
+
 Msg& boughtItem(Msg& m, int inventoryId, int itemId, int type, int count) {
     return m.i32(inventoryId).i32(itemId).i32(type).utf("bought").i32(0).i32(0).i32(1).i32(0).i32(0).boolean(false)
         .i32(300).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(2).i32(itemId).i32(count);

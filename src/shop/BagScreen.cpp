@@ -1,0 +1,393 @@
+#include "shop/BagScreen.h"
+
+#include "core/AvatarCharacter.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScreenScenes.h"
+#include "core/model/Player.h"
+#include "handlers/ItemBooks.h"
+#include "net/GlobalService.h"
+#include "platform/ui/Button.h"
+#include "shop/BagScrollView.h"
+#include "shop/BuyOrSellItemView.h"
+#include "shop/MagicItemBuyView.h"
+#include "shop/MarketItemInfo.h"
+#include "shop/MarketScreen.h"
+#include "shop/MarketScrollView.h"
+#include "shop/MarketSelectType.h"
+#include "shop/TryOn.h"
+#include "views/AvatarCharacter.h"
+#include "views/Widgets.h"
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kBackKey = "bag-back";
+
+std::shared_ptr<Player> me() { return GameController::myInfo(); }
+
+std::int32_t ownLevel() {
+    const auto player = me();
+    return player ? player->level().lv() : 0;
+}
+
+bool isDefaultEntry(const ItemInfo* item) { return item && item->inventoryItemId() == -1; }
+
+// Every seated avatar of the table that shows `playerId`.
+template <class Action>
+void forAvatarsOf(std::int32_t playerId, Action action) {
+    for (const auto& avatar : ObjectRegistry::getInstance().playerAvataList())
+        if (auto* dressed = dynamic_cast<views::AvatarCharacter*>(avatar.get()); dressed && dressed->playerID() == playerId)
+            action(*dressed);
+}
+
+}  // namespace
+
+std::shared_ptr<Scene> BagScreen::scene() { return ScreenLayer::scene<BagScreen>(); }
+
+BagScreen::BagScreen() {
+    initBackground(kBackgroundKey);
+    initPName();
+    initMainCharacter();
+    initOtherCharacter();
+    if (const auto player = me()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
+    else otherPlayer_ = std::make_unique<Player>();
+    initItemPanel(activePlayer());
+    initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
+                       [this] { hairTouched(); }, [this] { stoneTouched(); }, [this] { changeGender(); },
+                       [this] { backTouched(); });
+    sell_ = screenButton("i_button_mua.png", "i_button_mua_click.png", kSellCorner, [this] { sellTouched(); });
+    views::dressButton(*sell_, "i_button_mua.png", "i_button_mua_click.png", GameResources::textOf("SELL_TEXT"),
+                       Font{"Windsor", 15}, views::kGold);
+    sell_->setTitleOffset(Point(3.5f, 0));
+
+    bagScrollView_ = make<BagScrollView>();
+    bagScrollView_->setTarget(*this, [this] { changeItem(); });
+    addView(bagScrollView_);  // above the screen's view
+
+    // The staff tab on the player's own gender.
+    selectTypeView_->setDefaultType(ItemInfo::kStaff);
+    bagScrollView_->resetItemUsedListWithGender(gender());
+    bagScrollView_->resetItemListWithType(ItemInfo::kStaff, gender());
+    fillPanel(bagScrollView_->getSelectedItem().get());
+    setTouchEnabled(true);
+    hideOverlay();
+}
+
+const Player& BagScreen::activePlayer() const {
+    static const Player nobody;
+    if (!showingOwnGender()) return *otherPlayer_;
+    const auto player = me();
+    return player ? *player : nobody;
+}
+
+void BagScreen::fillPanel(const ItemInfo* item) {
+    if (const auto player = me()) {  // the other gender's record follows the balances too
+        otherPlayer_->setGameMoney(player->gameMoney());
+        otherPlayer_->setGold(player->gold());
+    }
+    itemInfo_->resetItemInfo(item, activePlayer());
+}
+
+void BagScreen::moveSellBtn(float y) {
+    Rect frame = sell_->frame();
+    frame.origin = Point(kSellCorner.x, y);
+    sell_->setFrame(frame);
+}
+
+void BagScreen::relist() {
+    const auto player = me();
+    bagScrollView_->resetItemUsedListWithGender(player ? player->userProfile().gender() : mainGender());
+    bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
+}
+
+// ---- tabs
+
+void BagScreen::gearTabTouched(std::int32_t type) {
+    moveSellBtn(kSellCorner.y);
+    bagScrollView_->resetItemListWithType(type, gender());
+    itemInfo_->setLastItemIsMagic(false);
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    // The default clothes are no item to show; the default hair is shown as it is.
+    const bool defaultClothes = type == ItemInfo::kClothes && isDefaultEntry(selected.get());
+    fillPanel(defaultClothes ? nullptr : selected.get());
+}
+
+void BagScreen::stoneTouched() {
+    if (const auto player = me())
+        std::erase_if(player->itemList(), [](const ItemPtr& item) {
+            return item && item->itemType() == ItemInfo::kMagicStone && item->count() < 1;
+        });
+    if (MarketScrollView::shopAlreadyLoadType(ItemInfo::kMagicStone)) {
+        activeMagicItemTab();
+        return;
+    }
+    // The grid keeps the previous tab until the catalogue's stones have come.
+    if (waitingForStones_) return;
+    waitingForStones_ = true;
+    GlobalService::getInstance().getShopItemListWithShopType(ItemInfo::kMagicStone, 0, MarketScrollView::kCatalogueLimit);
+}
+
+void BagScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
+    if (itemType != ItemInfo::kMagicStone) return;
+    waitingForStones_ = false;
+    // A late answer opens the stones only while their tab is still the one chosen.
+    if (selectTypeView_->showType() == ItemInfo::kMagicStone) activeMagicItemTab();
+}
+
+void BagScreen::activeMagicItemTab() {
+    if (const auto player = me()) {
+        const auto& catalogue = ObjectRegistry::getInstance().shopItemList();
+        for (const auto& owned : player->itemList()) {
+            if (!owned || owned->itemType() != ItemInfo::kMagicStone || !owned->itemDescription().empty()) continue;
+            for (const auto& item : catalogue) {
+                if (item && item->itemId() == owned->itemId()) {
+                    owned->setItemDescription(item->itemDescription());
+                    break;
+                }
+            }
+        }
+    }
+    moveSellBtn(kSellStoneY);
+    bagScrollView_->resetItemListWithType(ItemInfo::kMagicStone, gender());
+    itemInfo_->setLastItemIsMagic(true);
+    fillPanel(bagScrollView_->getSelectedItem().get());
+}
+
+// ---- touches on the grid
+
+void BagScreen::acceptTouchOnScrollView(bool ok) {
+    bagScrollView_->acceptTouched(ok);
+    bagScrollView_->setCanInteract(true);
+}
+
+void BagScreen::changeItem() {
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    if (selected) {
+        if (selected->itemType() == ItemInfo::kMagicStone) {
+            fillPanel(selected.get());
+            acceptTouchOnScrollView(true);
+        } else if (!showingOwnGender()) {
+            preview();
+        } else if (selected->itemLevelRequire() > ownLevel()) {
+            showToast(GameResources::textOf("REQUIRE_LEVEL"), kLevelToastSeconds);
+            acceptTouchOnScrollView(false);
+            fillPanel(bagScrollView_->getCheckedItem().get());
+        } else {
+            GlobalService::getInstance().equipGearWithItemId(selected->inventoryItemId());  // the answer decides
+        }
+        return;
+    }
+    // The worn slot was touched again.
+    const ItemPtr last = bagScrollView_->getLastSelectedItem();
+    if (last && last->itemType() == ItemInfo::kMagicStone) {
+        fillPanel(nullptr);
+        acceptTouchOnScrollView(true);
+    } else if (!showingOwnGender()) {
+        preview();
+    } else if (last && ownLevel() >= last->itemLevelRequire() && bagScrollView_->lastCheckSuccess()) {
+        GlobalService::getInstance().unEquipGearWithItemId(last->inventoryItemId());
+    } else {
+        // Not sure the slot shows what is worn: take the worn lists from the player record again.
+        acceptTouchOnScrollView(true);
+        relist();
+        fillPanel(bagScrollView_->getCheckedItem().get());
+    }
+}
+
+void BagScreen::preview() {
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    const ItemPtr last = bagScrollView_->getLastSelectedItem();
+    if (auto* avatar = activeCharacter())
+        changeAvatar(*avatar, selectTypeView_->showType(), selected.get(), gender() != 0);
+    resetPlayerInfoWithItem(last.get(), selected.get());
+    fillPanel(bagScrollView_->getCheckedItem().get());
+    acceptTouchOnScrollView(true);
+}
+
+void BagScreen::changeAvatar(views::AvatarCharacter& avatar, std::int32_t type, const ItemInfo* item, bool male) {
+    try_on::dress(avatar, type, try_on::slotPicture(type, item, nullptr, male));
+}
+
+void BagScreen::resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo* newItem) {
+    if (newItem) try_on::moveItem(*otherPlayer_, *newItem, 1, false);
+    if (oldItem) try_on::moveItem(*otherPlayer_, *oldItem, -1, false);
+}
+
+// ---- equip and unequip answers
+
+void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
+    const auto player = me();
+    const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
+    if (success && item) {
+        // The player wears it: his own avatar, in the slot of the item's own type.
+        changeAvatar(*mainCharacter(), item->itemType(), item.get(), mainGender() != 0);
+        fillPanel(item.get());
+    }
+    acceptTouchOnScrollView(true);
+    bagScrollView_->hideLoading();
+}
+
+void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
+    acceptTouchOnScrollView(false);
+    bagScrollView_->hideLoading();
+    fillPanel(bagScrollView_->getCheckedItem().get());
+    openAlertWithMessage(reason, [this] { okAlert(); });
+}
+
+void BagScreen::onUnEquipGearForChar(bool success, int inventoryId) {
+    if (success) {
+        const auto player = me();
+        const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
+        const std::int32_t type = item ? item->itemType() : selectTypeView_->showType();
+        changeAvatar(*mainCharacter(), type, nullptr, mainGender() != 0);
+        fillPanel(bagScrollView_->getCheckedItem().get());
+    }
+    acceptTouchOnScrollView(true);
+    // Refused, the item is still worn: the marker goes back where the record says.
+    if (!success) relist();
+    bagScrollView_->hideLoading();
+}
+
+// ---- the gender switch
+
+void BagScreen::changeGender() {
+    setGender(gender() == 0 ? 1 : 0);
+    sexButton()->setSelected(gender() != 0);
+    bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
+    activeMainCharacter(showingOwnGender());
+    fillPanel(bagScrollView_->getSelectedItem().get());
+    bagScrollView_->hideLoading();
+}
+
+// ---- selling
+
+void BagScreen::sellTouched() {
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    // A default hair or clothes entry is nothing the player owns.
+    if (!selected || isDefaultEntry(selected.get())) {
+        showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
+        return;
+    }
+    if (selected->itemType() != ItemInfo::kMagicStone) {
+        if (!sellItemView_) {
+            sellItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptSellItem(); });
+            keepView(sellItemView_);
+        }
+        sellItemView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
+        return;
+    }
+    if (!magicItemSellView_) {
+        magicItemSellView_ = make<MagicItemBuyView>(*this, [this] { acceptSellMagicItem(); });
+        magicItemSellView_->setTitle(GameResources::textOf("SELL_TITLE"));
+        keepView(magicItemSellView_);
+    }
+    magicItemSellView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
+}
+
+void BagScreen::acceptSellItem() {
+    if (sellItemView_) sellItemView_->closeDialog();
+    const ItemPtr item = bagScrollView_->getSelectedItem();
+    if (!item || isDefaultEntry(item.get())) return;
+    GlobalService::getInstance().sellShopWithItemId(item->inventoryItemId(), 1);
+}
+
+void BagScreen::acceptSellMagicItem() {
+    if (!magicItemSellView_) return;
+    magicItemSellView_->closeDialog();
+    magicItemSellView_->hideKeyBoard();
+    const std::int32_t amount = magicItemSellView_->itemAmount();
+    const ItemPtr stone = bagScrollView_->getSelectedItem();
+    if (amount < 1 || !stone) return;
+    if (amount > stone->count()) {
+        showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
+        return;
+    }
+    GlobalService::getInstance().sellShopWithItemId(stone->inventoryItemId(), amount);
+}
+
+void BagScreen::onSellItem(const std::string& text, int, int, int) {
+    if (!sellItemView_) {
+        sellItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptSellItem(); });
+        keepView(sellItemView_);
+    }
+    sellItemView_->showTextOnly(text);
+    relist();
+    fillPanel(nullptr);
+}
+
+// ---- the table the player keeps his seat at
+
+void BagScreen::onKickBySO(int playerId) {
+    const auto player = me();
+    if (!player || playerId != player->IDDB()) return;  // another player's kick changes nothing here
+    forAvatarsOf(player->IDDB(), [](views::AvatarCharacter& avatar) { avatar.ready(false); });
+    showToast(GameResources::textOf("KICKED_MESSAGE"), kToastSeconds);
+    backToOldScreen();
+}
+
+void BagScreen::backToOldScreen() {
+    auto& registry = ObjectRegistry::getInstance();
+    for (const auto& avatar : registry.playerAvataList())
+        if (auto* node = dynamic_cast<Node*>(avatar.get())) node->removeFromParent(true);
+    registry.playerList().clear();
+    registry.playerAvataList().clear();
+    if (GameController::getBackTypeInWaiting() == 1) {
+        GameController::openScreen(ScreenScenes::Kind::SocialScreen);
+        return;
+    }
+    GameController::setGoToRoomByScreen(1);
+    // The list of the channel the table was in: the boss channel's for a boss table.
+    const bool boss = GameController::getRoomID() == GameController::getBossChannelId();
+    GameController::openScreen(boss ? ScreenScenes::Kind::RoomBossScreen : ScreenScenes::Kind::RoomScreen);
+}
+
+void BagScreen::onReady(int playerId, bool ready) {
+    forAvatarsOf(playerId, [ready](views::AvatarCharacter& avatar) { avatar.ready(ready); });
+}
+
+// ---- after a trade
+
+void BagScreen::resetItem() {
+    bagScrollView_->resetOtherList();
+    if (auto* other = otherGenderCharacter()) {
+        const bool otherMale = mainGender() == 0;
+        other->changeStaff(0);
+        other->changeHat(0);
+        other->changeHair(try_on::defaultHair(otherMale));
+        other->changeClothes(try_on::defaultClothes(otherMale));
+        for (const auto& entry : bagScrollView_->itemUsedListOther())
+            if (entry) try_on::dress(*other, entry->itemType(), entry->itemIdForImage());
+    }
+    bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
+    fillPanel(bagScrollView_->getSelectedItem().get());
+}
+
+// ---- back
+
+void BagScreen::backTouched() {
+    const int opener = GameController::getGoToBagByScreen();
+    if (opener == kFromWaiting || opener == kFromBossWaiting)
+        GlobalService::getInstance().requestAvatarWithRoomId(GameController::getRoomID(), GameController::getBoardID());
+    afterOverlay(kBackKey, [opener] {
+        switch (opener) {
+            case kFromShop: GameController::changeScreen(MarketScreen::scene()); return;
+            case kFromWaiting:
+                if (!GameController::openScreen(ScreenScenes::Kind::WaitingScreen)) hideOverlay();
+                return;
+            case kFromBossWaiting:
+                if (!GameController::openScreen(ScreenScenes::Kind::WaitingBossScreen)) hideOverlay();
+                return;
+            default:  // opened from nowhere the bag knows: the main menu
+                if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
+                return;
+        }
+    });
+}
+
+}  // namespace tavix::shop

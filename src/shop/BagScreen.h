@@ -1,0 +1,104 @@
+#pragma once
+// The bag: what the player owns, one item type at a time, on a paged grid. On his own gender a
+// touch wears or takes off a piece of gear (a request; the server's answer decides) and stones
+// toggle their mark; on the other gender a touch only previews (the other avatar and its stats,
+// no request). Sell sells a piece of gear or an amount of magic stones; the spell button opens
+// the spell chooser; Back returns to whoever opened the bag: the shop (nothing is sent), or a
+// waiting room, whose avatars are asked for again first (the player kept his seat, so the bag
+// also follows that table's kicks and ready marks). Main thread.
+
+#include "handlers/ItemCallbacks.h"
+#include "handlers/MarketCallbacks.h"
+#include "handlers/RoomCallbacks.h"
+#include "shop/ItemScreen.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace tavix::platform {
+class Scene;
+}
+
+namespace tavix::shop {
+
+class BagScrollView;
+class BuyOrSellItemView;
+class MagicItemBuyView;
+
+class BagScreen final : public ItemScreen,
+                        public OnEquipGearForChar,
+                        public OnEquipGearForCharFailWithMessage,
+                        public OnUnEquipGearForChar,
+                        public OnSellItem,
+                        public OnLoadShopWithType,
+                        public OnKickBySO,
+                        public OnReady,
+                        public ResetItem {
+public:
+    // Who opened the bag (GameController::getGoToBagByScreen).
+    static constexpr int kFromWaiting = 1;
+    static constexpr int kFromBossWaiting = 2;
+    static constexpr int kFromShop = 3;
+    static constexpr const char* kBackgroundKey = "BAG_BACKGROUND";
+    static constexpr platform::Point kSellCorner{212, 63};
+    static constexpr float kSellStoneY = 180;
+    static constexpr int kLevelToastSeconds = 2;
+
+    BagScreen();
+    static std::shared_ptr<platform::Scene> scene();
+
+    // ---- the server's callbacks
+    void onEquipGearForChar(bool success, int inventoryId) override;
+    void onEquipGearForCharFailWithMessage(const std::string& reason) override;
+    void onUnEquipGearForChar(bool success, int inventoryId) override;
+    void onSellItem(const std::string& text, int itemId, int sellCost, int amountSell) override;
+    void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) override;
+    void onKickBySO(int playerId) override;
+    void onReady(int playerId, bool ready) override;
+    void resetItem() override;  // after a finished trade
+
+    // ---- the controls
+    void weaponTouched() { gearTabTouched(ItemInfo::kStaff); }
+    void clothesTouched() { gearTabTouched(ItemInfo::kClothes); }
+    void hatTouched() { gearTabTouched(ItemInfo::kHat); }
+    void hairTouched() { gearTabTouched(ItemInfo::kHair); }
+    void stoneTouched();
+    void changeItem();  // the grid's touch: wear, take off, preview or refuse
+    void acceptTouchOnScrollView(bool ok);
+    void changeGender();
+    void sellTouched();
+    void acceptSellItem();
+    void acceptSellMagicItem();
+    void backTouched();
+
+    // ---- what the bag shows (tests read these)
+    BagScrollView* bagScrollView() const { return bagScrollView_.get(); }
+    BuyOrSellItemView* sellItemView() const { return sellItemView_.get(); }
+    MagicItemBuyView* magicItemSellView() const { return magicItemSellView_.get(); }
+    platform::ui::Button* sellButton() const { return sell_.get(); }
+    const Player& otherPlayer() const { return *otherPlayer_; }
+    const Player& activePlayer() const;  // the player record while his own gender shows
+    bool waitingForStones() const { return waitingForStones_; }
+
+private:
+    void gearTabTouched(std::int32_t type);
+    void activeMagicItemTab();
+    void moveSellBtn(float y);
+    void fillPanel(const ItemInfo* item);
+    void preview();
+    // Puts the picture for `item` (or, without one, no staff or hat and the default hair and
+    // clothes of the avatar's gender) into the slot of `type`.
+    void changeAvatar(views::AvatarCharacter& avatar, std::int32_t type, const ItemInfo* item, bool male);
+    void resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo* newItem);
+    void relist();  // the worn lists from the player record, then the slots of the tab
+    void backToOldScreen();
+
+    std::shared_ptr<platform::ui::Button> sell_;
+    std::shared_ptr<BagScrollView> bagScrollView_;
+    std::shared_ptr<BuyOrSellItemView> sellItemView_;
+    std::shared_ptr<MagicItemBuyView> magicItemSellView_;
+    std::unique_ptr<Player> otherPlayer_;
+    bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
+};
+
+}  // namespace tavix::shop

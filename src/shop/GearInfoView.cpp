@@ -1,0 +1,209 @@
+#include "shop/GearInfoView.h"
+
+#include "core/GameResources.h"
+#include "core/model/ItemInfo.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "shop/StatLines.h"
+#include "views/Widgets.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+std::string format(const char* pattern, std::int32_t a, std::int32_t b = 0, std::int32_t c = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+float cut(float value) { return std::trunc(value); }
+
+std::shared_ptr<Label> rowLabel() {
+    auto label = make<Label>();
+    label->setFont(stat_lines::font());
+    label->setTextColor(ItemInfoView::kColour);
+    label->setBackgroundColor(views::kClear);
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+}  // namespace
+
+// ---- the summary row
+
+ItemInfoView::ItemInfoView(float x, float y, float width) {
+    const float height = stat_lines::lineHeight();
+    itemLevelLabel_ = rowLabel();
+    itemLevelLabel_->setFrame(Rect(0, 0, 0, height));
+    itemIncreaseStat_ = rowLabel();
+    itemIncreaseStat_->setFrame(Rect(0, 0, 0, height));
+    itemMagicStat_ = rowLabel();
+    itemMagicStat_->setFrame(Rect(67, 0, 100, height));
+    for (const auto& label : {itemLevelLabel_, itemIncreaseStat_, itemMagicStat_}) addSubview(label);
+    setFrame(Rect(x, y, width, height));
+
+    const Image strengthen = views::picture(kStrengthenImage);
+    const Size icon = strengthen.size();
+    inscreaseStat_ = make<ImageView>(Rect(42, (height - icon.height) / 2, icon.width, icon.height));
+    inscreaseStat_->setImage(strengthen);
+    magicImageView_ = make<ImageView>(Rect(55, (height - icon.height) / 2, icon.width, icon.height));
+    for (const auto& view : {inscreaseStat_, magicImageView_}) {
+        view->setUserInteractionEnabled(false);
+        addSubview(view);
+    }
+    setUserInteractionEnabled(false);
+}
+
+void ItemInfoView::resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel,
+                                  std::int32_t magicBasic, std::int32_t magicExtra, std::int32_t magicType) {
+    const Font& font = itemLevelLabel_->font();
+    const float width = bounds().size.width;
+    const float height = bounds().size.height;
+    const std::string levelText = format("Lv %d", level);
+    const std::string increaseText = format("%d", statIncrease);
+    const std::string magicText = format("%d(%d%%+%d%%)", magicLevel, magicBasic, magicExtra);
+    const float levelWidth = views::measureText(levelText, font).width;
+    const float increaseWidth = views::measureText(increaseText, font).width;
+    const float magicWidth = views::measureText(magicText, font).width;
+    const auto moveIcon = [](ImageView& icon, float x) {
+        Rect frame = icon.frame();
+        frame.origin.x = x;
+        icon.setFrame(frame);
+    };
+
+    if (magicLevel != -1) {
+        itemLevelLabel_->setFrame(Rect(5, 0, levelWidth, height));
+        float x = cut(levelWidth + 5);
+        moveIcon(*inscreaseStat_, x);
+        x = cut(x + inscreaseStat_->frame().size.width - 1);
+        itemIncreaseStat_->setFrame(Rect(x + 2, 0, increaseWidth, height));
+        itemIncreaseStat_->setText(increaseText);
+        x = cut(x + increaseWidth + 5);
+        moveIcon(*magicImageView_, x);
+        const Image element = views::layoutPicture("UPGRADE_INFO_MAGIC_ITEM_ICON_" + std::to_string(magicType));
+        magicImageView_->setImage(element);
+        if (!element.empty()) {
+            const Size size = element.size();
+            magicImageView_->setFrame(Rect(x, (height - size.height) / 2, size.width, size.height));
+        }
+        x = cut(x + magicImageView_->frame().size.width + 2);
+        itemMagicStat_->setFrame(Rect(x, 0, magicWidth, height));
+        itemMagicStat_->setText(magicText);
+        // Shown again after an item without a strengthen level hid them.
+        inscreaseStat_->setHidden(false);
+        itemIncreaseStat_->setHidden(false);
+        magicImageView_->setHidden(false);
+        itemMagicStat_->setHidden(false);
+    } else if (statIncrease != -1) {
+        const float iconWidth = inscreaseStat_->frame().size.width;
+        float x = cut(width / 2 - (levelWidth + increaseWidth + iconWidth) / 2);
+        itemLevelLabel_->setFrame(Rect(x, 0, levelWidth, height));
+        x = cut(x + levelWidth);
+        moveIcon(*inscreaseStat_, x);
+        x = cut(x + iconWidth - 1);
+        itemIncreaseStat_->setFrame(Rect(x, 0, increaseWidth, height));
+        itemIncreaseStat_->setText(increaseText);
+        inscreaseStat_->setHidden(false);
+        itemIncreaseStat_->setHidden(false);
+        magicImageView_->setHidden(true);
+        itemMagicStat_->setHidden(true);
+    } else {
+        itemLevelLabel_->setFrame(Rect(cut(width / 2 - levelWidth / 2), 0, levelWidth, height));
+        inscreaseStat_->setHidden(true);
+        itemIncreaseStat_->setHidden(true);
+        magicImageView_->setHidden(true);
+        itemMagicStat_->setHidden(true);
+    }
+    itemLevelLabel_->setText(levelText);
+}
+
+// ---- the panel
+
+namespace {
+
+struct LineLook {
+    const char* iconKey;
+    Point origin;
+    float iconX;
+};
+
+// In the order the lines are made (GearInfoView::Line).
+constexpr LineLook kLineLooks[GearInfoView::kLines] = {
+    {"UPGRADE_INFO_ATTACK_ICON", {16, 25}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 39}, 11},
+    {"UPGRADE_INFO_HP_ICON", {16, 53}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 53}, 64},
+    {"UPGRADE_INFO_ACCURACY_ICON", {72, 25}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 39}, 64},
+    {"UPGRADE_STONE_ICON", {70, 68}, 60},         {"UPGRADE_MONEY_ICON", {70, 82}, 60},
+};
+
+}  // namespace
+
+GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position)
+    : showExtra_(showExtra), parentPos_(parentPos) {
+    initAllIcon();
+    initAllText();
+    setUserInteractionEnabled(false);
+    setFrame(Rect(position, Size(w_, h_)));
+}
+
+Point GearInfoView::convertPos(Point point) const { return Point(point.x - parentPos_.x, point.y - parentPos_.y); }
+
+void GearInfoView::initAllIcon() {
+    for (int line = 0; line < kLines; ++line) {
+        lines_[line] = make<Label>();
+        const LineLook& look = kLineLooks[line];
+        stat_lines::placeLine(*this, lines_[line], look.iconKey, look.origin.x, look.origin.y, look.iconX);
+    }
+}
+
+void GearInfoView::initAllText() {
+    auto plate = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));
+    addSubview(plate);
+    itemNameLabel_ = views::gameLabel(plate->frame(), "", 10, stat_lines::kPlateColour);
+    GameResources::resetUI(*itemNameLabel_, "SHOP_ITEM", "ICON_ITEM", "ITEM_NAME");
+    itemNameLabel_->setFrame(plate->frame());
+    itemNameLabel_->setBackgroundColor(views::kClear);
+    addSubview(itemNameLabel_);
+    itemInfoView_ = make<ItemInfoView>(0, 11, plate->frame().size.width);
+    addSubview(itemInfoView_);
+    w_ = plate->frame().size.width;
+    h_ = 82 + stat_lines::lineHeight();
+}
+
+void GearInfoView::setNilItemInfo() { setHidden(true); }
+
+void GearInfoView::setItemName(const std::string& name) { itemNameLabel_->setText(name); }
+
+void GearInfoView::resetItemInfo(const ItemInfo* item) {
+    if (!item) {
+        setNilItemInfo();
+        return;
+    }
+    setHidden(false);
+    const float half = w_ / 2;
+    stat_lines::setLine(*lines_[kAttack], item->attack(), item->extraAttack(), half);
+    stat_lines::setLine(*lines_[kDefend], item->defend(), item->extraDefend(), half);
+    stat_lines::setLine(*lines_[kHp], item->hp(), item->extraHp(), half);
+    stat_lines::setLine(*lines_[kStrength], item->strength(), item->extraStrength(), half);
+    stat_lines::setLine(*lines_[kAccuracy], item->accuracy(), item->extraAccuaracy(), half);
+    stat_lines::setLine(*lines_[kEvade], item->evade(), item->extraEvade(), half);
+    // The shop's prices, each sized to its number.
+    for (const auto& [line, price] : {std::pair{kGold, item->itemGoldCost()}, std::pair{kStone, item->itemCost()}}) {
+        Label& label = *lines_[line];
+        const std::string text = std::to_string(price);
+        label.setText(text);
+        label.setFrame(Rect(label.frame().origin, views::measureText(text, label.font())));
+    }
+    setItemName(item->itemName());
+    itemInfoView_->resetWithLevel(item->itemLevelRequire(), item->increaseStatsLevel(),
+                                  item->magicType() != 0 ? item->magicLevel() : -1, item->magicBasicPoint(),
+                                  item->magicExtraPoint(), item->magicType());
+}
+
+}  // namespace tavix::shop

@@ -1,0 +1,84 @@
+#pragma once
+// The gear stats panel of the shop's and the bag's item panel: the item's name on its plate, a
+// summary row (ItemInfoView: the level the item requires, its strengthen level and its inlaid
+// magic), its six stats each with its extra percentage, and its prices in stone and gold. It
+// shows the record as it is, compares nothing and takes no touches. Main thread.
+
+#include "platform/ui/View.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavix {
+class ItemInfo;
+}
+namespace tavix::platform::ui {
+class ImageView;
+class Label;
+}  // namespace tavix::platform::ui
+
+namespace tavix::shop {
+
+// The summary row: "Lv n", the strengthen icon and level, the element icon and the magic
+// "level(basic%+extra%)". A level of -1 means there is none.
+class ItemInfoView : public platform::ui::View {
+public:
+    static constexpr platform::Color4B kColour{161, 17, 14, 255};
+    static constexpr const char* kStrengthenImage = "i_icon_cuong_hoa_nho.png";
+
+    ItemInfoView(float x, float y, float width);  // initAtX:atY:width:
+
+    void resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel, std::int32_t magicBasic,
+                        std::int32_t magicExtra, std::int32_t magicType);
+
+    platform::ui::Label* itemLevelLabel() const { return itemLevelLabel_.get(); }
+    platform::ui::Label* itemIncreaseStat() const { return itemIncreaseStat_.get(); }
+    platform::ui::Label* itemMagicStat() const { return itemMagicStat_.get(); }
+    platform::ui::ImageView* increaseStatIcon() const { return inscreaseStat_.get(); }
+    platform::ui::ImageView* magicImageView() const { return magicImageView_.get(); }
+
+private:
+    std::shared_ptr<platform::ui::Label> itemLevelLabel_;
+    std::shared_ptr<platform::ui::Label> itemIncreaseStat_;
+    std::shared_ptr<platform::ui::Label> itemMagicStat_;
+    std::shared_ptr<platform::ui::ImageView> inscreaseStat_;
+    std::shared_ptr<platform::ui::ImageView> magicImageView_;
+};
+
+class GearInfoView : public platform::ui::View {
+public:
+    static constexpr const char* kNamePlate = "i_khung_ten.png";
+    static constexpr float kFontSize = 11;  // handed to the summary row
+
+    // The stat lines in the order they are made.
+    enum Line { kAttack, kDefend, kHp, kStrength, kAccuracy, kEvade, kStone, kGold, kLines };
+
+    // initShowExtra:parentPos:pos: — `position` is the panel's top-left in its parent.
+    GearInfoView(bool showExtra, platform::Point parentPos, platform::Point position);
+
+    void resetItemInfo(const ItemInfo* item);  // nullptr hides the panel
+    void setNilItemInfo();
+    void setItemName(const std::string& name);
+    platform::Point convertPos(platform::Point point) const;  // minus the parent's position
+
+    platform::ui::Label* line(Line which) const { return lines_.at(which).get(); }
+    platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
+    ItemInfoView* itemInfoView() const { return itemInfoView_.get(); }
+    bool showExtra() const { return showExtra_; }
+
+private:
+    void initAllIcon();
+    void initAllText();
+
+    std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
+    std::shared_ptr<platform::ui::Label> itemNameLabel_;
+    std::shared_ptr<ItemInfoView> itemInfoView_;
+    bool showExtra_ = false;
+    platform::Point parentPos_;
+    float w_ = 0;
+    float h_ = 0;
+};
+
+}  // namespace tavix::shop

@@ -1,0 +1,328 @@
+#include "shop/MarketScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/PurchaseScreen.h"
+#include "core/ScreenScenes.h"
+#include "core/model/Player.h"
+#include "handlers/ItemBooks.h"
+#include "handlers/ShopHandlers.h"
+#include "net/GlobalService.h"
+#include "platform/engine/Texture.h"
+#include "platform/ui/Button.h"
+#include "shop/BagScreen.h"
+#include "shop/BuyOrSellItemView.h"
+#include "shop/MagicItemBuyView.h"
+#include "shop/MarketItemInfo.h"
+#include "shop/MarketScrollView.h"
+#include "shop/MarketSelectType.h"
+#include "shop/TryOn.h"
+#include "views/AvatarCharacter.h"
+#include "views/Widgets.h"
+
+#include <array>
+#include <limits>
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kSwitchKey = "shop-switch";
+constexpr const char* kTopUpKey = "shop-top-up";
+constexpr Color4B kBuyTitle{234, 208, 155, 255};
+constexpr float kBuyTitleInset = 7;
+
+std::shared_ptr<Player> me() { return GameController::myInfo(); }
+
+}  // namespace
+
+std::shared_ptr<Scene> MarketScreen::scene() { return ScreenLayer::scene<MarketScreen>(); }
+
+MarketScreen::MarketScreen() {
+    initBackground(kBackgroundKey);
+    mGold_ = screenButton("i_icon_ruong.png", "i_icon_ruong_click.png", Point(240, 245), [this] { mGoldTouched(); });
+    initPName();
+    initMainCharacter();
+    initPlayerInfo();
+    initItemPanel(*activePlayer_);
+    initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
+                       [this] { hairTouched(); }, [this] { stoneTouched(); }, [this] { changeGender(); },
+                       [this] { backTouched(); });
+    buy_ = screenButton("i_button_mua.png", "i_button_mua_click.png", kBuyCorner, [this] { buyTouched(); });
+    views::dressButton(*buy_, "i_button_mua.png", "i_button_mua_click.png", GameResources::textOf("BUY_TEXT"),
+                       Font{"Windsor", 15}, kBuyTitle);
+    buy_->setTitleOffset(Point(kBuyTitleInset / 2, 0));
+    buy_->setHidden(true);
+    bag_ = screenButton("i_icon_tui_do.png", "i_icon_tui_do_click.png", Point(-14, 253), [this] { bagTouched(); });
+
+    marketScrollView_ = make<MarketScrollView>();
+    marketScrollView_->setTarget(*this, [this] { changeItem(); });
+    mainView_->addSubview(marketScrollView_);
+
+    // The opening tab: the staff from the main menu, the magic stones from the boss gate.
+    const std::int32_t opening = GameController::getMarketDefaultType();
+    if (opening == ItemInfo::kStaff || opening == ItemInfo::kMagicStone) selectTypeView_->setDefaultType(opening);
+    setTouchEnabled(true);
+    hideOverlay();
+}
+
+MarketScreen::~MarketScreen() { TextureCache::removeTextureForKey(kBackgroundTexture); }
+
+// ---- the preview records
+
+void MarketScreen::initPlayerInfo() {
+    mainPlayer_ = std::make_unique<Player>();
+    otherPlayer_ = std::make_unique<Player>();
+    activePlayer_ = mainPlayer_.get();
+    refreshPreview();
+}
+
+void MarketScreen::refreshPreview() {
+    const auto player = me();
+    if (!player) return;
+    // The own gender: each picked type's worn gear out, the pick in.
+    *mainPlayer_ = *player;
+    for (const auto& pick : marketScrollView_ ? marketScrollView_->itemUsedListMain() : ItemVector{}) {
+        if (!pick) continue;
+        if (try_on::isGear(pick->itemType())) {
+            for (const auto& item : player->itemList())
+                if (item && item->itemInUsed() && item->itemType() == pick->itemType())
+                    try_on::moveItem(*mainPlayer_, *item, -1, true);
+        }
+        try_on::moveItem(*mainPlayer_, *pick, 1, true);
+    }
+    // The other gender: from the bare stats.
+    *otherPlayer_ = try_on::bareRecord(*player);
+    for (const auto& pick : marketScrollView_ ? marketScrollView_->itemUsedListOther() : ItemVector{})
+        if (pick) try_on::moveItem(*otherPlayer_, *pick, 1, true);
+}
+
+void MarketScreen::fillPanel(const ItemInfo* item) {
+    refreshPreview();
+    itemInfo_->resetItemInfo(item, *activePlayer_);
+}
+
+// ---- tabs, grid and try-on
+
+void MarketScreen::tabTouched(std::int32_t type) {
+    marketScrollView_->resetItemListWithType(type, gender());
+    moveBuyBtn(type == ItemInfo::kMagicStone ? kBuyStoneY : kBuyCorner.y);
+    itemInfo_->setLastItemIsMagic(type == ItemInfo::kMagicStone);
+    fillPanel(marketScrollView_->getSelectedItem().get());
+}
+
+void MarketScreen::moveBuyBtn(float y) {
+    Rect frame = buy_->frame();
+    frame.origin = Point(kBuyCorner.x, y);
+    buy_->setFrame(frame);
+    showBuyButtonForSelection();
+}
+
+void MarketScreen::showBuyButtonForSelection() { buy_->setHidden(!marketScrollView_->getSelectedItem()); }
+
+void MarketScreen::dressActiveSlot(std::int32_t type) {
+    if (!try_on::isGear(type) || !activeCharacter()) return;
+    const auto player = me();
+    // The worn item comes back only on the player's own gender; the other falls back to the defaults.
+    const auto worn = player && showingOwnGender() ? try_on::wornItemOfType(*player, type) : nullptr;
+    const auto& selected = marketScrollView_->getSelectedItem();
+    try_on::dress(*activeCharacter(), type, try_on::slotPicture(type, selected.get(), worn.get(), gender() != 0));
+}
+
+void MarketScreen::changeItem() {
+    dressActiveSlot(selectTypeView_->showType());
+    const auto& checked = marketScrollView_->getCheckedItem();
+    fillPanel(checked.get());
+    buy_->setHidden(!checked);
+}
+
+void MarketScreen::changeGender() {
+    setGender(gender() == 0 ? 1 : 0);
+    sexButton()->setSelected(gender() != 0);
+    if (selectTypeView_->showType() >= 0) marketScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
+    activeMainCharacter(showingOwnGender());
+    activePlayer_ = showingOwnGender() ? mainPlayer_.get() : otherPlayer_.get();
+    fillPanel(marketScrollView_->getSelectedItem().get());
+    marketScrollView_->hideLoading();
+}
+
+// ---- the server's callbacks
+
+void MarketScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
+    if (!marketScrollView_->onLoadShopWithType(itemType, gender())) return;  // stored; another tab shows
+    showBuyButtonForSelection();
+    fillPanel(marketScrollView_->getSelectedItem().get());
+    marketScrollView_->hideLoading();
+}
+
+void MarketScreen::onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) {
+    if (!buyItemView_) {
+        buyItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptBuyItem(); });
+        keepView(buyItemView_);
+    }
+    buyItemView_->showTextOnly(GameResources::textOf("BUY_SUCCESS"));
+    if (const auto player = me()) item_books::spend(*player, cost, gold);  // what the answer says was spent
+    addBuyItemsToInventory(listItems);
+    fillPanel(marketScrollView_->getSelectedItem().get());
+}
+
+void MarketScreen::onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) {
+    if (purchase_) purchase_->onSysPaymentData(kind, thumpUrl, data);
+}
+
+void MarketScreen::exchangeSuccess() {
+    if (purchase_) purchase_->exchangeSuccess();
+}
+
+void MarketScreen::responseInAppPayment(int, const std::string& resultString) {
+    showToast(resultString, kToastSeconds);
+    if (purchase_) purchase_->setUserInteractionEnabled(true);
+    refreshPreview();  // the records follow the player's new gold
+}
+
+void MarketScreen::onSysPlayerInfo() { fillPanel(marketScrollView_->getSelectedItem().get()); }
+
+// ---- buying
+
+void MarketScreen::buyTouched() {
+    const ItemPtr selected = marketScrollView_->getSelectedItem();
+    if (!selected) {
+        showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
+        return;
+    }
+    if (selected->itemType() != ItemInfo::kMagicStone) {
+        if (!buyItemView_) {
+            buyItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptBuyItem(); });
+            keepView(buyItemView_);
+        }
+        buyItemView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
+        return;
+    }
+    if (!magicItemBuyView_) {
+        magicItemBuyView_ = make<MagicItemBuyView>(*this, [this] { acceptBuyMagicItem(); });
+        magicItemBuyView_->setTitle(GameResources::textOf("BUY_TITLE"));
+        keepView(magicItemBuyView_);
+    }
+    magicItemBuyView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
+}
+
+void MarketScreen::acceptBuyItem() {
+    if (buyItemView_) buyItemView_->closeDialog();
+    const ItemPtr item = marketScrollView_->getSelectedItem();
+    if (!item) return;
+    checkAndBuy(*item, item->itemCost(), item->itemGoldCost(), 1);
+}
+
+void MarketScreen::acceptBuyMagicItem() {
+    if (!magicItemBuyView_) return;
+    magicItemBuyView_->closeDialog();
+    magicItemBuyView_->hideKeyBoard();
+    const std::int32_t amount = magicItemBuyView_->itemAmount();
+    const ItemPtr item = marketScrollView_->getSelectedItem();
+    if (amount < 1 || !item) return;
+    checkAndBuy(*item, std::int64_t{item->itemCost()} * amount, std::int64_t{item->itemGoldCost()} * amount, amount);
+}
+
+void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice,
+                               std::int32_t amount) {
+    const auto player = me();
+    const std::int64_t stone = player ? player->gameMoney() : 0;
+    const std::int64_t gold = player ? player->gold() : 0;
+    if (stone < stonePrice) {
+        if (gold < kGoldForTopUp)
+            openAlertWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE_GOLD"), [this] { sendGetStoneScreenOnBoard(); });
+        else
+            openAlertWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE"), [this] { sendPurchaseScreenOnBoard(); });
+        return;
+    }
+    if (gold < goldPrice) {
+        openAlertWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendPurchaseScreenOnBoard(); });
+        return;
+    }
+    // An item priced in gold is paid in gold, any other in stone.
+    const std::array<std::int32_t, 1> ids{item.itemId()};
+    const std::array<std::int8_t, 1> moneyTypes{static_cast<std::int8_t>(item.itemGoldCost() != 0 ? 0 : 1)};
+    const std::array<std::int32_t, 1> amounts{amount};
+    GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1);
+}
+
+void MarketScreen::addBuyItemsToInventory(const ItemVector& items) {
+    const auto player = me();
+    if (!player) return;
+    for (const auto& item : items) {
+        if (!item) continue;
+        if (item->itemType() == ItemInfo::kMagicStone) {
+            if (auto owned = ShopHandlers::findItemInInventoryWithShopId(*item)) {
+                owned->setCount(item_books::shifted(owned->count(), 1, item->count()));
+                continue;
+            }
+        }
+        player->itemList().push_back(item);
+    }
+}
+
+void MarketScreen::sendPurchaseScreenOnBoard() {
+    mGoldTouched();
+    okAlert();
+}
+
+void MarketScreen::sendGetStoneScreenOnBoard() {
+    touchMGoldTab_ = PurchaseScreen::kExchangeTab;
+    mGoldTouched();
+    okAlert();
+}
+
+// ---- top-up
+
+void MarketScreen::mGoldTouched() { afterOverlay(kTopUpKey, [this] { loadPurchaseScreen(); }); }
+
+void MarketScreen::loadPurchaseScreen() {
+    setTouchEnabled(false);
+    if (purchase_) {
+        purchase_->setHidden(false);  // as it was left
+    } else {
+        purchase_ = PurchaseScreen::initWithTab(touchMGoldTab_);
+        touchMGoldTab_ = PurchaseScreen::kTopUpTab;
+        if (!purchase_) {  // no payment screens: the shop stays as it is
+            hideOverlay();
+            setTouchEnabled(true);
+            return;
+        }
+        purchase_->setTarget([self = LifeGuard(*this), this] {
+            if (self.alive()) mGoldClose();
+        });
+        addView(purchase_);
+    }
+    hideOverlay();
+    enableAllButton(false);
+}
+
+void MarketScreen::mGoldClose() {
+    setTouchEnabled(true);
+    enableAllButton(true);
+    fillPanel(marketScrollView_->getSelectedItem().get());
+}
+
+void MarketScreen::enableAllButton(bool enabled) {
+    for (Button* button : {buy_.get(), sexButton(), bag_.get()}) button->setEnabled(enabled);
+}
+
+// ---- leaving
+
+void MarketScreen::backTouched() {
+    afterOverlay(kSwitchKey, [] {
+        if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
+    });
+}
+
+void MarketScreen::bagTouched() {
+    afterOverlay(kSwitchKey, [] {
+        GameController::setGoToBagByScreen(BagScreen::kFromShop);
+        GameController::changeScreen(BagScreen::scene());
+    });
+}
+
+}  // namespace tavix::shop

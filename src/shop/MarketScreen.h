@@ -1,0 +1,125 @@
+#pragma once
+// The shop: the server's catalogue by item type on a paged grid, every selected item tried on a
+// life-size avatar of the player (or of the other gender) with his stats as they would be beside
+// it, and buying: gear one piece at a time, magic stones by the amount. Short of stone or gold,
+// the shopkeeper says so and her OK opens the top-up view on its top-up or exchange tab. The
+// spell button opens the spell chooser, the bag button the bag, back the main menu.
+//
+// Try-on: the picks of each gender (the grid's used lists) are what the avatar of that gender
+// wears and what its stats count: the player's own stats with each picked type's worn item
+// taken out and the pick put in; the other gender's from the player's bare stats. The stats are
+// worked out from the picks whenever they are shown, so a pick the grid makes by itself (the boss
+// passport) counts like a touched one.
+//
+// A purchase is booked here when its answer finds the shop (the spent stone and gold off the
+// balances, the new items into the bag); when the shop has gone, the handler books it. Main thread.
+
+#include "handlers/ItemCallbacks.h"
+#include "handlers/MarketCallbacks.h"
+#include "handlers/SystemCallbacks.h"
+#include "shop/ItemScreen.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace tavix {
+class PurchaseScreen;
+}
+namespace tavix::platform {
+class Scene;
+}
+
+namespace tavix::shop {
+
+class BuyOrSellItemView;
+class MagicItemBuyView;
+class MarketScrollView;
+
+class MarketScreen final : public ItemScreen,
+                           public OnLoadShopWithType,
+                           public OnBuyItemSuccessWithCost,
+                           public OnSysPaymentData,
+                           public ExchangeSuccess,
+                           public ResponseInAppPayment,
+                           public OnSysPlayerInfo {
+public:
+    static constexpr const char* kBackgroundKey = "SHOP_BACKGROUND";
+    static constexpr const char* kBackgroundTexture = "shopScr_BG.png";
+    static constexpr platform::Point kBuyCorner{212, 63};
+    static constexpr float kBuyStoneY = 180;      // the buy button on the magic-stone tab
+    static constexpr std::int64_t kGoldForTopUp = 100;  // short of stone with less gold: the exchange
+
+    MarketScreen();
+    ~MarketScreen() override;
+    static std::shared_ptr<platform::Scene> scene();
+
+    // ---- the server's callbacks
+    void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) override;
+    void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) override;
+    void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override;
+    void exchangeSuccess() override;
+    void responseInAppPayment(int resultFlag, const std::string& resultString) override;
+    void onSysPlayerInfo() override;
+
+    // ---- the tabs and the grid
+    void weaponTouched() { tabTouched(ItemInfo::kStaff); }
+    void clothesTouched() { tabTouched(ItemInfo::kClothes); }
+    void hatTouched() { tabTouched(ItemInfo::kHat); }
+    void hairTouched() { tabTouched(ItemInfo::kHair); }
+    void stoneTouched() { tabTouched(ItemInfo::kMagicStone); }
+    void changeItem();    // after every touch in the grid: the avatar and the stats
+    void changeGender();  // the gender switch
+
+    // ---- buying
+    void buyTouched();
+    void acceptBuyItem();       // OK in the gear dialog
+    void acceptBuyMagicItem();  // OK in the stone dialog
+    void sendPurchaseScreenOnBoard();  // the notice's OK: the top-up view on its top-up tab
+    void sendGetStoneScreenOnBoard();  // the notice's OK: the top-up view on its exchange tab
+    static void addBuyItemsToInventory(const ItemVector& items);
+
+    // ---- top-up and leaving
+    void mGoldTouched();
+    void loadPurchaseScreen();
+    void mGoldClose();  // the top-up view's back
+    void backTouched();
+    void bagTouched();
+
+    // ---- what the shop shows (tests read these)
+    MarketScrollView* marketScrollView() const { return marketScrollView_.get(); }
+    BuyOrSellItemView* buyItemView() const { return buyItemView_.get(); }
+    MagicItemBuyView* magicItemBuyView() const { return magicItemBuyView_.get(); }
+    PurchaseScreen* purchase() const { return purchase_.get(); }
+    platform::ui::Button* buyButton() const { return buy_.get(); }
+    platform::ui::Button* bagButton() const { return bag_.get(); }
+    platform::ui::Button* topUpButton() const { return mGold_.get(); }
+    const Player& mainPlayer() const { return *mainPlayer_; }
+    const Player& otherPlayer() const { return *otherPlayer_; }
+    const Player& activePlayer() const { return *activePlayer_; }
+    int touchMGoldTab() const { return touchMGoldTab_; }
+
+private:
+    void tabTouched(std::int32_t type);
+    void moveBuyBtn(float y);
+    void showBuyButtonForSelection();
+    void initPlayerInfo();
+    void refreshPreview();  // both records from the player and the picks
+    void dressActiveSlot(std::int32_t type);
+    void fillPanel(const ItemInfo* item);
+    void checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice, std::int32_t amount);
+    void enableAllButton(bool enabled);
+
+    std::shared_ptr<platform::ui::Button> buy_;
+    std::shared_ptr<platform::ui::Button> bag_;
+    std::shared_ptr<platform::ui::Button> mGold_;
+    std::shared_ptr<MarketScrollView> marketScrollView_;
+    std::shared_ptr<BuyOrSellItemView> buyItemView_;
+    std::shared_ptr<MagicItemBuyView> magicItemBuyView_;
+    std::shared_ptr<PurchaseScreen> purchase_;
+    std::unique_ptr<Player> mainPlayer_;
+    std::unique_ptr<Player> otherPlayer_;
+    Player* activePlayer_ = nullptr;  // one of the two above
+    int touchMGoldTab_ = 0;           // the tab a new top-up view opens on
+};
+
+}  // namespace tavix::shop

@@ -1,0 +1,12 @@
+#pragma once
+// Start-up of the inventory screens: installs the shop's and the bag's screen kinds. Main
+// thread, once, after the common views and before the first scene is made.
+
+namespace tavix::shop {
+
+class ShopScreens {
+public:
+    static void install();
+};
+
+}  // namespace tavix::shop

@@ -1,0 +1,50 @@
+#pragma once
+// The player panel of the item panel: the six stats of the player the screen shows, each with
+// its extra percentage, and his stone and gold balances, whole (64-bit). It is filled also while
+// hidden, so it is current when shown again. Takes no touches. Main thread.
+
+#include "platform/ui/View.h"
+
+#include <array>
+#include <memory>
+
+namespace tavix {
+class Player;
+}
+namespace tavix::platform::ui {
+class Label;
+}
+
+namespace tavix::shop {
+
+class ShopUserInfoView : public platform::ui::View {
+public:
+    static constexpr const char* kStoneBox = "i_khung_nhap_da.png";
+    static constexpr const char* kGoldBox = "i_khung_nhap_vang.png";
+    static constexpr const char* kTitlePlate = "i_khung_ten.png";
+    static constexpr float kHeight = 300;
+    static constexpr float kBalanceIndent = 25;  // the balance right of its box's icon
+
+    enum Line { kAttack, kDefend, kHp, kStrength, kAccuracy, kEvade, kLines };
+
+    // initWithParentPos:pos: — both in the screen's view; the panel's top-left is their difference.
+    ShopUserInfoView(platform::Point parentPos, platform::Point position);
+
+    void resetPlayerInfo(const Player& player);
+    platform::Point convertPos(platform::Point point) const;
+
+    platform::ui::Label* line(Line which) const { return lines_.at(which).get(); }
+    platform::ui::Label* stonePlayer() const { return stonePlayer_.get(); }
+    platform::ui::Label* goldPlayer() const { return goldPlayer_.get(); }
+    platform::ui::Label* statLbl() const { return statLbl_.get(); }
+
+private:
+    std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
+    std::shared_ptr<platform::ui::Label> stonePlayer_;
+    std::shared_ptr<platform::ui::Label> goldPlayer_;
+    std::shared_ptr<platform::ui::Label> statLbl_;
+    platform::Point parentPos_;
+    float w_ = 0;
+};
+
+}  // namespace tavix::shop

@@ -1,0 +1,64 @@
+#include "shop/StoneInfoView.h"
+
+#include "core/GameResources.h"
+#include "core/model/ItemInfo.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "shop/StatLines.h"
+#include "views/Widgets.h"
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
+    // The name.
+    itemNameLabel_ = views::gameLabel(Rect(0, 0, frame.size.width, stat_lines::lineHeight()), "", stat_lines::kFontSize,
+                                      stat_lines::kPlateColour);
+    itemNameLabel_->setNumberOfLines(0);
+    itemNameLabel_->setLineBreakMode(LineBreak::WordWrap);
+    itemNameLabel_->setBackgroundColor(views::kClear);
+    addSubview(itemNameLabel_);
+    // The prices.
+    stoneItem_ = make<Label>();
+    mStoneView_ = stat_lines::placeLine(*this, stoneItem_, "UPGRADE_STONE_ICON", 72, 187, 57);
+    goldItem_ = make<Label>();
+    mGoldView_ = stat_lines::placeLine(*this, goldItem_, "UPGRADE_MONEY_ICON", 72, 199, 57);
+    // The description.
+    itemDescriptionLabel_ = make<Label>();
+    itemDescriptionLabel_->setTextAlignment(TextAlign::Center);
+    itemDescriptionLabel_->setNumberOfLines(0);
+    itemDescriptionLabel_->setLineBreakMode(LineBreak::WordWrap);
+    itemDescriptionLabel_->setBackgroundColor(views::kClear);
+    itemDescriptionLabel_->setUserInteractionEnabled(false);
+    GameResources::resetUI(*itemDescriptionLabel_, "SHOP_ITEM", "ICON_ITEM", "STONE_DES");
+    addSubview(itemDescriptionLabel_);
+    setUserInteractionEnabled(false);
+}
+
+void StoneInfoView::setName(const std::string& name) { itemNameLabel_->setText(name); }
+
+void StoneInfoView::setDescription(const std::string& description) { itemDescriptionLabel_->setText(description); }
+
+void StoneInfoView::showPrices(bool shown) {
+    for (View* view : {static_cast<View*>(stoneItem_.get()), static_cast<View*>(goldItem_.get()),
+                       static_cast<View*>(mStoneView_.get()), static_cast<View*>(mGoldView_.get())})
+        view->setHidden(!shown);
+}
+
+void StoneInfoView::resetItemInfo(const ItemInfo* item) {
+    if (!item) {
+        setName("");
+        setDescription("");
+        showPrices(false);
+        return;
+    }
+    setName(item->itemName());
+    setDescription(item->itemDescription());
+    showPrices(true);
+    goldItem_->setText(std::to_string(item->itemGoldCost()));
+    stoneItem_->setText(std::to_string(item->itemCost()));
+}
+
+}  // namespace tavix::shop
