@@ -127,7 +127,6 @@ protected:
         scene_ = std::move(scene);
         platform::Director::instance().replaceScene(scene_);
         frames(2);
-        client_.sent.clear();
         return *dynamic_cast<Screen*>(GameController::getScreen());
     }
 
