@@ -31,20 +31,15 @@ using namespace platform;
 using namespace platform::ui;
 using Kind = ScreenScenes::Kind;
 
-// The server's answers to the bag's requests.
-Msg equipped(std::int32_t inventoryId, std::int32_t attack) {
-    return Msg(46).byte(5).i32(inventoryId).boolean(true).i32(attack).i32(20).i32(500).i32(0).i32(0).i32(0);
-}
-Msg equipRefused(std::int32_t inventoryId, const std::string& reason) {
-    return Msg(46).byte(5).i32(inventoryId).boolean(false).utf(reason);
-}
+// The server's answers to the bag's requests: the player's attack changes, the rest stays.
+namespace answers = tavix::testing::shop;
+Msg equipped(std::int32_t inventoryId, std::int32_t attack) { return answers::equipped(inventoryId, {attack, 20, 500, 0, 0, 0}); }
 Msg unequipped(std::int32_t inventoryId, std::int32_t attack) {
-    return Msg(46).byte(6).i32(inventoryId).boolean(true).i32(attack).i32(20).i32(500).i32(0).i32(0).i32(0);
+    return answers::unequipped(inventoryId, {attack, 20, 500, 0, 0, 0});
 }
-Msg unequipRefused(std::int32_t inventoryId) { return Msg(46).byte(6).i32(inventoryId).boolean(false); }
-Msg sold(std::int32_t inventoryId, std::int32_t price, std::int32_t amount) {
-    return Msg(46).byte(3).boolean(true).i32(inventoryId).i32(price).i32(amount);
-}
+using answers::equipRefused;
+using answers::sold;
+using answers::unequipRefused;
 
 class BagScreenTest : public ShopTest {
 protected:
@@ -227,7 +222,7 @@ TEST_F(BagScreenTest, SellingGearSellsOneAndTheAnswerEmptiesTheSelection) {
     EXPECT_TRUE(bag.itemPanel()->gearInfoView()->isHidden()) << "no item in the panel";
     EXPECT_EQ(bag.itemPanel()->shopUserInfoView()->stonePlayer()->text(), "5150");
 
-    deliver(Msg(46).byte(3).boolean(false).utf("You cannot sell that."));
+    deliver(answers::sellRefused("You cannot sell that."));
     EXPECT_EQ(bag.sellItemView()->textOnlyLabel()->text(), "You cannot sell that.");
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Control.h"
 #include "support/ResourceFolder.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
 
 #include <memory>
 #include <string>
@@ -164,15 +165,13 @@ protected:
 
     // A catalogue answer (46/1) of `type` with the given records.
     static Msg catalogue(std::int8_t type, const std::vector<std::shared_ptr<ItemInfo>>& items) {
-        Msg m = Msg(46).byte(1).byte(type).i32(std::int32_t(items.size()));
-        for (const auto& i : items) {
-            m.utf("id").i32(i->itemId()).i32(i->itemType()).utf(i->itemName()).i32(0).i32(0).i32(0)
-                .byte(static_cast<std::int8_t>(i->itemGenderRequire())).i32(0).i32(i->itemGoldCost()).i32(i->itemCost())
-                .i32(i->itemLevelRequire()).i32(0).i32(0).i32(0).i32(0).i32(i->attack()).i32(i->defend())
-                .i32(i->accuracy()).i32(i->strength()).i32(i->hp()).i32(i->evade()).utf(i->itemDescription())
-                .i32(i->itemIdForImage());
-        }
-        return m;
+        std::vector<tavix::testing::shop::Item> records;
+        for (const auto& i : items)
+            records.push_back({i->itemId(), i->itemType(), i->itemName(), static_cast<std::int8_t>(i->itemGenderRequire()),
+                               i->itemLevelRequire(), i->itemGoldCost(), i->itemCost(),
+                               {i->attack(), i->defend(), i->accuracy(), i->strength(), i->hp(), i->evade()},
+                               i->itemDescription()});
+        return tavix::testing::shop::catalogue(type, records);
     }
 
     RecordingClient client_;

@@ -365,10 +365,9 @@ TEST_F(ShopScreenTest, APurchaseIsBookedOnceFromWhatTheAnswerSaysWasSpent) {
     auto& shop = openWith({priced(82, 0, 300, 0), priced(199, 4, 50, 0)});
     tap(slot(shop, 82));
     // 280 stone spent (a discount), a new staff, and 3 more of the owned stones.
-    Msg answer = Msg(46).byte(2).i32(1).i32(280).i32(0);
-    for (auto [inventory, itemId, type, count] : {std::tuple{950, 82, 0, 1}, std::tuple{900, 199, 4, 3}})
-        answer.i32(inventory).i32(itemId).i32(type).utf("bought").i32(0).i32(0).i32(-1).i32(0).i32(0).boolean(false)
-            .i32(300).i32(15).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(itemId).i32(count);
+    const tavix::testing::shop::Item staff{82, 0, "Ember staff", -1, 1, 0, 300, {15, 0, 0, 0, 0, 0}, ""};
+    const tavix::testing::shop::Item card{199, 4, "Fire card", -1, 1, 0, 50, {}, ""};
+    const Msg answer = tavix::testing::shop::bought(280, 0, {{950, staff, false, 1}, {900, card, false, 3}});
     deliver(answer);
     EXPECT_EQ(me().gameMoney(), 5000 - 280);
     EXPECT_EQ(me().gold(), 300);
@@ -380,7 +379,7 @@ TEST_F(ShopScreenTest, APurchaseIsBookedOnceFromWhatTheAnswerSaysWasSpent) {
     EXPECT_EQ(shop.mainPlayer().gameMoney(), 4720);
     EXPECT_EQ(shop.mainPlayer().attack(), 40) << "buying changes no stat";
 
-    deliver(Msg(46).byte(2).i32(0).utf("Sold out."));
+    deliver(tavix::testing::shop::buyRefused("Sold out."));
     EXPECT_EQ(me().gameMoney(), 4720);
     EXPECT_EQ(notices_->toasts, std::vector<std::string>{"Sold out./2"});
 }

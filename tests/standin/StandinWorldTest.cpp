@@ -217,5 +217,158 @@ TEST_F(StandinWorldTest, ARequestCutShortOrUnknownChangesNothing) {
     EXPECT_TRUE(ask(Msg(120).byte(3)).empty());     // no area answers it
 }
 
+// A logged-in boy with his first character (at the stand-in's starting level).
+class StandinShopTest : public StandinWorldTest {
+protected:
+    void SetUp() override {
+        StandinWorldTest::SetUp();
+        ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+        ask(Msg(21).utf("tavix").byte(1));
+    }
+    static Account& tavix() { return *accounts::find("tavix"); }
+    // The only answer to a request, with its cursor after the sub-command.
+    Message only(const Msg& request, int command = 46) {
+        const auto answers = ask(request);
+        EXPECT_EQ(commands(answers), std::vector<int>{command});
+        Message answer = answers.empty() ? Message(0) : answers[0];
+        if (command == 46 || command == 104) answer.readByte();
+        return answer;
+    }
+    static Msg buy(std::int8_t moneyType, std::int32_t itemId, std::int32_t amount) {
+        return Msg(46).byte(2).i32(1).byte(moneyType).i32(itemId).i32(amount);
+    }
+    // The six totals of a gear answer: attack, defend, hp, strength, accuracy, evade.
+    static std::vector<int> six(Message& answer) {
+        std::vector<int> out;
+        for (int i = 0; i < 6; ++i) out.push_back(answer.readInt());
+        return out;
+    }
+};
+
+TEST_F(StandinShopTest, TheCatalogueIsTheWorldsAndPurchasesAreChargedOnceFromTheRightBalance) {
+    Message staffs = only(Msg(46).byte(1).byte(0).byte(0).byte(100));
+    EXPECT_EQ(staffs.readByte(), 0);
+    EXPECT_EQ(staffs.readInt(), 16);  // the world's sixteen staffs
+    staffs.readUTF();
+    EXPECT_EQ(staffs.readInt(), 81);  // the oak staff first
+    Message stones = only(Msg(46).byte(1).byte(4).byte(2).byte(3));
+    stones.readByte();
+    EXPECT_EQ(stones.readInt(), 3) << "from the third stone, three of them";
+
+    const struct {
+        const char* what;
+        Msg request;
+        int result;
+        std::int64_t stone, gold;
+    } purchases[] = {
+        {"an ember staff for stone", buy(1, 82, 1), 1, 4500, 0},
+        {"a moon staff for gold without gold", buy(0, 85, 1), 0, 4500, 0},
+        {"two staffs at once", buy(1, 82, 2), 0, 4500, 0},
+        {"three fire cards", buy(1, 199, 3), 1, 4350, 0},
+        {"two more", buy(1, 199, 2), 1, 4250, 0},
+        {"what the world does not have", buy(1, 9999, 1), 0, 4250, 0},
+    };
+    for (const auto& p : purchases) {
+        Message answer = only(p.request);
+        EXPECT_EQ(answer.readInt(), p.result) << p.what;
+        EXPECT_EQ(tavix().stone, p.stone) << p.what;
+        EXPECT_EQ(tavix().gold, p.gold) << p.what;
+    }
+    Message more = only(buy(1, 199, 2));
+    more.readInt();
+    EXPECT_EQ(more.readInt(), 100);  // stone spent
+    EXPECT_EQ(more.readInt(), 0);
+    const std::int32_t stack = more.readInt();
+    EXPECT_EQ(more.readInt(), 199);
+
+    // The own character lists the bag: the passport, the starter staff (worn) and hat, the new staff, one stack of seven cards.
+    Message own = only(Msg(104).byte(27).i32(tavix().id), 104);
+    own.readInt(), own.readInt(), own.readUTF(), own.readInt(), own.readLong();
+    EXPECT_EQ(own.readLong(), 4150);
+    EXPECT_EQ(six(own), (std::vector<int>{20, 10, 10, 11, 12, 10})) << "the base stats and the oak staff";
+    six(own);
+    std::vector<std::string> bag;
+    while (own.available()) {
+        const int inventory = own.readInt(), itemId = own.readInt(), type = own.readInt();
+        own.readUTF(), own.readInt(), own.readInt(), own.readInt();
+        const bool worn = own.readBool();
+        for (int i = 0; i < 6 + 3 + 6; ++i) own.readInt();
+        if (type == 0) for (int i = 0; i < 4; ++i) own.readInt();
+        const int count = own.readInt();
+        own.readInt();
+        bag.push_back(std::to_string(inventory) + ":" + std::to_string(itemId) + (worn ? " worn" : "") + " x" + std::to_string(count));
+        if (itemId == 199) EXPECT_EQ(inventory, stack);
+    }
+    EXPECT_EQ(bag, (std::vector<std::string>{"5000:223 x1", "5001:81 worn x1", "5002:61 x1", "5003:82 x1", "5004:199 x7"}));
+}
+
+TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
+    const struct {
+        const char* what;
+        Msg request;
+        bool success;
+        const char* reason;  // or the six totals when it is worn
+    } wearing[] = {
+        {"the ice crystal asks level 12", Msg(46).byte(5).i32(5005), false, "You need level 12 for this."},
+        {"a stone is not worn", Msg(46).byte(5).i32(5004), false, "A magic stone is not worn."},
+        {"nothing of that id", Msg(46).byte(5).i32(77), false, "You do not have that item."},
+        {"the wizard hat", Msg(46).byte(5).i32(5002), true, nullptr},
+    };
+    only(buy(1, 82, 1));
+    only(buy(1, 199, 5));
+    only(buy(1, 92, 1));  // the ice crystal
+    for (const auto& w : wearing) {
+        Message answer = only(w.request);
+        answer.readInt();
+        EXPECT_EQ(answer.readBool() != 0, w.success) << w.what;
+        if (w.reason) EXPECT_EQ(answer.readUTF(), w.reason) << w.what;
+        else EXPECT_EQ(six(answer), (std::vector<int>{20, 11, 15, 11, 13, 10})) << "the hat's defence, accuracy and hp";
+    }
+    Message refused = only(Msg(46).byte(3).i32(5002).i32(1));
+    EXPECT_EQ(refused.readBool(), 0);
+    EXPECT_EQ(refused.readUTF(), "Take it off before you sell it.");
+    Message off = only(Msg(46).byte(6).i32(5002));
+    off.readInt();
+    EXPECT_EQ(off.readBool(), 1);
+    EXPECT_EQ(six(off), (std::vector<int>{20, 10, 10, 11, 12, 10}));
+    Message notWorn = only(Msg(46).byte(6).i32(5002));
+    notWorn.readInt();
+    EXPECT_EQ(notWorn.readBool(), 0);
+    EXPECT_FALSE(notWorn.available());
+
+    const std::int64_t before = tavix().stone;
+    const struct {
+        Msg request;
+        bool success;
+        std::int32_t price;
+    } sales[] = {{Msg(46).byte(3).i32(5002).i32(1), true, 100},    // half the hat's 200
+                 {Msg(46).byte(3).i32(5004).i32(6), false, 0},     // five owned
+                 {Msg(46).byte(3).i32(5004).i32(2), true, 50},     // 2 x 25
+                 {Msg(46).byte(3).i32(5004).i32(3), true, 75}};    // the last three: the stack goes
+    std::int32_t earned = 0;
+    for (const auto& sale : sales) {
+        Message answer = only(sale.request);
+        EXPECT_EQ(answer.readBool() != 0, sale.success);
+        if (!sale.success) continue;
+        answer.readInt();
+        EXPECT_EQ(answer.readInt(), sale.price);
+        earned += sale.price;
+    }
+    EXPECT_EQ(tavix().stone, before + earned);
+    EXPECT_FALSE(only(Msg(46).byte(3).i32(5004).i32(1)).readBool()) << "no stones left";
+
+    // The exchange: 1 gold for 100 stone; 120 stone for 1 gold.
+    EXPECT_EQ(commands(ask(Msg(79).byte(0).i64(1))), std::vector<int>{10}) << "no gold to change";
+    tavix().gold = 3;
+    tavix().stone = 1000;
+    Message toStone = only(Msg(79).byte(0).i64(2), 79);
+    EXPECT_EQ(toStone.readLong(), 1);
+    EXPECT_EQ(toStone.readLong(), 1200);
+    Message toGold = only(Msg(79).byte(1).i64(250), 79);
+    EXPECT_EQ(toGold.readLong(), 3);
+    EXPECT_EQ(toGold.readLong(), 960) << "only whole gold is bought";
+    EXPECT_EQ(commands(ask(Msg(79).byte(1).i64(100))), std::vector<int>{10}) << "less than one gold's worth";
+}
+
 }  // namespace
 }  // namespace tavix::standin

@@ -1,5 +1,6 @@
 #include "standin/Characters.h"
 
+#include "standin/Shop.h"
 #include "support/TownMessages.h"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ void ownCharacter(Session& session, Message& request) {
     Account* account = accounts::of(session);
     const std::int32_t id = request.readInt();
     if (!account || id != account->id) return;  // the stand-in shows no one else's character
-    Msg own = town::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
-                                  characters::level(*account), account->gold, account->stone});
-    session.send(town::withOwnedStone(own, account->id * 100 + characters::kPassportItemId, characters::kPassportItemId,
-                                      "Boss passport", 1));
+    // With what the character owns and wears (the shop's bag).
+    session.send(testing::shop::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
+                                              characters::level(*account), account->gold, account->stone},
+                                             shop::totals(*account), shop::bag(*account)));
 }
 
 void chooseGift(Session& session, Message& request) {
@@ -86,11 +87,14 @@ void chooseGift(Session& session, Message& request) {
     if (kind <= 1) {
         session.send(town::giftGranted(type, kind, value));
     } else {
-        // An item: the stand-in keeps no bag yet, so the copy is new each time.
+        // An item: it goes into the bag (onto the stack of one already owned).
         std::int32_t count = 1;
         for (const auto& gift : arrivalGifts())
             if (gift.kind == kind && gift.value == value) count = gift.count;
-        session.send(town::itemGranted(type, account->id * 100 + value, value, "Water card", count));
+        const auto given = shop::give(*account, value, count);
+        accounts::save();
+        session.send(town::itemGranted(type, given ? given->inventoryId : account->id * 100 + value, value,
+                                       given ? given->item.name : "Water card", count));
     }
 }
 
@@ -108,6 +112,11 @@ namespace characters {
 bool exists(const Account& account) {
     const auto found = account.areas.find("character");
     return found != account.areas.end() && found->is_object();
+}
+
+std::int8_t gender(const Account& account) {
+    const auto found = account.areas.find("character");
+    return found != account.areas.end() && found->is_object() && found->value("gender", 1) == 0 ? 0 : 1;
 }
 
 std::int32_t level(const Account& account) {

@@ -15,5 +15,6 @@ constexpr std::int32_t kStartLevel = 10;       // the boss gate's level in the s
 constexpr std::int32_t kPassportItemId = 223;  // the boss passport every character holds
 
 std::int32_t level(const Account& account);  // kStartLevel for a new character
+std::int8_t gender(const Account& account);  // 1 male, 0 female
 
 }  // namespace tavix::standin::characters

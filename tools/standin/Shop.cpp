@@ -1,0 +1,299 @@
+#include "standin/Shop.h"
+
+#include "platform/foundation/Json.h"
+#include "standin/Characters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace tavix::standin::shop {
+namespace {
+
+using platform::Json;
+using nlohmann::json;
+
+constexpr std::int8_t kShopCommand = 46;
+constexpr std::int32_t kMagicStone = 4;
+constexpr std::int32_t kFirstInventoryId = 5000;
+constexpr std::int32_t kStarterStaff = 81;  // the oak staff, worn
+constexpr std::int32_t kStarterHat = 61;    // the wizard hat
+
+// ---- the catalogue
+
+const std::vector<answers::Item>& catalogue() {
+    static const std::vector<answers::Item> items = [] {
+        std::vector<answers::Item> out;
+        const auto world = Json::readFile(TAVIX_WORLD_FILE);
+        if (!world || !world->is_object() || !world->contains("items") || !(*world)["items"].is_array()) {
+            std::fprintf(stderr, "tavix-standin: no items in %s\n", TAVIX_WORLD_FILE);
+            return out;
+        }
+        for (const auto& entry : (*world)["items"]) {
+            if (!entry.is_object()) continue;
+            const auto id = static_cast<std::int32_t>(Json::intAt(entry, "id"));
+            const auto type = static_cast<std::int32_t>(Json::intAt(entry, "type"));
+            if (id <= 0 || type < 0 || type > kMagicStone) continue;  // the figure's parts are not sold
+            answers::Item item;
+            item.id = id;
+            item.type = type;
+            item.name = Json::stringAt(entry, "name");
+            item.gender = static_cast<std::int8_t>(Json::intAt(entry, "gender", -1));
+            item.level = static_cast<std::int32_t>(Json::intAt(entry, "level"));
+            item.gold = static_cast<std::int32_t>(Json::intAt(entry, "gold"));
+            item.stone = static_cast<std::int32_t>(Json::intAt(entry, "stone"));
+            item.description = Json::stringAt(entry, "description");
+            const json stats = entry.value("stats", json::object());
+            std::size_t i = 0;
+            for (const char* name : {"attack", "defend", "accuracy", "strength", "hp", "evade"})
+                item.stats[i++] = static_cast<std::int32_t>(Json::intAt(stats, name));
+            out.push_back(std::move(item));
+        }
+        return out;
+    }();
+    return items;
+}
+
+// ---- the bag: {"next": id, "items": [{"inventory", "item", "worn", "count"}]}
+
+json& bagArea(Account& account) {
+    json& area = account.areas["bag"];
+    if (!area.is_object()) {  // a new character's: the boss passport, the oak staff on, the wizard hat
+        const auto entry = [](std::int32_t offset, std::int32_t item, bool worn) {
+            return json{{"inventory", kFirstInventoryId + offset}, {"item", item}, {"worn", worn}, {"count", 1}};
+        };
+        area = {{"next", kFirstInventoryId + 3},
+                {"items", json::array({entry(0, characters::kPassportItemId, false), entry(1, kStarterStaff, true),
+                                       entry(2, kStarterHat, false)})}};
+    }
+    return area;
+}
+
+json* ownedEntry(Account& account, std::int32_t inventoryId) {
+    for (auto& entry : bagArea(account)["items"])
+        if (entry.value("inventory", 0) == inventoryId) return &entry;
+    return nullptr;
+}
+
+std::optional<answers::Owned> owned(const json& entry) {
+    const auto item = catalogueItem(entry.value("item", 0));
+    if (!item) return std::nullopt;
+    return answers::Owned{entry.value("inventory", 0), *item, entry.value("worn", false), entry.value("count", 1)};
+}
+
+std::int64_t& balance(Account& account, bool gold) { return gold ? account.gold : account.stone; }
+
+// ---- requests
+
+void loadShop(Session& session, Message& request) {
+    const std::int8_t type = request.readByte();
+    const std::int8_t offset = request.readByte();
+    const std::int8_t limit = request.readByte();
+    std::vector<answers::Item> ofType;
+    for (const auto& item : catalogue())
+        if (item.type == type) ofType.push_back(item);
+    std::vector<answers::Item> page;
+    for (std::size_t i = std::max<int>(offset, 0); i < ofType.size() && page.size() < static_cast<std::size_t>(std::max<int>(limit, 0)); ++i)
+        page.push_back(ofType[i]);
+    Msg answer = answers::catalogue(type, page);
+    session.send(answer);
+}
+
+void buyItem(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int32_t count = request.readInt();
+    std::vector<std::tuple<std::int8_t, std::int32_t, std::int32_t>> entries;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int8_t moneyType = request.readByte();
+        const std::int32_t itemId = request.readInt();
+        const std::int32_t amount = request.readInt();
+        entries.emplace_back(moneyType, itemId, amount);
+    }
+    // Priced whole first: a purchase the player cannot pay changes nothing.
+    std::int64_t goldSpent = 0, stoneSpent = 0;
+    for (const auto& [moneyType, itemId, amount] : entries) {
+        const auto item = catalogueItem(itemId);
+        if (!item || amount < 1 || (item->type != kMagicStone && amount != 1)) {
+            session.send(answers::buyRefused("That is not for sale."));
+            return;
+        }
+        const bool inGold = moneyType == 0;
+        (inGold ? goldSpent : stoneSpent) += std::int64_t{inGold ? item->gold : item->stone} * amount;
+    }
+    if (goldSpent > account->gold) {
+        session.send(answers::buyRefused("You do not have enough gold."));
+        return;
+    }
+    if (stoneSpent > account->stone) {
+        session.send(answers::buyRefused("You do not have enough stone."));
+        return;
+    }
+    if (goldSpent > std::numeric_limits<std::int32_t>::max() || stoneSpent > std::numeric_limits<std::int32_t>::max()) {
+        session.send(answers::buyRefused("That is too much at once."));
+        return;
+    }
+    account->gold -= goldSpent;
+    account->stone -= stoneSpent;
+    std::vector<answers::Owned> bought;
+    for (const auto& [moneyType, itemId, amount] : entries) {
+        auto entry = give(*account, itemId, amount);
+        entry->count = amount;  // the answer names how many were added
+        bought.push_back(*entry);
+    }
+    accounts::save();
+    session.send(answers::bought(static_cast<std::int32_t>(stoneSpent), static_cast<std::int32_t>(goldSpent), bought));
+}
+
+void sellItem(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int32_t inventoryId = request.readInt();
+    const std::int32_t amount = request.readInt();
+    json* entry = ownedEntry(*account, inventoryId);
+    const auto item = entry ? owned(*entry) : std::nullopt;
+    if (!item) {
+        session.send(answers::sellRefused("You do not have that item."));
+        return;
+    }
+    if (item->worn) {
+        session.send(answers::sellRefused("Take it off before you sell it."));
+        return;
+    }
+    if (amount < 1 || amount > item->count || (item->item.type != kMagicStone && amount != 1)) {
+        session.send(answers::sellRefused("You do not have that many."));
+        return;
+    }
+    // Half of what it costs in the shop, in stone (a gold price counted at the exchange's ratio).
+    const std::int64_t unit = std::max<std::int64_t>(1, (item->item.stone + std::int64_t{item->item.gold} * kGoldToStone) / 2);
+    const auto price = static_cast<std::int32_t>(std::min<std::int64_t>(unit * amount, std::numeric_limits<std::int32_t>::max()));
+    account->stone += price;
+    if (item->count - amount > 0) {
+        (*entry)["count"] = item->count - amount;
+    } else {
+        auto& items = bagArea(*account)["items"];
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (it->value("inventory", 0) == inventoryId) {
+                items.erase(it);
+                break;
+            }
+    }
+    accounts::save();
+    session.send(answers::sold(inventoryId, price, amount));
+}
+
+void equipGear(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int32_t inventoryId = request.readInt();
+    json* entry = ownedEntry(*account, inventoryId);
+    const auto item = entry ? owned(*entry) : std::nullopt;
+    if (!item) {
+        session.send(answers::equipRefused(inventoryId, "You do not have that item."));
+        return;
+    }
+    if (item->item.type == kMagicStone) {
+        session.send(answers::equipRefused(inventoryId, "A magic stone is not worn."));
+        return;
+    }
+    if (item->item.level > characters::level(*account)) {
+        session.send(answers::equipRefused(inventoryId, "You need level " + std::to_string(item->item.level) + " for this."));
+        return;
+    }
+    if (item->item.gender != -1 && item->item.gender != characters::gender(*account)) {
+        session.send(answers::equipRefused(inventoryId, "This is made for the other gender."));
+        return;
+    }
+    for (auto& other : bagArea(*account)["items"]) {
+        const auto kind = catalogueItem(other.value("item", 0));
+        if (kind && kind->type == item->item.type) other["worn"] = false;
+    }
+    (*entry)["worn"] = true;
+    accounts::save();
+    session.send(answers::equipped(inventoryId, totals(*account)));
+}
+
+void unEquipGear(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int32_t inventoryId = request.readInt();
+    json* entry = ownedEntry(*account, inventoryId);
+    if (!entry || !entry->value("worn", false)) {
+        session.send(answers::unequipRefused(inventoryId));
+        return;
+    }
+    (*entry)["worn"] = false;
+    accounts::save();
+    session.send(answers::unequipped(inventoryId, totals(*account)));
+}
+
+void exchange(Session& session, Message& request) {
+    Account* account = accounts::of(session);
+    if (!account) return;
+    const std::int8_t direction = request.readByte();  // 0 gold to stone, 1 stone to gold
+    const std::int64_t amount = request.readLong();
+    const bool fromGold = direction == 0;
+    if (amount < 1 || amount > balance(*account, fromGold)) {
+        session.send(Msg(10).utf(fromGold ? "You do not have that much gold." : "You do not have that much stone."));
+        return;
+    }
+    if (!fromGold && amount < kStoneToGold) {
+        session.send(Msg(10).utf("One gold costs " + std::to_string(kStoneToGold) + " stone."));
+        return;
+    }
+    if (fromGold) {
+        account->gold -= amount;
+        account->stone += amount * kGoldToStone;
+    } else {
+        account->stone -= amount - amount % kStoneToGold;
+        account->gold += amount / kStoneToGold;
+    }
+    accounts::save();
+    session.send(answers::exchanged(account->gold, account->stone));
+}
+
+const Area area([](World& world) {
+    world.on(kShopCommand, 1, loadShop);
+    world.on(kShopCommand, 2, buyItem);
+    world.on(kShopCommand, 3, sellItem);
+    world.on(kShopCommand, 5, equipGear);
+    world.on(kShopCommand, 6, unEquipGear);
+    world.on(79, exchange);
+});
+
+}  // namespace
+
+std::optional<answers::Item> catalogueItem(std::int32_t itemId) {
+    for (const auto& item : catalogue())
+        if (item.id == itemId) return item;
+    return std::nullopt;
+}
+
+std::vector<answers::Owned> bag(Account& account) {
+    std::vector<answers::Owned> out;
+    for (const auto& entry : bagArea(account)["items"])
+        if (auto item = owned(entry)) out.push_back(*item);
+    return out;
+}
+
+answers::PlayerStats totals(Account& account) { return answers::totals(kBaseStats, bag(account)); }
+
+std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count) {
+    const auto item = catalogueItem(itemId);
+    if (!item) return std::nullopt;
+    json& area = bagArea(account);
+    if (item->type == kMagicStone) {
+        for (auto& entry : area["items"]) {
+            if (entry.value("item", 0) != itemId) continue;
+            entry["count"] = entry.value("count", 0) + count;
+            return owned(entry);
+        }
+    }
+    const std::int32_t inventoryId = area.value("next", kFirstInventoryId);
+    area["next"] = inventoryId + 1;
+    json entry = {{"inventory", inventoryId}, {"item", itemId}, {"worn", false}, {"count", count}};
+    area["items"].push_back(entry);
+    return owned(entry);
+}
+
+}  // namespace tavix::standin::shop

@@ -1,0 +1,31 @@
+#pragma once
+// The stand-in's shop and bag: the catalogue of the world file (tools/world/world.json), each
+// account's bag (its items, which are worn, how many of a magic stone), buying with gold or
+// stone, selling, wearing and taking off, and the exchange of gold and stone. A new character's
+// bag starts with the boss passport, an oak staff on and a wizard hat. Kept in the account's "bag" area. Money
+// moves once, on the server's side of each answer. Other areas ask through these functions
+// (the server's thread only).
+
+#include "standin/Accounts.h"
+#include "support/ShopMessages.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tavix::standin::shop {
+
+namespace answers = testing::shop;
+
+constexpr answers::ItemStats kBaseStats{10, 10, 10, 10, 10, 10};  // a character without gear
+constexpr std::int32_t kGoldToStone = 100;   // stone one gold brings (the configuration's ratios)
+constexpr std::int32_t kStoneToGold = 120;   // stone one gold costs
+
+std::optional<answers::Item> catalogueItem(std::int32_t itemId);  // the world's item of that id
+std::vector<answers::Owned> bag(Account& account);                // what the account owns, in bag order
+answers::PlayerStats totals(Account& account);                    // the base stats plus the worn gear
+// Puts `count` of the catalogue item into the bag (onto the stack of a magic stone already
+// owned); the owned entry as it is now, nullopt for an item the world does not have.
+std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count);
+
+}  // namespace tavix::standin::shop
