@@ -1,0 +1,280 @@
+// From the main menu into the shop and the bag, end to end: the real executable headless with an
+// input script against the scripted game server. The staffs' catalogue on entry, a hat asked for
+// and tried on (the avatar changes), bought (the balance on the panel changes), three fire cards
+// bought by the amount, a staff priced in gold the player cannot pay (the shopkeeper's notice,
+// whose OK takes the road to the top-up view), then the bag: the hat worn, a card sold, and Back
+// to the shop. Every request is checked field by field; the screenshots are kept and probed.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/ResourceFolder.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
+#include "support/TownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace town = tavix::testing::town;
+namespace shop = tavix::testing::shop;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::pixelsDiffering;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool hatPurple(Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+
+// The world of this visit.
+const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
+const shop::Item kEmber{82, 0, "Ember staff", -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
+const shop::Item kMoon{85, 0, "Moon staff", -1, 5, 120, 0, {50, 0, 10, 5, 0, 0}, ""};
+const shop::Item kWizardHat{61, 2, "Wizard hat", -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
+const shop::Item kCap{63, 2, "Traveller cap", 1, 3, 0, 500, {0, 3, 3, 0, 15, 0}, ""};
+const shop::Item kFireCard{199, 4, "Fire card", -1, 1, 0, 50, {}, "Inlays fire into a staff."};
+const shop::Item kPassport{223, 4, "Boss passport", -1, 1, 0, 100, {}, "Opens the gate to the boss hunt."};
+const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
+const town::Character kMia{77, 1, "mia", 1, 0, 1200};  // a boy at level 1, no gold, 1200 stone
+
+class ShopEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(artefacts_);
+        for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "after_shortfall.png",
+                                 "worn.png", "sold.png", "back.png"})
+            fs::remove(artefacts_ / name);
+        // The pictures of this visit's items, as the resource update downloads them.
+        fs::remove_all(pictures_);
+        const fs::path standin = tavix::testing::standinResourceFolder();
+        for (const char* folder : {"character1", "text1", "shop", "demo"}) {
+            fs::create_directories(pictures_ / folder);
+            for (int id : {11, 12, 31, 32, 61, 63, 81, 82, 85, 199, 223})
+                for (const char* suffix : {".png", ".txt"}) {
+                    const fs::path file = standin / folder / (std::to_string(id) + suffix);
+                    if (fs::exists(file)) fs::copy_file(file, pictures_ / folder / file.filename());
+                }
+        }
+        tavix::testing::serveResourceFolder(resources_, pictures_);
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+    }
+    void TearDown() override { fs::remove_all(pictures_); }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
+
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    fs::path pictures_ = fs::temp_directory_path() / ("tavix-shop-e2e-pictures-" + std::to_string(::getpid()));
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+    tavix::testing::ClientRoot root_{"shop-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+};
+
+// The game server of this visit: the login road, the town's load chain, and the shop's answers.
+void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+    const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+    const std::vector<shop::Owned> owned{{500, kOak, true, 1}, {501, kEmber, false, 1}};
+    switch (request.commandId()) {
+        case -36: connection.send(Msg(-36).byte(1)); return;
+        case 1:
+            connection.send(Msg(3).i32(77).utf("mia").utf("session-77"));
+            connection.send(Msg(21).byte(1));  // the character is there
+            return;
+        case 61: connection.send(Msg(61).utf("mia").i32(40).i32(4000).i64(1200).i64(0).utf("")); return;
+        case 104:
+            if (sub == 27) {
+                connection.send(shop::ownCharacter(kMia, shop::totals(kBase, owned), owned));
+                return;
+            }
+            break;
+        case 46:
+            switch (sub) {
+                case 1: {
+                    request.readByte();
+                    const std::int8_t type = request.readByte();
+                    if (type == 0) connection.send(shop::catalogue(0, {kOak, kEmber, kMoon}));
+                    if (type == 2) connection.send(shop::catalogue(2, {kWizardHat, kCap}));
+                    if (type == 4) connection.send(shop::catalogue(4, {kFireCard, kPassport}));
+                    return;
+                }
+                case 2: {
+                    request.readByte();
+                    request.readInt();
+                    request.readByte();
+                    const std::int32_t itemId = request.readInt();
+                    const std::int32_t amount = request.readInt();
+                    if (itemId == kWizardHat.id) connection.send(shop::bought(200, 0, {{600, kWizardHat, false, 1}}));
+                    if (itemId == kFireCard.id) connection.send(shop::bought(50 * amount, 0, {{700, kFireCard, false, amount}}));
+                    return;
+                }
+                case 5: {
+                    std::vector<shop::Owned> wearing = owned;
+                    wearing.push_back({600, kWizardHat, true, 1});
+                    connection.send(shop::equipped(600, shop::totals(kBase, wearing)));
+                    return;
+                }
+                case 3: connection.send(shop::sold(700, 25, 1)); return;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    if (auto chain = town::loadChainAnswer(request, kMia)) connection.send(*chain);
+}
+
+TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
+    server_.onRequest(answer);
+    std::ofstream(root_.path() / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        << "tap 230 133\nwait 30\ntype mia\n"
+        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+        << "tap 240 255\n"                       // Go
+        << "until SC_SYS_LOBBY_LIST\nwait 30\n"  // the town, built
+        << "tap 320 95\n"                        // the market
+        << "until SC_LOAD_SHOP\nwait 30\n"
+        << "screenshot " << shot("shop.png") << "\n"
+        // A hat: its tab, its catalogue, the wizard hat tried on.
+        << "tap 366 268\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"
+        << "screenshot " << shot("hat.png") << "\n"
+        << "tap 240 77\nwait 20\ntap 310 259\n"  // Buy, and OK in the dialog
+        << "until SC_BUY_ITEM\nwait 20\ntap 5 5\nwait 30\n"  // the result noted, then closed
+        << "screenshot " << shot("bought.png") << "\n"
+        // Three fire cards: the stones' tab and catalogue, the card, Buy, the amount typed, OK.
+        << "tap 409 301\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"
+        << "tap 240 194\nwait 20\ntap 330 181\nwait 30\nkey backspace\ntype 3\n"
+        << "screenshot " << shot("amount.png") << "\n"
+        << "key return\nwait 30\ntap 310 261\n"
+        << "until SC_BUY_ITEM\nwait 20\ntap 5 5\nwait 30\n"
+        // The moon staff is priced in gold: the shopkeeper's notice, and its OK.
+        << "tap 450 268\nwait 10\ntap 381 133\nwait 20\ntap 240 77\nwait 20\ntap 310 259\nwait 30\n"
+        << "screenshot " << shot("shortfall.png") << "\n"
+        << "tap 312 255\nwait 30\n"
+        << "screenshot " << shot("after_shortfall.png") << "\n"
+        // The bag: the hat worn, a card sold, back to the shop.
+        << "tap 18 285\nwait 40\n"
+        << "tap 366 268\nwait 10\ntap 381 56\n"
+        << "until SC_SUB_EQUIP_GEAR\nwait 20\n"
+        << "screenshot " << shot("worn.png") << "\n"
+        << "tap 409 301\nwait 10\ntap 381 56\nwait 20\ntap 240 194\nwait 20\ntap 310 261\n"
+        << "until SC_SUB_SELL_SHOP\nwait 20\n"
+        << "screenshot " << shot("sold.png") << "\n"
+        << "tap 5 5\nwait 30\ntap 20 21\nwait 40\n"
+        << "screenshot " << shot("back.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+
+    // The requests, in order and field by field.
+    struct Expected {
+        int command;
+        int sub;  // -1: none
+        std::function<void(Message&)> fields;
+    };
+    const auto ints = [](std::vector<int> want) {
+        return [want](Message& m) {
+            for (int value : want) EXPECT_EQ(m.readInt(), value);
+        };
+    };
+    const auto catalogue = [](int type) {
+        return [type](Message& m) {
+            EXPECT_EQ(m.readByte(), type);
+            EXPECT_EQ(m.readByte(), 0);    // from the first item
+            EXPECT_EQ(m.readByte(), 100);  // at most a hundred
+        };
+    };
+    const auto purchase = [](int moneyType, int itemId, int amount) {
+        return [=](Message& m) {
+            EXPECT_EQ(m.readInt(), 1);  // one entry
+            EXPECT_EQ(m.readByte(), moneyType);
+            EXPECT_EQ(m.readInt(), itemId);
+            EXPECT_EQ(m.readInt(), amount);
+        };
+    };
+    const auto none = [](Message&) {};
+    const auto skip = [](Message& m) {
+        while (m.available()) m.readByte();
+    };
+    const std::vector<Expected> road = {
+        {-36, -1, skip},                       // the client information
+        {16, -1, skip},                        // the language
+        {1, -1, skip},                         // the login
+        {61, -1, skip},                        // the game type
+        {111, 1, none},     {104, 36, none},   {104, 34, none},    {104, 27, ints({77})},
+        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},  // the town's load chain
+        {46, 1, catalogue(0)},                 // the shop opens on the staffs
+        {46, 1, catalogue(2)},                 // the hats
+        {46, 2, purchase(1, 61, 1)},           // the wizard hat, for stone
+        {46, 1, catalogue(4)},                 // the magic stones
+        {46, 2, purchase(1, 199, 3)},          // three fire cards
+        {46, 5, ints({600})},                  // the bought hat worn
+        {46, 3, ints({700, 1})},               // one fire card sold
+    };
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), road.size());
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        Message request = requests[i];
+        EXPECT_EQ(request.commandId(), road[i].command);
+        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
+        road[i].fields(request);
+        EXPECT_FALSE(request.available()) << "no field more";
+    }
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    auto inShop = picture("shop.png");
+    auto hat = picture("hat.png");
+    auto bought = picture("bought.png");
+    auto amount = picture("amount.png");
+    auto shortfall = picture("shortfall.png");
+    auto afterShortfall = picture("after_shortfall.png");
+    auto worn = picture("worn.png");
+    auto sold = picture("sold.png");
+    auto back = picture("back.png");
+    ASSERT_TRUE(inShop && hat && bought && amount && shortfall && afterShortfall && worn && sold && back);
+
+    // The shop, the busy overlay gone: the item panel's parchment, the grid's frame, no missing picture.
+    EXPECT_TRUE(regionHas(*inShop, 225, 120, 100, 40, parchment));
+    EXPECT_TRUE(regionHas(*inShop, 350, 10, 120, 230, parchment));
+    EXPECT_FALSE(regionHas(*inShop, 0, 0, 480, 320, placeholder));
+    // The hat on the avatar's head; the balance on the panel changed with the purchase.
+    EXPECT_FALSE(regionHas(*inShop, 80, 70, 90, 60, hatPurple));
+    EXPECT_TRUE(regionHas(*hat, 80, 70, 90, 60, hatPurple)) << "the wizard hat tried on";
+    EXPECT_GT(pixelsDiffering(*inShop, *hat, 40, 70, 170, 90), 300);
+    EXPECT_GT(pixelsDiffering(*hat, *bought, 250, 166, 90, 24), 20) << "1200 stone became 1000";
+    EXPECT_EQ(pixelsDiffering(*hat, *bought, 40, 70, 170, 90), 0) << "the hat stays tried on";
+    // The amount dialog stands higher while the amount is typed: its paper reaches the top.
+    EXPECT_TRUE(regionHas(*amount, 230, 0, 160, 20, parchment));
+    // The notice: the paper, the shopkeeper's green gown at the left; gone after its OK.
+    EXPECT_TRUE(regionHas(*shortfall, 230, 100, 160, 40, parchment));
+    EXPECT_TRUE(regionHas(*shortfall, 40, 170, 90, 120, [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; }));
+    EXPECT_FALSE(regionHas(*afterShortfall, 40, 170, 90, 120, [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; }));
+    EXPECT_TRUE(regionHas(*afterShortfall, 225, 120, 100, 40, parchment)) << "the shop, no overlay left behind";
+    // The bag: the player wears the hat; the sale's note on paper.
+    EXPECT_TRUE(regionHas(*worn, 80, 70, 90, 60, hatPurple));
+    EXPECT_TRUE(regionHas(*sold, 230, 100, 160, 80, parchment));
+    // Back in the shop: its hall again, not the bag's.
+    EXPECT_LT(pixelsDiffering(*inShop, *back, 0, 90, 40, 150), 200) << "the shop's hall at the left";
+    EXPECT_GT(pixelsDiffering(*worn, *back, 0, 90, 40, 150), 200) << "not the bag's";
+}
+
+}  // namespace
