@@ -13,7 +13,9 @@ using namespace platform;
 using namespace platform::ui;
 
 StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
-    // The name.
+    // The name, on the plate the gear panel's name has, so the light text stands out.
+    const Size plate = views::imageSize(kNamePlate, Size(124, 12));
+    addSubview(views::imageView(kNamePlate, Point((frame.size.width - plate.width) / 2, 0), plate));
     itemNameLabel_ = views::gameLabel(Rect(0, 0, frame.size.width, stat_lines::lineHeight()), "", stat_lines::kFontSize,
                                       stat_lines::kPlateColour);
     itemNameLabel_->setNumberOfLines(0);

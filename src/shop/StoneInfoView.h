@@ -20,6 +20,8 @@ namespace tavix::shop {
 
 class StoneInfoView : public platform::ui::View {
 public:
+    static constexpr const char* kNamePlate = "i_khung_ten.png";
+
     explicit StoneInfoView(const platform::Rect& frame);
 
     void resetItemInfo(const ItemInfo* item);  // nullptr: no name, no description, no prices

@@ -1,13 +1,18 @@
-// The shop and the bag drawn headless, their screenshots kept among the artefacts and probed.
+// The shop and the bag drawn headless in the looks a player meets most: a staff tried on with
+// the buy dialog over it, the magic stones' panel, and the bag with its worn gear marked. The
+// screenshots are kept among the artefacts and probed.
 
 #include "ShopFixture.h"
 
 #include "core/ObjectRegistry.h"
 #include "shop/BagScreen.h"
 #include "shop/BagScrollView.h"
+#include "shop/BuyOrSellItemView.h"
 #include "shop/MarketScreen.h"
 #include "shop/MarketScrollView.h"
+#include "shop/MarketSelectType.h"
 #include "support/Pump.h"
+#include "support/ScreenProbe.h"
 #include "views/CustomUIButton.h"
 
 #include <filesystem>
@@ -16,9 +21,19 @@ namespace tavix::shop::test {
 namespace {
 
 using namespace platform;
+using tavix::testing::regionHas;
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool pictureFrame(Color4B c) { return std::abs(c.r - 188) < 12 && std::abs(c.g - 168) < 12 && std::abs(c.b - 131) < 12; }
+bool selectionGold(Color4B c) { return c.r > 220 && c.g > 160 && c.b < 150 && c.r - c.b > 90; }
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
 
 class ShopGalleryTest : public ShopTest {
 protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        views::setTextMeasure({});  // the real font, as a player sees it
+    }
     MutableTexture::Ptr shot(const std::string& name) {
         std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
         const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
@@ -28,46 +43,71 @@ protected:
         return MutableTexture::createFromImage(path.string());
     }
     static void picturesIn(const ItemGridView& grid) {
-        tavix::testing::pumpUntil([&] {
+        EXPECT_TRUE(tavix::testing::pumpUntil([&] {
             for (const auto& button : grid.buttonList())
                 if (!button->isLoaded()) return false;
             return true;
-        });
+        }));
+    }
+    static std::shared_ptr<ItemInfo> named(std::int32_t id, std::int32_t type, const char* name, std::int32_t stone) {
+        auto record = item(id, type);
+        record->setItemName(name);
+        record->setItemCost(stone);
+        record->setItemLevelRequire(1);
+        return record;
     }
 };
 
-TEST_F(ShopGalleryTest, TheShopWithItsStaffs) {
-    views::setTextMeasure({});
-    auto staff = item(81, ItemInfo::kStaff);
-    staff->setItemName("Oak staff");
-    staff->setItemCost(300);
-    staff->setAttack(10);
-    staff->setAccuracy(2);
-    auto other = item(82, ItemInfo::kStaff);
-    other->setItemName("Ember staff");
-    other->setItemCost(500);
-    ObjectRegistry::getInstance().shopItemList() = {staff, other, item(83, 0), item(84, 0), item(85, 0), item(86, 0), item(87, 0)};
-    GameController::setMarketDefaultType(0);
+TEST_F(ShopGalleryTest, AStaffTriedOnWithTheBuyDialogAndTheStonesPanel) {
+    auto oak = named(81, ItemInfo::kStaff, "Oak staff", 300);
+    oak->setAttack(10);
+    oak->setAccuracy(2);
+    auto card = named(199, ItemInfo::kMagicStone, "Fire card", 50);
+    card->setItemDescription("Inlays fire into a staff.");
+    ObjectRegistry::getInstance().shopItemList() = {oak, named(82, 0, "Ember staff", 500), named(85, 0, "Moon staff", 0),
+                                                    card, named(223, 4, "Boss passport", 100)};
+    GameController::setMarketDefaultType(ItemInfo::kStaff);
     auto& shop = open<MarketScreen>(MarketScreen::scene());
     picturesIn(*shop.marketScrollView());
-    shot("shop-staffs.png");
     tap(*shop.marketScrollView()->buttonList()[0]);
-    views::test::ViewsTest::settle();
-    shot("shop-staff-tried-on.png");
     tap(*shop.buyButton());
-    views::test::ViewsTest::settle();
-    shot("shop-buy-dialog.png");
+    settle();
+    auto dialog = shot("shop-buy-dialog.png");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(regionHas(*dialog, 230, 100, 160, 40, parchment));
+    EXPECT_TRUE(regionHas(*dialog, 276, 85, 68, 68, pictureFrame)) << "the item's picture in its frame";
+    EXPECT_FALSE(regionHas(*dialog, 0, 0, 480, 320, placeholder));
+
+    shop.buyItemView()->closeDialog();
+    tap(*shop.selectTypeView()->tabOfType(ItemInfo::kMagicStone));
+    picturesIn(*shop.marketScrollView());
+    tap(*shop.marketScrollView()->buttonList().back());
+    settle();
+    auto stones = shot("shop-stones.png");
+    ASSERT_TRUE(stones);
+    EXPECT_TRUE(regionHas(*stones, 225, 40, 110, 60, parchment)) << "the stone panel's paper";
+    EXPECT_TRUE(regionHas(*stones, 222, 0, 120, 12, [](Color4B c) { return c.r < 140 && c.g < 90; }))
+        << "the name plate behind the stone's name";
+    EXPECT_FALSE(regionHas(*stones, 0, 0, 480, 320, placeholder));
 }
 
-TEST_F(ShopGalleryTest, TheBagWithItsStaff) {
-    views::setTextMeasure({});
+TEST_F(ShopGalleryTest, TheBagWithItsWornGearMarked) {
     auto staff = owned(900, 81, ItemInfo::kStaff, true);
     staff->setItemName("Oak staff");
     staff->setAttack(10);
     me().itemList() = {staff, owned(901, 82, ItemInfo::kStaff), owned(902, 61, ItemInfo::kHat, true)};
     auto& bag = open<BagScreen>(BagScreen::scene());
     picturesIn(*bag.bagScrollView());
-    shot("bag-staffs.png");
+    settle();
+    auto picture = shot("bag-staffs.png");
+    ASSERT_TRUE(picture);
+    const Rect worn = bag.bagScrollView()->getFrameOfItemAtIndex(0);
+    const Point origin = bag.bagScrollView()->convertPoint(worn.origin, nullptr);
+    EXPECT_TRUE(regionHas(*picture, int(origin.x), int(origin.y), int(worn.size.width), 8, selectionGold))
+        << "the worn staff's selection frame";
+    EXPECT_TRUE(regionHas(*picture, 80, 70, 90, 60, [](Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }))
+        << "the wizard hat on the avatar";
+    EXPECT_FALSE(regionHas(*picture, 0, 0, 480, 320, placeholder));
 }
 
 }  // namespace
