@@ -1,5 +1,7 @@
 #include "shop/BuyOrSellItemView.h"
 
+#include "shop/ShopDialogParts.h"
+
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
 #include "platform/ui/Button.h"
@@ -11,36 +13,6 @@ namespace tavix::shop {
 
 using namespace platform;
 using namespace platform::ui;
-
-namespace {
-constexpr Color4B kPictureBackground{188, 168, 131, 255};
-constexpr Color4B kPictureBorder{111, 91, 91, 255};
-constexpr float kPictureRadius = 5;
-}  // namespace
-
-std::shared_ptr<View> pictureFrame(const Rect& frame) {
-    auto view = make<View>(frame);
-    view->setBackgroundColor(kPictureBackground);
-    view->setCornerRadius(kPictureRadius);
-    view->setClipsToBounds(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(kPictureBorder);
-    view->setUserInteractionEnabled(false);
-    return view;
-}
-
-std::shared_ptr<Label> dialogLabel(bool centred, bool manyLines) {
-    auto label = make<Label>();
-    label->setFont({"Windsor", 13});
-    label->setBackgroundColor(views::kClear);
-    label->setUserInteractionEnabled(false);
-    if (centred) label->setTextAlignment(TextAlign::Center);
-    if (manyLines) {
-        label->setNumberOfLines(0);
-        label->setLineBreakMode(LineBreak::WordWrap);
-    }
-    return label;
-}
 
 BuyOrSellItemView::BuyOrSellItemView(const LifeGuard& target, std::function<void()> ok) {
     setTarget(target, std::move(ok));
@@ -68,9 +40,7 @@ void BuyOrSellItemView::showWithItemInfo(const ItemInfo& item, const std::string
 
 void BuyOrSellItemView::showTextOnly(const std::string& text) {
     if (!textOnlyLabel_) {
-        textOnlyLabel_ = dialogLabel(true, true);
-        GameResources::resetUI(*textOnlyLabel_, kGroup, kLayout, "TXT_ONLY");
-        addSubview(textOnlyLabel_);
+        textOnlyLabel_ = dialog_parts::layoutLabel(*this, kLayout, "TXT_ONLY", true, true);
     }
     textOnlyLabel_->setHidden(false);
     textOnlyLabel_->setText(text);
@@ -79,26 +49,15 @@ void BuyOrSellItemView::showTextOnly(const std::string& text) {
 }
 
 void BuyOrSellItemView::createInformTextWithMessage(const std::string& message) {
-    if (!informText_) {
-        informText_ = dialogLabel(true, true);
-        GameResources::resetUI(*informText_, kGroup, kLayout, "INFORM");
-        showItemView_->addSubview(informText_);
-    }
+    if (!informText_) informText_ = dialog_parts::layoutLabel(*showItemView_, kLayout, "INFORM", true, true);
     informText_->setText(message);
 }
 
 void BuyOrSellItemView::createItemImage(std::int32_t imageId, const std::string& name) {
     if (!itemImageView_) {
-        auto frame = pictureFrame({});
-        GameResources::resetUI(*frame, kGroup, kLayout, "IMG_BG");
-        showItemView_->addSubview(frame);
-        itemImageView_ = make<ImageView>();
-        itemImageView_->setUserInteractionEnabled(false);
-        GameResources::resetUI(*itemImageView_, kGroup, kLayout, "IMG_BG");
-        showItemView_->addSubview(itemImageView_);
-        itemName_ = dialogLabel(true, true);
-        GameResources::resetUI(*itemName_, kGroup, kLayout, "NAME");
-        showItemView_->addSubview(itemName_);
+        auto picture = dialog_parts::itemPicture(*showItemView_, kLayout, true);
+        itemImageView_ = std::move(picture.image);
+        itemName_ = std::move(picture.name);
     }
     itemImageView_->setImage(views::picture(GameResources::getItemObject(imageId)));
     itemName_->setText(name);
@@ -111,18 +70,14 @@ void BuyOrSellItemView::createImageValueByGold(std::int32_t gold, std::int32_t s
             view->setImage(views::layoutPicture(key));
             view->setUserInteractionEnabled(false);
             // Both icons start where one price stands, so the two-price rows keep that x and size.
-            GameResources::resetUI(*view, kGroup, kLayout, "GOLD_STONE_IMG");
+            GameResources::resetUI(*view, dialog_parts::kGroup, kLayout, "GOLD_STONE_IMG");
             showItemView_->addSubview(view);
             return view;
         };
         goldImageView_ = icon("UPGRADE_MONEY_ICON");
         stoneImageView_ = icon("UPGRADE_STONE_ICON");
-        goldAmount_ = dialogLabel(false, false);
-        stoneAmount_ = dialogLabel(false, false);
-        for (const auto& amount : {goldAmount_, stoneAmount_}) {
-            GameResources::resetUI(*amount, kGroup, kLayout, "GOLD_STONE_LBL");
-            showItemView_->addSubview(amount);
-        }
+        goldAmount_ = dialog_parts::layoutLabel(*showItemView_, kLayout, "GOLD_STONE_LBL", false, false);
+        stoneAmount_ = dialog_parts::layoutLabel(*showItemView_, kLayout, "GOLD_STONE_LBL", false, false);
     }
     if (gold >= 1 && stone >= 1)
         showBoldValuesWithGold(gold, stone);
@@ -135,8 +90,8 @@ void BuyOrSellItemView::createImageValueByGold(std::int32_t gold, std::int32_t s
 void BuyOrSellItemView::showOne(ImageView& icon, Label& amount, std::int32_t price, ImageView& otherIcon,
                                 Label& otherAmount) {
     amount.setText(std::to_string(price));
-    GameResources::resetUI(icon, kGroup, kLayout, "GOLD_STONE_IMG");
-    GameResources::resetUI(amount, kGroup, kLayout, "GOLD_STONE_LBL");
+    GameResources::resetUI(icon, dialog_parts::kGroup, kLayout, "GOLD_STONE_IMG");
+    GameResources::resetUI(amount, dialog_parts::kGroup, kLayout, "GOLD_STONE_LBL");
     icon.setHidden(false);
     amount.setHidden(false);
     otherIcon.setHidden(true);
@@ -166,16 +121,8 @@ void BuyOrSellItemView::showBoldValuesWithGold(std::int32_t gold, std::int32_t s
 }
 
 void BuyOrSellItemView::createButtonOk() {
-    if (okButton_) return;
-    okButton_ = make<Button>();
-    GameResources::resetUI(*okButton_, kGroup, kLayout, "OK_BTN");
-    views::dressButton(*okButton_, kButtonImage, kButtonPressedImage, GameResources::textOf("OK"),
-                       okButton_->titleFont(), views::kGold);
     // Bound to the target and action stored now, at the first showing.
-    okButton_->addTarget(*this, TouchUpInside, [target = targetOK_, action = actionOK_](Control&) {
-        if (target.alive() && action) action();
-    });
-    showItemView_->addSubview(okButton_);
+    if (!okButton_) okButton_ = dialog_parts::okButton(*showItemView_, kLayout, targetOK_, actionOK_);
 }
 
 }  // namespace tavix::shop

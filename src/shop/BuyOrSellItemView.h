@@ -26,8 +26,7 @@ namespace tavix::shop {
 
 class BuyOrSellItemView : public views::NPCDialogView {
 public:
-    static constexpr const char* kGroup = "SHOP_ITEM";
-    static constexpr const char* kLayout = "BUYSELL_POPUP";
+    static constexpr const char* kLayout = "BUYSELL_POPUP";  // under "SHOP_ITEM"
     static constexpr float kStoneRowY = 193;  // both prices: the stone row above the gold row
     static constexpr float kGoldRowY = 218;
     static constexpr float kAmountGap = 6;    // between an icon and its amount
@@ -75,10 +74,5 @@ private:
     std::shared_ptr<platform::ui::View> showItemView_;
     std::shared_ptr<platform::ui::Label> textOnlyLabel_;
 };
-
-// The shopkeeper's frame for an item picture, as both shop dialogs draw it.
-std::shared_ptr<platform::ui::View> pictureFrame(const platform::Rect& frame);
-// A plain label of the shop dialogs: the game font, clear, taking no touches.
-std::shared_ptr<platform::ui::Label> dialogLabel(bool centred, bool manyLines);
 
 }  // namespace tavix::shop

@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
-#include "shop/BuyOrSellItemView.h"
+#include "shop/ShopDialogParts.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -34,10 +34,7 @@ void MagicItemBuyView::setTarget(const LifeGuard& target, std::function<void()> 
 }
 
 void MagicItemBuyView::initBackground() {
-    auto caption = dialogLabel(false, false);
-    caption->setText(GameResources::textOf("SHOP_BUY_MAGIC_AMOUNT"));
-    GameResources::resetUI(*caption, kGroup, kLayout, "AMOUNT_LBL");
-    addSubview(caption);
+    dialog_parts::layoutLabel(*this, kLayout, "AMOUNT_LBL", false, false)->setText(GameResources::textOf("SHOP_BUY_MAGIC_AMOUNT"));
 }
 
 void MagicItemBuyView::showWithItemInfo(const ItemInfo& item, const std::string& message) {
@@ -54,26 +51,15 @@ void MagicItemBuyView::showWithItemInfo(const ItemInfo& item, const std::string&
 }
 
 void MagicItemBuyView::createInformTextWithMessage(const std::string& message) {
-    if (!informText_) {
-        informText_ = dialogLabel(true, true);
-        GameResources::resetUI(*informText_, kGroup, kLayout, "INFORM");
-        addSubview(informText_);
-    }
+    if (!informText_) informText_ = dialog_parts::layoutLabel(*this, kLayout, "INFORM", true, true);
     informText_->setText(message);
 }
 
 void MagicItemBuyView::createItemImage(std::int32_t imageId, const std::string& name) {
     if (!itemImageView_) {
-        auto frame = pictureFrame({});
-        GameResources::resetUI(*frame, kGroup, kLayout, "IMG_BG");
-        addSubview(frame);
-        itemImageView_ = make<ImageView>();
-        itemImageView_->setUserInteractionEnabled(false);
-        GameResources::resetUI(*itemImageView_, kGroup, kLayout, "IMG_BG");
-        addSubview(itemImageView_);
-        itemName_ = dialogLabel(true, false);
-        GameResources::resetUI(*itemName_, kGroup, kLayout, "NAME");
-        addSubview(itemName_);
+        auto picture = dialog_parts::itemPicture(*this, kLayout, false);
+        itemImageView_ = std::move(picture.image);
+        itemName_ = std::move(picture.name);
     }
     itemImageView_->setImage(views::picture(GameResources::getMagic(imageId)));
     itemName_->setText(name);
@@ -82,7 +68,7 @@ void MagicItemBuyView::createItemImage(std::int32_t imageId, const std::string& 
 void MagicItemBuyView::createInputAmount() {
     if (inputAmount_) return;
     inputAmount_ = make<TextField>();
-    GameResources::resetUI(*inputAmount_, kGroup, kLayout, "AMOUNT_TXT");
+    GameResources::resetUI(*inputAmount_, dialog_parts::kGroup, kLayout, "AMOUNT_TXT");
     inputAmount_->setBackgroundColor(Color4B{0, 0, 0, 128});
     inputAmount_->setTextColor(kFieldText);
     inputAmount_->setCornerRadius(5);
@@ -109,8 +95,8 @@ void MagicItemBuyView::createImageValueByGold(std::int32_t gold, std::int32_t st
         };
         goldImageView_ = icon("UPGRADE_MONEY_ICON");
         stoneImageView_ = icon("UPGRADE_STONE_ICON");
-        goldAmount_ = dialogLabel(false, false);
-        stoneAmount_ = dialogLabel(false, false);
+        goldAmount_ = dialog_parts::label(false, false);
+        stoneAmount_ = dialog_parts::label(false, false);
         addSubview(goldAmount_);
         addSubview(stoneAmount_);
     }
@@ -139,15 +125,7 @@ void MagicItemBuyView::placeRow(ImageView& icon, Label& total, float y) {
 }
 
 void MagicItemBuyView::createButtonOk() {
-    if (okButton_) return;
-    okButton_ = make<Button>();
-    GameResources::resetUI(*okButton_, kGroup, kLayout, "OK_BTN");
-    views::dressButton(*okButton_, kButtonImage, kButtonPressedImage, GameResources::textOf("OK"),
-                       okButton_->titleFont(), views::kGold);
-    okButton_->addTarget(*this, TouchUpInside, [target = targetOK_, action = actionOK_](Control&) {
-        if (target.alive() && action) action();
-    });
-    addSubview(okButton_);
+    if (!okButton_) okButton_ = dialog_parts::okButton(*this, kLayout, targetOK_, actionOK_);
 }
 
 std::int64_t MagicItemBuyView::goldTotal() const { return std::int64_t{itemAmount_} * unitGold_; }

@@ -31,8 +31,7 @@ namespace tavix::shop {
 
 class MagicItemBuyView : public views::NPCDialogView, public platform::ui::TextFieldDelegate {
 public:
-    static constexpr const char* kGroup = "SHOP_ITEM";
-    static constexpr const char* kLayout = "MAGIC_BS_P";
+    static constexpr const char* kLayout = "MAGIC_BS_P";  // under "SHOP_ITEM"
     static constexpr std::size_t kMaxDigits = 4;
     static constexpr int kKeyboardLift = 120;
     static constexpr float kIconX = 330;

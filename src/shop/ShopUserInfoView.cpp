@@ -14,13 +14,8 @@ using namespace platform::ui;
 
 namespace {
 
-struct LineLook {
-    const char* iconKey;
-    Point origin;
-    float iconX;
-};
-
-constexpr LineLook kLineLooks[ShopUserInfoView::kLines] = {
+// In the order the lines are made (ShopUserInfoView::Line).
+constexpr stat_lines::LineLook kLineLooks[ShopUserInfoView::kLines] = {
     {"UPGRADE_INFO_ATTACK_ICON", {16, 15}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 29}, 11},
     {"UPGRADE_INFO_HP_ICON", {16, 43}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 43}, 64},
     {"UPGRADE_INFO_ACCURACY_ICON", {72, 15}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 29}, 64},
@@ -32,11 +27,7 @@ ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) : parentPos_
     const Size titlePlate = views::imageSize(kTitlePlate, Size(124, 12));
     w_ = titlePlate.width;
     setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, kHeight));
-    for (int line = 0; line < kLines; ++line) {
-        lines_[line] = make<Label>();
-        const LineLook& look = kLineLooks[line];
-        stat_lines::placeLine(*this, lines_[line], look.iconKey, look.origin.x, look.origin.y, look.iconX);
-    }
+    lines_ = stat_lines::placeLines(*this, kLineLooks);
     // The balances over their boxes.
     const auto balance = [this](const char* box, float y) {
         auto boxView = views::imageView(box, Point(9, y), Size(100, 24));

@@ -46,6 +46,8 @@ std::shared_ptr<ImageView> placeLine(View& parent, const std::shared_ptr<Label>&
     return icon;
 }
 
+std::shared_ptr<Label> newLine() { return make<Label>(); }
+
 void setLine(Label& label, std::int32_t number, std::int32_t extra, float width) {
     const std::string text = statText(number, extra);
     const Size size = views::measureText(text, label.font());

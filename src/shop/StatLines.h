@@ -6,6 +6,8 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Geometry.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +38,30 @@ std::shared_ptr<platform::ui::ImageView> placeLine(platform::ui::View& parent,
                                                    const std::shared_ptr<platform::ui::Label>& label,
                                                    std::string_view iconKey, float x, float y, float iconX);
 
+// Where a line stands and its icon: the layout key of the icon's picture, the label's top-left,
+// and the x the icon is centred on.
+struct LineLook {
+    const char* iconKey;
+    platform::Point origin;
+    float iconX;
+};
+// One new line per look, in order, each placed with placeLine.
+template <std::size_t N>
+std::array<std::shared_ptr<platform::ui::Label>, N> placeLines(platform::ui::View& parent, const LineLook (&looks)[N]);
+
 // Writes a stat line: its top-left stays, its width becomes `width`, its height the text's.
 void setLine(platform::ui::Label& label, std::int32_t number, std::int32_t extra, float width);
+
+std::shared_ptr<platform::ui::Label> newLine();
+
+template <std::size_t N>
+std::array<std::shared_ptr<platform::ui::Label>, N> placeLines(platform::ui::View& parent, const LineLook (&looks)[N]) {
+    std::array<std::shared_ptr<platform::ui::Label>, N> lines;
+    for (std::size_t i = 0; i < N; ++i) {
+        lines[i] = newLine();
+        placeLine(parent, lines[i], looks[i].iconKey, looks[i].origin.x, looks[i].origin.y, looks[i].iconX);
+    }
+    return lines;
+}
 
 }  // namespace tavix::shop::stat_lines

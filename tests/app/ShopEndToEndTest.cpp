@@ -10,6 +10,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ResourceFolder.h"
+#include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,8 @@ namespace shop = tavix::testing::shop;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
+using tavix::testing::checkRoad;
+using tavix::testing::ints;
 using tavix::testing::launch;
 using tavix::testing::Msg;
 using tavix::testing::pixelsDiffering;
@@ -185,16 +187,6 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
     // The requests, in order and field by field.
-    struct Expected {
-        int command;
-        int sub;  // -1: none
-        std::function<void(Message&)> fields;
-    };
-    const auto ints = [](std::vector<int> want) {
-        return [want](Message& m) {
-            for (int value : want) EXPECT_EQ(m.readInt(), value);
-        };
-    };
     const auto catalogue = [](int type) {
         return [type](Message& m) {
             EXPECT_EQ(m.readByte(), type);
@@ -210,17 +202,14 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
             EXPECT_EQ(m.readInt(), amount);
         };
     };
-    const auto none = [](Message&) {};
-    const auto skip = [](Message& m) {
+    const auto any = [](Message& m) {  // what the login road's own tests check
         while (m.available()) m.readByte();
     };
-    const std::vector<Expected> road = {
-        {-36, -1, skip},                       // the client information
-        {16, -1, skip},                        // the language
-        {1, -1, skip},                         // the login
-        {61, -1, skip},                        // the game type
-        {111, 1, none},     {104, 36, none},   {104, 34, none},    {104, 27, ints({77})},
-        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},  // the town's load chain
+    const auto none = tavix::testing::noFields;
+    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), {
+        {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
+        {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
+        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},      // the town's load chain
         {46, 1, catalogue(0)},                 // the shop opens on the staffs
         {46, 1, catalogue(2)},                 // the hats
         {46, 2, purchase(1, 61, 1)},           // the wizard hat, for stone
@@ -228,17 +217,7 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         {46, 2, purchase(1, 199, 3)},          // three fire cards
         {46, 5, ints({600})},                  // the bought hat worn
         {46, 3, ints({700, 1})},               // one fire card sold
-    };
-    const auto requests = server_.requests();
-    ASSERT_EQ(requests.size(), road.size());
-    for (std::size_t i = 0; i < road.size(); ++i) {
-        SCOPED_TRACE("request " + std::to_string(i));
-        Message request = requests[i];
-        EXPECT_EQ(request.commandId(), road[i].command);
-        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
-        road[i].fields(request);
-        EXPECT_FALSE(request.available()) << "no field more";
-    }
+    }));
     EXPECT_TRUE(server_.mismatches().empty());
 
     auto inShop = picture("shop.png");

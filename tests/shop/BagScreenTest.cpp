@@ -81,15 +81,6 @@ protected:
         }
         return out;
     }
-    static std::string wearing(const Sprite* layer) {
-        if (!layer || !layer->isVisible() || !layer->getTexture()) return "none";
-        return std::filesystem::path(layer->getTexture()->name()).filename().string();
-    }
-    static std::string picture(std::int32_t id) {
-        return std::filesystem::path(GameResources::getCachedResource(std::to_string(id), "ITEM", "png", kResourceShop))
-            .filename()
-            .string();
-    }
     std::shared_ptr<ItemInfo> staff, spare, high, hat, stones;
 };
 

@@ -10,6 +10,8 @@
 #include "core/PurchaseScreen.h"
 #include "core/ScreenScenes.h"
 #include "core/model/Player.h"
+#include "core/resources/ResourceCache.h"
+#include "platform/engine/Sprite.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
 #include "net/GlobalMessageHandler.h"
@@ -19,10 +21,12 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/Control.h"
+#include "support/RecordingClient.h"
 #include "support/ResourceFolder.h"
 #include "support/ScriptedGameServer.h"
 #include "support/ShopMessages.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,16 +35,7 @@ namespace tavix::shop::test {
 
 using tavix::testing::Msg;
 
-class RecordingClient final : public IMobileClient {
-public:
-    bool isConnected() const override { return true; }
-    void setHandler(IMessageListener*) override {}
-    bool connectToHost(const std::string&, std::uint16_t) override { return true; }
-    void sendMessage(Message message) override { sent.push_back(std::move(message)); }
-    void close() override {}
-    void manualDisconnect() override {}
-    std::vector<Message> sent;
-};
+using tavix::testing::RecordingClient;
 
 struct RecordingOverlay final : LoginLoadingView {
     void showLoading() override { shown = true; }
@@ -121,6 +116,18 @@ protected:
     }
 
     static Player& me() { return *UIController::myInfo(); }
+
+    // The picture an avatar's layer wears, as the downloaded item picture's file name ("none"
+    // for a hidden or missing layer), and the file name of an item's picture.
+    static std::string wearing(const platform::Sprite* layer) {
+        if (!layer || !layer->isVisible() || !layer->getTexture()) return "none";
+        return std::filesystem::path(layer->getTexture()->name()).filename().string();
+    }
+    static std::string picture(std::int32_t id) {
+        return std::filesystem::path(GameResources::getCachedResource(std::to_string(id), "ITEM", "png", kResourceShop))
+            .filename()
+            .string();
+    }
 
     // A new screen of the scene, shown as the director shows it.
     template <class Screen>

@@ -104,16 +104,6 @@ protected:
         for (const auto& cell : cells) ids.push_back(cell.second);
         return ids;
     }
-    // The picture the avatar wears in a slot, as the downloaded item picture's name.
-    static std::string wearing(const Sprite* layer) {
-        if (!layer || !layer->isVisible() || !layer->getTexture()) return "none";
-        return std::filesystem::path(layer->getTexture()->name()).filename().string();
-    }
-    static std::string picture(std::int32_t id) {
-        return std::filesystem::path(GameResources::getCachedResource(std::to_string(id), "ITEM", "png", kResourceShop))
-            .filename()
-            .string();
-    }
 };
 
 // ---- the catalogue
