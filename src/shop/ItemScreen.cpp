@@ -39,10 +39,7 @@ std::shared_ptr<Player> me() { return GameController::myInfo(); }
 
 ItemScreen::ItemScreen() = default;
 
-ItemScreen::~ItemScreen() {
-    for (const auto& avatar : {mainCharacter_, otherGenderCharacter_})
-        if (avatar) avatar->removeFromParent();
-}
+ItemScreen::~ItemScreen() = default;
 
 // ---- building
 
