@@ -2,8 +2,9 @@
 // input script against the scripted game server. The staffs' catalogue on entry, a hat asked for
 // and tried on (the avatar changes), bought (the balance on the panel changes), three fire cards
 // bought by the amount, a staff priced in gold the player cannot pay (the shopkeeper's notice,
-// whose OK takes the road to the top-up view), then the bag: the hat worn, a card sold, and Back
-// to the shop. Every request is checked field by field; the screenshots are kept and probed.
+// whose OK opens the top-up view where the payment screens are built, which asks for its payment
+// options and is closed again), then the bag: the hat worn, a card sold, and Back to the shop.
+// Every request is checked field by field; the screenshots are kept and probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -41,6 +42,14 @@ using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
 
+// The payment screens make the top-up view the shortfall opens; without them its road ends at the
+// view's maker and the shop stays as it was.
+#ifdef TAVIX_TOP_UP_VIEW
+constexpr bool kTopUpView = true;
+#else
+constexpr bool kTopUpView = false;
+#endif
+
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool hatPurple(Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }
 bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
@@ -60,8 +69,8 @@ class ShopEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
-        for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "after_shortfall.png",
-                                 "worn.png", "sold.png", "back.png"})
+        for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "top_up.png",
+                                 "after_shortfall.png", "worn.png", "sold.png", "back.png"})
             fs::remove(artefacts_ / name);
         // The pictures of this visit's items, as the resource update downloads them.
         fs::remove_all(pictures_);
@@ -168,7 +177,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         // The moon staff is priced in gold: the shopkeeper's notice, and its OK.
         << "tap 450 268\nwait 10\ntap 381 133\nwait 20\ntap 240 77\nwait 20\ntap 310 259\nwait 30\n"
         << "screenshot " << shot("shortfall.png") << "\n"
-        << "tap 312 255\nwait 30\n"
+        << "tap 312 255\n"
+        << (kTopUpView ? "until CS_SYS_PAYMENT\nwait 30\nscreenshot " + shot("top_up.png") + "\ntap 20 16\n" : std::string())
+        << "wait 30\n"
         << "screenshot " << shot("after_shortfall.png") << "\n"
         // The bag: the hat worn, a card sold, back to the shop.
         << "tap 18 285\nwait 40\n"
@@ -206,7 +217,7 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         while (m.available()) m.readByte();
     };
     const auto none = tavix::testing::noFields;
-    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), {
+    std::vector<tavix::testing::ExpectedRequest> road{
         {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
         {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
         {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},      // the town's load chain
@@ -217,7 +228,12 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         {46, 2, purchase(1, 199, 3)},          // three fire cards
         {46, 5, ints({600})},                  // the bought hat worn
         {46, 3, ints({700, 1})},               // one fire card sold
-    }));
+    };
+    if (kTopUpView) {  // the top-up view asks for its payment options: SMS and phone cards, then in-app
+        const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
+        road.insert(road.end() - 2, {{123, -1, kind(0)}, {123, -1, kind(1)}});
+    }
+    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
     auto inShop = picture("shop.png");
@@ -230,6 +246,11 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     auto sold = picture("sold.png");
     auto back = picture("back.png");
     ASSERT_TRUE(inShop && hat && bought && amount && shortfall && afterShortfall && worn && sold && back);
+    if (kTopUpView) {
+        auto topUp = picture("top_up.png");
+        ASSERT_TRUE(topUp);
+        EXPECT_GT(pixelsDiffering(*afterShortfall, *topUp, 0, 0, 480, 320), 20000) << "the top-up view over the shop";
+    }
 
     // The shop, the busy overlay gone: the item panel's parchment, the grid's frame, no missing picture.
     EXPECT_TRUE(regionHas(*inShop, 225, 120, 100, 40, parchment));
