@@ -2,8 +2,8 @@
 // input script against the scripted game server. The staffs' catalogue on entry, a hat asked for
 // and tried on (the avatar changes), bought (the balance on the panel changes), three fire cards
 // bought by the amount, a staff priced in gold the player cannot pay (the shopkeeper's notice,
-// whose OK opens the top-up view where the payment screens are built, which asks for its payment
-// options and is closed again), then the bag: the hat worn, a card sold, and Back to the shop.
+// whose OK opens the top-up view, which asks for its payment options and is closed again), then
+// the bag: the hat worn, a card sold, and Back to the shop.
 // Every request is checked field by field; the screenshots are kept and probed.
 
 #include "net/Message.h"
@@ -41,14 +41,6 @@ using tavix::testing::Msg;
 using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
-
-// The payment screens make the top-up view the shortfall opens; without them its road ends at the
-// view's maker and the shop stays as it was.
-#ifdef TAVIX_TOP_UP_VIEW
-constexpr bool kTopUpView = true;
-#else
-constexpr bool kTopUpView = false;
-#endif
 
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool hatPurple(Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }
@@ -178,8 +170,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         << "tap 450 268\nwait 10\ntap 381 133\nwait 20\ntap 240 77\nwait 20\ntap 310 259\nwait 30\n"
         << "screenshot " << shot("shortfall.png") << "\n"
         << "tap 312 255\n"
-        << (kTopUpView ? "until CS_SYS_PAYMENT\nwait 30\nscreenshot " + shot("top_up.png") + "\ntap 20 16\n" : std::string())
-        << "wait 30\n"
+        << "until CS_SYS_PAYMENT\nwait 30\n"  // the top-up view, built behind the busy overlay
+        << "screenshot " << shot("top_up.png") << "\n"
+        << "tap 20 16\nwait 30\n"              // its back
         << "screenshot " << shot("after_shortfall.png") << "\n"
         // The bag: the hat worn, a card sold, back to the shop.
         << "tap 18 285\nwait 40\n"
@@ -217,6 +210,7 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         while (m.available()) m.readByte();
     };
     const auto none = tavix::testing::noFields;
+    const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
     std::vector<tavix::testing::ExpectedRequest> road{
         {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
         {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
@@ -226,13 +220,10 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         {46, 2, purchase(1, 61, 1)},           // the wizard hat, for stone
         {46, 1, catalogue(4)},                 // the magic stones
         {46, 2, purchase(1, 199, 3)},          // three fire cards
+        {123, -1, kind(0)}, {123, -1, kind(1)},  // the top-up view's payment options: SMS and cards, in-app
         {46, 5, ints({600})},                  // the bought hat worn
         {46, 3, ints({700, 1})},               // one fire card sold
     };
-    if (kTopUpView) {  // the top-up view asks for its payment options: SMS and phone cards, then in-app
-        const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
-        road.insert(road.end() - 2, {{123, -1, kind(0)}, {123, -1, kind(1)}});
-    }
     ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
@@ -245,12 +236,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     auto worn = picture("worn.png");
     auto sold = picture("sold.png");
     auto back = picture("back.png");
-    ASSERT_TRUE(inShop && hat && bought && amount && shortfall && afterShortfall && worn && sold && back);
-    if (kTopUpView) {
-        auto topUp = picture("top_up.png");
-        ASSERT_TRUE(topUp);
-        EXPECT_GT(pixelsDiffering(*afterShortfall, *topUp, 0, 0, 480, 320), 20000) << "the top-up view over the shop";
-    }
+    auto topUp = picture("top_up.png");
+    ASSERT_TRUE(inShop && hat && bought && amount && shortfall && topUp && afterShortfall && worn && sold && back);
+    EXPECT_GT(pixelsDiffering(*afterShortfall, *topUp, 0, 0, 480, 320), 20000) << "the top-up view over the shop";
 
     // The shop, the busy overlay gone: the item panel's parchment, the grid's frame, no missing picture.
     EXPECT_TRUE(regionHas(*inShop, 225, 120, 100, 40, parchment));
