@@ -136,8 +136,14 @@ void ShopHandlers::onSellItem(Message& message) {
 void ShopHandlers::onSellItemSuccessController(const SellAnswer& answer) {
     if (const auto me = UIController::myInfo()) {
         me->addGameMoney(answer.sellCost);
-        if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId))
+        if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
             item->setCount(static_cast<std::int32_t>(std::int64_t{item->count()} - answer.amount));
+            // A worn piece of gear that is sold takes its stats out of the player's totals with it.
+            if (item->itemInUsed() && item->itemType() != ItemInfo::kMagicStone) {
+                item_books::moveStats(*me, *item, -1);
+                item_books::moveExtras(*me, *item, -1);
+            }
+        }
         removeItemUsedWithId(answer.inventoryId);
     }
     if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) {

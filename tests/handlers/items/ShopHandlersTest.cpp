@@ -209,6 +209,30 @@ TEST_F(ShopHandlersTest, SellingGearRemovesItAMagicStoneStaysUntilItsCountIsGone
     EXPECT_EQ(bag.calls, std::vector<std::string>{"onSellItem listed 0 0 0"});
 }
 
+TEST_F(ShopHandlersTest, AWornPieceThatIsSoldTakesItsStatsOutOfThePlayersTotals) {
+    FakeBag bag;
+    GameController::setScreen(&bag);
+    auto hat = ownedItem(20, 4001, ItemInfo::kHat);
+    hat->setItemInUsed(true);
+    hat->setAttack(7);
+    hat->setHp(30);
+    hat->setExtraAttack(5);
+    auto spare = ownedItem(21, 4002, ItemInfo::kHat);  // lying in the bag: it counts for nothing
+    spare->setAttack(50);
+    me().itemList() = {hat, spare};
+    me().setAttack(47);
+    me().setHp(130);
+    me().setExtraAttack(5);
+
+    deliver(Msg(46).byte(3).boolean(true).i32(21).i32(100).i32(1));
+    EXPECT_EQ(me().attack(), 47);
+    deliver(Msg(46).byte(3).boolean(true).i32(20).i32(100).i32(1));
+    EXPECT_TRUE(me().itemList().empty());
+    EXPECT_EQ(me().attack(), 40);
+    EXPECT_EQ(me().hp(), 100);
+    EXPECT_EQ(me().extraAttack(), 0);
+}
+
 TEST_F(ShopHandlersTest, EquippingAHatMovesTheExtrasFromTheOldHat) {
     FakeBag bag;
     GameController::setScreen(&bag);
