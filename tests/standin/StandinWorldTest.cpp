@@ -3,6 +3,7 @@
 
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
+#include "standin/Shop.h"
 #include "standin/World.h"
 #include "support/TempRoot.h"
 
@@ -324,9 +325,6 @@ TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
         if (w.reason) EXPECT_EQ(answer.readUTF(), w.reason) << w.what;
         else EXPECT_EQ(six(answer), (std::vector<int>{20, 11, 15, 11, 13, 10})) << "the hat's defence, accuracy and hp";
     }
-    Message refused = only(Msg(46).byte(3).i32(5002).i32(1));
-    EXPECT_EQ(refused.readBool(), 0);
-    EXPECT_EQ(refused.readUTF(), "Take it off before you sell it.");
     Message off = only(Msg(46).byte(6).i32(5002));
     off.readInt();
     EXPECT_EQ(off.readBool(), 1);
@@ -342,6 +340,8 @@ TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
         bool success;
         std::int32_t price;
     } sales[] = {{Msg(46).byte(3).i32(5002).i32(1), true, 100},    // half the hat's 200
+                 {Msg(46).byte(3).i32(5001).i32(1), true, 150},    // the oak staff, taken off as it goes
+                 {Msg(46).byte(3).i32(5003).i32(2), false, 0},     // a staff is sold one at a time
                  {Msg(46).byte(3).i32(5004).i32(6), false, 0},     // five owned
                  {Msg(46).byte(3).i32(5004).i32(2), true, 50},     // 2 x 25
                  {Msg(46).byte(3).i32(5004).i32(3), true, 75}};    // the last three: the stack goes
@@ -356,6 +356,7 @@ TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
     }
     EXPECT_EQ(tavix().stone, before + earned);
     EXPECT_FALSE(only(Msg(46).byte(3).i32(5004).i32(1)).readBool()) << "no stones left";
+    EXPECT_EQ(shop::totals(tavix()), (shop::answers::PlayerStats{10, 10, 10, 10, 10, 10})) << "nothing worn is left";
 
     // The exchange: 1 gold for 100 stone; 120 stone for 1 gold.
     EXPECT_EQ(commands(ask(Msg(79).byte(0).i64(1))), std::vector<int>{10}) << "no gold to change";
@@ -368,6 +369,38 @@ TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
     EXPECT_EQ(toGold.readLong(), 3);
     EXPECT_EQ(toGold.readLong(), 960) << "only whole gold is bought";
     EXPECT_EQ(commands(ask(Msg(79).byte(1).i64(100))), std::vector<int>{10}) << "less than one gold's worth";
+}
+
+TEST_F(StandinShopTest, WhatTheBagLendsOutComesBackUnderItsOwnId) {
+    only(buy(1, 199, 5));  // a stack of five fire cards: 5003
+    const auto bag = [] {
+        std::vector<std::string> out;
+        for (const auto& owned : shop::bag(tavix()))
+            out.push_back(std::to_string(owned.inventoryId) + (owned.worn ? " worn" : "") + " x" + std::to_string(owned.count));
+        return out;
+    };
+    const auto staff = shop::take(tavix(), 5001, 1);  // worn: taken off as it goes
+    ASSERT_TRUE(staff);
+    EXPECT_EQ(staff->item.id, 81);
+    EXPECT_FALSE(staff->worn);
+    const auto cards = shop::take(tavix(), 5003, 2);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->count, 2);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"5000 x1", "5002 x1", "5003 x3"}));
+    for (const auto& [inventoryId, count] : std::vector<std::pair<int, int>>{{5003, 4}, {5003, 0}, {5002, 2}, {5001, 1}, {77, 1}})
+        EXPECT_FALSE(shop::take(tavix(), inventoryId, count)) << inventoryId << " x" << count;
+    EXPECT_EQ(bag(), (std::vector<std::string>{"5000 x1", "5002 x1", "5003 x3"})) << "a refused take changes nothing";
+
+    shop::putBack(tavix(), *cards);
+    shop::putBack(tavix(), *staff);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"5000 x1", "5002 x1", "5003 x5", "5001 x1"}));
+    const auto all = shop::take(tavix(), 5003, 5);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"5000 x1", "5002 x1", "5001 x1"})) << "the last card takes its entry";
+    shop::putBack(tavix(), *all);
+    shop::putBack(tavix(), shop::answers::Owned{6000, *shop::catalogueItem(82), true, 1});  // an id from elsewhere
+    EXPECT_EQ(bag(), (std::vector<std::string>{"5000 x1", "5002 x1", "5001 x1", "5003 x5", "6000 x1"}));
+    EXPECT_EQ(shop::give(tavix(), 61, 1)->inventoryId, 6001) << "ids are not handed out twice";
 }
 
 }  // namespace

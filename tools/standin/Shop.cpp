@@ -151,33 +151,19 @@ void sellItem(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const std::int32_t amount = request.readInt();
     json* entry = ownedEntry(*account, inventoryId);
-    const auto item = entry ? owned(*entry) : std::nullopt;
-    if (!item) {
+    if (!entry || !owned(*entry)) {
         session.send(answers::sellRefused("You do not have that item."));
         return;
     }
-    if (item->worn) {
-        session.send(answers::sellRefused("Take it off before you sell it."));
-        return;
-    }
-    if (amount < 1 || amount > item->count || (item->item.type != kMagicStone && amount != 1)) {
+    const auto sold = take(*account, inventoryId, amount);  // a worn piece is taken off as it goes
+    if (!sold) {
         session.send(answers::sellRefused("You do not have that many."));
         return;
     }
     // Half of what it costs in the shop, in stone (a gold price counted at the exchange's ratio).
-    const std::int64_t unit = std::max<std::int64_t>(1, (item->item.stone + std::int64_t{item->item.gold} * kGoldToStone) / 2);
+    const std::int64_t unit = std::max<std::int64_t>(1, (sold->item.stone + std::int64_t{sold->item.gold} * kGoldToStone) / 2);
     const auto price = static_cast<std::int32_t>(std::min<std::int64_t>(unit * amount, std::numeric_limits<std::int32_t>::max()));
     account->stone += price;
-    if (item->count - amount > 0) {
-        (*entry)["count"] = item->count - amount;
-    } else {
-        auto& items = bagArea(*account)["items"];
-        for (auto it = items.begin(); it != items.end(); ++it)
-            if (it->value("inventory", 0) == inventoryId) {
-                items.erase(it);
-                break;
-            }
-    }
     accounts::save();
     session.send(answers::sold(inventoryId, price, amount));
 }
@@ -277,6 +263,40 @@ std::vector<answers::Owned> bag(Account& account) {
 }
 
 answers::PlayerStats totals(Account& account) { return answers::totals(kBaseStats, bag(account)); }
+
+std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count) {
+    auto& items = bagArea(account)["items"];
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->value("inventory", 0) != inventoryId) continue;
+        auto taken = owned(*it);
+        if (!taken || count < 1 || count > taken->count || (taken->item.type != kMagicStone && count != 1))
+            return std::nullopt;
+        if (taken->count > count) {
+            (*it)["count"] = taken->count - count;
+        } else {
+            items.erase(it);
+        }
+        taken->worn = false;
+        taken->count = count;
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void putBack(Account& account, const answers::Owned& taken) {
+    json& area = bagArea(account);
+    if (taken.item.type == kMagicStone) {
+        for (auto& entry : area["items"]) {
+            if (entry.value("item", 0) != taken.item.id) continue;
+            entry["count"] = entry.value("count", 0) + taken.count;
+            return;
+        }
+    }
+    area["items"].push_back(
+        json{{"inventory", taken.inventoryId}, {"item", taken.item.id}, {"worn", false}, {"count", taken.count}});
+    // An id the bag never handed out must not be handed out again.
+    if (area.value("next", kFirstInventoryId) <= taken.inventoryId) area["next"] = taken.inventoryId + 1;
+}
 
 std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count) {
     const auto item = catalogueItem(itemId);

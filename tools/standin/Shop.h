@@ -1,10 +1,10 @@
 #pragma once
 // The stand-in's shop and bag: the catalogue of the world file (tools/world/world.json), each
 // account's bag (its items, which are worn, how many of a magic stone), buying with gold or
-// stone, selling, wearing and taking off, and the exchange of gold and stone. A new character's
-// bag starts with the boss passport, an oak staff on and a wizard hat. Kept in the account's "bag" area. Money
-// moves once, on the server's side of each answer. Other areas ask through these functions
-// (the server's thread only).
+// stone, selling (a worn piece is taken off as it goes), wearing and taking off, and the exchange
+// of gold and stone. A new character's bag starts with the boss passport, an oak staff on and a
+// wizard hat. Kept in the account's "bag" area. Money moves once, on the server's side of each
+// answer. Other areas ask through these functions (the server's thread only).
 
 #include "standin/Accounts.h"
 #include "support/ShopMessages.h"
@@ -27,5 +27,13 @@ answers::PlayerStats totals(Account& account);                    // the base st
 // Puts `count` of the catalogue item into the bag (onto the stack of a magic stone already
 // owned); the owned entry as it is now, nullopt for an item the world does not have.
 std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count);
+// Takes `count` of the owned item out of the bag (a piece of gear whole, taken off if worn; a
+// magic stone from its stack, the entry gone with the last one): what was taken, with that
+// count, or nullopt (and nothing changes) when the bag does not hold that many. The flea
+// market lists what it takes and puts back what is withdrawn.
+std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count);
+// Puts back what `take` took, under its own inventory id (a magic stone onto the stack of the
+// same stone when the bag holds one), not worn.
+void putBack(Account& account, const answers::Owned& taken);
 
 }  // namespace tavix::standin::shop
