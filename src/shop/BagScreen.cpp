@@ -318,6 +318,10 @@ void BagScreen::onSellItem(const std::string& text, int, int, int) {
     }
     sellItemView_->showTextOnly(text);
     relist();
+    // A worn piece that was sold is off the player: his own avatar wears what the record says.
+    if (const auto player = me())
+        for (std::int32_t type = ItemInfo::kStaff; type <= ItemInfo::kHair; ++type)
+            changeAvatar(*mainCharacter(), type, try_on::wornItemOfType(*player, type).get(), mainGender() != 0);
     fillPanel(nullptr);
 }
 

@@ -209,6 +209,8 @@ TEST_F(BagScreenTest, SellingGearSellsOneAndTheAnswerEmptiesTheSelection) {
     deliver(sold(901, 150, 1));
     EXPECT_EQ(me().gameMoney(), 5150);
     EXPECT_EQ(marks(bag), "900 902 ");
+    EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none") << "the worn staff went with the sale";
+    EXPECT_EQ(wearing(bag.mainCharacter()->hat()), picture(63));
     EXPECT_EQ(bag.sellItemView()->textOnlyLabel()->text(), GameResources::textOf("SELL_SUCCESS"));
     EXPECT_TRUE(bag.itemPanel()->gearInfoView()->isHidden()) << "no item in the panel";
     EXPECT_EQ(bag.itemPanel()->shopUserInfoView()->stonePlayer()->text(), "5150");
