@@ -274,34 +274,22 @@ void BagScreen::sellTouched() {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
         return;
     }
-    if (selected->itemType() != ItemInfo::kMagicStone) {
-        if (!sellItemView_) {
-            sellItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptSellItem(); });
-            keepView(sellItemView_);
-        }
-        sellItemView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
-        return;
-    }
-    if (!magicItemSellView_) {
-        magicItemSellView_ = make<MagicItemBuyView>(*this, [this] { acceptSellMagicItem(); });
-        magicItemSellView_->setTitle(GameResources::textOf("SELL_TITLE"));
-        keepView(magicItemSellView_);
-    }
-    magicItemSellView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
+    const std::string message = GameResources::textOf("CONFIRM_SELL");
+    if (selected->itemType() != ItemInfo::kMagicStone)
+        itemDialog([this] { acceptSellItem(); }).showWithItemInfo(*selected, message);
+    else
+        amountDialog([this] { acceptSellMagicItem(); }, "SELL_TITLE").showWithItemInfo(*selected, message);
 }
 
 void BagScreen::acceptSellItem() {
-    if (sellItemView_) sellItemView_->closeDialog();
+    if (itemDialog_) itemDialog_->closeDialog();
     const ItemPtr item = bagScrollView_->getSelectedItem();
     if (!item || isDefaultEntry(item.get())) return;
     GlobalService::getInstance().sellShopWithItemId(item->inventoryItemId(), 1);
 }
 
 void BagScreen::acceptSellMagicItem() {
-    if (!magicItemSellView_) return;
-    magicItemSellView_->closeDialog();
-    magicItemSellView_->hideKeyBoard();
-    const std::int32_t amount = magicItemSellView_->itemAmount();
+    const std::int32_t amount = closeAmountDialog();
     const ItemPtr stone = bagScrollView_->getSelectedItem();
     if (amount < 1 || !stone) return;
     if (amount > stone->count()) {
@@ -312,11 +300,7 @@ void BagScreen::acceptSellMagicItem() {
 }
 
 void BagScreen::onSellItem(const std::string& text, int, int, int) {
-    if (!sellItemView_) {
-        sellItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptSellItem(); });
-        keepView(sellItemView_);
-    }
-    sellItemView_->showTextOnly(text);
+    itemDialog([this] { acceptSellItem(); }).showTextOnly(text);
     relist();
     // A worn piece that was sold is off the player: his own avatar wears what the record says.
     if (const auto player = me())

@@ -22,8 +22,6 @@ class Scene;
 namespace tavix::shop {
 
 class BagScrollView;
-class BuyOrSellItemView;
-class MagicItemBuyView;
 
 class BagScreen final : public ItemScreen,
                         public OnEquipGearForChar,
@@ -73,8 +71,8 @@ public:
 
     // ---- what the bag shows (tests read these)
     BagScrollView* bagScrollView() const { return bagScrollView_.get(); }
-    BuyOrSellItemView* sellItemView() const { return sellItemView_.get(); }
-    MagicItemBuyView* magicItemSellView() const { return magicItemSellView_.get(); }
+    BuyOrSellItemView* sellItemView() const { return itemDialog_.get(); }
+    MagicItemBuyView* magicItemSellView() const { return amountDialog_.get(); }
     platform::ui::Button* sellButton() const { return sell_.get(); }
     const Player& otherPlayer() const { return *otherPlayer_; }
     const Player& activePlayer() const;  // the player record while his own gender shows
@@ -95,8 +93,6 @@ private:
 
     std::shared_ptr<platform::ui::Button> sell_;
     std::shared_ptr<BagScrollView> bagScrollView_;
-    std::shared_ptr<BuyOrSellItemView> sellItemView_;
-    std::shared_ptr<MagicItemBuyView> magicItemSellView_;
     std::unique_ptr<Player> otherPlayer_;
     bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
 };

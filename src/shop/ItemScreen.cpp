@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "shop/BuyOrSellItemView.h"
+#include "shop/MagicItemBuyView.h"
 #include "shop/MarketItemInfo.h"
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
@@ -162,6 +164,30 @@ void ItemScreen::openAlertWithMessage(const std::string& text, std::function<voi
     mAlertDialog_->setContent(text);
     mAlertDialog_->setTarget(*this, std::move(ok));
     mAlertDialog_->addToOpenGLView();
+}
+
+BuyOrSellItemView& ItemScreen::itemDialog(std::function<void()> ok) {
+    if (!itemDialog_) {
+        itemDialog_ = make<BuyOrSellItemView>(*this, std::move(ok));
+        keepView(itemDialog_);
+    }
+    return *itemDialog_;
+}
+
+MagicItemBuyView& ItemScreen::amountDialog(std::function<void()> ok, const char* titleKey) {
+    if (!amountDialog_) {
+        amountDialog_ = make<MagicItemBuyView>(*this, std::move(ok));
+        amountDialog_->setTitle(GameResources::textOf(titleKey));
+        keepView(amountDialog_);
+    }
+    return *amountDialog_;
+}
+
+std::int32_t ItemScreen::closeAmountDialog() {
+    if (!amountDialog_) return 0;
+    amountDialog_->closeDialog();
+    amountDialog_->hideKeyBoard();
+    return amountDialog_->itemAmount();
 }
 
 void ItemScreen::okAlert() {

@@ -35,6 +35,8 @@ class NPCWithTextDialog;
 
 namespace tavix::shop {
 
+class BuyOrSellItemView;
+class MagicItemBuyView;
 class MarketItemInfo;
 class MarketSelectType;
 
@@ -103,6 +105,13 @@ protected:
                             std::function<void()> back);
     // The shopkeeper's notice with `text`; its OK runs `ok` (nothing else closes it but a touch outside).
     void openAlertWithMessage(const std::string& text, std::function<void()> ok);
+    // The shopkeeper's two dialogs, each made on first use and kept: the confirmation of a piece
+    // of gear (also the note of a result) with `ok` as its OK action, and the amount of magic
+    // stones with `ok` and the title of `titleKey`.
+    BuyOrSellItemView& itemDialog(std::function<void()> ok);
+    MagicItemBuyView& amountDialog(std::function<void()> ok, const char* titleKey);
+    // Closes the amount dialog and ends its editing; the amount it holds (0 when never shown).
+    std::int32_t closeAmountDialog();
     // The busy overlay, then `action` once, kSwitchDelay later.
     void afterOverlay(const std::string& key, std::function<void()> action);
     // A button of the screen's view at `corner`, its pictures at half size, running `action`.
@@ -117,6 +126,8 @@ protected:
     std::shared_ptr<platform::ui::View> mainView_;
     std::shared_ptr<MarketItemInfo> itemInfo_;
     std::shared_ptr<MarketSelectType> selectTypeView_;
+    std::shared_ptr<BuyOrSellItemView> itemDialog_;
+    std::shared_ptr<MagicItemBuyView> amountDialog_;
 
 private:
     std::shared_ptr<views::AvatarCharacter> makeAvatar(bool male, bool visible);

@@ -159,11 +159,7 @@ void MarketScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
 }
 
 void MarketScreen::onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) {
-    if (!buyItemView_) {
-        buyItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptBuyItem(); });
-        keepView(buyItemView_);
-    }
-    buyItemView_->showTextOnly(GameResources::textOf("BUY_SUCCESS"));
+    itemDialog([this] { acceptBuyItem(); }).showTextOnly(GameResources::textOf("BUY_SUCCESS"));
     if (const auto player = me()) item_books::spend(*player, cost, gold);  // what the answer says was spent
     addBuyItemsToInventory(listItems);
     fillPanel(marketScrollView_->getSelectedItem().get());
@@ -193,34 +189,22 @@ void MarketScreen::buyTouched() {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
         return;
     }
-    if (selected->itemType() != ItemInfo::kMagicStone) {
-        if (!buyItemView_) {
-            buyItemView_ = make<BuyOrSellItemView>(*this, [this] { acceptBuyItem(); });
-            keepView(buyItemView_);
-        }
-        buyItemView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
-        return;
-    }
-    if (!magicItemBuyView_) {
-        magicItemBuyView_ = make<MagicItemBuyView>(*this, [this] { acceptBuyMagicItem(); });
-        magicItemBuyView_->setTitle(GameResources::textOf("BUY_TITLE"));
-        keepView(magicItemBuyView_);
-    }
-    magicItemBuyView_->showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
+    const std::string message = GameResources::textOf("CONFIRM_BUY");
+    if (selected->itemType() != ItemInfo::kMagicStone)
+        itemDialog([this] { acceptBuyItem(); }).showWithItemInfo(*selected, message);
+    else
+        amountDialog([this] { acceptBuyMagicItem(); }, "BUY_TITLE").showWithItemInfo(*selected, message);
 }
 
 void MarketScreen::acceptBuyItem() {
-    if (buyItemView_) buyItemView_->closeDialog();
+    if (itemDialog_) itemDialog_->closeDialog();
     const ItemPtr item = marketScrollView_->getSelectedItem();
     if (!item) return;
     checkAndBuy(*item, item->itemCost(), item->itemGoldCost(), 1);
 }
 
 void MarketScreen::acceptBuyMagicItem() {
-    if (!magicItemBuyView_) return;
-    magicItemBuyView_->closeDialog();
-    magicItemBuyView_->hideKeyBoard();
-    const std::int32_t amount = magicItemBuyView_->itemAmount();
+    const std::int32_t amount = closeAmountDialog();
     const ItemPtr item = marketScrollView_->getSelectedItem();
     if (amount < 1 || !item) return;
     checkAndBuy(*item, std::int64_t{item->itemCost()} * amount, std::int64_t{item->itemGoldCost()} * amount, amount);

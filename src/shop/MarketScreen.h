@@ -31,8 +31,6 @@ class Scene;
 
 namespace tavix::shop {
 
-class BuyOrSellItemView;
-class MagicItemBuyView;
 class MarketScrollView;
 
 class MarketScreen final : public ItemScreen,
@@ -87,8 +85,8 @@ public:
 
     // ---- what the shop shows (tests read these)
     MarketScrollView* marketScrollView() const { return marketScrollView_.get(); }
-    BuyOrSellItemView* buyItemView() const { return buyItemView_.get(); }
-    MagicItemBuyView* magicItemBuyView() const { return magicItemBuyView_.get(); }
+    BuyOrSellItemView* buyItemView() const { return itemDialog_.get(); }
+    MagicItemBuyView* magicItemBuyView() const { return amountDialog_.get(); }
     PurchaseScreen* purchase() const { return purchase_.get(); }
     platform::ui::Button* buyButton() const { return buy_.get(); }
     platform::ui::Button* bagButton() const { return bag_.get(); }
@@ -113,8 +111,6 @@ private:
     std::shared_ptr<platform::ui::Button> bag_;
     std::shared_ptr<platform::ui::Button> mGold_;
     std::shared_ptr<MarketScrollView> marketScrollView_;
-    std::shared_ptr<BuyOrSellItemView> buyItemView_;
-    std::shared_ptr<MagicItemBuyView> magicItemBuyView_;
     std::shared_ptr<PurchaseScreen> purchase_;
     std::unique_ptr<Player> mainPlayer_;
     std::unique_ptr<Player> otherPlayer_;
