@@ -44,6 +44,7 @@ using tavix::testing::waitForExit;
 
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool hatPurple(Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }
+bool selectionGold(Color4B c) { return c.r > 220 && c.g > 160 && c.b < 150 && c.r - c.b > 90; }
 bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
 
 // The world of this visit.
@@ -62,7 +63,7 @@ protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
         for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "top_up.png",
-                                 "after_shortfall.png", "worn.png", "sold.png", "back.png"})
+                                 "after_shortfall.png", "bag_hats.png", "worn.png", "sold.png", "back.png"})
             fs::remove(artefacts_ / name);
         // The pictures of this visit's items, as the resource update downloads them.
         fs::remove_all(pictures_);
@@ -176,7 +177,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         << "screenshot " << shot("after_shortfall.png") << "\n"
         // The bag: the hat worn, a card sold, back to the shop.
         << "tap 18 285\nwait 40\n"
-        << "tap 366 268\nwait 10\ntap 381 56\n"
+        << "tap 366 268\nwait 10\n"
+        << "screenshot " << shot("bag_hats.png") << "\n"
+        << "tap 381 56\n"
         << "until SC_SUB_EQUIP_GEAR\nwait 20\n"
         << "screenshot " << shot("worn.png") << "\n"
         << "tap 409 301\nwait 10\ntap 381 56\nwait 20\ntap 240 194\nwait 20\ntap 310 261\n"
@@ -233,11 +236,12 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     auto amount = picture("amount.png");
     auto shortfall = picture("shortfall.png");
     auto afterShortfall = picture("after_shortfall.png");
+    auto bagHats = picture("bag_hats.png");
     auto worn = picture("worn.png");
     auto sold = picture("sold.png");
     auto back = picture("back.png");
     auto topUp = picture("top_up.png");
-    ASSERT_TRUE(inShop && hat && bought && amount && shortfall && topUp && afterShortfall && worn && sold && back);
+    ASSERT_TRUE(inShop && hat && bought && amount && shortfall && topUp && afterShortfall && bagHats && worn && sold && back);
     EXPECT_GT(pixelsDiffering(*afterShortfall, *topUp, 0, 0, 480, 320), 20000) << "the top-up view over the shop";
 
     // The shop, the busy overlay gone: the item panel's parchment, the grid's frame, no missing picture.
@@ -257,8 +261,11 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     EXPECT_TRUE(regionHas(*shortfall, 40, 170, 90, 120, [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; }));
     EXPECT_FALSE(regionHas(*afterShortfall, 40, 170, 90, 120, [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; }));
     EXPECT_TRUE(regionHas(*afterShortfall, 225, 120, 100, 40, parchment)) << "the shop, no overlay left behind";
-    // The bag: the player wears the hat; the sale's note on paper.
+    // The bag: the player wears the hat, and its slot has the worn mark; the sale's note on paper.
+    EXPECT_FALSE(regionHas(*bagHats, 80, 70, 90, 60, hatPurple));
+    EXPECT_FALSE(regionHas(*bagHats, 358, 82, 45, 4, selectionGold)) << "the bought hat, not worn yet";
     EXPECT_TRUE(regionHas(*worn, 80, 70, 90, 60, hatPurple));
+    EXPECT_TRUE(regionHas(*worn, 358, 82, 45, 4, selectionGold)) << "the worn mark";
     EXPECT_TRUE(regionHas(*sold, 230, 100, 160, 80, parchment));
     // Back in the shop: its hall again, not the bag's.
     EXPECT_LT(pixelsDiffering(*inShop, *back, 0, 90, 40, 150), 200) << "the shop's hall at the left";
