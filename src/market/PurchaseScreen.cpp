@@ -108,9 +108,13 @@ Button* PurchaseScreen::tabButton(PurchaseTab tab) const {
 }
 
 void PurchaseScreen::readJSon() {
-    GlobalService::getInstance().getSysPayment(0, GlobalService::PROVIDER());
-    if (tabs_.inApp) GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER());
-    PaymentController::getInstance();  // the price file starts on its way
+    // The option lists are asked for once the price file is in (it is fetched on first use), so
+    // each answer is joined with it and drawn the moment it arrives.
+    PaymentController::getInstance().whenLoaded([self = LifeGuard(*this), this] {
+        if (!self.alive()) return;
+        GlobalService::getInstance().getSysPayment(0, GlobalService::PROVIDER());
+        if (tabs_.inApp) GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER());
+    });
 }
 
 void PurchaseScreen::selectTab(PurchaseTab tab) {

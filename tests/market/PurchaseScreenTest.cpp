@@ -120,11 +120,23 @@ TEST_F(PurchaseScreenTest, ThePriceFileComesFromTheResourceHostOffTheMainThread)
     GameController::setServerUrl(host.source());
     phoneWithSimOfTheCountry();
     auto screen = open(PurchaseScreen::kTopUpTab);
-    screen->onSysPaymentData(0, "", kSmsAndCards);  // before the prices: the tab waits for them
+    // The option lists are asked for once the prices are in, so their answers are drawn at once.
+    EXPECT_TRUE(takeRequests().empty()) << "no option list asked for before the prices";
     ASSERT_TRUE(testing::pumpUntil([&] { return PaymentController::getInstance().isLoaded(); }));
     EXPECT_EQ(host.requestCount("payments1.json"), 1);
+    EXPECT_EQ(kinds(takeRequests()), (std::vector<std::string>{"123 0", "123 1"}));
+    screen->onSysPaymentData(0, "", kSmsAndCards);
     ASSERT_EQ(screen->smsRows().size(), 3u);
     EXPECT_EQ(screen->activeView(), screen->smsRows()[0]->superview());
+
+    // An answer that comes before the prices (the in-app tab asks again at once) waits for them.
+    PaymentController::reset();
+    auto early = open(PurchaseScreen::kTopUpTab);
+    early->onSysPaymentData(0, "", kSmsAndCards);
+    EXPECT_TRUE(early->smsRows().empty());
+    ASSERT_TRUE(testing::pumpUntil([&] { return PaymentController::getInstance().isLoaded(); }));
+    EXPECT_EQ(early->smsRows().size(), 3u);
+    takeRequests();
 
     // An unreachable file: nothing joined, nothing asked again.
     host.setStatus("payments1.json", 404);
@@ -132,7 +144,7 @@ TEST_F(PurchaseScreenTest, ThePriceFileComesFromTheResourceHostOffTheMainThread)
     PaymentController::getInstance();
     ASSERT_TRUE(testing::pumpUntil([&] { return PaymentController::getInstance().isLoaded(); }));
     EXPECT_TRUE(PaymentController::getInstance().prices().paymentSMS.empty());
-    EXPECT_EQ(host.requestCount("payments1.json"), 2);
+    EXPECT_EQ(host.requestCount("payments1.json"), 3);
 }
 
 TEST_F(PurchaseScreenTest, AnSmsRowIsConfirmedThenSentFromTheComposerOrShownToSendByHand) {
