@@ -1,8 +1,10 @@
 #include "support/ClientProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -11,6 +13,11 @@ extern char** environ;
 namespace tavix::testing {
 
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    return launch(args, extraEnv, {});
+}
+
+pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+             const std::filesystem::path& output) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -24,9 +31,16 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
     std::vector<char*> envp;
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = -1;
-    if (argv.size() < 2 || posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    const bool started = argv.size() >= 2 && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started ? pid : -1;
 }
 
 bool hasExited(pid_t pid) {

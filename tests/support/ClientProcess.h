@@ -15,6 +15,9 @@ namespace tavix::testing {
 // bus (the client never reaches the desktop's secret store), plus `extraEnv` ("NAME=value").
 // The process id, or -1 when it could not be started.
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+// The same, with the program's standard output and error (its console log) appended to `output`.
+pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+             const std::filesystem::path& output);
 
 // Whether the process has ended (it is not reaped: waitForExit still reads its code).
 bool hasExited(pid_t pid);
