@@ -1,0 +1,269 @@
+// The top-up view, end to end: the real executable headless with an input script against the
+// scripted game server, opened from the shop's chest. A phone card sent (then every file the
+// client keeps and its console output searched: the PIN is nowhere), three gold exchanged for
+// stone (the new balances on the shop's panel), and an in-app purchase through the local test
+// store: its receipt goes to the server while the store still holds the transaction; the server
+// does not answer, so the transaction outlives the run; the next run sends the same receipt
+// again right after its login and finishes the transaction once the server has answered.
+// Every request is checked field by field; the screenshots are kept as artefacts and probed.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Json.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/MarketMessages.h"
+#include "support/RequestRoad.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
+#include "support/TownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace market = tavix::testing::market;
+namespace shop = tavix::testing::shop;
+namespace town = tavix::testing::town;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::checkRoad;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+
+constexpr const char* kPin = "731905268414";
+constexpr const char* kSerial = "SV-10442-881";
+constexpr const char* kProduct = "org.tavix.client.gold100";
+const town::Character kMia{77, 1, "mia", 3, 500, 1200};  // 500 gold, 1200 stone
+
+// The hosted price file: one card network without a picture, two face values, two store products.
+const char* kPrices = R"({"card": [{"name": "vms", "thumb": "", "message": "Mobifone"}],
+  "cardvalues": [{"money": "20000", "mgold": 20}, {"money": "50000", "mgold": 55}],
+  "inapp": [{"money": 0.99, "mgold": 100}, {"money": 4.99, "mgold": 550}]})";
+const char* kCards = R"({"data": [{"type": "card", "card": "vms"}]})";
+const char* kProducts = R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99},
+  {"code": "org.tavix.client.gold550", "money": 4.99}]})";
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+
+class TopUpEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(artefacts_);
+        for (const char* name : {"shop.png", "store.png", "card_form.png", "exchanged.png", "bought.png"}) fs::remove(artefacts_ / name);
+        resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+        resources_.setFile("payments1.json", kPrices);
+    }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
+
+    // One run of the client with its script; its console output joins the client's own folder.
+    void run(const std::string& script) {
+        const fs::path file = artefacts_ / "topup-script.txt";  // outside the client's folder: it holds the PIN
+        std::ofstream(file) << script;
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()},
+                                    {root_.environment(), "TAVIX_TEST_STORE=" + storeFile().string()},
+                                    root_.path() / "console.txt");
+        ASSERT_GT(client, 0);
+        const int code = waitForExit(client, std::chrono::seconds(180));
+        std::ifstream console(root_.path() / "console.txt");
+        EXPECT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(console), {});
+    }
+
+    // The local test store's transactions not yet finished.
+    std::vector<std::string> unfinished() const {
+        std::vector<std::string> out;
+        const auto document = tavix::platform::Json::readFile(storeFile());
+        if (!document || !document->contains("unfinished")) return out;
+        for (const auto& entry : (*document)["unfinished"]) out.push_back(entry.value("transaction", ""));
+        return out;
+    }
+    fs::path storeFile() const { return root_.path() / "store.json"; }
+
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+    tavix::testing::ClientRoot root_{"topup-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", "
+                                     "\"LANGUAGE\": \"EnglistTexts.plist\", \"SIM_COUNTRY_CODE\": \"452\""};
+};
+
+// The login form: the name, the password, Go.
+const char* kLogin =
+    "until RESOURCES UP TO DATE\nwait 60\n"
+    "tap 230 133\nwait 30\ntype mia\n"
+    "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+    "tap 240 255\n";
+
+TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
+    std::mutex mutex;
+    bool answerReceipts = false;           // the first run's server never answers a receipt
+    std::vector<bool> heldWhileChecked;    // the store still held the transaction as its receipt came in
+    std::int64_t gold = kMia.gold, stone = kMia.stone;
+    server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+        std::lock_guard guard(mutex);
+        const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+        switch (request.commandId()) {
+            case -36: connection.send(Msg(-36).byte(1)); return;
+            case 1:
+                connection.send(Msg(3).i32(kMia.id).utf("mia").utf("session-77"));
+                connection.send(Msg(21).byte(1));
+                return;
+            case 61: connection.send(Msg(61).utf("mia").i32(3).i32(0).i64(stone).i64(gold).utf("")); return;
+            case 46:
+                if (sub == 1) connection.send(shop::catalogue(0, {}));
+                return;
+            case 123: {
+                const std::int8_t kind = request.readByte();
+                connection.send(market::paymentOptions(kind, kind == 0 ? kCards : kProducts));
+                return;
+            }
+            case 71: connection.send(market::cardResult("Your card has been received and is being checked.")); return;
+            case 79:
+                gold -= 3;
+                stone += 300;
+                connection.send(shop::exchanged(gold, stone));
+                return;
+            case 125:
+                heldWhileChecked.push_back(false);
+                for (const auto& entry : tavix::platform::Json::readFile(storeFile()).value_or(nlohmann::json::object())
+                                             .value("unfinished", nlohmann::json::array()))
+                    if (entry.value("product", "") == kProduct) heldWhileChecked.back() = true;
+                if (answerReceipts) connection.send(market::inAppResult(1));
+                return;
+            default: break;
+        }
+        town::Character now = kMia;
+        now.gold = gold;
+        now.stone = stone;
+        if (auto chain = town::loadChainAnswer(request, now)) connection.send(*chain);
+    });
+
+    // ---- the first run: a card, an exchange, a purchase left unanswered
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "until SC_SYS_LOBBY_LIST\nwait 30\n"  // the town, built
+        "tap 320 95\n"                          // the shop
+        "until SC_LOAD_SHOP\nwait 30\n"      // its busy overlay goes
+        "screenshot " + shot("shop.png") + "\n"
+        "tap 262 266\n"                         // its chest: the top-up view, on its first tab
+        "until SC_SYS_PAYMENT\nuntil SC_SYS_PAYMENT\n"
+        // The phone card: the card tab, the network, its face values, then the form.
+        "tap 195 49\ntap 150 125\ntap 330 285\n"
+        "tap 320 100\nwait 10\ntype " + kPin + "\n"
+        "tap 320 150\nwait 10\ntype " + kSerial + "\nkey return\nwait 10\n"
+        "screenshot " + shot("card_form.png") + "\n"
+        "tap 330 215\nwait 20\n"               // OK, and the question
+        "tap 302 255\n"                         // OK
+        "until SC_CARD_PAYMENT\n"
+        // The exchange: three gold for stone.
+        "tap 375 49\ntap 262 125\nwait 10\ntype 3\n"
+        "tap 240 270\nwait 20\ntap 302 255\n"   // OK, and OK to the question
+        "until SC_EXCHANGE\n"
+        "tap 20 16\n"                          // back to the shop, its panel showing the new balances
+        "screenshot " + shot("exchanged.png") + "\n"
+        // The store: the tab asks for its products again; the first row bought.
+        "tap 262 266\nwait 30\ntap 285 49\n"  // the chest again (behind the busy overlay's turn), the store
+        "until SC_SYS_PAYMENT\n"
+        "screenshot " + shot("store.png") + "\n"
+        "tap 240 98\nwait 20\ntap 302 255\n"
+        "until CS_IN_APP_PAYMENT\n"
+        "screenshot " + shot("bought.png") + "\n"));
+    const std::size_t firstRun = server_.requests().size();
+    ASSERT_EQ(unfinished().size(), 1u) << "unanswered, the purchase stays with the store";
+
+    // ---- the second run: the receipt goes again after the login, and is answered
+    {
+        std::lock_guard guard(mutex);
+        answerReceipts = true;
+    }
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) + "until SC_IN_APP_PAYMENT\n"));
+    EXPECT_TRUE(unfinished().empty()) << "answered, the transaction is finished";
+    EXPECT_EQ(heldWhileChecked, (std::vector<bool>{true, true})) << "each receipt came while its transaction was unfinished";
+
+    // The requests of the top-up, field by field.
+    std::vector<Message> all = server_.requests();
+    std::vector<Message> firstTopUp, secondRun(all.begin() + static_cast<std::ptrdiff_t>(firstRun), all.end());
+    for (std::size_t i = 0; i < firstRun; ++i)
+        if (const int c = all[i].commandId(); c == 123 || c == 71 || c == 79 || c == 125) firstTopUp.push_back(all[i]);
+    const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
+    std::string receipt;
+    const auto receiptOf = [&receipt](Message& m) {
+        receipt = m.readUTF();
+        const auto bytes = tavix::platform::Base64::decode(receipt);
+        ASSERT_TRUE(bytes);
+        const auto document = tavix::platform::Json::parse(std::string(bytes->begin(), bytes->end()));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->value("product", ""), kProduct);
+        EXPECT_FALSE(document->value("transaction", "").empty());
+    };
+    ASSERT_NO_FATAL_FAILURE(checkRoad(firstTopUp, {
+        {123, -1, kind(0)}, {123, -1, kind(1)},                // the options: cards, then the store's products
+        {71, -1, tavix::testing::texts({kSerial, kPin, "vms"})},  // the card: serial and PIN as typed, the network
+        {79, -1, [](Message& m) {                              // three gold for stone
+             EXPECT_EQ(m.readByte(), 0);
+             EXPECT_EQ(m.readLong(), 3);
+         }},
+        {123, -1, kind(1)},                                    // the store's tab opened again
+        {125, -1, receiptOf},                                  // the purchase's receipt
+    }));
+    // After the second login the same receipt goes again, before the character is asked for.
+    const auto at = [&secondRun](int command) {
+        return std::find_if(secondRun.begin(), secondRun.end(), [command](const Message& m) { return m.commandId() == command; });
+    };
+    ASSERT_NE(at(125), secondRun.end());
+    EXPECT_LT(at(1), at(125)) << "after the login";
+    EXPECT_LT(at(125), at(61)) << "as soon as the login has succeeded";
+    EXPECT_EQ(at(125)->readUTF(), receipt);
+    EXPECT_EQ(std::count_if(secondRun.begin(), secondRun.end(), [](const Message& m) { return m.commandId() == 125; }), 1);
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    // The PIN is in no file the client keeps (settings, caches, documents, the store) nor in its
+    // console output; the serial is in no log either.
+    for (const auto& entry : fs::recursive_directory_iterator(root_.path())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(content.find(kPin), std::string::npos) << entry.path();
+        if (entry.path().filename() == "CLog.txt" || entry.path().filename() == "console.txt")
+            EXPECT_EQ(content.find(kSerial), std::string::npos) << entry.path();
+    }
+
+    auto inShop = picture("shop.png");
+    auto store = picture("store.png");
+    auto form = picture("card_form.png");
+    auto exchanged = picture("exchanged.png");
+    auto bought = picture("bought.png");
+    ASSERT_TRUE(inShop && store && form && exchanged && bought);
+    const auto inGold = [](Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; };
+    // The store's tab: two rows on their dark plates with their prices in gold.
+    EXPECT_TRUE(regionHas(*store, 90, 85, 120, 26, inGold)) << "0.99 USD";
+    EXPECT_TRUE(regionHas(*store, 90, 127, 120, 26, inGold)) << "4.99 USD";
+    // The form: both numbers typed on their plates.
+    EXPECT_TRUE(regionHas(*form, 240, 88, 120, 24, inGold)) << "the PIN";
+    EXPECT_TRUE(regionHas(*form, 240, 138, 120, 24, inGold)) << "the serial";
+    // Back in the shop: its panel again, the balances new (1200 stone became 1500, 500 gold 497).
+    EXPECT_TRUE(regionHas(*exchanged, 225, 120, 100, 40, parchment));
+    EXPECT_GT(tavix::testing::pixelsDiffering(*inShop, *exchanged, 250, 166, 70, 24), 20) << "the stone";
+    EXPECT_GT(tavix::testing::pixelsDiffering(*inShop, *exchanged, 250, 190, 70, 24), 20) << "the gold";
+    // While the purchase is on its way its rows take no touches: they stand dimmed.
+    EXPECT_GT(tavix::testing::pixelsDiffering(*store, *bought, 90, 80, 300, 80), 200);
+}
+
+}  // namespace
