@@ -20,7 +20,6 @@ namespace tavix::standin {
 namespace {
 
 constexpr int kHashRounds = 20000;
-constexpr std::int32_t kFirstId = 1001;
 
 std::string toHex(const unsigned char* bytes, std::size_t size) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -79,7 +78,7 @@ std::vector<std::unique_ptr<Account>>& all() {
     }
     if (loaded->empty()) {
         auto starter = std::make_unique<Account>();
-        starter->id = kFirstId;
+        starter->id = accounts::kFirstId;
         starter->name = accounts::kStarterName;
         setPassword(*starter, accounts::kStarterPassword);
         loaded->push_back(std::move(starter));
@@ -174,11 +173,17 @@ Account* byId(std::int32_t id) {
 
 Account* of(const Session& session) { return session.player == 0 ? nullptr : byId(session.player); }
 
+std::vector<Account*> every() {
+    std::vector<Account*> out;
+    for (const auto& account : all()) out.push_back(account.get());
+    return out;
+}
+
 Account* create(std::string_view name, std::string_view password) {
     std::size_t characters = 0;
     for (const char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
     if (characters == 0 || characters > kMaxNameLength || find(name)) return nullptr;
-    std::int32_t id = kFirstId;
+    std::int32_t id = accounts::kFirstId;
     for (const auto& account : all()) id = std::max(id, account->id + 1);
     auto account = std::make_unique<Account>();
     account->id = id;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix::standin {
 
@@ -29,6 +30,7 @@ struct Account {
 namespace accounts {
 
 constexpr const char* kFileName = "standin-accounts.json";
+constexpr std::int32_t kFirstId = 1001;  // the starter account's; later ones count on from it
 constexpr const char* kStarterName = "tavix";
 constexpr const char* kStarterPassword = "tavix";
 constexpr std::size_t kMaxNameLength = 15;  // what the login form lets a player type
@@ -36,6 +38,7 @@ constexpr std::size_t kMaxNameLength = 15;  // what the login form lets a player
 Account* find(std::string_view name);           // nullptr when there is none
 Account* byId(std::int32_t id);
 Account* of(const Session& session);            // the session's logged-in account
+std::vector<Account*> every();                  // every account, in the order they were made
 Account* create(std::string_view name, std::string_view password);  // nullptr when the name is taken or unusable
 bool passwordMatches(const Account& account, std::string_view password);
 void save();                                    // after a change to an account

@@ -16,6 +16,9 @@ using nlohmann::json;
 constexpr std::int8_t kShopCommand = 46;
 constexpr std::int32_t kMagicStone = 4;
 constexpr std::int32_t kFirstInventoryId = 5000;
+// Each account hands out the inventory ids of a range of its own, so an item keeps its id from
+// one bag to another (sold on the flea market) without meeting another item's.
+constexpr std::int32_t kInventoryIdsPerAccount = 100000;
 constexpr std::int32_t kStarterStaff = 81;  // the oak staff, worn
 constexpr std::int32_t kStarterHat = 61;    // the wizard hat
 
@@ -56,13 +59,18 @@ const std::vector<answers::Item>& catalogue() {
 
 // ---- the bag: {"next": id, "items": [{"inventory", "item", "worn", "count"}]}
 
+std::int32_t firstInventoryId(const Account& account) {
+    return kFirstInventoryId + std::max(0, account.id - accounts::kFirstId) % 20000 * kInventoryIdsPerAccount;
+}
+
 json& bagArea(Account& account) {
     json& area = account.areas["bag"];
     if (!area.is_object()) {  // a new character's: the boss passport, the oak staff on, the wizard hat
-        const auto entry = [](std::int32_t offset, std::int32_t item, bool worn) {
-            return json{{"inventory", kFirstInventoryId + offset}, {"item", item}, {"worn", worn}, {"count", 1}};
+        const std::int32_t first = firstInventoryId(account);
+        const auto entry = [first](std::int32_t offset, std::int32_t item, bool worn) {
+            return json{{"inventory", first + offset}, {"item", item}, {"worn", worn}, {"count", 1}};
         };
-        area = {{"next", kFirstInventoryId + 3},
+        area = {{"next", first + 3},
                 {"items", json::array({entry(0, characters::kPassportItemId, false), entry(1, kStarterStaff, true),
                                        entry(2, kStarterHat, false)})}};
     }
@@ -89,9 +97,7 @@ void loadShop(Session& session, Message& request) {
     const std::int8_t type = request.readByte();
     const std::int8_t offset = request.readByte();
     const std::int8_t limit = request.readByte();
-    std::vector<answers::Item> ofType;
-    for (const auto& item : catalogue())
-        if (item.type == type) ofType.push_back(item);
+    const std::vector<answers::Item> ofType = catalogueOfType(type);
     std::vector<answers::Item> page;
     for (std::size_t i = std::max<int>(offset, 0); i < ofType.size() && page.size() < static_cast<std::size_t>(std::max<int>(limit, 0)); ++i)
         page.push_back(ofType[i]);
@@ -249,6 +255,13 @@ const Area area([](World& world) {
 
 }  // namespace
 
+std::vector<answers::Item> catalogueOfType(std::int32_t type) {
+    std::vector<answers::Item> out;
+    for (const auto& item : catalogue())
+        if (item.type == type) out.push_back(item);
+    return out;
+}
+
 std::optional<answers::Item> catalogueItem(std::int32_t itemId) {
     for (const auto& item : catalogue())
         if (item.id == itemId) return item;
@@ -294,8 +307,11 @@ void putBack(Account& account, const answers::Owned& taken) {
     }
     area["items"].push_back(
         json{{"inventory", taken.inventoryId}, {"item", taken.item.id}, {"worn", false}, {"count", taken.count}});
-    // An id the bag never handed out must not be handed out again.
-    if (area.value("next", kFirstInventoryId) <= taken.inventoryId) area["next"] = taken.inventoryId + 1;
+    // An id of its own range the bag never handed out must not be handed out again.
+    const std::int32_t first = firstInventoryId(account);
+    if (taken.inventoryId >= first && taken.inventoryId - first < kInventoryIdsPerAccount &&
+        area.value("next", first) <= taken.inventoryId)
+        area["next"] = taken.inventoryId + 1;
 }
 
 std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count) {
@@ -309,7 +325,7 @@ std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::i
             return owned(entry);
         }
     }
-    const std::int32_t inventoryId = area.value("next", kFirstInventoryId);
+    const std::int32_t inventoryId = area.value("next", firstInventoryId(account));
     area["next"] = inventoryId + 1;
     json entry = {{"inventory", inventoryId}, {"item", itemId}, {"worn", false}, {"count", count}};
     area["items"].push_back(entry);

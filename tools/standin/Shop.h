@@ -22,6 +22,7 @@ constexpr std::int32_t kGoldToStone = 100;   // stone one gold brings (the confi
 constexpr std::int32_t kStoneToGold = 120;   // stone one gold costs
 
 std::optional<answers::Item> catalogueItem(std::int32_t itemId);  // the world's item of that id
+std::vector<answers::Item> catalogueOfType(std::int32_t type);    // the world's items of a kind, in the file's order
 std::vector<answers::Owned> bag(Account& account);                // what the account owns, in bag order
 answers::PlayerStats totals(Account& account);                    // the base stats plus the worn gear
 // Puts `count` of the catalogue item into the bag (onto the stack of a magic stone already

@@ -11,6 +11,7 @@
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
 #include "standin/Lobby.h"
+#include "standin/Social.h"
 #include "standin/WaitingRoom.h"
 
 #include <algorithm>
@@ -409,4 +410,11 @@ const Area area([](World& world) {
 });
 
 }  // namespace
+
+std::vector<social::Neighbour> social::neighbours() {
+    std::vector<Neighbour> out;
+    for (const auto& p : players()) out.push_back({p.id, p.name, p.online});
+    return out;
+}
+
 }  // namespace tavix::standin
