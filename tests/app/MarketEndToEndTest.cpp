@@ -76,7 +76,7 @@ protected:
         std::string ids;
         for (const Hat& h : kHats) {
             const std::string id = std::to_string(h.imageId);
-            for (const std::string file : {"character1/" + id + ".png", "text1/" + id + ".txt", "shop/" + id + ".png",
+            for (const std::string& file : {"character1/" + id + ".png", "text1/" + id + ".txt", "shop/" + id + ".png",
                                            "demo/" + id + ".png"}) {
                 std::ifstream in(folder / file, std::ios::binary);
                 resources_.setFile(file, std::string(std::istreambuf_iterator<char>(in), {}));
