@@ -1,3 +1,4 @@
+#include "battle/BattleScreens.h"
 #include "core/AppDelegate.h"
 #include "core/ClientLog.h"
 #include "core/CoreServices.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
         tavix::entry::EntryScreens::install();  // the first-run and login screens
         tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
+        tavix::battle::BattleScreens::install();  // the battle and the fighters' element rings
         tavix::social::SocialScreens::install();  // the social screen and the chat window
         tavix::market::MarketScreens::install();  // the flea market, the trade views and the top-up view
         tavix::shop::ShopScreens::install();    // the shop and the bag

@@ -135,12 +135,14 @@ const RegisterStyle moneyPlate("money_plate", [](Canvas& c, const Entry& e) {
     c.fill(rrect(6, h / 2 - 1, w - 12, 1.5f, 0), rgb(247, 227, 121, 120));
 });
 
-// A field for typing an amount, with its currency drawn at its left.
+// A field for an amount, with its currency drawn at its left (or, with "side": "right", at its
+// right end); "rim" colours its border.
 const RegisterStyle amountField("amount_field", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    c.fill(rrect(0, 0, w, h, h * 0.3f), rgb(150, 110, 60));
+    c.fill(rrect(0, 0, w, h, h * 0.3f), e.colour("rim", rgb(150, 110, 60)));
     c.fill(rrect(3, 3, w - 6, h - 6, h * 0.3f - 3), vertical(rgb(30, 20, 14), rgb(60, 40, 26), 3, h - 3));
-    if (e.has("illustration")) drawIllustration(c, e.text("illustration"), h * 0.55f, h / 2, h * 0.8f);
+    const float x = e.text("side", "left") == "right" ? w - h * 0.55f : h * 0.55f;
+    if (e.has("illustration")) drawIllustration(c, e.text("illustration"), x, h / 2, h * 0.8f);
 });
 
 // The room settings' seat button: a plate with two or four little people.

@@ -1,0 +1,44 @@
+#include "battle/BackGroundLayer.h"
+
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/RoomRecords.h"
+#include "platform/engine/Director.h"
+
+namespace tavix::battle {
+
+std::shared_ptr<BackGroundLayer> BackGroundLayer::create() {
+    const auto map = ObjectRegistry::getInstance().map();
+    const MapPlan* middle = map != nullptr ? map->middleBackgroundPlan() : nullptr;
+    return createWithPictures(GameResources::getMap(map != nullptr ? map->mapID() : 0),
+                              middle != nullptr ? GameResources::getMapObj(middle->imgID()) : std::string());
+}
+
+std::shared_ptr<BackGroundLayer> BackGroundLayer::createTutorial() {
+    return createWithPictures(GameResources::getMap(1), GameResources::getMapObj(7));
+}
+
+std::shared_ptr<BackGroundLayer> BackGroundLayer::createWithPictures(const std::string& sky, const std::string& middle) {
+    auto layer = std::make_shared<BackGroundLayer>();
+    layer->bgImage_ = screenSprite(sky);
+    layer->addChild(layer->bgImage_, kSkyZ);
+    if (!middle.empty()) {
+        layer->midLayer_ = screenSprite(middle);
+        layer->addChild(layer->midLayer_, kMiddleZ);
+    }
+    return layer;
+}
+
+platform::Sprite::Ptr BackGroundLayer::screenSprite(const std::string& file) {
+    auto sprite = platform::Sprite::create(file);
+    const platform::Size window = platform::Director::instance().getWinSize();
+    const platform::Size picture = sprite->getContentSize();
+    // Each axis on its own: a picture of another shape is stretched, not cropped.
+    if (picture.width > 0) sprite->setScaleX(window.width / picture.width);
+    if (picture.height > 0) sprite->setScaleY(window.height / picture.height);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(0, 0);
+    return sprite;
+}
+
+}  // namespace tavix::battle

@@ -1,0 +1,41 @@
+#pragma once
+// The still backdrop of a battle: the map's sky and, in front of it, the map's middle layer
+// (its first layer of depth -1), both stretched to cover the screen exactly. It neither moves
+// with the camera nor zooms, so the terrain and the fighters slide over a still sky. The
+// battle scene adds it first, below the battle layer and the HUD. Main thread.
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace tavix {
+class Map;
+}
+
+namespace tavix::battle {
+
+class BackGroundLayer : public platform::Node {
+public:
+    static constexpr int kSkyZ = 0;
+    static constexpr int kMiddleZ = 3;
+
+    // init: the backdrop of the current map (ObjectRegistry's map).
+    static std::shared_ptr<BackGroundLayer> create();
+    // initTutorial: map picture 1 as the sky, map object picture 7 as the middle layer.
+    static std::shared_ptr<BackGroundLayer> createTutorial();
+    // The backdrop of a map's pictures (local paths, or the placeholder when not downloaded).
+    static std::shared_ptr<BackGroundLayer> createWithPictures(const std::string& sky, const std::string& middle);
+
+    const platform::Sprite::Ptr& bgImage() const { return bgImage_; }
+    const platform::Sprite::Ptr& midLayer() const { return midLayer_; }  // null without a middle layer
+
+private:
+    static platform::Sprite::Ptr screenSprite(const std::string& file);  // stretched over the window
+
+    platform::Sprite::Ptr bgImage_;
+    platform::Sprite::Ptr midLayer_;
+};
+
+}  // namespace tavix::battle

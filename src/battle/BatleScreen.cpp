@@ -1,0 +1,176 @@
+// The battle layer's scene, construction, set-up, camera operations, textures and destruction.
+
+#include "battle/BatleScreen.h"
+
+#include "battle/BackGroundLayer.h"
+#include "battle/CameraView.h"
+#include "battle/ChangeGateBossDialog.h"
+#include "battle/ChatText.h"
+#include "battle/HUDLayer.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/model/RoomRecords.h"
+#include "physics/CollisionMapFile.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/UnitMap.h"
+#include "physics/units/UnitBullet.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Texture.h"
+#include "platform/foundation/Log.h"
+
+#include <cstdio>
+
+namespace tavix::battle {
+
+using platform::Point;
+
+std::shared_ptr<platform::Scene> BatleScreen::scene() {
+    auto scene = platform::Scene::create();
+    scene->addChild(BackGroundLayer::create());
+    auto hud = HUDLayer::initAt({0, 0}, HUDLayer::kSize);
+    scene->addChild(std::make_shared<BatleScreen>(hud));
+    scene->addChild(hud);
+    return scene;
+}
+
+BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
+    setTouchEnabled(true);
+    isDoneLoading_ = false;
+    isDoneLoadPhysic_ = false;
+    if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, {});
+    initMap();
+    initExplosion();
+    initParticleBullet();
+    lastTurnIsMine_ = false;
+    cameraWillFollowBullet = true;
+    setScale(1.0f);
+    setAnchorPoint({0, 0});
+    // The events that came after the last boss stage's start, in their order.
+    auto& carried = ObjectRegistry::getInstance().nextStageMessages();
+    actionList_.insert(actionList_.end(), carried.begin(), carried.end());
+    carried.clear();
+    scheduleUpdate();
+}
+
+BatleScreen::~BatleScreen() { platform::consoleLog(" -= Dealloced: BatleScreen =-"); }
+
+HUDLayer* BatleScreen::hud() const { return hud_.lock().get(); }
+
+UnitCharacter* BatleScreen::findCharacter(int playerId) const {
+    for (const auto& character : characterList_)
+        if (character->playerID() == playerId) return character.get();
+    return nullptr;
+}
+
+// ---- set-up
+
+void BatleScreen::initMap() {
+    nowMap_ = ObjectRegistry::getInstance().map();
+    if (nowMap_ == nullptr) nowMap_ = std::make_shared<Map>();
+    mapWidth_ = float(nowMap_->mapWidth());
+    mapHeight_ = float(nowMap_->mapHeight());
+    setPosition(0, 0);
+    const MapPlan* collision = nowMap_->terrainCollisionPlan();
+    if (collision == nullptr) return;  // a map without terrain: nothing to stand on or carve
+    const MapPlan* colour = nowMap_->terrainColourPlan();
+    if (colour == nullptr) {
+        platform::consoleLog("Battle map " + std::to_string(nowMap_->mapID()) + ": its terrain has no colour layer");
+        mapRefused_ = true;
+        return;
+    }
+    auto terrain = UnitMap::create(Vector2(float(colour->posX()), float(colour->posY())), colour->planSrcLink(),
+                                   collision->planSrcLink());
+    unitMap_.push_back(terrain);
+    addChild(terrain, -1);
+}
+
+void BatleScreen::initExplosion() {
+    // The crater every explosion carves, read anew for each battle.
+    const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
+    if (!mask) {
+        platform::consoleLog("The explosion mask alphamap.bin is missing: shots carve nothing");
+        return;
+    }
+    exData_ = mask->bits;
+    if (auto world = physicsWorld()) world->registerExplosion(exData_, mask->width, mask->height);
+}
+
+void BatleScreen::initParticleBullet() {
+    particleEnergy_ = platform::ParticleSystem::create(15);
+    particleCenter_ = platform::ParticleSystem::create(3);
+    for (const auto& particles : {particleEnergy_, particleCenter_}) {
+        particles->stopSystem();
+        addChild(particles, 2);
+    }
+}
+
+void BatleScreen::initSpriteSheet() {
+    for (const char* sheet : {"explosionSprite.plist", "spellSprite.plist", "voiceIcon.plist"})
+        platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
+    initUseItemEffect();
+}
+
+void BatleScreen::initElementSpriteSheet() {
+    bool present[5] = {};
+    for (const auto& character : characterList_) {
+        const int element = character->elementType();
+        if (element >= 101 && element <= 105) present[element - 101] = true;
+    }
+    // In the order fire, earth, water, poison, wind.
+    static const struct {
+        int element;
+        std::vector<const char*> sheets;
+    } kSheets[] = {{101, {"FireBullet.plist", "FireHit.plist"}},
+                   {104, {"EarthHit.plist"}},
+                   {102, {"WaterHit.plist", "WaterBullet.plist"}},
+                   {103, {"PoisonBullet.plist", "PoisonHit.plist"}},
+                   {105, {"wind.plist"}}};
+    for (const auto& entry : kSheets) {
+        if (!present[entry.element - 101]) continue;
+        for (const char* sheet : entry.sheets) platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
+    }
+}
+
+void BatleScreen::initBackgroundMusic() {
+    if (!GameController::getSound()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "ingame%d.mp3", platform::Random::between(0, 3));
+    GameController::stopBackgroundMusic();
+    ingameSound_ = name;
+    GameController::playMusic(ingameSound_);
+}
+
+void BatleScreen::removeAllTexture() {
+    platform::SpriteFrameCache::removeAllSpriteFrames();
+    platform::TextureCache::removeAllTextures();
+    GameResources::setIsLoadSpellCharacter(false);
+}
+
+// ---- camera
+
+void BatleScreen::setCameraTo(Point point, bool realTime) {
+    if ((point.x == 0 && point.y == 0) || cancelCamera) return;
+    const float scale = getScale();
+    CameraView::setViewpointCenter({point.x * scale, point.y * scale}, int(mapWidth_ * scale), int(mapHeight_ * scale),
+                                   *this, realTime);
+}
+
+void BatleScreen::checkCamera() {
+    const float scale = getScale();
+    Point at = getPosition();
+    if (at.x > 0) at.x = 0;
+    if (at.y > 0) at.y = 0;
+    if (at.x + mapWidth_ * scale < CameraView::kScreenWidth) at.x = CameraView::kScreenWidth - mapWidth_ * scale;
+    if (at.y + mapHeight_ * scale < CameraView::kScreenHeight) at.y = CameraView::kScreenHeight - mapHeight_ * scale;
+    setPosition(at);
+}
+
+void BatleScreen::moveCameraWithPlayer(UnitCharacter& character) {
+    if (isTouched || isFiring) return;
+    const Vector2& at = character.player().mPosition();
+    setCameraTo({at.x(), at.y()}, true);
+}
+
+}  // namespace tavix::battle

@@ -1,0 +1,300 @@
+#pragma once
+// The battle layer: one battle (one stage of a boss battle) as the player watches it. It holds
+// the terrain unit, the fighters, the bullets, the speech bubbles and the battle's effects, and
+// it is the current screen while the battle runs, so the server's battle messages reach it
+// through the callbacks below. It does not apply a message when it arrives: each callback
+// wraps its record in one event (ActionObject) of the event queue, and the per-frame update
+// runs the queue's head until it reports that it is done, one event at a time in arrival
+// order. A shot's bullets therefore finish flying, and a walk finishes walking, before the
+// next turn's positions, hit points and wind are applied, however early the server sends them.
+//
+// The queue's head moves 0 idle -> 1 running -> (2 waiting) -> 3 done -> 0; every event takes
+// at least three frames. An event whose fighter is missing (or that comes before the fighters
+// are placed) ends without effect and is logged, so the queue never stops.
+//
+// The scene (scene()) holds, from the bottom: the still backdrop (BackGroundLayer), this layer,
+// and the heads-up display (HUDLayer), which this layer drives but does not own. The camera
+// (CameraView) moves this layer: its position is where the map's bottom-left corner is drawn,
+// its scale the zoom. A battle ends by game over (back to the table 2 s later), by the own
+// leave (to the room list, or from the boss channel to the town), by the next boss stage (a
+// new battle scene that takes over the events still queued) or by a lost connection (torn
+// down at once). Teardown cancels every pending delayed call of the layer, so nothing of a
+// battle runs after it.
+//
+// The own turn's controls build on this layer: the HUD's poll, the aiming dial around the own
+// character (made in initShooterList, driven first in update, read by the fire action), the
+// battle field's touches and zoom (which set isTouched, cancelCamera and
+// firstTouchOnMainCharacter), and the HUD's leave action (exitGame). Main thread.
+
+#include "core/ScreenLayer.h"
+#include "core/model/Battle.h"
+#include "core/social/ChatController.h"
+#include "handlers/BattleCallbacks.h"
+#include "handlers/LoginCallbacks.h"
+#include "handlers/RoomCallbacks.h"
+#include "handlers/SocialCallbacks.h"
+#include "handlers/SystemCallbacks.h"
+#include "physics/BitVector.h"
+#include "physics/Vector2.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+class Map;
+class UnitBullet;
+class UnitCharacter;
+class UnitMap;
+}  // namespace tavix
+namespace tavix::platform {
+class Scene;
+}
+
+namespace tavix::battle {
+
+class ChangeGateBossDialog;
+class ChatText;
+class HUDLayer;
+
+class BatleScreen final : public ScreenLayer,
+                          public QuietForWorldChat,
+                          public OnStartGame,
+                          public InitPhysicMapAndShooter,
+                          public OnBatleWithGameInfo,
+                          public OnNextTurnHandler,
+                          public OnMoveHandler,
+                          public OnFireHandler,
+                          public OnFinishGame,
+                          public OnItemUseOnBattle,
+                          public OnBonusWithType,
+                          public OnTranformationWithUser,
+                          public OnPushWithUserID,
+                          public OnPlayerInfoBattle,
+                          public OnDoneLoading,
+                          public OnChat,
+                          public OnChatVoice,
+                          public OnSOLeaveBoard,
+                          public OnIngameReceiveChat,
+                          public OnShowStoryContent,
+                          public FinishGameByDisconnect,
+                          public ShowErrorMessage {
+public:
+    // The state of the queue's head (`_actionStatus`).
+    enum BattleActionStatus : int { ACTION_IDLE = 0, ACTION_RUNNING = 1, ACTION_WAITING = 2, ACTION_DONE = 3 };
+
+    static constexpr float MAX_ZOOM = 2.0f;
+    static constexpr float MIN_ZOOM = 0.75f;
+    static constexpr int kEnergyRadius = 20;            // the charge effect's ring
+    static constexpr float kChargeSeconds = 0.5f;
+    static constexpr float kShakeSeconds = 0.25f;
+    static constexpr float kEnemyReadySeconds = 0.5f;   // another player's ready pose before his shot
+    static constexpr float kSpellFrameSeconds = 0.1f;
+    static constexpr float kFinishSeconds = 2.0f;       // from game over to the way back
+    static constexpr float kLeaveToTownSeconds = 0.016f;
+    static constexpr int kFirstBulletDelay = 31;        // frames
+    static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
+    static constexpr int kInvisibilitySpell = 2;
+    static constexpr int kGateBoss = 7;
+    static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
+
+    // Background, battle layer, HUD.
+    static std::shared_ptr<platform::Scene> scene();
+    // initWithHud: registers as the current screen, reads the map and the explosion mask, takes
+    // the events carried over from the last boss stage, and starts the per-frame update.
+    explicit BatleScreen(const std::shared_ptr<HUDLayer>& hud);
+    ~BatleScreen() override;
+
+    // ---- the server's events (each queues one event; see the header comment)
+    void onStartGame() override;                                   // the next boss stage
+    void initPhysicMapAndShooter() override;
+    void onBatleWithGameInfo(const GamePlayInfo& gameInfo) override;
+    void onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) override;  // also resets the countdown at once
+    void onMoveHandler(std::shared_ptr<CharacterMoveData> move) override;
+    void onFireHandler(std::shared_ptr<BulletFireData> fire) override;
+    void onFinishGame() override;
+    void onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) override;  // a refusal queues nothing
+    void onBonusWithType(int kind, int amount, int userId) override;
+    void onTranformationWithUser(int userId, float x, float y, float centerX, float centerY) override;
+    void onPushWithUserID(int userId, float x, float y, int direction, int total) override;
+    void onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) override;
+    void onDoneLoading() override;
+    void onSOLeaveBoard(int playerId) override;
+    void onShowStoryContent() override;
+    void exitGame();  // the HUD's leave action, once the player has confirmed
+    // ---- not queued
+    void onChat(int userId, const std::string& text) override;     // a bubble over the speaker
+    void onIngameReceiveChat(const std::string& text) override;    // to the HUD
+    void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override {}
+    void showErrorMessage(const std::string& text) override;       // a toast for 4 s
+    void finishGameByDisconnect() override;                        // torn down at once
+
+    // ---- the frame
+    void update(float dt) override;
+    void handleAction(float dt);
+
+    // ---- camera
+    void setCameraTo(platform::Point point, bool realTime);  // map point; (0, 0) and a cancelled camera do nothing
+    void checkCamera();                                      // keeps the map on the screen
+    void moveCameraWithPlayer(UnitCharacter& character);
+
+    // ---- bubbles
+    void checkChatPos(ChatText& bubble);
+    void checkStackChatText();
+
+    // ---- read by the HUD and by tests
+    const std::vector<ActionObject>& actionList() const { return actionList_; }
+    int actionStatus() const { return actionStatus_; }
+    int actionNow() const { return actionNow_; }
+    const GamePlayInfo& gameInfo() const { return gameInfo_; }
+    const std::vector<std::shared_ptr<UnitCharacter>>& characterList() const { return characterList_; }
+    const std::vector<std::shared_ptr<UnitMap>>& unitMap() const { return unitMap_; }
+    const std::vector<std::shared_ptr<ChatText>>& chatTextArray() const { return chatTextArray_; }
+    UnitCharacter* findCharacter(int playerId) const;  // the first with that id, or null
+    HUDLayer* hud() const;                             // null once the scene has gone
+    int turnTime() const { return turnTime_; }
+    bool isShowTime() const { return isShowTime_; }
+    bool lastTurnIsMine() const { return lastTurnIsMine_; }
+    bool enemyFired() const { return enemyFired_; }
+    bool canFire() const { return canFire_; }
+    bool gameEnd() const { return gameEnd_; }
+    bool nextStage() const { return nextStage_; }
+    bool mapCanExplose() const { return mapCanExplose_; }
+    bool isDoneLoading() const { return isDoneLoading_; }
+    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
+    bool isTornDown() const { return tornDown_; }
+    bool isMapRefused() const { return mapRefused_; }
+    int myTeamID() const { return myTeamID_; }
+    int oldWind() const { return oldWind_; }
+    const Vector2& windVec() const { return windVec_; }
+    float mapWidth() const { return mapWidth_; }
+    float mapHeight() const { return mapHeight_; }
+    const std::vector<int>& leaveGame() const { return leaveGame_; }
+    const std::string& ingameSound() const { return ingameSound_; }
+    ChangeGateBossDialog* changeGateDialog() const { return changeGateDialog_.get(); }
+    const platform::Sprite::Ptr& bossGate() const { return boss_gate_; }
+    const platform::Sprite::Ptr& useItemSprite() const { return useItemSprite_; }
+    const platform::ParticleSystem::Ptr& particleEnergy() const { return particleEnergy_; }
+    const platform::ParticleSystem::Ptr& particleCenter() const { return particleCenter_; }
+    bool isShaking() const;
+    platform::Point lastPosition() const { return lastPosition_; }
+
+    // ---- the own turn's controls and the touches set these
+    bool isTouched = false;                  // a one-finger touch is down on the battle field
+    bool firstTouchOnMainCharacter = false;  // that touch began on the own character's dial
+    bool cancelCamera = false;               // a touch during a followed shot: no camera request until it ends
+    bool isFiring = false;                   // the camera follows a bullet
+    bool cameraWillFollowBullet = true;      // the camera may follow the first bullet of a shot
+
+private:
+    using Values = std::vector<std::any>;
+    void queue(BattleActionType kind, Values values = {});
+
+    // ---- set-up (construction)
+    void initMap();
+    void initExplosion();
+    void initParticleBullet();
+    void initSpriteSheet();
+    void initElementSpriteSheet();
+    void initUseItemEffect();
+    void initBackgroundMusic();
+    void removeAllTexture();
+
+    // ---- start, loading, turns
+    void handle_init_map_and_shooter();
+    void initShooterList();
+    void initGate(UnitCharacter& gate);
+    void handle_onBatle(const GamePlayInfo& info);
+    void handle_done_loading();
+    void doneLoadingAction();
+    void killLeavers();
+    void switchTurn(const NextturnData& turn);
+    void setStatus(const CharacterStatus& status, UnitCharacter& character);
+    void resetWind();
+    void checkEnemyFire();
+    void resetCountDown();
+    void countDownTime();
+    void refuseBattle();  // the terrain could not be built: leave the table
+
+    // ---- shots
+    void handle_fire(ActionObject& action);
+    void handle_animation_fire(ActionObject& action, float dt);
+    void allowEnemyFire();
+    void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    void configParticleFire(float x, float y, int element);
+    void updateParticleFire(float dt);
+    void shakeScreen();
+    void shakeScreenSel(float dt);
+    void hit_gate_animation();
+
+    // ---- moves, pushes, teleports
+    void handle_move(ActionObject& action);
+    void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps);
+    void handle_tranform(const ActionObject& action);
+    void handle_push(const ActionObject& action);
+
+    // ---- spells, bonuses, hit points, story
+    void handle_buff(ActionObject& action);
+    void showUseItem(UnitCharacter& character);
+    void hideUseItem();
+    void handle_showBonus(const ActionObject& action);
+    void handle_playerInfo(const ActionObject& action);
+    void handle_show_story();
+    void showStoryContent();
+
+    // ---- leaving and finishing
+    void handle_next_stage();
+    void handle_leave_game(const ActionObject& action);
+    void handle_exit_game();
+    void handle_finishGame();
+    void finishGame();
+    void checkLeaveGameOnBoss();
+    void moveToMainScreen();
+    void tearDownScene();  // what every teardown shares: timers, children, music, physics, textures
+
+    std::weak_ptr<HUDLayer> hud_;
+    std::vector<std::shared_ptr<UnitMap>> unitMap_;
+    std::vector<std::shared_ptr<UnitCharacter>> characterList_;
+    std::vector<ActionObject> actionList_;
+    int actionStatus_ = ACTION_IDLE;
+    int actionNow_ = 0;
+    GamePlayInfo gameInfo_;
+    int turnTime_ = 0;
+    bool enemyFired_ = false;
+    bool gameEnd_ = false;
+    bool isShowTime_ = false;
+    bool lastTurnIsMine_ = false;
+    bool canFire_ = false;
+    bool nextStage_ = false;
+    bool mapCanExplose_ = false;
+    int oldWind_ = 0;
+    int totalPush_ = 0;
+    int myTeamID_ = 0;
+    platform::ParticleSystem::Ptr particleEnergy_;
+    platform::ParticleSystem::Ptr particleCenter_;
+    float particleTimePerform_ = 0;
+    float shakeScreenTimePerform_ = 0;
+    platform::Point lastPosition_;
+    float mapWidth_ = 0;
+    float mapHeight_ = 0;
+    std::shared_ptr<Map> nowMap_;
+    bool isDoneLoading_ = false;
+    bool isDoneLoadPhysic_ = false;
+    bool mapRefused_ = false;
+    bool tornDown_ = false;
+    std::shared_ptr<ChangeGateBossDialog> changeGateDialog_;
+    std::vector<int> leaveGame_;
+    platform::Sprite::Ptr boss_gate_;
+    BitData exData_;
+    std::string ingameSound_;
+    Vector2 windVec_;
+    platform::Sprite::Ptr useItemSprite_;
+    std::vector<platform::SpriteFramePtr> useItemFrames_;
+    std::vector<std::shared_ptr<ChatText>> chatTextArray_;
+};
+
+}  // namespace tavix::battle

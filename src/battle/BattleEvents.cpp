@@ -1,0 +1,121 @@
+// Spells used, bonuses won, hit points changed outside a turn switch, and the boss channel's
+// story: the busy overlay while it is on its way and the story dialog with the game info.
+
+#include "battle/ActionValues.h"
+#include "battle/BatleScreen.h"
+#include "battle/ChangeGateBossDialog.h"
+#include "battle/HUDLayer.h"
+#include "core/GameController.h"
+#include "core/ObjectRegistry.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "handlers/LoginLoadingView.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/engine/Action.h"
+#include "platform/foundation/Log.h"
+
+namespace tavix::battle {
+
+namespace {
+constexpr const char* kHideUseItemKey = "hideUseItem";
+}
+
+void BatleScreen::initUseItemEffect() {
+    // The spell-use circle: frames 1 to 5 and back to 1.
+    useItemFrames_.clear();
+    for (const int n : {1, 2, 3, 4, 5, 4, 3, 2, 1}) {
+        if (auto frame = platform::SpriteFrameCache::spriteFrameByName("spell_" + std::to_string(n) + ".png"))
+            useItemFrames_.push_back(std::move(frame));
+    }
+    if (useItemSprite_ != nullptr) useItemSprite_->removeFromParent(true);
+    useItemSprite_ = platform::Sprite::createWithSpriteFrameName("spell_1.png");
+    useItemSprite_->setScale(0.5f);
+    useItemSprite_->setVisible(false);
+    addChild(useItemSprite_);
+}
+
+// ---- a spell's use (kind 3)
+
+void BatleScreen::handle_buff(ActionObject& action) {
+    if (action.values().empty()) return;  // shown already; the effect's end ends the event
+    // The effect and the strength cost go to the turn's shooter, whoever the record names.
+    UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
+    if (shooter == nullptr) {
+        platform::consoleLog("A spell of a player without a fighter is not replayed");
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    const auto me = UIController::myInfo();
+    for (const auto& value : action.values()) {
+        const auto* item = std::any_cast<std::shared_ptr<ItemInfo>>(&value);
+        if (item == nullptr || *item == nullptr) continue;
+        GameController::playSound("sound_fire.mp3");
+        showUseItem(*shooter);
+        if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
+        shooter->player().setStrength(shooter->player().strength() - (*item)->strengRequire());
+        if (me != nullptr && (*item)->whoUse() == me->IDDB()) {
+            if (auto* display = hud()) {
+                display->handleMana(*shooter);
+                display->onUseItemSuccess((*item)->itemId());
+            }
+        }
+    }
+    action.values().clear();
+}
+
+void BatleScreen::showUseItem(UnitCharacter& character) {
+    if (character.isVisible() && useItemSprite_ != nullptr && !useItemFrames_.empty()) {
+        const Vector2& at = character.player().mPosition();
+        useItemSprite_->setPosition(at.x(), at.y());
+        useItemSprite_->setVisible(true);
+        useItemSprite_->stopAllActions();
+        useItemSprite_->runAction(
+            platform::Animate::create(platform::Animation::create(useItemFrames_, kSpellFrameSeconds), false));
+    }
+    scheduleOnce(kHideUseItemKey, [this](float) { hideUseItem(); }, 9 * kSpellFrameSeconds);
+}
+
+void BatleScreen::hideUseItem() {
+    if (useItemSprite_ != nullptr) useItemSprite_->setVisible(false);
+    actionStatus_ = ACTION_DONE;
+}
+
+// ---- a bonus (kind 7)
+
+void BatleScreen::handle_showBonus(const ActionObject& action) {
+    actionStatus_ = ACTION_DONE;
+    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
+    if (character == nullptr) return;
+    if (auto* display = hud()) display->showBonusWithType(valueAt<int>(action, 1), valueAt<int>(action, 2), character->playerID());
+}
+
+// ---- hit points (kind 11)
+
+void BatleScreen::handle_playerInfo(const ActionObject& action) {
+    actionStatus_ = ACTION_DONE;
+    const auto info = valueAt<std::shared_ptr<BatleUserInfo>>(action, 0);
+    if (info == nullptr) return;
+    for (const auto& row : info->userList())
+        if (UnitCharacter* character = findCharacter(row.userID())) character->setHeal(row.hp());
+}
+
+// ---- the boss channel's story
+
+void BatleScreen::handle_show_story() {
+    // The pages are in the store; the game info hides the overlay again.
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+    actionStatus_ = ACTION_DONE;
+}
+
+void BatleScreen::showStoryContent() {
+    if (GameController::getRoomID() != GameController::getBossChannelId()) return;
+    // A story without pages is not shown.
+    if (ObjectRegistry::getInstance().storyContentList().empty()) return;
+    if (changeGateDialog_ == nullptr) {
+        changeGateDialog_ = std::make_shared<ChangeGateBossDialog>();
+        keepView(changeGateDialog_);
+    }
+    changeGateDialog_->addToOpenGLView();
+}
+
+}  // namespace tavix::battle

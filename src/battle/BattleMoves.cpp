@@ -1,0 +1,70 @@
+// Another player's walk (replayed one step per frame through the same walking physics), a
+// push (one push step per frame, then the server's end point) and a teleport (at once).
+
+#include "battle/ActionValues.h"
+#include "battle/BatleScreen.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/foundation/Log.h"
+
+namespace tavix::battle {
+
+void BatleScreen::handle_move(ActionObject& action) {
+    const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
+    UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
+    if (walker == nullptr) {
+        platform::consoleLog("A walk of a player without a fighter is not replayed");
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    moveUnit(*walker, move->moveArray());
+}
+
+void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps) {
+    if (character.isDroping()) return;  // the replay waits until the fall lands
+    if (steps.empty()) {
+        if (const auto& picture = character.shooter()) picture->setAnimation_type(ANIM_STAND);
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    MoveItem& stretch = steps.front();
+    // A used-up stretch, or one whose direction is neither left nor right, goes in a frame of its own.
+    if (stretch.time() < 1 || (stretch.direction() != MoveItem::kLeft && stretch.direction() != MoveItem::kRight)) {
+        steps.erase(steps.begin());
+        return;
+    }
+    if (stretch.direction() == MoveItem::kRight) {
+        character.moveRight();
+    } else {
+        character.moveLeft();
+    }
+    moveCameraWithPlayer(character);
+    stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
+}
+
+void BatleScreen::handle_tranform(const ActionObject& action) {
+    actionStatus_ = ACTION_DONE;
+    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
+    if (character == nullptr) {
+        platform::consoleLog("A teleport of a player without a fighter is not replayed");
+        return;
+    }
+    character->transformToPosX(valueAt<float>(action, 1), valueAt<float>(action, 2), valueAt<float>(action, 3),
+                               valueAt<float>(action, 4));
+    const Vector2& at = character->player().mPosition();
+    setCameraTo({at.x(), at.y()}, false);
+}
+
+void BatleScreen::handle_push(const ActionObject& action) {
+    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
+    if (character == nullptr) {
+        platform::consoleLog("A push of a player without a fighter is not replayed");
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    const Vector2 end(valueAt<float>(action, 1), valueAt<float>(action, 2));
+    const bool placed = character->pushTo(end, valueAt<int>(action, 3), totalPush_);
+    --totalPush_;
+    if (placed) actionStatus_ = ACTION_DONE;
+}
+
+}  // namespace tavix::battle

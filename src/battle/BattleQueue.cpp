@@ -1,0 +1,142 @@
+// The battle's event queue: the entry points that queue the server's events, the per-frame
+// update and the head's state machine.
+
+#include "battle/ActionValues.h"
+#include "battle/BatleScreen.h"
+#include "battle/CameraView.h"
+#include "battle/ChatText.h"
+#include "battle/HUDLayer.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "handlers/Notices.h"
+#include "physics/units/UnitCharacter.h"
+
+namespace tavix::battle {
+
+void BatleScreen::queue(BattleActionType kind, Values values) {
+    if (tornDown_) return;  // a battle torn down plays nothing more
+    actionList_.emplace_back(kind, std::move(values));
+}
+
+// ---- entry points
+
+void BatleScreen::onStartGame() { queue(ACTION_NEXT_STAGE); }
+void BatleScreen::initPhysicMapAndShooter() { queue(ACTION_INIT_MAP_AND_SHOOTER); }
+void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
+    queue(ACTION_GAME_INFO, {std::make_shared<GamePlayInfo>(gameInfo)});
+}
+
+void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
+    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});
+    // The next turn's count starts now; its number shows again when the turn is applied.
+    isShowTime_ = false;
+    resetCountDown();
+}
+
+void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
+void BatleScreen::onFireHandler(std::shared_ptr<BulletFireData> fire) { queue(ACTION_FIRE, {std::move(fire)}); }
+void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME); }
+
+void BatleScreen::onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) {
+    if (isSuccess) queue(ACTION_ITEM_USE, {std::move(item)});
+}
+
+void BatleScreen::onBonusWithType(int kind, int amount, int userId) { queue(ACTION_SHOW_BONUS, {userId, kind, amount}); }
+
+void BatleScreen::onTranformationWithUser(int userId, float x, float y, float centerX, float centerY) {
+    queue(ACTION_TRANSFORM, {userId, x, y, centerX, centerY});
+}
+
+void BatleScreen::onPushWithUserID(int userId, float x, float y, int direction, int total) {
+    queue(ACTION_PUSH, {userId, x, y, direction, total});
+}
+
+void BatleScreen::onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) { queue(ACTION_PLAYER_INFO, {std::move(info)}); }
+void BatleScreen::onDoneLoading() { queue(ACTION_DONE_LOADING); }
+void BatleScreen::onSOLeaveBoard(int playerId) { queue(ACTION_LEAVE_GAME, {playerId}); }
+void BatleScreen::onShowStoryContent() { queue(ACTION_SHOW_STORY); }
+void BatleScreen::exitGame() { queue(ACTION_EXIT_GAME); }
+
+void BatleScreen::onIngameReceiveChat(const std::string& text) {
+    if (auto* display = hud()) display->onIngameReceiveChat(text);
+}
+
+void BatleScreen::showErrorMessage(const std::string& text) {
+    if (auto notices = Notices::installed()) notices->makeText(text, 4);
+}
+
+// ---- the frame
+
+void BatleScreen::update(float dt) {
+    // The aiming dial comes first here once the own turn's controls add it.
+    // While the camera slides, no fighter and no control moves.
+    if (CameraView::isFinish()) {
+        const auto me = UIController::myInfo();
+        const int myId = me != nullptr ? me->IDDB() : -1;
+        // A copy: a fighter's update never changes the list, but a handler it reaches might.
+        const auto characters = characterList_;
+        for (const auto& character : characters) {
+            character->update(dt);
+            if (character->playerID() != gameInfo_.whoFire() || character->playerID() != myId) continue;
+            if (auto* display = hud()) {
+                display->getHudStatus(*character, *this);
+                const int status = display->hudStatus();
+                if (status != HUDLayer::kIdle && status != HUDLayer::kCharging && status != HUDLayer::kLimit)
+                    moveCameraWithPlayer(*character);
+            }
+        }
+    }
+    for (const auto& bubble : chatTextArray_)
+        if (bubble->isVisible()) checkChatPos(*bubble);
+    handleAction(dt);
+}
+
+void BatleScreen::handleAction(float dt) {
+    switch (actionStatus_) {
+        case ACTION_IDLE:
+            if (actionList_.empty()) return;
+            actionNow_ = actionList_.front().getActionType();
+            if (actionNow_ == ACTION_PUSH) totalPush_ = valueAt<int>(actionList_.front(), 4);
+            actionStatus_ = ACTION_RUNNING;
+            return;
+        case ACTION_RUNNING: {
+            ActionObject& head = actionList_.front();
+            switch (actionNow_) {
+                case ACTION_MOVE: handle_move(head); break;
+                case ACTION_FIRE: handle_fire(head); break;
+                case ACTION_ITEM_USE: handle_buff(head); break;
+                case ACTION_SWITCH_TURN:
+                    if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn);
+                    actionStatus_ = ACTION_DONE;
+                    break;
+                case ACTION_FINISH_GAME: handle_finishGame(); break;
+                case ACTION_TRANSFORM: handle_tranform(head); break;
+                case ACTION_SHOW_BONUS: handle_showBonus(head); break;
+                case ACTION_NEXT_STAGE: handle_next_stage(); break;
+                case ACTION_LEAVE_GAME: handle_leave_game(head); break;
+                case ACTION_PUSH: handle_push(head); break;
+                case ACTION_PLAYER_INFO: handle_playerInfo(head); break;
+                case ACTION_GAME_INFO:
+                    if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(head, 0)) handle_onBatle(*info);
+                    actionStatus_ = ACTION_DONE;
+                    break;
+                case ACTION_SHOW_STORY: handle_show_story(); break;
+                case ACTION_DONE_LOADING: handle_done_loading(); break;
+                case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); break;
+                case ACTION_EXIT_GAME: handle_exit_game(); break;
+                default: actionStatus_ = ACTION_DONE; break;  // a kind nobody knows goes without effect
+            }
+            return;
+        }
+        case ACTION_WAITING:
+            if (actionNow_ == ACTION_FIRE && !actionList_.empty()) handle_animation_fire(actionList_.front(), dt);
+            return;
+        case ACTION_DONE:
+            if (!actionList_.empty()) actionList_.erase(actionList_.begin());
+            actionStatus_ = ACTION_IDLE;
+            return;
+        default: actionStatus_ = ACTION_IDLE; return;
+    }
+}
+
+}  // namespace tavix::battle

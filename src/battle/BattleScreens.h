@@ -1,0 +1,13 @@
+#pragma once
+// Start-up of the battle scene: the maker of the battle's screen kind (which the waiting rooms
+// open when a battle starts) and the element ring under every fighter. Main thread, once,
+// before the first screen is made.
+
+namespace tavix::battle {
+
+class BattleScreens {
+public:
+    static void install();
+};
+
+}  // namespace tavix::battle

@@ -1,0 +1,244 @@
+// The battle's start, loading and turn switch: building the terrain and placing the fighters,
+// the start message's game info, every player loaded, and the next-turn snap with hit points,
+// strength, statuses and wind; the wind and the turn countdown.
+
+#include "battle/BatleScreen.h"
+#include "battle/ChangeGateBossDialog.h"
+#include "battle/ChatText.h"
+#include "battle/HUDLayer.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/ObjectRegistry.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "handlers/LoginLoadingView.h"
+#include "handlers/Notices.h"
+#include "net/GlobalService.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/UnitMap.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/engine/Action.h"
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::battle {
+
+namespace {
+
+constexpr const char* kCountDownKey = "countDownTime";
+constexpr const char* kMusicKey = "initBackgroundMusic";
+
+int myId() {
+    const auto me = UIController::myInfo();
+    return me != nullptr ? me->IDDB() : -1;
+}
+
+platform::Point physicsPoint(const UnitCharacter& character) {
+    const Vector2& at = character.player().mPosition();
+    return {at.x(), at.y()};
+}
+
+}  // namespace
+
+// ---- building the battle (kind 15)
+
+void BatleScreen::handle_init_map_and_shooter() {
+    bool built = !mapRefused_;
+    for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
+    if (!built) {
+        actionStatus_ = ACTION_DONE;
+        refuseBattle();
+        return;
+    }
+    initShooterList();
+    actionStatus_ = ACTION_DONE;
+    GlobalService::getInstance().doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
+}
+
+void BatleScreen::refuseBattle() {
+    // A map that cannot be read is no battle: the player leaves the table as by his own leave.
+    platform::consoleLog("Battle refused: its map could not be read");
+    if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("BATTLE_MAP_REFUSED"), 2);
+    handle_exit_game();
+}
+
+void BatleScreen::initShooterList() {
+    const int me = myId();
+    const auto& shooters = ObjectRegistry::getInstance().shooterList();
+    myTeamID_ = 0;
+    for (const auto& character : shooters)
+        if (character->playerID() == me) myTeamID_ = character->teamID();
+    const auto& players = ObjectRegistry::getInstance().playerList();
+    for (const auto& character : shooters) {
+        if (character->bossType() == kGateBoss) {
+            initGate(*character);
+        } else if (character->bossType() != 0) {
+            character->initShooter(character->bossAvatar());
+        } else {
+            const auto player = std::find_if(players.begin(), players.end(),
+                                             [&](const auto& p) { return p->IDDB() == character->playerID(); });
+            if (player != players.end()) character->initShooter((*player)->avatar());  // else left undressed
+        }
+        character->addPlayerToMap();
+        character->setWhiteName(character->teamID() == myTeamID_);
+        // The own character's aiming dial goes in just before it, with the own turn's controls.
+        addChild(character, 0);
+    }
+}
+
+void BatleScreen::initGate(UnitCharacter& gate) {
+    using platform::ScaleTo;
+    const Vector2& at = gate.player().mPosition();
+    boss_gate_ = platform::Sprite::create("boss_gate.png");
+    boss_gate_->setPosition(at.x() + 70, at.y());
+    // It breathes vertically, 1.5 s a step.
+    boss_gate_->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        {ScaleTo::create(1.5f, 1.0f, 0.95f), ScaleTo::create(1.5f, 1.0f, 1.0f), ScaleTo::create(1.5f, 1.0f, 1.05f),
+         ScaleTo::create(1.5f, 1.0f, 1.0f)})));
+    addChild(boss_gate_);
+}
+
+// ---- the start message's game info (kind 12)
+
+void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
+    showStoryContent();
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+    gameInfo_.setInfoWithWhoFire(info.whoFire(), info.windForce(), info.windAngle());
+    gameInfo_.setTimeInTurn(info.timeInTurn());
+    gameInfo_.setMaxTimes(info.maxTimes());
+    mapCanExplose_ = info.explosionAllow();
+    const bool mine = info.whoFire() == myId();
+    if (mine) lastTurnIsMine_ = true;
+    resetWind();
+    if (auto* display = hud()) {
+        display->showHud(false);
+        if (mine) display->showHud(true);
+    }
+    isDoneLoadPhysic_ = true;
+    if (isDoneLoading_) doneLoadingAction();
+}
+
+// ---- every player has loaded (kind 14)
+
+void BatleScreen::handle_done_loading() {
+    platform::consoleLog("handle done loading");
+    isDoneLoading_ = true;
+    if (changeGateDialog_ != nullptr) changeGateDialog_->showWarning(true);
+    if (isDoneLoadPhysic_) doneLoadingAction();
+    checkEnemyFire();
+    actionStatus_ = ACTION_DONE;
+}
+
+void BatleScreen::doneLoadingAction() {
+    characterList_ = ObjectRegistry::getInstance().shooterList();
+    chatTextArray_.clear();
+    for (const auto& character : characterList_) {
+        if (character->playerID() == gameInfo_.whoFire()) {
+            setCameraTo(physicsPoint(*character), false);
+            checkCamera();
+            character->isPLayerTurn();
+        } else {
+            character->isPLayerNotTurn();
+        }
+        character->resetOrbir();
+        auto bubble = ChatText::create(kStartBubbleText, {100, 80}, "Arial", 11, character->playerID());
+        addChild(bubble, 0);
+        chatTextArray_.push_back(std::move(bubble));
+    }
+    resetCountDown();
+    scheduleOnce(kMusicKey, [this](float) { initBackgroundMusic(); }, 0.005);
+    schedule(kCountDownKey, [this](float) { countDownTime(); }, 1.0);
+    initElementSpriteSheet();
+    initSpriteSheet();
+    isShowTime_ = true;
+    killLeavers();
+}
+
+void BatleScreen::killLeavers() {
+    // Players who left while the battle loaded are shown dead once it has loaded.
+    for (const int id : leaveGame_)
+        if (auto* character = findCharacter(id)) character->handleDie();
+}
+
+// ---- the next turn (kind 4)
+
+void BatleScreen::switchTurn(const NextturnData& turn) {
+    gameInfo_.setInfoWithWhoFire(turn.whoMove(), turn.windForce(), turn.windAngle());
+    HUDLayer* display = hud();
+    if (lastTurnIsMine_ && display != nullptr) display->countDownSpellList();
+    lastTurnIsMine_ = false;
+    if (display != nullptr) display->showHud(false);
+    resetWind();
+    for (const auto& state : turn.playerNextTurn()) {
+        UnitCharacter* character = findCharacter(state.pID());
+        if (character == nullptr) continue;
+        character->resetPlayerPosition(Vector2(state.footX(), state.fooxY()), Vector2(state.centerX(), state.centerY()));
+        setStatus(state.statusFlags(), *character);
+        // A drop is shown as poison damage, a rise as healing.
+        if (character->player().heal() >= state.pHP()) {
+            character->setPoison(state.pHP());
+        } else {
+            character->setHeal(state.pHP());
+        }
+        character->setStrength(state.pStrength());
+        if (display != nullptr) display->handleMana(*character);
+    }
+    const int me = myId();
+    for (const auto& character : characterList_) {
+        if (const auto& picture = character->shooter()) picture->setAnimation_type(ANIM_STAND);
+        if (character->playerID() != gameInfo_.whoFire()) {
+            character->isPLayerNotTurn();
+            continue;
+        }
+        setCameraTo(physicsPoint(*character), false);
+        character->isPLayerTurn();
+        if (character->playerID() == me) {
+            if (display != nullptr) {
+                display->showHud(true);
+                display->showMyTurn();
+            }
+            lastTurnIsMine_ = true;
+        }
+    }
+    canFire_ = false;
+    checkEnemyFire();
+    cameraWillFollowBullet = true;
+    isFiring = false;
+    isTouched = false;
+    isShowTime_ = true;
+}
+
+void BatleScreen::setStatus(const CharacterStatus& status, UnitCharacter& character) {
+    character.setAnThan(status.invisible);
+    character.setDongBang(status.frozen);
+    character.setTrungDoc(status.poisoned);
+    if (const auto& picture = character.shooter()) picture->setIsImortal(status.immortal);
+}
+
+void BatleScreen::resetWind() {
+    const int force = gameInfo_.windForce();
+    const int angle = gameInfo_.windAngle();
+    const float theta = float(angle) * 0.017453292f;
+    const float strength = float(force) / 20;
+    windVec_.setYValue(float(std::cos(double(theta)) * strength * 50), float(std::sin(double(theta)) * strength * 50));
+    if (auto world = physicsWorld()) world->setWind(windVec_);
+    if (auto* display = hud()) display->resetWind(force, angle);
+    if (force != oldWind_) {
+        oldWind_ = force;
+        GameController::playSound("sound_wind.mp3");
+    }
+}
+
+void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myId(); }
+
+void BatleScreen::resetCountDown() { turnTime_ = gameInfo_.timeInTurn(); }
+
+void BatleScreen::countDownTime() {
+    --turnTime_;
+    if (isShowTime_)
+        if (auto* display = hud()) display->resetTime(turnTime_);
+}
+
+}  // namespace tavix::battle

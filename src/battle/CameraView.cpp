@@ -1,0 +1,91 @@
+#include "battle/CameraView.h"
+
+#include "platform/engine/Action.h"
+#include "platform/engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::battle {
+namespace {
+
+int cameraOffsetX = 0;
+int cameraOffsetY = 0;
+bool cameraMoveFinish = false;
+
+int truncated(float value) { return static_cast<int>(std::trunc(value)); }
+
+}  // namespace
+
+void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
+                                    bool realTime) {
+    const float halfWidth = kScreenWidth / 2, halfHeight = kScreenHeight / 2;
+    // The lower bound first: on a map narrower than the screen the centre ends at w - 240.
+    int x = truncated(std::max(point.x, halfWidth));
+    int y = truncated(std::max(point.y, halfHeight));
+    x = std::min(x, mapWidth - int(halfWidth));
+    y = std::min(y, mapHeight - int(halfHeight));
+    cameraOffsetX = x - int(halfWidth);
+    cameraOffsetY = y - int(halfHeight);
+
+    // The last two clamps win: a map narrower (lower) than the screen hugs its right (top) edge.
+    float targetX = halfWidth - float(x), targetY = halfHeight - float(y);
+    if (targetX > 0) targetX = 0;
+    if (targetY > 0) targetY = 0;
+    if (targetX + float(mapWidth) < kScreenWidth) targetX = kScreenWidth - float(mapWidth);
+    if (targetY + float(mapHeight) < kScreenHeight) targetY = kScreenHeight - float(mapHeight);
+
+    cameraMoveFinish = true;
+    if (realTime) {
+        const platform::Point now = layer.getPosition();
+        layer.setPosition(smoothXToY(now.x, targetX, kEasing), smoothXToY(now.y, targetY, kEasing));
+        return;
+    }
+    // A slide already running goes on beside this one; the first to end sets the flag.
+    cameraMoveFinish = false;
+    layer.runAction(platform::Sequence::create(
+        {platform::MoveTo::create(kSlideSeconds, {targetX, targetY}), platform::CallFunc::create([] { endMove(); })}));
+}
+
+void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
+    const platform::Point now = layer.getPosition();
+    int x = truncated(now.x + distance.x / 2);
+    int y = truncated(now.y + distance.y / 2);
+    if (x > 0) x = 0;
+    if (x < int(kScreenWidth) - mapWidth) x = int(kScreenWidth) - mapWidth;
+    if (y > 0) y = 0;
+    if (y < int(kScreenHeight) - mapHeight) y = int(kScreenHeight) - mapHeight;
+    layer.setPosition(float(x), float(y));
+    cameraOffsetX = std::abs(x);
+    cameraOffsetY = std::abs(y);
+}
+
+float CameraView::smoothXToY(float current, float target, float smooth) {
+    float result = current + (target - current) * smooth;
+    if (current > target && result < target) result = target;
+    if (current <= target && result > target) result = target;
+    return result;
+}
+
+bool CameraView::isFinish() { return cameraMoveFinish; }
+
+void CameraView::endMove() { cameraMoveFinish = true; }
+
+platform::Point CameraView::getCameraOffset() { return {float(cameraOffsetX), float(cameraOffsetY)}; }
+
+void CameraView::setCameraOffset(platform::Point offset) {
+    cameraOffsetX = truncated(offset.x);
+    cameraOffsetY = truncated(offset.y);
+}
+
+void CameraView::moveCameraToPoint(platform::Point point, int, int, platform::Node& layer, bool) {
+    layer.setPosition(point);
+}
+
+void CameraView::reset() {
+    cameraOffsetX = 0;
+    cameraOffsetY = 0;
+    cameraMoveFinish = false;
+}
+
+}  // namespace tavix::battle
