@@ -42,12 +42,13 @@ void BattleHandlers::onStart(Message& message) {
 }
 
 void BattleHandlers::onStartController(const BattleStart& start) {
+    // Another table's start builds nothing: the fighters of the battle under way stay.
+    if (!HandlerFrame::isCurrentBoard(start.roomId, start.boardId)) return;
     auto& shooters = ObjectRegistry::getInstance().shooterList();
     shooters.clear();
     for (const auto& fighter : start.fighters) {
         if (auto character = BattleUnits::makeCharacter(fighter)) shooters.push_back(std::move(character));
     }
-    if (!HandlerFrame::isCurrentBoard(start.roomId, start.boardId)) return;
 
     if (auto* screen = HandlerFrame::screenAnswering<OnStartGame>()) screen->onStartGame();
     // A waiting room has just been replaced by the new battle screen: ask again.

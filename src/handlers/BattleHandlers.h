@@ -25,7 +25,7 @@ public:
     void onFinishGame(Message& message);  // 104/16
 
     // ---- main-thread companions
-    static void onStartController(const BattleStart& start);  // the shooter list even for another table
+    static void onStartController(const BattleStart& start);  // nothing for another table
     static void onMoveController(const Move& move);           // drops the own walk
     static void onFireController(const Fire& fire);
     static void onNextTurnController(const NextTurn& turn);

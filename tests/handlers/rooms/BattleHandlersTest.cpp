@@ -18,9 +18,9 @@ Msg& fighter(Msg& message, int id, int bossType, const char* bossName = "", int 
     return message;
 }
 
-Msg start(int board) {
+Msg start(int board, int room = kRoom) {
     Msg message(104);
-    message.byte(1).i32(kRoom).i32(board).i32(30).i32(99).i32(7).byte(-3).i32(270).byte(1);
+    message.byte(1).i32(room).i32(board).i32(30).i32(99).i32(7).byte(-3).i32(270).byte(1);
     return message;
 }
 
@@ -87,20 +87,24 @@ TEST_F(BattleHandlerTest, TheStartBuildsTheFightersAndTheWaitingRoomHandsOverToT
     EXPECT_EQ(fighterOf(shooters[2]).playerId, 501);
 }
 
-TEST_F(BattleHandlerTest, AStartForAnotherTableStillReplacesTheFightersButTellsNoScreen) {
+TEST_F(BattleHandlerTest, AStartForAnotherTableLeavesTheCurrentFightersAndTellsNoScreen) {
     Msg first = start(kBoard);
     fighter(first, 7, 0);
     deliver(first);
     ASSERT_EQ(registry().shooterList().size(), 1u);
+    const auto current = registry().shooterList()[0];
     battle.calls.clear();
 
-    Msg other = start(kBoard + 1);
-    fighter(other, 40, 0);
-    fighter(other, 41, 0);
-    deliver(other);
-    EXPECT_TRUE(battle.calls.empty());
-    ASSERT_EQ(registry().shooterList().size(), 2u);
-    EXPECT_EQ(fighterOf(registry().shooterList()[0]).playerId, 40);
+    // Another table's start, in either channel: the battle under way keeps its fighters.
+    for (const auto& [room, board] : {std::pair{kRoom, kBoard + 1}, std::pair{kRoom + 1, kBoard}}) {
+        Msg other = start(board, room);
+        fighter(other, 40, 0);
+        fighter(other, 41, 0);
+        deliver(other);
+        EXPECT_TRUE(battle.calls.empty());
+        ASSERT_EQ(registry().shooterList().size(), 1u);
+        EXPECT_EQ(registry().shooterList()[0], current);
+    }
 
     deliver(start(kBoard));  // no fighters at all
     EXPECT_TRUE(registry().shooterList().empty());
