@@ -46,11 +46,13 @@ void BatleScreen::handle_buff(ActionObject& action) {
         return;
     }
     const auto me = UIController::myInfo();
+    bool shown = false;
     for (const auto& value : action.values()) {
         const auto* item = std::any_cast<std::shared_ptr<ItemInfo>>(&value);
         if (item == nullptr || *item == nullptr) continue;
         GameController::playSound("sound_fire.mp3");
         showUseItem(*shooter);
+        shown = true;
         if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
         shooter->player().setStrength(shooter->player().strength() - (*item)->strengRequire());
         if (me != nullptr && (*item)->whoUse() == me->IDDB()) {
@@ -61,6 +63,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
         }
     }
     action.values().clear();
+    if (!shown) actionStatus_ = ACTION_DONE;  // nothing to show: no effect will end the event
 }
 
 void BatleScreen::showUseItem(UnitCharacter& character) {

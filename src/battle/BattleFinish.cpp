@@ -153,6 +153,12 @@ void BatleScreen::moveToMainScreen() {
 void BatleScreen::finishGameByDisconnect() {
     actionList_.clear();
     actionStatus_ = ACTION_IDLE;
+    if (tornDown_) {
+        // Torn down already (the own leave on its way to the town): only what is still pending
+        // goes, so the login screen the caller opens is the last screen change.
+        unscheduleAllSelectors();
+        return;
+    }
     if (auto* display = hud()) display->finishGame();
     tearDownScene();
     GameController::playMusic("nhacnen.mp3");

@@ -60,6 +60,7 @@ void BatleScreen::handle_init_map_and_shooter() {
 void BatleScreen::refuseBattle() {
     // A map that cannot be read is no battle: the player leaves the table as by his own leave.
     platform::consoleLog("Battle refused: its map could not be read");
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();  // the waiting room's
     if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("BATTLE_MAP_REFUSED"), 2);
     handle_exit_game();
 }
