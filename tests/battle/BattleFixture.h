@@ -167,6 +167,11 @@ protected:
 
     static BatleScreen* battle() { return dynamic_cast<BatleScreen*>(GameController::getScreen()); }
     static UnitCharacter* fighterOf(int id) { return battle() ? battle()->findCharacter(id) : nullptr; }
+    // The turn's arrow over a fighter shows.
+    static bool arrowShown(int id) {
+        const auto* c = fighterOf(id);
+        return c != nullptr && c->nowPlayer() != nullptr && c->nowPlayer()->isVisible();
+    }
 
     // Frames until the queue is empty and idle (at most `limit`); the frames it took.
     static int drain(int limit = 2000) {

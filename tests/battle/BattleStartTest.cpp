@@ -41,5 +41,188 @@ TEST_F(BattleTest, TheStartBuildsTheSceneTheTerrainAndTheFightersAndSaysLoadedOn
     EXPECT_FALSE(overlay_->shown) << "the game info hides the waiting room's busy overlay";
 }
 
+TEST_F(BattleTest, TheBattleBeginsOnceTheGameInfoIsAppliedAndEveryPlayerHasLoadedInEitherOrder) {
+    // The order the start gives: the game info, then every player loaded.
+    auto* screen = startDuel(kFoe);
+    drain();
+    EXPECT_TRUE(screen->characterList().empty()) << "loaded, but not every player yet";
+    testing::deliver(fight::doneLoading());
+    drain();
+    ASSERT_EQ(screen->characterList().size(), 2u);
+    EXPECT_EQ(screen->chatTextArray().size(), 2u);
+    for (const auto& bubble : screen->chatTextArray()) EXPECT_FALSE(bubble->isVisible());
+    EXPECT_FALSE(CameraView::isFinish()) << "the camera slides to the first shooter";
+    EXPECT_TRUE(arrowShown(kFoe)) << "the shooter's arrow";
+    EXPECT_FALSE(arrowShown(kMe));
+    EXPECT_TRUE(screen->isShowTime());
+    EXPECT_EQ(screen->turnTime(), 20);
+    EXPECT_TRUE(screen->enemyFired()) << "another player's turn: his first shot shows the ready pose";
+
+    // A boss stage's carried events may hold every player loaded before the game info: the
+    // battle then begins with the game info.
+    auto& carried = ObjectRegistry::getInstance().nextStageMessages();
+    auto info = std::make_shared<GamePlayInfo>();
+    info->setWhoFire(kMe);
+    info->setTimeInTurn(15);
+    carried = {ActionObject(ACTION_INIT_MAP_AND_SHOOTER, {}), ActionObject(ACTION_DONE_LOADING, {}),
+               ActionObject(ACTION_GAME_INFO, {info})};
+    GameController::changeScreen(BatleScreen::scene());
+    auto* next = battle();
+    ASSERT_NE(next, screen);
+    EXPECT_TRUE(carried.empty());
+    ASSERT_EQ(next->actionList().size(), 3u);
+    for (int n = 0; n < 9 && !next->isDoneLoading(); ++n) frames(1);
+    EXPECT_TRUE(next->isDoneLoading());
+    EXPECT_FALSE(next->isDoneLoadPhysic());
+    EXPECT_TRUE(next->characterList().empty()) << "every player loaded, but the game info is still to come";
+    drain();
+    EXPECT_EQ(next->characterList().size(), 2u);
+    EXPECT_EQ(next->turnTime(), 15);
+    EXPECT_TRUE(next->lastTurnIsMine());
+}
+
+TEST_F(BattleTest, APlayerWhoLeavesWhileTheBattleLoadsIsShownDeadOnceItHasLoadedWithoutAToast) {
+    auto* screen = startDuel();
+    testing::deliver(table::someoneLeft(kFoe, kMe));
+    drain();
+    EXPECT_EQ(screen->leaveGame(), std::vector<int>{kFoe});
+    EXPECT_TRUE(notices_->toasts.empty());
+    testing::deliver(fight::doneLoading());
+    drain();
+    ASSERT_NE(fighterOf(kFoe), nullptr);
+    EXPECT_FALSE(fighterOf(kFoe)->healFrame()->isVisible()) << "dead: no bar";
+    EXPECT_TRUE(fighterOf(kMe)->healFrame()->isVisible());
+}
+
+TEST_F(BattleTest, AFighterWhosePlayerIsNotAtTheTableIsPlacedUndressed) {
+    ObjectRegistry::getInstance().playerList().pop_back();  // the foe's player record
+    auto* screen = startDuel();
+    drain();
+    ASSERT_EQ(ObjectRegistry::getInstance().shooterList().size(), 2u);
+    const auto& foe = ObjectRegistry::getInstance().shooterList()[1];
+    EXPECT_EQ(foe->shooter(), nullptr) << "no picture";
+    EXPECT_EQ(foe->getParent(), screen) << "but on the map";
+    EXPECT_NE(ObjectRegistry::getInstance().shooterList()[0]->shooter(), nullptr);
+}
+
+// A map whose terrain cannot be read is no battle: the player leaves the table and is told so.
+TEST_F(BattleTest, AMapWhoseTerrainCannotBeReadRefusesTheBattleCleanly) {
+    const auto refused = [this] {
+        opened_.clear();
+        notices_->toasts.clear();
+        startDuel();
+        drain();
+        return requests();
+    };
+    useMap(flatTerrain(), false);  // the collision layer is the map's last
+    EXPECT_EQ(refused(), Lines{"leave board 3 4"}) << "no done-loading request";
+    EXPECT_EQ(opened_, std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::RoomScreen});
+    EXPECT_EQ(notices_->toasts, Lines{"This battle's map could not be read./2"});
+    EXPECT_TRUE(physicsWorld()->mListPlan().empty());
+
+    seat(kMe, 0, "alice");
+    seat(kFoe, 1, "bruno");
+    useMap(flatTerrain());
+    ASSERT_TRUE(platform::Files::writeAtomically(root_ / "terrain.bin", "not a map"));
+    EXPECT_EQ(refused(), Lines{"leave board 3 4"}) << "a collision file that does not read";
+    EXPECT_FALSE(overlay_->shown);
+}
+
+TEST_F(BattleTest, TheTurnSwitchSnapsTheFightersAndAppliesHitPointsStrengthAndStatuses) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    auto* me = fighterOf(kMe);
+    auto* foe = fighterOf(kFoe);
+    const struct {
+        const char* status;
+        bool invisible, frozen, poisoned, immortal;
+    } cases[] = {
+        {"1;103", true, false, true, false},
+        {"3", false, false, false, true},
+        {"2", false, true, false, false},
+        {"", false, false, false, false},
+        {"7", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0,
+                                         {{kMe, 210, 100, 210, 112, 900, 80, c.status}, {kFoe, 590, 100, 590, 112, 1000, 90, ""}}));
+        drain();
+        EXPECT_EQ(me->isAnThan(), c.invisible) << c.status;
+        EXPECT_EQ(me->isDongBang(), c.frozen) << c.status;
+        EXPECT_EQ(me->poisonMode() != nullptr && me->poisonMode()->isVisible(), c.poisoned) << c.status;
+        EXPECT_EQ(me->shooter()->isImortal(), c.immortal) << c.status;
+    }
+    EXPECT_EQ(me->player().mFootPosition().x(), 210);
+    EXPECT_EQ(me->player().strength(), 80);
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+    EXPECT_TRUE(screen->lastTurnIsMine());
+    EXPECT_TRUE(screen->hud()->isShown()) << "the own turn shows the controls";
+    EXPECT_FALSE(screen->enemyFired());
+
+    // A drop shows as poison damage, a rise as healing; after the own turn the spells cool
+    // down once, after another player's they do not.
+    const int countDowns = screen->hud()->spellCountDowns();
+    frames(120);
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {{kMe, 210, 100, 210, 112, 700, 80, ""}, {kFoe, 590, 100, 590, 112, 1200, 90, ""}}));
+    drain();
+    EXPECT_EQ(me->player().heal(), 700);
+    EXPECT_GT(me->damaged(), 0) << "the bar shrinks toward the drop";
+    EXPECT_EQ(foe->player().heal(), 1200);
+    EXPECT_EQ(foe->damaged(), 0);
+    EXPECT_FALSE(screen->hud()->isShown());
+    EXPECT_EQ(screen->hud()->spellCountDowns(), countDowns + 1);
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    drain();
+    EXPECT_EQ(screen->hud()->spellCountDowns(), countDowns + 1) << "not after another player's";
+}
+
+TEST_F(BattleTest, WindIsAVectorOfTwoAndAHalfPointsPerUnitOfForceAndSoundsWhenItsForceChanges) {
+    auto* screen = begin(kFoe);
+    const struct {
+        std::int8_t force;
+        int angle;
+        float x, y;
+        bool sound;
+    } cases[] = {
+        {10, 90, 0, 25, true},
+        {10, 180, -25, 0, false},  // the same force again: no sound
+        {4, 0, 10, 0, true},
+        {0, 45, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        sound_->calls.clear();
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, c.force, c.angle, {}));
+        drain();
+        EXPECT_NEAR(screen->windVec().x(), c.x, 1e-4) << int(c.force) << " at " << c.angle;
+        EXPECT_NEAR(screen->windVec().y(), c.y, 1e-4);
+        EXPECT_NEAR(physicsWorld()->mWind().x(), c.x, 1e-4);
+        EXPECT_EQ(screen->hud()->windForce(), c.force);
+        EXPECT_EQ(screen->hud()->windAngle(), c.angle);
+        const bool sounded = std::count(sound_->calls.begin(), sound_->calls.end(), "effect sound_wind.mp3") == 1;
+        EXPECT_EQ(sounded, c.sound) << int(c.force);
+    }
+}
+
+TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenItIsApplied) {
+    auto* screen = begin(kFoe);
+    frames(60);
+    EXPECT_EQ(screen->hud()->secondsShown(), 19);
+    // A shot in flight holds the next turn back; its count starts at once, unseen.
+    testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 2.0f, {}}}));
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    EXPECT_FALSE(screen->isShowTime());
+    EXPECT_EQ(screen->turnTime(), 20);
+    frames(120);
+    EXPECT_EQ(screen->hud()->secondsShown(), 19) << "not shown while the shot flies";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    drain();
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+    EXPECT_TRUE(screen->isShowTime());
+    const int left = screen->turnTime();
+    EXPECT_LT(left, 18) << "the seconds of the replay are counted off";
+    frames(60);
+    EXPECT_EQ(screen->hud()->secondsShown(), left - 1);
+}
+
 }  // namespace
 }  // namespace tavix::battle::test
