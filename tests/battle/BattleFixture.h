@@ -183,6 +183,15 @@ protected:
         }
         return n;
     }
+    // The frames after which the queue holds `left` events (at most `limit`).
+    static int framesUntil(std::size_t left, int limit = 600) {
+        int n = 0;
+        while (n < limit && battle() != nullptr && battle()->actionList().size() > left) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
     // Frames until the fighters have landed and the camera rests.
     static void settleFighters(int limit = 600) {
         for (int n = 0; n < limit; ++n) {
