@@ -1,0 +1,296 @@
+// What the battle shows besides the fighters and bullets: the still backdrop, the element ring
+// under each fighter, the speech bubbles, the floating bonus labels and the boss story dialog.
+
+#include "battle/BattleFixture.h"
+
+#include "battle/BackGroundLayer.h"
+#include "battle/BackgroundCharacter.h"
+#include "battle/ChangeGateBossDialog.h"
+#include "battle/ChatText.h"
+#include "battle/StoneIngame.h"
+#include "physics/units/ExplosionNodes.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
+
+namespace tavix::battle::test {
+namespace {
+
+using platform::Point;
+using platform::Size;
+
+std::string textureOf(const platform::Sprite& sprite) { return sprite.getTexture() ? sprite.getTexture()->name() : ""; }
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class BattleLooksTest : public BattleTest {
+protected:
+    // A plain picture of the given pixel size, written as a PNG under the test's root.
+    std::string picture(const std::string& name, int width, int height) {
+        auto target = platform::RenderTexture::create(width, height);
+        target->beginWithClear({50, 100, 200, 255});
+        target->end();
+        const auto path = (root_ / name).string();
+        EXPECT_TRUE(target->saveToFile(path));
+        return path;
+    }
+};
+
+TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheScreen) {
+    const struct {
+        int width, height;
+        float scaleX, scaleY;
+    } skies[] = {{960, 640, 0.5f, 0.5f}, {600, 400, 0.8f, 0.8f}, {480, 640, 1.0f, 0.5f}};
+    for (const auto& sky : skies) {
+        auto backdrop = BackGroundLayer::createWithPictures(picture("sky" + std::to_string(sky.width) + ".png", sky.width, sky.height),
+                                                            picture("middle.png", 240, 160));
+        EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleX(), sky.scaleX) << sky.width << "x" << sky.height;
+        EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleY(), sky.scaleY);
+        EXPECT_EQ(backdrop->bgImage()->getAnchorPoint(), Point(0, 0));
+        EXPECT_EQ(backdrop->bgImage()->getZOrder(), 0);
+        EXPECT_FLOAT_EQ(backdrop->midLayer()->getScaleX(), 2.0f);
+        EXPECT_EQ(backdrop->midLayer()->getZOrder(), 3);
+    }
+    // The store's map: its first layer of depth -1 is the middle layer; without one, the sky alone.
+    auto map = std::make_shared<Map>();
+    MapPlan first, second;
+    first.setImgID(31);
+    first.setPosZ(-1);
+    second.setImgID(32);
+    second.setPosZ(-1);
+    map->setPlans({first, second});
+    ObjectRegistry::getInstance().setMap(map);
+    auto backdrop = BackGroundLayer::create();
+    ASSERT_NE(backdrop->midLayer(), nullptr);
+    EXPECT_EQ(textureOf(*backdrop->midLayer()), textureOf(*platform::Sprite::create(GameResources::getMapObj(31))));
+    map->setPlans({});
+    backdrop = BackGroundLayer::create();
+    EXPECT_EQ(backdrop->midLayer(), nullptr);
+    // A sky not downloaded: the placeholder, stretched all the same.
+    const Size window = platform::Director::instance().getWinSize();
+    const Size size = backdrop->bgImage()->getContentSize();
+    EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleX() * size.width, window.width);
+    EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleY() * size.height, window.height);
+}
+
+TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCircle) {
+    for (const int element : {0, 100, 101, 102, 103, 104, 105, 106}) {
+        auto ring = BackgroundCharacter::create(element, {50, 50});
+        layer->addChild(ring);
+        EXPECT_EQ(ring->childPos(), Point(25, 25));
+        EXPECT_EQ(ring->getAnchorPoint(), Point(0.5f, 0.5f));
+        EXPECT_EQ(ring->fireParticle() != nullptr, element == 101) << element;
+        EXPECT_EQ(ring->poisonParticle() != nullptr, element == 103) << element;
+        EXPECT_EQ(ring->windParticle() != nullptr, element == 105) << element;
+        ASSERT_EQ(ring->getChildren().size(), 1u) << element;
+        const auto& child = ring->getChildren().front();
+        if (element == 102) EXPECT_NE(dynamic_cast<WaterElementNode*>(child.get()), nullptr);
+        if (element == 101) EXPECT_EQ(ring->fireParticle()->getPosition(), Point(25, 15));
+        if (element == 105) EXPECT_EQ(ring->windParticle()->getPosition(), Point(25, 5));
+        // The earth circle turns once in 4 s, the neutral one once in 3 s.
+        if (element == 104 || element < 101 || element > 105) {
+            auto* circle = dynamic_cast<platform::Sprite*>(child.get());
+            ASSERT_NE(circle, nullptr) << element;
+            EXPECT_EQ(circle->getZOrder(), element == 104 ? 1 : 0);
+            EXPECT_FLOAT_EQ(circle->getScaleX(), element == 104 ? 0.5f : 0.25f);
+            frames(60);
+            EXPECT_NEAR(circle->getRotation(), element == 104 ? 90 : 120, 1) << element;
+            if (element != 104) EXPECT_TRUE(endsWith(textureOf(*circle), "battle_circle.png"));
+        }
+        ring->removeFromParent(true);
+    }
+    // The battle installs the ring under every fighter.
+    begin(kFoe);
+    EXPECT_NE(dynamic_cast<BackgroundCharacter*>(fighterOf(kFoe)->background().get()), nullptr);
+}
+
+TEST_F(BattleLooksTest, ASpeechBubbleWrapsInsideItsBoxCutsBelowItAndShowsForFourSecondsAfterItsLastLine) {
+    auto bubble = ChatText::create("Game On !!!", {100, 80}, "Arial", 11, kFoe);
+    layer->addChild(bubble);
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_EQ(bubble->playerID(), kFoe);
+    EXPECT_EQ(bubble->chatType(), 0);
+    EXPECT_EQ(bubble->text()->getContentSize(), Size(85, 70));
+    EXPECT_EQ(bubble->background()->getPosition(), Point(50, 45));
+    const Size picture = bubble->background()->getContentSize();
+    EXPECT_FLOAT_EQ(picture.width * bubble->background()->getScaleX(), 100);
+    EXPECT_FLOAT_EQ(picture.height * bubble->background()->getScaleY(), 80);
+
+    const std::string longLine =
+        "This line is far too long for a small speech bubble, so it wraps inside the box and what does not fit "
+        "below its last line is cut away rather than spilling out of the bubble";
+    bubble->setText(longLine);
+    EXPECT_EQ(bubble->text()->getPosition(), Point(10, 80));
+    const std::string shown = bubble->text()->getString();
+    EXPECT_LT(shown.size(), longLine.size());
+    EXPECT_EQ(longLine.rfind(shown, 0), 0u) << "the start of the line";
+    EXPECT_LE(platform::ui::sizeOfText(shown, {"Arial", 11}, 85).height, 70);
+    EXPECT_GT(platform::ui::sizeOfText(longLine.substr(0, shown.size() + 8), {"Arial", 11}, 85).height, 70);
+
+    bubble->show();
+    frames(180);
+    bubble->show();  // a second line 3 s later
+    frames(200);
+    EXPECT_TRUE(bubble->isVisible());
+    frames(45);
+    EXPECT_FALSE(bubble->isVisible());
+}
+
+TEST_F(BattleLooksTest, AChatLineShowsOverItsSpeakerUnlessHeIsAnInvisibleEnemy) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    const auto bubbleOf = [screen](int id) {
+        for (const auto& b : screen->chatTextArray())
+            if (b->playerID() == id) return b.get();
+        return static_cast<ChatText*>(nullptr);
+    };
+    testing::deliver(table::chat(3, kBoard, kFoe, "Watch the wind!"));
+    ASSERT_TRUE(bubbleOf(kFoe)->isVisible());
+    EXPECT_EQ(bubbleOf(kFoe)->text()->getString(), "Watch the wind!");
+    EXPECT_FALSE(bubbleOf(kMe)->isVisible());
+    frames(250);
+    EXPECT_FALSE(bubbleOf(kFoe)->isVisible());
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {{kFoe, 600, 100, 600, 112, 1000, 100, "1"}}));
+    drain();
+    testing::deliver(table::chat(3, kBoard, kFoe, "You cannot see me"));
+    EXPECT_FALSE(bubbleOf(kFoe)->isVisible());
+}
+
+TEST_F(BattleLooksTest, ABonusLabelShowsItsPictureAndSignedAmountFadesForThreeSecondsAndGoes) {
+    const struct {
+        int type, amount;
+        const char *file, *text;
+    } cases[] = {
+        {0, 25, "stone_add_ingame.png", "+25"},       {0, -10, "stone_subtract_ingame.png", "-10"},
+        {0, 0, "stone_subtract_ingame.png", "0"},      {1, 40, "exp_add_ingame.png", "+40"},
+        {1, -3, "exp_subtract_ingame.png", "-3"},
+    };
+    for (const auto& c : cases) {
+        auto label = c.type == 0 ? StoneIngame::initWithStone(c.amount) : StoneIngame::initWithExp(c.amount);
+        EXPECT_TRUE(endsWith(textureOf(*label->picture()), c.file)) << c.amount;
+        EXPECT_EQ(label->text()->getString(), c.text);
+        EXPECT_EQ(label->text()->getPosition(), Point(-35, -8));
+    }
+    // The HUD shows the own player's stone and experience only, at their places.
+    auto* screen = begin(kFoe);
+    auto* hud = screen->hud();
+    const auto labels = [hud] {
+        std::vector<StoneIngame*> out;
+        for (const auto& child : hud->getChildren())
+            if (auto* label = dynamic_cast<StoneIngame*>(child.get())) out.push_back(label);
+        return out;
+    };
+    testing::deliver(fight::bonus(3, kBoard, kFoe, 0, 50));
+    testing::deliver(fight::bonus(3, kBoard, kMe, 2, 50));
+    testing::deliver(fight::bonus(3, kBoard, kMe, 0, 25));
+    drain();
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0]->getPosition(), GameController::getResourcePositionByKey("HUD_SHOW_STONE"));
+    testing::deliver(fight::bonus(3, kBoard, kMe, 1, 40));
+    drain();
+    ASSERT_EQ(labels().size(), 2u);
+    EXPECT_EQ(labels()[1]->getPosition(), GameController::getResourcePositionByKey("HUD_SHOW_EXP"));
+    EXPECT_LT(labels()[0]->picture()->getOpacity(), 255);
+    frames(180);
+    EXPECT_TRUE(labels().empty()) << "each gone three seconds after it came, once";
+}
+
+class StoryTest : public BattleLooksTest {
+protected:
+    void SetUp() override {
+        BattleLooksTest::SetUp();
+        GameController::setRoomID(kBossChannel);
+    }
+    static void tell(std::vector<std::string> pages) { ObjectRegistry::getInstance().setStoryContentList(std::move(pages)); }
+};
+
+TEST_F(StoryTest, TheStoryPagesWithNextUntilItsLastPageWhoseOkClosesIt) {
+    const struct {
+        std::vector<std::string> pages;
+        int nexts;
+    } stories[] = {{{"One page only."}, 0}, {{"A gate.", "A dragon.", "Go!"}, 2}, {{}, 0}};
+    for (const auto& story : stories) {
+        tell(story.pages);
+        auto made = std::make_shared<ChangeGateBossDialog>();
+        auto& dialog = *made;
+        dialog.addToOpenGLView();
+        if (!story.pages.empty()) EXPECT_EQ(dialog.lblTitle()->text(), "Desert Ruins") << "the battle's map";
+        for (int n = 0; n < story.nexts; ++n) {
+            ASSERT_NE(dialog.skipButton(), nullptr);
+            EXPECT_FALSE(dialog.skipButton()->isHidden());
+            EXPECT_TRUE(dialog.doneButton() == nullptr || dialog.doneButton()->isHidden());
+            EXPECT_EQ(dialog.mainText()->text(), story.pages[std::size_t(n)]);
+            dialog.skipButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+        }
+        ASSERT_NE(dialog.doneButton(), nullptr) << story.pages.size() << " pages: OK always closes";
+        EXPECT_FALSE(dialog.doneButton()->isHidden());
+        EXPECT_TRUE(dialog.skipButton() == nullptr || dialog.skipButton()->isHidden());
+        if (!story.pages.empty()) EXPECT_EQ(dialog.mainText()->text(), story.pages.back());
+        dialog.closeDialogByTouch();
+        settle();
+        EXPECT_FALSE(dialog.isHidden()) << "a touch outside does not close it";
+        dialog.doneButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+        settle();
+        EXPECT_TRUE(dialog.isHidden());
+    }
+}
+
+TEST_F(StoryTest, ShowingAgainStartsOverAndTheWarningPulsesOnceWithOneToast) {
+    tell({"A gate.", "A dragon.", "Go!"});
+    auto made = std::make_shared<ChangeGateBossDialog>();
+    auto& dialog = *made;
+    dialog.showWarning(false);
+    EXPECT_EQ(dialog.warningView(), nullptr) << "no before a yes creates nothing";
+    dialog.addToOpenGLView();
+    dialog.nextPageTouched();
+    dialog.showWarning(true);
+    auto* warning = dialog.warningView();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->isHidden());
+    dialog.showWarning(true);
+    EXPECT_EQ(dialog.warningView(), warning) << "one picture";
+    EXPECT_EQ(notices_->toasts, (Lines{"The battle has begun!/4", "The battle has begun!/4"}));
+    // The story shrinks while open: the next touch stays on its last page.
+    tell({"Only this."});
+    dialog.nextPageTouched();
+    EXPECT_EQ(dialog.mainText()->text(), "Only this.");
+    EXPECT_FALSE(dialog.doneButton()->isHidden());
+    // Shown again: page 0, warning hidden.
+    tell({"A gate.", "A dragon.", "Go!"});
+    dialog.doneTouched();
+    dialog.addToOpenGLView();
+    EXPECT_EQ(dialog.pageNumber(), 0);
+    EXPECT_EQ(dialog.mainText()->text(), "A gate.");
+    EXPECT_TRUE(warning->isHidden());
+    EXPECT_FALSE(dialog.skipButton()->isHidden());
+}
+
+TEST_F(StoryTest, TheBossChannelsBattleShowsItsStoryWithTheGameInfoAndTheWarningOnceLoaded) {
+    tell({"A gate.", "Go!"});
+    auto* screen = startDuel();
+    drain();
+    auto* dialog = screen->changeGateDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->superview(), nullptr);
+    EXPECT_TRUE(dialog->warningView() == nullptr || dialog->warningView()->isHidden());
+    testing::deliver(fight::doneLoading());
+    drain();
+    ASSERT_NE(dialog->warningView(), nullptr);
+    EXPECT_FALSE(dialog->warningView()->isHidden());
+    // The story message during a battle shows the busy overlay until the game info comes.
+    testing::deliver(fight::story({"Stage two."}));
+    drain();
+    EXPECT_TRUE(overlay_->shown);
+
+    // The game channel shows none.
+    GameController::setRoomID(kGameChannel);
+    seat(kMe, 0, "alice");
+    EXPECT_EQ(begin(kFoe)->changeGateDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace tavix::battle::test
