@@ -16,12 +16,12 @@
 #include "net/GlobalService.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
+#include "physics/Wind.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavix::battle {
 
@@ -221,9 +221,7 @@ void BatleScreen::setStatus(const CharacterStatus& status, UnitCharacter& charac
 void BatleScreen::resetWind() {
     const int force = gameInfo_.windForce();
     const int angle = gameInfo_.windAngle();
-    const float theta = float(angle) * 0.017453292f;
-    const float strength = float(force) / 20;
-    windVec_.setYValue(float(std::cos(double(theta)) * strength * 50), float(std::sin(double(theta)) * strength * 50));
+    windVec_ = windVector(force, angle);
     if (auto world = physicsWorld()) world->setWind(windVec_);
     if (auto* display = hud()) display->resetWind(force, angle);
     if (force != oldWind_) {

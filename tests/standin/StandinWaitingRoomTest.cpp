@@ -1,8 +1,10 @@
 // The stand-in's waiting rooms: what a player does at a table reaches everyone seated there, the
-// owner's requests are the owner's alone, the battle starts by the rules and ends by itself, and
-// the computer players act on the world's clock.
+// owner's requests are the owner's alone, the battle starts by the rules and its end brings the
+// table back, and the computer players act on the world's clock.
 
+#include "handlers/BattleMessages.h"
 #include "handlers/RoomMessages.h"
+#include "standin/Battle.h"
 #include "standin/Accounts.h"
 #include "standin/Lobby.h"
 #include "standin/WaitingRoom.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@ protected:
         accounts::forget();
         lobby::reset();
         waiting_room::reset();
+        battle::reset();
         alice_.player = accounts::find(accounts::kStarterName)->id;
         accounts::create("bruna", "hunter22");
         bruna_.player = accounts::find("bruna")->id;
@@ -35,6 +39,7 @@ protected:
     void TearDown() override {
         World::instance().closed(alice_);
         World::instance().closed(bruna_);
+        battle::reset();
         waiting_room::reset();
         lobby::reset();
         accounts::forget();
@@ -64,6 +69,26 @@ protected:
         return kinds;
     }
     static Msg join(int channel, int number) { return Msg(104).byte(0).i32(channel).i32(number).utf(""); }
+    // The player reports that he has loaded, then watches the battle to its end: what came
+    // from the finish on (the last message taken is the finish).
+    Kinds battleToItsEnd(int channel, int number) {
+        ask(alice_, Msg(104).byte(30).i32(channel).i32(number));
+        for (int n = 0; n < 4000; ++n) {
+            Kinds kinds = tickAfter(500ms, alice_);
+            const auto finish = std::find(kinds.begin(), kinds.end(), "104/16");
+            if (finish == kinds.end()) continue;
+            const auto at = std::size_t(finish - kinds.begin());
+            last_ = {last_.begin() + std::ptrdiff_t(at), last_.end()};
+            return {finish, kinds.end()};
+        }
+        return {};
+    }
+    // The finish just taken, read.
+    BattleFinish finishTaken() {
+        Message finish = last_.at(0);
+        finish.readByte();
+        return battle_messages::readFinish(finish);
+    }
     // The text of the last error message taken.
     std::string lastError() {
         for (auto message : last_)
@@ -88,15 +113,19 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
     EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/6", "104/18"})) << "a visitor sits down in team 1";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"108"}) << "and gets ready";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/1"}) << "two against two, all ready: the owner starts";
-    EXPECT_TRUE(tickAfter(100ms, alice_).empty());
-    EXPECT_EQ(tickAfter(4s, alice_), (Kinds{"104/16", "108", "108", "108", "108"}))
-        << "the battle ends by itself, and nobody is ready for the next one yet";
-    Message finish = last_.at(0);
-    finish.readByte();
-    EXPECT_EQ(finish.readInt(), lobby::kGameChannel);
-    EXPECT_EQ(finish.readInt(), 1);
-    EXPECT_EQ(finish.readByte(), 2) << "team 0's two win";
-    EXPECT_FALSE(lobby::findTable(lobby::kGameChannel, 1)->playing);
+    EXPECT_TRUE(lobby::findTable(lobby::kGameChannel, 1)->playing);
+    EXPECT_TRUE(tickAfter(10s, alice_).empty()) << "the battle waits for the player to load, nobody visits";
+    EXPECT_EQ(battleToItsEnd(lobby::kGameChannel, 1), (Kinds{"104/16", "108", "108", "108", "108"}))
+        << "the battle ends, and nobody is ready for the next one yet";
+    const BattleFinish finish = finishTaken();
+    EXPECT_EQ(finish.roomId, lobby::kGameChannel);
+    EXPECT_EQ(finish.boardId, 1);
+    ASSERT_EQ(finish.winners.size(), 2u) << "one side of two";
+    const lobby::Table* table = lobby::findTable(lobby::kGameChannel, 1);
+    for (const auto& winner : finish.winners)
+        for (const auto& seat : table->players)
+            if (seat.id == winner->IDDB()) EXPECT_EQ(seat.team, finish.winningTeam);
+    EXPECT_FALSE(table->playing);
 }
 
 TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeatedThere) {
@@ -180,22 +209,20 @@ TEST_F(StandinWaitingRoomTest, TheOwnersToolsAreTheOwnersAndFollowTheTablesRules
     EXPECT_EQ(own->seats, 2);
 }
 
-TEST_F(StandinWaitingRoomTest, ABossTablesOwnerStartsAloneAndEveryoneWins) {
+TEST_F(StandinWaitingRoomTest, ABossTablesOwnerStartsAloneAndTheBattleBringsHimBack) {
     ask(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
     Message created = last_.at(0);
     created.readByte();
     const std::int32_t made = created.readInt();
     ASSERT_EQ(ask(alice_, join(lobby::kBossChannel, made)), (Kinds{"104/0", "104/18"}));
-    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), Kinds{"104/1"});
-    tickAfter(0ms, alice_);
-    EXPECT_EQ(tickAfter(4s, alice_), (Kinds{"104/16", "108"}));
-    Message finish = last_.at(0);
-    finish.readByte();
-    finish.readInt();
-    finish.readInt();
-    EXPECT_EQ(finish.readByte(), 1) << "one winner";
-    EXPECT_EQ(finish.readByte(), 0);
-    EXPECT_EQ(finish.readInt(), alice_.player);
+    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), (Kinds{"104/48", "104/1"}));
+    EXPECT_EQ(battleToItsEnd(lobby::kBossChannel, made), (Kinds{"104/16", "108"}));
+    const BattleFinish finish = finishTaken();
+    // The player alone against the boss: he wins with his side (team 0) or loses with it.
+    EXPECT_EQ(finish.winners.size() + finish.losers.size(), 1u);
+    const auto& row = finish.winners.empty() ? finish.losers.front() : finish.winners.front();
+    EXPECT_EQ(row->IDDB(), alice_.player);
+    EXPECT_EQ(finish.winners.empty(), finish.winningTeam != 0);
 }
 
 }  // namespace

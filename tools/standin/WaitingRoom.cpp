@@ -2,12 +2,14 @@
 // ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
 // seats, kicks players and starts the battle; the computer players at the table answer to the
 // world's clock: every few seconds one of them gets ready, says something, a visitor sits down
-// and later leaves again, and a computer owner starts the battle once everyone is ready. A battle
-// ends by itself a few seconds after its start; the winners win some stone. Everything any player
-// does is told to everyone seated at the table. The tables themselves are the lobby's.
+// and later leaves again, and a computer owner starts the battle once everyone is ready. The
+// battle itself is the battle area's (Battle.cpp); at its end the winners win some stone.
+// Everything any player does is told to everyone seated at the table. The tables themselves are
+// the lobby's.
 
 #include "platform/foundation/Json.h"
 #include "standin/Accounts.h"
+#include "standin/Battle.h"
 #include "standin/Characters.h"
 #include "standin/Lobby.h"
 #include "standin/WaitingRoom.h"
@@ -27,20 +29,14 @@ namespace table = testing::table;
 using lobby::Seat;
 using lobby::Table;
 using Clock = World::Clock;
+using waiting_room::WorldMap;
 
 constexpr std::int8_t kInRoom = 104;
 constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
-constexpr auto kBattle = std::chrono::seconds(4);  // from a battle's start to its end
 constexpr std::int32_t kStoneWon = 50;
 constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may take
 
 // ---- the world's maps
-
-struct WorldMap {
-    table::MapEntry entry;
-    std::int32_t kind = 0, width = 0, height = 0;
-    std::vector<table::Layer> layers;
-};
 
 const std::vector<WorldMap>& worldMaps() {
     static const std::vector<WorldMap> maps = [] {
@@ -67,11 +63,6 @@ const std::vector<WorldMap>& worldMaps() {
     return maps;
 }
 
-const WorldMap* worldMap(std::int32_t id) {
-    for (const auto& map : worldMaps())
-        if (map.entry.id == id) return &map;
-    return nullptr;
-}
 
 // ---- the computer players' lines and the visitors who come by
 
@@ -106,7 +97,6 @@ struct Life {
     std::optional<Clock::time_point> nextBeat;
     int step = 0;
     bool battle = false;
-    std::optional<Clock::time_point> battleEnds;
     std::vector<std::int32_t> visitors;  // the computer players who sat down during this stay
 };
 
@@ -144,29 +134,8 @@ std::optional<std::string> whyNotStart(std::int32_t channel, const Table& at) {
 
 void startBattle(std::int32_t channel, Table& at) {
     at.playing = true;
-    auto& life = lifeOf(channel, at);
-    life.battle = true;
-    life.battleEnds.reset();  // the next tick sets the end
-    lobby::tell(channel, at, table::start(channel, at.number, at.ownerId));
-}
-
-void finishBattle(std::int32_t channel, Table& at) {
-    // The first team wins a normal battle; the bosses lose every boss battle.
-    std::vector<table::ResultRow> winners, losers;
-    for (auto& seat : at.players) {
-        const bool won = channel == lobby::kBossChannel || seat.team == 0;
-        if (won) seat.stone += kStoneWon;
-        seat.ready = false;
-        (won ? winners : losers).push_back({seat.id, seat.level, seat.stone, won ? kStoneWon : 0, won ? 20 : 5});
-    }
-    at.playing = false;
-    auto& life = lifeOf(channel, at);
-    life.battle = false;
-    life.battleEnds.reset();
-    life.nextBeat.reset();  // the players are back: some seconds before anything happens again
-    lobby::tell(channel, at, table::finish(channel, at.number, 0, winners, losers));
-    // Nobody is ready for the next battle yet.
-    for (const auto& seat : at.players) lobby::tell(channel, at, table::ready(seat.id, false));
+    lifeOf(channel, at).battle = true;
+    battle::start(channel, at);
 }
 
 // Whose table the session sits at, as the owner; refused with a reason otherwise.
@@ -229,7 +198,7 @@ void chooseMap(Session& session, Message& request) {
     std::int32_t channel = 0;
     Table* at = ownTable(session, &channel);
     if (!at) return;
-    const WorldMap* map = worldMap(mapId);
+    const WorldMap* map = waiting_room::worldMap(mapId);
     if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, "That map is not played here.");
     at->mapId = mapId;
     lobby::tell(channel, *at, table::chosenMap(channel, at->number, map->entry, map->width, map->height, map->layers));
@@ -343,11 +312,6 @@ void tick(Clock::time_point now) {
         Table* at = lobby::findTable(channel, number);
         const bool watched = std::any_of(seated.begin(), seated.end(), [at](const auto& entry) { return entry.second == at; });
         Life& life = it->second;
-        if (at && life.battle) {
-            // A battle ends on time, whoever is still there.
-            if (!life.battleEnds) life.battleEnds = now + kBattle;
-            if (now >= *life.battleEnds) finishBattle(channel, *at);
-        }
         // A table nobody waits at any more starts afresh when someone sits down again.
         if (!at || (!watched && !life.battle)) {
             it = lives().erase(it);
@@ -381,6 +345,30 @@ const Area area([](World& world) {
 }  // namespace
 
 namespace waiting_room {
+
+const WorldMap* worldMap(std::int32_t id) {
+    for (const auto& map : worldMaps())
+        if (map.entry.id == id) return &map;
+    return nullptr;
+}
+
+void battleOver(std::int32_t channel, Table& at, std::int8_t winningTeam) {
+    std::vector<table::ResultRow> winners, losers;
+    for (auto& seat : at.players) {
+        // At a boss table every player is on the players' side, team 0.
+        const bool won = channel == lobby::kBossChannel ? winningTeam == 0 : seat.team == winningTeam;
+        if (won) seat.stone += kStoneWon;
+        seat.ready = false;
+        (won ? winners : losers).push_back({seat.id, seat.level, seat.stone, won ? kStoneWon : 0, won ? 20 : 5});
+    }
+    at.playing = false;
+    auto& life = lifeOf(channel, at);
+    life.battle = false;
+    life.nextBeat.reset();  // the players are back: some seconds before anything happens again
+    lobby::tell(channel, at, table::finish(channel, at.number, winningTeam, winners, losers));
+    // Nobody is ready for the next battle yet.
+    for (const auto& seat : at.players) lobby::tell(channel, at, table::ready(seat.id, false));
+}
 
 std::optional<Message> profileOf(std::int32_t playerId) {
     const Seat* seat = lobby::seatOfPlayer(playerId);

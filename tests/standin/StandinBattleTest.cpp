@@ -1,0 +1,322 @@
+// The stand-in's battles: fighters on the table's ground, turns only once every player has
+// loaded, a computer's walk and shot that fly and carve on a client's physics as they did on
+// the server's, a player's walk and shot, leavers, the end, and the boss table's story and boss.
+
+#include "handlers/BattleMessages.h"
+#include "physics/CollisionMapFile.h"
+#include "physics/Orbit.h"
+#include "physics/SkarnelPhysicSystem.h"
+#include "physics/Wind.h"
+#include "standin/Accounts.h"
+#include "standin/Battle.h"
+#include "standin/Lobby.h"
+#include "standin/WaitingRoom.h"
+#include "standin/World.h"
+#include "support/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavix::standin {
+namespace {
+
+using testing::Msg;
+using Kinds = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class StandinBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::setDataFolder(root_.path());
+        accounts::forget();
+        lobby::reset();
+        waiting_room::reset();
+        battle::reset();
+        alice_.player = accounts::find(accounts::kStarterName)->id;
+        accounts::create("bruna", "hunter22");
+        bruna_.player = accounts::find("bruna")->id;
+    }
+    void TearDown() override {
+        World::instance().closed(alice_);
+        World::instance().closed(bruna_);
+        battle::reset();
+        waiting_room::reset();
+        lobby::reset();
+        accounts::forget();
+        World::setDataFolder({});
+    }
+
+    void ask(Session& session, const Msg& request) {
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        World::instance().handle(session, message);
+    }
+    void tickAfter(std::chrono::milliseconds step) {
+        now_ += step;
+        World::instance().tick(now_);
+    }
+    // The messages the session got since the last call, by kind ("104/4", "108", ...).
+    std::vector<Message> take(Session& session, Kinds* kinds = nullptr) {
+        auto& box = &session == &alice_ ? aliceGot_ : brunaGot_;
+        std::vector<Message> got;
+        for (auto message : box) {
+            const int command = message.commandId();
+            if (kinds) kinds->push_back(command == 104 ? "104/" + std::to_string(int(message.data()[0])) : std::to_string(command));
+            got.push_back(message);
+        }
+        box.clear();
+        return got;
+    }
+    // The first message of a kind among those taken, its sub-command read.
+    static std::optional<Message> first(std::vector<Message>& messages, int sub) {
+        for (auto message : messages)
+            if (message.commandId() == 104 && message.data()[0] == sub) {
+                message.readByte();
+                return message;
+            }
+        return std::nullopt;
+    }
+    // Ticks half a second at a time until the session gets a message of that kind.
+    std::optional<Message> until(Session& session, int sub, int limit = 200) {
+        for (int n = 0; n < limit; ++n) {
+            tickAfter(500ms);
+            auto got = take(session);
+            if (auto found = first(got, sub)) return found;
+        }
+        return std::nullopt;
+    }
+
+    // The player's own table of the game channel, Kim the computer player facing him.
+    lobby::Table* duel(std::int32_t channel = lobby::kGameChannel) {
+        ask(alice_, Msg(104).byte(32).i32(channel).utf("Dragons").utf(""));
+        lobby::Table* own = lobby::tableOf(alice_, &channel_);
+        lobby::Seat kim;
+        kim.id = 9150;
+        kim.name = "Kim";
+        EXPECT_TRUE(lobby::addComputerPlayer(channel_, *own, kim));
+        own->players.back().ready = true;
+        take(alice_);
+        return own;
+    }
+    // The owner starts the table's battle.
+    BattleStart started(lobby::Table& at) {
+        ask(alice_, Msg(104).byte(1).i32(channel_).i32(at.number));
+        auto got = take(alice_);
+        auto start = first(got, 1);
+        EXPECT_TRUE(start.has_value());
+        return start ? battle_messages::readStart(*start) : BattleStart{};
+    }
+    void loaded(Session& session) { ask(session, Msg(104).byte(30).i32(channel_).i32(1)); }
+    void ready(Session& session) { ask(session, Msg(108).i32(channel_).i32(0).boolean(true)); }
+
+    // The table's map as a client builds it: the terrain in its place, the explosion mask, the wind.
+    void buildWorld(SkarnelPhysicSystem& world, std::int32_t mapId) {
+        const auto* map = waiting_room::worldMap(mapId);
+        ASSERT_NE(map, nullptr);
+        for (const auto& layer : map->layers) {
+            if (layer.z != 0) continue;
+            const auto terrain = CollisionMapFile::load(std::filesystem::path(TAVIX_STANDIN_RESOURCES) / "object" /
+                                                        (std::to_string(-layer.id) + ".bin"));
+            ASSERT_TRUE(terrain);
+            const int index = world.registerPlan(terrain->bits, terrain->width, terrain->height);
+            world.addPlan(index, Vector2(float(layer.x), float(layer.y)),
+                          Vector2(float(terrain->width / 2), float(terrain->height / 2)));
+        }
+        const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
+        ASSERT_TRUE(mask);
+        world.registerExplosion(mask->bits, mask->width, mask->height);
+    }
+    // A client's fighter whose foot is put there does not fall: it stands where a fall ends.
+    static bool standsOnGround(SkarnelPhysicSystem& world, float x, float y) {
+        OrbitPlayer fall(true);
+        fall.setupOrbit(world, Vector2(x, y), Vector2(), 0);
+        return y > 0 && fall.y1 == y;
+    }
+
+    tavix::testing::TempRoot root_;
+    std::vector<Message> aliceGot_, brunaGot_;
+    Session alice_{[this](const Message& m) { aliceGot_.push_back(m); }, 1};
+    Session bruna_{[this](const Message& m) { brunaGot_.push_back(m); }, 2};
+    World::Clock::time_point now_{};
+    std::int32_t channel_ = 0;
+};
+
+TEST_F(StandinBattleTest, TheStartStandsEveryFighterOnTheGroundAndTheTurnsWaitForEveryPlayerToLoad) {
+    lobby::Table* own = duel();
+    const BattleStart start = started(*own);
+    EXPECT_TRUE(own->playing);
+    EXPECT_EQ(start.roomId, channel_);
+    EXPECT_EQ(start.gameInfo.whoFire(), alice_.player) << "the first seat of the first side";
+    EXPECT_EQ(start.gameInfo.timeInTurn(), battle::kTurnSeconds);
+    EXPECT_TRUE(start.gameInfo.explosionAllow());
+    ASSERT_EQ(start.fighters.size(), 2u);
+    SkarnelPhysicSystem world;
+    buildWorld(world, own->mapId);
+    const auto* map = waiting_room::worldMap(own->mapId);
+    for (const auto& f : start.fighters) {
+        EXPECT_TRUE(standsOnGround(world, f.x, f.y)) << f.playerId << " at " << f.x << "," << f.y;
+        EXPECT_EQ(f.hp, 1000);
+        EXPECT_FALSE(f.isBoss);
+    }
+    EXPECT_LT(start.fighters[0].x, map->width / 2.0f) << "the player's side from the left";
+    EXPECT_GT(start.fighters[1].x, map->width / 2.0f) << "Kim's from the right";
+
+    // Nothing happens until the player has loaded, however long it takes him.
+    for (int n = 0; n < 20; ++n) tickAfter(1s);
+    EXPECT_TRUE(take(alice_).empty());
+    loaded(alice_);
+    Kinds kinds;
+    take(alice_, &kinds);
+    EXPECT_EQ(kinds, Kinds{"104/30"});
+}
+
+TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsTheServerReckonedIt) {
+    lobby::Table* own = duel();
+    const BattleStart start = started(*own);
+    loaded(alice_);
+    take(alice_);
+    // The player lets his turn run out: the next turn is Kim's, with its wind.
+    auto turn = until(alice_, 14);
+    ASSERT_TRUE(turn);
+    const NextTurn kims = battle_messages::readNextTurn(*turn);
+    EXPECT_EQ(kims.data->whoMove(), 9150);
+    ASSERT_EQ(kims.data->playerNextTurn().size(), 2u);
+    EXPECT_EQ(kims.data->playerNextTurn()[0].pHP(), 1000);
+    auto shot = until(alice_, 4, 20);
+    ASSERT_TRUE(shot) << "Kim fires within a few seconds";
+    const Fire fire = battle_messages::readFire(*shot);
+    EXPECT_EQ(fire.data->whoFire(), 9150);
+    ASSERT_EQ(fire.data->bullets().size(), 1u);
+    const auto& bullet = fire.data->bullets()[0];
+    ASSERT_GT(bullet.durMove(), 0) << "a shot that lands";
+
+    // A client's own physics, under the turn's wind: the flight ends on the server's point.
+    SkarnelPhysicSystem world;
+    buildWorld(world, own->mapId);
+    world.setWind(windVector(kims.data->windForce(), kims.data->windAngle()));
+    OrbitBullet orbit;
+    world.setupOrbit(orbit, Vector2(bullet.posX(), bullet.posY()), Vector2(bullet.dirX(), bullet.dirY()), 1.0f);
+    Vector2 end;
+    orbit.getPos(end, bullet.durMove());
+    EXPECT_NEAR(end.x(), bullet.expX(), 0.01);
+    EXPECT_NEAR(end.y(), bullet.expY(), 0.01);
+    EXPECT_NEAR(orbit.mDurationMove(), bullet.durMove(), 1e-4) << "the same hit, found the same way";
+    EXPECT_LT(std::abs(bullet.expX() - start.fighters[0].x), 150) << "aimed at the player, near enough";
+
+    // The next turn carries the damage the shot dealt, once its replay has had time.
+    std::int32_t dealt = 0;
+    for (const auto& [id, damage] : bullet.damagePairs())
+        if (id == alice_.player) dealt = damage;
+    auto after = until(alice_, 14);
+    ASSERT_TRUE(after);
+    const NextTurn mine = battle_messages::readNextTurn(*after);
+    EXPECT_EQ(mine.data->whoMove(), alice_.player);
+    EXPECT_EQ(mine.data->playerNextTurn()[0].pHP(), 1000 - dealt);
+    // The player stands on the ground as carved by that shot.
+    world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
+    const auto& placed = mine.data->playerNextTurn()[0];
+    if (placed.pHP() > 0) EXPECT_TRUE(standsOnGround(world, placed.footX(), placed.fooxY()));
+}
+
+TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleAndPower) {
+    ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    lobby::Table* own = lobby::tableOf(alice_, &channel_);
+    ask(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
+    ready(bruna_);
+    take(alice_);
+    take(bruna_);
+    const BattleStart start = started(*own);
+    loaded(alice_);
+    EXPECT_TRUE(take(alice_).empty()) << "bruna has not loaded yet";
+    loaded(bruna_);
+    take(bruna_);
+    take(alice_);
+    // Out of turn, nothing counts.
+    ask(bruna_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(45).f32(1.0f));
+    EXPECT_TRUE(take(alice_).empty());
+    // The player's walk reaches bruna, not himself.
+    const float x = start.fighters[0].x;
+    ask(alice_, Msg(104).byte(2).i32(channel_).i32(own->number).i32(alice_.player).f32(x + 3).f32(start.fighters[0].y)
+                    .byte(2).i32(3));
+    EXPECT_TRUE(take(alice_).empty());
+    auto walked = take(bruna_);
+    auto move = first(walked, 2);
+    ASSERT_TRUE(move);
+    const Move read = battle_messages::readMove(*move);
+    EXPECT_EQ(read.data->whoMove(), alice_.player);
+    ASSERT_EQ(read.data->moveArray().size(), 1u);
+    EXPECT_EQ(read.data->moveArray()[0].time(), 3);
+    // His shot: 60 degrees at power 1.
+    ask(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
+    auto got = take(bruna_);
+    auto shot = first(got, 4);
+    ASSERT_TRUE(shot);
+    const Fire fire = battle_messages::readFire(*shot);
+    EXPECT_EQ(fire.data->whoFire(), alice_.player);
+    EXPECT_NEAR(fire.data->bullets()[0].dirX(), 0.5f * battle::kSpeedPerPower, 0.01);
+    EXPECT_NEAR(fire.data->bullets()[0].dirY(), 0.8660254f * battle::kSpeedPerPower, 0.01);
+    EXPECT_FALSE(take(alice_).empty()) << "the shooter replays his own shot too";
+    ask(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
+    EXPECT_TRUE(take(bruna_).empty()) << "one shot a turn";
+}
+
+TEST_F(StandinBattleTest, ABattleEndsWhenASideHasNobodyLeftAndItsWinnersWin) {
+    // Bruna gets up in the middle of the battle: the player's side wins.
+    ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    lobby::Table* own = lobby::tableOf(alice_, &channel_);
+    const std::int32_t number = own->number;
+    ask(bruna_, Msg(104).byte(0).i32(channel_).i32(number).utf(""));
+    ready(bruna_);
+    take(alice_);
+    started(*own);
+    loaded(alice_);
+    loaded(bruna_);
+    take(alice_);
+    ask(bruna_, Msg(15).i32(channel_).i32(number));
+    auto finish = until(alice_, 16, 2);
+    ASSERT_TRUE(finish);
+    finish->readInt();
+    finish->readInt();
+    EXPECT_EQ(finish->readByte(), 1) << "one winner";
+    EXPECT_EQ(finish->readByte(), 0) << "the player's team";
+    EXPECT_EQ(finish->readInt(), alice_.player);
+    EXPECT_FALSE(battle::running(channel_, number));
+    EXPECT_FALSE(lobby::findTable(channel_, number)->playing);
+}
+
+TEST_F(StandinBattleTest, ABattleThePlayerOnlyWatchesEndsAllTheSame) {
+    lobby::Table* own = duel();
+    started(*own);
+    loaded(alice_);
+    ASSERT_TRUE(until(alice_, 16, 4000)) << "over within the battle's longest";
+    EXPECT_FALSE(battle::running(channel_, own->number));
+    EXPECT_FALSE(own->playing);
+}
+
+TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide) {
+    ask(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+    auto made = take(alice_);
+    auto created = first(made, 32);
+    ASSERT_TRUE(created);
+    const std::int32_t number = created->readInt();
+    ask(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
+    take(alice_);
+    channel_ = lobby::kBossChannel;
+    Kinds kinds;
+    ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
+    auto got = take(alice_, &kinds);
+    EXPECT_EQ(kinds, (Kinds{"104/48", "104/1"})) << "the story first";
+    auto start = first(got, 1);
+    const BattleStart read = battle_messages::readStart(*start);
+    ASSERT_EQ(read.fighters.size(), 2u);
+    EXPECT_EQ(read.fighters[0].playerId, alice_.player);
+    EXPECT_TRUE(read.fighters[1].isBoss);
+    EXPECT_EQ(read.fighters[1].teamID, 1);
+    EXPECT_GT(read.fighters[1].x, read.fighters[0].x);
+}
+
+}  // namespace
+}  // namespace tavix::standin
