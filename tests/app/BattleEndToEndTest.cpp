@@ -1,0 +1,339 @@
+// The battle played end to end: the real executable headless with an input script against the
+// scripted game server. A guest at Bruno's table gets ready; the start brings both fighters
+// onto the table's map, the client says it has loaded (checked byte for byte), and Bruno's
+// turn is replayed: his walk, his shot with its crater at the server's explosion point and the
+// player's shorter bar; then the next turn and the finish take the player back to the table,
+// and the client sent nothing during Bruno's turn. A second run at the boss gate's table pages
+// through the stage's story over the battle.
+
+#include "net/Message.h"
+#include "physics/CollisionMapFile.h"
+#include "physics/Orbit.h"
+#include "physics/SkarnelPhysicSystem.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/BattleMessages.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/ResourceFolder.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/TableMessages.h"
+#include "support/TownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace fight = tavix::testing::fight;
+namespace table = tavix::testing::table;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::pixelsDiffering;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+using Connection = tavix::testing::ScriptedGameServer::Connection;
+
+constexpr int kMe = 77;
+constexpr int kBruno = 9004;
+constexpr int kBoss = 9800;
+constexpr int kGame = 7;  // the channels of the town's lobby list
+constexpr int kBossChannel = 8;
+constexpr int kTable = 1;
+// The table's map: the desert's terrain (layer 10) lowered 150 points on a map the size of the
+// screen, so the camera never moves and map points are screen points (y up).
+constexpr int kMapWidth = 480, kMapHeight = 320, kTerrainDrop = -150;
+constexpr float kMyX = 100, kBrunoX = 380, kBlastX = 230;
+constexpr int kDamage = 300;
+
+bool barFill(Color4B c) { return c.g > 180 && c.r < 170 && c.b < 110; }  // the bar's green to yellow-green
+bool sky(Color4B c) { return c.r >= 250 && c.g >= 175 && c.b >= 115; }  // the evening sky; the sand is darker
+bool storyText(Color4B c) { return c.r < 70 && c.g > 60 && c.g < 130 && c.b > 70 && c.b < 140; }
+bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
+
+// The map's ground as every client builds it, for where the fighters stand and the shot lands.
+class Ground {
+public:
+    Ground() {
+        const auto terrain =
+            tavix::CollisionMapFile::load(tavix::testing::standinResourceFolder() / "object" / "-10.bin");
+        EXPECT_TRUE(terrain);
+        if (!terrain) return;
+        const int index = world_.registerPlan(terrain->bits, terrain->width, terrain->height);
+        world_.addPlan(index, tavix::Vector2(0, kTerrainDrop),
+                       tavix::Vector2(float(terrain->width / 2), float(terrain->height / 2)));
+    }
+    // Where a foot dropped at x comes to rest.
+    float restAt(float x) {
+        tavix::OrbitPlayer fall(true);
+        fall.setupOrbit(world_, tavix::Vector2(x, kMapHeight), tavix::Vector2(), 0);
+        return fall.y1;
+    }
+
+private:
+    tavix::SkarnelPhysicSystem world_;
+};
+
+Msg boardList(int channel) {
+    return Msg(7).i32(channel).i32(1).i32(kTable).i32(1).boolean(false).i32(12).i32(1).boolean(false)
+        .utf(channel == kGame ? "Sunrise Duel" : "Dragon Hunt").i32(4).byte(0).i32(0);
+}
+
+class BattleEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(artefacts_);
+        // The stand-in world's items, maps and their layers and collision files.
+        const fs::path served = root_.path() / "served";
+        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object"}) {
+            fs::create_directories(served / folder);
+            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
+                fs::copy_file(entry.path(), served / folder / entry.path().filename());
+        }
+        tavix::testing::serveResourceFolder(resources_, served);
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+    }
+
+    // Answers the login road, the town's load chain and the room lists; false for anything else.
+    static bool townAnswer(Connection& c, Message& request) {
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        const tavix::testing::town::Character alice{kMe, 1, "alice", 12, 0, 1200};
+        if (command == 1) {
+            c.send(Msg(3).i32(kMe).utf("alice").utf("session-77"));
+            c.send(Msg(21).byte(1));
+        } else if (command == 61) {
+            c.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
+        } else if (command == 104 && sub == 27) {
+            Msg own = tavix::testing::town::ownCharacter(alice);
+            c.send(tavix::testing::town::withOwnedStone(own, 501, 223, "Passport", 1));
+        } else if (command == 6) {
+            c.send(tavix::testing::town::lobbyList({{kGame, 100, 12, 0}, {kBossChannel, 100, 3, 1}}));
+        } else if (auto answer = tavix::testing::town::loadChainAnswer(request, alice)) {
+            c.send(*answer);
+        } else if (command == 7) {
+            c.send(boardList(request.readInt()));
+        } else if (command == 46 && sub == 24) {
+            c.send(Msg(46).byte(24).byte(1).i32(223).i32(1));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // A screenshot's path; the two tests name theirs apart, so they may run side by side.
+    std::string shot(const char* name) const {
+        fs::remove(artefacts_ / name);
+        return (artefacts_ / name).string();
+    }
+    std::shared_ptr<MutableTexture> load(const char* name) const {
+        return MutableTexture::createFromImage((artefacts_ / name).string());
+    }
+    int run(const std::string& script) {
+        std::ofstream(root_.path() / "script.txt") << script;
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                    {root_.environment()});
+        EXPECT_GT(client, 0);
+        return waitForExit(client, std::chrono::seconds(300));
+    }
+
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+    tavix::testing::ClientRoot root_{"battle-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+    Ground ground_;
+};
+
+// Login, then the arena's list of the channel (the town's arena or the boss gate).
+std::string toTheList(bool bossGate) {
+    std::string script =
+        "until RESOURCES UP TO DATE\nwait 60\n"
+        "tap 230 133\nwait 30\ntype alice\n"
+        "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+        "tap 240 255\n"
+        "until SC_SYS_LOBBY_LIST\nwait 40\n";
+    script += bossGate ? "tap 79 240\nwait 30\ntap 249 253\nuntil SC_CHECK_PASSPORT\nuntil SC_BOARD_LIST\nwait 30\n"
+                       : "tap 175 120\nwait 40\n";
+    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n";
+}
+
+TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFinishLeadBackToTheTable) {
+    const float myY = ground_.restAt(kMyX), brunoY = ground_.restAt(kBrunoX);
+    const float blastY = ground_.restAt(kBlastX) - 6;  // just inside the ground
+    ASSERT_GT(myY, 60);
+    ASSERT_LT(myY, 200);
+    // Bruno's shot: from over his head to the blast point in 0.8 s, gravity only.
+    fight::Bullet bullet;
+    bullet.posX = kBrunoX - 10;
+    bullet.posY = brunoY + 30;
+    bullet.duration = 0.8f;
+    bullet.dirX = (kBlastX - bullet.posX) / bullet.duration;
+    bullet.dirY = (blastY - bullet.posY + 100 * bullet.duration * bullet.duration) / bullet.duration;
+    bullet.expX = kBlastX;
+    bullet.expY = blastY;
+    bullet.damage = {{kMe, kDamage}};
+
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        if (townAnswer(c, request)) return;
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (command == 104 && sub == 0) {
+            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
+                                     {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
+                                      {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
+            c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
+            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
+        } else if (command == 104 && sub == 25) {
+            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+        } else if (command == 108) {
+            request.readInt();
+            request.readInt();
+            const bool ready = request.readBool() != 0;
+            c.send(table::ready(kMe, ready));
+            if (!ready) return;
+            // Bruno starts: the player at the left, Bruno at the right, Bruno's turn first.
+            fight::Settings settings;
+            settings.whoFire = kBruno;
+            fight::Fighter me, bruno;
+            me.id = kMe, me.x = kMyX, me.y = myY, me.element = 102;
+            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY, bruno.element = 101;
+            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
+        } else if (command == 104 && sub == 30) {
+            // Every player has loaded: Bruno walks, fires, the turn passes, the battle ends.
+            c.send(fight::doneLoading());
+            c.send(fight::move(kGame, kTable, kBruno, kBrunoX - 10, brunoY, {{1, 10}}));
+            c.send(fight::fire(kGame, kTable, kBruno, {bullet}));
+            c.send(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
+            c.send(table::finish(kGame, kTable, 0, {{kBruno, 12, 2050, 50, 20}}, {{kMe, 12, 1200, 0, 5}}));
+        }
+    });
+
+    // The server is awaited with until; the frames of a wait let the client's own replay run:
+    // Bruno's walk, ready pose, charge and flight land his shot within some 130 frames of the
+    // turn's messages, the bar shrinks for some 30 more, and the finish leaves 2 s after the replay.
+    const int code = run(toTheList(false) +
+                         "until SC_GET_LIST_MAP\n"
+                         "tap 240 235\nuntil SC_DONE_LOADING\nwait 40\n"
+                         "screenshot " + shot("loaded.png") + "\n"
+                         "until SC_FINISH_GAME\nwait 210\n"
+                         "screenshot " + shot("after_shot.png") + "\n"
+                         "until CS_READY\nwait 20\n"
+                         "screenshot " + shot("back.png") + "\n");
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
+    ASSERT_TRUE(loaded && after && back);
+    // Map points are screen points, y up: the crater at the server's explosion point, where the
+    // sand under the point gave way to the sky behind it.
+    const int blastTop = kMapHeight - int(blastY);
+    EXPECT_FALSE(regionHas(*loaded, int(kBlastX) - 8, blastTop + 4, 16, 14, sky)) << "sand under the point";
+    EXPECT_TRUE(regionHas(*after, int(kBlastX) - 8, blastTop + 4, 16, 14, sky)) << "the crater";
+    EXPECT_EQ(pixelsDiffering(*loaded, *after, 5, kMapHeight - int(myY) + 40, 40, 20), 0) << "the ground elsewhere";
+    // The player's bar over his head: its fill ends further left after the hit.
+    const auto fillEnd = [](const MutableTexture& shot, int x, int y) {
+        int end = -1;
+        for (int px = x; px < x + 70; ++px)
+            for (int py = y; py < y + 35; ++py)
+                if (barFill(shot.pixelAt(px, py))) end = std::max(end, px);
+        return end;
+    };
+    const int barLeft = int(kMyX) - 35, barTop = kMapHeight - int(myY) + 5;  // under his feet, over his name
+    const int before = fillEnd(*loaded, barLeft, barTop), damaged = fillEnd(*after, barLeft, barTop);
+    EXPECT_GT(before, 0) << "a full bar";
+    EXPECT_LT(damaged, before - 5) << "a shorter bar";
+    // Back at the table.
+    EXPECT_TRUE(regionHas(*back, 200, 200, 80, 70, gold)) << "the ready button";
+
+    // The requests: nothing from the client during Bruno's turn; the done-loading request byte
+    // for byte.
+    std::vector<std::string> table;
+    for (auto request : server_.requests()) {
+        const int command = request.commandId();
+        if (table.empty() && !(command == 104 && request.data()[0] == 0)) continue;  // from the join on
+        if (command == 108) {
+            request.readInt();
+            request.readInt();
+            table.push_back(request.readBool() ? "ready yes" : "ready no");
+        } else if (command == 104 && request.data()[0] == 30) {
+            table.push_back("done loading");
+            const Message expected = Msg(104).byte(30).i32(kGame).i32(kTable);
+            EXPECT_EQ(request.plaintext(), expected.plaintext());
+        } else if (command == 104 && (request.data()[0] == 0 || request.data()[0] == 25)) {
+            table.push_back(request.data()[0] == 0 ? "join" : "map list");
+        } else if (command == 104 || command == 15) {
+            table.push_back("room request " + std::to_string(command) + "/" + std::to_string(int(request.data()[0])));
+        }
+    }
+    EXPECT_EQ(table, (std::vector<std::string>{"join", "map list", "ready no", "ready yes", "done loading", "ready no"}));
+}
+
+TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
+    const float myY = ground_.restAt(kMyX), bossY = ground_.restAt(kBrunoX);
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        if (townAnswer(c, request)) return;
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (command == 104 && sub == 0) {
+            c.send(table::joinAnswer({kBossChannel, kTable, kMe, 7, "Dragon Hunt", "", 4, 0, 0},
+                                     {{kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
+            c.send(table::teamInfo(kBossChannel, kTable, {{kMe, 0, 1200, 0}}));
+            c.send(table::chosenMap(kBossChannel, kTable, {2, "Dragon Gate", 5}, kMapWidth, kMapHeight,
+                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
+        } else if (command == 104 && sub == 25) {
+            c.send(table::mapList(1, {{7, "Dragon Gate", 5}}));
+        } else if (command == 108) {
+            request.readInt();
+            request.readInt();
+            c.send(table::ready(kMe, request.readBool() != 0));
+        } else if (command == 104 && sub == 1) {
+            // The story of the stage, then the start against the boss.
+            c.send(fight::story({"The gate of the old keep stands open again.", "Its keeper waits: bring her down!"}));
+            fight::Settings settings;
+            settings.whoFire = kMe;
+            fight::Fighter me, boss;
+            me.id = kMe, me.x = kMyX, me.y = myY;
+            boss.id = kBoss, boss.x = kBrunoX, boss.y = bossY, boss.bossType = 3, boss.bossName = "Keeper", boss.team = 1;
+            c.send(fight::start(kBossChannel, kTable, settings, {me, boss}));
+        } else if (command == 104 && sub == 30) {
+            c.send(fight::doneLoading());
+        }
+    });
+
+    // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
+    const int code = run(toTheList(true) +
+                         "until SC_GET_LIST_MAP\n"
+                         "tap 420 235\nuntil SC_DONE_LOADING\nwait 40\n"
+                         "screenshot " + shot("story_1.png") + "\n"
+                         "tap 279 251\nwait 10\n"
+                         "screenshot " + shot("story_2.png") + "\n"
+                         "tap 279 251\nwait 30\n"
+                         "screenshot " + shot("story_closed.png") + "\n");
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(server_.mismatches().empty());
+    const auto first = load("story_1.png"), second = load("story_2.png"), closed = load("story_closed.png");
+    ASSERT_TRUE(first && second && closed);
+    EXPECT_TRUE(regionHas(*first, 160, 75, 240, 40, storyText)) << "the first page";
+    EXPECT_TRUE(regionHas(*second, 160, 75, 240, 40, storyText)) << "the second page";
+    EXPECT_GT(pixelsDiffering(*first, *second, 160, 75, 240, 40), 200) << "another page's text";
+    EXPECT_FALSE(regionHas(*closed, 160, 75, 240, 40, storyText)) << "OK closed it";
+}
+
+}  // namespace
