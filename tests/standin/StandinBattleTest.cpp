@@ -308,7 +308,7 @@ TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide
     Kinds kinds;
     ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
     auto got = take(alice_, &kinds);
-    EXPECT_EQ(kinds, (Kinds{"104/48", "104/1"})) << "the story first";
+    EXPECT_EQ(kinds, (Kinds{"104/26", "104/48", "104/1"})) << "the map's layers, the story, then the start";
     auto start = first(got, 1);
     const BattleStart read = battle_messages::readStart(*start);
     ASSERT_EQ(read.fighters.size(), 2u);

@@ -112,7 +112,7 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
     EXPECT_TRUE(tickAfter(3s, alice_).empty()) << "nobody left to get ready";
     EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/6", "104/18"})) << "a visitor sits down in team 1";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"108"}) << "and gets ready";
-    EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/1"}) << "two against two, all ready: the owner starts";
+    EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/26", "104/1"})) << "two against two, all ready: the owner starts";
     EXPECT_TRUE(lobby::findTable(lobby::kGameChannel, 1)->playing);
     EXPECT_TRUE(tickAfter(10s, alice_).empty()) << "the battle waits for the player to load, nobody visits";
     EXPECT_EQ(battleToItsEnd(lobby::kGameChannel, 1), (Kinds{"104/16", "108", "108", "108", "108"}))
@@ -215,7 +215,7 @@ TEST_F(StandinWaitingRoomTest, ABossTablesOwnerStartsAloneAndTheBattleBringsHimB
     created.readByte();
     const std::int32_t made = created.readInt();
     ASSERT_EQ(ask(alice_, join(lobby::kBossChannel, made)), (Kinds{"104/0", "104/18"}));
-    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), (Kinds{"104/48", "104/1"}));
+    EXPECT_EQ(ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(made)), (Kinds{"104/26", "104/48", "104/1"}));
     EXPECT_EQ(battleToItsEnd(lobby::kBossChannel, made), (Kinds{"104/16", "108"}));
     const BattleFinish finish = finishTaken();
     // The player alone against the boss: he wins with his side (team 0) or loses with it.

@@ -10,6 +10,7 @@
 #include "physics/Wind.h"
 #include "standin/WaitingRoom.h"
 #include "support/BattleMessages.h"
+#include "support/TableMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -512,6 +513,9 @@ void start(std::int32_t channel, Table& at) {
         }
         told.push_back(t);
     }
+    // The table's map with its layers (the join named only its id), the stage's story, the start.
+    if (const auto* map = waiting_room::worldMap(at.mapId))
+        lobby::tell(channel, at, testing::table::chosenMap(channel, at.number, map->entry, map->width, map->height, map->layers));
     if (bossTable) lobby::tell(channel, at, fight::story(bossStory()));
     lobby::tell(channel, at, fight::start(channel, at.number, settings, told));
 }
