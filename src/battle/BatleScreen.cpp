@@ -10,6 +10,8 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
 #include "core/model/RoomRecords.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
@@ -57,6 +59,11 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
 BatleScreen::~BatleScreen() { platform::consoleLog(" -= Dealloced: BatleScreen =-"); }
 
 HUDLayer* BatleScreen::hud() const { return hud_.lock().get(); }
+
+int BatleScreen::myPlayerId() {
+    const auto me = UIController::myInfo();
+    return me != nullptr ? me->IDDB() : -1;
+}
 
 UnitCharacter* BatleScreen::findCharacter(int playerId) const {
     for (const auto& character : characterList_)

@@ -154,6 +154,7 @@ public:
     const std::vector<std::shared_ptr<UnitMap>>& unitMap() const { return unitMap_; }
     const std::vector<std::shared_ptr<ChatText>>& chatTextArray() const { return chatTextArray_; }
     UnitCharacter* findCharacter(int playerId) const;  // the first with that id, or null
+    static int myPlayerId();                           // the signed-in player's id; -1 without one
     HUDLayer* hud() const;                             // null once the scene has gone
     int turnTime() const { return turnTime_; }
     bool isShowTime() const { return isShowTime_; }

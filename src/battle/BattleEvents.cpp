@@ -7,7 +7,6 @@
 #include "battle/HUDLayer.h"
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
-#include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
 #include "physics/units/UnitCharacter.h"
@@ -45,7 +44,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
         actionStatus_ = ACTION_DONE;
         return;
     }
-    const auto me = UIController::myInfo();
+    const int me = myPlayerId();
     bool shown = false;
     for (const auto& value : action.values()) {
         const auto* item = std::any_cast<std::shared_ptr<ItemInfo>>(&value);
@@ -55,7 +54,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
         shown = true;
         if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
         shooter->player().setStrength(shooter->player().strength() - (*item)->strengRequire());
-        if (me != nullptr && (*item)->whoUse() == me->IDDB()) {
+        if ((*item)->whoUse() == me) {
             if (auto* display = hud()) {
                 display->handleMana(*shooter);
                 display->onUseItemSuccess((*item)->itemId());

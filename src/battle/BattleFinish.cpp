@@ -9,7 +9,6 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
-#include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
@@ -26,11 +25,6 @@ namespace {
 
 constexpr const char* kFinishKey = "finishGame";
 constexpr const char* kMainScreenKey = "moveToMainScreen";
-
-int myId() {
-    const auto me = UIController::myInfo();
-    return me != nullptr ? me->IDDB() : -1;
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ void BatleScreen::handle_leave_game(const ActionObject& action) {
     actionStatus_ = ACTION_DONE;
     const int leaver = valueAt<int>(action, 0);
     UnitCharacter* character = findCharacter(leaver);
-    if (character != nullptr && leaver != myId()) {
+    if (character != nullptr && leaver != myPlayerId()) {
         if (auto notices = Notices::installed())
             notices->makeText(character->playerName() + " " + GameResources::textOf("BATLE_SOME_ONE_LEAVE"), 2);
     }

@@ -8,7 +8,6 @@
 #include "battle/CameraView.h"
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
-#include "core/UIController.h"
 #include "core/model/Player.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
@@ -31,11 +30,6 @@ constexpr const char* kEnemyFireKey = "allowEnemyFire";
 constexpr const char* kChargeKey = "updateParticleFire";
 constexpr const char* kShakeKey = "shakeScreenSel";
 constexpr float kChargeLife = 0.2f;
-
-int myId() {
-    const auto me = UIController::myInfo();
-    return me != nullptr ? me->IDDB() : -1;
-}
 
 // The side of a player in the table's list; -1 when he is not there.
 int teamOf(int playerId) {
@@ -76,7 +70,7 @@ void BatleScreen::handle_fire(ActionObject& action) {
     const auto& records = fire->bullets();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const BulletDataNextTurn& record = records[i];
-        if (shooter->playerID() != myId()) {
+        if (shooter->playerID() != myPlayerId()) {
             if (record.expX() < record.posX()) {
                 shooter->flipToLeft();
             } else {
@@ -116,7 +110,7 @@ void BatleScreen::handle_animation_fire(ActionObject& action, float dt) {
         actionStatus_ = ACTION_DONE;
         return;
     }
-    if (gameInfo_.whoFire() == myId()) {
+    if (gameInfo_.whoFire() == myPlayerId()) {
         fireBullet(dt, *bullets);
         return;
     }
@@ -172,7 +166,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
             bullet->setIsFinishMove(false);
             break;  // no later bullet moves in an arrival's frame
         }
-        if (shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myId())) bullet->setHide();
+        if (shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myPlayerId())) bullet->setHide();
         bullet->shot();
         if (bullet->delayTime() == 30 && bullet->isVisible()) {
             configParticleFire(bullet->shotX(), bullet->shotY(), bullet->bulletEffectType());
@@ -198,37 +192,32 @@ void BatleScreen::endShot(Bullets& bullets) {
 void BatleScreen::configParticleFire(float x, float y, int element) {
     const ChargeColours colours = chargeColours(element);
     const auto texture = platform::TextureCache::addImage("fire.png");
+    // What the two share: additive sparks of a fifth of a second at the point, that follow it.
+    const auto sparks = [&](platform::ParticleSystem& p, int total, float duration, Color4F start, Color4F end) {
+        p.setTotalParticles(total);
+        p.duration = duration;
+        p.gravity = {0, 0};
+        p.setPosition(x, y);
+        p.life = kChargeLife;
+        p.lifeVar = 0;
+        p.positionType = platform::ParticleSystem::PositionType::Relative;
+        p.setTexture(texture);
+        p.blendAdditive = true;
+        p.startColor = start;
+        p.endColor = end;
+    };
+    // The ring: its sparks fly in from a circle of the charge radius (turned every frame below).
     auto& ring = *particleEnergy_;
-    ring.setTotalParticles(15);
-    ring.duration = platform::ParticleSystem::kDurationInfinity;
-    ring.gravity = {0, 0};
-    ring.setPosition(x, y);
-    ring.life = kChargeLife;
-    ring.lifeVar = 0;
+    sparks(ring, 15, platform::ParticleSystem::kDurationInfinity, colours.ringStart, colours.ringEnd);
     ring.speed = float(kEnergyRadius) / kChargeLife;
     ring.emissionRate = float(ring.getTotalParticles()) / kChargeLife;
     ring.startSize = 3, ring.startSizeVar = 1, ring.endSize = 8;
-    ring.positionType = platform::ParticleSystem::PositionType::Relative;
-    ring.setTexture(texture);
-    ring.blendAdditive = true;
-    ring.startColor = colours.ringStart;
-    ring.endColor = colours.ringEnd;
     ring.resetSystem();
-
+    // The centre: a glow that swells for half a second.
     auto& centre = *particleCenter_;
-    centre.setTotalParticles(3);
-    centre.duration = kChargeSeconds;
-    centre.gravity = {0, 0};
-    centre.setPosition(x, y);
-    centre.life = kChargeLife;
-    centre.lifeVar = 0;
+    sparks(centre, 3, kChargeSeconds, colours.centre, colours.centre);
     centre.emissionRate = ring.emissionRate;
     centre.startSize = 1, centre.startSizeVar = 0, centre.endSize = 25;
-    centre.positionType = platform::ParticleSystem::PositionType::Relative;
-    centre.setTexture(texture);
-    centre.blendAdditive = true;
-    centre.startColor = colours.centre;
-    centre.endColor = colours.centre;
     centre.resetSystem();
     schedule(kChargeKey, [this](float step) { updateParticleFire(step); });
 }

@@ -6,7 +6,6 @@
 #include "battle/CameraView.h"
 #include "battle/ChatText.h"
 #include "battle/HUDLayer.h"
-#include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/Notices.h"
 #include "physics/units/UnitCharacter.h"
@@ -71,8 +70,7 @@ void BatleScreen::update(float dt) {
     // The aiming dial comes first here once the own turn's controls add it.
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
-        const auto me = UIController::myInfo();
-        const int myId = me != nullptr ? me->IDDB() : -1;
+        const int myId = myPlayerId();
         // A copy: a fighter's update never changes the list, but a handler it reaches might.
         const auto characters = characterList_;
         for (const auto& character : characters) {

@@ -9,7 +9,6 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
-#include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
@@ -29,11 +28,6 @@ namespace {
 
 constexpr const char* kCountDownKey = "countDownTime";
 constexpr const char* kMusicKey = "initBackgroundMusic";
-
-int myId() {
-    const auto me = UIController::myInfo();
-    return me != nullptr ? me->IDDB() : -1;
-}
 
 platform::Point physicsPoint(const UnitCharacter& character) {
     const Vector2& at = character.player().mPosition();
@@ -66,7 +60,7 @@ void BatleScreen::refuseBattle() {
 }
 
 void BatleScreen::initShooterList() {
-    const int me = myId();
+    const int me = myPlayerId();
     const auto& shooters = ObjectRegistry::getInstance().shooterList();
     myTeamID_ = 0;
     for (const auto& character : shooters)
@@ -110,7 +104,7 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
     gameInfo_.setTimeInTurn(info.timeInTurn());
     gameInfo_.setMaxTimes(info.maxTimes());
     mapCanExplose_ = info.explosionAllow();
-    const bool mine = info.whoFire() == myId();
+    const bool mine = info.whoFire() == myPlayerId();
     if (mine) lastTurnIsMine_ = true;
     resetWind();
     if (auto* display = hud()) {
@@ -186,7 +180,7 @@ void BatleScreen::switchTurn(const NextturnData& turn) {
         character->setStrength(state.pStrength());
         if (display != nullptr) display->handleMana(*character);
     }
-    const int me = myId();
+    const int me = myPlayerId();
     for (const auto& character : characterList_) {
         if (const auto& picture = character->shooter()) picture->setAnimation_type(ANIM_STAND);
         if (character->playerID() != gameInfo_.whoFire()) {
@@ -230,7 +224,7 @@ void BatleScreen::resetWind() {
     }
 }
 
-void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myId(); }
+void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myPlayerId(); }
 
 void BatleScreen::resetCountDown() { turnTime_ = gameInfo_.timeInTurn(); }
 

@@ -94,13 +94,7 @@ protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
         // The stand-in world's items, maps and their layers and collision files.
-        const fs::path served = root_.path() / "served";
-        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object"}) {
-            fs::create_directories(served / folder);
-            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
-                fs::copy_file(entry.path(), served / folder / entry.path().filename());
-        }
-        tavix::testing::serveResourceFolder(resources_, served);
+        tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
@@ -140,12 +134,14 @@ protected:
     std::shared_ptr<MutableTexture> load(const char* name) const {
         return MutableTexture::createFromImage((artefacts_ / name).string());
     }
-    int run(const std::string& script) {
+    // Runs the client with the script to its end; the server saw what it was told to expect.
+    void play(const std::string& script) {
         std::ofstream(root_.path() / "script.txt") << script;
         const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
                                     {root_.environment()});
-        EXPECT_GT(client, 0);
-        return waitForExit(client, std::chrono::seconds(300));
+        ASSERT_GT(client, 0);
+        ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
+        EXPECT_TRUE(server_.mismatches().empty());
     }
 
     fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
@@ -166,7 +162,8 @@ std::string toTheList(bool bossGate) {
         "until SC_SYS_LOBBY_LIST\nwait 40\n";
     script += bossGate ? "tap 79 240\nwait 30\ntap 249 253\nuntil SC_CHECK_PASSPORT\nuntil SC_BOARD_LIST\nwait 30\n"
                        : "tap 175 120\nwait 40\n";
-    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n";
+    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n"
+                    "until SC_GET_LIST_MAP\n";
 }
 
 TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFinishLeadBackToTheTable) {
@@ -226,16 +223,13 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
     // The server is awaited with until; the frames of a wait let the client's own replay run:
     // Bruno's walk, ready pose, charge and flight land his shot within some 130 frames of the
     // turn's messages, the bar shrinks for some 30 more, and the finish leaves 2 s after the replay.
-    const int code = run(toTheList(false) +
-                         "until SC_GET_LIST_MAP\n"
+    ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
                          "tap 240 235\nuntil SC_DONE_LOADING\nwait 40\n"
                          "screenshot " + shot("loaded.png") + "\n"
                          "until SC_FINISH_GAME\nwait 210\n"
                          "screenshot " + shot("after_shot.png") + "\n"
                          "until CS_READY\nwait 20\n"
-                         "screenshot " + shot("back.png") + "\n");
-    ASSERT_EQ(code, 0);
-    EXPECT_TRUE(server_.mismatches().empty());
+                         "screenshot " + shot("back.png") + "\n"));
 
     const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
     ASSERT_TRUE(loaded && after && back);
@@ -318,16 +312,13 @@ TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
     });
 
     // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
-    const int code = run(toTheList(true) +
-                         "until SC_GET_LIST_MAP\n"
+    ASSERT_NO_FATAL_FAILURE(play(toTheList(true) +
                          "tap 420 235\nuntil SC_DONE_LOADING\nwait 40\n"
                          "screenshot " + shot("story_1.png") + "\n"
                          "tap 279 251\nwait 10\n"
                          "screenshot " + shot("story_2.png") + "\n"
                          "tap 279 251\nwait 30\n"
-                         "screenshot " + shot("story_closed.png") + "\n");
-    ASSERT_EQ(code, 0);
-    EXPECT_TRUE(server_.mismatches().empty());
+                         "screenshot " + shot("story_closed.png") + "\n"));
     const auto first = load("story_1.png"), second = load("story_2.png"), closed = load("story_closed.png");
     ASSERT_TRUE(first && second && closed);
     EXPECT_TRUE(regionHas(*first, 160, 75, 240, 40, storyText)) << "the first page";

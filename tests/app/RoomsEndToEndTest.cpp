@@ -106,13 +106,7 @@ protected:
             fs::remove(artefacts_ / name);
         // Only the maps of the stand-in world (each with its thumbnail): the cards are all this
         // test draws.
-        const fs::path served = root_.path() / "served";
-        for (const char* folder : {"map", "thumb"}) {
-            fs::create_directories(served / folder);
-            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
-                fs::copy_file(entry.path(), served / folder / entry.path().filename());
-        }
-        tavix::testing::serveResourceFolder(resources_, served);
+        tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"map", "thumb"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 

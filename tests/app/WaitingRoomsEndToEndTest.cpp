@@ -70,13 +70,7 @@ protected:
                                  "back_from_battle.png", "boss.png", "town.png"})
             fs::remove(artefacts_ / name);
         // The stand-in world's items (their pictures of every kind), maps, map icons and thumbnails.
-        const fs::path served = root_.path() / "served";
-        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb"}) {
-            fs::create_directories(served / folder);
-            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
-                fs::copy_file(entry.path(), served / folder / entry.path().filename());
-        }
-        tavix::testing::serveResourceFolder(resources_, served);
+        tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 

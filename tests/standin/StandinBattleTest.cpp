@@ -7,14 +7,7 @@
 #include "physics/Orbit.h"
 #include "physics/SkarnelPhysicSystem.h"
 #include "physics/Wind.h"
-#include "standin/Accounts.h"
-#include "standin/Battle.h"
-#include "standin/Lobby.h"
-#include "standin/WaitingRoom.h"
-#include "standin/World.h"
-#include "support/TempRoot.h"
-
-#include <gtest/gtest.h>
+#include "standin/TableSessions.h"
 
 #include <cmath>
 #include <filesystem>
@@ -28,39 +21,11 @@ using testing::Msg;
 using Kinds = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-class StandinBattleTest : public ::testing::Test {
+class StandinBattleTest : public TableSessionsTest {
 protected:
-    void SetUp() override {
-        World::setDataFolder(root_.path());
-        accounts::forget();
-        lobby::reset();
-        waiting_room::reset();
-        battle::reset();
-        alice_.player = accounts::find(accounts::kStarterName)->id;
-        accounts::create("bruna", "hunter22");
-        bruna_.player = accounts::find("bruna")->id;
-    }
-    void TearDown() override {
-        World::instance().closed(alice_);
-        World::instance().closed(bruna_);
-        battle::reset();
-        waiting_room::reset();
-        lobby::reset();
-        accounts::forget();
-        World::setDataFolder({});
-    }
-
-    void ask(Session& session, const Msg& request) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
-        World::instance().handle(session, message);
-    }
-    void tickAfter(std::chrono::milliseconds step) {
-        now_ += step;
-        World::instance().tick(now_);
-    }
     // The messages the session got since the last call, by kind ("104/4", "108", ...).
     std::vector<Message> take(Session& session, Kinds* kinds = nullptr) {
-        auto& box = &session == &alice_ ? aliceGot_ : brunaGot_;
+        auto& box = inbox(session);
         std::vector<Message> got;
         for (auto message : box) {
             const int command = message.commandId();
@@ -82,7 +47,7 @@ protected:
     // Ticks half a second at a time until the session gets a message of that kind.
     std::optional<Message> until(Session& session, int sub, int limit = 200) {
         for (int n = 0; n < limit; ++n) {
-            tickAfter(500ms);
+            advance(500ms);
             auto got = take(session);
             if (auto found = first(got, sub)) return found;
         }
@@ -91,7 +56,7 @@ protected:
 
     // The player's own table of the game channel, Kim the computer player facing him.
     lobby::Table* duel(std::int32_t channel = lobby::kGameChannel) {
-        ask(alice_, Msg(104).byte(32).i32(channel).utf("Dragons").utf(""));
+        handle(alice_, Msg(104).byte(32).i32(channel).utf("Dragons").utf(""));
         lobby::Table* own = lobby::tableOf(alice_, &channel_);
         lobby::Seat kim;
         kim.id = 9150;
@@ -103,14 +68,14 @@ protected:
     }
     // The owner starts the table's battle.
     BattleStart started(lobby::Table& at) {
-        ask(alice_, Msg(104).byte(1).i32(channel_).i32(at.number));
+        handle(alice_, Msg(104).byte(1).i32(channel_).i32(at.number));
         auto got = take(alice_);
         auto start = first(got, 1);
         EXPECT_TRUE(start.has_value());
         return start ? battle_messages::readStart(*start) : BattleStart{};
     }
-    void loaded(Session& session) { ask(session, Msg(104).byte(30).i32(channel_).i32(1)); }
-    void ready(Session& session) { ask(session, Msg(108).i32(channel_).i32(0).boolean(true)); }
+    void loaded(Session& session) { handle(session, Msg(104).byte(30).i32(channel_).i32(1)); }
+    void ready(Session& session) { handle(session, Msg(108).i32(channel_).i32(0).boolean(true)); }
 
     // The table's map as a client builds it: the terrain in its place, the explosion mask, the wind.
     void buildWorld(SkarnelPhysicSystem& world, std::int32_t mapId) {
@@ -136,11 +101,6 @@ protected:
         return y > 0 && fall.y1 == y;
     }
 
-    tavix::testing::TempRoot root_;
-    std::vector<Message> aliceGot_, brunaGot_;
-    Session alice_{[this](const Message& m) { aliceGot_.push_back(m); }, 1};
-    Session bruna_{[this](const Message& m) { brunaGot_.push_back(m); }, 2};
-    World::Clock::time_point now_{};
     std::int32_t channel_ = 0;
 };
 
@@ -165,7 +125,7 @@ TEST_F(StandinBattleTest, TheStartStandsEveryFighterOnTheGroundAndTheTurnsWaitFo
     EXPECT_GT(start.fighters[1].x, map->width / 2.0f) << "Kim's from the right";
 
     // Nothing happens until the player has loaded, however long it takes him.
-    for (int n = 0; n < 20; ++n) tickAfter(1s);
+    for (int n = 0; n < 20; ++n) advance(1s);
     EXPECT_TRUE(take(alice_).empty());
     loaded(alice_);
     Kinds kinds;
@@ -222,9 +182,9 @@ TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsT
 }
 
 TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleAndPower) {
-    ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
     lobby::Table* own = lobby::tableOf(alice_, &channel_);
-    ask(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
+    handle(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
     ready(bruna_);
     take(alice_);
     take(bruna_);
@@ -235,11 +195,11 @@ TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleA
     take(bruna_);
     take(alice_);
     // Out of turn, nothing counts.
-    ask(bruna_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(45).f32(1.0f));
+    handle(bruna_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(45).f32(1.0f));
     EXPECT_TRUE(take(alice_).empty());
     // The player's walk reaches bruna, not himself.
     const float x = start.fighters[0].x;
-    ask(alice_, Msg(104).byte(2).i32(channel_).i32(own->number).i32(alice_.player).f32(x + 3).f32(start.fighters[0].y)
+    handle(alice_, Msg(104).byte(2).i32(channel_).i32(own->number).i32(alice_.player).f32(x + 3).f32(start.fighters[0].y)
                     .byte(2).i32(3));
     EXPECT_TRUE(take(alice_).empty());
     auto walked = take(bruna_);
@@ -250,7 +210,7 @@ TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleA
     ASSERT_EQ(read.data->moveArray().size(), 1u);
     EXPECT_EQ(read.data->moveArray()[0].time(), 3);
     // His shot: 60 degrees at power 1.
-    ask(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
+    handle(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
     auto got = take(bruna_);
     auto shot = first(got, 4);
     ASSERT_TRUE(shot);
@@ -259,23 +219,23 @@ TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleA
     EXPECT_NEAR(fire.data->bullets()[0].dirX(), 0.5f * battle::kSpeedPerPower, 0.01);
     EXPECT_NEAR(fire.data->bullets()[0].dirY(), 0.8660254f * battle::kSpeedPerPower, 0.01);
     EXPECT_FALSE(take(alice_).empty()) << "the shooter replays his own shot too";
-    ask(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
+    handle(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(60).f32(1.0f));
     EXPECT_TRUE(take(bruna_).empty()) << "one shot a turn";
 }
 
 TEST_F(StandinBattleTest, ABattleEndsWhenASideHasNobodyLeftAndItsWinnersWin) {
     // Bruna gets up in the middle of the battle: the player's side wins.
-    ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
     lobby::Table* own = lobby::tableOf(alice_, &channel_);
     const std::int32_t number = own->number;
-    ask(bruna_, Msg(104).byte(0).i32(channel_).i32(number).utf(""));
+    handle(bruna_, Msg(104).byte(0).i32(channel_).i32(number).utf(""));
     ready(bruna_);
     take(alice_);
     started(*own);
     loaded(alice_);
     loaded(bruna_);
     take(alice_);
-    ask(bruna_, Msg(15).i32(channel_).i32(number));
+    handle(bruna_, Msg(15).i32(channel_).i32(number));
     auto finish = until(alice_, 16, 2);
     ASSERT_TRUE(finish);
     finish->readInt();
@@ -297,16 +257,16 @@ TEST_F(StandinBattleTest, ABattleThePlayerOnlyWatchesEndsAllTheSame) {
 }
 
 TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide) {
-    ask(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+    handle(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
     auto made = take(alice_);
     auto created = first(made, 32);
     ASSERT_TRUE(created);
     const std::int32_t number = created->readInt();
-    ask(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
+    handle(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
     take(alice_);
     channel_ = lobby::kBossChannel;
     Kinds kinds;
-    ask(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
+    handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
     auto got = take(alice_, &kinds);
     EXPECT_EQ(kinds, (Kinds{"104/26", "104/48", "104/1"})) << "the map's layers, the story, then the start";
     auto start = first(got, 1);

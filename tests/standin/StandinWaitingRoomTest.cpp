@@ -4,14 +4,7 @@
 
 #include "handlers/BattleMessages.h"
 #include "handlers/RoomMessages.h"
-#include "standin/Battle.h"
-#include "standin/Accounts.h"
-#include "standin/Lobby.h"
-#include "standin/WaitingRoom.h"
-#include "standin/World.h"
-#include "support/TempRoot.h"
-
-#include <gtest/gtest.h>
+#include "standin/TableSessions.h"
 
 #include <algorithm>
 #include <string>
@@ -24,41 +17,19 @@ using testing::Msg;
 using Kinds = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-class StandinWaitingRoomTest : public ::testing::Test {
+class StandinWaitingRoomTest : public TableSessionsTest {
 protected:
-    void SetUp() override {
-        World::setDataFolder(root_.path());
-        accounts::forget();
-        lobby::reset();
-        waiting_room::reset();
-        battle::reset();
-        alice_.player = accounts::find(accounts::kStarterName)->id;
-        accounts::create("bruna", "hunter22");
-        bruna_.player = accounts::find("bruna")->id;
-    }
-    void TearDown() override {
-        World::instance().closed(alice_);
-        World::instance().closed(bruna_);
-        battle::reset();
-        waiting_room::reset();
-        lobby::reset();
-        accounts::forget();
-        World::setDataFolder({});
-    }
-
     // What the session is sent while the request is handled (or the world ticks), as kinds.
     Kinds ask(Session& session, const Msg& request) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
-        World::instance().handle(session, message);
+        handle(session, request);
         return take(session);
     }
     Kinds tickAfter(std::chrono::milliseconds step, Session& session) {
-        now_ += step;
-        World::instance().tick(now_);
+        advance(step);
         return take(session);
     }
     Kinds take(Session& session) {
-        auto& box = &session == &alice_ ? aliceGot_ : brunaGot_;
+        auto& box = inbox(session);
         Kinds kinds;
         for (auto answer : box) {
             const int command = answer.commandId();
@@ -96,11 +67,7 @@ protected:
         return "(none)";
     }
 
-    tavix::testing::TempRoot root_;
-    std::vector<Message> aliceGot_, brunaGot_, last_;
-    Session alice_{[this](const Message& m) { aliceGot_.push_back(m); }, 1};
-    Session bruna_{[this](const Message& m) { brunaGot_.push_back(m); }, 2};
-    World::Clock::time_point now_{};
+    std::vector<Message> last_;
 };
 
 TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwnerStartsOnceAllAreReady) {

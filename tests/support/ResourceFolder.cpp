@@ -112,6 +112,15 @@ void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
     host.setIndex(resourceIndexFor(folder, host.source()));
 }
 
+void serveStandinFolders(ResourceHost& host, const fs::path& copy, const std::vector<std::string>& folders) {
+    for (const auto& folder : folders) {
+        fs::create_directories(copy / folder);
+        for (const auto& entry : fs::directory_iterator(standinResourceFolder() / folder))
+            fs::copy_file(entry.path(), copy / folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    serveResourceFolder(host, copy);
+}
+
 void cacheResourceFolder(const fs::path& folder, const std::vector<std::string>& only, const std::string& source) {
     fs::create_directories(ResourceCache::getResourceFolder());
     for (const Kind& kind : kinds()) {

@@ -19,6 +19,9 @@ std::string resourceIndexFor(const std::filesystem::path& folder, const std::str
 
 // Every file of the folder under the host's base link, and the index naming them.
 void serveResourceFolder(ResourceHost& host, const std::filesystem::path& folder);
+// The stand-in's resources of the named folders ("map", "thumb", ...) alone, copied under `copy`
+// and served from there.
+void serveStandinFolders(ResourceHost& host, const std::filesystem::path& copy, const std::vector<std::string>& folders);
 
 // The folder's files of the index's kinds named ("item", "boost", ...; all when none) laid in
 // the caches folder as a finished resource update leaves them: each under its link's cache
