@@ -3,12 +3,14 @@
 #include "core/ScreenScenes.h"
 #include "shop/BagScreen.h"
 #include "shop/MarketScreen.h"
+#include "shop/UpgradeMenuScreen.h"
 
 namespace tavix::shop {
 
 void ShopScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::MarketScreen, MarketScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::BagScreen, BagScreen::scene);
+    ScreenScenes::install(ScreenScenes::Kind::UpgradeMenuScreen, UpgradeMenuScreen::scene);
 }
 
 }  // namespace tavix::shop

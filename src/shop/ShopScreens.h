@@ -1,5 +1,5 @@
 #pragma once
-// Start-up of the inventory screens: installs the shop's and the bag's screen kinds. Main
+// Start-up of the inventory screens: installs the shop's, the bag's and the workshop menu's screen kinds. Main
 // thread, once, after the common views and before the first scene is made.
 
 namespace tavix::shop {

@@ -1,0 +1,55 @@
+#include "shop/UpMenuSceneBtn.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "views/Widgets.h"
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+UpMenuSceneBtn::UpMenuSceneBtn(const Image& picture, const std::string& text, Point topLeft, float plateTop)
+    : Control(Rect(topLeft, Size())) {
+    const Size size = picture.size();
+    contentView_ = make<ImageView>(Rect(0, 0, size.width, size.height));
+    contentView_->setImage(picture);
+    contentView_->setUserInteractionEnabled(false);
+    Rect frame = this->frame();
+    frame.size = size;
+    setFrame(frame);
+
+    const Image plate = views::picture(kPlate);
+    const Size plateSize = plate.size();
+    bgLblView_ = make<ImageView>(
+        Rect((size.width - plateSize.width) / 2, plateTop - topLeft.y, plateSize.width, plateSize.height));
+    bgLblView_->setImage(plate);
+    bgLblView_->setUserInteractionEnabled(false);
+    addSubview(bgLblView_);
+    addSubview(contentView_);  // over the plate
+    frame.size.height = bgLblView_->frame().maxY();
+    setFrame(frame);
+
+    title_ = views::gameLabel(bgLblView_->frame(), text, kTitleSize, Color4B{255, 255, 255, 255});
+    title_->setNumberOfLines(0);
+    title_->setLineBreakMode(LineBreak::WordWrap);
+    addSubview(title_);
+
+    addAction(TouchDown, [this](Control&) { touchDown(); });
+    addAction(TouchUpInside, [this](Control&) { touchUp(true); });
+    addAction(TouchUpOutside | TouchCancel, [this](Control&) { touchUp(false); });
+}
+
+void UpMenuSceneBtn::setTarget(const LifeGuard& target, std::function<void()> action) {
+    target_ = target;
+    touchUpInside_ = std::move(action);
+}
+
+void UpMenuSceneBtn::touchDown() { bgLblView_->setImage(views::picture(kPlatePressed)); }
+
+void UpMenuSceneBtn::touchUp(bool inside) {
+    bgLblView_->setImage(views::picture(kPlate));
+    if (inside && touchUpInside_ && target_.alive()) touchUpInside_();
+}
+
+}  // namespace tavix::shop

@@ -1,0 +1,202 @@
+#include "shop/UpgradeMenuScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/PurchaseScreen.h"
+#include "core/ScreenScenes.h"
+#include "handlers/LoginLoadingView.h"
+#include "platform/engine/Layer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "shop/UpMenuSceneBtn.h"
+#include "shop/UpgradeRules.h"
+#include "shop/UpgradeScreen.h"
+#include "views/NPCDialogView.h"
+#include "views/Widgets.h"
+
+#include <numbers>
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kModeKey = "workshop-menu-mode";
+constexpr const char* kTopUpKey = "workshop-menu-top-up";
+constexpr const char* kBackKey = "workshop-menu-back";
+constexpr const char* kShopTable = "ShopResourceList.plist";
+constexpr Point kChain{367, 196};
+constexpr Point kGear{161, -112.25f};
+
+struct MenuButton {
+    const char* picture;
+    const char* title;
+    Point topLeft;
+    float plateTop;
+    void (UpgradeMenuScreen::*action)();
+};
+
+// In the order they are made and stacked (UpgradeMenuScreen::Entry).
+const MenuButton kButtons[UpgradeMenuScreen::kEntries] = {
+    {"i_icon_chuyen_hinh.png", "UPGRADE_TRANSFORM_CLOTHES_TITLE", {20, 38}, 137, &UpgradeMenuScreen::shapeTouched},
+    {"i_icon_kham_nam.png", "UPGRADE_KHAMNAM_TITLE", {179, 42}, 137, &UpgradeMenuScreen::addMagicTouched},
+    {"i_icon_chuyen_lv.png", "UPGRADE_TRANSFORM_LEVEL_TITLE", {320, 53}, 137, &UpgradeMenuScreen::lvTouched},
+    {"i_icon_cuong_hoa.png", "UPGRADE_CUONGHOA_TITLE", {182, 176}, 264, &UpgradeMenuScreen::incStatTouched},
+    {"i_icon_nap_tien_knc.png", "UPGRADE_RECHARGE_TITLE", {16, 172}, 264, &UpgradeMenuScreen::purchaseTouched},
+    {"i_icon_reset.png", "UPGRADE_RESET_ITEM", {333, 162}, 264, &UpgradeMenuScreen::resetTouched},
+};
+
+// The keeper who explains each mode, by mode number.
+struct Explanation {
+    const char* portrait;
+    const char* content;
+    const char* title;
+};
+
+const Explanation kExplanations[upgrade::kModeCount] = {
+    {"npc_chuyen_hinh_dang.png", "UPGRADE_TRANSFORM_CLOTHES_CONTENT", "UPGRADE_TRANSFORM_CLOTHES_TITLE"},
+    {"npc_chuyen_lv.png", "UPGRADE_TRANSFORM_LEVEL_CONTENT", "UPGRADE_TRANSFORM_LEVEL_TITLE"},
+    {"npc_cuong_hoa.png", "UPGRADE_CUONGHOA_CONTENT", "UPGRADE_CUONGHOA_TITLE"},
+    {"npc_kham_nam.png", "UPGRADE_KHAMNAM_CONTENT", "UPGRADE_KHAMNAM_TITLE"},
+    {"NPC_reset.png", "UPGRADE_RESET_ITEM_CONTENT", "UPGRADE_RESET_ITEM"},
+};
+
+void showOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+}
+
+void hideOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+}  // namespace
+
+std::shared_ptr<Scene> UpgradeMenuScreen::scene() { return ScreenLayer::scene<UpgradeMenuScreen>(); }
+
+UpgradeMenuScreen::UpgradeMenuScreen() {
+    GameController::setUpgradeScreen(this);  // and the current screen, as every screen
+
+    mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    addView(mainView_);
+    const Image hall = views::picture(kBackground);
+    auto left = make<ImageView>(Rect(0, 0, kScreenWidth / 2, kScreenHeight));
+    left->setImage(hall);
+    mainView_->addSubview(left);
+    auto right = make<ImageView>(Rect(kScreenWidth / 2, 0, kScreenWidth / 2, kScreenHeight));
+    right->setImage(hall);
+    right->setTransform(ViewTransform::scale(-1, 1));
+    mainView_->addSubview(right);
+    mainView_->addSubview(views::imageView("i_xich.png", kChain, Size(30, 124)));
+    gear_ = views::imageView("i_banh_rang.png", kGear, Size(160, 160));
+    mainView_->addSubview(gear_);
+    AnimationOptions turning;
+    turning.duration = kGearTurnSeconds;
+    turning.curve = AnimationCurve::Linear;
+    turning.repeatCount = AnimationOptions::kForever;
+    turning.allowUserInteraction = true;
+    animate(turning, [this] { gear_->setTransform(ViewTransform::rotate(-2 * std::numbers::pi_v<float>)); });
+
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        const MenuButton& entry = kButtons[i];
+        buttons_[i] = make<UpMenuSceneBtn>(views::picture(entry.picture), GameResources::textOf(entry.title),
+                                           entry.topLeft, entry.plateTop);
+        buttons_[i]->setTarget(*this, [this, action = entry.action] { (this->*action)(); });
+        mainView_->addSubview(buttons_[i]);
+    }
+
+    const std::string backImage = GameResources::getImageNameOf("BACK_BUTTON", kShopTable).value_or("i_back.png");
+    const Size back = views::imageSize(backImage, Size(40, 40));
+    back_ = make<Button>(Rect(0, 0, back.width, back.height));
+    back_->setBackgroundImage(views::picture(backImage));
+    back_->setBackgroundImage(
+        views::picture(GameResources::getImageNameOf("BACK_BUTTON_ACTIVE", kShopTable).value_or("i_back_click.png")),
+        Highlighted);
+    back_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    mainView_->addSubview(back_);
+    hideOverlay();
+}
+
+UpgradeMenuScreen::~UpgradeMenuScreen() {
+    if (gear_) Animator::cancelAnimations(*gear_);
+}
+
+// ---- the modes
+
+void UpgradeMenuScreen::shapeTouched() { openExplanation(upgrade::kTransferClothes); }
+void UpgradeMenuScreen::addMagicTouched() { openExplanation(upgrade::kAddMagic); }
+void UpgradeMenuScreen::lvTouched() { openExplanation(upgrade::kTransferLevel); }
+void UpgradeMenuScreen::incStatTouched() { openExplanation(upgrade::kIncreaseStats); }
+void UpgradeMenuScreen::resetTouched() { openExplanation(upgrade::kResetItem); }
+
+void UpgradeMenuScreen::openExplanation(int mode) {
+    if (!mDialog_) {
+        mDialog_ = make<views::NPCWithTextDialog>();
+        keepView(mDialog_);
+    }
+    const Explanation& explanation = kExplanations[mode];
+    mDialog_->setNPCWithImg(views::picture(explanation.portrait));
+    mDialog_->setTag(mode);
+    mDialog_->setContent(GameResources::textOf(explanation.content));
+    mDialog_->setTitle(GameResources::textOf(explanation.title));
+    mDialog_->setTarget(*this, [this] { okAlert(); });
+    mDialog_->addToOpenGLView();
+}
+
+void UpgradeMenuScreen::okAlert() {
+    if (!mDialog_) return;
+    const int mode = mDialog_->tag();
+    showOverlay();
+    unschedule(kModeKey);
+    scheduleOnce(kModeKey, [this, mode](float) { openMode(mode); }, kModeDelay);
+    mDialog_->closeDialog();
+}
+
+void UpgradeMenuScreen::openMode(int mode) {
+    unschedule(kModeKey);
+    GameController::changeScreen(UpgradeScreen::scene(mode));  // the workshop hides the overlay
+}
+
+// ---- the top-up view
+
+void UpgradeMenuScreen::purchaseTouched() {
+    showOverlay();
+    unschedule(kTopUpKey);
+    scheduleOnce(kTopUpKey, [this](float) { purchaseHandle(); }, kSwitchDelay);
+}
+
+void UpgradeMenuScreen::purchaseHandle() {
+    unschedule(kTopUpKey);
+    if (pur_) {
+        pur_->setHidden(false);
+    } else if ((pur_ = PurchaseScreen::initWithTab(PurchaseScreen::kTopUpTab))) {
+        addView(pur_);  // over everything
+    }
+    hideOverlay();
+}
+
+void UpgradeMenuScreen::exchangeSuccess() {
+    if (pur_) pur_->exchangeSuccess();
+}
+
+void UpgradeMenuScreen::onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) {
+    if (pur_) pur_->onSysPaymentData(kind, thumpUrl, data);
+}
+
+// ---- back
+
+void UpgradeMenuScreen::backTouched() {
+    showOverlay();
+    unschedule(kBackKey);
+    scheduleOnce(kBackKey, [this](float) { moveToMainScene(); }, kSwitchDelay);
+}
+
+void UpgradeMenuScreen::moveToMainScene() {
+    unschedule(kBackKey);
+    GameController::setUpgradeScreen(nullptr);
+    if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
+}
+
+}  // namespace tavix::shop

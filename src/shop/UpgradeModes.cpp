@@ -1,0 +1,426 @@
+// The workshop's five modes on the shared frame (UpgradeScreen.cpp): the first step when the
+// screen opens, the cost answers, what each mode does when an item is shown, its list at the
+// right (looks, levels, elements), what its confirmation shows and the request OK sends.
+
+#include "shop/UpgradeScreen.h"
+
+#include "core/ConfigController.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/model/Player.h"
+#include "net/GlobalService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "views/CustomUIButton.h"
+#include "views/PopupView.h"
+#include "views/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+using namespace upgrade;
+
+namespace {
+
+constexpr float kShelfDrop = 10;
+constexpr float kElementRowGap = 12;   // between the element list's rows
+constexpr float kLevelRowGap = 5;      // above, between and below the level list's rows
+constexpr float kLevelFontSize = 10;
+constexpr Color4B kLevelColour{16, 39, 47, 255};
+constexpr Color4B kPriceColour{144, 35, 38, 255};
+constexpr const char* kGoldIcon = "i_icon_vang.png";
+constexpr const char* kStoneIcon = "i_icon_da.png";
+// Where the level row's pieces stand from its left edge: the level, the gold icon and price,
+// the stone icon and price.
+constexpr float kLevelX = 7, kGoldIconX = 33, kGoldX = 51, kStoneIconX = 69, kStoneX = 86;
+constexpr float kPieceGap = 1;
+
+GlobalService& service() { return GlobalService::getInstance(); }
+
+std::string elementKey(const char* prefix, int element) { return prefix + std::to_string(element); }
+
+bool isElement(int element) { return element >= kFirstElement && element <= kLastElement; }
+
+void clearList(View& list) {
+    for (const auto& view : std::vector<std::shared_ptr<View>>(list.subviews())) view->removeFromSuperview();
+}
+
+}  // namespace
+
+// ---- opening
+
+void UpgradeScreen::firstAction() {
+    switch (mode_) {
+        case kTransferClothes: service().getTransformClothesCost(); break;
+        case kTransferLevel:
+            drawAllMyItems(0);
+            service().getTransformlevelCost();
+            break;
+        case kIncreaseStats: service().getIncreasestatsCost(); break;
+        case kAddMagic: service().getAddMagicCost(); break;
+        default: drawAllMyItems(0); break;  // reset: no price; nothing to reset leaves the button off
+    }
+}
+
+// ---- the cost answers (each only for the mode that asked for it)
+
+void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
+    if (mode_ != kTransferClothes) return;
+    transferClothesPrice_ = {stone, gold};
+    drawTransferCost(transferClothesPrice_);
+    drawAllMyItems(0);
+}
+
+void UpgradeScreen::onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
+    if (mode_ != kTransferLevel) return;
+    arrayTransferLevelCost_ = std::move(costs);
+    maxLevelCurrent_ = maxLevel;
+    if (shownItem_) drawAllLevelItemsTransferWithType(shownItem_->itemType());
+}
+
+void UpgradeScreen::onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
+    if (mode_ != kIncreaseStats) return;
+    arrayIncreaseItemStatCost_ = std::move(costs);
+    maxLevelIncreaseStatCurrent_ = maxLevel;
+    const auto player = GameController::myInfo();
+    if (eligibleItems(player ? player->itemList() : ItemVector{}, mode_).empty()) return;
+    drawTransferCost(increaseStatsPrice(arrayIncreaseItemStatCost_.get(), 0));
+    drawAllMyItems(0);  // the first item's own price replaces it
+    setActionEnabled(true);
+}
+
+void UpgradeScreen::onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) {
+    if (mode_ != kAddMagic) return;
+    arrayMagicCost_ = costs;
+    maxLevelMagicCurrent_ = maxLevel;
+    const auto player = GameController::myInfo();
+    if (eligibleItems(player ? player->itemList() : ItemVector{}, mode_).empty()) {
+        setActionEnabled(false);
+        return;
+    }
+    drawAllMyItems(0);
+}
+
+void UpgradeScreen::onLoadShopWithType(int itemType, int, const ItemVector& items) {
+    if (mode_ != kTransferClothes) return;
+    itemsListCached_.try_emplace(itemType, items);
+    // A late answer for another type than the shown item's fills the cache only.
+    if (!shownItem_ || shownItem_->itemType() != itemType) return;
+    transferItemsSelected_.reset();
+    const auto player = GameController::myInfo();
+    arrayTransferItems_ = transferTargets(*shownItem_, items, player ? player->userProfile().gender() : 1);
+    drawAllTransferItems();
+    setActionEnabled(false);
+}
+
+// ---- showing an item
+
+void UpgradeScreen::showItemForMode(const ItemPtr& item, const ItemPtr& before) {
+    switch (mode_) {
+        case kTransferClothes: {
+            drawTransferCost(transferClothesPrice_);
+            setActionEnabled(false);  // a look must be touched first
+            const auto cached = itemsListCached_.find(item->itemType());
+            if (cached != itemsListCached_.end()) {
+                onLoadShopWithType(item->itemType(), static_cast<int>(cached->second.size()), cached->second);
+                return;
+            }
+            // The looks shown so far are another item's: none until the catalogue answers.
+            transferItemsSelected_.reset();
+            arrayTransferItems_.clear();
+            drawAllTransferItems();
+            service().getShopItemListWithShopType(static_cast<std::int8_t>(item->itemType()), 0, kCatalogueLimit);
+            return;
+        }
+        case kTransferLevel:
+            clearLevelSelection();
+            if ((!before || before->itemType() != item->itemType()) && arrayTransferLevelCost_)
+                drawAllLevelItemsTransferWithType(item->itemType());
+            return;
+        case kIncreaseStats:
+            drawTransferCost(increaseStatsPrice(arrayIncreaseItemStatCost_.get(), item->increaseStatsLevel()));
+            if (arrayIncreaseItemStatCost_) setActionEnabled(true);
+            return;
+        case kAddMagic:
+            drawTransferCost(addMagicPrice(arrayMagicCost_, maxLevelMagicCurrent_, item->magicLevel()));
+            drawMagicItemsListWithType(item->magicType());
+            setActionEnabled(isElement(item->magicType()));  // an inlaid element is already the choice
+            return;
+        default: setActionEnabled(true); return;  // reset: always ready while an item is shown
+    }
+}
+
+// ---- the confirmation's row and the request
+
+Price UpgradeScreen::levelPrice(int level) const {
+    return levelTransferPrice(levelBase_, level, ConfigController::getInstance().gold_to_stone_ratio());
+}
+
+bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Confirmation& row) const {
+    switch (mode_) {
+        case kTransferClothes: {
+            if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return false;
+            const ItemPtr& target = arrayTransferItems_[*transferItemsSelected_];
+            row.title = GameResources::textOf("UPGRADE_TRANSFORM_CLOTHES_TITLE");
+            row.text = GameResources::textOf("UPGRADE_TEXT_TRANSFORM_ITEM");
+            row.transformItemImage = views::picture(GameResources::getItemObject(target->itemIdForImage()));
+            row.transformItemName = target->itemName();
+            row.gold = price_.gold;
+            row.stone = price_.stone;
+            return true;
+        }
+        case kTransferLevel: {
+            if (transferItemLevelSelected_ <= 0) return false;
+            const Price price = levelPrice(transferItemLevelSelected_);
+            row.title = GameResources::textOf("UPGRADE_TRANSFORM_LEVEL_TITLE");
+            row.text = GameResources::textOf("UPGRADE_TEXT_TRANSFORM_ITEM");
+            row.transforItemLevel = transferItemLevelSelected_;
+            row.gold = price.gold;
+            row.stone = price.stone;
+            return true;
+        }
+        case kIncreaseStats:
+            row.title = GameResources::textOf("UPGRADE_CUONGHOA_TITLE");
+            row.text = GameResources::textOf("UPGRADE_TEXT_CUONGHOA_ITEM");
+            row.gold = price_.gold;
+            row.stone = price_.stone;
+            return true;
+        case kAddMagic:
+            if (!isElement(magicItemSelected_)) return false;
+            row.title = GameResources::textOf("UPGRADE_KHAMNAM_TITLE");
+            row.text = GameResources::textOf("UPGRADE_TEXT_KHAMNAM_ITEM");
+            row.khamNamInfo = GameResources::textOf(elementKey("UPGRADE_MAGIC_INFO_WITH_TYPE_", magicItemSelected_));
+            row.gold = price_.gold;
+            row.stone = price_.stone;
+            if (GameController::checkMagicCard(magicItemSelected_))
+                row.magicImage = views::layoutPicture(elementKey("UPGRADE_INFO_MAGIC_ITEM_ICON_", magicItemSelected_));
+            return true;
+        default:
+            row.title = GameResources::textOf("UPGRADE_RESET_ITEM");
+            row.text = GameResources::textOf("UPGRADE_TEXT_RESET_ITEM");
+            row.gold = 0;
+            row.stone = 0;
+            row.itemInfo = item;
+            return true;
+    }
+}
+
+void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
+    const std::int32_t inventoryId = item.inventoryItemId();
+    switch (mode_) {
+        case kTransferClothes:
+            if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return;
+            // The first look's record carries the item's original id as its catalogue id.
+            service().transferItemClothes(inventoryId, arrayTransferItems_[*transferItemsSelected_]->itemId());
+            lastRequest_ = Request{price_, std::nullopt};
+            return;
+        case kTransferLevel: {
+            if (transferItemLevelSelected_ <= 0) return;
+            const Price price = levelPrice(transferItemLevelSelected_);
+            const bool stone = tag == 0;
+            if (!stone && !price.gold) return;  // gold cannot pay while there is no exchange ratio
+            usingStone_ = stone;
+            service().transferItemLevel(inventoryId, transferItemLevelSelected_, stone ? 1 : 0);
+            lastRequest_ = Request{price, stone};
+            return;
+        }
+        case kIncreaseStats:
+            service().increaseItemStat(inventoryId);
+            lastRequest_ = Request{price_, std::nullopt};
+            return;
+        case kAddMagic:
+            if (!isElement(magicItemSelected_)) return;
+            // Tag 1 is the card's button, offered only while the card is held.
+            service().addMagicItem(inventoryId, magicItemSelected_, tag == 1 ? magicItemSelected_ : 0);
+            lastRequest_ = Request{price_, std::nullopt};
+            return;
+        default:
+            service().resetItemWithId(inventoryId);
+            lastRequest_ = Request{};
+            return;
+    }
+}
+
+// ---- transfer clothes: the looks
+
+void UpgradeScreen::drawAllTransferItems() {
+    if (!transferItemsScrollView_) {
+        transferItemsScrollView_ = make<ScrollView>();
+        transferItemsScrollView_->setShowsHorizontalScrollIndicator(false);
+        transferItemsScrollView_->setShowsVerticalScrollIndicator(false);
+        keepView(transferItemsScrollView_);
+    }
+    transferItemsScrollView_->removeFromSuperview();
+    clearList(*transferItemsScrollView_);
+    transferCells_.clear();
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Image select = views::picture(kSelectImage);
+    for (std::size_t k = 0; k < arrayTransferItems_.size(); ++k) {
+        const float row = float(k / 2), column = float(k % 2);
+        if (column == 0) addShelf(*transferItemsScrollView_, row * cell.height + cell.height - kShelfDrop);
+        auto button = views::CustomUIButton::initWithFrame(Rect(cell.width * column, row * cell.height, cell.width, cell.height),
+                                                           *arrayTransferItems_[k], true, select);
+        button->addTarget(*this, TouchUpInside, [this, k](Control&) { transferItemSelected(k); });
+        transferItemsScrollView_->addSubview(button);
+        transferCells_.push_back(button);
+    }
+    const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
+    const std::size_t rows = (arrayTransferItems_.size() + 1) / 2;
+    transferItemsScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
+    transferItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float(rows)));
+    placeBelowPopup(transferItemsScrollView_);
+}
+
+void UpgradeScreen::transferItemSelected(std::size_t index) {
+    if (index >= transferCells_.size() || transferItemsSelected_ == index) return;
+    if (transferItemsSelected_ && *transferItemsSelected_ < transferCells_.size())
+        transferCells_[*transferItemsSelected_]->setSelectedState(false);
+    transferCells_[index]->setSelectedState(true);
+    transferItemsSelected_ = index;
+    setActionEnabled(true);
+}
+
+// ---- transfer level: the levels
+
+void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
+    if (!itemsLevelTransferScrollView_) {
+        itemsLevelTransferScrollView_ = make<ScrollView>();
+        itemsLevelTransferScrollView_->setShowsHorizontalScrollIndicator(false);
+        itemsLevelTransferScrollView_->setShowsVerticalScrollIndicator(false);
+        keepView(itemsLevelTransferScrollView_);
+    }
+    itemsLevelTransferScrollView_->removeFromSuperview();
+    clearList(*itemsLevelTransferScrollView_);
+    levelButtons_.clear();
+    transferItemLevelSelected_ = 0;
+    price_ = {};  // each level has its own price, from the type's base amount
+    levelBase_ = 0;
+    if (arrayTransferLevelCost_) {
+        const auto entry = arrayTransferLevelCost_->find(type);
+        if (entry != arrayTransferLevelCost_->end()) levelBase_ = entry->second.gold();
+    }
+
+    const Size shelf = shelfSize();
+    const Size rowSize = views::imageSize(kLevelImage, Size(100, 24));
+    const Size gold = views::imageSize(kGoldIcon, Size(16, 16));
+    const Size stone = views::imageSize(kStoneIcon, Size(16, 16));
+    const float x = std::trunc(shelf.width / 2 - rowSize.width / 2);
+    const float half = rowSize.height / 2;
+    const Font font{"Windsor", kLevelFontSize};
+    // Each piece at its place, or further right when the piece before it is wider; the right
+    // edge it leaves.
+    const auto text = [&](Button& row, std::string value, float left, Color4B colour) {
+        const Size size = views::measureText(value, font);
+        auto label = make<Label>(Rect(left, half - size.height / 2, size.width, size.height), std::move(value));
+        label->setFont(font);
+        label->setTextColor(colour);
+        label->setBackgroundColor(views::kClear);
+        label->setUserInteractionEnabled(false);
+        row.addSubview(label);
+        return left + size.width + kPieceGap;
+    };
+    const auto icon = [&](Button& row, const char* name, Size size, float left) {
+        auto view = make<ImageView>(Rect(left, half - size.height / 2, size.width, size.height));
+        view->setImage(views::picture(name));
+        view->setUserInteractionEnabled(false);
+        row.addSubview(view);
+        return left + size.width + kPieceGap;
+    };
+    const int levels = std::max(0, maxLevelCurrent_);
+    for (int level = 1; level <= levels; ++level) {
+        auto row = make<Button>(Rect(x, kLevelRowGap + (rowSize.height + kLevelRowGap) * float(level - 1), rowSize.width,
+                                     rowSize.height));
+        row->setBackgroundImage(views::picture(kLevelImage));
+        row->setBackgroundImage(views::picture(kLevelSelectedImage), Selected);
+        row->setTag(level);
+        row->addTarget(*this, TouchUpInside, [this, level](Control&) { transferItemLevelSelected(level); });
+        const Price price = levelPrice(level);
+        float x = text(*row, "Lv" + std::to_string(level), kLevelX, kLevelColour);
+        x = icon(*row, kGoldIcon, gold, std::max(kGoldIconX, x));
+        x = text(*row, (price.gold ? std::to_string(*price.gold) : "-") + "/", std::max(kGoldX, x), kPriceColour);
+        x = icon(*row, kStoneIcon, stone, std::max(kStoneIconX, x));
+        text(*row, std::to_string(price.stone), std::max(kStoneX, x), kPriceColour);
+        itemsLevelTransferScrollView_->addSubview(row);
+        levelButtons_.push_back(row);
+    }
+    const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
+    itemsLevelTransferScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
+    itemsLevelTransferScrollView_->setContentSize(
+        Size(shelf.width, rowSize.height * float(levels) + kLevelRowGap * float(levels + 1)));
+    placeBelowPopup(itemsLevelTransferScrollView_);
+}
+
+void UpgradeScreen::transferItemLevelSelected(int level) {
+    if (level < 1 || static_cast<std::size_t>(level) > levelButtons_.size()) return;
+    if (transferItemLevelSelected_ > 0) levelButtons_[transferItemLevelSelected_ - 1]->setSelected(false);
+    levelButtons_[level - 1]->setSelected(true);
+    transferItemLevelSelected_ = level;
+    setActionEnabled(true);
+}
+
+void UpgradeScreen::clearLevelSelection() {
+    if (transferItemLevelSelected_ > 0 && static_cast<std::size_t>(transferItemLevelSelected_) <= levelButtons_.size())
+        levelButtons_[transferItemLevelSelected_ - 1]->setSelected(false);
+    transferItemLevelSelected_ = 0;
+    if (mode_ == kTransferLevel) setActionEnabled(false);  // a level must be touched again
+}
+
+// ---- add magic: the elements
+
+void UpgradeScreen::drawMagicItemsListWithType(std::int32_t element) {
+    magicItemSelected_ = 0;
+    if (!magicItemsListView_) {
+        magicItemsListView_ = make<View>();
+        keepView(magicItemsListView_);
+    }
+    magicItemsListView_->removeFromSuperview();
+    clearList(*magicItemsListView_);
+    magicCells_.clear();
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Image select = views::picture(kSelectImage);
+    for (int e = kFirstElement; e <= kLastElement; ++e) {
+        const int k = e - kFirstElement;
+        const float row = float(k / 2), column = float(k % 2);
+        const float top = (cell.height + kElementRowGap) * row;
+        if (column == 0) addShelf(*magicItemsListView_, top + cell.height - kShelfDrop);
+        const bool open = element == 0;
+        auto button = views::CustomUIButton::initWithFrame(
+            Rect(cell.width * column, top, cell.width, cell.height), open || element == e,
+            views::layoutPicture(elementKey("UPGRADE_INFO_MAGIC_ITEM_ICON_THUMP_", e)), select);
+        button->setTag(e);
+        if (open) {
+            button->addTarget(*this, TouchUpInside, [this, e](Control&) { magicItemSelected(e); });
+        } else {
+            button->setUserInteractionEnabled(false);  // the inlaid element stays
+            if (element == e) {
+                button->setSelectedState(true);
+                magicItemSelected_ = e;
+            }
+        }
+        magicItemsListView_->addSubview(button);
+        magicCells_.push_back(button);
+    }
+    const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
+    magicItemsListView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
+    placeBelowPopup(magicItemsListView_);
+}
+
+void UpgradeScreen::magicItemSelected(int element) {
+    if (!isElement(element) || element == magicItemSelected_) return;
+    if (isElement(magicItemSelected_)) magicCells_[magicItemSelected_ - kFirstElement]->setSelectedState(false);
+    magicCells_[element - kFirstElement]->setSelectedState(true);
+    magicItemSelected_ = element;
+    setActionEnabled(true);
+    // An open confirmation follows the new choice.
+    if (alert_ && alert_->tag() == kAddMagic && alert_->superview() != nullptr) transferSelected();
+}
+
+}  // namespace tavix::shop

@@ -1,0 +1,92 @@
+#include "shop/UpgradeRules.h"
+
+#include "core/PurchaseScreen.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tavix::shop::upgrade {
+
+ItemVector eligibleItems(const ItemVector& owned, int mode) {
+    ItemVector out;
+    const std::int32_t lastType = mode == kAddMagic ? ItemInfo::kStaff : ItemInfo::kHair;
+    for (std::int32_t type = ItemInfo::kStaff; type <= lastType; ++type) {
+        const auto first = out.size();
+        for (const auto& item : owned)
+            if (item && item->itemType() == type) out.push_back(item);
+        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                         [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
+    }
+    return out;
+}
+
+Price levelTransferPrice(std::int32_t base, int level, std::int32_t goldToStoneRatio) {
+    Price price;
+    price.stone = std::int64_t{base} + kStonePerLevel * level;
+    if (goldToStoneRatio > 0) price.gold = price.stone / goldToStoneRatio;
+    else price.gold = std::nullopt;  // no ratio yet: gold cannot pay
+    return price;
+}
+
+Price increaseStatsPrice(const std::map<int, LevelCost>* table, int statsLevel) {
+    if (table == nullptr) return {};
+    const auto entry = table->find(statsLevel);
+    if (entry == table->end()) return {};
+    return {entry->second.stone(), entry->second.gold()};
+}
+
+Price addMagicPrice(const std::vector<MagicCost>& list, int maxLevel, int magicLevel) {
+    const int known = std::min<int>(maxLevel, static_cast<int>(list.size()));
+    if (magicLevel < 0 || magicLevel >= known) return {};
+    const MagicCost& cost = list[static_cast<std::size_t>(magicLevel)];
+    return {cost.stone(), cost.gold()};
+}
+
+ItemVector transferTargets(const ItemInfo& selected, const ItemVector& catalogue, std::int32_t playerGender) {
+    ItemVector candidates(catalogue.begin(), catalogue.end());
+    const std::int32_t original = selected.itemOriginalID();
+    if (original > 0 && original != selected.itemIdForImage() && selected.itemGenderRequire() == playerGender) {
+        auto first = std::make_shared<ItemInfo>();  // its own first look: this listing's record alone
+        first->setItemId(original);
+        first->setInventoryItemId(original);
+        first->setItemIdForImage(original);
+        first->setItemType(selected.itemType());
+        first->setItemName(selected.itemName());
+        first->setItemLevelRequire(selected.itemLevelRequire());
+        first->setItemGenderRequire(selected.itemGenderRequire());
+        candidates.push_back(std::move(first));
+    }
+    ItemVector out;
+    for (const auto& candidate : candidates)
+        if (candidate && candidate->itemIdForImage() != selected.itemIdForImage() &&
+            candidate->itemGenderRequire() == selected.itemGenderRequire())
+            out.push_back(candidate);
+    return out;
+}
+
+std::optional<std::size_t> selectionAfterRebuild(const ItemVector& grid, std::optional<std::int32_t> rememberedId,
+                                                 int index) {
+    if (grid.empty()) return std::nullopt;
+    if (rememberedId) {
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            if (grid[i] && grid[i]->inventoryItemId() == *rememberedId) return i;
+        return std::nullopt;  // sold or traded away: nothing is selected
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < grid.size()) return static_cast<std::size_t>(index);
+    return 0;
+}
+
+std::optional<ShortfallNotice> shortfall(int mode, std::int64_t stoneShown, std::int64_t goldShown, const Price& price,
+                                         std::optional<bool> paidWithStone) {
+    const bool weighStone = !paidWithStone || *paidWithStone;
+    const bool weighGold = !paidWithStone || !*paidWithStone;
+    if (weighStone && stoneShown < price.stone) {
+        if (goldShown > kGoldForExchange) return ShortfallNotice{"UPGRADE_NOT_ENOUGH_STONE", PurchaseScreen::kExchangeTab};
+        return ShortfallNotice{"UPGRADE_NOT_ENOUGH_STONE_GOLD", PurchaseScreen::kTopUpTab};
+    }
+    if (weighGold && price.gold && goldShown < *price.gold)
+        return ShortfallNotice{"UPGRADE_TYPE_" + std::to_string(mode) + "_NOT_ENOUGH_GOLD", PurchaseScreen::kTopUpTab};
+    return std::nullopt;
+}
+
+}  // namespace tavix::shop::upgrade

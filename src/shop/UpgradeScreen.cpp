@@ -1,0 +1,526 @@
+// The workshop's frame, shared by its five modes: the layout, the grid of the player's items, the
+// preview and the board, the confirmation and the answer, the top-up view and the way back.
+// The modes' own parts are in UpgradeModes.cpp.
+
+#include "shop/UpgradeScreen.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "core/PurchaseScreen.h"
+#include "core/model/Player.h"
+#include "handlers/LoginLoadingView.h"
+#include "handlers/Notices.h"
+#include "platform/engine/Menu.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "shop/UpgradeInfo.h"
+#include "shop/UpgradeMenuScreen.h"
+#include "views/CustomUIButton.h"
+#include "views/PopupView.h"
+#include "views/Widgets.h"
+
+#include <cmath>
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+using namespace upgrade;
+
+namespace {
+
+constexpr const char* kTopUpKey = "workshop-top-up";
+constexpr const char* kShopTable = "ShopResourceList.plist";
+constexpr Color4B kTitleColour{253, 227, 158, 255};
+constexpr Color4B kDescriptionColour{238, 216, 162, 255};
+constexpr float kTitleSize = 10;
+constexpr float kBalanceInset = 20;  // the figure starts after the board's icon
+constexpr float kCellGap = 2;        // the grid's left margin and its gap between columns
+constexpr float kShelfDrop = 10;     // a shelf's top stands this far above its row's bottom
+constexpr float kPreviewScale = 0.9f;
+
+// What each mode shows of the frame.
+struct ModeLook {
+    const char* npc;          // the result's speaker
+    const char* rightTitle;   // the title over the mode's list
+    const char* button;       // the action button, and its pressed picture with "_CLICK"
+    bool costBoards;          // the price at the bottom right
+};
+
+const ModeLook kLooks[kModeCount] = {
+    {"UPGRADE_NPC_TRANSFER_CLOTHES", "UPGRADE_TITLE_TRANSFORM_ITEM_RIGHT", "UPGRADE_TRANSFER_BUTTON", true},
+    {"UPGRADE_NPC_TRANSFER_LEVEL", "UPGRADE_TITLE_TRANSFORM_LEVEL_RIGHT", "UPGRADE_TRANSFER_BUTTON", false},
+    {"UPGRADE_NPC_INCREASE_STATS", "UPGRADE_TITLE_INCREASE_STATS_RIGHT", "UPGRADE_CUONGHOA_BUTTON", true},
+    {"UPGRADE_NPC_ADD_MAGIC", "UPGRADE_TITLE_ADD_MAGIC_RIGHT", "UPGRADE_CUONGHOA_BUTTON", true},
+    {"UPGRADE_NPC_RESET_ITEMS", "", "UPGRADE_RESET_BUTTON", false},
+};
+
+std::shared_ptr<Player> me() { return GameController::myInfo(); }
+
+void showOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
+}
+
+void hideOverlay() {
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
+}
+
+// An image view of a picture at half its pixel size; mirrored left to right when asked.
+std::shared_ptr<ImageView> board(const Image& image, Point origin, bool mirrored) {
+    auto view = make<ImageView>(Rect(origin, image.size()));
+    view->setImage(image);
+    view->setUserInteractionEnabled(false);
+    if (mirrored) view->setTransform(ViewTransform::scale(-1, 1));
+    return view;
+}
+
+}  // namespace
+
+// ---- opening
+
+std::shared_ptr<Scene> UpgradeScreen::scene(int mode) {
+    if (!isMode(mode)) return Scene::create();
+    GameController::setScreen(nullptr);
+    return ScreenLayer::scene<UpgradeScreen>(mode);
+}
+
+UpgradeScreen::UpgradeScreen(int mode) : mode_(isMode(mode) ? mode : kResetItem) {
+    GameController::setScreen(nullptr);  // the workshop's answers come through its own slot
+    initBackgroundMenu();
+    initInfoBoard();
+    firstAction();
+    hideOverlay();
+}
+
+UpgradeScreen::~UpgradeScreen() { removeObjects(); }
+
+void UpgradeScreen::onExit() {
+    removeObjects();
+    ScreenLayer::onExit();  // the views it keeps, and the workshop slot
+}
+
+void UpgradeScreen::removeObjects() {
+    // What lies on the game view without being kept: made anew as the player goes.
+    discardPopup();
+    if (myItemAvatar_) myItemAvatar_->removeFromSuperview();
+    if (pur_) pur_->removeFromSuperview();
+}
+
+void UpgradeScreen::initBackgroundMenu() {
+    GameController::setUpgradeScreen(this);
+    auto background = GameResources::createSprite("UPGRADE_CLOTHES_BACKGROUND");
+    addChild(background, 0);
+    auto mirror = GameResources::createSpriteFlipX(true, "UPGRADE_CLOTHES_BACKGROUND");
+    mirror->setPosition(background->getPosition() + Point(mirror->getContentSize().width, 0));
+    addChild(mirror, 0);
+
+    // The action button, in an engine menu at the layer's origin.
+    const ModeLook& look = kLooks[mode_];
+    const std::string pressed = std::string(look.button) + "_CLICK";
+    btnTransfer_ = MenuItemSprite::create(GameResources::createSpriteWithoutPosition(look.button),
+                                          GameResources::createSpriteWithoutPosition(pressed),
+                                          [this](MenuItem*) { transferSelected(); });
+    btnTransfer_->setPosition(GameResources::getPositionOf("UPGRADE_TRANSFER_BUTTON"));
+    allButton_ = Menu::create({btnTransfer_});
+    allButton_->setPosition(0, 0);
+    addChild(allButton_, 1);
+    setActionEnabled(mode_ == kResetItem);
+
+    const std::string backImage = GameResources::getImageNameOf("BACK_BUTTON", kShopTable).value_or("i_back.png");
+    const Size back = views::imageSize(backImage, Size(40, 40));
+    btnBack_ = make<Button>(Rect(0, 0, back.width, back.height));
+    btnBack_->setBackgroundImage(views::picture(backImage));
+    btnBack_->setBackgroundImage(
+        views::picture(GameResources::getImageNameOf("BACK_BUTTON_ACTIVE", kShopTable).value_or("i_back_click.png")),
+        Highlighted);
+    btnBack_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    addView(btnBack_);
+
+    if (mode_ == kIncreaseStats) {
+        cuonghoaContentInside_ = make<Label>(GameController::getResourceRectByKey("UPGRADE_INCREASE_CONTENT_RECT"));
+        cuonghoaContentInside_->setNumberOfLines(0);
+        cuonghoaContentInside_->setLineBreakMode(LineBreak::WordWrap);
+        cuonghoaContentInside_->setText(GameResources::textOf("UPGRADE_CUONGHOA_CONTENT_INSITE"));
+        cuonghoaContentInside_->setFont({"Windsor", kTitleSize});
+        cuonghoaContentInside_->setTextColor(kDescriptionColour);
+        cuonghoaContentInside_->setTextAlignment(TextAlign::Left);
+        cuonghoaContentInside_->setBackgroundColor(views::kClear);
+        cuonghoaContentInside_->setUserInteractionEnabled(false);
+        addView(cuonghoaContentInside_);
+    }
+}
+
+void UpgradeScreen::initInfoBoard() {
+    const Image background = views::layoutPicture("UPGRADE_INFO_BOARD");
+    const Size size = background.size();
+    const float x = std::trunc(kScreenWidth / 2 - size.width / 2);
+    upgradeInfoBoard_ = make<UpgradeInfo>(
+        Rect(x, GameController::getResourcePositionByKey("UPGRADE_INFO_BOARD_POS").y, size.width, size.height), background);
+    upgradeInfoBoard_->setHidden(true);  // until an item is shown
+    addView(upgradeInfoBoard_);
+    lbTuido_ = titleLabel(GameController::getResourceRectByKey("UPGRADE_KHUNGTEXT_LEFT_RECT"),
+                          GameResources::textOf("UPGRADE_TITLE_TRANSFORM_ITEM"));
+    const char* right = kLooks[mode_].rightTitle;
+    lbDoMuonchuyen_ = titleLabel(GameController::getResourceRectByKey("UPGRADE_KHUNGTEXT_RIGHT_RECT"),
+                                 *right ? GameResources::textOf(right) : std::string());
+    initBalanceBoards();
+    if (kLooks[mode_].costBoards) initCostBoards();
+}
+
+std::shared_ptr<Label> UpgradeScreen::titleLabel(const Rect& frame, std::string text) {
+    auto label = views::gameLabel(frame, std::move(text), kTitleSize, kTitleColour);
+    addView(label);
+    return label;
+}
+
+void UpgradeScreen::initBalanceBoards() {
+    const auto balance = [this](const char* image, const char* position) {
+        const Image picture = views::layoutPicture(image);
+        auto plate = board(picture, GameController::getResourcePositionByKey(position), false);
+        addView(plate);
+        const Rect at = plate->frame();
+        auto label = views::gameLabel(Rect(at.origin.x + kBalanceInset, at.origin.y, picture.size().width - kBalanceInset,
+                                           picture.size().height),
+                                      "", kTitleSize, kTitleColour);
+        addView(label);
+        return label;
+    };
+    lbMystone_ = balance("UPGRADE_STONE_BOARD_LEFT", "UPGRADE_STONE_BOARD_LEFT_POS");
+    lbMymoney_ = balance("UPGRADE_GOLD_BOARD_LEFT", "UPGRADE_GOLD_BOARD_LEFT_POS");
+    drawBalances();
+}
+
+void UpgradeScreen::initCostBoards() {
+    const Image stone = views::layoutPicture("UPGRADE_STONE_BOARD_LEFT");
+    const Image gold = views::layoutPicture("UPGRADE_GOLD_BOARD_LEFT");
+    const Size labelSize(stone.size().width - kBalanceInset, stone.size().height);
+    const auto cost = [&](const Image& picture, const char* position) {
+        auto plate = board(picture, GameController::getResourcePositionByKey(position), true);
+        addView(plate);
+        auto label = views::gameLabel(Rect(plate->frame().origin, labelSize), "", kTitleSize, kTitleColour);
+        addView(label);
+        return label;
+    };
+    lbStonetransferCost_ = cost(stone, "UPGRADE_STONE_BOARD_RIGHT_POS");
+    lbMoneytransferCost_ = cost(gold, "UPGRADE_GOLD_BOARD_RIGHT_POS");
+}
+
+void UpgradeScreen::setActionEnabled(bool enabled) {
+    const ModeLook& look = kLooks[mode_];
+    const std::string pressed = std::string(look.button) + "_CLICK";
+    // The disabled look swaps the two pictures.
+    btnTransfer_->setNormalImage(GameResources::createSpriteWithoutPosition(enabled ? look.button : pressed));
+    btnTransfer_->setSelectedImage(GameResources::createSpriteWithoutPosition(enabled ? pressed : look.button));
+    btnTransfer_->setEnabled(enabled);
+    actionEnabled_ = enabled;
+}
+
+bool UpgradeScreen::actionEnabled() const { return actionEnabled_; }
+
+void UpgradeScreen::placeBelowPopup(const std::shared_ptr<View>& view) {
+    View& game = views::glView();
+    if (alert_ && alert_->superview() == &game) game.insertSubviewBelow(view, alert_.get());
+    else game.addSubview(view);
+}
+
+Size UpgradeScreen::cellSize() const {
+    return GameResources::createSprite("SHOP_ITEM_BACKGROUND")->getContentSize();
+}
+
+Size UpgradeScreen::shelfSize() const { return views::imageSize(kShelfImage, Size(134, 14)); }
+
+void UpgradeScreen::addShelf(View& list, float y) {
+    const Size shelf = shelfSize();
+    auto view = make<ImageView>(Rect(0, y, shelf.width, shelf.height));
+    view->setImage(views::picture(kShelfImage));
+    view->setUserInteractionEnabled(false);
+    list.addSubview(view);
+}
+
+// ---- balances and prices
+
+void UpgradeScreen::drawBalances() {
+    const auto player = me();
+    stoneShown_ = player ? player->gameMoney() : 0;
+    goldShown_ = player ? player->gold() : 0;
+    lbMystone_->setText(std::to_string(stoneShown_));
+    lbMymoney_->setText(std::to_string(goldShown_));
+}
+
+void UpgradeScreen::drawTransferCost(const Price& price) {
+    price_ = price;
+    if (!lbStonetransferCost_) return;
+    lbStonetransferCost_->setText(std::to_string(price.stone));
+    lbMoneytransferCost_->setText(price.gold ? std::to_string(*price.gold) : "-");
+}
+
+// ---- the grid
+
+void UpgradeScreen::drawAllMyItems(int index) {
+    std::optional<std::int32_t> remembered;
+    if (index >= 0 && static_cast<std::size_t>(index) < myArrayItems_.size() && myArrayItems_[index])
+        remembered = myArrayItems_[index]->inventoryItemId();
+    const auto player = me();
+    myArrayItems_ = eligibleItems(player ? player->itemList() : ItemVector{}, mode_);
+    arrayTransferItems_.clear();
+    itemsListCached_.clear();
+
+    if (!myItemsScrollView_) {
+        myItemsScrollView_ = make<ScrollView>();
+        myItemsScrollView_->setShowsHorizontalScrollIndicator(false);
+        myItemsScrollView_->setShowsVerticalScrollIndicator(false);
+        keepView(myItemsScrollView_);
+    }
+    for (const auto& view : std::vector<std::shared_ptr<View>>(myItemsScrollView_->subviews())) view->removeFromSuperview();
+    itemCells_.clear();
+    myItemSelected_.reset();
+
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Image select = views::picture(kSelectImage);
+    for (std::size_t k = 0; k < myArrayItems_.size(); ++k) {
+        const float row = float(k / 2), column = float(k % 2);
+        if (column == 0) addShelf(*myItemsScrollView_, row * cell.height + cell.height - kShelfDrop);
+        auto button = views::CustomUIButton::initWithFrame(
+            Rect(kCellGap + (cell.width + kCellGap) * column, row * cell.height, cell.width, cell.height), *myArrayItems_[k],
+            true, select);
+        button->addTarget(*this, TouchUpInside, [this, k](Control&) { myItemSelected(k); });
+        myItemsScrollView_->addSubview(button);
+        itemCells_.push_back(button);
+    }
+
+    if (const auto chosen = selectionAfterRebuild(myArrayItems_, remembered, index)) {
+        drawItemWithInfo(myArrayItems_[*chosen]);
+        myItemSelected_ = chosen;
+        itemCells_[*chosen]->setSelectedState(true);
+    } else {
+        showNothingSelected();
+    }
+
+    const Rect area = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
+    const std::size_t rows = (myArrayItems_.size() + 1) / 2;
+    myItemsScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
+    myItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float(rows)));
+    myItemsScrollView_->removeFromSuperview();
+    placeBelowPopup(myItemsScrollView_);
+}
+
+void UpgradeScreen::showNothingSelected() {
+    // The item the grid showed is no longer owned (or there is none): nothing to work on.
+    if (myItemAvatar_) {
+        myItemAvatar_->removeFromSuperview();
+        myItemAvatar_.reset();
+    }
+    shownItem_.reset();
+    myItemSelectedBefore_.reset();
+    upgradeInfoBoard_->setHidden(true);
+    if (lbStonetransferCost_) {
+        lbStonetransferCost_->setText("");
+        lbMoneytransferCost_->setText("");
+    }
+    price_ = {};
+    transferItemsSelected_.reset();
+    if (transferItemsScrollView_) transferItemsScrollView_->removeFromSuperview();
+    clearLevelSelection();
+    if (itemsLevelTransferScrollView_) itemsLevelTransferScrollView_->removeFromSuperview();
+    magicItemSelected_ = 0;
+    if (magicItemsListView_) magicItemsListView_->removeFromSuperview();
+    setActionEnabled(false);
+}
+
+void UpgradeScreen::myItemSelected(std::size_t index) {
+    if (index >= itemCells_.size() || myItemSelected_ == index) return;
+    if (myItemSelected_ && *myItemSelected_ < itemCells_.size()) itemCells_[*myItemSelected_]->setSelectedState(false);
+    itemCells_[index]->setSelectedState(true);
+    myItemSelected_ = index;
+    drawItemWithInfo(myArrayItems_[index]);
+}
+
+void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {
+    if (!item) return;
+    myItemSelectedBefore_ = shownItem_;
+    shownItem_ = item;
+    if (myItemAvatar_) myItemAvatar_->removeFromSuperview();
+    const Size cell = cellSize();
+    myItemAvatar_ = views::CustomUIButton::initWithFrame(
+        Rect(kPreviewCentre.x - cell.width * kPreviewScale / 2, kPreviewCentre.y - cell.height * kPreviewScale / 2,
+             cell.width * kPreviewScale, cell.height * kPreviewScale),
+        *item, true, views::picture(kSelectImage));
+    myItemAvatar_->setUserInteractionEnabled(false);
+    placeBelowPopup(myItemAvatar_);
+    upgradeInfoBoard_->updateWithItemInfo(*item);
+    upgradeInfoBoard_->setHidden(false);
+    showItemForMode(item, myItemSelectedBefore_);
+}
+
+ItemPtr UpgradeScreen::selectedOwnedItem() const {
+    if (!myItemSelected_ || *myItemSelected_ >= myArrayItems_.size()) return nullptr;
+    const ItemPtr& item = myArrayItems_[*myItemSelected_];
+    const auto player = me();
+    if (!item || !player) return nullptr;
+    for (const auto& owned : player->itemList())
+        if (owned == item) return item;
+    return nullptr;  // sold or traded away since the grid was built
+}
+
+// ---- confirming and sending
+
+void UpgradeScreen::discardPopup() {
+    if (!alert_) return;
+    alert_->removeFromSuperview();
+    alert_.reset();
+}
+
+void UpgradeScreen::transferSelected() {
+    discardPopup();
+    const ItemPtr item = selectedOwnedItem();
+    if (!item) {  // no longer owned: show what is
+        drawAllMyItems(myItemSelected_ ? static_cast<int>(*myItemSelected_) : 0);
+        return;
+    }
+    views::PopupView::Confirmation row;
+    row.myItemImage = views::picture(GameResources::getItemObject(item->itemIdForImage()));
+    row.myItemName = item->itemName();
+    if (!fillConfirmation(item, row)) return;
+    alert_ = views::PopupView::workshopConfirmation();
+    alert_->setTag(mode_);
+    alert_->setTitle(row, *this, [this](Button& button) { okAlert(button); });
+    views::glView().addSubview(alert_);
+}
+
+void UpgradeScreen::okAlert(Button& button) {
+    if (!alert_) return;
+    const int role = alert_->tag();
+    const int tag = button.tag();
+    if (isMode(role)) {
+        if (const ItemPtr item = selectedOwnedItem()) {
+            sendRequest(*item, tag);
+        } else {
+            discardPopup();
+            drawAllMyItems(myItemSelected_ ? static_cast<int>(*myItemSelected_) : 0);
+            return;
+        }
+    } else if (role == kSuccessRole && mode_ == kTransferLevel) {
+        clearLevelSelection();
+    }
+    discardPopup();
+}
+
+UpdateWithItemInfo* UpgradeScreen::alert() { return alert_.get(); }
+
+// ---- the answer
+
+std::optional<ShortfallNotice> UpgradeScreen::shortfallOfLastRequest(std::int64_t stone, std::int64_t gold) const {
+    // The request's own price (the player may have touched another item since); without one,
+    // the price shown.
+    const Request request = lastRequest_.value_or(Request{price_, std::nullopt});
+    return shortfall(mode_, stone, gold, request.price, request.paidWithStone);
+}
+
+void UpgradeScreen::openResult(int role, const std::string& title, const std::string& text, std::function<void()> ok) {
+    discardPopup();
+    alert_ = views::PopupView::withNPCImageResource(kLooks[mode_].npc);
+    alert_->setTag(role);
+    alert_->setTitle(title, text, *this, [ok = std::move(ok)](Button&) { ok(); });
+    views::glView().addSubview(alert_);
+}
+
+void UpgradeScreen::transformItemResponse(const std::string& text, bool success) {
+    const std::int64_t stoneBefore = stoneShown_;
+    const std::int64_t goldBefore = goldShown_;
+    drawBalances();
+    const auto ok = [this] {
+        if (!alert_) return;
+        okAlert(*alert_->okButton());
+    };
+    if (success) {
+        openResult(kSuccessRole, GameResources::textOf("UPGRADE_NOTIFICATION"), text, ok);
+    } else if (const auto notice = shortfallOfLastRequest(stoneBefore, goldBefore)) {
+        const bool exchange = notice->topUpTab == PurchaseScreen::kExchangeTab;
+        openResult(kShortfallRole, "", GameResources::textOf(notice->textKey), [this, exchange] {
+            if (exchange) sendGetStoneScreenOnBoard();
+            else sendPurchaseScreenOnBoard();
+        });
+    } else {
+        openResult(kRefusalRole, GameResources::textOf("UPGRADE_NOTIFICATION"), text, ok);
+    }
+    lastRequest_.reset();
+    if (mode_ == kTransferLevel) clearLevelSelection();
+    drawAllMyItems(myItemSelected_ ? static_cast<int>(*myItemSelected_) : -1);
+}
+
+void UpgradeScreen::showErrorMessage(const std::string& text) {
+    hideOverlay();
+    if (auto notices = Notices::installed()) notices->makeText(text, kToastSeconds);
+}
+
+// ---- the top-up view
+
+void UpgradeScreen::sendPurchaseScreenOnBoard() {
+    touchMGoldTab_ = PurchaseScreen::kTopUpTab;
+    mGoldTouched();
+    discardPopup();
+}
+
+void UpgradeScreen::sendGetStoneScreenOnBoard() {
+    touchMGoldTab_ = PurchaseScreen::kExchangeTab;
+    mGoldTouched();
+    discardPopup();
+}
+
+void UpgradeScreen::mGoldTouched() {
+    showOverlay();
+    GameController::setScreen(nullptr);
+    unschedule(kTopUpKey);
+    scheduleOnce(kTopUpKey, [this](float) { loadPurchaseScreen(); }, kTopUpDelay);
+}
+
+void UpgradeScreen::loadPurchaseScreen() {
+    unschedule(kTopUpKey);
+    enableScreen(false);
+    if (pur_) pur_->removeFromSuperview();  // a new view opens on the tab asked for
+    pur_ = PurchaseScreen::initWithTab(touchMGoldTab_);
+    if (!pur_) {  // no payment screens: the workshop stays as it is
+        hideOverlay();
+        enableScreen(true);
+        return;
+    }
+    pur_->setTarget([self = LifeGuard(*this), this] {
+        if (self.alive()) mGoldClose();
+    });
+    views::glView().addSubview(pur_);
+}
+
+void UpgradeScreen::mGoldClose() {
+    enableScreen(true);
+    drawBalances();
+}
+
+void UpgradeScreen::enableScreen(bool enabled) {
+    allButton_->setEnabled(enabled);
+    for (View* list : {static_cast<View*>(myItemsScrollView_.get()), static_cast<View*>(itemsLevelTransferScrollView_.get()),
+                       static_cast<View*>(transferItemsScrollView_.get())})
+        if (list) list->setUserInteractionEnabled(enabled);
+}
+
+void UpgradeScreen::exchangeSuccess() {
+    if (pur_) pur_->exchangeSuccess();
+}
+
+void UpgradeScreen::onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) {
+    if (pur_) pur_->onSysPaymentData(kind, thumpUrl, data);
+}
+
+void UpgradeScreen::responseInAppPayment(int, const std::string&) {}
+
+// ---- leaving
+
+void UpgradeScreen::backTouched() {
+    allButton_->setEnabled(false);
+    GameController::changeScreen(UpgradeMenuScreen::scene());
+}
+
+}  // namespace tavix::shop
