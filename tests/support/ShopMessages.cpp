@@ -45,10 +45,11 @@ Msg ownCharacter(const town::Character& c, const PlayerStats& stats, const std::
     for (const auto& o : owned) {
         m.i32(o.inventoryId).i32(o.item.id).i32(o.item.type).utf(o.item.name).i32(o.item.gender).i32(0).i32(0)
             .boolean(o.worn);
-        itemStats(m, o.item.stats).i32(o.item.level).i32(o.item.stone).i32(0);
+        itemStats(m, o.item.stats).i32(o.item.level).i32(o.item.stone).i32(o.strengthen);
         for (int i = 0; i < 6; ++i) m.i32(0);              // the extras
-        if (o.item.type == kStaff) m.i32(0).i32(0).i32(0).i32(0);  // no magic inlaid
-        m.i32(o.count).i32(o.item.id);
+        if (o.item.type == kStaff)
+            for (std::int32_t value : o.magic) m.i32(value);
+        m.i32(o.count).i32(o.originalId != 0 ? o.originalId : o.item.id);
     }
     return m;
 }

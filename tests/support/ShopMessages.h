@@ -34,9 +34,13 @@ struct Item {
 
 struct Owned {
     std::int32_t inventoryId = 0;
-    Item item;
+    Item item;                   // as the player's copy shows it (a transferred look's id and name)
     bool worn = false;
     std::int32_t count = 1;      // a magic stone's stack (a purchase: how many were added)
+    // What the workshop made of it.
+    std::int32_t originalId = 0;                  // its own catalogue id under another look; 0 none
+    std::int32_t strengthen = 0;                  // the strengthen level
+    std::array<std::int32_t, 4> magic{};          // a staff's inlaid element, magic level, basic and extra points
 };
 
 PlayerStats totals(const ItemStats& base, const std::vector<Owned>& owned);  // base plus the worn items' stats

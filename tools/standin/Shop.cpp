@@ -83,11 +83,47 @@ json* ownedEntry(Account& account, std::int32_t inventoryId) {
     return nullptr;
 }
 
-std::optional<answers::Owned> owned(const json& entry) {
+Upgrade upgradeIn(const json& entry) {
+    Upgrade upgrade;
+    const json stored = entry.value("upgrade", json::object());
+    if (!stored.is_object()) return upgrade;
+    upgrade.look = stored.value("look", 0);
+    upgrade.level = stored.value("level", 0);
+    upgrade.strengthen = stored.value("strengthen", 0);
+    const json magic = stored.value("magic", json::array());
+    for (std::size_t i = 0; i < upgrade.magic.size() && magic.is_array() && i < magic.size(); ++i)
+        if (magic[i].is_number_integer()) upgrade.magic[i] = magic[i].get<std::int32_t>();
+    return upgrade;
+}
+
+json upgradeJson(const Upgrade& upgrade) {
+    return {{"look", upgrade.look},
+            {"level", upgrade.level},
+            {"strengthen", upgrade.strengthen},
+            {"magic", json::array({upgrade.magic[0], upgrade.magic[1], upgrade.magic[2], upgrade.magic[3]})}};
+}
+
+// The entry's item as the answers show it, the upgrade applied.
+std::optional<answers::Owned> presented(const json& entry, const Upgrade& upgrade) {
     const auto item = catalogueItem(entry.value("item", 0));
     if (!item) return std::nullopt;
-    return answers::Owned{entry.value("inventory", 0), *item, entry.value("worn", false), entry.value("count", 1)};
+    answers::Owned out{entry.value("inventory", 0), *item, entry.value("worn", false), entry.value("count", 1)};
+    if (upgrade.look > 0 && upgrade.look != item->id) {
+        if (const auto look = catalogueItem(upgrade.look)) {
+            out.item.id = look->id;
+            out.item.name = look->name;
+            out.originalId = item->id;
+        }
+    }
+    if (upgrade.level > 0) out.item.level = upgrade.level;
+    out.strengthen = upgrade.strengthen;
+    for (auto& stat : out.item.stats)
+        if (stat != 0) stat += kStrengthenStep * upgrade.strengthen;
+    out.magic = upgrade.magic;
+    return out;
 }
+
+std::optional<answers::Owned> owned(const json& entry) { return presented(entry, upgradeIn(entry)); }
 
 std::int64_t& balance(Account& account, bool gold) { return gold ? account.gold : account.stone; }
 
@@ -305,13 +341,59 @@ void putBack(Account& account, const answers::Owned& taken) {
             return;
         }
     }
-    area["items"].push_back(
-        json{{"inventory", taken.inventoryId}, {"item", taken.item.id}, {"worn", false}, {"count", taken.count}});
+    // Its own catalogue item again, with its upgrade: the look, the level, the strengthening and the magic.
+    const std::int32_t own = taken.originalId != 0 ? taken.originalId : taken.item.id;
+    const auto base = catalogueItem(own);
+    json entry{{"inventory", taken.inventoryId}, {"item", own}, {"worn", false}, {"count", taken.count}};
+    const Upgrade upgrade{taken.originalId != 0 ? taken.item.id : 0,
+                          base && base->level != taken.item.level ? taken.item.level : 0, taken.strengthen, taken.magic};
+    if (upgrade.look != 0 || upgrade.level != 0 || upgrade.strengthen != 0 || upgrade.magic != std::array<std::int32_t, 4>{})
+        entry["upgrade"] = upgradeJson(upgrade);
+    area["items"].push_back(entry);
     // An id of its own range the bag never handed out must not be handed out again.
     const std::int32_t first = firstInventoryId(account);
     if (taken.inventoryId >= first && taken.inventoryId - first < kInventoryIdsPerAccount &&
         area.value("next", first) <= taken.inventoryId)
         area["next"] = taken.inventoryId + 1;
+}
+
+bool useUp(Account& account, std::int32_t itemId, std::int32_t count) {
+    auto& items = bagArea(account)["items"];
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->value("item", 0) != itemId) continue;
+        const std::int32_t left = it->value("count", 0) - count;
+        if (left < 0) return false;
+        if (left == 0) items.erase(it);
+        else (*it)["count"] = left;
+        return true;
+    }
+    return false;
+}
+
+std::optional<answers::Owned> ownedItem(Account& account, std::int32_t inventoryId) {
+    const json* entry = ownedEntry(account, inventoryId);
+    return entry ? owned(*entry) : std::nullopt;
+}
+
+std::optional<answers::Item> ownCatalogueItem(Account& account, std::int32_t inventoryId) {
+    const json* entry = ownedEntry(account, inventoryId);
+    return entry ? catalogueItem(entry->value("item", 0)) : std::nullopt;
+}
+
+Upgrade upgradeOf(Account& account, std::int32_t inventoryId) {
+    const json* entry = ownedEntry(account, inventoryId);
+    return entry ? upgradeIn(*entry) : Upgrade{};
+}
+
+void storeUpgrade(Account& account, std::int32_t inventoryId, const Upgrade& upgrade) {
+    json* entry = ownedEntry(account, inventoryId);
+    if (!entry) return;
+    (*entry)["upgrade"] = upgradeJson(upgrade);
+}
+
+std::optional<answers::Owned> withUpgrade(Account& account, std::int32_t inventoryId, const Upgrade& upgrade) {
+    const json* entry = ownedEntry(account, inventoryId);
+    return entry ? presented(*entry, upgrade) : std::nullopt;
 }
 
 std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count) {

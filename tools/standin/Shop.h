@@ -1,14 +1,16 @@
 #pragma once
 // The stand-in's shop and bag: the catalogue of the world file (tools/world/world.json), each
-// account's bag (its items, which are worn, how many of a magic stone), buying with gold or
-// stone, selling (a worn piece is taken off as it goes), wearing and taking off, and the exchange
-// of gold and stone. A new character's bag starts with the boss passport, an oak staff on and a
+// account's bag (its items, which are worn, how many of a magic stone, and what the workshop
+// made of them), buying with gold or stone, selling (a worn piece is taken off as it goes),
+// wearing and taking off, and the exchange of gold and stone. A new character's bag starts with
+// the boss passport, an oak staff on and a
 // wizard hat. Kept in the account's "bag" area. Money moves once, on the server's side of each
 // answer. Other areas ask through these functions (the server's thread only).
 
 #include "standin/Accounts.h"
 #include "support/ShopMessages.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,7 +36,28 @@ std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::i
 // market lists what it takes and puts back what is withdrawn.
 std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count);
 // Puts back what `take` took, under its own inventory id (a magic stone onto the stack of the
-// same stone when the bag holds one), not worn.
+// same stone when the bag holds one), not worn, with what the workshop had made of it.
 void putBack(Account& account, const answers::Owned& taken);
+// Uses up `count` of the magic stone (by catalogue id: a card); false, and nothing used, when
+// the bag holds fewer.
+bool useUp(Account& account, std::int32_t itemId, std::int32_t count);
+
+// What the workshop made of an owned item: the look it wears (a catalogue id; 0 its own), the
+// level it requires (0 its own), its strengthen level and its magic (element, level, basic and
+// extra points). Each strengthen level adds kStrengthenStep to each of its stats but 0.
+struct Upgrade {
+    std::int32_t look = 0;
+    std::int32_t level = 0;
+    std::int32_t strengthen = 0;
+    std::array<std::int32_t, 4> magic{};
+};
+constexpr std::int32_t kStrengthenStep = 3;
+// The owned item with that inventory id as the answers show it, and its own catalogue item.
+std::optional<answers::Owned> ownedItem(Account& account, std::int32_t inventoryId);
+std::optional<answers::Item> ownCatalogueItem(Account& account, std::int32_t inventoryId);
+Upgrade upgradeOf(Account& account, std::int32_t inventoryId);
+void storeUpgrade(Account& account, std::int32_t inventoryId, const Upgrade& upgrade);
+// The owned item as the answers would show it with `upgrade`.
+std::optional<answers::Owned> withUpgrade(Account& account, std::int32_t inventoryId, const Upgrade& upgrade);
 
 }  // namespace tavix::standin::shop
