@@ -1,0 +1,142 @@
+// The workshop drawn headless in the looks a player meets: the menu with a keeper's
+// explanation, a level transfer's levels and its confirmation, a staff's elements with the
+// card's choice, a reset's confirmation with the preview, and a result. The screenshots are
+// kept among the artefacts and probed.
+
+#include "WorkshopFixture.h"
+
+#include "shop/UpMenuSceneBtn.h"
+#include "shop/UpgradeInfo.h"
+#include "shop/UpgradeMenuScreen.h"
+#include "support/Pump.h"
+#include "support/ScreenProbe.h"
+#include "views/NPCDialogView.h"
+
+#include <filesystem>
+
+namespace tavix::shop::test {
+namespace {
+
+using namespace platform;
+using tavix::testing::regionHas;
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
+bool lightGold(Color4B c) { return c.r > 220 && c.g > 200 && c.b > 120 && c.b < 190; }
+
+class WorkshopGalleryTest : public WorkshopTest {
+protected:
+    void SetUp() override {
+        WorkshopTest::SetUp();
+        views::setTextMeasure({});  // the real font, as a player sees it
+        auto staff = gear(900, 81, ItemInfo::kStaff, 3);
+        staff->setItemName("Oak staff");
+        staff->setAttack(10);
+        staff->setAccuracy(2);
+        staff->setExtraAttack(5);
+        staff->setIncreaseStatsLevel(2);
+        auto hat = gear(901, 61, ItemInfo::kHat, 1);
+        hat->setItemName("Wizard hat");
+        hat->setHp(5);
+        auto ember = gear(902, 82, ItemInfo::kStaff, 2);
+        ember->setItemName("Ember staff");
+        ember->setMagicType(102);
+        ember->setMagicLevel(1);
+        ember->setMagicBasicPoint(5);
+        ember->setMagicExtraPoint(2);
+        me().itemList() = {staff, hat, ember, owned(903, 199, ItemInfo::kMagicStone)};
+        me().itemList().back()->setCount(2);  // a fire card
+    }
+    MutableTexture::Ptr shot(const std::string& name) {
+        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
+        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
+        frames(2);
+        Director::instance().drawFrame();
+        if (!Director::instance().saveScreenshot(path.string())) return nullptr;
+        return MutableTexture::createFromImage(path.string());
+    }
+    static void picturesIn(const std::vector<std::shared_ptr<views::CustomUIButton>>& cells) {
+        EXPECT_TRUE(tavix::testing::pumpUntil([&] {
+            for (const auto& cell : cells)
+                if (!cell->isLoaded()) return false;
+            return true;
+        }));
+    }
+    static void settleOnce() {
+        for (int i = 0; i < 60; ++i) platform::ui::Animator::update(1.0 / 60);  // the pop-ins
+    }
+};
+
+TEST_F(WorkshopGalleryTest, TheMenuWithTheKeeperOfTheLevelTransfer) {
+    auto& menu = open<UpgradeMenuScreen>(UpgradeMenuScreen::scene());
+    auto plain = shot("workshop-menu.png");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(regionHas(*plain, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(regionHas(*plain, 20, 137, 110, 22, [](Color4B c) { return c.r > 230 && c.g > 230 && c.b > 230; }))
+        << "the white title on the first button's plate";
+    menu.lvTouched();
+    settleOnce();
+    auto dialog = shot("workshop-menu-explanation.png");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(regionHas(*dialog, 230, 100, 160, 40, parchment));
+    EXPECT_GT(tavix::testing::pixelsDiffering(*plain, *dialog, 0, 150, 150, 170), 2000) << "the keeper at the left";
+}
+
+TEST_F(WorkshopGalleryTest, TheLevelsOfATransferAndItsConfirmation) {
+    auto& screen = openWorkshop(upgrade::kTransferLevel);
+    deliver(ws::levelCost({{0, 100}, {0, 80}, {0, 60}, {0, 40}}, 6));
+    picturesIn(screen.itemCells());
+    tap(*screen.levelButtons().at(2));
+    auto levels = shot("workshop-levels.png");
+    ASSERT_TRUE(levels);
+    EXPECT_FALSE(regionHas(*levels, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(regionHas(*levels, 145, 160, 190, 70, statTeal)) << "the board's stat lines";
+    EXPECT_TRUE(regionHas(*levels, 145, 108, 190, 24, lightGold)) << "the item's name on the board";
+    EXPECT_TRUE(regionHas(*levels, 359, 67, 100, 120, parchment)) << "the level rows";
+    tapAction(screen);
+    auto confirmation = shot("workshop-level-confirmation.png");
+    ASSERT_TRUE(confirmation);
+    EXPECT_TRUE(regionHas(*confirmation, 230, 60, 160, 30, parchment));
+    EXPECT_FALSE(regionHas(*confirmation, 0, 0, 480, 320, placeholder));
+}
+
+TEST_F(WorkshopGalleryTest, AStaffsElementsWithTheCardsChoice) {
+    auto& screen = openWorkshop(upgrade::kAddMagic);
+    deliver(ws::magicCost({{600, 20}, {1200, 40}}));
+    picturesIn(screen.itemCells());
+    picturesIn(screen.magicCells());
+    auto fixed = shot("workshop-magic-fixed.png");  // the ember staff first, with water inlaid
+    ASSERT_TRUE(fixed);
+    EXPECT_FALSE(regionHas(*fixed, 0, 0, 480, 320, placeholder));
+    tapCell(screen, 1);  // the oak staff, with nothing inlaid
+    picturesIn(screen.magicCells());
+    tap(*screen.magicCells().at(0));  // fire, whose card the player holds
+    tapAction(screen);
+    auto confirmation = shot("workshop-magic-confirmation.png");
+    ASSERT_TRUE(confirmation);
+    EXPECT_FALSE(regionHas(*confirmation, 0, 0, 480, 320, placeholder));
+    EXPECT_GT(tavix::testing::pixelsDiffering(*fixed, *confirmation, 0, 0, 480, 320), 20000);
+}
+
+TEST_F(WorkshopGalleryTest, AResetWithItsPreviewAndAResult) {
+    auto& screen = openWorkshop(upgrade::kResetItem);
+    picturesIn(screen.itemCells());
+    tapAction(screen);
+    tavix::testing::shop::Owned after{900, {81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""}, false, 1};
+    deliver(ws::resetPreview(after));
+    auto preview = shot("workshop-reset-preview.png");
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(regionHas(*preview, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(regionHas(*preview, 285, 130, 150, 90, [](Color4B c) { return c.g > 140 && c.b > 130 && c.r < 80; }))
+        << "the stats after the reset";
+    tapPopup(screen);
+    deliver(ws::reset(after));
+    auto result = shot("workshop-reset-result.png");
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(regionHas(*result, 230, 100, 160, 40, parchment));
+    EXPECT_FALSE(regionHas(*result, 0, 0, 480, 320, placeholder));
+}
+
+}  // namespace
+}  // namespace tavix::shop::test
