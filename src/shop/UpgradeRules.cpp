@@ -45,7 +45,11 @@ Price addMagicPrice(const std::vector<MagicCost>& list, int maxLevel, int magicL
 ItemVector transferTargets(const ItemInfo& selected, const ItemVector& catalogue, std::int32_t playerGender) {
     ItemVector candidates(catalogue.begin(), catalogue.end());
     const std::int32_t original = selected.itemOriginalID();
-    if (original > 0 && original != selected.itemIdForImage() && selected.itemGenderRequire() == playerGender) {
+    const bool listed = std::any_of(candidates.begin(), candidates.end(), [&](const ItemPtr& candidate) {
+        return candidate && candidate->itemIdForImage() == original &&
+               candidate->itemGenderRequire() == selected.itemGenderRequire();
+    });
+    if (original > 0 && original != selected.itemIdForImage() && selected.itemGenderRequire() == playerGender && !listed) {
         auto first = std::make_shared<ItemInfo>();  // its own first look: this listing's record alone
         first->setItemId(original);
         first->setInventoryItemId(original);

@@ -55,8 +55,9 @@ Price increaseStatsPrice(const std::map<int, LevelCost>* table, int statsLevel);
 Price addMagicPrice(const std::vector<MagicCost>& list, int maxLevel, int magicLevel);
 
 // The looks a clothes transfer offers the selected item: the catalogue items of its gender
-// requirement wearing another look, then its own first look (when it wears another one and
-// is made for the player's gender) as a record of this listing alone.
+// requirement wearing another look, then its own first look (when it wears another one, is
+// made for the player's gender and the catalogue does not list that look already) as a record
+// of this listing alone.
 ItemVector transferTargets(const ItemInfo& selected, const ItemVector& catalogue, std::int32_t playerGender);
 
 // The cell to select after the grid is built again: the item that was selected (by inventory
