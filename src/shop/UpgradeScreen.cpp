@@ -492,6 +492,7 @@ void UpgradeScreen::loadPurchaseScreen() {
         if (self.alive()) mGoldClose();
     });
     views::glView().addSubview(pur_);
+    hideOverlay();  // the view is there to be closed, whether or not its payment options ever come
 }
 
 void UpgradeScreen::mGoldClose() {

@@ -208,7 +208,7 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
         if (c.tab) {
             ASSERT_EQ(topUps_.size(), 1u);
             EXPECT_EQ(topUps_[0]->tab, *c.tab);
-            EXPECT_TRUE(overlay_->shown) << "until the payment options arrive";
+            EXPECT_FALSE(overlay_->shown) << "the view can be closed even if its payment options never come";
             EXPECT_FALSE(screen.itemsScrollView()->isUserInteractionEnabled());
             EXPECT_FALSE(screen.allButton()->isEnabled());
             me().setGameMoney(9999);
