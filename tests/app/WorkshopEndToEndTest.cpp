@@ -1,0 +1,260 @@
+// From the town into the workshop, end to end: the real executable headless with an input script
+// against the scripted game server. The menu and a keeper's explanation; a level transfer (its
+// prices asked for, a level picked, paid in stone, the result); two refusals weighed against the
+// balances shown before them, one past the hundred gold that sends the player to the exchange
+// and one at exactly a hundred that sends him to the top-up; a strengthening; and a reset whose
+// preview is asked for each time its confirmation opens while the reset itself goes only on
+// OK. Every request is checked field by field; the screenshots are kept and probed.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/RequestRoad.h"
+#include "support/ResourceFolder.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
+#include "support/TownMessages.h"
+#include "support/WorkshopMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace town = tavix::testing::town;
+namespace shop = tavix::testing::shop;
+namespace workshop = tavix::testing::workshop;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::checkRoad;
+using tavix::testing::ints;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::pixelsDiffering;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
+
+// The world of this visit: a boy at level 5 (the workshop opens at 4) with 600 stone and 101 gold.
+const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
+const shop::Item kWizardHat{61, 2, "Wizard hat", -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
+const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
+const town::Character kMia{77, 1, "mia", 5, 101, 600};
+constexpr std::int32_t kStaff = 500;
+
+class WorkshopEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(artefacts_);
+        for (const char* name : kShots) fs::remove(artefacts_ / name);
+        // The pictures of this visit's items, as the resource update downloads them.
+        fs::remove_all(pictures_);
+        const fs::path standin = tavix::testing::standinResourceFolder();
+        for (const char* folder : {"character1", "text1", "shop", "demo"}) {
+            fs::create_directories(pictures_ / folder);
+            for (int id : {11, 31, 61, 81})
+                for (const char* suffix : {".png", ".txt"}) {
+                    const fs::path file = standin / folder / (std::to_string(id) + suffix);
+                    if (fs::exists(file)) fs::copy_file(file, pictures_ / folder / file.filename());
+                }
+        }
+        tavix::testing::serveResourceFolder(resources_, pictures_);
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+    }
+    void TearDown() override { fs::remove_all(pictures_); }
+
+    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
+    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
+
+    static constexpr const char* kShots[] = {"menu.png",      "explained.png", "levels.png",  "confirm.png",
+                                             "transferred.png", "short_101.png", "exchange.png", "short_100.png",
+                                             "top_up.png",    "strengthened.png", "preview.png", "reset.png"};
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    fs::path pictures_ = fs::temp_directory_path() / ("tavix-workshop-e2e-pictures-" + std::to_string(::getpid()));
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+    tavix::testing::ClientRoot root_{"workshop-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+};
+
+// The staff as the answers show it at a level and strengthen level.
+shop::Owned staffAt(std::int32_t level, std::int32_t strengthen) {
+    shop::Owned staff{kStaff, kOak, true, 1};
+    staff.item.level = level;
+    staff.strengthen = strengthen;
+    return staff;
+}
+
+// The game server of this visit: the login road, the town's load chain, and the workshop's
+// answers. The level transfers: the first succeeds, the next two are refused (the first of them
+// takes a gold, as a failed attempt may).
+void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+    static int levelTransfers = 0;
+    const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+    const std::vector<shop::Owned> owned{{kStaff, kOak, true, 1}, {501, kWizardHat, false, 1}};
+    switch (request.commandId()) {
+        case -36: connection.send(Msg(-36).byte(1)); return;
+        case 1:
+            levelTransfers = 0;
+            connection.send(Msg(3).i32(77).utf("mia").utf("session-77"));
+            connection.send(Msg(21).byte(1));  // the character is there
+            return;
+        case 61: connection.send(Msg(61).utf("mia").i32(40).i32(4000).i64(600).i64(101).utf("")); return;
+        case 104:
+            if (sub == 27) {
+                connection.send(shop::ownCharacter(kMia, shop::totals(kBase, owned), owned));
+                return;
+            }
+            break;
+        case 46:
+            switch (sub) {
+                case 19: connection.send(workshop::levelCost({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 5)); return;
+                case 20: connection.send(workshop::increaseStatsCost(5, {{100, 0}, {200, 0}})); return;
+                case 15:
+                    ++levelTransfers;
+                    if (levelTransfers == 1) connection.send(workshop::upgraded(15, 200, 0, staffAt(1, 0)));
+                    else if (levelTransfers == 2) connection.send(workshop::upgradeRefused(15, 0, 1, "Not enough."));
+                    else connection.send(workshop::upgradeRefused(15, 0, 0, "Not enough."));
+                    return;
+                case 16: connection.send(workshop::upgraded(16, 100, 0, staffAt(1, 1))); return;
+                case 23: connection.send(workshop::resetPreview(staffAt(1, 0))); return;
+                case 22: connection.send(workshop::reset(staffAt(1, 0))); return;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    if (auto chain = town::loadChainAnswer(request, kMia)) connection.send(*chain);
+}
+
+TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStrengtheningAndAReset) {
+    server_.onRequest(answer);
+    // Places on the screen: the workshop's action button, the first and third level, the
+    // confirmation's first choice, the result's OK, the top-up view's back.
+    const std::string action = "tap 240 275\n", level1 = "tap 409 75\n", level3 = "tap 409 133\n";
+    const std::string payInStone = "tap 257 265\n", resultOk = "tap 300 247\n", topUpBack = "tap 20 16\n";
+    // The workshop's requests and their answers write the same name to the client log: the
+    // request's line, then the answer's.
+    const auto answered = [](const char* name) { return std::string("until ") + name + "\nuntil " + name + "\n"; };
+    std::ofstream(root_.path() / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        << "tap 230 133\nwait 30\ntype mia\n"
+        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+        << "tap 240 255\n"                       // Go
+        << "until SC_SYS_LOBBY_LIST\nwait 30\n"  // the town, built
+        << "tap 305 225\nwait 2\n"               // the workshop; its menu replaces the town
+        << "screenshot " << shot("menu.png") << "\n"
+        << "tap 380 90\nwait 12\n"               // the level transfer's keeper, popping in
+        << "screenshot " << shot("explained.png") << "\n"
+        << "tap 312 255\n"                       // OK: the workshop in that mode
+        << answered("SUB_GET_CHANGE_LEVEL_COST")
+        << level1 << "screenshot " << shot("levels.png") << "\n"
+        << action << "screenshot " << shot("confirm.png") << "\n"
+        << payInStone << answered("SUB_CHANGE_ITEM_LEVEL")
+        << "screenshot " << shot("transferred.png") << "\n" << resultOk
+        // 400 stone left, level 3 costs 600: with 101 gold the exchange can help.
+        << level3 << action << payInStone << answered("SUB_CHANGE_ITEM_LEVEL")
+        << "screenshot " << shot("short_101.png") << "\n" << resultOk
+        << "until CS_SYS_PAYMENT\nuntil CS_SYS_PAYMENT\n"  // the top-up view asks for its options
+        << "screenshot " << shot("exchange.png") << "\n" << topUpBack
+        // The refusal took a gold: with exactly 100 the top-up it is.
+        << level3 << action << payInStone << answered("SUB_CHANGE_ITEM_LEVEL")
+        << "screenshot " << shot("short_100.png") << "\n" << resultOk
+        << "until CS_SYS_PAYMENT\nuntil CS_SYS_PAYMENT\n"
+        << "screenshot " << shot("top_up.png") << "\n" << topUpBack
+        // Back to the menu; strengthen the staff.
+        << "tap 20 20\nwait 2\ntap 237 215\nwait 12\ntap 312 255\n"
+        << answered("SUB_GET_INCREASE_STATS_COST")
+        << action << "tap 319 253\n"  // OK
+        << answered("SUB_INCREASE_ITEM_STATS")
+        << "screenshot " << shot("strengthened.png") << "\n" << resultOk
+        // Reset: the preview comes with the confirmation; closed without OK, then opened again and OK.
+        << "tap 20 20\nwait 2\ntap 393 210\nwait 12\ntap 312 255\nwait 4\n"  // the switch after the overlay is drawn
+        << action << answered("SUB_RESET_ITEM_PREVIEW")
+        << "tap 470 160\n"  // outside the confirmation: it goes, nothing else
+        << action << answered("SUB_RESET_ITEM_PREVIEW")
+        << "screenshot " << shot("preview.png") << "\n"
+        << "tap 300 263\n"  // OK
+        << answered("SUB_RESET_ITEM")
+        << "screenshot " << shot("reset.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+
+    // The requests, in order and field by field.
+    const auto any = [](Message& m) {  // what the login road's own tests check
+        while (m.available()) m.readByte();
+    };
+    const auto none = tavix::testing::noFields;
+    const auto levelTransfer = [](int level) {
+        return [level](Message& m) {
+            EXPECT_EQ(m.readInt(), kStaff);
+            EXPECT_EQ(m.readInt(), level);
+            EXPECT_EQ(m.readByte(), 1);  // paid in stone
+        };
+    };
+    const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
+    const std::vector<tavix::testing::ExpectedRequest> road{
+        {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
+        {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
+        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},      // the town's load chain
+        {46, 19, none},                                   // the level transfer's prices
+        {46, 15, levelTransfer(1)},                       // level 1, in stone: done
+        {46, 15, levelTransfer(3)},                       // level 3: refused, 101 gold
+        {123, -1, kind(0)}, {123, -1, kind(1)},           // the top-up view on the exchange
+        {46, 15, levelTransfer(3)},                       // refused again, 100 gold
+        {123, -1, kind(0)}, {123, -1, kind(1)},           // the top-up view on its top-up tab
+        {46, 20, none},                                   // the strengthening's prices
+        {46, 16, ints({kStaff})},                         // the staff strengthened
+        {46, 23, ints({kStaff})},                         // the reset's preview, as the confirmation opens
+        {46, 23, ints({kStaff})},                         // again, with the confirmation opened again
+        {46, 22, ints({kStaff})},                         // the reset, only on OK
+    };
+    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    std::map<std::string, MutableTexture::Ptr> shots;
+    for (const char* name : kShots) {
+        shots[name] = picture(name);
+        ASSERT_TRUE(shots[name]) << name;
+        EXPECT_FALSE(regionHas(*shots[name], 0, 0, 480, 320, placeholder)) << name << ": a missing picture";
+    }
+    // The menu, then the keeper's explanation on paper over it.
+    EXPECT_TRUE(regionHas(*shots["menu.png"], 325, 137, 110, 22, [](Color4B c) { return c.r > 230 && c.g > 230 && c.b > 230; }))
+        << "the level transfer's title on its plate";
+    EXPECT_TRUE(regionHas(*shots["explained.png"], 230, 100, 160, 40, parchment));
+    // The workshop: the levels at the right, the staff's stats on the board, the hall behind.
+    EXPECT_TRUE(regionHas(*shots["levels.png"], 347, 63, 124, 140, parchment)) << "the level rows";
+    EXPECT_TRUE(regionHas(*shots["levels.png"], 145, 160, 190, 70, statTeal)) << "the board's stat lines";
+    EXPECT_TRUE(regionHas(*shots["confirm.png"], 230, 80, 160, 20, parchment));
+    EXPECT_GT(pixelsDiffering(*shots["levels.png"], *shots["confirm.png"], 160, 80, 160, 30), 1000) << "the confirmation over it";
+    // The result: the balance board under the dialog shows 600 stone become 400.
+    EXPECT_GT(pixelsDiffering(*shots["confirm.png"], *shots["transferred.png"], 30, 274, 100, 22), 20);
+    // The two shortfalls say different things, and their OKs open different tabs.
+    EXPECT_GT(pixelsDiffering(*shots["short_101.png"], *shots["short_100.png"], 190, 100, 250, 110), 200);
+    EXPECT_GT(pixelsDiffering(*shots["exchange.png"], *shots["top_up.png"], 150, 35, 180, 28), 1000) << "the tab each opens on";
+    EXPECT_GT(pixelsDiffering(*shots["short_101.png"], *shots["exchange.png"], 0, 0, 480, 320), 20000)
+        << "the top-up view over the workshop";
+    EXPECT_TRUE(regionHas(*shots["strengthened.png"], 230, 100, 160, 40, parchment));
+    // The preview's stats in the confirmation, beside the staff.
+    EXPECT_TRUE(regionHas(*shots["preview.png"], 285, 130, 150, 100, statTeal)) << "the stats after the reset";
+    EXPECT_TRUE(regionHas(*shots["reset.png"], 230, 100, 160, 40, parchment));
+}
+
+}  // namespace
