@@ -250,12 +250,7 @@ void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
 // ---- transfer clothes: the looks
 
 void UpgradeScreen::drawAllTransferItems() {
-    if (!transferItemsScrollView_) {
-        transferItemsScrollView_ = make<ScrollView>();
-        transferItemsScrollView_->setShowsHorizontalScrollIndicator(false);
-        transferItemsScrollView_->setShowsVerticalScrollIndicator(false);
-        keepView(transferItemsScrollView_);
-    }
+    if (!transferItemsScrollView_) transferItemsScrollView_ = makeList();
     transferItemsScrollView_->removeFromSuperview();
     clearList(*transferItemsScrollView_);
     transferCells_.clear();
@@ -290,12 +285,7 @@ void UpgradeScreen::transferItemSelected(std::size_t index) {
 // ---- transfer level: the levels
 
 void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
-    if (!itemsLevelTransferScrollView_) {
-        itemsLevelTransferScrollView_ = make<ScrollView>();
-        itemsLevelTransferScrollView_->setShowsHorizontalScrollIndicator(false);
-        itemsLevelTransferScrollView_->setShowsVerticalScrollIndicator(false);
-        keepView(itemsLevelTransferScrollView_);
-    }
+    if (!itemsLevelTransferScrollView_) itemsLevelTransferScrollView_ = makeList();
     itemsLevelTransferScrollView_->removeFromSuperview();
     clearList(*itemsLevelTransferScrollView_);
     levelButtons_.clear();

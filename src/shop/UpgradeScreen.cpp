@@ -226,6 +226,15 @@ void UpgradeScreen::placeBelowPopup(const std::shared_ptr<View>& view) {
     else game.addSubview(view);
 }
 
+std::shared_ptr<ScrollView> UpgradeScreen::makeList() {
+    auto list = make<ScrollView>();
+    list->setShowsHorizontalScrollIndicator(false);
+    list->setShowsVerticalScrollIndicator(false);
+    list->setClipsToBounds(true);  // the rows beyond its height stay hidden until scrolled to
+    keepView(list);
+    return list;
+}
+
 Size UpgradeScreen::cellSize() const {
     return GameResources::createSprite("SHOP_ITEM_BACKGROUND")->getContentSize();
 }
@@ -268,12 +277,7 @@ void UpgradeScreen::drawAllMyItems(int index) {
     arrayTransferItems_.clear();
     itemsListCached_.clear();
 
-    if (!myItemsScrollView_) {
-        myItemsScrollView_ = make<ScrollView>();
-        myItemsScrollView_->setShowsHorizontalScrollIndicator(false);
-        myItemsScrollView_->setShowsVerticalScrollIndicator(false);
-        keepView(myItemsScrollView_);
-    }
+    if (!myItemsScrollView_) myItemsScrollView_ = makeList();
     for (const auto& view : std::vector<std::shared_ptr<View>>(myItemsScrollView_->subviews())) view->removeFromSuperview();
     itemCells_.clear();
     myItemSelected_.reset();

@@ -169,6 +169,7 @@ private:
     void setActionEnabled(bool enabled);  // the button and its look together
     // Lays a view on the game view under the pop-up when one is shown, else on top.
     void placeBelowPopup(const std::shared_ptr<platform::ui::View>& view);
+    std::shared_ptr<platform::ui::ScrollView> makeList();  // a scrolling list kept by the screen
     platform::Size cellSize() const;
     platform::Size shelfSize() const;
     void addShelf(platform::ui::View& list, float y);
