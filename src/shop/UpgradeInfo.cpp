@@ -4,6 +4,7 @@
 #include "core/model/ItemInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/InfoView.h"
 #include "views/Widgets.h"
 
 #include <cmath>
@@ -18,20 +19,10 @@ namespace {
 
 constexpr float kIconGap = 2;  // between a stat's icon and its line
 
-struct StatLine {
-    const char* rect;
-    const char* icon;
-    std::int32_t (ItemInfo::*base)() const;
-    std::int32_t (ItemInfo::*extra)() const;
-};
-
-const StatLine kLines[] = {
-    {"UPGRADE_INFO_ATTACT_RECT", "UPGRADE_INFO_ATTACK_ICON", &ItemInfo::attack, &ItemInfo::extraAttack},
-    {"UPGRADE_INFO_DEFEND_RECT", "UPGRADE_INFO_DEFEND_ICON", &ItemInfo::defend, &ItemInfo::extraDefend},
-    {"UPGRADE_INFO_HP_RECT", "UPGRADE_INFO_HP_ICON", &ItemInfo::hp, &ItemInfo::extraHp},
-    {"UPGRADE_INFO_ACCURACY_RECT", "UPGRADE_INFO_ACCURACY_ICON", &ItemInfo::accuracy, &ItemInfo::extraAccuaracy},
-    {"UPGRADE_INFO_AVADE_RECT", "UPGRADE_INFO_AVADE_ICON", &ItemInfo::evade, &ItemInfo::extraEvade},
-    {"UPGRADE_INFO_STRENGTH_RECT", "UPGRADE_INFO_STRENGTH_ICON", &ItemInfo::strength, &ItemInfo::extraStrength},
+// The six lines in the stats panel's order (attack, defence, HP, accuracy, evade, strength).
+const char* const kLines[views::InfoView::kStatLines] = {
+    "UPGRADE_INFO_ATTACT_RECT",   "UPGRADE_INFO_DEFEND_RECT", "UPGRADE_INFO_HP_RECT",
+    "UPGRADE_INFO_ACCURACY_RECT", "UPGRADE_INFO_AVADE_RECT",  "UPGRADE_INFO_STRENGTH_RECT",
 };
 
 Rect levelRect() { return GameController::getResourceRectByKey("UPGRADE_INFO_LEVEL_RECT"); }
@@ -59,9 +50,9 @@ UpgradeInfo::UpgradeInfo(const Rect& frame, const Image& background) : View(fram
     levelView_->setBackgroundColor(std::nullopt);
     addSubview(levelView_);
     for (std::size_t i = 0; i < stats_.size(); ++i) {
-        const Rect line = GameController::getResourceRectByKey(kLines[i].rect);
+        const Rect line = GameController::getResourceRectByKey(kLines[i]);
         // The stat's icon at the line's left, so the bare figures say what they count.
-        const Image image = views::layoutPicture(kLines[i].icon);
+        const Image image = views::layoutPicture(views::InfoView::statIconKey(i));
         const Size size = image.size();
         auto icon = make<ImageView>(Rect(line.origin.x - size.width - kIconGap,
                                          line.origin.y + (line.size.height - size.height) / 2, size.width, size.height));
@@ -114,12 +105,9 @@ void UpgradeInfo::updateWithItemInfo(const ItemInfo& item) {
     appendText(std::to_string(item.increaseStatsLevel()), kNameColour, width, false);
     if (item.magicType() != 0) {
         appendIcon(views::layoutPicture("UPGRADE_INFO_MAGIC_ITEM_ICON_" + std::to_string(item.magicType())), width);
-        appendText(std::to_string(item.magicLevel()) + "(" + std::to_string(item.magicBasicPoint()) + "%+" +
-                       std::to_string(item.magicExtraPoint()) + "%)",
-                   kNameColour, width, false);
+        appendText(views::InfoView::magicText(item), kNameColour, width, false);
     }
-    for (std::size_t i = 0; i < stats_.size(); ++i)
-        stats_[i]->setText(std::to_string((item.*kLines[i].base)()) + " + " + std::to_string((item.*kLines[i].extra)()) + "%");
+    for (std::size_t i = 0; i < stats_.size(); ++i) stats_[i]->setText(views::InfoView::statText(item, i));
 }
 
 }  // namespace tavix::shop

@@ -50,7 +50,7 @@ private:
 
     std::shared_ptr<platform::ui::Label> lbName_;
     std::shared_ptr<platform::ui::View> levelView_;
-    std::array<std::shared_ptr<platform::ui::Label>, 6> stats_;
+    std::array<std::shared_ptr<platform::ui::Label>, 6> stats_;  // attack, defence, HP, accuracy, evade, strength
 };
 
 }  // namespace tavix::shop

@@ -4,12 +4,12 @@
 #include "core/GameResources.h"
 #include "core/PurchaseScreen.h"
 #include "core/ScreenScenes.h"
-#include "handlers/LoginLoadingView.h"
 #include "platform/engine/Layer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "shop/UpMenuSceneBtn.h"
+#include "shop/UpgradeParts.h"
 #include "shop/UpgradeRules.h"
 #include "shop/UpgradeScreen.h"
 #include "views/NPCDialogView.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kModeKey = "workshop-menu-mode";
 constexpr const char* kTopUpKey = "workshop-menu-top-up";
 constexpr const char* kBackKey = "workshop-menu-back";
-constexpr const char* kShopTable = "ShopResourceList.plist";
 constexpr Point kChain{367, 196};
 constexpr Point kGear{161, -112.25f};
 
@@ -64,13 +63,8 @@ const Explanation kExplanations[upgrade::kModeCount] = {
     {"NPC_reset.png", "UPGRADE_RESET_ITEM_CONTENT", "UPGRADE_RESET_ITEM"},
 };
 
-void showOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
+using upgrade_parts::hideOverlay;
+using upgrade_parts::showOverlay;
 
 }  // namespace
 
@@ -107,14 +101,7 @@ UpgradeMenuScreen::UpgradeMenuScreen() {
         mainView_->addSubview(buttons_[i]);
     }
 
-    const std::string backImage = GameResources::getImageNameOf("BACK_BUTTON", kShopTable).value_or("i_back.png");
-    const Size back = views::imageSize(backImage, Size(40, 40));
-    back_ = make<Button>(Rect(0, 0, back.width, back.height));
-    back_->setBackgroundImage(views::picture(backImage));
-    back_->setBackgroundImage(
-        views::picture(GameResources::getImageNameOf("BACK_BUTTON_ACTIVE", kShopTable).value_or("i_back_click.png")),
-        Highlighted);
-    back_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    back_ = upgrade_parts::backButton(*this, [this] { backTouched(); });
     mainView_->addSubview(back_);
     hideOverlay();
 }
@@ -145,12 +132,16 @@ void UpgradeMenuScreen::openExplanation(int mode) {
     mDialog_->addToOpenGLView();
 }
 
+void UpgradeMenuScreen::afterOverlay(const char* key, double delay, std::function<void()> action) {
+    showOverlay();
+    unschedule(key);
+    scheduleOnce(key, [action = std::move(action)](float) { action(); }, delay);
+}
+
 void UpgradeMenuScreen::okAlert() {
     if (!mDialog_) return;
     const int mode = mDialog_->tag();
-    showOverlay();
-    unschedule(kModeKey);
-    scheduleOnce(kModeKey, [this, mode](float) { openMode(mode); }, kModeDelay);
+    afterOverlay(kModeKey, kModeDelay, [this, mode] { openMode(mode); });
     mDialog_->closeDialog();
 }
 
@@ -161,11 +152,7 @@ void UpgradeMenuScreen::openMode(int mode) {
 
 // ---- the top-up view
 
-void UpgradeMenuScreen::purchaseTouched() {
-    showOverlay();
-    unschedule(kTopUpKey);
-    scheduleOnce(kTopUpKey, [this](float) { purchaseHandle(); }, kSwitchDelay);
-}
+void UpgradeMenuScreen::purchaseTouched() { afterOverlay(kTopUpKey, kSwitchDelay, [this] { purchaseHandle(); }); }
 
 void UpgradeMenuScreen::purchaseHandle() {
     unschedule(kTopUpKey);
@@ -187,11 +174,7 @@ void UpgradeMenuScreen::onSysPaymentData(int kind, const std::string& thumpUrl, 
 
 // ---- back
 
-void UpgradeMenuScreen::backTouched() {
-    showOverlay();
-    unschedule(kBackKey);
-    scheduleOnce(kBackKey, [this](float) { moveToMainScene(); }, kSwitchDelay);
-}
+void UpgradeMenuScreen::backTouched() { afterOverlay(kBackKey, kSwitchDelay, [this] { moveToMainScene(); }); }
 
 void UpgradeMenuScreen::moveToMainScene() {
     unschedule(kBackKey);

@@ -11,6 +11,7 @@
 #include "handlers/MarketCallbacks.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,8 @@ public:
     PurchaseScreen* purchase() const { return pur_.get(); }
 
 private:
+    // The busy overlay, then `action` once, `delay` later.
+    void afterOverlay(const char* key, double delay, std::function<void()> action);
     void openExplanation(int mode);
     void openMode(int mode);
 

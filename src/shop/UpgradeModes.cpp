@@ -252,24 +252,8 @@ void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
 void UpgradeScreen::drawAllTransferItems() {
     if (!transferItemsScrollView_) transferItemsScrollView_ = makeList();
     transferItemsScrollView_->removeFromSuperview();
-    clearList(*transferItemsScrollView_);
-    transferCells_.clear();
-    const Size cell = cellSize();
-    const Size shelf = shelfSize();
-    const Image select = views::picture(kSelectImage);
-    for (std::size_t k = 0; k < arrayTransferItems_.size(); ++k) {
-        const float row = float(k / 2), column = float(k % 2);
-        if (column == 0) addShelf(*transferItemsScrollView_, row * cell.height + cell.height - kShelfDrop);
-        auto button = views::CustomUIButton::initWithFrame(Rect(cell.width * column, row * cell.height, cell.width, cell.height),
-                                                           *arrayTransferItems_[k], true, select);
-        button->addTarget(*this, TouchUpInside, [this, k](Control&) { transferItemSelected(k); });
-        transferItemsScrollView_->addSubview(button);
-        transferCells_.push_back(button);
-    }
-    const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
-    const std::size_t rows = (arrayTransferItems_.size() + 1) / 2;
-    transferItemsScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
-    transferItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float(rows)));
+    transferCells_ = layItems(*transferItemsScrollView_, arrayTransferItems_, 0, &UpgradeScreen::transferItemSelected,
+                              "UPGRADE_TRANSFERITEMS_SCROLL_RECT");
     placeBelowPopup(transferItemsScrollView_);
 }
 

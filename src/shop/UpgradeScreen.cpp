@@ -8,7 +8,6 @@
 #include "core/GameResources.h"
 #include "core/PurchaseScreen.h"
 #include "core/model/Player.h"
-#include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/Sprite.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ScrollView.h"
 #include "shop/UpgradeInfo.h"
 #include "shop/UpgradeMenuScreen.h"
+#include "shop/UpgradeParts.h"
 #include "views/CustomUIButton.h"
 #include "views/PopupView.h"
 #include "views/Widgets.h"
@@ -33,7 +33,6 @@ using namespace upgrade;
 namespace {
 
 constexpr const char* kTopUpKey = "workshop-top-up";
-constexpr const char* kShopTable = "ShopResourceList.plist";
 constexpr Color4B kTitleColour{253, 227, 158, 255};
 constexpr Color4B kDescriptionColour{238, 216, 162, 255};
 constexpr float kTitleSize = 10;
@@ -60,13 +59,8 @@ const ModeLook kLooks[kModeCount] = {
 
 std::shared_ptr<Player> me() { return GameController::myInfo(); }
 
-void showOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
+using upgrade_parts::hideOverlay;
+using upgrade_parts::showOverlay;
 
 // An image view of a picture at half its pixel size; mirrored left to right when asked.
 std::shared_ptr<ImageView> board(const Image& image, Point origin, bool mirrored) {
@@ -129,14 +123,7 @@ void UpgradeScreen::initBackgroundMenu() {
     addChild(allButton_, 1);
     setActionEnabled(mode_ == kResetItem);
 
-    const std::string backImage = GameResources::getImageNameOf("BACK_BUTTON", kShopTable).value_or("i_back.png");
-    const Size back = views::imageSize(backImage, Size(40, 40));
-    btnBack_ = make<Button>(Rect(0, 0, back.width, back.height));
-    btnBack_->setBackgroundImage(views::picture(backImage));
-    btnBack_->setBackgroundImage(
-        views::picture(GameResources::getImageNameOf("BACK_BUTTON_ACTIVE", kShopTable).value_or("i_back_click.png")),
-        Highlighted);
-    btnBack_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    btnBack_ = upgrade_parts::backButton(*this, [this] { backTouched(); });
     addView(btnBack_);
 
     if (mode_ == kIncreaseStats) {
@@ -241,6 +228,30 @@ Size UpgradeScreen::cellSize() const {
 
 Size UpgradeScreen::shelfSize() const { return views::imageSize(kShelfImage, Size(134, 14)); }
 
+std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::layItems(ScrollView& list, const ItemVector& items,
+                                                                           float gap,
+                                                                           void (UpgradeScreen::*touched)(std::size_t),
+                                                                           const char* area) {
+    for (const auto& view : std::vector<std::shared_ptr<View>>(list.subviews())) view->removeFromSuperview();
+    std::vector<std::shared_ptr<views::CustomUIButton>> cells;
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Image select = views::picture(kSelectImage);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const float row = float(k / 2), column = float(k % 2);
+        if (column == 0) addShelf(list, row * cell.height + cell.height - kShelfDrop);
+        auto button = views::CustomUIButton::initWithFrame(
+            Rect(gap + (cell.width + gap) * column, row * cell.height, cell.width, cell.height), *items[k], true, select);
+        button->addTarget(*this, TouchUpInside, [this, touched, k](Control&) { (this->*touched)(k); });
+        list.addSubview(button);
+        cells.push_back(button);
+    }
+    const Rect place = GameController::getResourceRectByKey(area);
+    list.setFrame(Rect(place.origin.x, place.origin.y, shelf.width, place.size.height));
+    list.setContentSize(Size(shelf.width, cell.height * float((items.size() + 1) / 2)));
+    return cells;
+}
+
 void UpgradeScreen::addShelf(View& list, float y) {
     const Size shelf = shelfSize();
     auto view = make<ImageView>(Rect(0, y, shelf.width, shelf.height));
@@ -278,23 +289,9 @@ void UpgradeScreen::drawAllMyItems(int index) {
     itemsListCached_.clear();
 
     if (!myItemsScrollView_) myItemsScrollView_ = makeList();
-    for (const auto& view : std::vector<std::shared_ptr<View>>(myItemsScrollView_->subviews())) view->removeFromSuperview();
-    itemCells_.clear();
     myItemSelected_.reset();
-
-    const Size cell = cellSize();
-    const Size shelf = shelfSize();
-    const Image select = views::picture(kSelectImage);
-    for (std::size_t k = 0; k < myArrayItems_.size(); ++k) {
-        const float row = float(k / 2), column = float(k % 2);
-        if (column == 0) addShelf(*myItemsScrollView_, row * cell.height + cell.height - kShelfDrop);
-        auto button = views::CustomUIButton::initWithFrame(
-            Rect(kCellGap + (cell.width + kCellGap) * column, row * cell.height, cell.width, cell.height), *myArrayItems_[k],
-            true, select);
-        button->addTarget(*this, TouchUpInside, [this, k](Control&) { myItemSelected(k); });
-        myItemsScrollView_->addSubview(button);
-        itemCells_.push_back(button);
-    }
+    itemCells_ = layItems(*myItemsScrollView_, myArrayItems_, kCellGap, &UpgradeScreen::myItemSelected,
+                          "UPGRADE_MYITEMS_SCROLL_RECT");
 
     if (const auto chosen = selectionAfterRebuild(myArrayItems_, remembered, index)) {
         drawItemWithInfo(myArrayItems_[*chosen]);
@@ -304,10 +301,6 @@ void UpgradeScreen::drawAllMyItems(int index) {
         showNothingSelected();
     }
 
-    const Rect area = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
-    const std::size_t rows = (myArrayItems_.size() + 1) / 2;
-    myItemsScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
-    myItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float(rows)));
     myItemsScrollView_->removeFromSuperview();
     placeBelowPopup(myItemsScrollView_);
 }

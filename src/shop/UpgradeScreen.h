@@ -170,6 +170,12 @@ private:
     // Lays a view on the game view under the pop-up when one is shown, else on top.
     void placeBelowPopup(const std::shared_ptr<platform::ui::View>& view);
     std::shared_ptr<platform::ui::ScrollView> makeList();  // a scrolling list kept by the screen
+    // Lays `items` on `list` two a row, `gap` points from its left and apart, a shelf under each
+    // row; a touch on a cell runs `touched` with its index. The list takes a shelf's width and
+    // the place and height of the layout rectangle `area`, its content the rows.
+    std::vector<std::shared_ptr<views::CustomUIButton>> layItems(platform::ui::ScrollView& list, const ItemVector& items,
+                                                                 float gap, void (UpgradeScreen::*touched)(std::size_t),
+                                                                 const char* area);
     platform::Size cellSize() const;
     platform::Size shelfSize() const;
     void addShelf(platform::ui::View& list, float y);

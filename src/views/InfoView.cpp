@@ -100,11 +100,21 @@ void InfoView::updateInfoWithItemInfo(const ItemInfo& item) {
         const Image image = layoutPicture(magicIconKey(item.magicType()));
         khamnamIconView_->setImage(image);
         khamnamIconView_->setFrame(Rect(khamnamIconView_->frame().origin, image.size()));
-        lbKhamnamLevel_->setText(std::to_string(item.magicLevel()) + "(" + std::to_string(item.magicBasicPoint()) + "%+" +
-                                 std::to_string(item.magicExtraPoint()) + "%)");
+        lbKhamnamLevel_->setText(magicText(item));
     }
-    for (std::size_t i = 0; i < stats_.size(); ++i)
-        stats_[i]->setText(std::to_string((item.*kStats[i].base)()) + " + " + std::to_string((item.*kStats[i].extra)()) + "%");
+    for (std::size_t i = 0; i < stats_.size(); ++i) stats_[i]->setText(statText(item, i));
+}
+
+std::string InfoView::statText(const ItemInfo& item, std::size_t index) {
+    const Stat& stat = kStats[index];
+    return std::to_string((item.*stat.base)()) + " + " + std::to_string((item.*stat.extra)()) + "%";
+}
+
+const char* InfoView::statIconKey(std::size_t index) { return kStats[index].icon; }
+
+std::string InfoView::magicText(const ItemInfo& item) {
+    return std::to_string(item.magicLevel()) + "(" + std::to_string(item.magicBasicPoint()) + "%+" +
+           std::to_string(item.magicExtraPoint()) + "%)";
 }
 
 }  // namespace tavix::views

@@ -31,6 +31,15 @@ public:
 
     void updateInfoWithItemInfo(const ItemInfo& item);
 
+    // What the panel writes, for every view that shows an item's figures alike: a stat line
+    // ("120 + 15%": attack, defence, HP, accuracy, evade, strength by index, the base beside its
+    // extra percentage), the icon's layout key of that line, and the magic ("3(10%+5%)": the
+    // magic level with its basic and extra percentages).
+    static constexpr std::size_t kStatLines = 6;
+    static std::string statText(const ItemInfo& item, std::size_t index);
+    static const char* statIconKey(std::size_t index);
+    static std::string magicText(const ItemInfo& item);
+
     platform::ui::Label* lbItemName() const { return lbItemName_.get(); }
     platform::ui::Label* lbLevel() const { return lbLevel_.get(); }
     platform::ui::Label* lbCuongHoaLevel() const { return lbCuongHoaLevel_.get(); }

@@ -10,7 +10,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
-#include "support/ResourceFolder.h"
+#include "support/ItemVisit.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace town = tavix::testing::town;
 namespace shop = tavix::testing::shop;
+namespace item_visit = tavix::testing::item_visit;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
@@ -65,29 +66,17 @@ protected:
         for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "top_up.png",
                                  "after_shortfall.png", "bag_hats.png", "worn.png", "sold.png", "back.png"})
             fs::remove(artefacts_ / name);
-        // The pictures of this visit's items, as the resource update downloads them.
-        fs::remove_all(pictures_);
-        const fs::path standin = tavix::testing::standinResourceFolder();
-        for (const char* folder : {"character1", "text1", "shop", "demo"}) {
-            fs::create_directories(pictures_ / folder);
-            for (int id : {11, 12, 31, 32, 61, 63, 81, 82, 85, 199, 223})
-                for (const char* suffix : {".png", ".txt"}) {
-                    const fs::path file = standin / folder / (std::to_string(id) + suffix);
-                    if (fs::exists(file)) fs::copy_file(file, pictures_ / folder / file.filename());
-                }
-        }
-        tavix::testing::serveResourceFolder(resources_, pictures_);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-    void TearDown() override { fs::remove_all(pictures_); }
 
     std::string shot(const char* name) const { return (artefacts_ / name).string(); }
     MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
     fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
-    fs::path pictures_ = fs::temp_directory_path() / ("tavix-shop-e2e-pictures-" + std::to_string(::getpid()));
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
+    // The pictures of this visit's items, as the resource update downloads them.
+    item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 63, 81, 82, 85, 199, 223}};
     tavix::testing::ClientRoot root_{"shop-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
@@ -96,19 +85,8 @@ protected:
 void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
     const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
     const std::vector<shop::Owned> owned{{500, kOak, true, 1}, {501, kEmber, false, 1}};
+    if (item_visit::answerTownRoad(connection, request, kMia, kBase, owned)) return;
     switch (request.commandId()) {
-        case -36: connection.send(Msg(-36).byte(1)); return;
-        case 1:
-            connection.send(Msg(3).i32(77).utf("mia").utf("session-77"));
-            connection.send(Msg(21).byte(1));  // the character is there
-            return;
-        case 61: connection.send(Msg(61).utf("mia").i32(40).i32(4000).i64(1200).i64(0).utf("")); return;
-        case 104:
-            if (sub == 27) {
-                connection.send(shop::ownCharacter(kMia, shop::totals(kBase, owned), owned));
-                return;
-            }
-            break;
         case 46:
             switch (sub) {
                 case 1: {
@@ -141,18 +119,13 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
             break;
         default: break;
     }
-    if (auto chain = town::loadChainAnswer(request, kMia)) connection.send(*chain);
 }
 
 TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     server_.onRequest(answer);
     std::ofstream(root_.path() / "script.txt")
-        << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype mia\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"                       // Go
-        << "until SC_SYS_LOBBY_LIST\nwait 30\n"  // the town, built
-        << "tap 320 95\n"                        // the market
+        << item_visit::loginScript("mia")
+        << "tap 320 95\n"  // the market
         << "until SC_LOAD_SHOP\nwait 30\n"
         << "screenshot " << shot("shop.png") << "\n"
         // A hat: its tab, its catalogue, the wizard hat tried on.
@@ -209,15 +182,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
             EXPECT_EQ(m.readInt(), amount);
         };
     };
-    const auto any = [](Message& m) {  // what the login road's own tests check
-        while (m.available()) m.readByte();
-    };
-    const auto none = tavix::testing::noFields;
     const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
-    std::vector<tavix::testing::ExpectedRequest> road{
-        {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
-        {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
-        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},      // the town's load chain
+    std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);  // to the town
+    road.insert(road.end(), {
         {46, 1, catalogue(0)},                 // the shop opens on the staffs
         {46, 1, catalogue(2)},                 // the hats
         {46, 2, purchase(1, 61, 1)},           // the wizard hat, for stone
@@ -226,7 +193,7 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         {123, -1, kind(0)}, {123, -1, kind(1)},  // the top-up view's payment options: SMS and cards, in-app
         {46, 5, ints({600})},                  // the bought hat worn
         {46, 3, ints({700, 1})},               // one fire card sold
-    };
+    });
     ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 

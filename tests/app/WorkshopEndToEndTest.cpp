@@ -10,8 +10,8 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/ItemVisit.h"
 #include "support/RequestRoad.h"
-#include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace town = tavix::testing::town;
 namespace shop = tavix::testing::shop;
 namespace workshop = tavix::testing::workshop;
+namespace item_visit = tavix::testing::item_visit;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
@@ -61,21 +62,8 @@ protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
         for (const char* name : kShots) fs::remove(artefacts_ / name);
-        // The pictures of this visit's items, as the resource update downloads them.
-        fs::remove_all(pictures_);
-        const fs::path standin = tavix::testing::standinResourceFolder();
-        for (const char* folder : {"character1", "text1", "shop", "demo"}) {
-            fs::create_directories(pictures_ / folder);
-            for (int id : {11, 31, 61, 81})
-                for (const char* suffix : {".png", ".txt"}) {
-                    const fs::path file = standin / folder / (std::to_string(id) + suffix);
-                    if (fs::exists(file)) fs::copy_file(file, pictures_ / folder / file.filename());
-                }
-        }
-        tavix::testing::serveResourceFolder(resources_, pictures_);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-    void TearDown() override { fs::remove_all(pictures_); }
 
     std::string shot(const char* name) const { return (artefacts_ / name).string(); }
     MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
@@ -84,9 +72,9 @@ protected:
                                              "transferred.png", "short_101.png", "exchange.png", "short_100.png",
                                              "top_up.png",    "strengthened.png", "preview.png", "reset.png"};
     fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
-    fs::path pictures_ = fs::temp_directory_path() / ("tavix-workshop-e2e-pictures-" + std::to_string(::getpid()));
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
+    item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81}};  // as the resource update downloads them
     tavix::testing::ClientRoot root_{"workshop-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
@@ -106,20 +94,9 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
     static int levelTransfers = 0;
     const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
     const std::vector<shop::Owned> owned{{kStaff, kOak, true, 1}, {501, kWizardHat, false, 1}};
+    if (request.commandId() == 1) levelTransfers = 0;  // a new visit
+    if (item_visit::answerTownRoad(connection, request, kMia, kBase, owned)) return;
     switch (request.commandId()) {
-        case -36: connection.send(Msg(-36).byte(1)); return;
-        case 1:
-            levelTransfers = 0;
-            connection.send(Msg(3).i32(77).utf("mia").utf("session-77"));
-            connection.send(Msg(21).byte(1));  // the character is there
-            return;
-        case 61: connection.send(Msg(61).utf("mia").i32(40).i32(4000).i64(600).i64(101).utf("")); return;
-        case 104:
-            if (sub == 27) {
-                connection.send(shop::ownCharacter(kMia, shop::totals(kBase, owned), owned));
-                return;
-            }
-            break;
         case 46:
             switch (sub) {
                 case 19: connection.send(workshop::levelCost({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 5)); return;
@@ -138,7 +115,6 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
             break;
         default: break;
     }
-    if (auto chain = town::loadChainAnswer(request, kMia)) connection.send(*chain);
 }
 
 TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStrengtheningAndAReset) {
@@ -151,12 +127,8 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     // request's line, then the answer's.
     const auto answered = [](const char* name) { return std::string("until ") + name + "\nuntil " + name + "\n"; };
     std::ofstream(root_.path() / "script.txt")
-        << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype mia\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"                       // Go
-        << "until SC_SYS_LOBBY_LIST\nwait 30\n"  // the town, built
-        << "tap 305 225\nwait 2\n"               // the workshop; its menu replaces the town
+        << item_visit::loginScript("mia")
+        << "tap 305 225\nwait 2\n"  // the workshop; its menu replaces the town
         << "screenshot " << shot("menu.png") << "\n"
         << "tap 380 90\nwait 12\n"               // the level transfer's keeper, popping in
         << "screenshot " << shot("explained.png") << "\n"
@@ -198,9 +170,6 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
     // The requests, in order and field by field.
-    const auto any = [](Message& m) {  // what the login road's own tests check
-        while (m.available()) m.readByte();
-    };
     const auto none = tavix::testing::noFields;
     const auto levelTransfer = [](int level) {
         return [level](Message& m) {
@@ -210,10 +179,8 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
         };
     };
     const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
-    const std::vector<tavix::testing::ExpectedRequest> road{
-        {-36, -1, any}, {16, -1, any}, {1, -1, any}, {61, -1, any},  // the login road, the entry's
-        {111, 1, none}, {104, 36, none}, {104, 34, none}, {104, 27, ints({77})},
-        {121, 1, ints({0})}, {19, 5, ints({0})}, {6, -1, none},      // the town's load chain
+    std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);  // to the town
+    road.insert(road.end(), {
         {46, 19, none},                                   // the level transfer's prices
         {46, 15, levelTransfer(1)},                       // level 1, in stone: done
         {46, 15, levelTransfer(3)},                       // level 3: refused, 101 gold
@@ -225,7 +192,7 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
         {46, 23, ints({kStaff})},                         // the reset's preview, as the confirmation opens
         {46, 23, ints({kStaff})},                         // again, with the confirmation opened again
         {46, 22, ints({kStaff})},                         // the reset, only on OK
-    };
+    });
     ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 

@@ -21,10 +21,12 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/Control.h"
+#include "support/Pump.h"
 #include "support/RecordingClient.h"
 #include "support/ResourceFolder.h"
 #include "support/ScriptedGameServer.h"
 #include "support/ShopMessages.h"
+#include "views/CustomUIButton.h"
 
 #include <filesystem>
 #include <memory>
@@ -139,7 +141,8 @@ protected:
     }
 
     // The requests sent since the last look, as "command/sub field field ..." with int fields
-    // (CS_LOAD_SHOP's three bytes and CS_BUY_ITEM's entries read as the wire has them).
+    // (CS_LOAD_SHOP's three bytes, CS_BUY_ITEM's entries, and the level transfer's payment and
+    // the inlay's card, one byte each after two ints, read as the wire has them).
     std::vector<std::string> requests() {
         std::vector<std::string> out;
         for (Message message : client_.sent) {
@@ -155,6 +158,10 @@ protected:
                     line += " " + std::to_string(message.readInt());
                     line += " " + std::to_string(message.readInt()) + "}";
                 }
+            } else if (line == "46/15" || line == "46/17") {
+                line += " " + std::to_string(message.readInt());
+                line += " " + std::to_string(message.readInt());
+                line += " " + std::to_string(message.readByte());
             } else {
                 while (message.available()) line += " " + std::to_string(message.readInt());
             }
@@ -162,6 +169,24 @@ protected:
         }
         client_.sent.clear();
         return out;
+    }
+
+    // The frame as drawn now, kept among the artefacts under `name` and read back.
+    static platform::MutableTexture::Ptr shot(const std::string& name) {
+        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
+        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
+        frames(2);
+        platform::Director::instance().drawFrame();
+        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
+        return platform::MutableTexture::createFromImage(path.string());
+    }
+    // Until every slot has its picture (read on worker threads).
+    static void picturesIn(const std::vector<std::shared_ptr<views::CustomUIButton>>& slots) {
+        EXPECT_TRUE(tavix::testing::pumpUntil([&] {
+            for (const auto& slot : slots)
+                if (!slot->isLoaded()) return false;
+            return true;
+        }));
     }
 
     // Runs the scheduler past a screen's short delays.

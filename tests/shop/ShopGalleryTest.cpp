@@ -11,11 +11,7 @@
 #include "shop/MarketScreen.h"
 #include "shop/MarketScrollView.h"
 #include "shop/MarketSelectType.h"
-#include "support/Pump.h"
 #include "support/ScreenProbe.h"
-#include "views/CustomUIButton.h"
-
-#include <filesystem>
 
 namespace tavix::shop::test {
 namespace {
@@ -34,21 +30,7 @@ protected:
         ShopTest::SetUp();
         views::setTextMeasure({});  // the real font, as a player sees it
     }
-    MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        frames(2);
-        Director::instance().drawFrame();
-        if (!Director::instance().saveScreenshot(path.string())) return nullptr;
-        return MutableTexture::createFromImage(path.string());
-    }
-    static void picturesIn(const ItemGridView& grid) {
-        EXPECT_TRUE(tavix::testing::pumpUntil([&] {
-            for (const auto& button : grid.buttonList())
-                if (!button->isLoaded()) return false;
-            return true;
-        }));
-    }
+    static void picturesIn(const ItemGridView& grid) { ShopTest::picturesIn(grid.buttonList()); }
     static std::shared_ptr<ItemInfo> named(std::int32_t id, std::int32_t type, const char* name, std::int32_t stone) {
         auto record = item(id, type);
         record->setItemName(name);

@@ -68,7 +68,7 @@ TEST_F(UpgradeMenuScreenTest, EachModesKeeperExplainsItAndOkOpensTheWorkshopInTh
     ASSERT_NE(workshop, nullptr);
     EXPECT_EQ(workshop->mode(), upgrade::kIncreaseStats);
     EXPECT_FALSE(overlay_->shown);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/20"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/20"}));
 }
 
 TEST_F(UpgradeMenuScreenTest, TheTopUpViewIsMadeOnceAndGetsTheAnswersWhileItExists) {

@@ -73,7 +73,7 @@ TEST_F(UpgradeScreenTest, EachModeAsksForItsPricesAndHoldsTheWorkshopSlotWithThe
         scene_ = UpgradeScreen::scene(m.mode);
         Director::instance().replaceScene(scene_);
         frames(2);
-        EXPECT_EQ(sent(), m.asked);
+        EXPECT_EQ(requests(), m.asked);
         auto& screen = workshop();
         EXPECT_EQ(screen.mode(), m.mode);
         EXPECT_EQ(GameController::getScreen(), nullptr) << "the answers come through the workshop slot";
@@ -88,7 +88,7 @@ TEST_F(UpgradeScreenTest, EachModeAsksForItsPricesAndHoldsTheWorkshopSlotWithThe
     // A number that is no mode: an empty scene, and nothing asked.
     EXPECT_TRUE(UpgradeScreen::scene(5)->getChildren().empty());
     EXPECT_TRUE(UpgradeScreen::scene(-1)->getChildren().empty());
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment) {
@@ -114,13 +114,13 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     EXPECT_EQ(screen.popup()->confirmCaption(1)->text(), "Pay in gold");
     EXPECT_TRUE(screen.popup()->okButton()->isHidden());
     tapPopup(screen, 1);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/15 501 2 0"})) << "the level paid in gold";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 2 0"})) << "the level paid in gold";
     EXPECT_EQ(screen.popup(), nullptr);
 
     tap(*screen.levelButtons()[2]);
     tapAction(screen);
     tapPopup(screen, 0);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/15 501 3 1"})) << "the level paid in stone";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 3 1"})) << "the level paid in stone";
 
     // Another item of the same type: the levels stay, none is chosen.
     tap(*screen.levelButtons()[0]);
@@ -138,7 +138,7 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     EXPECT_EQ(screen.popup()->stoneLabel()->text(), "260");  // the hat's base 60 + 200
     EXPECT_FALSE(screen.popup()->confirmButton(1)->isEnabled());
     screen.okAlert(*screen.popup()->confirmButton(1));
-    EXPECT_TRUE(sent().empty()) << "nothing divided by a missing ratio, nothing sent";
+    EXPECT_TRUE(requests().empty()) << "nothing divided by a missing ratio, nothing sent";
 }
 
 TEST_F(UpgradeScreenTest, TheAnswerKeepsTheItemSelectedWhereverItsNewLevelPutsIt) {
@@ -147,7 +147,7 @@ TEST_F(UpgradeScreenTest, TheAnswerKeepsTheItemSelectedWhereverItsNewLevelPutsIt
     tap(*screen.levelButtons()[8]);
     tapAction(screen);
     tapPopup(screen, 0);
-    sent();
+    requests();
     deliver(ws::upgraded(15, 2000, 0, answerItem(*ember_, 9)));  // the ember staff now asks level 9
     EXPECT_EQ(gridIds(screen), (std::vector<std::int32_t>{500, 501, 502}));
     ASSERT_EQ(screen.selectedIndex(), 1u);
@@ -194,7 +194,7 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
         tapAction(screen);
         tapPopup(screen, c.payWith);
         tapCell(screen, 2);  // another item before the answer: the request's price still counts
-        sent();
+        requests();
         deliver(ws::upgradeRefused(15, c.taken, 0, "Not today."));
         ASSERT_NE(screen.popup(), nullptr);
         EXPECT_EQ(screen.popup()->tag(), c.role);
@@ -251,7 +251,7 @@ TEST_F(UpgradeScreenTest, ALookTransferListsTheLooksOfTheShownItemsTypeOnly) {
     deliver(ws::clothesCost(300, 5));
     EXPECT_EQ(screen.stoneCostLabel()->text(), "300");
     EXPECT_EQ(screen.goldCostLabel()->text(), "5");
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/1 0 0 100"})) << "the staffs' catalogue for the ember staff";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/1 0 0 100"})) << "the staffs' catalogue for the ember staff";
     // A late answer of another type is kept, not listed.
     deliver(catalogue(2, {item(61, ItemInfo::kHat), item(62, ItemInfo::kHat)}));
     EXPECT_TRUE(screen.arrayTransferItems().empty());
@@ -267,17 +267,17 @@ TEST_F(UpgradeScreenTest, ALookTransferListsTheLooksOfTheShownItemsTypeOnly) {
     EXPECT_FALSE(screen.popup()->transformItemView()->isHidden());
     EXPECT_EQ(screen.popup()->stoneLabel()->text(), "300");
     tapPopup(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/14 501 83"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/14 501 83"}));
 
     // The hat: its type was kept from the late answer, so nothing is asked.
     tapCell(screen, 2);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(requests().empty());
     looks.clear();
     for (const auto& look : screen.arrayTransferItems()) looks.push_back(look->itemId());
     EXPECT_EQ(looks, (std::vector<std::int32_t>{62}));
     // Back to a staff: cached too.
     tapCell(screen, 0);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(requests().empty());
     EXPECT_EQ(screen.arrayTransferItems().size(), 2u);
 }
 
@@ -289,14 +289,14 @@ TEST_F(UpgradeScreenTest, ATransformedItemsFirstLookIsOfferedWithItsOriginalId) 
     auto& screen = openWorkshop(kTransferClothes);
     deliver(ws::clothesCost(300, 5));
     tapCell(screen, 2);
-    sent();
+    requests();
     deliver(catalogue(2, {item(63, ItemInfo::kHat, 1), item(64, ItemInfo::kHat, 1)}));
     ASSERT_EQ(screen.arrayTransferItems().size(), 2u);
     EXPECT_EQ(screen.arrayTransferItems()[1]->itemId(), 61) << "the first look, last";
     tap(*screen.transferCells()[1]);
     tapAction(screen);
     tapPopup(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/14 502 61"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/14 502 61"}));
 }
 
 TEST_F(UpgradeScreenTest, StrengtheningIsPricedByTheItemsStrengthenLevel) {
@@ -317,7 +317,7 @@ TEST_F(UpgradeScreenTest, StrengtheningIsPricedByTheItemsStrengthenLevel) {
     EXPECT_TRUE(screen.popup()->transformItemView()->isHidden());
     EXPECT_FALSE(screen.popup()->okButton()->isHidden());
     tapPopup(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/16 500"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/16 500"}));
     deliver(ws::upgraded(16, 0, 0, answerItem(*staff_, 4, 10)));
     EXPECT_EQ(popupText(screen), "The item is stronger now.");
     EXPECT_EQ(screen.shownItem(), staff_);
@@ -341,7 +341,7 @@ TEST_F(UpgradeScreenTest, AnInlayChoosesAnElementAndTheCardsButtonSaysItUsesTheC
     EXPECT_TRUE(screen.popup()->confirmButton(0)->isHidden());
     EXPECT_EQ(screen.popup()->magicItemInfo()->text(), "Water magic");
     tapPopup(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/17 501 102 0"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 501 102 0"}));
 
     // The oak staff: every element open, none chosen.
     tapCell(screen, 1);
@@ -360,28 +360,28 @@ TEST_F(UpgradeScreenTest, AnInlayChoosesAnElementAndTheCardsButtonSaysItUsesTheC
     EXPECT_EQ(screen.popup()->confirmCaption(0)->text(), "Pay the price");
     EXPECT_EQ(screen.popup()->confirmCaption(1)->text(), "Use the card");
     tapPopup(screen, 1);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/17 500 101 101"})) << "the card's element as the card byte";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 500 101 101"})) << "the card's element as the card byte";
     tapAction(screen);
     tapPopup(screen, 0);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/17 500 101 0"})) << "paid in stone and gold";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 500 101 0"})) << "paid in stone and gold";
 }
 
 TEST_F(UpgradeScreenTest, AResetAsksForItsPreviewWhenTheConfirmationOpensAndResetsOnlyOnOk) {
     auto& screen = openWorkshop(kResetItem);
     EXPECT_TRUE(screen.actionEnabled());
     tapAction(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/23 501"})) << "the preview, before any OK";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/23 501"})) << "the preview, before any OK";
     EXPECT_FALSE(screen.popup()->infoView()->isHidden());
     EXPECT_TRUE(screen.popup()->stoneLabel()->isHidden()) << "a reset shows no price";
     deliver(ws::resetPreview(answerItem(*ember_, 1)));
     EXPECT_EQ(screen.popup()->infoView()->lbItemName()->text(), "Ember staff");
     EXPECT_EQ(screen.popup()->infoView()->lbLevel()->text(), "Lv 1");
     tapPopup(screen);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"46/22 501"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/22 501"}));
 
     // A refused preview closes the confirmation and shows the reason.
     tapAction(screen);
-    sent();
+    requests();
     deliver(ws::resetPreviewRefused("No reset card."));
     EXPECT_EQ(screen.popup()->tag(), UpgradeScreen::kRefusalRole);
     EXPECT_EQ(popupText(screen), "No reset card.");
@@ -390,11 +390,11 @@ TEST_F(UpgradeScreenTest, AResetAsksForItsPreviewWhenTheConfirmationOpensAndRese
 TEST_F(UpgradeScreenTest, AnItemSoldOrTradedAwayIsNeverAskedAbout) {
     auto& screen = openWorkshop(kResetItem);
     tapAction(screen);
-    sent();
+    requests();
     // The ember staff leaves the bag (a trade) while its confirmation is open.
     me().itemList().erase(me().itemList().begin() + 1);
     tapPopup(screen);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(requests().empty());
     EXPECT_EQ(screen.popup(), nullptr);
     EXPECT_EQ(gridIds(screen), (std::vector<std::int32_t>{500, 502})) << "the grid built anew";
     EXPECT_EQ(screen.selectedIndex(), std::nullopt) << "nothing else stands in for it";
@@ -424,7 +424,7 @@ TEST_F(UpgradeScreenTest, APlayerWithOnlyMagicStonesSeesAnEmptyGridInEveryMode) 
         EXPECT_TRUE(screen.itemCells().empty());
         EXPECT_EQ(screen.preview(), nullptr);
         EXPECT_FALSE(screen.actionEnabled());
-        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(requests().empty());
     }
 }
 

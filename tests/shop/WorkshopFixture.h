@@ -72,33 +72,10 @@ protected:
         scene_ = UpgradeScreen::scene(mode);
         platform::Director::instance().replaceScene(scene_);
         frames(2);
-        sent();
+        requests();
         return workshop();
     }
     static UpgradeScreen& workshop() { return *dynamic_cast<UpgradeScreen*>(GameController::getUpgradeScreen()); }
-
-    // The requests sent since the last look, as "command/sub field field ..."; the workshop's
-    // one-byte fields (the catalogue's three, the level transfer's payment, the inlay's card)
-    // read as bytes.
-    std::vector<std::string> sent() {
-        std::vector<std::string> out;
-        for (Message message : client_.sent) {
-            std::string line = std::to_string(message.commandId());
-            if (message.available()) line += "/" + std::to_string(message.readByte());
-            if (line == "46/1") {
-                while (message.available()) line += " " + std::to_string(message.readByte());
-            } else if (line == "46/15" || line == "46/17") {
-                line += " " + std::to_string(message.readInt());
-                line += " " + std::to_string(message.readInt());
-                line += " " + std::to_string(message.readByte());
-            } else {
-                while (message.available()) line += " " + std::to_string(message.readInt());
-            }
-            out.push_back(line);
-        }
-        client_.sent.clear();
-        return out;
-    }
 
     // Taps on what the workshop shows.
     static void tapCell(UpgradeScreen& screen, std::size_t index) { tap(*screen.itemCells().at(index)); }

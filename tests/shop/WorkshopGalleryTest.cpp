@@ -8,11 +8,8 @@
 #include "shop/UpMenuSceneBtn.h"
 #include "shop/UpgradeInfo.h"
 #include "shop/UpgradeMenuScreen.h"
-#include "support/Pump.h"
 #include "support/ScreenProbe.h"
 #include "views/NPCDialogView.h"
-
-#include <filesystem>
 
 namespace tavix::shop::test {
 namespace {
@@ -47,21 +44,6 @@ protected:
         ember->setMagicExtraPoint(2);
         me().itemList() = {staff, hat, ember, owned(903, 199, ItemInfo::kMagicStone)};
         me().itemList().back()->setCount(2);  // a fire card
-    }
-    MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        frames(2);
-        Director::instance().drawFrame();
-        if (!Director::instance().saveScreenshot(path.string())) return nullptr;
-        return MutableTexture::createFromImage(path.string());
-    }
-    static void picturesIn(const std::vector<std::shared_ptr<views::CustomUIButton>>& cells) {
-        EXPECT_TRUE(tavix::testing::pumpUntil([&] {
-            for (const auto& cell : cells)
-                if (!cell->isLoaded()) return false;
-            return true;
-        }));
     }
     static void settleOnce() {
         for (int i = 0; i < 60; ++i) platform::ui::Animator::update(1.0 / 60);  // the pop-ins
