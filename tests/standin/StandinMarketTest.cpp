@@ -275,6 +275,24 @@ TEST_F(StandinMarketTest, AnOwnItemIsListedWithdrawnAndSoldOncePaid) {
     EXPECT_EQ(notice.text, "bruna bought your Wizard hat for 900 stone.");
 }
 
+TEST_F(StandinMarketTest, WhatTheWorkshopMadeOfAListedItemComesBackWithIt) {
+    const std::int32_t hat = owned(tavix_, kWizardHat);
+    ASSERT_NE(hat, 0);
+    const shop::Upgrade upgrade{0, 0, 2, {1, 3, 20, 5}};
+    shop::storeUpgrade(account(tavix_), hat, upgrade);
+    const auto same = [&](const shop::Upgrade& got) {
+        EXPECT_EQ(got.strengthen, upgrade.strengthen);
+        EXPECT_EQ(got.magic, upgrade.magic);
+    };
+    const auto list = [&] { ASSERT_TRUE(market_messages::readListing(ask(tavix_, Msg(126).byte(53).i32(hat).i32(900).i32(0)).at(0)).success); };
+    list();
+    ask(tavix_, Msg(126).byte(54).i32(hat));  // withdrawn
+    same(shop::upgradeOf(account(tavix_), hat));
+    list();
+    ASSERT_TRUE(market_messages::readMarketBuy(ask(bruna_, Msg(126).byte(55).i32(hat).i32(900).i32(0)).at(0)).success);
+    same(shop::upgradeOf(account(bruna_), hat));
+}
+
 TEST_F(StandinMarketTest, AListingNoDearerThanTheShopSellsToAStandinBuyerLater) {
     const std::int32_t hat = owned(tavix_, kWizardHat);
     list(tavix_, 2);  // seen at the market

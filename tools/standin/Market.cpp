@@ -24,6 +24,7 @@
 #include "support/MarketMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -159,6 +160,29 @@ std::optional<answers::Listing> listingOf(const Account& seller, const json& ent
     return listing;
 }
 
+// What the workshop made of a listed item goes into its listing, so that it comes back whole
+// when withdrawn or bought.
+void keepUpgrade(json& entry, const Owned& taken) {
+    entry["level"] = taken.item.level;
+    if (taken.originalId != 0) entry["original"] = taken.originalId;
+    if (taken.strengthen != 0) entry["strengthen"] = taken.strengthen;
+    if (taken.magic != std::array<std::int32_t, 4>{}) entry["magic"] = taken.magic;
+}
+
+// The listed item as the bag takes it back, under `inventoryId`.
+std::optional<Owned> listedItem(const json& entry, std::int32_t inventoryId) {
+    const auto item = shop::catalogueItem(entry.value("item", 0));
+    if (!item) return std::nullopt;
+    Owned owned{inventoryId, *item, false, entry.value("count", 1)};
+    owned.item.level = entry.value("level", item->level);
+    owned.originalId = entry.value("original", 0);
+    owned.strengthen = entry.value("strengthen", 0);
+    const auto magic = entry.find("magic");
+    if (magic != entry.end() && magic->is_array() && magic->size() == owned.magic.size())
+        for (std::size_t i = 0; i < owned.magic.size(); ++i) owned.magic[i] = (*magic)[i].is_number_integer() ? (*magic)[i].get<std::int32_t>() : 0;
+    return owned;
+}
+
 // The account's session, when it is online and has been seen at the flea market.
 Session* sessionOf(std::int32_t accountId) {
     const auto found = state().sellers.find(accountId);
@@ -231,8 +255,9 @@ void submitItem(Session& session, Message& request) {
     if (owned->worn) return refuse("Take it off before you sell it.");
     const auto taken = shop::take(*account, inventoryId, owned->count);  // a stack goes whole
     if (!taken) return refuse("You do not have that item.");
-    listingsOf(*account).push_back(
-        {{"inventory", inventoryId}, {"item", taken->item.id}, {"count", taken->count}, {"gold", gold}, {"stone", stone}});
+    json entry{{"inventory", inventoryId}, {"item", taken->item.id}, {"count", taken->count}, {"gold", gold}, {"stone", stone}};
+    keepUpgrade(entry, *taken);
+    listingsOf(*account).push_back(std::move(entry));
     accounts::save();
     seen(session);
     session.send(answers::listed(inventoryId));
@@ -245,12 +270,12 @@ void cancelItem(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     json& list = listingsOf(*account);
     const auto entry = std::find_if(list.begin(), list.end(), [&](const json& e) { return e.value("inventory", 0) == inventoryId; });
-    const auto item = entry == list.end() ? std::nullopt : shop::catalogueItem(entry->value("item", 0));
+    const auto item = entry == list.end() ? std::nullopt : listedItem(*entry, inventoryId);
     if (!item) {
         session.send(answers::listingRefused(54, "That is not on the market."));
         return;
     }
-    shop::putBack(*account, {inventoryId, *item, false, entry->value("count", 1)});
+    shop::putBack(*account, *item);
     list.erase(entry);
     state().onSaleSince.erase({account->id, inventoryId});
     accounts::save();
@@ -269,6 +294,7 @@ void buyItem(Session& session, Message& request) {
     const auto fromStandin = std::find_if(standin.begin(), standin.end(), [id](const answers::Listing& l) { return l.id == id; });
     std::optional<answers::Listing> listing;
     Account* seller = nullptr;
+    json sold;  // an account's listing as it was kept
     if (fromStandin != standin.end()) {
         listing = *fromStandin;
     } else {
@@ -278,6 +304,7 @@ void buyItem(Session& session, Message& request) {
             const auto entry = std::find_if(list->begin(), list->end(), [id](const json& e) { return e.value("inventory", 0) == id; });
             if (entry == list->end() || !(listing = listingOf(*account, *entry))) continue;
             seller = account;
+            sold = *entry;
             break;
         }
     }
@@ -306,6 +333,8 @@ void buyItem(Session& session, Message& request) {
     std::int32_t copy = id;
     if (ownedById(*buyer, id)) {
         copy = shop::give(*buyer, item.id, listing->goods.count)->inventoryId;
+    } else if (const auto upgraded = seller ? listedItem(sold, id) : std::nullopt) {
+        shop::putBack(*buyer, *upgraded);
     } else {
         shop::putBack(*buyer, {id, item, false, listing->goods.count});
     }
