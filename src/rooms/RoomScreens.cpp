@@ -1,7 +1,6 @@
 #include "rooms/RoomScreens.h"
 
 #include "core/ScreenScenes.h"
-#include "rooms/BattleStandIn.h"
 #include "rooms/RoomBossScreen.h"
 #include "rooms/RoomScreen.h"
 #include "rooms/WaitingBossScreen.h"
@@ -14,8 +13,6 @@ void RoomScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::RoomBossScreen, RoomBossScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::WaitingScreen, WaitingScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::WaitingBossScreen, WaitingBossScreen::scene);
-    if (!ScreenScenes::has(ScreenScenes::Kind::BatleScreen))
-        ScreenScenes::install(ScreenScenes::Kind::BatleScreen, BattleStandIn::scene);
 }
 
 }  // namespace tavix::rooms
