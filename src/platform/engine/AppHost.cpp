@@ -47,7 +47,16 @@ bool pumpEvents(Director& director) {
     bool mouseDown = false;
     static bool mouseIsDown = false;
     mouseDown = mouseIsDown;
+    // Fingers that move in one round of events move together, so a pinch reaches the layers
+    // as one set of two moved touches. Any other event first delivers the moves before it.
+    std::vector<std::pair<int, Point>> moved;
+    const auto deliverMoves = [&] {
+        if (moved.empty()) return;
+        director.touchesMoved(moved);
+        moved.clear();
+    };
     while (SDL_PollEvent(&e)) {
+        if (e.type != SDL_FINGERMOTION) deliverMoves();
         switch (e.type) {
             case SDL_QUIT: keepGoing = false; break;
             case SDL_MOUSEBUTTONDOWN:
@@ -73,10 +82,16 @@ bool pumpEvents(Director& director) {
                 int w = 0, h = 0;
                 if (SDL_GetWindowSize(renderer->window(), &w, &h), w > 0)
                     view = renderer->windowToView(e.tfinger.x * float(w), e.tfinger.y * float(h));
-                std::vector<std::pair<int, Point>> one{{fingerId(e.tfinger.fingerId), view}};
-                if (e.type == SDL_FINGERDOWN) director.touchesBegan(one);
-                else if (e.type == SDL_FINGERMOTION) director.touchesMoved(one);
-                else director.touchesEnded(one);
+                const int id = fingerId(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERMOTION) {
+                    const auto same = std::find_if(moved.begin(), moved.end(), [id](const auto& m) { return m.first == id; });
+                    if (same != moved.end()) same->second = view;  // a finger's later move in the round wins
+                    else moved.emplace_back(id, view);
+                } else if (e.type == SDL_FINGERDOWN) {
+                    director.touchesBegan({{id, view}});
+                } else {
+                    director.touchesEnded({{id, view}});
+                }
                 break;
             }
             case SDL_TEXTINPUT: director.textInput(e.text.text); break;
@@ -87,6 +102,7 @@ bool pumpEvents(Director& director) {
             default: break;
         }
     }
+    deliverMoves();
     mouseIsDown = mouseDown;
     return keepGoing;
 }

@@ -107,13 +107,26 @@ std::optional<std::vector<ScriptCommand>> InputScript::parse(std::string_view te
             }
             if (rest.empty() || c.frames < 1) return fail("until takes a text and maybe MAXFRAMES (at least 1)");
             c.text = std::string(rest);
-        } else if (verb == "down" || verb == "move") {
-            const bool isDown = verb == "down";
-            c.kind = isDown ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Move;
+        } else if (verb == "down") {
+            c.kind = ScriptCommand::Kind::Down;
             if (w.size() != 4 || !toCount(w[1], c.touch) || !toFloat(w[2], c.from.x) || !toFloat(w[3], c.from.y))
-                return fail(std::string(verb) + " takes ID X Y");
-            if (isDown && !down.insert(c.touch).second) return fail("touch " + std::string(w[1]) + " is already down");
-            if (!isDown && !down.contains(c.touch)) return fail("touch " + std::string(w[1]) + " is not down");
+                return fail("down takes ID X Y");
+            if (!down.insert(c.touch).second) return fail("touch " + std::string(w[1]) + " is already down");
+        } else if (verb == "move") {
+            c.kind = ScriptCommand::Kind::Move;
+            if (w.size() < 4 || (w.size() - 1) % 3 != 0) return fail("move takes ID X Y, once for each touch that moves");
+            for (std::size_t i = 1; i < w.size(); i += 3) {
+                int id = 0;
+                Point to;
+                if (!toCount(w[i], id) || !toFloat(w[i + 1], to.x) || !toFloat(w[i + 2], to.y))
+                    return fail("move takes ID X Y, once for each touch that moves");
+                if (!down.contains(id)) return fail("touch " + std::string(w[i]) + " is not down");
+                for (const auto& [other, point] : c.moves)
+                    if (other == id) return fail("touch " + std::string(w[i]) + " moves twice in one move");
+                c.moves.emplace_back(id, to);
+            }
+            c.touch = c.moves.front().first;
+            c.from = c.moves.front().second;
         } else if (verb == "up") {
             c.kind = ScriptCommand::Kind::Up;
             if (w.size() != 2 || !toCount(w[1], c.touch)) return fail("up takes ID");
@@ -264,12 +277,17 @@ void InputScriptPlayer::beforeFrame(Director& director) {
                 director.touchesBegan({{id, c.from}});
                 break;
             }
-            case ScriptCommand::Kind::Move:
-                if (auto touch = held_.find(c.touch); touch != held_.end()) {
-                    touch->second.second = c.from;
-                    director.touchesMoved({{touch->second.first, c.from}});
+            case ScriptCommand::Kind::Move: {
+                std::vector<std::pair<int, Point>> moved;
+                for (const auto& [script, to] : c.moves) {
+                    if (auto touch = held_.find(script); touch != held_.end()) {
+                        touch->second.second = to;
+                        moved.emplace_back(touch->second.first, to);
+                    }
                 }
+                director.touchesMoved(moved);
                 break;
+            }
             case ScriptCommand::Kind::Up:
                 if (auto touch = held_.find(c.touch); touch != held_.end()) {
                     director.touchesEnded({{touch->second.first, touch->second.second}});

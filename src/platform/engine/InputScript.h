@@ -11,7 +11,8 @@
 //                                 printed) when MAXFRAMES frames (default 6000) pass first. A
 //                                 trailing number is MAXFRAMES, not part of TEXT.
 //     down ID X Y                 touch ID goes down now (several touches may be down at once)
-//     move ID X Y                 touch ID moves there now
+//     move ID X Y [ID X Y ...]    touch ID moves there now; several touches named on one line
+//                                 move together in one event (a pinch)
 //     up ID                       touch ID lifts now where it last was
 //     # ...                       a comment (blank lines are skipped too)
 // Coordinates are points of the 480 x 320 screen, origin at the top left. down, move and up
@@ -55,6 +56,7 @@ struct ScriptCommand {
     Point from, to;     // tap (from), drag, down and move (from)
     std::string text;   // type, screenshot path, until
     int touch = 0;      // down, move, up: the script's touch ID
+    std::vector<std::pair<int, Point>> moves;  // move: every touch that moves, with its point
     int key = 0;        // key: one of the Key codes of Overlay.h
     int line = 0;       // where it stood in the script
 };

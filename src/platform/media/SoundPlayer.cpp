@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tavix::platform {
 namespace {
@@ -30,6 +31,11 @@ struct CachedEffect {
     Mix_Chunk* chunk;
 };
 
+struct PlayingClip {
+    int channel;
+    Mix_Chunk* chunk;
+};
+
 struct State {
     std::mutex mutex;
     Device device = Device::Closed;
@@ -40,6 +46,7 @@ struct State {
     Mix_Music* music = nullptr;
     std::string musicName;
     std::set<std::string> reported;           // files already logged as unplayable
+    std::vector<PlayingClip> clips;           // voice clips that were playing when last looked at
 };
 
 State& state() {
@@ -142,6 +149,42 @@ bool loadMusic(State& s, std::string_view fileName) {
     return true;
 }
 
+// Caller holds the lock. Frees the clips whose channel has ended them.
+void freeEndedClips(State& s) {
+    std::erase_if(s.clips, [](const PlayingClip& clip) {
+        if (Mix_Playing(clip.channel) != 0 && Mix_GetChunk(clip.channel) == clip.chunk) return false;
+        if (Mix_GetChunk(clip.channel) == clip.chunk) Mix_HaltChannel(clip.channel);
+        Mix_FreeChunk(clip.chunk);
+        return true;
+    });
+}
+
+// A WAV file in memory: mono 16-bit little-endian samples.
+std::vector<std::uint8_t> waveOf(std::span<const std::int16_t> samples, int rate) {
+    const auto put = [](std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+    };
+    const auto tag = [](std::vector<std::uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); };
+    const auto dataBytes = std::uint32_t(samples.size() * 2);
+    std::vector<std::uint8_t> wave;
+    wave.reserve(44 + dataBytes);
+    tag(wave, "RIFF");
+    put(wave, 36 + dataBytes, 4);
+    tag(wave, "WAVE");
+    tag(wave, "fmt ");
+    put(wave, 16, 4);
+    put(wave, 1, 2);  // PCM
+    put(wave, 1, 2);  // mono
+    put(wave, std::uint32_t(rate), 4);
+    put(wave, std::uint32_t(rate) * 2, 4);
+    put(wave, 2, 2);
+    put(wave, 16, 2);
+    tag(wave, "data");
+    put(wave, dataBytes, 4);
+    for (const std::int16_t sample : samples) put(wave, std::uint16_t(sample), 2);
+    return wave;
+}
+
 }  // namespace
 
 std::filesystem::path SoundPlayer::runtimeFolder() {
@@ -238,6 +281,35 @@ void SoundPlayer::setMusicVolume(float volume) {
     if (s.device == Device::Open) Mix_VolumeMusic(s.musicVolume);
 }
 
+bool SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (samples.empty() || rate <= 0 || !s.enabled || !ensureDevice(s)) return false;
+    freeEndedClips(s);
+    if (int(s.clips.size()) >= kClipsLimit) return false;
+    const auto wave = waveOf(samples, rate);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
+    if (!chunk) {
+        consoleLog(std::string("SoundPlayer: a voice clip cannot play: ") + Mix_GetError());
+        return false;
+    }
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {  // every channel busy
+        Mix_FreeChunk(chunk);
+        return false;
+    }
+    s.clips.push_back({channel, chunk});
+    return true;
+}
+
+int SoundPlayer::clipsPlaying() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device != Device::Open) return 0;
+    freeEndedClips(s);
+    return int(s.clips.size());
+}
+
 bool SoundPlayer::audioAvailable() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -257,12 +329,14 @@ void SoundPlayer::shutdown() {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         for (auto& cached : s.effects) Mix_FreeChunk(cached.chunk);
+        for (auto& clip : s.clips) Mix_FreeChunk(clip.chunk);
         if (s.music) Mix_FreeMusic(s.music);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.effects.clear();
+    s.clips.clear();
     s.music = nullptr;
     s.musicName.clear();
     s.reported.clear();

@@ -6,7 +6,9 @@
 // Main thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace tavix::platform {
@@ -14,6 +16,7 @@ namespace tavix::platform {
 class SoundPlayer {
 public:
     static constexpr std::size_t kCachedEffectsLimit = 16;
+    static constexpr int kClipsLimit = 4;  // voice clips that play at once
 
     static void playEffect(std::string_view fileName);
     static void preloadEffect(std::string_view fileName);
@@ -26,6 +29,11 @@ public:
     static bool isEnabled();
     static void setEffectsVolume(float volume);   // 0 silent .. 1 full
     static void setMusicVolume(float volume);     // 0 silent .. 1 full
+    // A voice clip (mono 16-bit samples at `rate`), played at once beside the music, the effects
+    // and the other clips; false when it cannot play (no device, sound off, kClipsLimit clips
+    // playing already, no samples).
+    static bool playClip(std::span<const std::int16_t> samples, int rate);
+    static int clipsPlaying();                    // clips still playing; those that ended are freed here
     static bool audioAvailable();                 // opens the device if it is not open yet
     // Whether the machine shows a way to play sound: an audio driver named in SDL_AUDIODRIVER, a
     // sound server's socket in the runtime folder (PulseAudio, PipeWire), or a playback device

@@ -28,10 +28,11 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
                                        "down 1 100 160\n"
                                        "down 2 380 160\n"
                                        "move 2 300.5 160\n"
+                                       "move 1 90 150 2 310 170\n"
                                        "up 1\n",
                                        &error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 13u);
+    ASSERT_EQ(commands->size(), 14u);
     using K = ScriptCommand::Kind;
     const auto& c = *commands;
     EXPECT_EQ(c[0].kind, K::Wait);
@@ -56,8 +57,11 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[10].touch, 2);
     EXPECT_EQ(c[11].kind, K::Move);
     EXPECT_EQ(c[11].from, (Point{300.5f, 160}));
-    EXPECT_EQ(c[12].kind, K::Up);
-    EXPECT_EQ(c[12].touch, 1);
+    // Touches named on one move line move together.
+    EXPECT_EQ(c[12].kind, K::Move);
+    EXPECT_EQ(c[12].moves, (std::vector<std::pair<int, Point>>{{1, {90, 150}}, {2, {310, 170}}}));
+    EXPECT_EQ(c[13].kind, K::Up);
+    EXPECT_EQ(c[13].touch, 1);
 }
 
 TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
@@ -77,6 +81,9 @@ TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
         {"down -1 10 10", "line 1: down takes ID X Y"},
         {"down 1 10 10\ndown 1 20 20", "line 2: touch 1 is already down"},
         {"move 3 10 10", "line 1: touch 3 is not down"},
+        {"down 1 10 10\nmove 1 20 20 2", "line 2: move takes ID X Y, once for each touch that moves"},
+        {"down 1 10 10\nmove 1 20 20 1 30 30", "line 2: touch 1 moves twice in one move"},
+        {"down 1 10 10\nmove 1 20 20 2 30 30", "line 2: touch 2 is not down"},
         {"down 1 10 10\nup 1\nup 1", "line 3: touch 1 is not down"},
         {"up", "line 1: up takes ID"},
     };
@@ -152,6 +159,32 @@ TEST_F(InputScriptPlay, TwoTouchesAreDownAtOnceForAPinch) {
     }
     EXPECT_EQ(log.events, (std::vector<std::string>{"0: down 100,160", "0: down 380,160", "1: move 150,160",
                                                     "1: move 330,160", "2: up 330,160", "2: up 150,160"}));
+}
+
+namespace {
+// An engine layer that keeps how many touches each moved set held.
+class MovedSets : public Layer {
+public:
+    MovedSets() { setTouchEnabled(true); }
+    void touchesMoved(const TouchSet& touches) override { sizes.push_back(int(touches.size())); }
+    std::vector<int> sizes;
+};
+}  // namespace
+
+TEST_F(InputScriptPlay, TouchesNamedOnOneMoveLineReachTheLayersInOneSet) {
+    auto scene = runScene();
+    auto layer = std::make_shared<MovedSets>();
+    scene->addChild(layer);
+    auto commands = InputScript::parse("down 1 100 160\ndown 2 380 160\nwait 1\n"
+                                       "move 1 150 160 2 330 160\nmove 2 300 160\nwait 1\nup 2\nup 1\n");
+    ASSERT_TRUE(commands);
+    InputScriptPlayer player(std::move(*commands));
+    auto& d = Director::instance();
+    for (int frames = 0; !player.finished() && frames < 20; ++frames) {
+        player.beforeFrame(d);
+        d.drawFrame();
+    }
+    EXPECT_EQ(layer->sizes, (std::vector<int>{2, 1}));
 }
 
 namespace {
