@@ -41,7 +41,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     setTouchEnabled(true);
     isDoneLoading_ = false;
     isDoneLoadPhysic_ = false;
-    if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, {});
+    if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });
     initMap();
     initExplosion();
     initParticleBullet();

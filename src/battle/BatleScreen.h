@@ -56,6 +56,7 @@ class Scene;
 
 namespace tavix::battle {
 
+class AngleLayer;
 class ChangeGateBossDialog;
 class ChatText;
 class HUDLayer;
@@ -128,7 +129,7 @@ public:
     // ---- not queued
     void onChat(int userId, const std::string& text) override;     // a bubble over the speaker
     void onIngameReceiveChat(const std::string& text) override;    // to the HUD
-    void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override {}
+    void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override;  // played
     void showErrorMessage(const std::string& text) override;       // a toast for 4 s
     void finishGameByDisconnect() override;                        // torn down at once
 
@@ -144,6 +145,15 @@ public:
     // ---- bubbles
     void checkChatPos(ChatText& bubble);
     void checkStackChatText();
+
+    // ---- the own turn: the shot, the battle field's touches and zoom
+    void doFire();  // the HUD's fire action: the dial's angle and the HUD's power to the server
+    bool touchesOnMainCharacter(platform::Point point);  // on the own dial: it may aim with this touch
+    void touchesBegan(const platform::TouchSet& touches) override;
+    void touchesMoved(const platform::TouchSet& touches) override;
+    void touchesEnded(const platform::TouchSet& touches) override;
+    void touchesCancelled(const platform::TouchSet& touches) override;
+    AngleLayer* angleLayer() const { return angleLayer_.get(); }
 
     // ---- read by the HUD and by tests
     const std::vector<ActionObject>& actionList() const { return actionList_; }
@@ -296,6 +306,7 @@ private:
     platform::Sprite::Ptr useItemSprite_;
     std::vector<platform::SpriteFramePtr> useItemFrames_;
     std::vector<std::shared_ptr<ChatText>> chatTextArray_;
+    std::shared_ptr<AngleLayer> angleLayer_;
 };
 
 }  // namespace tavix::battle

@@ -2,6 +2,7 @@
 // update and the head's state machine.
 
 #include "battle/ActionValues.h"
+#include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
 #include "battle/CameraView.h"
 #include "battle/ChatText.h"
@@ -67,7 +68,7 @@ void BatleScreen::showErrorMessage(const std::string& text) {
 // ---- the frame
 
 void BatleScreen::update(float dt) {
-    // The aiming dial comes first here once the own turn's controls add it.
+    if (angleLayer_ != nullptr && !angleLayer_->isDead()) angleLayer_->update(dt);
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
         const int myId = myPlayerId();

@@ -2,6 +2,7 @@
 // the start message's game info, every player loaded, and the next-turn snap with hit points,
 // strength, statuses and wind; the wind and the turn countdown.
 
+#include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
 #include "battle/ChangeGateBossDialog.h"
 #include "battle/ChatText.h"
@@ -78,7 +79,11 @@ void BatleScreen::initShooterList() {
         }
         character->addPlayerToMap();
         character->setWhiteName(character->teamID() == myTeamID_);
-        // The own character's aiming dial goes in just before it, with the own turn's controls.
+        if (character->playerID() == me) {
+            // The own character's aiming dial, drawn under it.
+            angleLayer_ = std::make_shared<AngleLayer>(platform::Size{40, 40}, physicsPoint(*character), character);
+            addChild(angleLayer_, 0);
+        }
         addChild(character, 0);
     }
 }

@@ -4,39 +4,22 @@
 // room's kick (which reads getPlayerId) and closes, Cancel or a touch outside only closes. Made
 // once by its room and shown again for each kick. Main thread.
 
-#include "views/DialogView.h"
+#include "views/ConfirmDialog.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace tavix::rooms {
 
-class ConfirmKickDialog final : public views::DialogView {
+class ConfirmKickDialog final : public views::ConfirmDialog {
 public:
-    static constexpr platform::Rect kText{50, 100, 380, 60};
-    static constexpr platform::Rect kPanel{40, 80, 400, 140};
-    static constexpr platform::Point kCancelAt{110, 170};
-    static constexpr platform::Point kOkAt{250, 170};
-
-    ConfirmKickDialog(const platform::ui::LifeGuard& target, std::function<void()> kick);
+    using ConfirmDialog::ConfirmDialog;
 
     void showWithPlayerName(const std::string& name, std::int32_t playerId);
     std::int32_t getPlayerId() const { return mPlayerId_; }
-    void okTouched();
-
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
 
 private:
-    void build();
-
-    platform::ui::LifeGuard target_;
-    std::function<void()> actionKick_;
-    std::shared_ptr<platform::ui::Label> mainText_;
-    std::shared_ptr<platform::ui::Button> cancel_, ok_;
     std::int32_t mPlayerId_ = -1;
 };
 

@@ -37,6 +37,15 @@ void BattleRequests::requestChatWithRoom(std::int32_t roomId, std::int32_t board
     sendRequest("CS_SYS_CHAT_ROOM", std::move(message));
 }
 
+void BattleRequests::requestChatVoiceWithRoom(std::int32_t roomId, std::int32_t board, std::span<const std::uint8_t> clip,
+                                              std::string_view fileType) {
+    if (clip.empty() || clip.size() > kMaxVoiceClipBytes) return;
+    Message message = atTable(50, roomId, board);
+    message.writeUTF(fileType);
+    message.writeData(clip);
+    sendRequest("CS_CHAT_VOICE", std::move(message));
+}
+
 void BattleRequests::useItemWithId(std::int32_t itemId, std::int32_t roomId, std::int32_t boardId) {
     Message message = atTable(22, roomId, boardId);
     message.writeInt(itemId);

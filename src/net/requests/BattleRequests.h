@@ -9,6 +9,7 @@
 
 #include "net/requests/RequestSender.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
                                std::span<const MoveItem> movingList);
     void requestFireWithRoomId(std::int32_t roomId, std::int32_t board, std::int32_t angle, float power);  // 104/4 "CS_FIRE": whole degrees
     void requestChatWithRoom(std::int32_t roomId, std::int32_t board, std::string_view text);  // 104/9 "CS_SYS_CHAT_ROOM"
+    // 104/50 "CS_CHAT_VOICE": the file type, then the clip's bytes to the end of the message (no
+    // length). A clip larger than kMaxVoiceClipBytes, or empty, is not sent.
+    static constexpr std::size_t kMaxVoiceClipBytes = 64 * 1024;
+    void requestChatVoiceWithRoom(std::int32_t roomId, std::int32_t board, std::span<const std::uint8_t> clip,
+                                  std::string_view fileType);
     void useItemWithId(std::int32_t itemId, std::int32_t roomId, std::int32_t boardId);  // 104/22 "CS_ITEM_USE": wire room, board, item
     void doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boardId);          // 104/30 "CS_DONE_LOADING"
     void requestGetUserSpells();                                                    // 104/34 "CS_GET_USER_SPELLS"

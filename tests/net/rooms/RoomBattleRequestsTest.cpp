@@ -107,6 +107,12 @@ TEST_F(RoomBattleRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
          {4, ROOM, BOARD, 0, 0, 0, 45, 0, 0, 0, 0}},
         {"room chat", [](auto& s) { s.requestChatWithRoom(3, 9, "hi"); }, 104, "CS_SYS_CHAT_ROOM",
          {9, ROOM, BOARD, 0, 2, 'h', 'i'}},
+        {"a voice clip: the file type, then the clip's bytes to the end",
+         [](auto& s) {
+             const std::uint8_t clip[] = {0xFF, 0xF1, 0x6C};
+             s.requestChatVoiceWithRoom(3, 9, clip, "acc");
+         },
+         104, "CS_CHAT_VOICE", {50, ROOM, BOARD, 0, 3, 'a', 'c', 'c', 0xFF, 0xF1, 0x6C}},
         {"item use: the item goes last on the wire", [](auto& s) { s.useItemWithId(88, 3, 9); }, 104, "CS_ITEM_USE",
          {22, ROOM, BOARD, 0, 0, 0, 88}},
         {"done loading", [](auto& s) { s.doneLoadingWithRoomId(3, 9); }, 104, "CS_DONE_LOADING", {30, ROOM, BOARD}},
@@ -123,6 +129,16 @@ TEST_F(RoomBattleRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     };
 
     checkRequests(cases, client_, [this] { return lastLogLine(); });
+}
+
+TEST_F(RoomBattleRequestsTest, AnEmptyOrOversizedVoiceClipIsNotSent) {
+    const std::vector<std::uint8_t> oversized(GlobalService::kMaxVoiceClipBytes + 1, 0xFF);
+    const std::vector<std::uint8_t> largest(GlobalService::kMaxVoiceClipBytes, 0xFF);
+    GlobalService::getInstance().requestChatVoiceWithRoom(3, 9, {}, "acc");
+    GlobalService::getInstance().requestChatVoiceWithRoom(3, 9, oversized, "acc");
+    EXPECT_TRUE(client_.sent.empty());
+    GlobalService::getInstance().requestChatVoiceWithRoom(3, 9, largest, "acc");
+    EXPECT_EQ(client_.sent.size(), 1u);
 }
 
 TEST_F(RoomBattleRequestsTest, TheRoomPasswordNeverReachesTheClientLog) {

@@ -1,0 +1,80 @@
+// The own turn on the battle layer: the shot sent with the dial's angle and the HUD's power,
+// the battle field's touches (a drag moves the map, a touch on the own character aims with its
+// dial, two fingers zoom, a touch during a followed shot stops the camera following it), and
+// the voice clips of the table.
+
+#include "battle/AngleLayer.h"
+#include "battle/BatleScreen.h"
+#include "battle/HUDLayer.h"
+#include "battle/PinchZoom.h"
+#include "core/GameController.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
+#include "net/GlobalService.h"
+
+namespace tavix::battle {
+
+using platform::Point;
+
+void BatleScreen::doFire() {
+    const HUDLayer* display = hud();
+    if (display == nullptr || angleLayer_ == nullptr) return;
+    GlobalService::getInstance().requestFireWithRoomId(GameController::getRoomID(), GameController::getBoardID(),
+                                                       angleLayer_->getDegree(), display->firePower());
+}
+
+bool BatleScreen::touchesOnMainCharacter(Point point) {
+    if (angleLayer_ == nullptr || angleLayer_->isDead()) return false;
+    const Point at = getPosition();
+    const float scale = getScale();
+    const bool onDial = angleLayer_->touchRect().contains({(point.x - at.x) / scale, (point.y - at.y) / scale});
+    angleLayer_->setAllowTouch(onDial);
+    return onDial;
+}
+
+void BatleScreen::touchesBegan(const platform::TouchSet& touches) {
+    if (isFiring) cancelCamera = true;  // the camera stops following the shot until the finger lifts
+    if (const HUDLayer* display = hud(); display != nullptr && display->hudStatus() != HUDLayer::kIdle) return;
+    if (touches.size() == 1 && !isTouched) {
+        firstTouchOnMainCharacter = touchesOnMainCharacter(touches.front()->location());
+        isTouched = true;
+    }
+}
+
+void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
+    if (isFiring) cancelCamera = true;
+    const HUDLayer* display = hud();
+    if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
+        if (touches.size() == 1) {
+            if (!firstTouchOnMainCharacter) {
+                const platform::Touch& touch = *touches.front();
+                setPosition(getPosition() + (touch.location() - touch.previousLocation()));
+            }
+        } else if (touches.size() == 2) {
+            const platform::Touch& t0 = *touches[0];
+            const platform::Touch& t1 = *touches[1];
+            const auto view = pinchStep(t0.location(), t1.location(), t0.previousLocation(), t1.previousLocation(),
+                                        {getPosition(), getScale()}, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true});
+            if (!view) return;  // no zoom, and no clamp either
+            setScale(view->scale);
+            setPosition(view->position);
+        }
+    }
+    checkCamera();
+}
+
+void BatleScreen::touchesEnded(const platform::TouchSet&) {
+    firstTouchOnMainCharacter = false;
+    isTouched = false;
+    cancelCamera = false;
+}
+
+void BatleScreen::touchesCancelled(const platform::TouchSet& touches) { touchesEnded(touches); }
+
+void BatleScreen::onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string&) {
+    const auto me = UIController::myInfo();
+    if (me != nullptr && userId == me->IDDB()) return;  // the own clip was heard as it was spoken
+    if (auto* display = hud()) display->playVoice(sound);
+}
+
+}  // namespace tavix::battle

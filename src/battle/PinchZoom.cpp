@@ -1,0 +1,53 @@
+#include "battle/PinchZoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::battle {
+
+using platform::Point;
+
+namespace {
+float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const MapView& now, platform::Size map,
+                                 const ZoomLimits& limits) {
+    const Point middle{(q0.x + q1.x) / 2, (q0.y + q1.y) / 2};
+    const float before0 = distance(q0, middle), before1 = distance(q1, middle), apart = distance(q0, q1);
+    if (!(before0 > 0) || !(before1 > 0) || !(apart > 0) || !(map.width > 0) || !(map.height > 0) || !(now.scale > 0))
+        return std::nullopt;
+    const float r0 = distance(p0, middle) / before0;
+    const float r1 = distance(p1, middle) / before1;
+    Point centre;
+    if (r0 != 1 && r1 != 1) {
+        if (!(r0 + r1 > 0)) return std::nullopt;
+        centre = p0 + (p1 - p0) * (r0 / (r0 + r1));
+    } else if (r0 == 1 && r1 != 1) {
+        centre = p0;  // the finger that stayed
+    } else if (r1 == 1 && r0 != 1) {
+        centre = p1;
+    } else {
+        return std::nullopt;  // turned about their middle: no zoom
+    }
+    const float s = now.scale;
+    const float u = (centre.x - now.position.x) / s / map.width;
+    const float v = (centre.y - now.position.y) / s / map.height;
+    const Point before{u * map.width * s, v * map.height * s};
+    float scale = s;
+    if (distance(p0, p1) / apart < 1) {
+        if (limits.keepScreenCovered && ((s - kZoomStep) * map.width < 480 || (s - kZoomStep) * map.height < 320))
+            return std::nullopt;
+        scale = s - s * kZoomStep;
+    } else {
+        scale = s + s * kZoomStep;
+    }
+    scale = std::clamp(scale, limits.minZoom, limits.maxZoom);
+    const Point after{u * map.width * scale, v * map.height * scale};
+    const MapView next{now.position - (after - before), scale};
+    if (!std::isfinite(next.position.x) || !std::isfinite(next.position.y) || !std::isfinite(next.scale))
+        return std::nullopt;
+    return next;
+}
+
+}  // namespace tavix::battle

@@ -1,0 +1,34 @@
+#pragma once
+// One step of a two-finger zoom of a layer that shows a map (the battle layer, the tutorial's):
+// each move event of a pinch zooms by 3 % of the current scale, in when the fingers spread (or
+// keep their distance), out when they close, about the point between the fingers that the way
+// they moved picks (the still finger when one stays still), so the map point under it stays
+// under it. The layer's anchor is its lower-left corner: a map point m shows at position +
+// m x scale. Points are engine points (origin at the screen's bottom left).
+
+#include "platform/engine/Geometry.h"
+
+#include <optional>
+
+namespace tavix::battle {
+
+struct MapView {
+    platform::Point position;  // where the map's lower-left corner shows
+    float scale = 1;
+};
+
+struct ZoomLimits {
+    float minZoom = 1, maxZoom = 2;
+    // Zooming out stops before the map would show narrower or lower than the screen.
+    bool keepScreenCovered = false;
+};
+
+inline constexpr float kZoomStep = 0.03f;
+
+// The view after one step of a pinch whose fingers moved from q0, q1 to p0, p1; nothing when
+// the step changes nothing: the fingers only turned about their middle, the map would no longer
+// cover the screen, or the previous points coincide (no distance to compare, no step).
+std::optional<MapView> pinchStep(platform::Point p0, platform::Point p1, platform::Point q0, platform::Point q1,
+                                 const MapView& now, platform::Size map, const ZoomLimits& limits);
+
+}  // namespace tavix::battle

@@ -1,0 +1,121 @@
+#include "views/Recorder.h"
+
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "handlers/Notices.h"
+#include "net/GlobalService.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Timers.h"
+#include "platform/media/SoundPlayer.h"
+#include "views/Widgets.h"
+
+#include <string>
+#include <system_error>
+
+namespace tavix::views {
+
+using namespace platform;
+using namespace platform::ui;
+
+Recorder::Recorder(int x, int y, const LifeGuard& target, std::function<void()> touchDown,
+                   std::function<void()> touchUp, bool disabled) {
+    setFrame({Point(float(x), float(y)), imageSize(kNormalImage, {34, 34})});
+    setAdjustsImageWhenHighlighted(false);
+    if (disabled) {
+        disable();
+        return;
+    }
+    setBackgroundImage(picture(kNormalImage), Normal);
+    setBackgroundImage(picture(kRecordingImage), Highlighted);
+    setBackgroundImage(picture(kRecordingImage), Selected);
+    if (touchDown) addTarget(target, TouchDown, [action = std::move(touchDown)](Control&) { action(); });
+    if (touchUp) addTarget(target, TouchUpInside, [action = std::move(touchUp)](Control&) { action(); });
+}
+
+Recorder::~Recorder() {
+    if (pollTimer_ != 0) Timers::cancel(pollTimer_);
+}
+
+std::filesystem::path Recorder::clipFile() { return Paths::documents() / kClipFile; }
+
+void Recorder::disable() {
+    disabled_ = true;
+    setBackgroundImage(picture(kDisabledImage), Normal);
+    setBackgroundImage({}, Highlighted);
+    setBackgroundImage({}, Selected);
+    setSelected(false);
+    setEnabled(false);
+}
+
+void Recorder::recordAudio() {
+    if (disabled_ || recorder_.isRecording()) return;
+    // Whatever happens next, no older clip can go out as this one.
+    std::error_code error;
+    std::filesystem::remove(clipFile(), error);
+    const bool started = recorder_.start(kLongestClip);
+    consoleLog("record success:" + std::to_string(started ? 1 : 0));
+    if (!started) {
+        if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("VOICE_NO_MICROPHONE"), 2);
+        disable();
+        return;
+    }
+    setSelected(true);
+    keepPolling();
+}
+
+void Recorder::stop() {
+    if (recorder_.isRecording()) audioRecorderDidFinishRecording(true);
+}
+
+void Recorder::audioRecorderDidFinishRecording(bool successfully) {
+    const std::vector<float> samples = recorder_.stop();
+    setSelected(false);
+    std::optional<std::vector<std::uint8_t>> clip;
+    if (successfully && !samples.empty()) clip = aac::encode(samples);
+    if (!clip) {
+        consoleLog("Encode Error occurred");
+        return;  // nothing recorded, nothing sent
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(clip->data()), clip->size());
+    if (!Files::writeAtomically(clipFile(), bytes)) consoleLog("Recorder: the clip file could not be kept");
+    GlobalService::getInstance().requestChatVoiceWithRoom(GameController::getRoomID(), GameController::getBoardID(),
+                                                          *clip, kFileType);
+}
+
+void Recorder::playAudioWithData(std::span<const std::uint8_t> clip) {
+    const auto sound = aac::decode(clip);
+    if (!sound) {
+        consoleLog("Decode Error occurred");
+        return;
+    }
+    const bool playing = SoundPlayer::playClip(sound->samples, sound->sampleRate);
+    consoleLog("success:" + std::to_string(playing ? 1 : 0));
+    if (!playing) return;
+    playing_ = SoundPlayer::clipsPlaying();
+    keepPolling();
+}
+
+void Recorder::keepPolling() {
+    if (pollTimer_ != 0) return;
+    pollTimer_ = Timers::every(kPollSeconds, [guard = LifeGuard(*this), this] {
+        if (guard.alive()) poll();
+    });
+}
+
+void Recorder::poll() {
+    if (recorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
+    const int playing = SoundPlayer::clipsPlaying();
+    for (int ended = playing_ - playing; ended > 0; --ended) {
+        consoleLog("play done!");
+        GameController::resumeBackgroundMusic();
+    }
+    playing_ = playing;
+    if (!recorder_.isRecording() && playing_ == 0) {
+        Timers::cancel(pollTimer_);
+        pollTimer_ = 0;
+    }
+}
+
+}  // namespace tavix::views

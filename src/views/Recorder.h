@@ -1,0 +1,64 @@
+#pragma once
+// The push-to-talk button of a table: it records a short voice clip from the default capture
+// device, sends it to the server as the table's voice message when the recording ends, and
+// plays the clips that arrive. The owner wires the button's touches: touch down starts
+// recording (recordAudio), touch up inside ends it (stop); a recording nobody ends ends by
+// itself with kLongestClip seconds of sound. The clip is AAC (platform::aac), kept in the
+// documents folder as "parlo.aac" (each recording replaces it) and sent with the file type
+// "acc".
+//
+// A recording that failed (the device did not open, nothing was recorded, the encoder refused)
+// sends nothing: the clip file is removed when a recording starts, so no older clip can go
+// again. A button made without a capture device (disabled) shows only the crossed-out
+// microphone and takes no touches; one whose device will not open when pressed says so with a
+// notice and turns to that look. Received clips play at once, beside each other (up to the
+// sound player's limit); each one's end resumes the music. Main thread.
+
+#include "platform/media/VoiceClip.h"
+#include "platform/ui/Button.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace tavix::views {
+
+class Recorder : public platform::ui::Button {
+public:
+    static constexpr double kLongestClip = 5.0;
+    static constexpr const char* kFileType = "acc";
+    static constexpr const char* kClipFile = "parlo.aac";
+    static constexpr double kPollSeconds = 0.1;  // how often a recording and the received clips are looked at
+    static constexpr const char* kNormalImage = "button_voice_normal.png";
+    static constexpr const char* kRecordingImage = "button_voice_recording.png";
+    static constexpr const char* kDisabledImage = "button_voice_disable.png";
+
+    // initWithX:andY:andTarget:touchDown:touchUp:andDisable: the button at (x, y), half its
+    // picture's size; the target's actions run while it lives.
+    Recorder(int x, int y, const platform::ui::LifeGuard& target, std::function<void()> touchDown,
+             std::function<void()> touchUp, bool disabled);
+    ~Recorder() override;
+
+    void recordAudio();                                  // starts a recording (logged with its answer)
+    void stop();                                         // ends a recording under way: the clip goes out
+    void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
+
+    bool isRecording() const { return recorder_.isRecording(); }
+    bool isDisabled() const { return disabled_; }
+    int clipsPlaying() const { return playing_; }
+    static std::filesystem::path clipFile();             // the documents folder's "parlo.aac"
+
+private:
+    void audioRecorderDidFinishRecording(bool successfully);
+    void disable();                                      // the crossed-out look; no touches
+    void poll();
+    void keepPolling();
+
+    platform::VoiceRecorder recorder_;
+    bool disabled_ = false;
+    int playing_ = 0;               // received clips playing when last looked at
+    std::uint64_t pollTimer_ = 0;
+};
+
+}  // namespace tavix::views
