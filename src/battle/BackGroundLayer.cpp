@@ -15,7 +15,7 @@ std::shared_ptr<BackGroundLayer> BackGroundLayer::create() {
 }
 
 std::shared_ptr<BackGroundLayer> BackGroundLayer::createTutorial() {
-    return createWithPictures(GameResources::getMap(1), GameResources::getMapObj(7));
+    return createWithPictures("tutorial/map1.png", "tutorial/object7.png");
 }
 
 std::shared_ptr<BackGroundLayer> BackGroundLayer::createWithPictures(const std::string& sky, const std::string& middle) {

@@ -2,12 +2,14 @@
 
 #include "battle/BackgroundCharacter.h"
 #include "battle/BatleScreen.h"
+#include "battle/TutorialScreen.h"
 #include "core/ScreenScenes.h"
 
 namespace tavix::battle {
 
 void BattleScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::BatleScreen, BatleScreen::scene);
+    ScreenScenes::install(ScreenScenes::Kind::TutorialScreen, TutorialScreen::scene);
     BackgroundCharacter::installAsRingMaker();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Start-up of the battle scene: the maker of the battle's screen kind (which the waiting rooms
-// open when a battle starts) and the element ring under every fighter. Main thread, once,
-// before the first screen is made.
+// Start-up of the battle scene: the makers of the battle's screen kind (which the waiting rooms
+// open when a battle starts) and of the tutorial's (which the main menu opens), and the element
+// ring under every fighter. Main thread, once, before the first screen is made.
 
 namespace tavix::battle {
 

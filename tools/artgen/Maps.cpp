@@ -2,7 +2,8 @@
 // (object/<id>.png of the plan at depth -1), its terrain colour picture (object/<id>.png of the
 // plan at depth 0, one pixel per map point, the sky transparent) with the collision file made
 // from its alpha (object/-<id>.bin), the room card's thumbnail and the map chooser's two icons.
-// Every map has a look ("meadow", "desert", ...) that chooses its colours and shapes.
+// Every map has a look ("meadow", "desert", ...) that chooses its colours and shapes; a map with
+// "bundle" (the tutorial's) is written into that folder of the bundle as well.
 
 #include "Glyphs.h"
 #include "Shapes.h"
@@ -323,6 +324,9 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                 planX = plan["x"], planY = plan["y"];
             }
         }
+        // A map the game carries in its bundle (the tutorial's) is also written there, under
+        // the folder the world names, as map<id>.png, object<id>.png and object<-id>.bin.
+        const std::string bundled = map.value("bundle", std::string());
         jobs.push_back({"map" + std::to_string(id), [=] {
                             const MapLook& style = mapLook(look);
                             const unsigned seed = unsigned(id) * 977u;
@@ -334,13 +338,21 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                             Canvas thumb(208, 128);
                             thumb.drawScaled(small, {0, 0, 208, 128});
                             const std::string name = std::to_string(id);
-                            return Files{{base + "/map/" + name + ".png", png(sky)},
+                            Files files{{base + "/map/" + name + ".png", png(sky)},
                                          {base + "/thumb/" + name + ".png", png(thumb)},
                                          {base + "/object/" + std::to_string(middleId) + ".png", png(middle)},
                                          {base + "/object/" + std::to_string(terrainId) + ".png", png(terrain)},
                                          {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(terrain)},
                                          {base + "/mapicon/" + name + ".0.png", mapIcon(small, false)},
                                          {base + "/mapicon/" + name + ".1.png", mapIcon(small, true)}};
+                            if (!bundled.empty()) {
+                                const std::string folder = "bundle/" + bundled + "/";
+                                files.push_back({folder + "map" + name + ".png", files[0].second});
+                                files.push_back({folder + "object" + std::to_string(middleId) + ".png", files[2].second});
+                                files.push_back({folder + "object" + std::to_string(terrainId) + ".png", files[3].second});
+                                files.push_back({folder + "object" + std::to_string(-terrainId) + ".bin", files[4].second});
+                            }
+                            return files;
                         }});
     }
     // The event's icon on the main menu (map icon -100): a gift on a badge, normal and pressed.

@@ -1,0 +1,55 @@
+#pragma once
+// The looks of a shot that the battle and the tutorial share: the charge at the launch point
+// (sparks that converge on it from a ring of kEnergyRadius points, and a glow in its middle, in
+// the shooter's element colour, for half a second) and the screen's shake when a bullet
+// explodes (the layer jitters up to 5 points for a quarter of a second, then stands where it
+// stood; a shake while one runs goes on with the first one's rest place, so the layer never
+// ends off it, and shakes a quarter of a second from the later explosion). Both run on their
+// owner's scheduler and stop with it. Main thread.
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+
+namespace tavix::battle {
+
+class ChargeEffect {
+public:
+    static constexpr float kSeconds = 0.5f;
+    static constexpr float kLife = 0.2f;
+    static constexpr int kEnergyRadius = 20;
+    static constexpr int kSparks = 15, kGlows = 3;
+
+    // The two particle systems, stopped, on `owner` at depth z.
+    ChargeEffect(platform::Node& owner, int z);
+    void start(platform::Point at, int element);  // configParticleFire
+    bool isRunning() const;
+
+    const platform::ParticleSystem::Ptr& energy() const { return energy_; }
+    const platform::ParticleSystem::Ptr& centre() const { return centre_; }
+
+private:
+    void step(float dt);  // updateParticleFire: the sparks' ring turns; the end stops both
+
+    platform::Node& owner_;
+    platform::ParticleSystem::Ptr energy_, centre_;
+    float elapsed_ = 0;
+};
+
+class ScreenShake {
+public:
+    static constexpr float kSeconds = 0.25f;
+
+    explicit ScreenShake(platform::Node& layer) : layer_(layer) {}
+    void shake();  // shakeScreen: the device vibrates (when allowed) and the layer jitters
+    bool isShaking() const;
+    platform::Point restPosition() const { return lastPosition_; }
+
+private:
+    void step(float dt);
+
+    platform::Node& layer_;
+    platform::Point lastPosition_;
+    float elapsed_ = 0;
+};
+
+}  // namespace tavix::battle

@@ -1,0 +1,57 @@
+#pragma once
+// The one dialog of the offline tutorial, with the tutorial's guide at the left and its title:
+// it asks whether the player wants the lessons (OK and Cancel), tells that a character fell off
+// the map (OK starts the lessons again), and shows the closing text (OK leaves for the room
+// list). The tutorial makes it once and hands it one action per button; the dialog only shows
+// texts and forwards the taps, then closes. A touch outside never closes it. Main thread.
+
+#include "views/NPCDialogView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavix::platform::ui {
+class Button;
+class Label;
+class View;
+}  // namespace tavix::platform::ui
+
+namespace tavix::battle {
+
+class TutorialDialog final : public views::NPCDialogView {
+public:
+    static constexpr platform::Rect kContent{190, 60, 240, 210};
+    static constexpr platform::Size kButton{100, 30};
+    static constexpr float kButtonTop = 160;
+
+    struct Actions {
+        std::function<void()> okAskTut, cancelAskTut, okResult, okDie;
+    };
+    TutorialDialog(const platform::ui::LifeGuard& target, Actions actions);
+
+    void showAskGotoTutorial();                       // "ASK_GOTO_TUTORIAL": OK and Cancel
+    void showDieInTutorial();                         // "ERROR_TUTORIAL": OK
+    void showResultTutorial(const std::string& text); // the closing text: OK
+    void closeDialogByTouch() override {}             // only a button answers it
+
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okAskButton() const { return okAskTut_.get(); }
+    platform::ui::Button* cancelAskButton() const { return cancelAskTut_.get(); }
+    platform::ui::Button* okResultButton() const { return okResultTut_.get(); }
+    platform::ui::Button* okDieButton() const { return okDie_.get(); }
+
+private:
+    enum class State { Ask, Die, Result };
+    void show(State state, const std::string& text);
+    std::shared_ptr<platform::ui::Button> button(const char* titleKey, float x, const std::function<void()>& action);
+    void press(const std::function<void()>& action);
+
+    platform::ui::LifeGuard target_;
+    Actions actions_;
+    std::shared_ptr<platform::ui::View> contentView_;
+    std::shared_ptr<platform::ui::Label> mainText_;
+    std::shared_ptr<platform::ui::Button> okAskTut_, cancelAskTut_, okResultTut_, okDie_;
+};
+
+}  // namespace tavix::battle

@@ -1,0 +1,289 @@
+// The tutorial's lessons: the ask dialog, the texts every 4 s, the walking, aiming and shooting
+// lessons with their hints and checks, the retry and the fall, the report and the closing text.
+
+#include "battle/TutorialScreen.h"
+
+#include "battle/AngleLayer.h"
+#include "battle/HUDLayer.h"
+#include "battle/TutorialDialog.h"
+#include "core/GameController.h"
+#include "core/GameResources.h"
+#include "net/GlobalService.h"
+#include "physics/units/UnitCharacter.h"
+#include "platform/engine/Action.h"
+#include "platform/foundation/Log.h"
+
+#include <array>
+#include <string>
+
+namespace tavix::battle {
+
+using platform::Point;
+
+namespace {
+
+constexpr const char* kTextTimerKey = "updateMission";
+constexpr const char* kCheckKeys[] = {"checkMission_1", "checkMission_2", "checkMission_3"};
+constexpr const char* kClosingKey = "closingText";
+constexpr Point kWalkHandAt{90, 60};   // on the HUD, by the walk buttons
+
+// The lessons' texts, each in Vietnamese and in English; the language setting picks one.
+constexpr std::array<const char*, 22> kMissionTexts = {
+    "Chào tân pháp sư!",
+    "Hello new wizard!",
+    "Đầu tiên bạn sẽ học cách di chuyển",
+    "First you will learn how to move",
+    "Bạn hãy sử dụng hai phím bấm phía dưới bên trái, di chuyển đến vùng sáng màu đỏ!",
+    "Now,use two buttons on the left bottom of screen to move to the red light!",
+    "Hãy di chuyển đến vùng sáng màu đỏ nhé!",
+    "Now, try to reach the red light on screen!",
+    "Làm tốt lắm!",
+    "Good job!",
+    "Sao chạy qua chạy lại hoài vậy, làm lại nào!",
+    "No no no, try it again!",
+    "Bạn hãy chạm vào nhân vật rồi kéo mũi tên để chỉnh một góc trên 35 độ, số độ sẽ hiện sau lưng nhân vật!",
+    "Touch the white arrow and drag to make a 35 or higher angle! The angle is displayed behind character",
+    "Chạm vào nhân vật rồi kéo mũi tên để chỉnh góc trên 35 độ!",
+    "Touch the white arrow and drag to make a 35 or higher angle!",
+    "Đúng rồi,bạn làm tốt lắm.",
+    "Yes, that's it",
+    "Bạn hãy giữ nút bắn phía bên dưới góc phải, canh lực và bắn trúng nhân vật phía bên phải",
+    "Now,hold shoot button on the right bottom to shoot the guy on the right!",
+    "Bây giờ bạn hãy bắn trúng nhân vật phía bên phải",
+    "Now, try to shoot the guy on the right!",
+};
+
+constexpr int kRetryPair = 5;
+constexpr int kGoodJobPair = 4;
+
+}  // namespace
+
+std::string TutorialScreen::missionText(int pair) {
+    if (pair < 0 || 2 * pair + 1 >= int(kMissionTexts.size())) return {};
+    const bool vietnamese = GameController::getLanguage().value_or("") == "VNTexts.plist";
+    return kMissionTexts[std::size_t(2 * pair + (vietnamese ? 0 : 1))];
+}
+
+// ---- opening
+
+void TutorialScreen::initMission() {
+    nowMission_ = 0;
+    updateChatMission(nowMission_);
+    missionType_ = kWalking;
+}
+
+void TutorialScreen::updateChatMission(int entry) {
+    if (auto* display = hud()) display->showChatTutorialWithContent(missionText(entry / 2));
+}
+
+void TutorialScreen::initTutorialDialog() {
+    if (tutorialDialog_) return;
+    TutorialDialog::Actions actions;
+    actions.okAskTut = [this] { okTouchedAskTut(); };
+    actions.cancelAskTut = [this] { cancelTouchedAskTut(); };
+    actions.okResult = [this] { okTouchOnFinishTutDialog(); };
+    actions.okDie = [this] { resetTutorial(); };
+    tutorialDialog_ = std::make_shared<TutorialDialog>(*this, std::move(actions));
+    keepView(tutorialDialog_);
+}
+
+void TutorialScreen::showAskTutorial() {
+    initTutorialDialog();
+    tutorialDialog_->showAskGotoTutorial();
+}
+
+void TutorialScreen::okTouchedAskTut() {
+    running_ = true;
+    schedule(kTextTimerKey, [this](float) { updateMission(); }, kTextSeconds);
+    scheduleUpdate();
+}
+
+void TutorialScreen::cancelTouchedAskTut() { skipTutorial(); }
+
+void TutorialScreen::skipTutorial() {
+    // Reported only where a server listens; the play-tutorial flag stays as it is.
+    if (GlobalService::isConnected() && !lostConnection_) GlobalService::getInstance().doSendTutorialStatus(0);
+    leave();
+}
+
+// ---- the texts and the lessons' starts
+
+void TutorialScreen::updateMission() {
+    nowMission_ += 2;
+    updateChatMission(nowMission_);
+    static constexpr int kLessonEntry[] = {6, 14, 20};  // the text that starts each lesson
+    if (missionType_ < kWalking || missionType_ > kShooting || nowMission_ != kLessonEntry[missionType_]) return;
+    const int lesson = missionType_;
+    showMission();
+    unschedule(kTextTimerKey);
+    schedule(kCheckKeys[lesson], [this, lesson](float) {
+        if (lesson == kWalking) checkMission_1();
+        else if (lesson == kAiming) checkMission_2();
+        else checkMission_3();
+    });
+    if (lesson == kAiming) allowMoveDegree_ = true;  // for the rest of the tutorial
+}
+
+void TutorialScreen::showMission() {
+    resetTurn();
+    HUDLayer* display = hud();
+    switch (missionType_) {
+        case kWalking:
+            if (display != nullptr) startHand(*display, kWalkHandAt, 0.5f, 1.0f);
+            firePar_ = platform::ParticleSystem::createSun(20);
+            firePar_->setPosition(kRedLight);
+            firePar_->positionType = platform::ParticleSystem::PositionType::Relative;
+            firePar_->autoRemoveOnFinish = true;
+            addChild(firePar_);
+            break;
+        case kAiming:
+            if (display != nullptr) display->showHud(false);
+            if (const auto& ring = myCharacter_->background()) ring->setVisible(true);
+            startAimingHand();
+            break;
+        case kShooting: {
+            if (display != nullptr) startHand(*display, GameController::getResourcePositionByKey("TUTORIAL_HAND_3"), 0.5f, 1.0f);
+            sndCha_ = UnitCharacter::initwithPlayerID(kTargetId, Vector2(kTargetFoot.x, kTargetFoot.y), kBodyRadius,
+                                                      kFootLength, true);
+            sndCha_->initShooter("0");
+            sndCha_->player().setHeal(kHitPoints);
+            sndCha_->player().setStrength(kStrength);
+            sndCha_->setElementType(0);
+            sndCha_->setBossType(0);
+            addChild(sndCha_);
+            sndCha_->addPlayerToMap();
+            sndCha_->setName(kTargetName);
+            break;
+        }
+        default: break;
+    }
+}
+
+// ---- the hints
+
+void TutorialScreen::startHand(platform::Node& parent, Point at, float upSeconds, float downSeconds) {
+    removeHand();
+    hand_ = platform::Sprite::createWithTexture(hand_up_);
+    hand_->setScale(0.5f);
+    hand_->setPosition(at);
+    parent.addChild(hand_);
+    auto* hand = hand_.get();
+    const auto up = hand_up_, down = hand_down_;
+    hand_->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        {platform::CallFunc::create([hand, up] { hand->setTexture(up); }), platform::DelayTime::create(upSeconds),
+         platform::CallFunc::create([hand, down] { hand->setTexture(down); }), platform::DelayTime::create(downSeconds)})));
+}
+
+void TutorialScreen::startAimingHand() {
+    // A finger presses the character and drags the arrow up: 2.25 s a round.
+    startHand(*this, {}, 0.25f, 0.25f);
+    hand_->stopAllActions();
+    const platform::Size size = hand_->getContentSize();
+    const Point centre = bodyCentre(*myCharacter_);
+    const Point start{centre.x + size.width / 4, centre.y + size.height / 4};
+    hand_->setPosition(start);
+    auto* hand = hand_.get();
+    const auto up = hand_up_, down = hand_down_;
+    hand_->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        {platform::CallFunc::create([hand, up] { hand->setTexture(up); }), platform::DelayTime::create(0.25f),
+         platform::CallFunc::create([hand, down] { hand->setTexture(down); }), platform::DelayTime::create(0.25f),
+         platform::MoveBy::create(0.5f, {60, 10}), platform::MoveBy::create(0.5f, {0, 20}),
+         platform::MoveBy::create(0.5f, {0, -40}), platform::CallFunc::create([hand, up] { hand->setTexture(up); }),
+         platform::DelayTime::create(0.25f), platform::CallFunc::create([hand, start] { hand->setPosition(start); })})));
+}
+
+void TutorialScreen::removeHand() {
+    if (hand_ == nullptr) return;
+    hand_->stopAllActions();
+    hand_->removeFromParent(true);
+    hand_ = nullptr;
+}
+
+// ---- the checks, every frame of a lesson
+
+bool TutorialScreen::checkMove() {
+    if (myCharacter_->player().strength() < 1) {
+        resetTurn();
+        updateChatMission(2 * kRetryPair);
+    }
+    const bool fell = myCharacter_->player().mPosition().y() < 0 ||
+                      (sndCha_ != nullptr && sndCha_->player().mPosition().y() < 0);
+    if (fell) {
+        initTutorialDialog();
+        if (!tutorialDialog_->isShow()) tutorialDialog_->showDieInTutorial();
+    }
+    return !fell;
+}
+
+void TutorialScreen::checkMission_1() {
+    checkMove();
+    if (!(bodyCentre(*myCharacter_).x > kWalkGoal)) return;
+    updateChatMission(nowMission_ + 2);
+    unschedule(kCheckKeys[0]);
+    nowMission_ = 10;
+    missionType_ = kAiming;
+    removeHand();
+    schedule(kTextTimerKey, [this](float) { updateMission(); }, kTextSeconds);
+    if (auto* display = hud()) display->showHud(false);
+    if (firePar_ != nullptr) {
+        firePar_->stopSystem();
+        firePar_->removeFromParent(true);
+        firePar_ = nullptr;
+    }
+}
+
+void TutorialScreen::checkMission_2() {
+    checkMove();
+    if (angleLayer_ == nullptr || angleLayer_->getDegree() < kAimGoal) return;
+    updateChatMission(nowMission_ + 2);
+    unschedule(kCheckKeys[1]);
+    nowMission_ = 16;
+    missionType_ = kShooting;
+    removeHand();
+    schedule(kTextTimerKey, [this](float) { updateMission(); }, kTextSeconds);
+    if (auto* display = hud()) display->showHud(false);
+}
+
+void TutorialScreen::checkMission_3() {
+    checkMove();
+    if (!doneTutorial_) return;
+    updateChatMission(2 * kGoodJobPair);
+    unschedule(kCheckKeys[2]);
+    missionType_ = kFinished;
+    removeHand();
+    if (auto* display = hud()) display->showHud(false);
+    finishLessons();
+}
+
+// ---- the report and the closing text
+
+void TutorialScreen::finishLessons() {
+    if (reported_) return;
+    reported_ = true;
+    if (!GlobalService::isConnected() || lostConnection_) {
+        showClosingText(GameResources::textOf("TUTORIAL_DONE"));  // no server to answer
+        return;
+    }
+    GlobalService::getInstance().doSendTutorialStatus(1);
+    scheduleOnce(kClosingKey, [this](float) {
+        if (!closed_) showClosingText(GameResources::textOf("TUTORIAL_DONE"));
+    }, kClosingSeconds);
+}
+
+void TutorialScreen::showClosingText(const std::string& text) {
+    closed_ = true;
+    initTutorialDialog();
+    tutorialDialog_->showResultTutorial(text);
+}
+
+void TutorialScreen::onFinishTutorial(const std::string& text) {
+    unschedule(kClosingKey);
+    showClosingText(text);
+}
+
+void TutorialScreen::okTouchOnFinishTutDialog() {
+    GameController::setDoTutorial(false);
+    leave();
+}
+
+}  // namespace tavix::battle

@@ -1,0 +1,273 @@
+// The own turn's controls: walking with its reports, the strength bar, charging and firing, the
+// power-limit marker, and which touches the HUD takes; the HUD's showing per turn.
+
+#include "battle/TurnFixture.h"
+
+#include "battle/LeaveGameDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "views/Recorder.h"
+
+namespace tavix::battle::test {
+namespace {
+
+using platform::Point;
+
+class HUDControlsTest : public TurnTest {};
+
+TEST_F(HUDControlsTest, AHeldWalkButtonStepsEachFrameAndReportsInBatchesOfTwentyOneAndOnRelease) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    auto* me = fighterOf(kMe);
+    turnRequests();
+    const float startX = me->player().mFootPosition().x();
+    down(1, middleOf(*hud->btnRight()));
+    frames(25);
+    // 21 steps went out while walking; the foot point is the one after them.
+    auto sent = turnRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "move 3 4 77 " + number(startX + 21) + "," + number(me->player().mFootPosition().y()) + " 2:21")
+        << "or the foot moved on since";
+    EXPECT_EQ(me->moveCount(), 4);
+    up(1, middleOf(*hud->btnRight()));
+    frames(1);
+    EXPECT_EQ(turnRequests(), (Lines{"move 3 4 77 " + number(startX + 25) + "," +
+                                     number(me->player().mFootPosition().y()) + " 2:4"}));
+    EXPECT_EQ(me->player().mFootPosition().x(), startX + 25);
+    EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+
+    // Walking left and letting go: the report carries direction 1.
+    down(1, middleOf(*hud->btnLeft()));
+    frames(3);
+    up(1, middleOf(*hud->btnLeft()));
+    frames(1);
+    EXPECT_EQ(turnRequests(), (Lines{"move 3 4 77 " + number(startX + 22) + "," +
+                                     number(me->player().mFootPosition().y()) + " 1:3"}));
+}
+
+TEST_F(HUDControlsTest, TurningWhileWalkingReportsEachDirectionsStepsOnTheirOwnRecord) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    auto* me = fighterOf(kMe);
+    turnRequests();
+    const float startX = me->player().mFootPosition().x();
+    // Right held, then left pressed with a second finger, no release between.
+    down(1, middleOf(*hud->btnRight()));
+    frames(5);
+    down(2, middleOf(*hud->btnLeft()));
+    frames(2);
+    up(2, middleOf(*hud->btnLeft()));
+    frames(1);
+    EXPECT_EQ(turnRequests(), (Lines{"move 3 4 77 " + number(startX + 3) + "," +
+                                     number(me->player().mFootPosition().y()) + " 2:5 1:2"}));
+    up(1, middleOf(*hud->btnRight()));
+}
+
+TEST_F(HUDControlsTest, AStepThatStartsAFallIsReportedInTheSamePoll) {
+    // A ledge: the ground ends 3 points right of the player's foot.
+    auto terrain = flatTerrain();
+    for (int x = 203; x < kMapWidth; ++x)
+        for (int y = 0; y < kGround; ++y) BitVector::setFalse(terrain.bits.get(), std::int64_t{x} * kMapHeight + y);
+    useMap(terrain);
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    auto* me = fighterOf(kMe);
+    turnRequests();
+    down(1, middleOf(*hud->btnRight()));
+    int frame = 0;
+    while (!me->isDroping() && frame++ < 20) frames(1);
+    ASSERT_TRUE(me->isDroping());
+    const auto sent = turnRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(" 2:" + std::to_string(frame)), std::string::npos) << sent[0];
+    up(1, middleOf(*hud->btnRight()));
+}
+
+TEST_F(HUDControlsTest, ChargingFillsTheBarAndReleasingFiresWithTheShareOfTheBarTimesElevenEighths) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    screen->angleLayer()->moveAngle(0, 45, true);
+    while (screen->angleLayer()->nowAngle() != 45) screen->angleLayer()->moveAngle(screen->angleLayer()->nowAngle(), 45, true);
+    turnRequests();
+    EXPECT_TRUE(hud->btnFire()->isVisible());
+    down(1, middleOf(*hud->btnFire()));
+    frames(1);
+    EXPECT_EQ(hud->fireStatus(), 1) << "the first poll only starts the charge";
+    EXPECT_FLOAT_EQ(hud->powerWidth(), 0);
+    frames(50);
+    EXPECT_NEAR(hud->powerWidth(), 60, 0.01) << "1.2 points a frame";
+    EXPECT_TRUE(hud->stopTime()) << "the seconds stop while charging";
+    hud->resetTime(9);
+    EXPECT_EQ(hud->secondsShown(), -1) << "frozen";
+    EXPECT_FALSE(hud->btnLeft()->isVisible());
+    EXPECT_FALSE(hud->mana()->isVisible());
+    up(1, middleOf(*hud->btnFire()));
+    // 60 of 150 points: 40 % of the bar, 0.55 of power.
+    EXPECT_NEAR(hud->firePower(), 0.55f, 0.0005f);
+    EXPECT_EQ(turnRequests(), (Lines{"fire 3 4 45 " + number(hud->firePower())}));
+    EXPECT_FALSE(hud->allowTouch()) << "dead for the rest of the turn";
+    EXPECT_NEAR(hud->vachLuc()->getPosition().x, HUDLayer::kBarAt.x + 60, 0.01);
+    // A further press does nothing this turn.
+    down(1, middleOf(*hud->btnFire()));
+    frames(30);
+    up(1, middleOf(*hud->btnFire()));
+    EXPECT_TRUE(turnRequests().empty());
+}
+
+TEST_F(HUDControlsTest, AFullBarFiresByItselfAndTheLaterReleaseOnlyLetsGo) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    turnRequests();
+    down(1, middleOf(*hud->btnFire()));
+    frames(1 + 125);
+    EXPECT_TRUE(turnRequests().empty()) << "exactly full is not yet past the end";
+    frames(1);
+    const auto sent = turnRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GT(hud->firePower(), HUDLayer::kPowerFactor);
+    EXPECT_LT(hud->firePower(), HUDLayer::kPowerFactor * 1.01f);
+    EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+    up(1, middleOf(*hud->btnFire()));
+    frames(2);
+    EXPECT_TRUE(turnRequests().empty());
+}
+
+TEST_F(HUDControlsTest, AFireButtonLetGoBeforeTheFirstPollFiresNothing) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    turnRequests();
+    down(1, middleOf(*hud->btnFire()));
+    up(1, middleOf(*hud->btnFire()));
+    frames(3);
+    EXPECT_TRUE(turnRequests().empty());
+    EXPECT_TRUE(hud->allowTouch());
+    EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+}
+
+TEST_F(HUDControlsTest, TheMarkerFollowsATouchOnTheBarBeforeItsLastTwelvePointsInAnyTurn) {
+    auto* screen = begin(kFoe);  // not the own turn: the marker still moves
+    settleFighters();
+    auto* hud = hudOf(screen);
+    const float left = HUDLayer::kBarAt.x, width = hud->frameWidth();
+    const struct {
+        Point at;
+        bool moves;
+    } cases[] = {
+        {{left + 50, 8}, true},
+        {{left + width - 13, 8}, true},
+        {{left + width - 12, 8}, false},  // within the last 12 points
+        {{left, 8}, false},               // the left end itself
+        {{left + 50, 40}, false},         // above the bar
+    };
+    for (const auto& c : cases) {
+        hud->powerLimit()->setPosition(left, HUDLayer::kBarAt.y);
+        down(1, c.at);
+        EXPECT_EQ(hud->hudStatus() == HUDLayer::kLimit, c.moves) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(hud->powerLimit()->getPosition().x, c.moves ? c.at.x : left);
+        up(1, c.at);
+        EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+    }
+}
+
+TEST_F(HUDControlsTest, TouchesAboveTheStripOrWithTwoFingersEndTheWayTheyShould) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    // Above the strip, away from the spells icon: no control.
+    down(1, {200, 150});
+    EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+    up(1, {200, 150});
+    // Two fingers: lifting either ends the held control.
+    down(1, middleOf(*hud->btnRight()));
+    down(2, {200, 150});
+    frames(2);
+    up(2, {200, 150});
+    EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+    up(1, middleOf(*hud->btnRight()));
+}
+
+TEST_F(HUDControlsTest, TheStrengthBarShowsTheShareOfTheTurnsLimit) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    auto* me = fighterOf(kMe);
+    me->setLimitMove(120);
+    me->player().setStrength(60);
+    hud->handleMana(*me);
+    EXPECT_FLOAT_EQ(hud->manaWidth(), hud->frameWidth() / 2);
+    // A limit of 0 counts as 1 and the fill never leaves its frame.
+    me->setLimitMove(0);
+    hud->handleMana(*me);
+    EXPECT_FLOAT_EQ(hud->manaWidth(), hud->frameWidth());
+    me->player().setStrength(-5);
+    hud->handleMana(*me);
+    EXPECT_FLOAT_EQ(hud->manaWidth(), 0);
+}
+
+TEST_F(HUDControlsTest, TheHudShowsItsControlsForTheOwnTurnAndNothingOnceTheBattleIsOver) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnFire()->isVisible() && hud->spellsSprite()->isVisible());
+    hud->hideFireButton();
+    hud->showHud(true);
+    EXPECT_TRUE(hud->btnLeft()->isVisible());
+    EXPECT_FALSE(hud->btnFire()->isVisible()) << "kept hidden";
+    hud->unHideFireButton();
+    hud->showHud(false);
+    EXPECT_FALSE(hud->btnLeft()->isVisible() || hud->btnFire()->isVisible() || hud->allowTouch());
+    // The seconds: below 0 hidden, 0 shown.
+    hud->resetTime(-1);
+    EXPECT_FALSE(hud->timeCount()->isVisible());
+    hud->resetTime(0);
+    EXPECT_TRUE(hud->timeCount()->isVisible());
+    EXPECT_EQ(hud->timeCount()->getString(), "0");
+    hud->resetWind(7, 135);
+    EXPECT_EQ(hud->windPower()->getString(), "7");
+    EXPECT_EQ(hud->wind()->getRotation(), 135);
+    // Another player's bonus shows nothing; the own one shows its label.
+    const auto children = hud->getChildren().size();
+    hud->showBonusWithType(0, 20, kFoe);
+    EXPECT_EQ(hud->getChildren().size(), children);
+    hud->showBonusWithType(1, 20, kMe);
+    EXPECT_EQ(hud->getChildren().size(), children + 1);
+    hud->finishGame();
+    hud->showHud(true);
+    EXPECT_FALSE(hud->btnLeft()->isVisible());
+    EXPECT_FALSE(hud->allowTouch());
+}
+
+TEST_F(HUDControlsTest, TheBackButtonAsksAndOkLeavesBehindTheReplayUnderWay) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    turnRequests();
+    hud->quit();
+    ASSERT_NE(hud->leaveGameDialog(), nullptr);
+    EXPECT_TRUE(hud->leaveGameDialog()->isShow());
+    EXPECT_EQ(hud->leaveGameDialog()->mainText()->text(), GameResources::textOf("LEAVEGAME_CONFIRM"));
+    // Cancel only closes.
+    tap(hud->leaveGameDialog()->cancelButton()->frame().origin + Point(5, 5));
+    EXPECT_FALSE(hud->leaveGameDialog()->isShow());
+    frames(3);
+    EXPECT_TRUE(turnRequests().empty());
+    // The same dialog again; OK queues the leave behind the walk replay under way.
+    auto* dialog = hud->leaveGameDialog();
+    testing::deliver(fight::move(3, kBoard, kFoe, 0, 0, {{1, 30}}));
+    hud->quit();
+    EXPECT_EQ(hud->leaveGameDialog(), dialog);
+    tap(hud->leaveGameDialog()->okButton()->frame().origin + Point(5, 5));
+    EXPECT_FALSE(dialog->isShow());
+    frames(10);
+    EXPECT_TRUE(turnRequests().empty()) << "the walk still runs";
+    drain();
+    EXPECT_EQ(turnRequests(), (Lines{"leave board 3 4"}));
+}
+
+TEST_F(HUDControlsTest, TheVoiceButtonSitsInTheHudAndSaysSoWithoutAMicrophone) {
+    auto* screen = myTurn();
+    auto* voice = hudOf(screen)->voiceButton();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->superview(), &gl());
+    // The tests' audio driver records silence: the button is there to press.
+    EXPECT_FALSE(voice->isDisabled());
+}
+
+}  // namespace
+}  // namespace tavix::battle::test
