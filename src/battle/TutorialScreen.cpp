@@ -203,6 +203,11 @@ std::optional<TutorialScreen::Flight> TutorialScreen::fire(float dx, float dy, f
     return Flight{end.x(), end.y(), orbit_.mDurationMove()};
 }
 
+bool TutorialScreen::hits(Point explosion, const UnitCharacter& target) {
+    const Vector2& centre = target.player().mPosition();
+    return std::hypot(explosion.x - centre.x(), explosion.y - centre.y()) <= target.player().mRadius() + kHitMargin;
+}
+
 void TutorialScreen::handle_fire(float dt) {
     for (const auto& bullet : bulletArray_) {
         bullet->update(dt);
@@ -222,11 +227,9 @@ void TutorialScreen::handle_fire(float dt) {
     const auto ended = std::find_if(bulletArray_.begin(), bulletArray_.end(), [](const auto& b) { return b->isEnd(); });
     if (ended != bulletArray_.end()) {
         const UnitBullet& bullet = **ended;
-        if (missionType_ == kShooting && sndCha_ != nullptr && bullet.isExplosion() && !bullet.isOutRange()) {
-            const Point target = bodyCentre(*sndCha_);
-            const float distance = std::hypot(bullet.exPos().x() - target.x, bullet.exPos().y() - target.y);
-            if (distance <= sndCha_->player().mRadius() + kHitMargin) doneTutorial_ = true;
-        }
+        if (missionType_ == kShooting && sndCha_ != nullptr && bullet.isExplosion() && !bullet.isOutRange() &&
+            hits({bullet.exPos().x(), bullet.exPos().y()}, *sndCha_))
+            doneTutorial_ = true;
         (*ended)->removeFromParent(true);
         bulletArray_.erase(ended);
     }

@@ -98,6 +98,9 @@ public:
         float x = 0, y = 0, duration = 0;
     };
     std::optional<Flight> fire(float dx, float dy, float x, float y);
+    // Whether an explosion at a map point hits the target: within its body radius + kHitMargin
+    // of its body centre.
+    static bool hits(platform::Point explosion, const UnitCharacter& target);
 
     // ---- camera and touches
     void setCameraTo(platform::Point point, bool realTime);

@@ -2,8 +2,9 @@
 // (object/<id>.png of the plan at depth -1), its terrain colour picture (object/<id>.png of the
 // plan at depth 0, one pixel per map point, the sky transparent) with the collision file made
 // from its alpha (object/-<id>.bin), the room card's thumbnail and the map chooser's two icons.
-// Every map has a look ("meadow", "desert", ...) that chooses its colours and shapes; a map with
-// "bundle" (the tutorial's) is written into that folder of the bundle as well.
+// Every map has a look ("meadow", "desert", ...) that chooses its colours and shapes. The
+// world's "tutorial" entry is drawn the same way into the bundle (the offline tutorial carries
+// its map), with the ground's level and relief it names.
 
 #include "Glyphs.h"
 #include "Shapes.h"
@@ -170,15 +171,22 @@ struct Surface {
     std::vector<float> top, bottom;
 };
 
-Surface surfaceOf(int width, int height, const MapLook& look, unsigned seed) {
+// The ground's line: around `level` of the picture's height from its top, its hills scaled by `relief`.
+struct Ground {
+    float level = 0.42f;
+    float relief = 1.0f;
+};
+
+Surface surfaceOf(int width, int height, const MapLook& look, unsigned seed, const Ground& ground) {
     Surface s{std::vector<float>(std::size_t(width)), std::vector<float>(std::size_t(width), float(height) + 1)};
     Random rnd(seed);
     const float phaseA = rnd.range(0, 6), phaseB = rnd.range(0, 6), phaseC = rnd.range(0, 6);
     const float h = float(height);
     for (int x = 0; x < width; ++x) {
         const float fx = float(x);
-        float t = h * 0.42f + h * 0.12f * std::sin(fx * 0.0061f + phaseA) + h * 0.06f * std::sin(fx * 0.017f + phaseB) +
-                  h * 0.025f * std::sin(fx * 0.043f + phaseC);
+        const float r = ground.relief;
+        float t = h * ground.level + h * 0.12f * std::sin(fx * 0.0061f + phaseA) * r +
+                  h * 0.06f * std::sin(fx * 0.017f + phaseB) * r + h * 0.025f * std::sin(fx * 0.043f + phaseC) * r;
         if (look.bricks) t = std::round(t / 24) * 24;  // the castle's ground in steps
         s.top[std::size_t(x)] = std::clamp(t, h * 0.12f, h * 0.85f);
     }
@@ -202,8 +210,12 @@ Surface surfaceOf(int width, int height, const MapLook& look, unsigned seed) {
     return s;
 }
 
-Canvas drawTerrain(int width, int height, const MapLook& look, unsigned seed) {
-    const Surface surface = surfaceOf(width, height, look, seed);
+// The terrain picture; `bare` (when given) receives it before the tufts and crystals of its
+// surface, which are looks only: the collision file is made from the bare ground, so nothing
+// walks into a blade of grass.
+Canvas drawTerrain(int width, int height, const MapLook& look, unsigned seed, const Ground& ground = {},
+                   Canvas* bare = nullptr) {
+    const Surface surface = surfaceOf(width, height, look, seed, ground);
     Canvas c(width, height);
     const float topDepth = float(look.topDepth);
     for (int x = 0; x < width; ++x) {
@@ -251,6 +263,7 @@ Canvas drawTerrain(int width, int height, const MapLook& look, unsigned seed) {
         c.fill(rock, vertical(lighten(look.stone, 0.15f), darken(look.stone, 0.2f), y - r, y + r));
         c.fill(ellipse(float(x) - r * 0.3f, y - r * 0.3f, r * 0.3f, r * 0.15f), rgb(255, 255, 255, 80));
     }
+    if (bare != nullptr) *bare = c;
     for (int i = 0; i < width / 25; ++i) {
         const int x = int(rnd.range(4, float(width) - 4));
         const float top = surface.top[std::size_t(x)];
@@ -324,35 +337,47 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                 planX = plan["x"], planY = plan["y"];
             }
         }
-        // A map the game carries in its bundle (the tutorial's) is also written there, under
-        // the folder the world names, as map<id>.png, object<id>.png and object<-id>.bin.
-        const std::string bundled = map.value("bundle", std::string());
         jobs.push_back({"map" + std::to_string(id), [=] {
                             const MapLook& style = mapLook(look);
                             const unsigned seed = unsigned(id) * 977u;
                             Canvas sky(kSkyWidth, kSkyHeight), middle(kSkyWidth, kSkyHeight);
                             drawSky(sky, style, seed);
                             drawMiddle(middle, style, seed + 1);
-                            const Canvas terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2);
+                            Canvas ground(terrainWidth, terrainHeight);
+                            const Canvas terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2, {}, &ground);
                             const Canvas small = overview(sky, middle, terrain, mapWidth, mapHeight, planX, planY, 412, 260);
                             Canvas thumb(208, 128);
                             thumb.drawScaled(small, {0, 0, 208, 128});
                             const std::string name = std::to_string(id);
-                            Files files{{base + "/map/" + name + ".png", png(sky)},
+                            return Files{{base + "/map/" + name + ".png", png(sky)},
                                          {base + "/thumb/" + name + ".png", png(thumb)},
                                          {base + "/object/" + std::to_string(middleId) + ".png", png(middle)},
                                          {base + "/object/" + std::to_string(terrainId) + ".png", png(terrain)},
-                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(terrain)},
+                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(ground)},
                                          {base + "/mapicon/" + name + ".0.png", mapIcon(small, false)},
                                          {base + "/mapicon/" + name + ".1.png", mapIcon(small, true)}};
-                            if (!bundled.empty()) {
-                                const std::string folder = "bundle/" + bundled + "/";
-                                files.push_back({folder + "map" + name + ".png", files[0].second});
-                                files.push_back({folder + "object" + std::to_string(middleId) + ".png", files[2].second});
-                                files.push_back({folder + "object" + std::to_string(terrainId) + ".png", files[3].second});
-                                files.push_back({folder + "object" + std::to_string(-terrainId) + ".bin", files[4].second});
-                            }
-                            return files;
+                        }});
+    }
+    // The offline tutorial's map, in the bundle: its sky (map<id>.png), middle layer and terrain
+    // (object<id>.png) and collision file (object<-id>.bin), under the folder it names.
+    if (world.contains("tutorial")) {
+        const auto& tutorial = world["tutorial"];
+        const int id = tutorial["id"], middleId = tutorial["middle"], terrainId = tutorial["terrain"];
+        const int terrainWidth = tutorial["width"], terrainHeight = tutorial["height"];
+        const std::string look = tutorial["look"], folder = "bundle/" + tutorial["bundle"].get<std::string>() + "/";
+        const Ground ground{tutorial.value("ground", 0.42f), tutorial.value("relief", 1.0f)};
+        jobs.push_back({"tutorial", [=] {
+                            const MapLook& style = mapLook(look);
+                            const unsigned seed = unsigned(id) * 977u;
+                            Canvas sky(kSkyWidth, kSkyHeight), middle(kSkyWidth, kSkyHeight);
+                            drawSky(sky, style, seed);
+                            drawMiddle(middle, style, seed + 1);
+                            Canvas bare(terrainWidth, terrainHeight);
+                            const Canvas terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2, ground, &bare);
+                            return Files{{folder + "map" + std::to_string(id) + ".png", png(sky)},
+                                         {folder + "object" + std::to_string(middleId) + ".png", png(middle)},
+                                         {folder + "object" + std::to_string(terrainId) + ".png", png(terrain)},
+                                         {folder + "object" + std::to_string(-terrainId) + ".bin", collisionFile(bare)}};
                         }});
     }
     // The event's icon on the main menu (map icon -100): a gift on a badge, normal and pressed.

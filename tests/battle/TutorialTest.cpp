@@ -1,0 +1,314 @@
+// The offline tutorial: its opening, the three lessons with their thresholds, the retry and the
+// fall, the local shot with its hit test, the report once and the closing text (the server's,
+// or its own when no server answers), and that it sends no walk.
+
+#include "battle/TurnFixture.h"
+
+#include "battle/ChatText.h"
+#include "battle/TutorialDialog.h"
+#include "battle/TutorialScreen.h"
+#include "net/GlobalMessageHandler.h"
+#include "physics/units/UnitBullet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+namespace tavix::battle::test {
+namespace {
+
+using platform::Point;
+using Kind = ScreenScenes::Kind;
+
+class TutorialTest : public TurnTest {
+protected:
+    void SetUp() override {
+        TurnTest::SetUp();
+        UIController::myInfo()->userProfile().setGender(1);
+        GameController::setDoTutorial(true);
+    }
+
+    static TutorialScreen* tutorial() { return dynamic_cast<TutorialScreen*>(GameController::getScreen()); }
+    static TutorialScreen* open() {
+        GameController::openScreen(Kind::TutorialScreen);
+        frames(1);
+        return tutorial();
+    }
+    static std::string bubble(TutorialScreen& screen) { return screen.hud()->tutorialBubble()->text()->getString(); }
+    static void press(platform::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->isHidden());
+        tap(button->superview()->convertPoint(button->frame().origin + Point(5, 5), nullptr));
+    }
+    // Accepted, and the walking lesson begun (12 s after OK).
+    TutorialScreen* walkingLesson() {
+        auto* screen = open();
+        press(screen->tutorialDialog()->okAskButton());
+        frames(12 * 60 + 1);
+        return screen;
+    }
+    // The own character walked past the red light, and the aiming lesson begun 8 s later.
+    TutorialScreen* aimingLesson() {
+        auto* screen = walkingLesson();
+        auto* hud = screen->hud();
+        down(1, middleOf(*hud->btnRight()));
+        for (int i = 0; i < 200 && screen->missionType() == TutorialScreen::kWalking; ++i) frames(1);
+        up(1, middleOf(*hud->btnRight()));
+        frames(8 * 60 + 1);
+        return screen;
+    }
+    TutorialScreen* shootingLesson() {
+        auto* screen = aimingLesson();
+        aimAt(*screen, 45);
+        frames(2);
+        frames(8 * 60 + 1);
+        return screen;
+    }
+    // The needle moved until the firing angle (the needle less the ground's tilt) is `degrees`.
+    static void aimAt(TutorialScreen& screen, int degrees) {
+        auto* dial = screen.angleLayer();
+        const int needle = degrees + dial->deltaAngle();
+        while (dial->nowAngle() != needle || dial->newAngle() != needle) dial->moveAngle(dial->nowAngle(), needle, true);
+        ASSERT_EQ(dial->getDegree(), degrees);
+    }
+    // The power, at the dial's angle, whose shot ends nearest the target's body centre.
+    static float powerOnTarget(TutorialScreen& screen) {
+        const double angle = screen.angleLayer()->getDegree() * M_PI / 180;
+        const Vector2& from = screen.myCharacter()->player().mPosition();
+        const Vector2& target = screen.target()->player().mPosition();
+        float best = 0, nearest = 1e9f;
+        for (float power = 0.2f; power <= 1.375f; power += 0.002f) {
+            const float speed = power * TutorialScreen::kSpeedFactor;
+            const auto flight = screen.fire(float(std::cos(angle)) * speed, float(std::sin(angle)) * speed,
+                                            from.x() + 14 * float(std::cos(angle)), from.y() + 14 * float(std::sin(angle)));
+            if (!flight) continue;
+            const float distance = std::hypot(flight->x - target.x(), flight->y - target.y());
+            if (distance < nearest) nearest = distance, best = power;
+        }
+        return best;
+    }
+    static void shootAtTarget(TutorialScreen& screen) {
+        screen.hud()->setFirePower(powerOnTarget(screen));
+        screen.doFire();
+        for (int i = 0; i < 600 && !screen.bullets().empty(); ++i) frames(1);
+    }
+    static bool sentAnyWalk(const Lines& lines) {
+        for (const auto& line : lines)
+            if (line.rfind("move", 0) == 0 || line.rfind("in room 22", 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(TutorialTest, ItOpensFromTheMenuWithItsGreetingAndAsksBeforeAnythingMoves) {
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isBuilt());
+    EXPECT_EQ(bubble(*screen), "Hello new wizard!");
+    ASSERT_NE(screen->tutorialDialog(), nullptr);
+    EXPECT_TRUE(screen->tutorialDialog()->isShow());
+    EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("ASK_GOTO_TUTORIAL"));
+    EXPECT_FALSE(screen->isRunning());
+    // The HUD of the tutorial: no chat, back, timer or spells; the dial is the larger one.
+    auto* hud = screen->hud();
+    EXPECT_FALSE(hud->menu()->isVisible());
+    EXPECT_FALSE(hud->time()->isVisible());
+    EXPECT_FALSE(hud->spellsSprite()->isVisible());
+    EXPECT_FALSE(hud->reportsWalks());
+    // A touch outside the dialog leaves it open.
+    tap({20, 20});
+    EXPECT_TRUE(screen->tutorialDialog()->isShow());
+}
+
+TEST_F(TutorialTest, TheLessonsTextsFollowTheLanguage) {
+    const struct {
+        const char* language;
+        int pair;
+        const char* text;
+    } cases[] = {
+        {"EnglistTexts.plist", 0, "Hello new wizard!"},
+        {"VNTexts.plist", 0, "Chào tân pháp sư!"},
+        {"EnglistTexts.plist", 5, "No no no, try it again!"},
+        {"VNTexts.plist", 8, "Đúng rồi,bạn làm tốt lắm."},
+        {"EnglistTexts.plist", 10, "Now, try to shoot the guy on the right!"},
+    };
+    for (const auto& c : cases) {
+        GameController::setLanguage(c.language);
+        EXPECT_EQ(TutorialScreen::missionText(c.pair), c.text) << c.language << " " << c.pair;
+    }
+    GameController::setLanguage("EnglistTexts.plist");
+}
+
+TEST_F(TutorialTest, CancelReportsASkipAndLeavesForTheRoomListKeepingTheFlag) {
+    auto* screen = open();
+    turnRequests();
+    press(screen->tutorialDialog()->cancelAskButton());
+    EXPECT_EQ(turnRequests(), (Lines{"tutorial 0"}));
+    EXPECT_TRUE(overlay_->shown);
+    frames(2);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomScreen}));
+    EXPECT_EQ(GameController::getRoomID(), kGameChannel);
+    EXPECT_TRUE(GameController::getDoTutorial());
+}
+
+TEST_F(TutorialTest, WalkingPastTheRedLightEndsTheFirstLessonAndNoWalkIsReported) {
+    auto* screen = open();
+    press(screen->tutorialDialog()->okAskButton());
+    frames(12 * 60 - 5);
+    EXPECT_EQ(screen->nowMission(), 4) << "the third text has not come yet";
+    frames(6);
+    EXPECT_EQ(screen->nowMission(), 6);
+    EXPECT_EQ(bubble(*screen), "Now, try to reach the red light on screen!");
+    auto* hud = screen->hud();
+    EXPECT_TRUE(hud->btnRight()->isVisible());
+    EXPECT_FALSE(hud->btnFire()->isVisible()) << "no firing while walking is learnt";
+    EXPECT_NE(screen->hand(), nullptr);
+    EXPECT_NE(screen->redLight(), nullptr);
+    EXPECT_EQ(screen->angleLayer()->touchRect().size, (platform::Size{100, 100}));
+    // Step by step to the light: the lesson ends in the frame the body centre passes 340, not before.
+    auto* me = screen->myCharacter();
+    turnRequests();
+    down(1, middleOf(*hud->btnRight()));
+    for (int i = 0; i < 100 && screen->missionType() == TutorialScreen::kWalking; ++i) {
+        ASSERT_LE(me->player().mPosition().x(), TutorialScreen::kWalkGoal) << "past the light and still walking";
+        frames(1);
+    }
+    EXPECT_GT(me->player().mPosition().x(), TutorialScreen::kWalkGoal);
+    up(1, middleOf(*hud->btnRight()));
+    frames(2);
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kAiming);
+    EXPECT_EQ(bubble(*screen), "Good job!");
+    EXPECT_EQ(screen->redLight(), nullptr);
+    EXPECT_FALSE(hud->isShown());
+    EXPECT_FALSE(sentAnyWalk(turnRequests())) << "the tutorial walks on this machine only";
+}
+
+TEST_F(TutorialTest, StrengthUsedUpGivesAFreshTurnWithTheRetryText) {
+    auto* screen = walkingLesson();
+    screen->myCharacter()->player().setStrength(0);
+    frames(1);
+    EXPECT_EQ(screen->myCharacter()->player().strength(), TutorialScreen::kStrength - 1);
+    EXPECT_EQ(bubble(*screen), "No no no, try it again!");
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kWalking);
+}
+
+TEST_F(TutorialTest, TheAimingLessonWantsThirtySixDegrees) {
+    auto* screen = aimingLesson();
+    EXPECT_EQ(screen->nowMission(), 14);
+    EXPECT_TRUE(screen->allowMoveDegree());
+    EXPECT_FALSE(screen->hud()->isShown()) << "no walking, no firing";
+    aimAt(*screen, 35);
+    frames(2);
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kAiming);
+    aimAt(*screen, 36);
+    frames(2);
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kShooting);
+    EXPECT_EQ(bubble(*screen), "Yes, that's it");
+}
+
+TEST_F(TutorialTest, AHitReportsTheLessonsOnceAndTheServersClosingTextLeadsToTheRoomList) {
+    auto* screen = shootingLesson();
+    ASSERT_EQ(screen->nowMission(), 20);
+    ASSERT_NE(screen->target(), nullptr);
+    EXPECT_EQ(screen->target()->playerNameStroke()->getString(), "Vey");
+    EXPECT_TRUE(screen->hud()->btnFire()->isVisible());
+    turnRequests();
+    shootAtTarget(*screen);
+    frames(2);
+    EXPECT_TRUE(screen->doneTutorial());
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kFinished);
+    EXPECT_EQ(bubble(*screen), "Good job!");
+    EXPECT_EQ(turnRequests(), (Lines{"tutorial 1"}));
+    // Another hit changes nothing.
+    shootAtTarget(*screen);
+    frames(2);
+    EXPECT_TRUE(turnRequests().empty());
+
+    testing::deliver(testing::Msg(99).byte(2).utf("Bravo, wizard!\nThe arena awaits."));
+    EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), "Bravo, wizard!\nThe arena awaits.");
+    frames(6 * 60);
+    EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), "Bravo, wizard!\nThe arena awaits.") << "no own text over it";
+    press(screen->tutorialDialog()->okResultButton());
+    EXPECT_FALSE(GameController::getDoTutorial());
+    frames(2);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomScreen}));
+}
+
+TEST_F(TutorialTest, WithoutAServerTheLessonsGoOnAndEndWithTheTutorialsOwnText) {
+    auto* screen = shootingLesson();
+    turnRequests();
+    // The connection is lost: no notice yet, the lessons go on.
+    GlobalMessageHandler::getInstance().onDisconnected();
+    frames(1);
+    EXPECT_EQ(tutorial(), screen);
+    EXPECT_TRUE(notices_->alerts.empty());
+    shootAtTarget(*screen);
+    frames(2);
+    EXPECT_TRUE(turnRequests().empty()) << "no server to tell";
+    ASSERT_TRUE(screen->tutorialDialog()->isShow());
+    EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("TUTORIAL_DONE"));
+    // Its OK tells of the lost connection, which leads to the login.
+    press(screen->tutorialDialog()->okResultButton());
+    ASSERT_EQ(notices_->alerts.size(), 1u);
+    EXPECT_EQ(notices_->alerts[0].message, GameResources::textOf("DISCONNECT_MESSAGE"));
+}
+
+TEST_F(TutorialTest, AServerThatNeverAnswersTheReportGetsTheTutorialsOwnTextAfterAWhile) {
+    auto* screen = shootingLesson();
+    shootAtTarget(*screen);
+    frames(2);
+    EXPECT_FALSE(screen->tutorialDialog()->isShow());
+    frames(int(TutorialScreen::kClosingSeconds * 60) + 2);
+    ASSERT_TRUE(screen->tutorialDialog()->isShow());
+    EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("TUTORIAL_DONE"));
+}
+
+TEST_F(TutorialTest, AShotNeedsToEndWithinTwentyTwoPointsOfTheTarget) {
+    auto* screen = shootingLesson();
+    const Vector2& centre = screen->target()->player().mPosition();
+    const struct {
+        float dx, dy;
+        bool hit;
+    } cases[] = {{20, 0, true}, {0, -22, true}, {23, 0, false}, {16, 16, false}, {-15, 15, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TutorialScreen::hits({centre.x() + c.dx, centre.y() + c.dy}, *screen->target()), c.hit) << c.dx << "," << c.dy;
+}
+
+TEST_F(TutorialTest, TheShotStartsBesideTheShooterAndOneThatLeavesTheMapHitsNothing) {
+    auto* screen = shootingLesson();
+    aimAt(*screen, 45);
+    screen->hud()->setFirePower(HUDLayer::kPowerFactor);
+    screen->doFire();
+    ASSERT_EQ(screen->bullets().size(), 1u);
+    const auto& bullet = *screen->bullets().front();
+    const Vector2& centre = screen->myCharacter()->player().mPosition();
+    EXPECT_NEAR(std::hypot(bullet.shotX() - centre.x(), bullet.shotY() - centre.y()), 14, 0.01);
+    EXPECT_NEAR(bullet.shotX() - centre.x(), bullet.shotY() - centre.y(), 0.01) << "along 45 degrees";
+    EXPECT_EQ(bullet.delayTime(), TutorialScreen::kLaunchDelay);
+    // Off the map's left edge, over no ground: no end at all.
+    EXPECT_FALSE(screen->fire(-100, 0, 10, 700));
+    // Straight down onto the ground: an end.
+    const auto down = screen->fire(0, -50, centre.x() + 30, centre.y());
+    ASSERT_TRUE(down);
+    EXPECT_GT(down->duration, 0);
+}
+
+TEST_F(TutorialTest, ACharacterBelowTheMapShowsTheFallOnceAndItsOkStartsAfresh) {
+    auto* screen = walkingLesson();
+    auto* me = screen->myCharacter();
+    me->resetPlayerPosition(Vector2(300, -50), Vector2(300, -38));
+    frames(3);
+    auto* dialog = screen->tutorialDialog();
+    ASSERT_TRUE(dialog->isShow());
+    EXPECT_EQ(dialog->mainText()->text(), GameResources::textOf("ERROR_TUTORIAL"));
+    EXPECT_TRUE(dialog->okAskButton()->isHidden()) << "only the fall's OK";
+    press(dialog->okDieButton());
+    frames(1);
+    auto* again = tutorial();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, screen);
+    EXPECT_TRUE(again->tutorialDialog()->isShow());
+    EXPECT_EQ(again->tutorialDialog()->mainText()->text(), GameResources::textOf("ASK_GOTO_TUTORIAL"));
+}
+
+}  // namespace
+}  // namespace tavix::battle::test
