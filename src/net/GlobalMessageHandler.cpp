@@ -76,6 +76,7 @@ void GlobalMessageHandler::onConnectionFail() {
 
 void GlobalMessageHandler::onDisconnected() {
     consoleLog("SC_DISCONNECT");
+    GameController::writeCLog("SC_DISCONNECT");  // the client log tells of the lost connection too
     Message none;
     if (auto* logic = logic_.load()) logic->handle(HandlerId::onDisconnect, none);
 }

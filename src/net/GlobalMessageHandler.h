@@ -20,7 +20,7 @@ public:
 
     void onConnectionOK() override;                // queues the client information
     void onConnectionFail() override;              // onConnectFail
-    void onDisconnected() override;                // "SC_DISCONNECT", then onDisconnect
+    void onDisconnected() override;                // "SC_DISCONNECT" (console and client log), then onDisconnect
     void onMessage(Message& message) override;     // routes by the command table; reader thread
 
     LogicHandler* globalLogicHandler() const { return logic_.load(); }
