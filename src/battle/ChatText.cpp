@@ -29,6 +29,10 @@ std::shared_ptr<ChatText> ChatText::createTutorial(platform::Size size, const st
     bubble->build("", size, font, fontSize);
     bubble->background_ = platform::Sprite::create("khungchat_tutorial.png");
     bubble->background_->setPosition(size.width / 2, size.height / 2 + 5);
+    // Stretched to the text box's size, as the battle's bubbles are.
+    const platform::Size picture = bubble->background_->getContentSize();
+    bubble->background_->setContentSize({picture.width / 2, picture.height / 2});
+    resizeSprite(*bubble->background_, size.width, size.height);
     bubble->addChild(bubble->background_);
     bubble->addChild(bubble->text_);
     return bubble;

@@ -7,11 +7,9 @@
 // through the stage's story over the battle.
 
 #include "net/Message.h"
-#include "physics/CollisionMapFile.h"
-#include "physics/Orbit.h"
-#include "physics/SkarnelPhysicSystem.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/BattleMessages.h"
+#include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ResourceFolder.h"
@@ -33,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace fight = tavix::testing::fight;
+namespace road = tavix::testing::road;
 namespace table = tavix::testing::table;
 using tavix::Message;
 using tavix::platform::Color4B;
@@ -61,34 +60,6 @@ bool sky(Color4B c) { return c.r >= 250 && c.g >= 175 && c.b >= 115; }  // the e
 bool storyText(Color4B c) { return c.r < 70 && c.g > 60 && c.g < 130 && c.b > 70 && c.b < 140; }
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 
-// The map's ground as every client builds it, for where the fighters stand and the shot lands.
-class Ground {
-public:
-    Ground() {
-        const auto terrain =
-            tavix::CollisionMapFile::load(tavix::testing::standinResourceFolder() / "object" / "-10.bin");
-        EXPECT_TRUE(terrain);
-        if (!terrain) return;
-        const int index = world_.registerPlan(terrain->bits, terrain->width, terrain->height);
-        world_.addPlan(index, tavix::Vector2(0, kTerrainDrop),
-                       tavix::Vector2(float(terrain->width / 2), float(terrain->height / 2)));
-    }
-    // Where a foot dropped at x comes to rest.
-    float restAt(float x) {
-        tavix::OrbitPlayer fall(true);
-        fall.setupOrbit(world_, tavix::Vector2(x, kMapHeight), tavix::Vector2(), 0);
-        return fall.y1;
-    }
-
-private:
-    tavix::SkarnelPhysicSystem world_;
-};
-
-Msg boardList(int channel) {
-    return Msg(7).i32(channel).i32(1).i32(kTable).i32(1).boolean(false).i32(12).i32(1).boolean(false)
-        .utf(channel == kGame ? "Sunrise Duel" : "Dragon Hunt").i32(4).byte(0).i32(0);
-}
-
 class BattleEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,32 +69,10 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    // Answers the login road, the town's load chain and the room lists; false for anything else.
-    static bool townAnswer(Connection& c, Message& request) {
-        const auto data = request.data();
-        const int command = request.commandId();
-        const int sub = data.empty() ? -1 : data[0];
-        const tavix::testing::town::Character alice{kMe, 1, "alice", 12, 0, 1200};
-        if (command == 1) {
-            c.send(Msg(3).i32(kMe).utf("alice").utf("session-77"));
-            c.send(Msg(21).byte(1));
-        } else if (command == 61) {
-            c.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
-        } else if (command == 104 && sub == 27) {
-            Msg own = tavix::testing::town::ownCharacter(alice);
-            c.send(tavix::testing::town::withOwnedStone(own, 501, 223, "Passport", 1));
-        } else if (command == 6) {
-            c.send(tavix::testing::town::lobbyList({{kGame, 100, 12, 0}, {kBossChannel, 100, 3, 1}}));
-        } else if (auto answer = tavix::testing::town::loadChainAnswer(request, alice)) {
-            c.send(*answer);
-        } else if (command == 7) {
-            c.send(boardList(request.readInt()));
-        } else if (command == 46 && sub == 24) {
-            c.send(Msg(46).byte(24).byte(1).i32(223).i32(1));
-        } else {
-            return false;
-        }
-        return true;
+    static bool townAnswer(Connection& c, Message& request) { return road::townAnswer(town(), c, request); }
+    static const road::Town& town() {
+        static const road::Town t{kMe, "alice", kGame, kBossChannel, kTable, {}};
+        return t;
     }
 
     // A screenshot's path; the two tests name theirs apart, so they may run side by side.
@@ -149,26 +98,15 @@ protected:
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"battle-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
-    Ground ground_;
+    road::Ground ground_{10, tavix::Vector2(0, kTerrainDrop)};
 };
 
-// Login, then the arena's list of the channel (the town's arena or the boss gate).
-std::string toTheList(bool bossGate) {
-    std::string script =
-        "until RESOURCES UP TO DATE\nwait 60\n"
-        "tap 230 133\nwait 30\ntype alice\n"
-        "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        "tap 240 255\n"
-        "until SC_SYS_LOBBY_LIST\nwait 40\n";
-    script += bossGate ? "tap 79 240\nwait 30\ntap 249 253\nuntil SC_CHECK_PASSPORT\nuntil SC_BOARD_LIST\nwait 30\n"
-                       : "tap 175 120\nwait 40\n";
-    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n"
-                    "until SC_GET_LIST_MAP\n";
-}
+// Login, then the arena's list of the channel (the town's arena or the boss gate), its table and map.
+std::string toTheList(bool bossGate) { return road::toTheTable(bossGate); }
 
 TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFinishLeadBackToTheTable) {
-    const float myY = ground_.restAt(kMyX), brunoY = ground_.restAt(kBrunoX);
-    const float blastY = ground_.restAt(kBlastX) - 6;  // just inside the ground
+    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
+    const float blastY = ground_.restAt(kBlastX, kMapHeight) - 6;  // just inside the ground
     ASSERT_GT(myY, 60);
     ASSERT_LT(myY, 200);
     // Bruno's shot: from over his head to the blast point in 0.8 s, gravity only.
@@ -238,7 +176,8 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
     const int blastTop = kMapHeight - int(blastY);
     EXPECT_FALSE(regionHas(*loaded, int(kBlastX) - 8, blastTop + 4, 16, 14, sky)) << "sand under the point";
     EXPECT_TRUE(regionHas(*after, int(kBlastX) - 8, blastTop + 4, 16, 14, sky)) << "the crater";
-    EXPECT_EQ(pixelsDiffering(*loaded, *after, 5, kMapHeight - int(myY) + 40, 40, 20), 0) << "the ground elsewhere";
+    // Under the ground line left of the player, above the HUD's walk buttons (they show for his turn).
+    EXPECT_EQ(pixelsDiffering(*loaded, *after, 5, kMapHeight - int(myY) + 20, 40, 15), 0) << "the ground elsewhere";
     // The player's bar over his head: its fill ends further left after the hit.
     const auto fillEnd = [](const MutableTexture& shot, int x, int y) {
         int end = -1;
@@ -278,7 +217,7 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
 }
 
 TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
-    const float myY = ground_.restAt(kMyX), bossY = ground_.restAt(kBrunoX);
+    const float myY = ground_.restAt(kMyX, kMapHeight), bossY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
         if (townAnswer(c, request)) return;

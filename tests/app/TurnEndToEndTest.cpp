@@ -220,7 +220,6 @@ TEST_F(TurnEndToEndTest, ThePlayersTurnWalksAimsFiresChatsSpeaksZoomsAndLeaves) 
     // are the client's own: the fighters' landing and the camera's slide, the figure catching up
     // with its body, the needle's easing, the charge and the flight, the chat field's slide.
     const int code = run(road::toTheTable(false) +
-                         "until SC_GET_LIST_MAP\n"
                          "tap 240 235\nuntil SC_DONE_LOADING\nwait 60\n"
                          "screenshot " + shot("turn.png") + "\n"
                          "down 1 104 272\nwait 25\nup 1\n"

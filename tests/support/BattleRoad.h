@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ inline bool townAnswer(const Town& t, ScriptedGameServer::Connection& c, Message
 }
 
 // The input script from the login form to the town; then to the channel's list (the town's arena
-// or the boss gate) and into its table, until the table's map is chosen.
+// or the boss gate) and into its table, until the table's map is chosen and the map list is in.
 inline std::string toTheTown() {
     return "until RESOURCES UP TO DATE\nwait 60\n"
            "tap 230 133\nwait 30\ntype alice\n"
@@ -82,18 +83,21 @@ inline std::string toTheTable(bool bossGate) {
     std::string script = toTheTown();
     script += bossGate ? "tap 79 240\nwait 30\ntap 249 253\nuntil SC_CHECK_PASSPORT\nuntil SC_BOARD_LIST\nwait 30\n"
                        : "tap 175 120\nwait 40\n";
-    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n";
+    return script + "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\nuntil SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\n"
+                    "until SC_GET_LIST_MAP\n";
 }
 
-// A stand-in terrain (its collision file, "object/-<layer>.bin") placed at `at` in a world of
-// its own, as every client places it.
+// A terrain (a stand-in map's collision file, "object/-<layer>.bin", or any other) placed at `at`
+// in a world of its own, as every client places it.
 class Ground {
 public:
     static constexpr float kRadius = 12, kFootLength = 12;  // a fighter's body, as the start message gives it
 
-    Ground(int layer, Vector2 at) : at_(at) {
-        terrain_ = CollisionMapFile::load(standinResourceFolder() / "object" / ("-" + std::to_string(layer) + ".bin"));
-        EXPECT_TRUE(terrain_);
+    Ground(int layer, Vector2 at)
+        : Ground(standinResourceFolder() / "object" / ("-" + std::to_string(layer) + ".bin"), at) {}
+    Ground(const std::filesystem::path& collisionFile, Vector2 at) : at_(at) {
+        terrain_ = CollisionMapFile::load(collisionFile);
+        EXPECT_TRUE(terrain_) << collisionFile;
     }
     // Where a foot dropped at x from `top` comes to rest.
     float restAt(float x, float top) {
@@ -109,6 +113,11 @@ public:
         Vector2 foot, centre;
     };
     Walked walk(float x, float top, int steps, bool right = true) {
+        return walkWhile(x, top, [steps, done = 0](const GamePlayer&) mutable { return done++ < steps; }, right);
+    }
+    // The same walk, on while `more` says so (asked before each step).
+    template <class More>
+    Walked walkWhile(float x, float top, More more, bool right = true) {
         SkarnelPhysicSystem world;
         place(world);
         GamePlayer body(Vector2(x, top), kRadius, kFootLength, 60, true);
@@ -116,7 +125,7 @@ public:
         world.addPlayer(body);
         world.setUpdirection(body);
         body.refreshPositionCenter();
-        for (int i = 0; i < steps; ++i) {
+        while (more(body)) {
             if (world.move(body, right ? 1.0f : -1.0f) != 1) break;
             world.setUpdirection(body);
             body.refreshPositionCenter();

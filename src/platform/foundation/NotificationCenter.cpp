@@ -23,8 +23,8 @@ struct State {
 };
 
 State& state() {
-    static State instance;
-    return instance;
+    static auto* instance = new State;  // never destroyed: views that observe may go at exit, after it
+    return *instance;
 }
 
 bool stillRegistered(std::uint64_t token) {
