@@ -1,0 +1,160 @@
+// The push-to-talk button: a disabled button shows the crossed-out microphone and sends no touch
+// action; a recording ends by itself with five seconds of sound and goes to the server as the
+// table's clip; a recording that failed sends nothing (not even an older clip); received clips
+// play beside each other and each one's end is logged.
+
+#include "views/ViewsFixture.h"
+
+#include "core/ClientLog.h"
+#include "net/GlobalService.h"
+#include "platform/foundation/Timers.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/media/VoiceClip.h"
+#include "support/RecordingClient.h"
+#include "views/Recorder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace tavix::views::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Point;
+
+struct CountingNotices final : Notices {
+    void makeText(const std::string& text, int) override { toasts.push_back(text); }
+    void showAlert(Alert) override {}
+    std::vector<std::string> toasts;
+};
+
+class RecorderTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        Notices::install(notices_);
+        platform::Timers::reset();
+        GlobalService::getInstance().setSession(&client_);
+        GameController::setRoomID(3);
+        GameController::setBoardID(9);
+        platform::SoundPlayer::shutdown();
+        input_ = fs::temp_directory_path() / ("tavix-recorder-in-" + std::to_string(::getpid()) + ".raw");
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILEIN", input_.c_str(), 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "0", 1);  // the file is read as fast as it can be
+    }
+    void TearDown() override {
+        platform::SoundPlayer::shutdown();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const char* name : {"SDL_DISKAUDIOFILEIN", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) ::unsetenv(name);
+        fs::remove(input_);
+        GlobalService::getInstance().setSession(nullptr);
+        platform::Timers::reset();
+        ViewsTest::TearDown();
+    }
+    void writeTone(double seconds) {
+        std::vector<float> tone(std::size_t(seconds * platform::aac::kSampleRate));
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.4f * float(std::sin(double(i) * 0.35));
+        std::ofstream(input_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(tone.data()), std::streamsize(tone.size() * sizeof(float)));
+    }
+    // The main loop's timers, run until `done` or some thousand rounds (the device's thread fills
+    // the recording on its own).
+    template <class Done>
+    static void runTimersUntil(Done done) {
+        double now = 0;
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            platform::Timers::tick(now += 0.1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::shared_ptr<Recorder> button(bool disabled, int* downs = nullptr, int* ups = nullptr) {
+        auto made = platform::ui::make<Recorder>(
+            10, 20, platform::ui::LifeGuard{}, [downs] { if (downs) ++*downs; }, [ups] { if (ups) ++*ups; }, disabled);
+        gl().addSubview(made);
+        return made;
+    }
+
+    testing::RecordingClient client_;
+    std::shared_ptr<CountingNotices> notices_ = std::make_shared<CountingNotices>();
+    fs::path input_;
+};
+
+TEST_F(RecorderTest, ADisabledButtonShowsItsOwnPictureAndSendsNoTouchAction) {
+    int downs = 0, ups = 0;
+    auto disabled = button(true, &downs, &ups);
+    EXPECT_TRUE(disabled->isDisabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_EQ(disabled->frame(), (platform::Rect{10, 20, 34, 34}));
+    tap({20, 30});
+    EXPECT_EQ(downs + ups, 0);
+    disabled->recordAudio();
+    EXPECT_FALSE(disabled->isRecording());
+
+    auto enabled = button(false, &downs, &ups);
+    tap({20, 30});
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+}
+
+TEST_F(RecorderTest, ARecordingNobodyEndsStopsAtFiveSecondsAndGoesToTheTable) {
+    writeTone(7);
+    auto recorder = button(false);
+    recorder->recordAudio();
+    ASSERT_TRUE(recorder->isRecording());
+    runTimersUntil([&] { return !recorder->isRecording(); });
+    ASSERT_FALSE(recorder->isRecording());
+    ASSERT_EQ(client_.sent.size(), 1u);
+    Message sent = client_.sent.front();
+    EXPECT_EQ(sent.commandId(), 104);
+    EXPECT_EQ(sent.readByte(), 50);
+    EXPECT_EQ(sent.readInt(), 3);
+    EXPECT_EQ(sent.readInt(), 9);
+    EXPECT_EQ(sent.readUTF(), "acc");
+    const auto clip = sent.readData();
+    const auto sound = platform::aac::decode(clip);
+    ASSERT_TRUE(sound);
+    EXPECT_GE(sound->samples.size(), std::size_t(Recorder::kLongestClip * platform::aac::kSampleRate));
+    // The clip is kept as the documents folder's "parlo.aac".
+    std::ifstream kept(Recorder::clipFile(), std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), {}), clip);
+}
+
+TEST_F(RecorderTest, ARecordingThatFailedSendsNothingNotEvenTheLastClip) {
+    // An older clip is in the file.
+    std::ofstream(Recorder::clipFile(), std::ios::binary) << "an older clip";
+    // No capture file: the device does not open.
+    auto recorder = button(false);
+    recorder->recordAudio();
+    EXPECT_FALSE(recorder->isRecording());
+    recorder->stop();
+    EXPECT_TRUE(client_.sent.empty());
+    EXPECT_FALSE(fs::exists(Recorder::clipFile())) << "no older clip can go out as this one";
+    // The button now says there is no microphone.
+    EXPECT_TRUE(recorder->isDisabled());
+    EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::textOf("VOICE_NO_MICROPHONE")}));
+}
+
+TEST_F(RecorderTest, ReceivedClipsPlayTogetherUntilTheirEnds) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<float> tone(800);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * float(std::sin(double(i) * 0.2));
+    const auto clip = platform::aac::encode(tone);
+    ASSERT_TRUE(clip);
+    auto recorder = button(false);
+    recorder->playAudioWithData(*clip);
+    recorder->playAudioWithData(*clip);
+    EXPECT_EQ(recorder->clipsPlaying(), 2);
+    runTimersUntil([&] { return recorder->clipsPlaying() == 0; });
+    EXPECT_EQ(recorder->clipsPlaying(), 0);
+    const std::vector<std::uint8_t> noise(100, 0x33);
+    recorder->playAudioWithData(noise);
+    EXPECT_EQ(recorder->clipsPlaying(), 0) << "no clip, nothing to play";
+}
+
+}  // namespace
+}  // namespace tavix::views::test
