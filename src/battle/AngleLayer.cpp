@@ -134,8 +134,15 @@ std::optional<int> AngleLayer::getAngel(Point mapPoint) const {
     return int(std::trunc(angle));
 }
 
-Point AngleLayer::calLocation(const platform::Touch& touch) const {
-    const Point at = touch.location();
+Point AngleLayer::calLocation(const platform::Touch& touch) const { return inParent(touch.location()); }
+
+bool AngleLayer::claimTouch(Point enginePoint) {
+    if (isDead_) return false;
+    allowTouch_ = touchAngel(inParent(enginePoint));
+    return allowTouch_;
+}
+
+Point AngleLayer::inParent(Point at) const {
     const platform::Node* parent = getParent();
     if (parent == nullptr) return at;
     const Point origin = parent->getPosition();

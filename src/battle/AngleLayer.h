@@ -50,6 +50,9 @@ public:
     // itself, which has no direction.
     std::optional<int> getAngel(platform::Point mapPoint) const;
     platform::Point calLocation(const platform::Touch& touch) const;  // the touch in the parent's map points
+    // Whether a touch beginning at an engine point lies in the touch square (the parent layer's
+    // position and scale taken off): the dial aims with that touch only then. A dead dial takes none.
+    bool claimTouch(platform::Point enginePoint);
 
     void leftFace();
     void rightFace();
@@ -80,6 +83,8 @@ public:
     const platform::LabelTTF::Ptr& number() const { return angleNumber_; }
 
 private:
+    platform::Point inParent(platform::Point enginePoint) const;  // less the parent's position, over its scale
+
     bool isRadian_ = false;
     bool isFaceLeft_ = false;
     platform::Size touchSize_;

@@ -1,5 +1,6 @@
 #include "battle/BackgroundCharInGame.h"
 
+#include "battle/BackgroundCharacter.h"
 #include "core/GameResources.h"
 #include "physics/units/ExplosionNodes.h"
 
@@ -14,8 +15,6 @@ using platform::Point;
 namespace {
 
 constexpr Point kNumberAt{-20, -20}, kNumberMirroredAt{20, -20};
-
-platform::Color4F rgba(float r, float g, float b, float a) { return {r / 255, g / 255, b / 255, a / 255}; }
 
 platform::Sprite::Ptr layoutSprite(const char* key, float scale) {
     auto sprite = GameResources::createSpriteWithoutPosition(key);
@@ -193,8 +192,7 @@ void BackgroundCharInGame::setElement(int code) {
             auto& p = *poison_particle_;
             p.startSize = 30, p.startSizeVar = 10, p.endSize = 20, p.endSizeVar = 1;
             p.speed = 5, p.speedVar = 1, p.life = 2.0f, p.lifeVar = 0.5f;
-            p.startColor = rgba(40, 200, 40, 200), p.startColorVar = rgba(20, 55, 20, 50);
-            p.endColor = rgba(0, 150, 0, 150), p.endColorVar = rgba(0, 10, 0, 50);
+            BackgroundCharacter::poisonColours(p);
             p.positionType = ParticleSystem::PositionType::Relative;
             p.setPosition(0, 0);
             aura_ = poison_particle_;
@@ -208,15 +206,8 @@ void BackgroundCharInGame::setElement(int code) {
             break;
         }
         case 105: {
-            wind_particle_ = ParticleSystem::createSmoke(20);
-            auto& p = *wind_particle_;
-            p.startSize = 30, p.startSizeVar = 5, p.endSize = 0, p.endSizeVar = 0;
-            p.startColor = rgba(255, 255, 255, 255), p.startColorVar = rgba(0, 0, 0, 0);
-            p.endColor = rgba(255, 255, 255, 100), p.endColorVar = rgba(0, 0, 0, 0);
-            p.posVar = {10, 0};
-            p.speed = 2, p.speedVar = 2, p.life = 5.0f, p.lifeVar = 0;
-            p.positionType = ParticleSystem::PositionType::Relative;
-            p.setPosition(0, -20);
+            wind_particle_ = BackgroundCharacter::windSmoke();
+            wind_particle_->setPosition(0, -20);
             aura_ = wind_particle_;
             break;
         }

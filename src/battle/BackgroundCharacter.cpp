@@ -36,6 +36,23 @@ void BackgroundCharacter::installAsRingMaker() {
     });
 }
 
+ParticleSystem::Ptr BackgroundCharacter::windSmoke() {
+    auto smoke = ParticleSystem::createSmoke(20);
+    auto& p = *smoke;
+    p.startSize = 30, p.startSizeVar = 5, p.endSize = 0, p.endSizeVar = 0;
+    p.startColor = rgba(255, 255, 255, 255), p.startColorVar = rgba(0, 0, 0, 0);
+    p.endColor = rgba(255, 255, 255, 100), p.endColorVar = rgba(0, 0, 0, 0);
+    p.posVar = {10, 0};
+    p.speed = 2, p.speedVar = 2, p.life = 5.0f, p.lifeVar = 0;
+    p.positionType = ParticleSystem::PositionType::Relative;
+    return smoke;
+}
+
+void BackgroundCharacter::poisonColours(ParticleSystem& p) {
+    p.startColor = rgba(40, 200, 40, 200), p.startColorVar = rgba(20, 55, 20, 50);
+    p.endColor = rgba(0, 150, 0, 150), p.endColorVar = rgba(0, 10, 0, 50);
+}
+
 void BackgroundCharacter::setElement(int element) {
     switch (element) {
         case kFire: {
@@ -62,8 +79,7 @@ void BackgroundCharacter::setElement(int element) {
             auto& p = *poison_particle_;
             p.startSize = 80, p.startSizeVar = 10, p.endSize = 20, p.endSizeVar = 1;
             p.speed = 5, p.speedVar = 1, p.life = 2.0f, p.lifeVar = 0.5f;
-            p.startColor = rgba(40, 200, 40, 200), p.startColorVar = rgba(20, 55, 20, 50);
-            p.endColor = rgba(0, 150, 0, 150), p.endColorVar = rgba(0, 10, 0, 50);
+            poisonColours(p);
             p.positionType = ParticleSystem::PositionType::Relative;
             p.setPosition(childPos_);
             addChild(poison_particle_, 1);
@@ -78,15 +94,8 @@ void BackgroundCharacter::setElement(int element) {
             break;
         }
         case kWind: {
-            wind_particle_ = ParticleSystem::createSmoke(20);
-            auto& p = *wind_particle_;
-            p.startSize = 30, p.startSizeVar = 5, p.endSize = 0, p.endSizeVar = 0;
-            p.startColor = rgba(255, 255, 255, 255), p.startColorVar = rgba(0, 0, 0, 0);
-            p.endColor = rgba(255, 255, 255, 100), p.endColorVar = rgba(0, 0, 0, 0);
-            p.posVar = {10, 0};
-            p.speed = 2, p.speedVar = 2, p.life = 5.0f, p.lifeVar = 0;
-            p.positionType = ParticleSystem::PositionType::Relative;
-            p.setPosition(childPos_.x, childPos_.y - 20);
+            wind_particle_ = windSmoke();
+            wind_particle_->setPosition(childPos_.x, childPos_.y - 20);
             addChild(wind_particle_, 1);
             break;
         }

@@ -23,6 +23,10 @@ public:
     static std::shared_ptr<BackgroundCharacter> create(int element, platform::Size size);
     // The ring maker the battle installs for the fighters.
     static void installAsRingMaker();
+    // What the element looks share with the dial's ring (BackgroundCharInGame): the wind's
+    // drifting smoke (20 white puffs that fade as they rise), and poison's greens.
+    static platform::ParticleSystem::Ptr windSmoke();
+    static void poisonColours(platform::ParticleSystem& particles);
 
     const platform::ParticleSystem::Ptr& fireParticle() const { return fire_particle_; }
     const platform::ParticleSystem::Ptr& poisonParticle() const { return poison_particle_; }

@@ -7,6 +7,7 @@
 #include "battle/ChangeGateBossDialog.h"
 #include "battle/ChatText.h"
 #include "battle/HUDLayer.h"
+#include "battle/ShotEffects.h"
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
@@ -58,6 +59,11 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
 
 BatleScreen::~BatleScreen() { platform::consoleLog(" -= Dealloced: BatleScreen =-"); }
 
+const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { return charge_->energy(); }
+const platform::ParticleSystem::Ptr& BatleScreen::particleCenter() const { return charge_->centre(); }
+bool BatleScreen::isShaking() const { return shake_->isShaking(); }
+platform::Point BatleScreen::lastPosition() const { return shake_->restPosition(); }
+
 HUDLayer* BatleScreen::hud() const { return hud_.lock().get(); }
 
 int BatleScreen::myPlayerId() {
@@ -105,12 +111,8 @@ void BatleScreen::initExplosion() {
 }
 
 void BatleScreen::initParticleBullet() {
-    particleEnergy_ = platform::ParticleSystem::create(15);
-    particleCenter_ = platform::ParticleSystem::create(3);
-    for (const auto& particles : {particleEnergy_, particleCenter_}) {
-        particles->stopSystem();
-        addChild(particles, 2);
-    }
+    charge_ = std::make_unique<ChargeEffect>(*this, 2);
+    shake_ = std::make_unique<ScreenShake>(*this);
 }
 
 void BatleScreen::initSpriteSheet() {
@@ -158,21 +160,10 @@ void BatleScreen::removeAllTexture() {
 // ---- camera
 
 void BatleScreen::setCameraTo(Point point, bool realTime) {
-    if ((point.x == 0 && point.y == 0) || cancelCamera) return;
-    const float scale = getScale();
-    CameraView::setViewpointCenter({point.x * scale, point.y * scale}, int(mapWidth_ * scale), int(mapHeight_ * scale),
-                                   *this, realTime);
+    if (!cancelCamera) CameraView::centreOn(point, {mapWidth_, mapHeight_}, *this, realTime);
 }
 
-void BatleScreen::checkCamera() {
-    const float scale = getScale();
-    Point at = getPosition();
-    if (at.x > 0) at.x = 0;
-    if (at.y > 0) at.y = 0;
-    if (at.x + mapWidth_ * scale < CameraView::kScreenWidth) at.x = CameraView::kScreenWidth - mapWidth_ * scale;
-    if (at.y + mapHeight_ * scale < CameraView::kScreenHeight) at.y = CameraView::kScreenHeight - mapHeight_ * scale;
-    setPosition(at);
-}
+void BatleScreen::checkCamera() { CameraView::keepOnMap({mapWidth_, mapHeight_}, *this); }
 
 void BatleScreen::moveCameraWithPlayer(UnitCharacter& character) {
     if (isTouched || isFiring) return;

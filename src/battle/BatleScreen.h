@@ -58,6 +58,8 @@ namespace tavix::battle {
 
 class AngleLayer;
 class ChangeGateBossDialog;
+class ChargeEffect;
+class ScreenShake;
 class ChatText;
 class HUDLayer;
 
@@ -89,9 +91,6 @@ public:
 
     static constexpr float MAX_ZOOM = 2.0f;
     static constexpr float MIN_ZOOM = 0.75f;
-    static constexpr int kEnergyRadius = 20;            // the charge effect's ring
-    static constexpr float kChargeSeconds = 0.5f;
-    static constexpr float kShakeSeconds = 0.25f;
     static constexpr float kEnemyReadySeconds = 0.5f;   // another player's ready pose before his shot
     static constexpr float kSpellFrameSeconds = 0.1f;
     static constexpr float kFinishSeconds = 2.0f;       // from game over to the way back
@@ -188,10 +187,10 @@ public:
     ChangeGateBossDialog* changeGateDialog() const { return changeGateDialog_.get(); }
     const platform::Sprite::Ptr& bossGate() const { return boss_gate_; }
     const platform::Sprite::Ptr& useItemSprite() const { return useItemSprite_; }
-    const platform::ParticleSystem::Ptr& particleEnergy() const { return particleEnergy_; }
-    const platform::ParticleSystem::Ptr& particleCenter() const { return particleCenter_; }
+    const platform::ParticleSystem::Ptr& particleEnergy() const;
+    const platform::ParticleSystem::Ptr& particleCenter() const;
     bool isShaking() const;
-    platform::Point lastPosition() const { return lastPosition_; }
+    platform::Point lastPosition() const;
 
     // ---- the own turn's controls and the touches set these
     bool isTouched = false;                  // a one-finger touch is down on the battle field
@@ -236,10 +235,6 @@ private:
     void allowEnemyFire();
     void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets);
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
-    void configParticleFire(float x, float y, int element);
-    void updateParticleFire(float dt);
-    void shakeScreen();
-    void shakeScreenSel(float dt);
     void hit_gate_animation();
 
     // ---- moves, pushes, teleports
@@ -285,11 +280,8 @@ private:
     int oldWind_ = 0;
     int totalPush_ = 0;
     int myTeamID_ = 0;
-    platform::ParticleSystem::Ptr particleEnergy_;
-    platform::ParticleSystem::Ptr particleCenter_;
-    float particleTimePerform_ = 0;
-    float shakeScreenTimePerform_ = 0;
-    platform::Point lastPosition_;
+    std::unique_ptr<ChargeEffect> charge_;  // the charge at a bullet's launch point
+    std::unique_ptr<ScreenShake> shake_;    // the screen's shake at an explosion
     float mapWidth_ = 0;
     float mapHeight_ = 0;
     std::shared_ptr<Map> nowMap_;

@@ -6,14 +6,13 @@
 #include "battle/ActionValues.h"
 #include "battle/BatleScreen.h"
 #include "battle/CameraView.h"
+#include "battle/ShotEffects.h"
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
 #include "core/model/Player.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -24,34 +23,14 @@ namespace tavix::battle {
 namespace {
 
 using Bullets = std::vector<std::shared_ptr<UnitBullet>>;
-using platform::Color4F;
 
 constexpr const char* kEnemyFireKey = "allowEnemyFire";
-constexpr const char* kChargeKey = "updateParticleFire";
-constexpr const char* kShakeKey = "shakeScreenSel";
-constexpr float kChargeLife = 0.2f;
 
 // The side of a player in the table's list; -1 when he is not there.
 int teamOf(int playerId) {
     for (const auto& player : ObjectRegistry::getInstance().playerList())
         if (player->IDDB() == playerId) return player->team();
     return -1;
-}
-
-struct ChargeColours {
-    Color4F ringStart, ringEnd, centre;
-};
-
-ChargeColours chargeColours(int element) {
-    const auto c = [](int r, int g, int b, int a) { return Color4F::fromBytes(r, g, b, a); };
-    switch (element) {
-        case 101: return {c(255, 0, 0, 150), c(255, 0, 0, 255), c(255, 0, 0, 255)};
-        case 102: return {c(0, 255, 255, 150), c(0, 255, 255, 255), c(0, 255, 255, 255)};
-        case 103: return {c(85, 189, 85, 150), c(85, 189, 85, 255), c(85, 189, 85, 255)};
-        case 104: return {c(44, 41, 29, 150), c(44, 41, 29, 255), c(44, 41, 29, 255)};
-        case 105: return {c(255, 255, 255, 255), c(255, 255, 255, 100), c(0, 255, 255, 255)};
-        default: return {c(200, 200, 200, 150), c(200, 200, 200, 255), c(200, 200, 200, 255)};
-    }
 }
 
 }  // namespace
@@ -152,7 +131,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
         if (bullet->isFinishMove()) {
             if (bullet->isExplosion() && !bullet->isOutRange()) {
                 GameController::playSound("sound_explosion.mp3");
-                shakeScreen();
+                shake_->shake();
             }
             const auto& damages = bullet->getDamageList();
             for (std::size_t i = 0; i + 1 < damages.size(); i += 2) {
@@ -169,7 +148,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
         if (shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myPlayerId())) bullet->setHide();
         bullet->shot();
         if (bullet->delayTime() == 30 && bullet->isVisible()) {
-            configParticleFire(bullet->shotX(), bullet->shotY(), bullet->bulletEffectType());
+            charge_->start({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
         }
     }
     const auto ended = std::find_if(bullets.begin(), bullets.end(), [](const auto& bullet) { return bullet->isEnd(); });
@@ -187,77 +166,7 @@ void BatleScreen::endShot(Bullets& bullets) {
     actionStatus_ = ACTION_DONE;
 }
 
-// ---- the charge effect
-
-void BatleScreen::configParticleFire(float x, float y, int element) {
-    const ChargeColours colours = chargeColours(element);
-    const auto texture = platform::TextureCache::addImage("fire.png");
-    // What the two share: additive sparks of a fifth of a second at the point, that follow it.
-    const auto sparks = [&](platform::ParticleSystem& p, int total, float duration, Color4F start, Color4F end) {
-        p.setTotalParticles(total);
-        p.duration = duration;
-        p.gravity = {0, 0};
-        p.setPosition(x, y);
-        p.life = kChargeLife;
-        p.lifeVar = 0;
-        p.positionType = platform::ParticleSystem::PositionType::Relative;
-        p.setTexture(texture);
-        p.blendAdditive = true;
-        p.startColor = start;
-        p.endColor = end;
-    };
-    // The ring: its sparks fly in from a circle of the charge radius (turned every frame below).
-    auto& ring = *particleEnergy_;
-    sparks(ring, 15, platform::ParticleSystem::kDurationInfinity, colours.ringStart, colours.ringEnd);
-    ring.speed = float(kEnergyRadius) / kChargeLife;
-    ring.emissionRate = float(ring.getTotalParticles()) / kChargeLife;
-    ring.startSize = 3, ring.startSizeVar = 1, ring.endSize = 8;
-    ring.resetSystem();
-    // The centre: a glow that swells for half a second.
-    auto& centre = *particleCenter_;
-    sparks(centre, 3, kChargeSeconds, colours.centre, colours.centre);
-    centre.emissionRate = ring.emissionRate;
-    centre.startSize = 1, centre.startSizeVar = 0, centre.endSize = 25;
-    centre.resetSystem();
-    schedule(kChargeKey, [this](float step) { updateParticleFire(step); });
-}
-
-void BatleScreen::updateParticleFire(float dt) {
-    particleTimePerform_ += dt;
-    // Each new spark starts on the ring and flies to its centre, arriving as it dies.
-    const int degrees = platform::Random::between(0, 359);
-    const float radians = float(degrees) * 3.14159265f / 180;
-    particleEnergy_->sourcePosition = {std::sin(radians) * float(kEnergyRadius), std::cos(radians) * float(kEnergyRadius)};
-    particleEnergy_->angle = float(270 - degrees);
-    if (particleTimePerform_ < kChargeSeconds) return;
-    unschedule(kChargeKey);
-    particleTimePerform_ = 0;
-    particleEnergy_->stopSystem();
-    particleCenter_->stopSystem();
-}
-
-// ---- the screen shake and the gate's flash
-
-void BatleScreen::shakeScreen() {
-    GameController::device_rung();
-    // A shake that runs already goes on and keeps its rest position: the layer never ends off it.
-    if (isShaking()) return;
-    lastPosition_ = getPosition();
-    schedule(kShakeKey, [this](float step) { shakeScreenSel(step); });
-}
-
-bool BatleScreen::isShaking() const { return isScheduled(kShakeKey); }
-
-void BatleScreen::shakeScreenSel(float dt) {
-    shakeScreenTimePerform_ += dt;
-    const auto offset = [] { return float(platform::Random::between(0, 9) - 5); };
-    const float dx = offset();
-    setPosition(lastPosition_.x + dx, lastPosition_.y + offset());
-    if (shakeScreenTimePerform_ < kShakeSeconds) return;
-    unschedule(kShakeKey);
-    shakeScreenTimePerform_ = 0;
-    setPosition(lastPosition_);
-}
+// ---- the gate's flash
 
 void BatleScreen::hit_gate_animation() {
     if (boss_gate_ == nullptr) return;

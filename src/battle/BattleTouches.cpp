@@ -23,14 +23,7 @@ void BatleScreen::doFire() {
                                                        angleLayer_->getDegree(), display->firePower());
 }
 
-bool BatleScreen::touchesOnMainCharacter(Point point) {
-    if (angleLayer_ == nullptr || angleLayer_->isDead()) return false;
-    const Point at = getPosition();
-    const float scale = getScale();
-    const bool onDial = angleLayer_->touchRect().contains({(point.x - at.x) / scale, (point.y - at.y) / scale});
-    angleLayer_->setAllowTouch(onDial);
-    return onDial;
-}
+bool BatleScreen::touchesOnMainCharacter(Point point) { return angleLayer_ != nullptr && angleLayer_->claimTouch(point); }
 
 void BatleScreen::touchesBegan(const platform::TouchSet& touches) {
     if (isFiring) cancelCamera = true;  // the camera stops following the shot until the finger lifts

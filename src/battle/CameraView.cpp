@@ -47,6 +47,23 @@ void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int map
         {platform::MoveTo::create(kSlideSeconds, {targetX, targetY}), platform::CallFunc::create([] { endMove(); })}));
 }
 
+void CameraView::centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime) {
+    if (mapPoint.x == 0 && mapPoint.y == 0) return;
+    const float scale = layer.getScale();
+    setViewpointCenter({mapPoint.x * scale, mapPoint.y * scale}, int(map.width * scale), int(map.height * scale), layer,
+                       realTime);
+}
+
+void CameraView::keepOnMap(platform::Size map, platform::Node& layer) {
+    const float scale = layer.getScale();
+    platform::Point at = layer.getPosition();
+    if (at.x > 0) at.x = 0;
+    if (at.y > 0) at.y = 0;
+    if (at.x + map.width * scale < kScreenWidth) at.x = kScreenWidth - map.width * scale;
+    if (at.y + map.height * scale < kScreenHeight) at.y = kScreenHeight - map.height * scale;
+    layer.setPosition(at);
+}
+
 void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
     const platform::Point now = layer.getPosition();
     int x = truncated(now.x + distance.x / 2);

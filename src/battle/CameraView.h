@@ -37,6 +37,12 @@ public:
     static void endMove();   // a slide's end
     static platform::Point getCameraOffset();
     static void setCameraOffset(platform::Point offset);  // truncated to whole points
+    // The battle layers' own use of it, for a layer that shows a map of `map` points at its scale
+    // (its anchor at its lower-left corner): centres the view on a map point ((0, 0) is no point
+    // and changes nothing), and keeps the layer where the map covers the screen (a map narrower
+    // or lower than the screen is drawn against its right or top edge).
+    static void centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime);
+    static void keepOnMap(platform::Size map, platform::Node& layer);
     // Puts the layer at the point as it is (the sizes and the flag are not used).
     static void moveCameraToPoint(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                   bool realTime);

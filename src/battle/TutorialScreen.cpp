@@ -242,34 +242,16 @@ void TutorialScreen::handle_fire(float dt) {
 // ---- camera and touches
 
 void TutorialScreen::setCameraTo(Point point, bool realTime) {
-    if (point.x == 0 && point.y == 0) return;
-    const float scale = getScale();
-    CameraView::setViewpointCenter({point.x * scale, point.y * scale}, int(kMapSize * scale), int(kMapSize * scale),
-                                   *this, realTime);
+    CameraView::centreOn(point, {kMapSize, kMapSize}, *this, realTime);
 }
 
-void TutorialScreen::checkCamera() {
-    const float scale = getScale();
-    Point at = getPosition();
-    if (at.x > 0) at.x = 0;
-    if (at.y > 0) at.y = 0;
-    if (at.x + kMapSize * scale < CameraView::kScreenWidth) at.x = CameraView::kScreenWidth - kMapSize * scale;
-    if (at.y + kMapSize * scale < CameraView::kScreenHeight) at.y = CameraView::kScreenHeight - kMapSize * scale;
-    setPosition(at);
-}
+void TutorialScreen::checkCamera() { CameraView::keepOnMap({kMapSize, kMapSize}, *this); }
 
 void TutorialScreen::resetPlayerScaleRatio() {
     if (myCharacter_ != nullptr) myCharacter_->scalePlayer(getScale());
 }
 
-bool TutorialScreen::touchesOnMainCharacter(Point point) {
-    if (angleLayer_ == nullptr) return false;
-    const Point at = getPosition();
-    const float scale = getScale();
-    const bool onDial = angleLayer_->touchRect().contains({(point.x - at.x) / scale, (point.y - at.y) / scale});
-    angleLayer_->setAllowTouch(onDial);
-    return onDial;
-}
+bool TutorialScreen::touchesOnMainCharacter(Point point) { return angleLayer_ != nullptr && angleLayer_->claimTouch(point); }
 
 void TutorialScreen::touchesBegan(const platform::TouchSet& touches) {
     if (touches.size() == 1 && allowMoveDegree_)

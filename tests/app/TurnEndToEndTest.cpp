@@ -112,13 +112,9 @@ class TurnEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
-        const fs::path served = root_.path() / "served";
-        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object"}) {
-            fs::create_directories(served / folder);
-            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
-                fs::copy_file(entry.path(), served / folder / entry.path().filename());
-        }
-        tavix::testing::serveResourceFolder(resources_, served);
+        // The stand-in world's items, maps and their layers and collision files.
+        tavix::testing::serveStandinFolders(resources_, root_.path() / "served",
+                                            {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         // Six seconds of a tone for the capture device to read, as 32-bit floats at the clip's rate.
         std::vector<float> tone(6 * tavix::platform::aac::kSampleRate);

@@ -1,8 +1,10 @@
 // The stand-in's battles: fighters on the table's ground, turns only once every player has
 // loaded, a computer's walk and shot that fly and carve on a client's physics as they did on
-// the server's, a player's walk and shot, leavers, the end, and the boss table's story and boss.
+// the server's, a player's walk and shot, leavers, the end, and the boss table's story and boss;
+// a table's voice clips and the tutorial's report.
 
 #include "handlers/BattleMessages.h"
+#include "net/requests/BattleRequests.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/Orbit.h"
 #include "physics/SkarnelPhysicSystem.h"
@@ -276,6 +278,47 @@ TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide
     EXPECT_TRUE(read.fighters[1].isBoss);
     EXPECT_EQ(read.fighters[1].teamID, 1);
     EXPECT_GT(read.fighters[1].x, read.fighters[0].x);
+}
+
+// A voice clip at a table goes to everyone else seated there, with the speaker's id; one larger
+// than any recording, or empty, goes to nobody.
+TEST_F(StandinBattleTest, AClipGoesToEveryoneElseAtTheTableWithTheSpeakersId) {
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Voices").utf(""));
+    lobby::Table* own = lobby::tableOf(alice_, &channel_);
+    ASSERT_NE(own, nullptr);
+    handle(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
+    take(alice_), take(bruna_);
+
+    const std::vector<std::uint8_t> clip = {0xFF, 0xF1, 0x6C, 0x40, 0x01, 0x1F, 0xFC};
+    handle(alice_, Msg(104).byte(50).i32(channel_).i32(own->number).utf("acc").data(clip));
+    EXPECT_TRUE(take(alice_).empty()) << "the speaker heard himself already";
+    auto got = take(bruna_);
+    ASSERT_EQ(got.size(), 1u);
+    Message& voice = got.front();
+    EXPECT_EQ(voice.commandId(), 104);
+    EXPECT_EQ(voice.readByte(), 50);
+    EXPECT_EQ(voice.readInt(), channel_);
+    EXPECT_EQ(voice.readInt(), own->number);
+    EXPECT_EQ(voice.readInt(), alice_.player);
+    EXPECT_EQ(voice.readUTF(), "acc");
+    EXPECT_EQ(voice.readData(), clip);
+
+    const std::vector<std::uint8_t> huge(BattleRequests::kMaxVoiceClipBytes + 1, 0xFF);
+    handle(alice_, Msg(104).byte(50).i32(channel_).i32(own->number).utf("acc").data(huge));
+    handle(alice_, Msg(104).byte(50).i32(channel_).i32(own->number).utf("acc"));
+    EXPECT_TRUE(take(bruna_).empty());
+}
+
+// The offline tutorial's report of its finished lessons gets the closing text; a skip gets nothing.
+TEST_F(StandinBattleTest, TheTutorialsReportOfDoneLessonsIsAnsweredWithTheClosingText) {
+    handle(alice_, Msg(99).byte(2).byte(0));
+    EXPECT_TRUE(take(alice_).empty());
+    handle(alice_, Msg(99).byte(2).byte(1));
+    auto got = take(alice_);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got.front().commandId(), 99);
+    EXPECT_EQ(got.front().readByte(), 2);
+    EXPECT_FALSE(got.front().readUTF().empty());
 }
 
 }  // namespace

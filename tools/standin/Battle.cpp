@@ -39,6 +39,7 @@ constexpr std::int32_t kBossType = 3;             // a boss of its own sprite se
 constexpr std::int32_t kFirstBossId = 9800;       // plus the table's number
 constexpr int kMostTurns = 40;                    // then the side with more hit points wins
 constexpr float kBlastRadius = 50;                // points from the explosion to a fighter's centre
+constexpr float kUnsteadyMiss = 60;               // how much further off an unsteady hand may send a shot
 constexpr std::int32_t kBlastDamage = 300, kBlastGraze = 80;  // at the centre, at the edge
 constexpr auto kThinking = 1500ms;                // a computer's pause before he walks
 constexpr auto kLoadingAtMost = 30s;              // players who never report loaded are not waited for
@@ -234,7 +235,8 @@ const Fighter* nearestEnemy(Fight& fight, const Fighter& shooter) {
     return best;
 }
 
-// The launch that lands nearest the enemy's feet, with a little of a hand's unsteadiness.
+// The launch that lands nearest the enemy's feet, with a little of a hand's unsteadiness (never
+// more than kUnsteadyMiss points further off than the steady launch).
 Vector2 aim(Fight& fight, const Fighter& shooter, const Fighter& target) {
     const Vector2 goal = target.body->mFootPosition();
     const float side = goal.x() >= shooter.body->mFootPosition().x() ? 1.0f : -1.0f;
@@ -252,7 +254,11 @@ Vector2 aim(Fight& fight, const Fighter& shooter, const Fighter& target) {
     }
     std::uniform_real_distribution<float> unsteady(0.96f, 1.04f);
     const float by = unsteady(fight.random);
-    return Vector2(best.x() * by, best.y() * by);
+    // An unsteady hand that would send the shot over a ridge, far from the enemy, holds steady.
+    const Vector2 shaken(best.x() * by, best.y() * by);
+    const Shot tried = flight(fight, shooter, shaken);
+    if (tried.hits && std::hypot(tried.at.x() - goal.x(), tried.at.y() - goal.y()) <= bestMiss + kUnsteadyMiss) return shaken;
+    return best;
 }
 
 // ---- walks
