@@ -44,13 +44,8 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
                 setPosition(getPosition() + (touch.location() - touch.previousLocation()));
             }
         } else if (touches.size() == 2) {
-            const platform::Touch& t0 = *touches[0];
-            const platform::Touch& t1 = *touches[1];
-            const auto view = pinchStep(t0.location(), t1.location(), t0.previousLocation(), t1.previousLocation(),
-                                        {getPosition(), getScale()}, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true});
-            if (!view) return;  // no zoom, and no clamp either
-            setScale(view->scale);
-            setPosition(view->position);
+            // No zoom is no clamp either.
+            if (!pinchLayer(*this, *touches[0], *touches[1], {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return;
         }
     }
     checkCamera();

@@ -50,4 +50,14 @@ std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const M
     return next;
 }
 
+bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform::Touch& t1, platform::Size map,
+                const ZoomLimits& limits) {
+    const auto view = pinchStep(t0.location(), t1.location(), t0.previousLocation(), t1.previousLocation(),
+                                {layer.getPosition(), layer.getScale()}, map, limits);
+    if (!view) return false;
+    layer.setScale(view->scale);
+    layer.setPosition(view->position);
+    return true;
+}
+
 }  // namespace tavix::battle

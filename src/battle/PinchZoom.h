@@ -7,6 +7,8 @@
 // m x scale. Points are engine points (origin at the screen's bottom left).
 
 #include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Touch.h"
 
 #include <optional>
 
@@ -30,5 +32,10 @@ inline constexpr float kZoomStep = 0.03f;
 // cover the screen, or the previous points coincide (no distance to compare, no step).
 std::optional<MapView> pinchStep(platform::Point p0, platform::Point p1, platform::Point q0, platform::Point q1,
                                  const MapView& now, platform::Size map, const ZoomLimits& limits);
+
+// The step for two moved touches, applied to the layer (its scale and position); false when the
+// step changed nothing.
+bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform::Touch& t1, platform::Size map,
+                const ZoomLimits& limits);
 
 }  // namespace tavix::battle

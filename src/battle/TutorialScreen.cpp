@@ -265,13 +265,7 @@ void TutorialScreen::touchesMoved(const platform::TouchSet& touches) {
         const platform::Touch& touch = *touches.front();
         setPosition(getPosition() + (touch.location() - touch.previousLocation()));
     } else if (touches.size() == 2) {
-        const platform::Touch& t0 = *touches[0];
-        const platform::Touch& t1 = *touches[1];
-        const auto view = pinchStep(t0.location(), t1.location(), t0.previousLocation(), t1.previousLocation(),
-                                    {getPosition(), getScale()}, {kMapSize, kMapSize}, {MIN_ZOOM, MAX_ZOOM, false});
-        if (!view) return;
-        setScale(view->scale);
-        setPosition(view->position);
+        if (!pinchLayer(*this, *touches[0], *touches[1], {kMapSize, kMapSize}, {MIN_ZOOM, MAX_ZOOM, false})) return;
         resetPlayerScaleRatio();
     } else {
         return;

@@ -322,6 +322,23 @@ Bytes mapIcon(const Canvas& picture, bool marked) {
     return png(c);
 }
 
+// A map's pictures: its sky and middle layer, its terrain, and the bare ground the collision
+// file is made from.
+struct MapPictures {
+    Canvas sky, middle, terrain, ground;
+};
+
+MapPictures drawMap(const std::string& look, int id, int terrainWidth, int terrainHeight, const Ground& ground = {}) {
+    const MapLook& style = mapLook(look);
+    const unsigned seed = unsigned(id) * 977u;
+    MapPictures pictures{Canvas(kSkyWidth, kSkyHeight), Canvas(kSkyWidth, kSkyHeight), Canvas(),
+                         Canvas(terrainWidth, terrainHeight)};
+    drawSky(pictures.sky, style, seed);
+    drawMiddle(pictures.middle, style, seed + 1);
+    pictures.terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2, ground, &pictures.ground);
+    return pictures;
+}
+
 }  // namespace
 
 void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
@@ -338,22 +355,17 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
             }
         }
         jobs.push_back({"map" + std::to_string(id), [=] {
-                            const MapLook& style = mapLook(look);
-                            const unsigned seed = unsigned(id) * 977u;
-                            Canvas sky(kSkyWidth, kSkyHeight), middle(kSkyWidth, kSkyHeight);
-                            drawSky(sky, style, seed);
-                            drawMiddle(middle, style, seed + 1);
-                            Canvas ground(terrainWidth, terrainHeight);
-                            const Canvas terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2, {}, &ground);
-                            const Canvas small = overview(sky, middle, terrain, mapWidth, mapHeight, planX, planY, 412, 260);
+                            const MapPictures map = drawMap(look, id, terrainWidth, terrainHeight);
+                            const Canvas small =
+                                overview(map.sky, map.middle, map.terrain, mapWidth, mapHeight, planX, planY, 412, 260);
                             Canvas thumb(208, 128);
                             thumb.drawScaled(small, {0, 0, 208, 128});
                             const std::string name = std::to_string(id);
-                            return Files{{base + "/map/" + name + ".png", png(sky)},
+                            return Files{{base + "/map/" + name + ".png", png(map.sky)},
                                          {base + "/thumb/" + name + ".png", png(thumb)},
-                                         {base + "/object/" + std::to_string(middleId) + ".png", png(middle)},
-                                         {base + "/object/" + std::to_string(terrainId) + ".png", png(terrain)},
-                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(ground)},
+                                         {base + "/object/" + std::to_string(middleId) + ".png", png(map.middle)},
+                                         {base + "/object/" + std::to_string(terrainId) + ".png", png(map.terrain)},
+                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)},
                                          {base + "/mapicon/" + name + ".0.png", mapIcon(small, false)},
                                          {base + "/mapicon/" + name + ".1.png", mapIcon(small, true)}};
                         }});
@@ -367,17 +379,11 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
         const std::string look = tutorial["look"], folder = "bundle/" + tutorial["bundle"].get<std::string>() + "/";
         const Ground ground{tutorial.value("ground", 0.42f), tutorial.value("relief", 1.0f)};
         jobs.push_back({"tutorial", [=] {
-                            const MapLook& style = mapLook(look);
-                            const unsigned seed = unsigned(id) * 977u;
-                            Canvas sky(kSkyWidth, kSkyHeight), middle(kSkyWidth, kSkyHeight);
-                            drawSky(sky, style, seed);
-                            drawMiddle(middle, style, seed + 1);
-                            Canvas bare(terrainWidth, terrainHeight);
-                            const Canvas terrain = drawTerrain(terrainWidth, terrainHeight, style, seed + 2, ground, &bare);
-                            return Files{{folder + "map" + std::to_string(id) + ".png", png(sky)},
-                                         {folder + "object" + std::to_string(middleId) + ".png", png(middle)},
-                                         {folder + "object" + std::to_string(terrainId) + ".png", png(terrain)},
-                                         {folder + "object" + std::to_string(-terrainId) + ".bin", collisionFile(bare)}};
+                            const MapPictures map = drawMap(look, id, terrainWidth, terrainHeight, ground);
+                            return Files{{folder + "map" + std::to_string(id) + ".png", png(map.sky)},
+                                         {folder + "object" + std::to_string(middleId) + ".png", png(map.middle)},
+                                         {folder + "object" + std::to_string(terrainId) + ".png", png(map.terrain)},
+                                         {folder + "object" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)}};
                         }});
     }
     // The event's icon on the main menu (map icon -100): a gift on a badge, normal and pressed.
