@@ -47,37 +47,32 @@ ChargeEffect::ChargeEffect(platform::Node& owner, int z) : owner_(owner) {
 void ChargeEffect::start(platform::Point at, int element) {
     const ChargeColours colours = chargeColours(element);
     const auto texture = platform::TextureCache::addImage("fire.png");
+    // What the two share: additive sparks of a fifth of a second at the point, that follow it.
+    const auto sparks = [&](platform::ParticleSystem& p, int total, float duration, Color4F start, Color4F end) {
+        p.setTotalParticles(total);
+        p.duration = duration;
+        p.gravity = {0, 0};
+        p.setPosition(at);
+        p.life = kLife;
+        p.lifeVar = 0;
+        p.positionType = platform::ParticleSystem::PositionType::Relative;
+        p.setTexture(texture);
+        p.blendAdditive = true;
+        p.startColor = start;
+        p.endColor = end;
+    };
+    // The ring: its sparks fly in from a circle of the charge radius (turned every frame in step).
     auto& ring = *energy_;
-    ring.setTotalParticles(kSparks);
-    ring.duration = platform::ParticleSystem::kDurationInfinity;
-    ring.gravity = {0, 0};
-    ring.setPosition(at);
-    ring.life = kLife;
-    ring.lifeVar = 0;
+    sparks(ring, kSparks, platform::ParticleSystem::kDurationInfinity, colours.ringStart, colours.ringEnd);
     ring.speed = float(kEnergyRadius) / kLife;
     ring.emissionRate = float(ring.getTotalParticles()) / kLife;
     ring.startSize = 3, ring.startSizeVar = 1, ring.endSize = 8;
-    ring.positionType = platform::ParticleSystem::PositionType::Relative;
-    ring.setTexture(texture);
-    ring.blendAdditive = true;
-    ring.startColor = colours.ringStart;
-    ring.endColor = colours.ringEnd;
     ring.resetSystem();
-
+    // The centre: a glow that swells for half a second.
     auto& glow = *centre_;
-    glow.setTotalParticles(kGlows);
-    glow.duration = kSeconds;
-    glow.gravity = {0, 0};
-    glow.setPosition(at);
-    glow.life = kLife;
-    glow.lifeVar = 0;
+    sparks(glow, kGlows, kSeconds, colours.centre, colours.centre);
     glow.emissionRate = ring.emissionRate;
     glow.startSize = 1, glow.startSizeVar = 0, glow.endSize = 25;
-    glow.positionType = platform::ParticleSystem::PositionType::Relative;
-    glow.setTexture(texture);
-    glow.blendAdditive = true;
-    glow.startColor = colours.centre;
-    glow.endColor = colours.centre;
     glow.resetSystem();
     elapsed_ = 0;
     owner_.schedule(kChargeKey, [this](float dt) { step(dt); });
