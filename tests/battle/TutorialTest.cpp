@@ -9,14 +9,18 @@
 #include "battle/TutorialScreen.h"
 #include "net/GlobalMessageHandler.h"
 #include "physics/units/UnitBullet.h"
+#include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace tavix::battle::test {
 namespace {
 
+namespace fs = std::filesystem;
 using platform::Point;
 using Kind = ScreenScenes::Kind;
 
@@ -290,6 +294,25 @@ TEST_F(TutorialTest, TheShotStartsBesideTheShooterAndOneThatLeavesTheMapHitsNoth
     const auto down = screen->fire(0, -50, centre.x() + 30, centre.y());
     ASSERT_TRUE(down);
     EXPECT_GT(down->duration, 0);
+}
+
+TEST_F(TutorialTest, WithoutItsMapTheTutorialDoesNotStartAndTheTownComesBack) {
+    // A bundle whose tutorial map is missing: the terrain cannot be read.
+    const auto bundle = fs::temp_directory_path() / ("tavix-no-tutorial-" + std::to_string(::getpid()));
+    fs::create_directories(bundle);
+    for (const auto& entry : fs::directory_iterator(platform::Paths::bundle()))
+        if (entry.path().filename() != "tutorial") fs::create_symlink(entry.path(), bundle / entry.path().filename());
+    platform::Paths::setBundle(bundle);
+    GameController::openScreen(Kind::TutorialScreen);
+    auto* screen = tutorial();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isBuilt());
+    EXPECT_EQ(screen->tutorialDialog(), nullptr) << "no lesson is offered";
+    EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::textOf("BATTLE_MAP_REFUSED") + "/2"}));
+    frames(2);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::MainScreen}));
+    platform::Paths::reset();
+    fs::remove_all(bundle);
 }
 
 TEST_F(TutorialTest, ACharacterBelowTheMapShowsTheFallOnceAndItsOkStartsAfresh) {
