@@ -1,7 +1,6 @@
 #pragma once
 // Start-up of the rooms subsystem: the makers of its screen kinds (the two room lists and the
-// two waiting rooms) and, until the battle screen is there, a stand-in for the battle where no
-// maker is installed. Main thread, once, before the first screen is made.
+// two waiting rooms). Main thread, once, before the first screen is made.
 
 namespace tavix::rooms {
 
