@@ -1,5 +1,6 @@
 #include "rooms/WaitingRoom.h"
 
+#include "core/ConfigController.h"
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
@@ -15,8 +16,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
+#include "rooms/InviteButtonView.h"
+#include "rooms/InvitePlayerView.h"
+#include "rooms/ResultScreen.h"
 #include "rooms/RoomNotices.h"
 #include "rooms/RoomSettingView.h"
 #include "rooms/WaitingReadyButton.h"
@@ -43,6 +48,8 @@ constexpr const char* kLeaveKey = "leave-board";
 constexpr const char* kBagKey = "bag";
 constexpr const char* kTouchesKey = "touches";
 constexpr const char* kTownKey = "town";
+constexpr int kResultDepth = 100;
+constexpr int kResultTag = 100;
 constexpr Color4B kTeamZeroName{255, 243, 206, 255};
 constexpr Color4B kTeamOneName{74, 52, 13, 255};
 constexpr Color4B kShade{0, 0, 0, 125};
@@ -61,6 +68,7 @@ WaitingRoom::WaitingRoom(const Manner& manner) : manner_(manner) {
     initBackground();
     initNameAndLevelView();
     initAllButton();
+    initInviteButtons();
     initReadyButton();
     checkToRequestMapList();
     seat_ = waiting::kNoSeats;
@@ -128,6 +136,13 @@ void WaitingRoom::initAllButton() {
     showOnwerScreen(isOwner());
 }
 
+void WaitingRoom::initInviteButtons() {
+    inviteButtons_ = manner_.boss ? make<InviteButtonBossView>() : make<InviteButtonView>();
+    addView(inviteButtons_);
+    inviteButtons_->setTarget(*this, [this] { requestPlayerListInvite(); });
+    inviteButtons_->showOwnerScreen(isOwner());
+}
+
 void WaitingRoom::initReadyButton() {
     readyBtn_ = std::make_shared<WaitingReadyButton>(manner_.boss);
     addView(readyBtn_);
@@ -152,9 +167,17 @@ void WaitingRoom::initLayoutByBattleScreen() {
 }
 
 void WaitingRoom::showWinnerScreen() {
-    // No result board is laid over the room: it is put away at once and the room restored.
-    closeWinner();
+    // The board is the room's child: should the room go within its 3 s, the board and its
+    // pending close go with it.
+    auto board = std::make_shared<ResultScreen>(LifeGuard(*this), [this] { closeWinner(); });
+    addChild(board, kResultDepth, kResultTag);
+    enableAllTouched(false);
+    isShowWinnerScreen_ = true;
+    removeItemOnView();
+    readyBtn_->setHidden(true);
 }
+
+ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScreen*>(getChildByTag(kResultTag).get()); }
 
 void WaitingRoom::closeWinner() {
     if (manner_.boss) moveToMainScreenIfLose();
@@ -164,6 +187,7 @@ void WaitingRoom::closeWinner() {
     }, kTouchesDelay);
     readyBtn_->setHidden(false);
     buttons_->setHidden(false);
+    inviteButtons_->setHidden(false);
     addItemOnView();
     isShowWinnerScreen_ = false;
     GameController::setShowWinnerScreen(false);
@@ -198,6 +222,7 @@ void WaitingRoom::comeToMainScreen() {
 void WaitingRoom::showOnwerScreen(bool owner) {
     buttons_->showOwnerScreen(owner);
     if (!manner_.boss) buttons_->updateBetMoney();
+    if (inviteButtons_) inviteButtons_->showOwnerScreen(owner);
 }
 
 void WaitingRoom::enableAllTouched(bool enabled) {
@@ -347,6 +372,7 @@ void WaitingRoom::onTeamInfo() {
         }
         resetChatShowViewPosition();
     }
+    inviteButtons_->resetEmptySlotInvite();
     readyBtn_->enable(canTouchReady(false));
 }
 
@@ -431,6 +457,7 @@ void WaitingRoom::onSOLeaveBoard(int playerId) {
     if (confirmKick_ && confirmKick_->isShow() && confirmKick_->getPlayerId() == playerId) confirmKick_->closeDialog();
     for (auto& seat : seat_)
         if (seat == playerId) seat = waiting::kEmpty;
+    if (!manner_.boss) inviteButtons_->resetEmptySlotInvite();  // a boss table's next seating does it
 }
 
 void WaitingRoom::onKickBySO(int playerId) {
@@ -457,12 +484,14 @@ void WaitingRoom::updateLeaveBoardWithLoading() {
 
 void WaitingRoom::removeItemOnView() {
     buttons_->setHidden(true);
+    inviteButtons_->setHidden(true);
     readyBtn_->setHidden(true);
     nameAndLevelView_->setHidden(true);
 }
 
 void WaitingRoom::addItemOnView() {
     buttons_->setHidden(false);
+    inviteButtons_->setHidden(false);
     readyBtn_->setHidden(false);
     nameAndLevelView_->setHidden(false);
 }
@@ -689,13 +718,66 @@ void WaitingRoom::betMoney() {
         buttons_->showFirstBet();
         return;
     }
+    if (isOwner()) {
+        if (!betView_) {
+            betView_ = make<BetView>(LifeGuard(*this), [this] { acceptBet(); });
+            keepView(betView_);
+        }
+        betView_->setTitle(GameResources::textOf("POPUP_BET_TITLE"));
+        betView_->checkLevelSetBet();
+        betView_->addToOpenGLView();
+    }
     buttons_->showFullBet();
     for (const auto& avatar : registry().playerAvataList())
         if (auto figure = figureOf(avatar)) figure->showMoney(false);
     firstTouchBet_ = true;
 }
 
+void WaitingRoom::acceptBet() {
+    if (!betView_) return;
+    const auto me = UIController::myInfo();
+    const auto& config = ConfigController::getInstance();
+    waiting::BetLimits limits;
+    limits.minGold = config.minBetGold();
+    limits.minStone = config.minBetStone();
+    limits.gold = me ? me->gold() : 0;
+    limits.stone = me ? me->gameMoney() : 0;
+    limits.storedKind = GameController::getBetType();
+    const waiting::BetChoice choice =
+        waiting::chooseBet(betView_->goldInput()->text(), betView_->stoneInput()->text(), limits);
+    if (!choice.send) {
+        betView_->setMessage(choice.error, true);
+        return;
+    }
+    GlobalService::getInstance().setBetMoneyWithRoomId(GameController::getRoomID(), GameController::getBoardID(),
+                                                      choice.kind, choice.amount);
+    betView_->quitDialog();
+}
+
 void WaitingRoom::onUpdateBetMoney() { buttons_->updateBetMoney(); }
+
+// ---- invitations
+
+void WaitingRoom::requestPlayerListInvite() {
+    // The icons wait for the answer.
+    inviteButtons_->setUserInteractionEnabled(false);
+    GlobalService::getInstance().getListUserOnline();
+}
+
+void WaitingRoom::onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) {
+    if (!manner_.boss) consoleLog("recei list invite");
+    inviteButtons_->setUserInteractionEnabled(true);
+    if (players.empty()) {
+        toast(GameResources::textOf("NO_ONE_TO_INVITE"), kToastSeconds);
+        return;
+    }
+    if (!invitePlayerView_) {
+        invitePlayerView_ = make<InvitePlayerView>();
+        keepView(invitePlayerView_);
+    }
+    invitePlayerView_->setListPlayer(players);
+    if (!invitePlayerView_->isShow()) invitePlayerView_->addToOpenGLView();
+}
 
 // ---- the player menu, the card, friends and trade
 
@@ -855,6 +937,7 @@ void WaitingRoom::onChat(int userId, const std::string& text) {
 
 void WaitingRoom::showChatView(const std::string& text, views::AvatarCharacter& figure) {
     if (roomSetting_ && roomSetting_->isShow()) return;
+    if (invitePlayerView_ && invitePlayerView_->isShow()) return;
     const Point at = waiting::bubblePoint(figure.getPosition(), figure.isFlip());
     auto bubble = views::ChatShowView::initFlip(figure.isFlip(), text, at, figure.playerID());
     bubble->setTag(kBubbleTag);

@@ -53,8 +53,12 @@ class UnFriendConfirmDialog;
 
 namespace tavix::rooms {
 
+class BetView;
 class ChoseMapScreen;
 class ConfirmKickDialog;
+class InviteButtonView;
+class InvitePlayerView;
+class ResultScreen;
 class RoomSettingView;
 class WaitingReadyButton;
 class WaitingView;
@@ -70,6 +74,7 @@ class WaitingRoom : public ScreenLayer,
                     public OnChoseMap,
                     public OnKickBySO,
                     public OnSetMaxRoomPlayer,
+                    public OnReceivePlayerListToInvite,
                     public OnUpdateBetMoney,
                     public OnStartGame,
                     public OnChat,
@@ -107,6 +112,7 @@ public:
     void onChoseMap() override;
     void onSetMaxRoomPlayer(int result) override;
     void onUpdateBetMoney() override;
+    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) override;
     void onChat(int userId, const std::string& text) override;
     void onUserInfomation(const std::shared_ptr<Player>& player) override;
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
@@ -121,6 +127,8 @@ public:
     void closeChoseMapScreen();
     void changeRoomSetting();
     void betMoney();
+    void acceptBet();                // the bet dialog's OK
+    void requestPlayerListInvite();  // an invite icon over an empty seat
     void touchOnAvatar(views::AvatarCharacter& figure);
     void kickPLayerBySubMenu();
     void doKick();
@@ -149,6 +157,11 @@ public:
     std::int32_t nowMapID() const { return nowMapID_; }
     const ChatLog& chatHistory() const { return chatHistory_; }
     WaitingView* buttonBar() const { return buttons_.get(); }
+    InviteButtonView* inviteButtons() const { return inviteButtons_.get(); }
+    BetView* betView() const { return betView_.get(); }
+    InvitePlayerView* invitePlayerView() const { return invitePlayerView_.get(); }
+    ResultScreen* resultBoard() const;  // while it shows
+    bool isShowWinnerScreen() const { return isShowWinnerScreen_; }
     WaitingReadyButton* readyButton() const { return readyBtn_.get(); }
     platform::ui::View* nameView() const { return nameAndLevelView_.get(); }
     ChoseMapScreen* choseMapScreen() const { return choseMapScreen_.get(); }
@@ -173,6 +186,7 @@ private:
     void initBackground();
     void initNameAndLevelView();
     void initAllButton();
+    void initInviteButtons();
     void initReadyButton();
     void checkToRequestMapList();
     void initLayoutByBattleScreen();
@@ -220,6 +234,7 @@ private:
 
     Manner manner_;
     std::shared_ptr<WaitingView> buttons_;
+    std::shared_ptr<InviteButtonView> inviteButtons_;
     std::shared_ptr<WaitingReadyButton> readyBtn_;
     std::shared_ptr<platform::ui::View> nameAndLevelView_;
     waiting::Seats seat_ = waiting::kNoSeats;
@@ -240,6 +255,8 @@ private:
     // bet
     bool firstTouchBet_ = true;
     // dialogs made on first use
+    std::shared_ptr<BetView> betView_;
+    std::shared_ptr<InvitePlayerView> invitePlayerView_;
     std::shared_ptr<RoomSettingView> roomSetting_;
     std::shared_ptr<views::AvatarSubmenu> avatarSubmenu_;
     std::shared_ptr<ConfirmKickDialog> confirmKick_;

@@ -129,7 +129,14 @@ protected:
                 const std::string at = ids();
                 return "room name " + at + " '" + m.readUTF() + "'";
             }
+            case 43: return "online list";
+            case 44: return "invite " + std::to_string(m.readInt());
             case 47: return "leave lobby";
+            case 52: {
+                const std::string at = ids();
+                const int kind = m.readByte();
+                return "bet " + at + (kind == 1 ? " gold " : " stone ") + std::to_string(m.readInt());
+            }
             default: return "room request " + std::to_string(sub);
         }
     }

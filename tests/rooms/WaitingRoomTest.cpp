@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "rooms/ConfirmKickDialog.h"
+#include "rooms/ResultScreen.h"
 #include "rooms/WaitingReadyButton.h"
 #include "rooms/WaitingView.h"
 #include "views/AvaMoney.h"
@@ -409,10 +410,14 @@ TEST_F(WaitingRoomTest, BossLosersGoBackToTheTownWithTheTableForgottenWinnersSta
         auto row = std::make_shared<Player>();
         row->setIDDB(kMe);
         ObjectRegistry::getInstance().playerLoseList() = c.lost ? ObjectRegistry::PlayerList{row} : ObjectRegistry::PlayerList{};
-        // Back from the battle with its result.
+        // Back from the battle with its result: the board shows for its 3 s first.
         GameController::setShowWinnerScreen(true);
         GameController::backToWaitingScreen();
-        frames(3);
+        frames(1);
+        auto* board = dynamic_cast<WaitingRoom*>(GameController::getScreen())->resultBoard();
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(opened_.empty()) << "nobody leaves while the board shows";
+        frames(int(ResultScreen::kShowSeconds * 60) + 3);
         if (c.lost) {
             EXPECT_EQ(sentLines(), (Lines{"ready 5 4 no", "leave lobby"}));
             EXPECT_EQ(opened_, std::vector<Kind>{Kind::MainScreen});

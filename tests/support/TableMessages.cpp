@@ -107,12 +107,29 @@ Msg start(std::int32_t channel, std::int32_t number, std::int32_t firstTurn) {
     return m;
 }
 
+Msg betAnswer(bool accepted, const std::string& text, std::int8_t kind, std::int32_t amount) {
+    Msg m(104);
+    m.byte(52).byte(accepted ? 1 : 0).utf(text).byte(kind).i32(amount);
+    return m;
+}
+
+Msg invitablePlayers(const std::vector<Invitable>& players) {
+    Msg m(104);
+    m.byte(43);
+    for (const auto& p : players) m.i32(p.id).utf(p.name).i32(p.level).boolean(p.isFriend);
+    return m;
+}
+
 Msg finish(std::int32_t channel, std::int32_t number, std::int8_t winningTeam, const std::vector<ResultRow>& winners,
            const std::vector<ResultRow>& losers) {
     Msg m(104);
     m.byte(16).i32(channel).i32(number);
     const auto rows = [&m](const std::vector<ResultRow>& side) {
-        for (const auto& r : side) m.i32(r.id).i32(0).i32(100).i32(r.level).i64(r.stone).i32(r.stoneWon).i32(r.expWon).i32(0).byte(0);
+        for (const auto& r : side) {
+            m.i32(r.id).i32(r.expRemain).i32(r.expRequire).i32(r.level).i64(r.stone).i32(r.stoneWon).i32(r.expWon)
+                .i32(r.goldWon).byte(std::int8_t(r.items.size()));
+            for (const auto& [picture, amount] : r.items) m.i32(picture).i32(amount);
+        }
     };
     m.byte(std::int8_t(winners.size())).byte(winningTeam);
     rows(winners);

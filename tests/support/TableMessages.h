@@ -1,13 +1,15 @@
 #pragma once
 // The game server's messages at a table, built field by field in wire order: the join answer,
 // players joining and leaving, teams, ready marks, kicks, the map lists and the chosen map, the
-// room settings' answers, room chat, a player's profile, and a battle's start and finish.
+// room settings' answers, room chat, a player's profile, the bet's answer, the players one may
+// invite, and a battle's start and finish.
 // Shared by the waiting rooms' tests, the end-to-end tests and the stand-in's world.
 
 #include "support/ScriptedGameServer.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix::testing::table {
@@ -71,6 +73,17 @@ struct Profile {
 };
 Msg userInfo(const Profile& profile);  // 104/38
 
+// 104/52: the answer to a bet; the kind (1 gold, 0 stone) and amount the table now holds.
+Msg betAnswer(bool accepted, const std::string& text, std::int8_t kind, std::int32_t amount);
+// 104/43: the players the owner may invite, in the server's order.
+struct Invitable {
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t level = 1;
+    bool isFriend = false;
+};
+Msg invitablePlayers(const std::vector<Invitable>& players);
+
 // 104/1: a battle starts at the table, with its settings and no fighters.
 Msg start(std::int32_t channel, std::int32_t number, std::int32_t firstTurn);
 // 104/16: the battle is over; each side's rows with their levels and stone as they now stand.
@@ -78,6 +91,8 @@ struct ResultRow {
     std::int32_t id = 0, level = 1;
     std::int64_t stone = 0;
     std::int32_t stoneWon = 0, expWon = 0;
+    std::int32_t expRemain = 0, expRequire = 100, goldWon = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> items;  // picture id, amount
 };
 Msg finish(std::int32_t channel, std::int32_t number, std::int8_t winningTeam, const std::vector<ResultRow>& winners,
            const std::vector<ResultRow>& losers);

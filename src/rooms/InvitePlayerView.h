@@ -1,0 +1,104 @@
+#pragma once
+// The owner's invitation list: the players the server offers for invitation, one row each with
+// the name, the level and an invite button; a toggle narrows the list to friends, a refresh
+// button asks for a new list. An invite sends one invitation and takes the row out at once; the
+// dialog stays open. The list comes from the room (the answer to its request, and to a
+// refresh): the room makes the dialog on the first list with anyone in it and hands it each
+// later one. Closed by a touch outside it, kept for the room's life with its toggle. Main thread.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "views/DialogView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+class FriendPlayer;
+}
+
+namespace tavix::rooms {
+
+// One row: the name, "Lv n" and the invite button (tagged with the player's id). Touches on the
+// row outside its button do nothing.
+class InvitePlayerItemView final : public platform::ui::Button {
+public:
+    static constexpr const char* kBackground = "i_khung_text.png";
+    static constexpr const char* kInviteButton = "i_button_doi_ten_phong.png";
+    static constexpr const char* kInvitePressed = "i_button_cap_nhat_click.png";
+
+    InvitePlayerItemView(float y, float width, float height, std::int32_t playerId, bool isFriend,
+                         const std::string& name, std::int32_t level);
+
+    std::int32_t playerId() const { return _playerId; }
+    bool isFriend() const { return _isFriend; }
+    platform::ui::Label* nameLabel() const { return name_.get(); }
+    platform::ui::Label* levelLabel() const { return level_.get(); }
+    platform::ui::Button* inviteButton() const { return invite_.get(); }
+
+private:
+    std::int32_t _playerId;
+    bool _isFriend;
+    std::shared_ptr<platform::ui::Label> name_, level_;
+    std::shared_ptr<platform::ui::Button> invite_;
+};
+
+class InvitePlayerScrollView final : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
+public:
+    static constexpr platform::Rect kFrame{65, 80, 370, 135};
+    static constexpr float itemHeight = 31;
+    static constexpr float horizontalDis = 3;
+    static constexpr float kRowNarrower = 25;
+    static constexpr float kThumbTravel = 25;  // the list's height less this is how far the thumb goes
+
+    InvitePlayerScrollView();
+
+    void setListPlayer(const std::vector<std::shared_ptr<FriendPlayer>>& players);
+    void filterFriendOnly(bool friendsOnly);
+    void invitePlayer(platform::ui::Button& button);  // a row's invite button
+    void removePlayer(std::int32_t playerId);
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+
+    // The rows in the server's order, hidden ones included.
+    const std::vector<std::shared_ptr<InvitePlayerItemView>>& rows() const { return rows_; }
+    platform::ui::ImageView* scrollBar() const { return scrollBar_.get(); }
+
+private:
+    void layOutRows();
+
+    std::vector<std::shared_ptr<InvitePlayerItemView>> rows_;
+    std::shared_ptr<platform::ui::ImageView> scrollBar_;
+    bool friendsOnly_ = false;
+};
+
+class InvitePlayerView final : public views::DialogView {
+public:
+    static constexpr const char* kTrack = "i_thanh_scroll1.png";
+    static constexpr const char* kFilterOff = "i_button_huy.png";
+    static constexpr const char* kFilterSelected = "i_button_xac_nhan.png";
+    static constexpr const char* kFilterOn = "i_button_xac_nhan_setting.png";
+    static constexpr const char* kRefresh = "i_button_cap_nhat.png";
+    static constexpr const char* kRefreshPressed = "i_button_cap_nhat_click.png";
+    static constexpr platform::Point kFilterAt{80, 235};
+    static constexpr platform::Point kRefreshAt{280, 235};
+    static constexpr float kFilterCaptionInset = 50;
+
+    InvitePlayerView();
+
+    void setListPlayer(const std::vector<std::shared_ptr<FriendPlayer>>& players);
+    void filterPlayer();  // the toggle
+    void refreshList();   // asks the server for a new list; its answer goes to the room
+
+    InvitePlayerScrollView* scrollView() const { return scrollView_.get(); }
+    platform::ui::Button* filterButton() const { return filter_.get(); }
+    platform::ui::Button* refreshButton() const { return refresh_.get(); }
+
+private:
+    std::shared_ptr<InvitePlayerScrollView> scrollView_;
+    std::shared_ptr<platform::ui::Button> filter_, refresh_;
+    std::shared_ptr<platform::ui::Label> mFilterLbl_, mRefreshLbl_;
+};
+
+}  // namespace tavix::rooms
