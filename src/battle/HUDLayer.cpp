@@ -7,6 +7,7 @@
 #include "battle/ChatText.h"
 #include "battle/LeaveGameDialog.h"
 #include "battle/StoneIngame.h"
+#include "battle/sSpellList.h"
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/UIController.h"
@@ -110,6 +111,7 @@ void HUDLayer::initHudItem() {
 
     initContentChat();
     initVoice();
+    spellList_ = sSpellList::initWithPosition({100, 10});
 }
 
 void HUDLayer::initControl() {
@@ -174,6 +176,7 @@ void HUDLayer::removeViews() {
     if (tvReceiveChat_ != nullptr) tvReceiveChat_->removeFromSuperview();
     if (voice_ != nullptr) voice_->removeFromSuperview();
     if (leaveGameDialog_ != nullptr) leaveGameDialog_->removeFromSuperview();
+    if (spellList_ != nullptr) spellList_->removeFromSuperview();
 }
 
 // ---- targets
@@ -214,6 +217,7 @@ void HUDLayer::showHud(bool shown) {
     spellsSprite_->setVisible(shown && !tutorialHud_);  // the tutorial offers no spells
     allowTouch_ = shown;
     if (!shown) fire_->stopSystem();
+    if (!shown && spellList_) spellList_->hide();  // nothing is sent
     stopTime_ = false;
     hudStatus_ = kIdle;
 }
@@ -258,11 +262,21 @@ void HUDLayer::resetTime(int seconds) {
     timeCount_->setVisible(seconds >= 0);
 }
 
-void HUDLayer::countDownSpellList() { ++spellCountDowns_; }
+void HUDLayer::countDownSpellList() {
+    ++spellCountDowns_;
+    if (spellList_) spellList_->countDown();
+}
 
-void HUDLayer::onUseItemSuccess(int itemId) { lastSpellUsed_ = itemId; }
+void HUDLayer::onUseItemSuccess(int itemId) {
+    lastSpellUsed_ = itemId;
+    if (spellList_) spellList_->useSpellSuccess(itemId);
+}
 
-void HUDLayer::showSpells() {}  // the in-battle spell list opens here once it is built
+void HUDLayer::showSpells() {
+    if (allowTouch_ && !isFinishGame_ && !tutorialHud_ && spellList_) spellList_->show();
+}
+
+bool HUDLayer::isSpellListShown() const { return spellList_ && spellList_->isShow(); }
 
 Rect HUDLayer::spellsRect() const {
     // Twice the drawn icon: the picture's own size, centred on it.
@@ -302,6 +316,7 @@ void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {
 
 void HUDLayer::quit() {
     // The in-battle spell list, while open, keeps the back button from asking.
+    if (isSpellListShown()) return;
     if (!leaveGameDialog_) {
         leaveGameDialog_ = std::make_shared<LeaveGameDialog>(platform::ui::LifeGuard(*this), [this] { leaveGame(); });
     }

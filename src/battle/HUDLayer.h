@@ -5,7 +5,10 @@
 // button, the bar that shows strength while walking and power while charging with the
 // power-limit marker and the last shot's mark, the chat, voice and back buttons, the your-turn
 // banner, stone and experience pop-ups and the tutorial's text bubble; it asks before leaving,
-// and it carries the chat field and the strip of private lines.
+// and it carries the chat field, the strip of private lines and the battle's spell list
+// (sSpellList): the spells icon opens it during the own turn, every turn change hides it, the
+// end of each own turn counts its cooldowns down and the server's word on an own use cools the
+// entry used; while it is open the back button does not ask.
 //
 // Touches only record which control is held (hudStatus). The battle (or the tutorial) polls the
 // HUD once a frame for the own character on its turn (getHudStatus): the poll walks it one step
@@ -57,6 +60,7 @@ namespace tavix::battle {
 class BatleScreen;
 class ChatText;
 class LeaveGameDialog;
+class sSpellList;
 
 class HUDLayer : public platform::Layer, public platform::ui::TextFieldDelegate {
 public:
@@ -96,6 +100,7 @@ public:
     void handleMana(UnitCharacter& character);     // the own strength on the bar
     void countDownSpellList();                     // after the own turn: spells cool down
     void onUseItemSuccess(int itemId);             // a spell the own player used
+    void showSpells();                             // the spells icon: the spell list opens
     void showBonusWithType(int type, int number, int userId);  // 0 stone, 1 experience; the own player's only
     void onIngameReceiveChat(const std::string& line);          // a private line into the strip
     void playVoice(std::span<const std::uint8_t> clip);         // a voice clip of the table
@@ -162,6 +167,8 @@ public:
     views::SReadOnlyTextView* privateLines() const { return tvReceiveChat_.get(); }
     views::Recorder* voiceButton() const { return voice_.get(); }
     LeaveGameDialog* leaveGameDialog() const { return leaveGameDialog_.get(); }
+    sSpellList* spellList() const { return spellList_.get(); }
+    bool isSpellListShown() const;
     // A control's touch rectangle: where it is drawn, in the HUD's points.
     static platform::Rect controlRect(const platform::Node& control);
 
@@ -184,7 +191,6 @@ private:
     void resetControl();
     void setFill(platform::Sprite& fill, float width);  // in points
     void setPower(float width);                         // the power and its fill, in points
-    void showSpells();
     void sendTyped();  // what the field holds, to the table or privately; then it closes
     void closeChat();
     void fadeChat();
@@ -206,6 +212,7 @@ private:
     std::shared_ptr<views::SReadOnlyTextView> tvReceiveChat_;
     std::shared_ptr<views::Recorder> voice_;
     std::shared_ptr<LeaveGameDialog> leaveGameDialog_;
+    std::shared_ptr<sSpellList> spellList_;
     platform::Size powerFireFull_, manaFull_;  // the fills' whole pictures, pixels
 
     // ---- state
