@@ -1,0 +1,98 @@
+#pragma once
+// A battle overlay for choosing one spell or one carried item: over a darkened scene a panel,
+// an upper grid of every spell the server offers and a lower grid of the usable items the player
+// carries (both SpellScrollViews in single-choice mode, laid over the game view while the picker
+// shows), and an info panel with the chosen entry's name, strength cost, stone cost and
+// description. One entry in all: a choice in one grid lets go of and dims the other. Each slot
+// counts down the turns until it may be used again. A touch outside the panel's left half, the
+// grids and the info panel asks the owner to close it. Main thread.
+
+#include "core/model/ItemInfo.h"
+#include "platform/engine/Layer.h"
+#include "platform/ui/Trackable.h"
+#include "platform/ui/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+class Sprite;
+}
+namespace tavix::platform::ui {
+class Label;
+}
+
+namespace tavix::battle {
+
+class SpellScrollView;
+
+// The info panel beside the picker: name, "Strength n", "Stone n" and the description; a cost
+// of -1 leaves its line empty.
+class IngameSpellInfoView final : public platform::ui::View {
+public:
+    static constexpr platform::Rect kFrame{345, 20, 135, 260};
+
+    IngameSpellInfoView();
+    void showSpellInfoWithName(const std::string& name, std::int32_t streng, std::int32_t stone,
+                               const std::string& description);
+
+    platform::ui::Label* nameLabel() const { return name_.get(); }
+    platform::ui::Label* strengthLabel() const { return strength_.get(); }
+    platform::ui::Label* stoneLabel() const { return stone_.get(); }
+    platform::ui::Label* descriptionLabel() const { return description_.get(); }
+
+private:
+    std::shared_ptr<platform::ui::Label> name_, strength_, stone_, description_;
+};
+
+class SpellsList final : public platform::LayerColor, public platform::ui::Trackable {
+public:
+    static constexpr std::uint8_t kOpacity = 100;
+    static constexpr platform::Rect kSpellGrid{143, 24, 184, 183};
+    static constexpr platform::Rect kSkillGrid{143, 225, 184, 60};
+    static constexpr float kGapHor = 14, kGapVer = 4;
+    static constexpr int kPerRow = 3;
+
+    SpellsList();
+    ~SpellsList() override;
+
+    void show(bool shown);
+    void touchesBegan(const platform::TouchSet& touches) override;
+    // The sprite's box shrunk by `rate` of its size on every side.
+    static platform::Rect getRectFromSprite(const platform::Sprite& sprite, float rate);
+
+    void chooseSpell();  // the upper grid was touched
+    void chooseSkill();  // the lower grid was touched
+    void resetTexts(const std::shared_ptr<ItemInfo>& item);
+    void decreaseItemCountDown();
+    void setItemCountDown(std::int32_t itemId, std::int32_t turns);
+    void reset();
+    void disableAllSkill(bool disable);
+    void disableAllSpell(bool disable);
+    void removeAllTexture();
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> closeSpell);
+
+    const std::shared_ptr<ItemInfo>& selectedItem() const { return selectedItem_; }
+    bool isShow() const { return isShow_; }
+    SpellScrollView* spellScroll() const { return spellScroll_.get(); }
+    SpellScrollView* skillScroll() const { return skillScroll_.get(); }
+    IngameSpellInfoView* spellInfoView() const { return spellInfoView_.get(); }
+    platform::Sprite* background() const { return background_.get(); }
+
+private:
+    void choose(SpellScrollView& touched, SpellScrollView& other);
+
+    std::shared_ptr<platform::Sprite> background_;
+    std::vector<std::shared_ptr<ItemInfo>> spellItemList_, skillItemList_;
+    std::shared_ptr<SpellScrollView> spellScroll_, skillScroll_;
+    platform::ui::LifeGuard targetCloseSpell_;
+    std::function<void()> actionCloseSpell_;
+    std::shared_ptr<IngameSpellInfoView> spellInfoView_;
+    std::shared_ptr<ItemInfo> selectedItem_;
+    bool isShow_ = false;
+};
+
+}  // namespace tavix::battle
