@@ -29,7 +29,7 @@ Msg spellCatalogue(const std::vector<Spell>& spells) {
     Msg m(104);
     m.byte(36).i32(static_cast<std::int32_t>(spells.size()));
     for (const auto& s : spells)
-        m.boolean(true).i32(s.id).utf(s.name).utf(s.description).i32(s.goldCost).i32(s.cost).i32(s.strength).i32(s.cooldown);
+        m.boolean(s.skill).i32(s.id).utf(s.name).utf(s.description).i32(s.goldCost).i32(s.cost).i32(s.strength).i32(s.cooldown);
     return m;
 }
 

@@ -28,6 +28,7 @@ struct Spell {
     std::string name;
     std::string description;
     std::int32_t goldCost = 0, cost = 0, strength = 0, cooldown = 0;
+    bool skill = true;  // a spell everyone may use; else an item the player chooses to carry
 };
 Msg spellCatalogue(const std::vector<Spell>& spells);                // 104/36
 Msg userSpells(std::int8_t slots, const std::vector<std::int32_t>& spellIds);  // 104/34

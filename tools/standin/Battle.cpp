@@ -65,6 +65,7 @@ struct Fighter {
     std::int32_t strength = kStrength;
     std::int32_t element = 101;
     std::unique_ptr<GamePlayer> body;
+    std::map<std::int32_t, std::int32_t> cooling;  // spell id, own turns still to wait
     bool alive() const { return hp > 0; }
 };
 
@@ -319,6 +320,9 @@ bool over(Fight& fight) {
 
 void nextTurn(Fight& fight, Clock::time_point now) {
     if (over(fight)) return;
+    // The turn that ends counts for the spells its shooter cools.
+    auto& cooling = fight.shooter().cooling;
+    for (auto it = cooling.begin(); it != cooling.end();) it = --it->second <= 0 ? cooling.erase(it) : std::next(it);
     ++fight.turns;
     do {
         fight.turn = (fight.turn + 1) % fight.order.size();
@@ -463,6 +467,17 @@ const Area area([](World& world) {
 }  // namespace
 
 namespace battle {
+
+bool useSpell(const Session& session, std::int32_t itemId, std::int32_t strengthCost, std::int32_t cooldown) {
+    Fight* fight = fightOf(session);
+    if (!fight || fight->phase != Phase::Turn || fight->shooter().id != session.player) return false;
+    Fighter& user = fight->shooter();
+    if (user.strength < strengthCost || user.cooling.count(itemId) > 0) return false;
+    user.strength -= strengthCost;
+    if (cooldown > 0) user.cooling[itemId] = cooldown;
+    tellTable(*fight, fight::itemUse(fight->channel, fight->number, user.id, itemId, true, strengthCost, std::int8_t(cooldown)));
+    return true;
+}
 
 void start(std::int32_t channel, Table& at) {
     fights().erase({channel, at.number});

@@ -29,6 +29,10 @@ constexpr std::int32_t kTurnSeconds = 20;  // a turn's time, as the start messag
 
 // Starts the table's battle: its fighters and the start message to everyone seated there.
 void start(std::int32_t channel, lobby::Table& at);
+// A spell the session's player uses in his own turn: its strength comes off his fighter, it
+// cools for `cooldown` of his turns, and everyone seated hears the use. False (nothing happens)
+// outside his turn, without the strength, or while that spell still cools.
+bool useSpell(const Session& session, std::int32_t itemId, std::int32_t strengthCost, std::int32_t cooldown);
 bool running(std::int32_t channel, std::int32_t number);
 void reset();  // tests: every battle forgotten
 

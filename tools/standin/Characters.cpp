@@ -18,6 +18,12 @@ const std::vector<town::Gift>& arrivalGifts() {
     return gifts;
 }
 
+// The offer for a level reached in battle.
+const std::vector<town::Gift>& levelUpGifts() {
+    static const std::vector<town::Gift> gifts{{1, 300, 1}, {0, 10, 1}, {3, 204, 3}};
+    return gifts;
+}
+
 nlohmann::json& character(Account& account) { return account.areas["character"]; }
 
 void createCharacter(Session& session, Message& request) {
@@ -125,6 +131,30 @@ std::int32_t level(const Account& account) {
     const std::int32_t stored = found != account.areas.end() && found->is_object() ? found->value("level", 1) : 1;
     return std::max(stored, kStartLevel);
 }
+
+Progress gainExperience(Account& account, std::int32_t exp) {
+    Progress progress;
+    const std::int32_t before = level(account);
+    auto& stored = character(account);
+    if (!stored.is_object()) stored = nlohmann::json::object();
+    std::int32_t gathered = stored.value("exp", 0) + std::max(exp, 0);
+    progress.level = before + gathered / kExpPerLevel;
+    gathered %= kExpPerLevel;
+    stored["exp"] = gathered;
+    stored["level"] = progress.level;
+    progress.expRemain = gathered;
+    progress.expRequire = kExpPerLevel - gathered;
+    progress.levelUp = progress.level > before;
+    if (progress.levelUp) {
+        nlohmann::json offer = nlohmann::json::array();
+        for (const auto& gift : levelUpGifts()) offer.push_back({gift.kind, gift.value, gift.count});
+        account.areas["reward"] = {{"type", kLevelUpGift}, {"gifts", offer}};
+    }
+    accounts::save();
+    return progress;
+}
+
+Message levelUpOffer(Account&) { return town::giftOffer(kLevelUpGift, levelUpGifts()).message(); }
 
 }  // namespace characters
 }  // namespace tavix::standin

@@ -8,6 +8,8 @@
 
 #include "standin/Accounts.h"
 
+#include "net/Message.h"
+
 namespace tavix::standin::characters {
 
 bool exists(const Account& account);  // a character has been made for the account
@@ -16,5 +18,17 @@ constexpr std::int32_t kPassportItemId = 223;  // the boss passport every charac
 
 std::int32_t level(const Account& account);  // kStartLevel for a new character
 std::int8_t gender(const Account& account);  // 1 male, 0 female
+
+// Experience from a battle: every kExpPerLevel of it raises the level by one, and a level reached
+// offers the level-up gifts (kept until the player picks one, as the arrival's are).
+constexpr std::int32_t kExpPerLevel = 100;
+struct Progress {
+    std::int32_t level = 1;
+    std::int32_t expRemain = 0;   // gathered toward the next level
+    std::int32_t expRequire = 0;  // still missing
+    bool levelUp = false;
+};
+Progress gainExperience(Account& account, std::int32_t exp);
+Message levelUpOffer(Account& account);  // the offer to send when a level was reached
 
 }  // namespace tavix::standin::characters

@@ -164,6 +164,7 @@ Seat seatOf(const Session& session) {
     if (const Account* account = accounts::of(session)) {
         seat.name = account->name;
         seat.stone = account->stone;
+        seat.gold = account->gold;
         seat.level = characters::level(*account);
         const auto character = account->areas.find("character");
         if (character != account->areas.end() && character->is_object())

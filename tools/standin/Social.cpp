@@ -417,4 +417,13 @@ std::vector<social::Neighbour> social::neighbours() {
     return out;
 }
 
+std::vector<social::OnlinePlayer> social::onlinePlayers(Account& account) {
+    std::vector<OnlinePlayer> online;
+    for (const auto& p : players()) {
+        if (!p.online) continue;
+        online.push_back({p.id, p.name, p.avatar, p.level, p.stone, p.gold, relation(account, p.id) == 2});
+    }
+    return online;
+}
+
 }  // namespace tavix::standin

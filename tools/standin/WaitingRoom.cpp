@@ -34,6 +34,7 @@ using waiting_room::WorldMap;
 constexpr std::int8_t kInRoom = 104;
 constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
 constexpr std::int32_t kStoneWon = 50;
+constexpr std::int32_t kExpWon = 60, kExpLost = 25;  // experience a battle gives
 constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may take
 
 // ---- the world's maps
@@ -354,12 +355,51 @@ const WorldMap* worldMap(std::int32_t id) {
 
 void battleOver(std::int32_t channel, Table& at, std::int8_t winningTeam) {
     std::vector<table::ResultRow> winners, losers;
+    std::vector<Seat*> won, lost;
     for (auto& seat : at.players) {
         // At a boss table every player is on the players' side, team 0.
-        const bool won = channel == lobby::kBossChannel ? winningTeam == 0 : seat.team == winningTeam;
-        if (won) seat.stone += kStoneWon;
+        const bool winner = channel == lobby::kBossChannel ? winningTeam == 0 : seat.team == winningTeam;
+        (winner ? won : lost).push_back(&seat);
+    }
+    // The bet: every loser stakes it, as far as his balance goes; the winners share the stakes.
+    std::map<std::int32_t, std::int32_t> betWon;
+    const bool gold = at.betType == 1;
+    if (at.betMoney > 0 && !won.empty()) {
+        std::int64_t pot = 0;
+        for (Seat* seat : lost) {
+            std::int64_t& balance = gold ? seat->gold : seat->stone;
+            const std::int64_t paid = std::min<std::int64_t>(at.betMoney, std::max<std::int64_t>(balance, 0));
+            balance -= paid;
+            pot += paid;
+            betWon[seat->id] = -std::int32_t(paid);
+        }
+        for (std::size_t i = 0; i < won.size(); ++i) {
+            const std::int64_t share = pot / std::int64_t(won.size()) + (i == 0 ? pot % std::int64_t(won.size()) : 0);
+            (gold ? won[i]->gold : won[i]->stone) += share;
+            betWon[won[i]->id] = std::int32_t(share);
+        }
+    }
+    std::vector<Seat*> levelled;
+    for (auto& seat : at.players) {
+        const std::int64_t stoneBefore = seat.stone - (gold ? 0 : betWon[seat.id]);
+        const std::int64_t goldBefore = seat.gold - (gold ? betWon[seat.id] : 0);
+        const bool winner = std::find(won.begin(), won.end(), &seat) != won.end();
+        if (winner) seat.stone += kStoneWon;
         seat.ready = false;
-        (won ? winners : losers).push_back({seat.id, seat.level, seat.stone, won ? kStoneWon : 0, won ? 20 : 5});
+        table::ResultRow row{seat.id, seat.level, seat.stone, winner ? kStoneWon : 0, winner ? kExpWon : kExpLost};
+        if (!gold) row.stoneWon += betWon[seat.id];
+        if (gold) row.goldWon = betWon[seat.id];
+        // A player's experience, and his level when it is reached.
+        if (Account* account = accounts::byId(seat.id)) {
+            account->stone += seat.stone - stoneBefore;
+            account->gold += seat.gold - goldBefore;
+            const auto progress = characters::gainExperience(*account, row.expWon);
+            row.level = progress.level;
+            row.expRemain = progress.expRemain;
+            row.expRequire = progress.expRequire;
+            if (progress.levelUp) levelled.push_back(&seat);
+        }
+        (winner ? winners : losers).push_back(row);
     }
     at.playing = false;
     auto& life = lifeOf(channel, at);
@@ -368,6 +408,13 @@ void battleOver(std::int32_t channel, Table& at, std::int8_t winningTeam) {
     lobby::tell(channel, at, table::finish(channel, at.number, winningTeam, winners, losers));
     // Nobody is ready for the next battle yet.
     for (const auto& seat : at.players) lobby::tell(channel, at, table::ready(seat.id, false));
+    // A level reached: the table knows it from the finish; the player gets his gifts to pick from.
+    for (Seat* seat : levelled) {
+        Account* account = accounts::byId(seat->id);
+        seat->level = characters::level(*account);
+        for (Session* session : lobby::sessionsAt(channel, at))
+            if (session->player == seat->id) session->send(characters::levelUpOffer(*account));
+    }
 }
 
 std::optional<Message> profileOf(std::int32_t playerId) {
