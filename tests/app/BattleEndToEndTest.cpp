@@ -160,13 +160,14 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
 
     // The server is awaited with until; the frames of a wait let the client's own replay run:
     // Bruno's walk, ready pose, charge and flight land his shot within some 130 frames of the
-    // turn's messages, the bar shrinks for some 30 more, and the finish leaves 2 s after the replay.
+    // turn's messages, the bar shrinks for some 30 more, and the finish leaves 2 s after the replay;
+    // back at the table, the result board shows for its 3 s.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
                          "tap 240 235\nuntil SC_DONE_LOADING\nwait 40\n"
                          "screenshot " + shot("loaded.png") + "\n"
                          "until SC_FINISH_GAME\nwait 210\n"
                          "screenshot " + shot("after_shot.png") + "\n"
-                         "until CS_READY\nwait 20\n"
+                         "until CS_READY\nwait 200\n"
                          "screenshot " + shot("back.png") + "\n"));
 
     const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
