@@ -1,0 +1,254 @@
+// Bets, invitations, spells and the result board played end to end: the real executable headless
+// with an input script against the scripted game server. The owner of a table shows the players'
+// money plates and sets a stone bet, which the bar then shows; he asks for the players he may
+// invite and invites one; he starts, and after the finish the table comes back under the result
+// board, which shows for its time, with the level-up reward opened above the room. Every request
+// of these is checked field by field and the screenshots are probed.
+
+#include "net/Message.h"
+#include "physics/CollisionMapFile.h"
+#include "physics/Orbit.h"
+#include "physics/SkarnelPhysicSystem.h"
+#include "platform/engine/MutableTexture.h"
+#include "support/BattleMessages.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/ResourceFolder.h"
+#include "support/ResourceHost.h"
+#include "support/ScreenProbe.h"
+#include "support/ScriptedGameServer.h"
+#include "support/TableMessages.h"
+#include "support/TownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace fight = tavix::testing::fight;
+namespace table = tavix::testing::table;
+namespace town = tavix::testing::town;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::platform::MutableTexture;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::pixelsDiffering;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+using Connection = tavix::testing::ScriptedGameServer::Connection;
+
+constexpr int kMe = 77;
+constexpr int kBruno = 9004;
+constexpr int kAnn = 2001;
+constexpr int kGame = 7;  // the game channel of the town's lobby list
+constexpr int kTable = 1;
+constexpr int kMapWidth = 480, kMapHeight = 320, kTerrainDrop = -150;
+constexpr float kMyX = 100, kBrunoX = 380;
+
+bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
+// The board's paper as it shows under the level-up reward's veil.
+bool veiledPaper(Color4B c) { return c.r >= 60 && c.r <= 110 && c.g + 10 >= c.r && c.g <= c.r && c.b + 20 >= c.r && c.b + 6 <= c.r; }
+bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
+bool inviteBadge(Color4B c) { return c.g > c.r + 30 && c.g > c.b && c.g > 120; }
+bool white(Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+
+Msg boardList(int channel) {
+    return Msg(7).i32(channel).i32(1).i32(kTable).i32(1).boolean(false).i32(12).i32(1).boolean(false)
+        .utf("Sunrise Duel").i32(4).byte(0).i32(0);
+}
+
+// Where a foot dropped at x comes to rest on the desert's ground, lowered as the table's map has it.
+float restAt(float x) {
+    const auto terrain = tavix::CollisionMapFile::load(tavix::testing::standinResourceFolder() / "object" / "-10.bin");
+    if (!terrain) return 0;
+    tavix::SkarnelPhysicSystem world;
+    const int index = world.registerPlan(terrain->bits, terrain->width, terrain->height);
+    world.addPlan(index, tavix::Vector2(0, kTerrainDrop), tavix::Vector2(float(terrain->width / 2), float(terrain->height / 2)));
+    tavix::OrbitPlayer fall(true);
+    fall.setupOrbit(world, tavix::Vector2(x, kMapHeight), tavix::Vector2(), 0);
+    return fall.y1;
+}
+
+class TableToolsEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(artefacts_);
+        const fs::path served = root_.path() / "served";
+        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object", "boost"}) {
+            fs::create_directories(served / folder);
+            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
+                fs::copy_file(entry.path(), served / folder / entry.path().filename());
+        }
+        tavix::testing::serveResourceFolder(resources_, served);
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
+    }
+
+    std::string shot(const char* name) const {
+        fs::remove(artefacts_ / name);
+        return (artefacts_ / name).string();
+    }
+    std::shared_ptr<MutableTexture> load(const char* name) const {
+        return MutableTexture::createFromImage((artefacts_ / name).string());
+    }
+
+    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    tavix::testing::ScriptedGameServer server_;
+    tavix::testing::ResourceHost resources_;
+    tavix::testing::ClientRoot root_{"table-tools-e2e", resources_,
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+};
+
+// Each request of the table's tools as a line of its fields in wire order; others are left out.
+std::vector<std::string> toolRequests(std::vector<Message> requests) {
+    std::vector<std::string> lines;
+    for (auto& r : requests) {
+        if (r.commandId() != 104) continue;
+        const int sub = r.readByte();
+        const auto at = [&r] {
+            const int channel = r.readInt();
+            return std::to_string(channel) + " " + std::to_string(r.readInt());
+        };
+        if (sub == 52) {
+            const std::string where = at();
+            const int kind = r.readByte();
+            lines.push_back("bet " + where + " kind " + std::to_string(kind) + " amount " + std::to_string(r.readInt()));
+        } else if (sub == 43) {
+            lines.push_back("online list" + std::string(r.available() ? " with fields" : ""));
+        } else if (sub == 44) {
+            lines.push_back("invite " + std::to_string(r.readInt()));
+        } else if (sub == 1) {
+            lines.push_back("start " + at());
+        }
+    }
+    return lines;
+}
+
+TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAboveTheRoom) {
+    const float myY = restAt(kMyX), brunoY = restAt(kBrunoX);
+    const town::Character alice{kMe, 1, "alice", 12, 0, 1200};
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (command == 1) {
+            c.send(Msg(3).i32(kMe).utf("alice").utf("session-77"));
+            c.send(Msg(21).byte(1));
+        } else if (command == 61) {
+            c.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
+        } else if (command == 104 && sub == 27) {
+            c.send(town::ownCharacter(alice));
+        } else if (command == 6) {
+            c.send(town::lobbyList({{kGame, 100, 12, 0}, {8, 100, 3, 1}}));
+        } else if (auto answer = town::loadChainAnswer(request, alice)) {
+            c.send(*answer);
+        } else if (command == 7) {
+            c.send(boardList(request.readInt()));
+        } else if (command == 104 && sub == 0) {
+            // The player's own table; Bruno, ready, in the other team.
+            c.send(table::joinAnswer({kGame, kTable, kMe, 2, "Sunrise Duel", "", 4, 0, 0},
+                                     {{kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false},
+                                      {kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true}}));
+            c.send(table::teamInfo(kGame, kTable, {{kMe, 0, 1200, 30}, {kBruno, 1, 2000, 40}}));
+            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
+        } else if (command == 104 && sub == 25) {
+            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+        } else if (command == 108) {
+            request.readInt();
+            request.readInt();
+            c.send(table::ready(kMe, request.readBool() != 0));
+        } else if (command == 104 && sub == 52) {
+            request.readByte();
+            request.readInt();
+            request.readInt();
+            const std::int8_t kind = request.readByte();
+            const std::int32_t amount = request.readInt();
+            c.send(table::betAnswer(true, "The table's bet is set.", kind, amount));
+        } else if (command == 104 && sub == 43) {
+            c.send(table::invitablePlayers({{kAnn, "ann", 25, true}, {2004, "dora", 31, false}}));
+        } else if (command == 104 && sub == 1) {
+            fight::Settings settings;
+            settings.whoFire = kBruno;
+            fight::Fighter me, bruno;
+            me.id = kMe, me.x = kMyX, me.y = myY, me.element = 102;
+            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY, bruno.team = 1;
+            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
+        } else if (command == 104 && sub == 30) {
+            // Every player loaded; the battle ends at once, the player's side the winner, his
+            // level one up (and the gifts of the new level offered), with the stake won.
+            c.send(fight::doneLoading());
+            table::ResultRow mine{kMe, 13, 1250, 50, 60, 20, 80, 0, {}};
+            c.send(table::finish(kGame, kTable, 0, {mine}, {{kBruno, 12, 1950, -50, 25}}));
+            c.send(town::giftOffer(1, {{1, 300, 1}, {0, 10, 1}, {3, 204, 3}}));
+        }
+    });
+
+    // The server is awaited with until; the frames of a wait let the client's own pop-ins and
+    // slides end.
+    std::ofstream(root_.path() / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        << "tap 230 133\nwait 30\ntype alice\n"
+        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+        << "tap 240 255\n"
+        << "until SC_SYS_LOBBY_LIST\nwait 40\n"
+        << "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
+        << "until SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\nuntil SC_GET_LIST_MAP\n"
+        // The bet button: the players' money plates; again: the bet dialog (its pop-in).
+        << "tap 206 74\nwait 5\n"
+        << "screenshot " << shot("plates.png") << "\n"
+        << "tap 206 74\nwait 20\n"
+        // The stone field (the dialog rises above the keyboard), 150 instead of the 0 it shows, OK.
+        << "tap 353 243\nwait 20\nkey backspace\ntype 150\n"
+        << "tap 332 140\nuntil SC_SET_BET_MONEY\nwait 10\n"
+        << "screenshot " << shot("bet.png") << "\n"
+        // The invite icon over the free seat beside the player; the list, the highest level
+        // first; dora invited; the list closed.
+        << "tap 145 217\nuntil SC_GET_LIST_USER_ONLINE\nwait 20\n"
+        << "screenshot " << shot("invite.png") << "\n"
+        << "tap 352 97\nwait 5\ntap 30 310\nwait 20\n"
+        // The start; back at the table: the result board, and the level-up reward above the room.
+        << "tap 240 235\nuntil SC_FINISH_GAME\nuntil CS_READY\nwait 30\n"
+        << "screenshot " << shot("result.png") << "\n"
+        // The board's 3 s.
+        << "wait 180\n"
+        << "screenshot " << shot("after_result.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    const auto plates = load("plates.png"), bet = load("bet.png"), invite = load("invite.png"),
+               result = load("result.png"), after = load("after_result.png");
+    ASSERT_TRUE(plates && bet && invite && result && after);
+
+    EXPECT_EQ(toolRequests(server_.requests()), (std::vector<std::string>{
+                                                    "bet 7 1 kind 0 amount 150",
+                                                    "online list",
+                                                    "invite 2004",
+                                                    "start 7 1",
+                                                }));
+    // The plates over the figures; the bar then shows the stake of 150.
+    EXPECT_TRUE(regionHas(*plates, 36, 195, 24, 20, stoneBlue)) << "the player's plate";
+    EXPECT_TRUE(regionHas(*plates, 286, 195, 24, 20, stoneBlue)) << "Bruno's plate";
+    EXPECT_TRUE(regionHas(*bet, 236, 60, 30, 14, white)) << "the stake beside the bet button";
+    // The invite list over the room, its rows in gold.
+    EXPECT_TRUE(regionHas(*invite, 80, 84, 100, 20, gold)) << "dora's row";
+    // The board's paper under the reward's veil, the reward's panel over the middle; then the
+    // board is gone and the ground shows where it lay, the reward still there.
+    EXPECT_TRUE(regionHas(*result, 24, 100, 10, 60, veiledPaper)) << "the board's left edge";
+    EXPECT_FALSE(regionHas(*after, 24, 100, 10, 60, veiledPaper)) << "the board has closed";
+    EXPECT_GT(pixelsDiffering(*result, *after, 20, 200, 440, 100), 1000);
+    EXPECT_EQ(pixelsDiffering(*result, *after, 150, 120, 180, 60), 0) << "the gift cards stay";
+}
+
+}  // namespace
