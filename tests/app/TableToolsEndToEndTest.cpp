@@ -80,13 +80,8 @@ class TableToolsEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
-        const fs::path served = root_.path() / "served";
-        for (const char* folder : {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object", "boost"}) {
-            fs::create_directories(served / folder);
-            for (const auto& entry : fs::directory_iterator(tavix::testing::standinResourceFolder() / folder))
-                fs::copy_file(entry.path(), served / folder / entry.path().filename());
-        }
-        tavix::testing::serveResourceFolder(resources_, served);
+        tavix::testing::serveStandinFolders(resources_, root_.path() / "served",
+                                            {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb", "object", "boost"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 

@@ -6,16 +6,9 @@
 
 #include "handlers/BattleMessages.h"
 #include "handlers/RoomMessages.h"
-#include "standin/Accounts.h"
-#include "standin/Battle.h"
 #include "standin/Characters.h"
-#include "standin/Lobby.h"
 #include "standin/Spells.h"
-#include "standin/WaitingRoom.h"
-#include "standin/World.h"
-#include "support/TempRoot.h"
-
-#include <gtest/gtest.h>
+#include "standin/TableSessions.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,40 +21,11 @@ namespace {
 using testing::Msg;
 using namespace std::chrono_literals;
 
-class StandinTableToolsTest : public ::testing::Test {
+class StandinTableToolsTest : public TableSessionsTest {
 protected:
-    void SetUp() override {
-        World::setDataFolder(root_.path());
-        accounts::forget();
-        lobby::reset();
-        waiting_room::reset();
-        battle::reset();
-        alice_.player = accounts::find(accounts::kStarterName)->id;
-        accounts::create("bruna", "hunter22");
-        bruna_.player = accounts::find("bruna")->id;
-    }
-    void TearDown() override {
-        World::instance().closed(alice_);
-        World::instance().closed(bruna_);
-        battle::reset();
-        waiting_room::reset();
-        lobby::reset();
-        accounts::forget();
-        World::setDataFolder({});
-    }
-
-    void ask(Session& session, const Msg& request) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
-        World::instance().handle(session, message);
-    }
-    void tickAfter(std::chrono::milliseconds step) {
-        now_ += step;
-        World::instance().tick(now_);
-    }
     std::vector<Message> take(Session& session) {
-        auto& box = &session == &alice_ ? aliceGot_ : brunaGot_;
-        std::vector<Message> got = box;
-        box.clear();
+        std::vector<Message> got = inbox(session);
+        inbox(session).clear();
         return got;
     }
     // The last message of a kind (command 104 and its sub-command) the session got, read past it.
@@ -85,31 +49,26 @@ protected:
     }
     std::optional<Message> until(Session& session, int sub, int limit = 200) {
         for (int n = 0; n < limit; ++n) {
-            tickAfter(500ms);
+            advance(500ms);
             if (auto found = last(session, sub)) return found;
         }
         return std::nullopt;
     }
     // The player's table of the game channel with Bruna as his guest in the other team.
     lobby::Table* tableWithBruna() {
-        ask(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+        handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
         lobby::Table* own = lobby::tableOf(alice_, &channel_);
-        ask(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
+        handle(bruna_, Msg(104).byte(0).i32(channel_).i32(own->number).utf(""));
         take(alice_);
         take(bruna_);
         return own;
     }
 
-    tavix::testing::TempRoot root_;
-    std::vector<Message> aliceGot_, brunaGot_;
-    Session alice_{[this](const Message& m) { aliceGot_.push_back(m); }, 1};
-    Session bruna_{[this](const Message& m) { brunaGot_.push_back(m); }, 2};
-    World::Clock::time_point now_{};
     std::int32_t channel_ = 0;
 };
 
 TEST_F(StandinTableToolsTest, TheCatalogueOffersSpellsAndItemsAndAnAccountCarriesTheItemsItChose) {
-    ask(alice_, Msg(104).byte(36));
+    handle(alice_, Msg(104).byte(36));
     auto catalogue = last(alice_, 36);
     ASSERT_TRUE(catalogue);
     const SpellCatalogue spells = battle_messages::readSpellCatalogue(*catalogue);
@@ -119,7 +78,7 @@ TEST_F(StandinTableToolsTest, TheCatalogueOffersSpellsAndItemsAndAnAccountCarrie
     EXPECT_GT(items, spells::kSlots) << "more items than slots: a choice to make";
 
     // Until it chooses, the account carries the first items.
-    ask(alice_, Msg(104).byte(34));
+    handle(alice_, Msg(104).byte(34));
     auto carried = last(alice_, 34);
     ASSERT_TRUE(carried);
     const ChosenSpells before = battle_messages::readChosenSpells(*carried);
@@ -128,33 +87,33 @@ TEST_F(StandinTableToolsTest, TheCatalogueOffersSpellsAndItemsAndAnAccountCarrie
     for (auto id : before.spellIds) EXPECT_FALSE(spells::find(id)->skill);
 
     // A spell, an unknown id and a repeat are not kept; at most three items are.
-    ask(alice_, Msg(104).byte(35).i32(8).i32(1).i32(999).i32(8).i32(9).i32(10).i32(3));
+    handle(alice_, Msg(104).byte(35).i32(8).i32(1).i32(999).i32(8).i32(9).i32(10).i32(3));
     auto answer = last(alice_, 35);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->readByte(), 1);
-    ask(alice_, Msg(104).byte(34));
+    handle(alice_, Msg(104).byte(34));
     EXPECT_EQ(readLast(alice_, 34, battle_messages::readChosenSpells).spellIds, (std::vector<std::int32_t>{8, 9, 10}));
     // The choice lasts with the account.
     accounts::forget();
-    ask(alice_, Msg(104).byte(34));
+    handle(alice_, Msg(104).byte(34));
     EXPECT_EQ(readLast(alice_, 34, battle_messages::readChosenSpells).spellIds, (std::vector<std::int32_t>{8, 9, 10}));
     // An empty choice carries nothing.
-    ask(alice_, Msg(104).byte(35));
-    ask(alice_, Msg(104).byte(34));
+    handle(alice_, Msg(104).byte(35));
+    handle(alice_, Msg(104).byte(34));
     EXPECT_TRUE(readLast(alice_, 34, battle_messages::readChosenSpells).spellIds.empty());
 }
 
 TEST_F(StandinTableToolsTest, ASpellInTheOwnTurnIsToldToTheTableOnceUntilItCoolsAndOthersAreRefused) {
     lobby::Table* own = tableWithBruna();
-    ask(bruna_, Msg(108).i32(channel_).i32(0).boolean(true));
-    ask(alice_, Msg(104).byte(1).i32(channel_).i32(own->number));
-    for (Session* s : {&alice_, &bruna_}) ask(*s, Msg(104).byte(30).i32(channel_).i32(own->number));
+    handle(bruna_, Msg(108).i32(channel_).i32(0).boolean(true));
+    handle(alice_, Msg(104).byte(1).i32(channel_).i32(own->number));
+    for (Session* s : {&alice_, &bruna_}) handle(*s, Msg(104).byte(30).i32(channel_).i32(own->number));
     take(alice_);
     take(bruna_);
     ASSERT_EQ(battle::running(channel_, own->number), true);
     // The player's turn comes first. Double shot, a spell anyone may use: the table hears it.
     const auto use = [&](Session& who, std::int32_t id) {
-        ask(who, Msg(104).byte(22).i32(channel_).i32(own->number).i32(id));
+        handle(who, Msg(104).byte(22).i32(channel_).i32(own->number).i32(id));
     };
     use(alice_, 1);
     auto heard = last(bruna_, 22);
@@ -186,13 +145,13 @@ TEST_F(StandinTableToolsTest, TheOwnersBetIsHeardByTheTableAndTheLosersStakeGoes
     Account* bruna = accounts::byId(bruna_.player);
     const std::int64_t aliceStone = alice->stone, brunaStone = bruna->stone;
     // A guest sets no bet; the owner not beyond his balance; within it the table hears it.
-    ask(bruna_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(0).i32(100));
+    handle(bruna_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(0).i32(100));
     auto refused = last(bruna_, 52);
     ASSERT_TRUE(refused);
     EXPECT_EQ(room_messages::readBet(*refused).success, 0);
-    ask(alice_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(1).i32(1'000'000));
+    handle(alice_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(1).i32(1'000'000));
     EXPECT_EQ(readLast(alice_, 52, room_messages::readBet).success, 0) << "no such gold";
-    ask(alice_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(0).i32(200));
+    handle(alice_, Msg(104).byte(52).i32(channel_).i32(own->number).byte(0).i32(200));
     auto set = last(bruna_, 52);
     ASSERT_TRUE(set);
     const BetAnswer bet = room_messages::readBet(*set);
@@ -234,7 +193,7 @@ TEST_F(StandinTableToolsTest, TheOwnersBetIsHeardByTheTableAndTheLosersStakeGoes
 
 TEST_F(StandinTableToolsTest, TheOwnerInvitesAnOnlinePlayerWhoSitsDownAMomentLater) {
     lobby::Table* own = tableWithBruna();
-    ask(alice_, Msg(104).byte(43));
+    handle(alice_, Msg(104).byte(43));
     auto list = last(alice_, 43);
     ASSERT_TRUE(list);
     const auto players = room_messages::readInvitablePlayers(*list);
@@ -244,15 +203,15 @@ TEST_F(StandinTableToolsTest, TheOwnerInvitesAnOnlinePlayerWhoSitsDownAMomentLat
     EXPECT_TRUE(ann->isFriend);
     for (const auto& p : players) EXPECT_NE(p.name, "bob") << "offline players are not offered";
 
-    ask(alice_, Msg(104).byte(44).i32(ann->playerId));
-    tickAfter(500ms);
+    handle(alice_, Msg(104).byte(44).i32(ann->playerId));
+    advance(500ms);
     EXPECT_EQ(own->players.size(), 2u) << "not at once";
-    tickAfter(2s);
+    advance(2s);
     ASSERT_EQ(own->players.size(), 3u);
     EXPECT_EQ(own->players.back().name, "ann");
     EXPECT_TRUE(last(bruna_, 6)) << "the table is told";
     // Seated now, she is offered no more.
-    ask(alice_, Msg(104).byte(43));
+    handle(alice_, Msg(104).byte(43));
     for (const auto& p : readLast(alice_, 43, room_messages::readInvitablePlayers)) EXPECT_NE(p.name, "ann");
 }
 
