@@ -2,6 +2,7 @@
 
 #include "battle/BackgroundCharacter.h"
 #include "battle/BatleScreen.h"
+#include "battle/SpellChooser.h"
 #include "battle/TutorialScreen.h"
 #include "core/ScreenScenes.h"
 
@@ -11,6 +12,7 @@ void BattleScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::BatleScreen, BatleScreen::scene);
     ScreenScenes::install(ScreenScenes::Kind::TutorialScreen, TutorialScreen::scene);
     BackgroundCharacter::installAsRingMaker();
+    SpellChooser::installAsMaker();  // the shop's and the bag's spell button
 }
 
 }  // namespace tavix::battle
