@@ -39,7 +39,7 @@ PopupSpellList::PopupSpellList(const LifeGuard& owner, std::function<void()> clo
 }
 
 void PopupSpellList::initBackground() {
-    mBgView_ = views::imageView(kFrameImage, kFrameAt, {180, 250});
+    mBgView_ = views::imageView(kFrameImage, kFrameAt, {180, 226});
     addSubview(mBgView_);
     stoneImage_ = make<ImageView>();
     stoneImage_->setImage(views::picture(kStoneIcon));

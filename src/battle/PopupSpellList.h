@@ -29,7 +29,7 @@ class PopupSpellList final : public views::DialogView {
 public:
     static constexpr const char* kFrameImage = "i_khung_item_gan_bua_chu.png";
     static constexpr const char* kStoneIcon = "i_iconStone.png";
-    static constexpr platform::Point kFrameAt{265, 36};
+    static constexpr platform::Point kFrameAt{265, 72};  // clear of the title plate
     static constexpr platform::Rect kInside{100, 20, 300, 200};  // a touch here does not close
     static constexpr float kTallest = 999;
 

@@ -1,9 +1,10 @@
 // Bets, invitations, spells and the result board played end to end: the real executable headless
-// with an input script against the scripted game server. The owner of a table shows the players'
-// money plates and sets a stone bet, which the bar then shows; he asks for the players he may
-// invite and invites one; he starts, and after the finish the table comes back under the result
-// board, which shows for its time, with the level-up reward opened above the room. Every request
-// of these is checked field by field and the screenshots are probed.
+// with an input script against the scripted game server. The owner of a table goes to his bag and
+// chooses two battle items to carry, and back at the table shows the players' money plates and
+// sets a stone bet, which the bar then shows; he asks for the players he may invite and invites
+// one; he starts, and after the finish the table comes back under the result board, which shows
+// for its time, with the level-up reward opened above the room. Every request of these is checked
+// field by field and the screenshots are probed.
 
 #include "net/Message.h"
 #include "physics/CollisionMapFile.h"
@@ -110,7 +111,11 @@ std::vector<std::string> toolRequests(std::vector<Message> requests) {
             const int channel = r.readInt();
             return std::to_string(channel) + " " + std::to_string(r.readInt());
         };
-        if (sub == 52) {
+        if (sub == 35) {
+            std::string ids;
+            while (r.available()) ids += " " + std::to_string(r.readInt());
+            lines.push_back("choose spells" + ids);
+        } else if (sub == 52) {
             const std::string where = at();
             const int kind = r.readByte();
             lines.push_back("bet " + where + " kind " + std::to_string(kind) + " amount " + std::to_string(r.readInt()));
@@ -128,6 +133,7 @@ std::vector<std::string> toolRequests(std::vector<Message> requests) {
 TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAboveTheRoom) {
     const float myY = restAt(kMyX), brunoY = restAt(kBrunoX);
     const town::Character alice{kMe, 1, "alice", 12, 0, 1200};
+    std::vector<std::int32_t> chosenSpells;  // what the player carries: nothing yet
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
         const auto data = request.data();
@@ -142,6 +148,20 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
             c.send(town::ownCharacter(alice));
         } else if (command == 6) {
             c.send(town::lobbyList({{kGame, 100, 12, 0}, {8, 100, 3, 1}}));
+        } else if (command == 104 && sub == 36) {
+            // Two spells everyone may use and three battle items to choose from.
+            c.send(town::spellCatalogue({{1, "Double shot", "Two bullets.", 0, 100, 30, 3, true},
+                                         {2, "Invisibility", "Unseen a turn.", 0, 100, 40, 4, true},
+                                         {3, "Heal", "Hit points back.", 0, 100, 35, 3, false},
+                                         {6, "Flight", "Flies you.", 0, 100, 50, 5, false},
+                                         {8, "Shield", "Less damage.", 0, 100, 35, 2, false}}));
+        } else if (command == 104 && sub == 34) {
+            c.send(town::userSpells(3, chosenSpells));
+        } else if (command == 104 && sub == 35) {
+            request.readByte();
+            chosenSpells.clear();
+            while (request.available()) chosenSpells.push_back(request.readInt());
+            c.send(Msg(104).byte(35).byte(1));
         } else if (auto answer = town::loadChainAnswer(request, alice)) {
             c.send(*answer);
         } else if (command == 7) {
@@ -196,6 +216,12 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
         << "until SC_SYS_LOBBY_LIST\nwait 40\n"
         << "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
         << "until SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\nuntil SC_GET_LIST_MAP\n"
+        // The bag (built a frame after its button), its spell button, Flight and Shield chosen,
+        // the chooser closed by a touch beside it; the bag's Back to the table.
+        << "tap 107 21\nwait 40\ntap 20 60\nwait 20\ntap 387 126\ntap 319 203\nwait 10\n"
+        << "screenshot " << shot("chooser.png") << "\n"
+        << "tap 30 300\nuntil SC_CHOOSE_SPELLS\nuntil SC_GET_USER_SPELLS\n"
+        << "tap 20 21\nuntil CS_READY\n"
         // The bet button: the players' money plates; again: the bet dialog (its pop-in).
         << "tap 206 74\nwait 5\n"
         << "screenshot " << shot("plates.png") << "\n"
@@ -222,16 +248,21 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
     ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
     EXPECT_TRUE(server_.mismatches().empty());
 
-    const auto plates = load("plates.png"), bet = load("bet.png"), invite = load("invite.png"),
+    const auto chooser = load("chooser.png"), plates = load("plates.png"), bet = load("bet.png"), invite = load("invite.png"),
                result = load("result.png"), after = load("after_result.png");
-    ASSERT_TRUE(plates && bet && invite && result && after);
+    ASSERT_TRUE(chooser && plates && bet && invite && result && after);
 
     EXPECT_EQ(toolRequests(server_.requests()), (std::vector<std::string>{
+                                                    "choose spells 6 8",
                                                     "bet 7 1 kind 0 amount 150",
                                                     "online list",
                                                     "invite 2004",
                                                     "start 7 1",
                                                 }));
+    // The chooser's frame with the two items chosen, their gold marks.
+    EXPECT_TRUE(regionHas(*chooser, 365, 96, 44, 6, gold)) << "Flight chosen";
+    EXPECT_TRUE(regionHas(*chooser, 297, 173, 44, 6, gold)) << "Shield chosen";
+    EXPECT_FALSE(regionHas(*chooser, 297, 96, 44, 6, gold)) << "Heal left behind";
     // The plates over the figures; the bar then shows the stake of 150.
     EXPECT_TRUE(regionHas(*plates, 36, 195, 24, 20, stoneBlue)) << "the player's plate";
     EXPECT_TRUE(regionHas(*plates, 286, 195, 24, 20, stoneBlue)) << "Bruno's plate";

@@ -102,7 +102,7 @@ TEST_F(SpellChooserTest, TheDialogShowsTheWarningUntilATouchThenTheSpellsDetails
     EXPECT_EQ(dialog.lblTitle()->text(), "Battle items");
     EXPECT_FALSE(dialog.warningText()->isHidden());
     EXPECT_TRUE(dialog.itemInfoView()->isHidden());
-    EXPECT_EQ(grid().frame(), Rect(265, 36, 180, 250)) << "over the frame picture";
+    EXPECT_EQ(grid().frame(), Rect(265, 72, 180, 226)) << "over the frame picture";
 
     touch(1);
     EXPECT_TRUE(dialog.warningText()->isHidden());
