@@ -1,5 +1,6 @@
 #include "battle/SpellsList.h"
 
+#include "battle/SpellLines.h"
 #include "battle/SpellScrollView.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
@@ -30,10 +31,6 @@ std::shared_ptr<Label> line(const Rect& frame, Color4B colour, float size, int l
     return label;
 }
 
-std::string costLine(const char* key, std::int32_t cost) {
-    return cost == -1 ? std::string() : GameResources::textOf(key) + " " + std::to_string(cost);
-}
-
 }  // namespace
 
 // ---- the info panel
@@ -51,8 +48,8 @@ IngameSpellInfoView::IngameSpellInfoView() : View(kFrame) {
 void IngameSpellInfoView::showSpellInfoWithName(const std::string& name, std::int32_t streng, std::int32_t stone,
                                                 const std::string& description) {
     name_->setText(name);
-    strength_->setText(costLine("SPELL_INFO_STRENGTH", streng));
-    stone_->setText(costLine("SPELL_INFO_STONE", stone));
+    strength_->setText(spellCostLine("SPELL_INFO_STRENGTH", streng));
+    stone_->setText(spellCostLine("SPELL_INFO_STONE", stone));
     description_->setText(description);
 }
 

@@ -1,5 +1,6 @@
 #include "battle/sSpellList.h"
 
+#include "battle/SpellLines.h"
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
@@ -23,11 +24,6 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kRed{220, 40, 30, 255};
 constexpr float kColumn = 110;
-
-// "Strength 30", or nothing for a cost of -1.
-std::string infoLine(const char* key, std::int32_t cost) {
-    return cost == -1 ? std::string() : GameResources::textOf(key) + " " + std::to_string(cost);
-}
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, Color4B colour, float size, int lines) {
     auto label = make<Label>(frame);
@@ -59,8 +55,8 @@ SpellListItem::SpellListItem(const Rect& frame, const ItemInfo& item, std::funct
       chosen_(std::move(chosen)),
       itemCountDown_(item.cooldown()),
       itemName_(item.itemName()),
-      itemStrength_(infoLine("SPELL_INFO_STRENGTH", item.strengRequire())),
-      itemCost_(infoLine("SPELL_INFO_STONE", item.itemCost())),
+      itemStrength_(spellCostLine("SPELL_INFO_STRENGTH", item.strengRequire())),
+      itemCost_(spellCostLine("SPELL_INFO_STONE", item.itemCost())),
       itemDescription_(item.itemDescription()),
       itemID_(item.itemId()) {
     const Rect whole(Point{}, frame.size);

@@ -2,16 +2,15 @@
 // with an input script against the scripted game server. The owner of a table goes to his bag and
 // chooses two battle items to carry, and back at the table shows the players' money plates and
 // sets a stone bet, which the bar then shows; he asks for the players he may invite and invites
-// one; he starts, and after the finish the table comes back under the result board, which shows
-// for its time, with the level-up reward opened above the room. Every request of these is checked
-// field by field and the screenshots are probed.
+// one; he starts, uses one of his items in his turn and sees it greyed for its cooldown; after the
+// finish the table comes back under the result board, which shows for its time, with the level-up
+// reward opened above the room. Every request of these is checked field by field and the
+// screenshots are probed.
 
 #include "net/Message.h"
-#include "physics/CollisionMapFile.h"
-#include "physics/Orbit.h"
-#include "physics/SkarnelPhysicSystem.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/BattleMessages.h"
+#include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ResourceFolder.h"
@@ -33,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace fight = tavix::testing::fight;
+namespace road = tavix::testing::road;
 namespace table = tavix::testing::table;
 namespace town = tavix::testing::town;
 using tavix::Message;
@@ -50,6 +50,7 @@ constexpr int kBruno = 9004;
 constexpr int kAnn = 2001;
 constexpr int kGame = 7;  // the game channel of the town's lobby list
 constexpr int kTable = 1;
+constexpr int kShield = 8;  // a battle item of the catalogue
 constexpr int kMapWidth = 480, kMapHeight = 320, kTerrainDrop = -150;
 constexpr float kMyX = 100, kBrunoX = 380;
 
@@ -59,23 +60,8 @@ bool veiledPaper(Color4B c) { return c.r >= 60 && c.r <= 110 && c.g + 10 >= c.r 
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
 bool inviteBadge(Color4B c) { return c.g > c.r + 30 && c.g > c.b && c.g > 120; }
 bool white(Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
-
-Msg boardList(int channel) {
-    return Msg(7).i32(channel).i32(1).i32(kTable).i32(1).boolean(false).i32(12).i32(1).boolean(false)
-        .utf("Sunrise Duel").i32(4).byte(0).i32(0);
-}
-
-// Where a foot dropped at x comes to rest on the desert's ground, lowered as the table's map has it.
-float restAt(float x) {
-    const auto terrain = tavix::CollisionMapFile::load(tavix::testing::standinResourceFolder() / "object" / "-10.bin");
-    if (!terrain) return 0;
-    tavix::SkarnelPhysicSystem world;
-    const int index = world.registerPlan(terrain->bits, terrain->width, terrain->height);
-    world.addPlan(index, tavix::Vector2(0, kTerrainDrop), tavix::Vector2(float(terrain->width / 2), float(terrain->height / 2)));
-    tavix::OrbitPlayer fall(true);
-    fall.setupOrbit(world, tavix::Vector2(x, kMapHeight), tavix::Vector2(), 0);
-    return fall.y1;
-}
+bool bright(Color4B c) { return c.r + c.g + c.b > 450; }
+bool highlight(Color4B c) { return c.r > 240 && c.g > 200 && c.b + 40 < c.r; }  // a chosen entry's pale gold
 
 class TableToolsEndToEndTest : public ::testing::Test {
 protected:
@@ -99,6 +85,8 @@ protected:
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"table-tools-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+    road::Town town_{kMe, "alice", kGame, 8, kTable, {}};
+    road::Ground ground_{10, tavix::Vector2(0, kTerrainDrop)};
 };
 
 // Each request of the table's tools as a line of its fields in wire order; others are left out.
@@ -125,36 +113,30 @@ std::vector<std::string> toolRequests(std::vector<Message> requests) {
             lines.push_back("invite " + std::to_string(r.readInt()));
         } else if (sub == 1) {
             lines.push_back("start " + at());
+        } else if (sub == 22) {
+            const std::string where = at();
+            lines.push_back("use item " + where + " " + std::to_string(r.readInt()));
         }
     }
     return lines;
 }
 
-TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAboveTheRoom) {
-    const float myY = restAt(kMyX), brunoY = restAt(kBrunoX);
-    const town::Character alice{kMe, 1, "alice", 12, 0, 1200};
+TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLevelUpAboveTheRoom) {
+    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
     std::vector<std::int32_t> chosenSpells;  // what the player carries: nothing yet
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
         const auto data = request.data();
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
-        if (command == 1) {
-            c.send(Msg(3).i32(kMe).utf("alice").utf("session-77"));
-            c.send(Msg(21).byte(1));
-        } else if (command == 61) {
-            c.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
-        } else if (command == 104 && sub == 27) {
-            c.send(town::ownCharacter(alice));
-        } else if (command == 6) {
-            c.send(town::lobbyList({{kGame, 100, 12, 0}, {8, 100, 3, 1}}));
-        } else if (command == 104 && sub == 36) {
+        // The spells before the town's own answers to the load chain.
+        if (command == 104 && sub == 36) {
             // Two spells everyone may use and three battle items to choose from.
             c.send(town::spellCatalogue({{1, "Double shot", "Two bullets.", 0, 100, 30, 3, true},
                                          {2, "Invisibility", "Unseen a turn.", 0, 100, 40, 4, true},
                                          {3, "Heal", "Hit points back.", 0, 100, 35, 3, false},
                                          {6, "Flight", "Flies you.", 0, 100, 50, 5, false},
-                                         {8, "Shield", "Less damage.", 0, 100, 35, 2, false}}));
+                                         {kShield, "Shield", "Less damage.", 0, 100, 35, 2, false}}));
         } else if (command == 104 && sub == 34) {
             c.send(town::userSpells(3, chosenSpells));
         } else if (command == 104 && sub == 35) {
@@ -162,10 +144,7 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
             chosenSpells.clear();
             while (request.available()) chosenSpells.push_back(request.readInt());
             c.send(Msg(104).byte(35).byte(1));
-        } else if (auto answer = town::loadChainAnswer(request, alice)) {
-            c.send(*answer);
-        } else if (command == 7) {
-            c.send(boardList(request.readInt()));
+        } else if (road::townAnswer(town_, c, request)) {
         } else if (command == 104 && sub == 0) {
             // The player's own table; Bruno, ready, in the other team.
             c.send(table::joinAnswer({kGame, kTable, kMe, 2, "Sunrise Duel", "", 4, 0, 0},
@@ -190,32 +169,34 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
         } else if (command == 104 && sub == 43) {
             c.send(table::invitablePlayers({{kAnn, "ann", 25, true}, {2004, "dora", 31, false}}));
         } else if (command == 104 && sub == 1) {
+            // The player's turn first.
             fight::Settings settings;
-            settings.whoFire = kBruno;
+            settings.whoFire = kMe;
             fight::Fighter me, bruno;
             me.id = kMe, me.x = kMyX, me.y = myY, me.element = 102;
             bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY, bruno.team = 1;
             c.send(fight::start(kGame, kTable, settings, {me, bruno}));
         } else if (command == 104 && sub == 30) {
-            // Every player loaded; the battle ends at once, the player's side the winner, his
-            // level one up (and the gifts of the new level offered), with the stake won.
             c.send(fight::doneLoading());
+        } else if (command == 104 && sub == 22) {
+            // The item is used: its strength off the player, two of his turns to cool.
+            request.readByte();
+            request.readInt();
+            request.readInt();
+            c.send(fight::itemUse(kGame, kTable, kMe, request.readInt(), true, 35, 2));
+        } else if (command == 104 && sub == 4) {
+            // The shot ends the battle: the player's side wins, his level one up (and the gifts of
+            // the new level offered), with the stake won.
             table::ResultRow mine{kMe, 13, 1250, 50, 60, 20, 80, 0, {}};
             c.send(table::finish(kGame, kTable, 0, {mine}, {{kBruno, 12, 1950, -50, 25}}));
             c.send(town::giftOffer(1, {{1, 300, 1}, {0, 10, 1}, {3, 204, 3}}));
         }
     });
 
-    // The server is awaited with until; the frames of a wait let the client's own pop-ins and
-    // slides end.
+    // The server is awaited with until; the frames of a wait let the client's own pop-ins,
+    // slides and landings end.
     std::ofstream(root_.path() / "script.txt")
-        << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"
-        << "until SC_SYS_LOBBY_LIST\nwait 40\n"
-        << "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
-        << "until SC_TEAM_INFOR\nuntil SC_CHOOSE_MAP\nuntil SC_GET_LIST_MAP\n"
+        << road::toTheTable(false)
         // The bag (built a frame after its button), its spell button, Flight and Shield chosen,
         // the chooser closed by a touch beside it; the bag's Back to the table.
         << "tap 107 21\nwait 40\ntap 20 60\nwait 20\ntap 387 126\ntap 319 203\nwait 10\n"
@@ -235,8 +216,19 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
         << "tap 145 217\nuntil SC_GET_LIST_USER_ONLINE\nwait 20\n"
         << "screenshot " << shot("invite.png") << "\n"
         << "tap 352 97\nwait 5\ntap 30 310\nwait 20\n"
-        // The start; back at the table: the result board, and the level-up reward above the room.
-        << "tap 240 235\nuntil SC_FINISH_GAME\nuntil CS_READY\nwait 30\n"
+        // The start; the player's turn once the fighters have landed: the spells icon, the
+        // Shield chosen, the list closed beside its panel; once used, the list again shows it
+        // greyed; then a shot, and the finish.
+        << "tap 240 235\nuntil SC_DONE_LOADING\nwait 60\n"
+        << "tap 330 284\nwait 5\ntap 172 252\nwait 5\n"
+        << "screenshot " << shot("spells.png") << "\n"
+        << "tap 450 300\nuntil SC_ITEM_USE\nwait 60\n"
+        << "tap 330 284\nwait 5\n"
+        << "screenshot " << shot("cooling.png") << "\n"
+        << "tap 450 300\nwait 5\n"
+        << "down 1 432 280\nwait 30\nup 1\n"
+        // Back at the table: the result board, and the level-up reward above the room.
+        << "until SC_FINISH_GAME\nuntil CS_READY\nwait 30\n"
         << "screenshot " << shot("result.png") << "\n"
         // The board's 3 s.
         << "wait 180\n"
@@ -249,8 +241,9 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
     EXPECT_TRUE(server_.mismatches().empty());
 
     const auto chooser = load("chooser.png"), plates = load("plates.png"), bet = load("bet.png"), invite = load("invite.png"),
-               result = load("result.png"), after = load("after_result.png");
-    ASSERT_TRUE(chooser && plates && bet && invite && result && after);
+               spells = load("spells.png"), cooling = load("cooling.png"), result = load("result.png"),
+               after = load("after_result.png");
+    ASSERT_TRUE(chooser && plates && bet && invite && spells && cooling && result && after);
 
     EXPECT_EQ(toolRequests(server_.requests()), (std::vector<std::string>{
                                                     "choose spells 6 8",
@@ -258,13 +251,21 @@ TEST_F(TableToolsEndToEndTest, ABetAnInvitationAndTheResultBoardWithTheLevelUpAb
                                                     "online list",
                                                     "invite 2004",
                                                     "start 7 1",
+                                                    "use item 7 1 8",
                                                 }));
     // The chooser's frame with the two items chosen, their gold marks.
     EXPECT_TRUE(regionHas(*chooser, 365, 96, 44, 6, gold)) << "Flight chosen";
     EXPECT_TRUE(regionHas(*chooser, 297, 173, 44, 6, gold)) << "Shield chosen";
     EXPECT_FALSE(regionHas(*chooser, 297, 96, 44, 6, gold)) << "Heal left behind";
+    // The battle's spell list: the spells in its grid, the carried items in its row, the Shield
+    // chosen; after its use the Shield greyed beside the bright Flight.
+    EXPECT_TRUE(regionHas(*spells, 145, 225, 55, 6, highlight)) << "the Shield's highlight";
+    EXPECT_TRUE(regionHas(*cooling, 80, 225, 55, 55, bright)) << "the Flight ready";
+    EXPECT_FALSE(regionHas(*cooling, 145, 225, 55, 55, bright)) << "the Shield cooling";
+    EXPECT_FALSE(regionHas(*cooling, 145, 225, 55, 6, highlight)) << "and no longer chosen";
     // The plates over the figures; the bar then shows the stake of 150.
     EXPECT_TRUE(regionHas(*plates, 36, 195, 24, 20, stoneBlue)) << "the player's plate";
+    EXPECT_TRUE(regionHas(*plates, 125, 200, 40, 34, inviteBadge)) << "the invite icon over the free seat";
     EXPECT_TRUE(regionHas(*plates, 286, 195, 24, 20, stoneBlue)) << "Bruno's plate";
     EXPECT_TRUE(regionHas(*bet, 236, 60, 30, 14, white)) << "the stake beside the bet button";
     // The invite list over the room, its rows in gold.

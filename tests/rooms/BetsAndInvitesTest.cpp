@@ -71,14 +71,6 @@ protected:
         press(room.buttonBar()->betButton());
         return room.betView();
     }
-    // The frame as drawn now, kept among the artefacts for a look.
-    platform::MutableTexture::Ptr shot(const std::string& name) {
-        auto picture = capture(name);
-        fs::create_directories(TAVIX_ARTEFACT_DIR);
-        fs::copy_file(fs::path(::testing::TempDir()) / name, fs::path(TAVIX_ARTEFACT_DIR) / name,
-                      fs::copy_options::overwrite_existing);
-        return picture;
-    }
     static std::vector<float> shownSeats(const InviteButtonView& bar) {
         std::vector<float> xs;
         for (int seat = 0; seat < 4; ++seat)

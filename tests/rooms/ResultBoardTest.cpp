@@ -15,28 +15,14 @@
 #include "rooms/WaitingView.h"
 #include "support/ScreenProbe.h"
 
-#include <filesystem>
-
 namespace tavix::rooms::test {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::Color4B;
 using platform::Rect;
 using platform::Size;
 
 constexpr int kBoardFrames = int(ResultScreen::kShowSeconds * 60);
-
-class RecordingRewards final : public RewardScenes {
-public:
-    void open(platform::Node&, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
-              std::function<void()> onClose) override {
-        opened.push_back(std::to_string(gifts.size()) + " gifts, type " + std::to_string(giftType));
-        close = std::move(onClose);
-    }
-    std::vector<std::string> opened;
-    std::function<void()> close;
-};
 
 class ResultBoardTest : public WaitingTest {
 protected:
@@ -213,11 +199,8 @@ TEST_F(ResultBoardTest, ARoomThatGoesBeforeTheBoardClosesIsNeverCalledAndLeavesN
 
 TEST_F(ResultBoardTest, TheBoardIsDrawnOverTheRoom) {
     backFromBattle();
-    auto picture = capture("result-board.png");
+    auto picture = shot("result-board.png");
     ASSERT_TRUE(picture);
-    fs::create_directories(TAVIX_ARTEFACT_DIR);
-    fs::copy_file(fs::path(::testing::TempDir()) / "result-board.png", fs::path(TAVIX_ARTEFACT_DIR) / "result-board.png",
-                  fs::copy_options::overwrite_existing);
     const auto paper = [](Color4B c) { return c.r > 170 && c.g > 140 && c.b < c.r; };
     EXPECT_TRUE(testing::regionHas(*picture, 30, 30, 60, 40, paper)) << "the board's paper, left half";
     EXPECT_TRUE(testing::regionHas(*picture, 390, 30, 60, 40, paper)) << "and its mirror";

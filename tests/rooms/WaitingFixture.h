@@ -10,6 +10,7 @@
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/ItemCallbacks.h"
 #include "handlers/HandlerFakes.h"
 #include "rooms/WaitingBossScreen.h"
 #include "rooms/WaitingScreen.h"
@@ -17,6 +18,7 @@
 #include "support/TableMessages.h"
 #include "views/AvatarCharacter.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,18 @@ namespace tavix::rooms::test {
 
 namespace table = tavix::testing::table;
 using Lines = std::vector<std::string>;
+
+// The level-up reward as a room opens it: what was offered, and its close.
+class RecordingRewards final : public RewardScenes {
+public:
+    void open(platform::Node&, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
+              std::function<void()> onClose) override {
+        opened.push_back(std::to_string(gifts.size()) + " gifts, type " + std::to_string(giftType));
+        close = std::move(onClose);
+    }
+    std::vector<std::string> opened;
+    std::function<void()> close;
+};
 
 class WaitingTest : public RoomsTest {
 protected:
@@ -74,6 +88,16 @@ protected:
     static std::vector<table::MapEntry> normalMaps() {
         return {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}, {3, "Frozen Peaks", 3}, {4, "Lava Caves", 5},
                 {5, "Poison Swamp", 8}, {6, "Sky Islands", 10}};
+    }
+
+    // The frame as drawn now, kept among the artefacts for a look.
+    platform::MutableTexture::Ptr shot(const std::string& name) {
+        namespace fs = std::filesystem;
+        auto picture = capture(name);
+        fs::create_directories(TAVIX_ARTEFACT_DIR);
+        fs::copy_file(fs::path(::testing::TempDir()) / name, fs::path(TAVIX_ARTEFACT_DIR) / name,
+                      fs::copy_options::overwrite_existing);
+        return picture;
     }
 
     // The requests sent since the last call, one short line each.

@@ -68,17 +68,6 @@ public:
     std::string full, typed;
 };
 
-class RecordingRewards final : public RewardScenes {
-public:
-    void open(platform::Node&, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
-              std::function<void()> onClose) override {
-        opened.push_back(std::to_string(gifts.size()) + " gifts, type " + std::to_string(giftType));
-        close = std::move(onClose);
-    }
-    std::vector<std::string> opened;
-    std::function<void()> close;
-};
-
 class WaitingToolsTest : public WaitingTest {
 protected:
     void TearDown() override {
@@ -91,14 +80,6 @@ protected:
         testing::deliver(table::mapList(0, normalMaps()));
         sentLines();
         return room;
-    }
-    // The frame as drawn now, kept among the artefacts for a look.
-    platform::MutableTexture::Ptr shot(const std::string& name) {
-        auto picture = capture(name);
-        fs::create_directories(TAVIX_ARTEFACT_DIR);
-        fs::copy_file(fs::path(::testing::TempDir()) / name, fs::path(TAVIX_ARTEFACT_DIR) / name,
-                      fs::copy_options::overwrite_existing);
-        return picture;
     }
 };
 
