@@ -12,6 +12,7 @@
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -60,7 +61,7 @@ bool sky(Color4B c) { return c.r >= 250 && c.g >= 175 && c.b >= 115; }  // the e
 bool storyText(Color4B c) { return c.r < 70 && c.g > 60 && c.g < 130 && c.b > 70 && c.b < 140; }
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 
-class BattleEndToEndTest : public ::testing::Test {
+class BattleEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -75,14 +76,6 @@ protected:
         return t;
     }
 
-    // A screenshot's path; the two tests name theirs apart, so they may run side by side.
-    std::string shot(const char* name) const {
-        fs::remove(artefacts_ / name);
-        return (artefacts_ / name).string();
-    }
-    std::shared_ptr<MutableTexture> load(const char* name) const {
-        return MutableTexture::createFromImage((artefacts_ / name).string());
-    }
     // Runs the client with the script to its end; the server saw what it was told to expect.
     void play(const std::string& script) {
         std::ofstream(root_.path() / "script.txt") << script;
@@ -93,7 +86,6 @@ protected:
         EXPECT_TRUE(server_.mismatches().empty());
     }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"battle-e2e", resources_,
@@ -154,7 +146,7 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
             c.send(fight::move(kGame, kTable, kBruno, kBrunoX - 10, brunoY, {{1, 10}}));
             c.send(fight::fire(kGame, kTable, kBruno, {bullet}));
             c.send(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
-            c.send(table::finish(kGame, kTable, 0, {{kBruno, 12, 2050, 50, 20}}, {{kMe, 12, 1200, 0, 5}}));
+            c.send(table::finish(kGame, kTable, 0, {table::row(kBruno, 12, 2050, 50, 20)}, {table::row(kMe, 12, 1200, 0, 5)}));
         }
     });
 

@@ -7,6 +7,7 @@
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -36,7 +37,7 @@ bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool darkField(Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }
 
-class CommonViewsEndToEndTest : public ::testing::Test {
+class CommonViewsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("tavix-views-e2e-" + std::to_string(::getpid()));
@@ -54,10 +55,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
     fs::path root_;
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
 };

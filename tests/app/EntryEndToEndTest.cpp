@@ -6,6 +6,7 @@
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -46,7 +47,7 @@ struct Fields {  // reads a request's fields in order
     int i32() { return message.readInt(); }
 };
 
-class EntryEndToEndTest : public ::testing::Test {
+class EntryEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("tavix-entry-e2e-" + std::to_string(::getpid()));
@@ -67,10 +68,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
     fs::path root_;
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
 };

@@ -6,6 +6,7 @@
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -42,7 +43,7 @@ std::string typeAndGo(const std::string& formShot) {
            "tap 240 255\n";
 }
 
-class LostServerEndToEndTest : public ::testing::Test {
+class LostServerEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("tavix-lost-server-e2e-" + std::to_string(::getpid()));
@@ -57,7 +58,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
     // Runs the client on the script; its exit code.
     int play(const std::string& script) {
@@ -83,7 +83,6 @@ protected:
     }
 
     fs::path root_;
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ResourceHost resources_;
 };
 

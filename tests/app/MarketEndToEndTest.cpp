@@ -9,6 +9,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/MarketMessages.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceFolder.h"
@@ -66,7 +67,7 @@ market::Listing hat(std::int32_t id, std::int32_t gold, std::int32_t stone, std:
     return l;
 }
 
-class MarketEndToEndTest : public ::testing::Test {
+class MarketEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -88,9 +89,7 @@ protected:
     void SetUpShots(std::initializer_list<const char*> names) {
         for (const char* name : names) fs::remove(artefacts_ / name);
     }
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"market-e2e", resources_,

@@ -9,6 +9,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -97,7 +98,7 @@ const std::vector<Table> kGameTables = {
 };
 const std::vector<Table> kBossTables = {{1, 2, 4, 7, 0, 0, false, false, "Dragon Hunt"}};
 
-class RoomsEndToEndTest : public ::testing::Test {
+class RoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -110,10 +111,7 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-    std::shared_ptr<MutableTexture> load(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     // A player who has seen the first-run screen and the welcome, in English.

@@ -11,6 +11,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
+#include "support/KeptScreenshots.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -59,7 +60,7 @@ const shop::Item kPassport{223, 4, "Boss passport", -1, 1, 0, 100, {}, "Opens th
 const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 const town::Character kMia{77, 1, "mia", 1, 0, 1200};  // a boy at level 1, no gold, 1200 stone
 
-class ShopEndToEndTest : public ::testing::Test {
+class ShopEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -69,10 +70,7 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     // The pictures of this visit's items, as the resource update downloads them.
@@ -197,17 +195,17 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
-    auto inShop = picture("shop.png");
-    auto hat = picture("hat.png");
-    auto bought = picture("bought.png");
-    auto amount = picture("amount.png");
-    auto shortfall = picture("shortfall.png");
-    auto afterShortfall = picture("after_shortfall.png");
-    auto bagHats = picture("bag_hats.png");
-    auto worn = picture("worn.png");
-    auto sold = picture("sold.png");
-    auto back = picture("back.png");
-    auto topUp = picture("top_up.png");
+    auto inShop = load("shop.png");
+    auto hat = load("hat.png");
+    auto bought = load("bought.png");
+    auto amount = load("amount.png");
+    auto shortfall = load("shortfall.png");
+    auto afterShortfall = load("after_shortfall.png");
+    auto bagHats = load("bag_hats.png");
+    auto worn = load("worn.png");
+    auto sold = load("sold.png");
+    auto back = load("back.png");
+    auto topUp = load("top_up.png");
     ASSERT_TRUE(inShop && hat && bought && amount && shortfall && topUp && afterShortfall && bagHats && worn && sold && back);
     EXPECT_GT(pixelsDiffering(*afterShortfall, *topUp, 0, 0, 480, 320), 20000) << "the top-up view over the shop";
 

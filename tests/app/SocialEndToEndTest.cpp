@@ -11,8 +11,9 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
-#include "support/ResourceHost.h"
+#include "support/KeptScreenshots.h"
 #include "support/RequestRoad.h"
+#include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
@@ -71,7 +72,7 @@ Msg privateLine(std::int32_t msgId, std::int32_t from, const char* fromName, std
         .i64(1700000000000);
 }
 
-class SocialEndToEndTest : public ::testing::Test {
+class SocialEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -80,12 +81,10 @@ protected:
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
     static constexpr const char* kShots[] = {"login.png", "banner.png", "world.png", "friends.png", "accepted.png",
                                              "rankings.png", "search.png", "inbox.png", "conversation.png",
                                              "deleted.png"};
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"social-e2e", resources_,

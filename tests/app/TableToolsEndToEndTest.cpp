@@ -13,6 +13,7 @@
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -63,7 +64,7 @@ bool white(Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool bright(Color4B c) { return c.r + c.g + c.b > 450; }
 bool highlight(Color4B c) { return c.r > 240 && c.g > 200 && c.b + 40 < c.r; }  // a chosen entry's pale gold
 
-class TableToolsEndToEndTest : public ::testing::Test {
+class TableToolsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -72,15 +73,7 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    std::string shot(const char* name) const {
-        fs::remove(artefacts_ / name);
-        return (artefacts_ / name).string();
-    }
-    std::shared_ptr<MutableTexture> load(const char* name) const {
-        return MutableTexture::createFromImage((artefacts_ / name).string());
-    }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"table-tools-e2e", resources_,
@@ -188,7 +181,7 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
             // The shot ends the battle: the player's side wins, his level one up (and the gifts of
             // the new level offered), with the stake won.
             table::ResultRow mine{kMe, 13, 1250, 50, 60, 20, 80, 0, {}};
-            c.send(table::finish(kGame, kTable, 0, {mine}, {{kBruno, 12, 1950, -50, 25}}));
+            c.send(table::finish(kGame, kTable, 0, {mine}, {table::row(kBruno, 12, 1950, -50, 25)}));
             c.send(town::giftOffer(1, {{1, 300, 1}, {0, 10, 1}, {3, 204, 3}}));
         }
     });

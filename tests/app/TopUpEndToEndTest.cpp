@@ -13,6 +13,7 @@
 #include "platform/foundation/Json.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/MarketMessages.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
@@ -61,7 +62,7 @@ const char* kProducts = R"({"data": [{"code": "org.tavix.client.gold100", "money
 
 bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 
-class TopUpEndToEndTest : public ::testing::Test {
+class TopUpEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -71,8 +72,6 @@ protected:
         resources_.setFile("payments1.json", kPrices);
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
     // One run of the client with its script; its console output joins the client's own folder.
     void run(const std::string& script) {
@@ -97,7 +96,6 @@ protected:
     }
     fs::path storeFile() const { return root_.path() / "store.json"; }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"topup-e2e", resources_,
@@ -245,11 +243,11 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
             EXPECT_EQ(content.find(kSerial), std::string::npos) << entry.path();
     }
 
-    auto inShop = picture("shop.png");
-    auto store = picture("store.png");
-    auto form = picture("card_form.png");
-    auto exchanged = picture("exchanged.png");
-    auto bought = picture("bought.png");
+    auto inShop = load("shop.png");
+    auto store = load("store.png");
+    auto form = load("card_form.png");
+    auto exchanged = load("exchanged.png");
+    auto bought = load("bought.png");
     ASSERT_TRUE(inShop && store && form && exchanged && bought);
     const auto inGold = [](Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; };
     // The store's tab: two rows on their dark plates with their prices in gold.

@@ -8,8 +8,9 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
-#include "support/ResourceHost.h"
+#include "support/KeptScreenshots.h"
 #include "support/RequestRoad.h"
+#include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
@@ -40,7 +41,7 @@ bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 bool clockHand(Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }
 
-class TownEndToEndTest : public ::testing::Test {
+class TownEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -50,9 +51,7 @@ protected:
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     // A player who has seen the first-run screen and the welcome, in English.

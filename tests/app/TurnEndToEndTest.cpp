@@ -14,6 +14,7 @@
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -108,7 +109,7 @@ std::string fields(Message request, float* power = nullptr, std::vector<std::uin
     }
 }
 
-class TurnEndToEndTest : public ::testing::Test {
+class TurnEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -123,13 +124,6 @@ protected:
         std::ofstream(root_.path() / "microphone.raw", std::ios::binary)
             .write(reinterpret_cast<const char*>(tone.data()), std::streamsize(tone.size() * sizeof(float)));
     }
-    std::string shot(const char* name) const {
-        fs::remove(artefacts_ / name);
-        return (artefacts_ / name).string();
-    }
-    std::shared_ptr<MutableTexture> load(const char* name) const {
-        return MutableTexture::createFromImage((artefacts_ / name).string());
-    }
     int run(const std::string& script) {
         std::ofstream(root_.path() / "script.txt") << script;
         // The disk audio driver: the capture device reads the tone file, what plays goes nowhere.
@@ -141,7 +135,6 @@ protected:
         return waitForExit(client, std::chrono::seconds(300));
     }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"turn-e2e", resources_,

@@ -10,6 +10,7 @@
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -44,22 +45,14 @@ bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 
 bool bubblePaper(Color4B c) { return c.r > 225 && c.g > 205 && c.b > 150; }
 bool darkText(Color4B c) { return c.r < 90 && c.g < 90 && c.b < 90; }
 
-class TutorialEndToEndTest : public ::testing::Test {
+class TutorialEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
-    std::string shot(const char* name) const {
-        fs::remove(artefacts_ / name);
-        return (artefacts_ / name).string();
-    }
-    std::shared_ptr<MutableTexture> load(const char* name) const {
-        return MutableTexture::createFromImage((artefacts_ / name).string());
-    }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"tutorial-e2e", resources_,

@@ -10,6 +10,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -62,7 +63,7 @@ Msg boardList(int channel) {
         .utf(channel == kGame ? "Sunrise Duel" : "Dragon Hunt").i32(4).byte(0).i32(0);
 }
 
-class WaitingRoomsEndToEndTest : public ::testing::Test {
+class WaitingRoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -74,10 +75,7 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-    std::shared_ptr<MutableTexture> load(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"waiting-e2e", resources_,
@@ -199,9 +197,9 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
             c.send(table::start(channel, kTable, kMe));
             // A normal battle the player's team wins; the boss battle he loses.
             if (channel == kGame) {
-                c.send(table::finish(kGame, kTable, 1, {{kMe, 12, 1250, 50, 20}}, {{kBao, 8, 1600, 0, 5}}));
+                c.send(table::finish(kGame, kTable, 1, {table::row(kMe, 12, 1250, 50, 20)}, {table::row(kBao, 8, 1600, 0, 5)}));
             } else {
-                c.send(table::finish(kBoss, kTable, 1, {}, {{kMe, 12, 1200, 0, 5}}));
+                c.send(table::finish(kBoss, kTable, 1, {}, {table::row(kMe, 12, 1200, 0, 5)}));
             }
         } else if (command == 11) {
             c.send(table::kick(kGame, kTable, kBao));

@@ -11,6 +11,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
+#include "support/KeptScreenshots.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -57,7 +58,7 @@ const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 const town::Character kMia{77, 1, "mia", 5, 101, 600};
 constexpr std::int32_t kStaff = 500;
 
-class WorkshopEndToEndTest : public ::testing::Test {
+class WorkshopEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
@@ -65,13 +66,10 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 
-    std::string shot(const char* name) const { return (artefacts_ / name).string(); }
-    MutableTexture::Ptr picture(const char* name) const { return MutableTexture::createFromImage(shot(name)); }
 
     static constexpr const char* kShots[] = {"menu.png",      "explained.png", "levels.png",  "confirm.png",
                                              "transferred.png", "short_101.png", "exchange.png", "short_100.png",
                                              "top_up.png",    "strengthened.png", "preview.png", "reset.png"};
-    fs::path artefacts_ = TAVIX_ARTEFACT_DIR;
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81}};  // as the resource update downloads them
@@ -198,7 +196,7 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
 
     std::map<std::string, MutableTexture::Ptr> shots;
     for (const char* name : kShots) {
-        shots[name] = picture(name);
+        shots[name] = load(name);
         ASSERT_TRUE(shots[name]) << name;
         EXPECT_FALSE(regionHas(*shots[name], 0, 0, 480, 320, placeholder)) << name << ": a missing picture";
     }

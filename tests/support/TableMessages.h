@@ -94,6 +94,16 @@ struct ResultRow {
     std::int32_t expRemain = 0, expRequire = 100, goldWon = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> items;  // picture id, amount
 };
+// A row naming its player, level, stone and what the battle brought; the rest as defaulted.
+inline ResultRow row(std::int32_t id, std::int32_t level, std::int64_t stone, std::int32_t stoneWon, std::int32_t expWon) {
+    ResultRow result;
+    result.id = id;
+    result.level = level;
+    result.stone = stone;
+    result.stoneWon = stoneWon;
+    result.expWon = expWon;
+    return result;
+}
 Msg finish(std::int32_t channel, std::int32_t number, std::int8_t winningTeam, const std::vector<ResultRow>& winners,
            const std::vector<ResultRow>& losers);
 

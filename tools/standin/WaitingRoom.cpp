@@ -386,7 +386,7 @@ void battleOver(std::int32_t channel, Table& at, std::int8_t winningTeam) {
         const bool winner = std::find(won.begin(), won.end(), &seat) != won.end();
         if (winner) seat.stone += kStoneWon;
         seat.ready = false;
-        table::ResultRow row{seat.id, seat.level, seat.stone, winner ? kStoneWon : 0, winner ? kExpWon : kExpLost};
+        table::ResultRow row = table::row(seat.id, seat.level, seat.stone, winner ? kStoneWon : 0, winner ? kExpWon : kExpLost);
         if (!gold) row.stoneWon += betWon[seat.id];
         if (gold) row.goldWon = betWon[seat.id];
         // A player's experience, and his level when it is reached.

@@ -1,0 +1,34 @@
+#pragma once
+// The screenshots an end-to-end test keeps as artefacts (in TAVIX_ARTEFACT_DIR, which each test
+// target names): `shot` gives the file a script's `screenshot` writes, and removes an older copy
+// the first time the test names it, so that a run which never writes it cannot be probed on a
+// stale picture; `load` reads it back for probing.
+#include "platform/engine/MutableTexture.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace tavix::testing {
+
+class KeptScreenshots {
+protected:
+    KeptScreenshots() { std::filesystem::create_directories(artefacts_); }
+
+    std::string shot(const std::string& name) const {
+        const auto path = artefacts_ / name;
+        if (named_.insert(name).second) std::filesystem::remove(path);
+        return path.string();
+    }
+    std::shared_ptr<platform::MutableTexture> load(const std::string& name) const {
+        return platform::MutableTexture::createFromImage(shot(name));
+    }
+
+    std::filesystem::path artefacts_ = TAVIX_ARTEFACT_DIR;
+
+private:
+    mutable std::set<std::string> named_;
+};
+
+}  // namespace tavix::testing
