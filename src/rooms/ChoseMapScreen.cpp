@@ -100,7 +100,7 @@ void ChoseMapScreen::closeTouched() {
 }
 
 void ChoseMapScreen::removeViews() {
-    for (const std::shared_ptr<View> view : {std::shared_ptr<View>(btnBack_), std::shared_ptr<View>(mapName_),
+    for (const std::shared_ptr<View>& view : {std::shared_ptr<View>(btnBack_), std::shared_ptr<View>(mapName_),
                                              std::shared_ptr<View>(myScroll_)})
         if (view) view->removeFromSuperview();
 }

@@ -87,7 +87,6 @@ private:
         std::shared_ptr<Handler> handler;
     };
     std::vector<Pending> toAdd_;
-    bool toClear_ = false;
     void insert(std::shared_ptr<Handler> handler);
 };
 

@@ -21,7 +21,7 @@ constexpr long kMaximumRedirects = 5;
 
 // Where a body goes: `take` keeps a piece and says whether it could; at most `maxBytes` in all.
 struct Sink {
-    std::size_t maxBytes;
+    std::size_t maxBytes = 0;
     std::size_t taken = 0;
     bool tooLarge = false;
     std::function<bool(const char*, std::size_t)> take;
@@ -103,7 +103,8 @@ HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy ca
 
 HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy, std::size_t maxBytes) {
     std::string body;
-    Sink sink{maxBytes};
+    Sink sink;
+    sink.maxBytes = maxBytes;
     sink.take = [&body](const char* data, std::size_t size) {
         body.append(data, size);
         return true;
@@ -126,7 +127,8 @@ HttpResponse Http::download(std::string_view url, const std::filesystem::path& p
         return response;
     }
     bool writeFailed = false;
-    Sink sink{maxBytes};
+    Sink sink;
+    sink.maxBytes = maxBytes;
     sink.take = [&](const char* data, std::size_t size) {
         while (size > 0) {
             const ssize_t written = ::write(fd, data, size);
