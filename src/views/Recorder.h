@@ -45,6 +45,7 @@ public:
     void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
 
     bool isRecording() const { return recorder_.isRecording(); }
+    const platform::VoiceRecorder& voiceRecorder() const { return recorder_; }  // the device it records from
     bool isDisabled() const { return disabled_; }
     int clipsPlaying() const { return playing_; }
     static std::filesystem::path clipFile();             // the documents folder's "parlo.aac"

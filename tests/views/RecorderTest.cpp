@@ -62,14 +62,15 @@ protected:
         std::ofstream(input_, std::ios::binary)
             .write(reinterpret_cast<const char*>(tone.data()), std::streamsize(tone.size() * sizeof(float)));
     }
-    // The main loop's timers, run until `done` or some thousand rounds (the device's thread fills
-    // the recording on its own).
+    // The main loop's timers, one poll after another, until `done`; the sound threads are given
+    // their time between polls, and only a run whose sound never ends stops after a minute.
     template <class Done>
-    static void runTimersUntil(Done done) {
+    static void pollUntil(Done done) {
         double now = 0;
-        for (int i = 0; i < 3000 && !done(); ++i) {
-            platform::Timers::tick(now += 0.1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            platform::Timers::tick(now += Recorder::kPollSeconds);
+            std::this_thread::yield();
         }
     }
     std::shared_ptr<Recorder> button(bool disabled, int* downs = nullptr, int* ups = nullptr) {
@@ -106,7 +107,8 @@ TEST_F(RecorderTest, ARecordingNobodyEndsStopsAtFiveSecondsAndGoesToTheTable) {
     auto recorder = button(false);
     recorder->recordAudio();
     ASSERT_TRUE(recorder->isRecording());
-    runTimersUntil([&] { return !recorder->isRecording(); });
+    ASSERT_TRUE(recorder->voiceRecorder().waitFull(std::chrono::minutes(1)));
+    pollUntil([&] { return !recorder->isRecording(); });
     ASSERT_FALSE(recorder->isRecording());
     ASSERT_EQ(client_.sent.size(), 1u);
     Message sent = client_.sent.front();
@@ -149,7 +151,7 @@ TEST_F(RecorderTest, ReceivedClipsPlayTogetherUntilTheirEnds) {
     recorder->playAudioWithData(*clip);
     recorder->playAudioWithData(*clip);
     EXPECT_EQ(recorder->clipsPlaying(), 2);
-    runTimersUntil([&] { return recorder->clipsPlaying() == 0; });
+    pollUntil([&] { return recorder->clipsPlaying() == 0; });
     EXPECT_EQ(recorder->clipsPlaying(), 0);
     const std::vector<std::uint8_t> noise(100, 0x33);
     recorder->playAudioWithData(noise);

@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -188,6 +189,7 @@ std::optional<Decoded> decode(std::span<const std::uint8_t> clip) {
 
 struct VoiceRecorder::Buffer {
     std::mutex mutex;
+    std::condition_variable filled;  // told when the samples reach the limit
     std::vector<float> samples;
     std::size_t limit = 0;
 };
@@ -200,6 +202,7 @@ void VoiceRecorder::capture(void* userdata, std::uint8_t* stream, int length) {
     std::lock_guard lock(buffer.mutex);
     const std::size_t room = buffer.limit - std::min(buffer.limit, buffer.samples.size());
     buffer.samples.insert(buffer.samples.end(), samples, samples + std::min(count, room));
+    if (room > 0 && buffer.samples.size() >= buffer.limit) buffer.filled.notify_all();
 }
 
 bool VoiceRecorder::captureAvailable() {
@@ -249,6 +252,12 @@ bool VoiceRecorder::isRecording() const { return device_ != 0; }
 bool VoiceRecorder::isFull() const {
     std::lock_guard lock(buffer_->mutex);
     return device_ != 0 && buffer_->samples.size() >= buffer_->limit;
+}
+
+bool VoiceRecorder::waitFull(std::chrono::milliseconds atMost) const {
+    if (device_ == 0) return false;
+    std::unique_lock lock(buffer_->mutex);
+    return buffer_->filled.wait_for(lock, atMost, [this] { return buffer_->samples.size() >= buffer_->limit; });
 }
 
 double VoiceRecorder::recordedSeconds() const {

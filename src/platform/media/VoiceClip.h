@@ -8,6 +8,7 @@
 // from elsewhere is read by the checked decoder only up to kMaxClipBytes and kMaxDecodedSeconds:
 // no clip makes it allocate without bound.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     bool start(double maxSeconds);
     bool isRecording() const;
     bool isFull() const;            // maxSeconds of sound are in
+    // Blocks until the device's thread has filled the recording; false when `atMost` passes
+    // first or nothing is recording.
+    bool waitFull(std::chrono::milliseconds atMost) const;
     double recordedSeconds() const;
     std::vector<float> stop();      // closes the device; the samples recorded (none when not recording)
 

@@ -112,11 +112,9 @@ protected:
         std::ofstream(input_, std::ios::binary)
             .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
     }
-    // Waits for the device's thread to fill the recording (it reads the file without pause).
-    static bool waitFull(const VoiceRecorder& recorder) {
-        for (int i = 0; i < 2000 && !recorder.isFull(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return recorder.isFull();
-    }
+    // Waits for the device's thread to fill the recording (it reads the file without pause);
+    // the minute only ends a run whose device never delivers.
+    static bool waitFull(const VoiceRecorder& recorder) { return recorder.waitFull(std::chrono::minutes(1)); }
     fs::path input_;
 };
 
