@@ -175,6 +175,7 @@ void WaitingRoom::showWinnerScreen() {
     isShowWinnerScreen_ = true;
     removeItemOnView();
     readyBtn_->setHidden(true);
+    GameController::writeCLog("RESULT BOARD SHOWN");
 }
 
 ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScreen*>(getChildByTag(kResultTag).get()); }
@@ -184,6 +185,7 @@ void WaitingRoom::closeWinner() {
     scheduleOnce(kTouchesKey, [this](float) {
         unschedule(kTouchesKey);
         enableAllTouched(true);
+        GameController::writeCLog("RESULT BOARD CLOSED");  // the room answers touches again
     }, kTouchesDelay);
     readyBtn_->setHidden(false);
     buttons_->setHidden(false);

@@ -221,10 +221,10 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
         << "tap 450 300\nwait 5\n"
         << "down 1 432 280\nwait 30\nup 1\n"
         // Back at the table: the result board, and the level-up reward above the room.
-        << "until SC_FINISH_GAME\nuntil CS_READY\nwait 30\n"
+        << "until SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\n"
         << "screenshot " << shot("result.png") << "\n"
         // The board's 3 s.
-        << "wait 180\n"
+        << "until RESULT BOARD CLOSED\n"
         << "screenshot " << shot("after_result.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},

@@ -246,7 +246,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         << "tap 181 196\nuntil SC_SET_MAX_PLAYER\ntap 20 300\nwait 20\n"
         // Two against one... no: one against one, both ready: the start, the battle, its end,
         // and back at the table two seconds later, under the result board for its 3 s.
-        << "tap 240 235\nuntil SC_FINISH_GAME\nuntil CS_READY\nwait 190\n"
+        << "tap 240 235\nuntil SC_FINISH_GAME\nuntil RESULT BOARD CLOSED\n"
         << "screenshot " << shot("back_from_battle.png") << "\n"
         // Bao is kicked from his menu.
         << "tap 60 200\nwait 20\ntap 70 88\nwait 20\ntap 307 185\nuntil SC_SOMEONE_LEAVE_BOARD\nuntil SC_TEAM_INFOR\n"
