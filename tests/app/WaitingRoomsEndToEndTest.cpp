@@ -16,6 +16,7 @@
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TableMessages.h"
+#include "support/TownRoad.h"
 #include "support/TownMessages.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace road = tavix::testing::road;
 namespace table = tavix::testing::table;
 using tavix::Message;
 using tavix::platform::Color4B;
@@ -57,11 +59,6 @@ bool desert(Color4B c) { return c.r > 110 && c.g > 70 && c.b < c.r - 30; }  // t
 
 const std::vector<table::MapEntry> kMaps = {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}, {3, "Frozen Peaks", 3}};
 
-// The rooms of each channel's list: one open table.
-Msg boardList(int channel) {
-    return Msg(7).i32(channel).i32(1).i32(kTable).i32(1).boolean(false).i32(12).i32(1).boolean(false)
-        .utf(channel == kGame ? "Sunrise Duel" : "Dragon Hunt").i32(4).byte(0).i32(0);
-}
 
 class WaitingRoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -80,6 +77,7 @@ protected:
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"waiting-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+    road::Town town_{kMe, "alice", kGame, kBoss, kTable, {}};
 };
 
 // Every waiting-room request as a line: its name and fields in wire order.
@@ -132,24 +130,12 @@ std::vector<std::string> tableRequests(std::vector<Message> requests) {
 TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBossTable) {
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     int readyNo = 0;
-    server_.onRequest([&readyNo](Connection& c, Message& request) {
+    server_.onRequest([this, &readyNo](Connection& c, Message& request) {
         const auto data = request.data();
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
-        if (command == 1) {
-            c.send(Msg(3).i32(kMe).utf("alice").utf("session-77"));
-            c.send(Msg(21).byte(1));
-        } else if (command == 61) {
-            c.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
-        } else if (command == 104 && sub == 27) {
-            Msg own = tavix::testing::town::ownCharacter({kMe, 1, "alice", 12, 0, 1200});
-            c.send(tavix::testing::town::withOwnedStone(own, 501, 223, "Passport", 1));
-        } else if (command == 6) {
-            c.send(tavix::testing::town::lobbyList({{kGame, 100, 12, 0}, {kBoss, 100, 3, 1}}));
-        } else if (auto answer = tavix::testing::town::loadChainAnswer(request, {kMe, 1, "alice", 12, 0, 1200})) {
-            c.send(*answer);
-        } else if (command == 7) {
-            c.send(boardList(request.readInt()));
+        if (road::townAnswer(town_, c, request)) {
+            // the login road, the town's load chain, the channels' lists, the passport
         } else if (command == 104 && sub == 0) {
             request.readByte();
             const int channel = request.readInt();
@@ -205,19 +191,13 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
             c.send(table::kick(kGame, kTable, kBao));
             c.send(table::someoneLeft(kBao, kMe));
             c.send(table::teamInfo(kGame, kTable, {{kMe, 1, 1250, 0}}));
-        } else if (command == 46 && sub == 24) {
-            c.send(Msg(46).byte(24).byte(1).i32(223).i32(1));
         }
     });
 
     // The server is awaited with until; the few frames of a wait let the client's own pop-ins,
     // slides and fades end.
     std::ofstream(root_.path() / "script.txt")
-        << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"
-        << "until SC_SYS_LOBBY_LIST\nwait 40\n"
+        << road::toTheTown()
         // The arena, its list, the first table.
         << "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"
         << "tap 95 142\n"
