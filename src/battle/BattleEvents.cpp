@@ -27,7 +27,9 @@ void BatleScreen::initUseItemEffect() {
             useItemFrames_.push_back(std::move(frame));
     }
     if (useItemSprite_ != nullptr) useItemSprite_->removeFromParent(true);
-    useItemSprite_ = platform::Sprite::createWithSpriteFrameName("spell_1.png");
+    // It rests on the first frame of the circle (a frame of the spell sheet, as all five are).
+    useItemSprite_ = useItemFrames_.empty() ? platform::Sprite::create()
+                                            : platform::Sprite::createWithSpriteFrame(useItemFrames_.front());
     useItemSprite_->setScale(0.5f);
     useItemSprite_->setVisible(false);
     addChild(useItemSprite_);
