@@ -49,8 +49,10 @@ struct State {
     std::vector<PlayingClip> clips;           // voice clips that were playing when last looked at
 };
 
+// Never destroyed: the cached effects stay held (and the mutex usable) until the process ends,
+// also while static objects are torn down at exit.
 State& state() {
-    static State instance;
+    static State& instance = *new State;
     return instance;
 }
 
