@@ -24,7 +24,12 @@
 // The own turn's controls build on this layer: the HUD's poll, the aiming dial around the own
 // character (made in initShooterList, driven first in update, read by the fire action), the
 // battle field's touches and zoom (which set isTouched, cancelCamera and
-// firstTouchOnMainCharacter), and the HUD's leave action (exitGame). Main thread.
+// firstTouchOnMainCharacter), and the HUD's leave action (exitGame).
+//
+// The client log tells of finished stages, each line once the camera has stopped and every
+// fighter stands at rest after it: "BATTLE READY" (the fighters placed and landed), "EVENT DONE
+// walk", "EVENT DONE fire" and "EVENT DONE next turn" (those events played), and "OWN WALK DONE"
+// (the own walk on the HUD's buttons over). Main thread.
 
 #include "core/ScreenLayer.h"
 #include "core/model/Battle.h"
@@ -237,6 +242,9 @@ private:
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
     void hit_gate_animation();
 
+    // ---- the client log's lines for finished stages
+    void writeSettledLines();  // the waiting lines, once the camera and every fighter stand still
+
     // ---- moves, pushes, teleports
     void handle_move(ActionObject& action);
     void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps);
@@ -298,6 +306,10 @@ private:
     platform::Sprite::Ptr useItemSprite_;
     std::vector<platform::SpriteFramePtr> useItemFrames_;
     std::vector<std::shared_ptr<ChatText>> chatTextArray_;
+    // Lines for the client log of stages that are over (the fighters placed, an event played,
+    // the own walk), written once the scene has come to rest after them.
+    std::vector<std::string> settledLines_;
+    bool ownWalking_ = false;  // the own fighter walked on the HUD's buttons in a recent frame
     std::shared_ptr<AngleLayer> angleLayer_;
 };
 

@@ -6,12 +6,29 @@
 #include "battle/BatleScreen.h"
 #include "battle/CameraView.h"
 #include "battle/ChatText.h"
+#include "battle/FighterRest.h"
 #include "battle/HUDLayer.h"
+#include "battle/ShotEffects.h"
+#include "core/GameController.h"
 #include "core/model/Player.h"
 #include "handlers/Notices.h"
 #include "physics/units/UnitCharacter.h"
 
 namespace tavix::battle {
+
+namespace {
+
+// The client log's line for a finished event of a kind, or none.
+const char* doneLine(int kind) {
+    switch (kind) {
+        case ACTION_MOVE: return "EVENT DONE walk";
+        case ACTION_FIRE: return "EVENT DONE fire";
+        case ACTION_SWITCH_TURN: return "EVENT DONE next turn";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
 
 void BatleScreen::queue(BattleActionType kind, Values values) {
     if (tornDown_) return;  // a battle torn down plays nothing more
@@ -72,6 +89,7 @@ void BatleScreen::update(float dt) {
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
         const int myId = myPlayerId();
+        bool walking = false;  // the own fighter on the HUD's walk buttons this frame
         // A copy: a fighter's update never changes the list, but a handler it reaches might.
         const auto characters = characterList_;
         for (const auto& character : characters) {
@@ -82,12 +100,24 @@ void BatleScreen::update(float dt) {
                 const int status = display->hudStatus();
                 if (status != HUDLayer::kIdle && status != HUDLayer::kCharging && status != HUDLayer::kLimit)
                     moveCameraWithPlayer(*character);
+                walking = walking || status == HUDLayer::kWalkingLeft || status == HUDLayer::kWalkingRight;
             }
         }
+        if (ownWalking_ && !walking) settledLines_.emplace_back("OWN WALK DONE");
+        ownWalking_ = walking;
     }
     for (const auto& bubble : chatTextArray_)
         if (bubble->isVisible()) checkChatPos(*bubble);
     handleAction(dt);
+    if (!settledLines_.empty()) writeSettledLines();
+}
+
+void BatleScreen::writeSettledLines() {
+    if (!CameraView::isFinish() || ownWalking_ || (shake_ != nullptr && shake_->isShaking())) return;
+    for (const auto& character : characterList_)
+        if (!fighterAtRest(*character)) return;
+    for (const auto& line : settledLines_) GameController::writeCLog(line);
+    settledLines_.clear();
 }
 
 void BatleScreen::handleAction(float dt) {
@@ -131,6 +161,7 @@ void BatleScreen::handleAction(float dt) {
             if (actionNow_ == ACTION_FIRE && !actionList_.empty()) handle_animation_fire(actionList_.front(), dt);
             return;
         case ACTION_DONE:
+            if (const char* line = doneLine(actionNow_)) settledLines_.emplace_back(line);
             if (!actionList_.empty()) actionList_.erase(actionList_.begin());
             actionStatus_ = ACTION_IDLE;
             return;

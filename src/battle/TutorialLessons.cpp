@@ -114,6 +114,9 @@ void TutorialScreen::updateMission() {
     static constexpr int kLessonEntry[] = {6, 14, 20};  // the text that starts each lesson
     if (missionType_ < kWalking || missionType_ > kShooting || nowMission_ != kLessonEntry[missionType_]) return;
     const int lesson = missionType_;
+    static constexpr const char* kLessonLine[] = {"TUTORIAL LESSON walking", "TUTORIAL LESSON aiming",
+                                                  "TUTORIAL LESSON shooting"};
+    lessonLine_ = kLessonLine[lesson];
     showMission();
     unschedule(kTextTimerKey);
     schedule(kCheckKeys[lesson], [this, lesson](float) {
@@ -274,6 +277,7 @@ void TutorialScreen::showClosingText(const std::string& text) {
     closed_ = true;
     initTutorialDialog();
     tutorialDialog_->showResultTutorial(text);
+    GameController::writeCLog("TUTORIAL CLOSING TEXT");
 }
 
 void TutorialScreen::onFinishTutorial(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "battle/AngleLayer.h"
 #include "battle/BackGroundLayer.h"
 #include "battle/CameraView.h"
+#include "battle/FighterRest.h"
 #include "battle/HUDLayer.h"
 #include "battle/PinchZoom.h"
 #include "battle/ShotEffects.h"
@@ -145,6 +146,11 @@ void TutorialScreen::update(float dt) {
             setCameraTo(bodyCentre(*myCharacter_), true);
     }
     if (fire_) handle_fire(dt);
+    if (!lessonLine_.empty() && CameraView::isFinish() && !fire_ && fighterAtRest(*myCharacter_) &&
+        (sndCha_ == nullptr || fighterAtRest(*sndCha_))) {
+        GameController::writeCLog(lessonLine_);
+        lessonLine_.clear();
+    }
 }
 
 void TutorialScreen::resetTurn() {

@@ -16,7 +16,12 @@
 // offers no spells. A hit is reported once and the server's closing text is awaited at most
 // kClosingSeconds; without a connection, or when the wait runs out, the tutorial's own closing
 // text shows instead. A lost connection does not end the lessons: the tutorial goes on, and its
-// way out then leads to the lost connection's notice and the login. Main thread.
+// way out then leads to the lost connection's notice and the login.
+//
+// The client log tells of each stage: "TUTORIAL LESSON walking", "... aiming" and "... shooting"
+// once the lesson has started and its scene is at rest (the camera stopped, the fighters, the
+// target too, standing), so the lesson takes the player's input as it should; "TUTORIAL CLOSING
+// TEXT" when the closing text shows. Main thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
@@ -194,6 +199,7 @@ private:
     std::shared_ptr<TutorialDialog> tutorialDialog_;
     std::shared_ptr<AngleLayer> angleLayer_;
     OrbitBullet orbit_;
+    std::string lessonLine_;  // the started lesson's client log line, written once the scene is at rest
 };
 
 }  // namespace tavix::battle

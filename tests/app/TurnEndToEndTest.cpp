@@ -205,17 +205,18 @@ TEST_F(TurnEndToEndTest, ThePlayersTurnWalksAimsFiresChatsSpeaksZoomsAndLeaves) 
     const std::string drag = "drag " + std::to_string(int(pivotX) + 4) + " " + std::to_string(int(pivotY) - 4) + " " +
                              std::to_string(toX) + " " + std::to_string(toY) + " 8\n";
     // Screen points: the right walk button (104, 272), the fire button (432, 280), the chat
-    // button (68, 24), the voice button (112, 24), the back button (24, 24). The frames of a wait
-    // are the client's own: the fighters' landing and the camera's slide, the figure catching up
-    // with its body, the needle's easing, the charge and the flight, the chat field's slide.
+    // button (68, 24), the voice button (112, 24), the back button (24, 24). The client's lines
+    // tell when the fighters have landed, when the figure has caught up with its body after the
+    // walk and when the server's shot and the turn switch have played. The frames of a wait are
+    // the client's own: a gesture's hold or charge, the needle's easing, the chat field's slide.
     const int code = run(road::toTheTable(false) +
-                         "tap 240 235\nuntil SC_DONE_LOADING\nwait 60\n"
+                         "tap 240 235\nuntil SC_DONE_LOADING\nuntil BATTLE READY\n"
                          "screenshot " + shot("turn.png") + "\n"
                          "down 1 104 272\nwait 25\nup 1\n"
-                         "until CS_MOVE\nuntil CS_MOVE\nwait 150\n" +
+                         "until CS_MOVE\nuntil CS_MOVE\nuntil OWN WALK DONE\n" +
                          drag + "wait 30\n"
                          "down 1 432 280\nwait 60\nup 1\n"
-                         "until CS_FIRE\nuntil SC_NEXT_TURN\nwait 150\n"
+                         "until CS_FIRE\nuntil SC_NEXT_TURN\nuntil EVENT DONE next turn\n"
                          "screenshot " + shot("replayed.png") + "\n"
                          "tap 68 24\nwait 12\ntype hello table\nkey return\nuntil CS_SYS_CHAT_ROOM\n"
                          "tap 68 24\nwait 12\ntype /m mira see you\nkey return\nuntil CS_SEND_MSG\n"

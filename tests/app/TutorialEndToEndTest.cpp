@@ -84,17 +84,20 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
                "tap 447 297\nwait 20\n"
                "screenshot " + shot("ask.png") + "\n"
                "until SC_DISCONNECT\n"
-               // OK, then the texts every 4 s: the walking lesson 12 s later. The right walk button
-               // is held until past the light (the lesson then takes the controls away).
-               "tap 370 235\nwait 730\n"
+               // OK, then the texts every 4 s up to the walking lesson. The right walk button is
+               // held until past the light (the lesson then takes the controls away): the frames
+               // of the hold are the gesture's own.
+               "tap 370 235\nuntil TUTORIAL LESSON walking\n"
                "screenshot " + shot("walking.png") + "\n"
                "down 1 104 272\nwait 70\nup 1\n"
-               // The aiming lesson 8 s after the walk: the dial dragged to 45 degrees.
-               "wait 490\n" + drag + "wait 30\n"
-               // The shooting lesson 8 s after the aim, and Vey landed: 24 frames of charge at 45
-               // degrees hit him (21 to 28 do), then the charge, the flight and the closing text.
-               "wait 600\n"
-               "down 1 432 280\nwait 25\nup 1\nwait 150\n"
+               // The aiming lesson after the walk: the dial dragged to 45 degrees.
+               "until TUTORIAL LESSON aiming\n" + drag +
+               // The shooting lesson after the aim, its line once Vey has landed: 24 frames of
+               // charge at 45 degrees hit him (21 to 28 do), then the flight and the closing text,
+               // whose dialog pops in for a few frames.
+               "until TUTORIAL LESSON shooting\n"
+               "down 1 432 280\nwait 25\nup 1\n"
+               "until TUTORIAL CLOSING TEXT\nwait 12\n"
                "screenshot " + shot("done.png") + "\n"
                "tap 310 235\nwait 20\n"
                "screenshot " + shot("lost.png") + "\n";
