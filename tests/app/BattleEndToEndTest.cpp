@@ -150,16 +150,16 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
         }
     });
 
-    // The server is awaited with until; the frames of a wait let the client's own replay run:
-    // Bruno's walk, ready pose, charge and flight land his shot within some 130 frames of the
-    // turn's messages, the bar shrinks for some 30 more, and the finish leaves 2 s after the replay;
-    // back at the table, the result board shows for its 3 s.
+    // The server and the client's own stages are awaited with until: the fighters landed (the
+    // turn's messages and the finish are in by then), Bruno's shot replayed (his walk, ready
+    // pose, charge and flight, the crater and the bar), and back at the table once the result
+    // board has had its 3 s.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
-                         "tap 240 235\nuntil SC_DONE_LOADING\nwait 40\n"
+                         "tap 240 235\nuntil BATTLE READY\n"
                          "screenshot " + shot("loaded.png") + "\n"
-                         "until SC_FINISH_GAME\nwait 210\n"
+                         "until EVENT DONE fire\n"
                          "screenshot " + shot("after_shot.png") + "\n"
-                         "until CS_READY\nwait 200\n"
+                         "until RESULT BOARD CLOSED\n"
                          "screenshot " + shot("back.png") + "\n"));
 
     const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
