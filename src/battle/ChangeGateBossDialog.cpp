@@ -19,7 +19,7 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr const char* kGroup = "INFO_ITEM";
+constexpr const char* kInfoGroup = "INFO_ITEM";
 constexpr const char* kDialog = "GATEBOSS";
 
 const std::vector<std::string>& pages() { return ObjectRegistry::getInstance().storyContentList(); }
@@ -38,7 +38,7 @@ void ChangeGateBossDialog::resetMainText() {
     showWarning(false);
     if (mainText_ == nullptr && !pages().empty()) {
         mainText_ = make<TextView>(Rect(0, 0, 10, 10));
-        GameResources::resetUI(*mainText_, kGroup, kDialog, "TXT");
+        GameResources::resetUI(*mainText_, kInfoGroup, kDialog, "TXT");
         mainText_->setBackgroundColor(views::kClear);
         mainText_->setEditable(false);
         mainText_->setTextAlignment(TextAlign::Center);
@@ -85,7 +85,7 @@ std::shared_ptr<Button> ChangeGateBossDialog::makeButton(const std::string& titl
     const Size size = views::imageSize(kButtonImage, {115, 30});
     setButtonPropertiesWithText(GameResources::textOf(titleKey), Rect(182, 238, size.width, size.height), std::move(action),
                                 *button);
-    GameResources::resetUI(*button, kGroup, kDialog, "BTN");
+    GameResources::resetUI(*button, kInfoGroup, kDialog, "BTN");
     addSubview(button);
     return button;
 }

@@ -19,16 +19,15 @@ using platform::ui::ViewTransform;
 
 namespace {
 constexpr const char* kFadeChatKey = "fadeChat";
-constexpr platform::Color4B kWhite{255, 255, 255, 255};
 }  // namespace
 
 void HUDLayer::initContentChat() {
     content_ = platform::ui::make<platform::ui::TextField>(kChatFrame);
     content_->setFont({"Arial", 20});
-    content_->setTextColor(kWhite);
+    content_->setTextColor(views::kWhite);
     content_->setBackgroundColor(platform::Color4B{128, 128, 128, 255});
     content_->setBorderWidth(1);
-    content_->setBorderColor(kWhite);
+    content_->setBorderColor(views::kWhite);
     content_->setCornerRadius(5);
     content_->setClipsToBounds(true);
     content_->setAutocorrection(false);
@@ -41,11 +40,11 @@ void HUDLayer::initContentChat() {
 
     tvReceiveChat_ = platform::ui::make<views::SReadOnlyTextView>(kStripFrame);
     tvReceiveChat_->setFont({"Windsor", 11});
-    tvReceiveChat_->setTextColor(kWhite);
+    tvReceiveChat_->setTextColor(views::kWhite);
     tvReceiveChat_->setUserInteractionEnabled(false);
     tvReceiveChat_->setBackgroundColor(platform::Color4B{64, 64, 64, 255});
     tvReceiveChat_->setBorderWidth(1);
-    tvReceiveChat_->setBorderColor(kWhite);
+    tvReceiveChat_->setBorderColor(views::kWhite);
     tvReceiveChat_->setCornerRadius(5);
     tvReceiveChat_->setClipsToBounds(true);
     views::glView().addSubview(tvReceiveChat_);

@@ -18,8 +18,8 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kNameColour{161, 17, 14, 255};
-constexpr Color4B kInk{40, 24, 12, 255};
-constexpr const char* kGroup = "SHOP_ITEM";
+constexpr Color4B kSpellInk{40, 24, 12, 255};
+constexpr const char* kShopGroup = "SHOP_ITEM";
 constexpr const char* kSubGroup = "SPELL_SCROLL";
 
 }  // namespace
@@ -43,7 +43,7 @@ void PopupSpellList::initBackground() {
     addSubview(mBgView_);
     stoneImage_ = make<ImageView>();
     stoneImage_->setImage(views::picture(kStoneIcon));
-    GameResources::resetUI(*stoneImage_, kGroup, kSubGroup, "SPELL_STONE");
+    GameResources::resetUI(*stoneImage_, kShopGroup, kSubGroup, "SPELL_STONE");
     stoneImage_->setHidden(true);
     itemInfoView_->addSubview(stoneImage_);
 }
@@ -51,8 +51,8 @@ void PopupSpellList::initBackground() {
 std::shared_ptr<Label> PopupSpellList::resetUILabelResName(const char* key, const std::string& text) {
     auto label = make<Label>();
     label->setFont({"Windsor", 13});
-    label->setTextColor(kInk);
-    GameResources::resetUI(*label, kGroup, kSubGroup, key);
+    label->setTextColor(kSpellInk);
+    GameResources::resetUI(*label, kShopGroup, kSubGroup, key);
     label->setBackgroundColor(views::kClear);
     label->setText(text);
     return label;

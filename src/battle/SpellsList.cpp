@@ -20,8 +20,7 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr Color4B kWhite{255, 255, 255, 255};
-constexpr Color4B kRed{230, 60, 40, 255};
+constexpr Color4B kSpellNameRed{230, 60, 40, 255};
 constexpr const char* kBackgroundKey = "BATTLE_SPELLS_BACKGROUND";
 
 std::shared_ptr<Label> line(const Rect& frame, Color4B colour, float size, int lines) {
@@ -38,10 +37,10 @@ std::shared_ptr<Label> line(const Rect& frame, Color4B colour, float size, int l
 IngameSpellInfoView::IngameSpellInfoView() : View(kFrame) {
     setBackgroundColor(views::kClear);
     const float width = kFrame.size.width;
-    name_ = line(Rect(0, 0, width, 40), kRed, 15, 2);
-    strength_ = line(Rect(0, 44, width, 18), kWhite, 12, 1);
-    stone_ = line(Rect(0, 62, width, 18), kWhite, 12, 1);
-    description_ = line(Rect(0, 90, width, 170), kWhite, 12, 0);
+    name_ = line(Rect(0, 0, width, 40), kSpellNameRed, 15, 2);
+    strength_ = line(Rect(0, 44, width, 18), views::kWhite, 12, 1);
+    stone_ = line(Rect(0, 62, width, 18), views::kWhite, 12, 1);
+    description_ = line(Rect(0, 90, width, 170), views::kWhite, 12, 0);
     for (const auto& label : {name_, strength_, stone_, description_}) addSubview(label);
 }
 

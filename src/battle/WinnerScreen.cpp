@@ -22,7 +22,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr Color4B kInk{90, 52, 24, 255};
 constexpr Color4B kName{182, 0, 9, 255};
 constexpr double kMarkRiseSeconds = 0.4;
 constexpr float kMarkRise = 12;
@@ -44,9 +43,9 @@ WinnerInfo::WinnerInfo(const Rect& frame) : View(frame) {
     background->setImage(views::picture(kBackground));
     addSubview(background);
     name_ = panelLabel(Rect(8, 4, frame.size.width - 16, 16), 13, kName);
-    level_ = panelLabel(Rect(8, 20, frame.size.width - 16, 14), 11, kInk);
-    exp_ = panelLabel(Rect(8, 34, frame.size.width - 16, 14), 11, kInk);
-    stone_ = panelLabel(Rect(24, 49, frame.size.width - 32, 16), 11, kInk);
+    level_ = panelLabel(Rect(8, 20, frame.size.width - 16, 14), 11, views::kPaperInk);
+    exp_ = panelLabel(Rect(8, 34, frame.size.width - 16, 14), 11, views::kPaperInk);
+    stone_ = panelLabel(Rect(24, 49, frame.size.width - 32, 16), 11, views::kPaperInk);
     addSubview(views::imageView("i_icon_da.png", Point(8, 50), {12, 12}));
     for (const auto& label : {name_, level_, exp_, stone_}) addSubview(label);
 }

@@ -21,8 +21,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
-constexpr Color4B kRed{220, 40, 30, 255};
+constexpr Color4B kItemNameRed{220, 40, 30, 255};
 constexpr float kColumn = 110;
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, Color4B colour, float size, int lines) {
@@ -140,10 +139,10 @@ sSpellList::sSpellList(Point position) : View(Rect(0, 0, 480, 320)) {
     imgBackGround_->setImage(panel);
     vItemBoard_->addSubview(imgBackGround_);
     addItem();
-    txtItemName_ = infoLabel(Rect(kBoardWidth, 20, kColumn, 60), kRed, 16, 0);
-    lblItemStrength_ = infoLabel(Rect(kBoardWidth, 80, kColumn, 20), kWhite, 13, 1);
-    lblItemCost_ = infoLabel(Rect(kBoardWidth, 100, kColumn, 20), kWhite, 13, 1);
-    txtItemDesc_ = infoLabel(Rect(kBoardWidth, 140, kColumn, 140), kWhite, 14, 0);
+    txtItemName_ = infoLabel(Rect(kBoardWidth, 20, kColumn, 60), kItemNameRed, 16, 0);
+    lblItemStrength_ = infoLabel(Rect(kBoardWidth, 80, kColumn, 20), views::kWhite, 13, 1);
+    lblItemCost_ = infoLabel(Rect(kBoardWidth, 100, kColumn, 20), views::kWhite, 13, 1);
+    txtItemDesc_ = infoLabel(Rect(kBoardWidth, 140, kColumn, 140), views::kWhite, 14, 0);
     for (const auto& label : {txtItemName_, lblItemStrength_, lblItemCost_, txtItemDesc_}) vItemBoard_->addSubview(label);
     Rect board = vItemBoard_->frame();
     board.origin = Point(kPanelCentre.x - board.size.width / 2, kPanelCentre.y - board.size.height / 2);

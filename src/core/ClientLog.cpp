@@ -14,7 +14,7 @@ struct LogState {
     std::filesystem::path folder;  // empty: the documents folder
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState instance;
     return instance;
 }
@@ -81,7 +81,7 @@ void ClientLog::write(std::string_view line) {
         entry += escape(line);
     else
         entry += line;
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     // Appending gives the same contents as rewriting the old text plus "\n" and the line.
     std::ofstream file(pathLocked(s), std::ios::binary | std::ios::app);
@@ -91,13 +91,13 @@ void ClientLog::write(std::string_view line) {
 }
 
 std::filesystem::path ClientLog::path() {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     return pathLocked(s);
 }
 
 void ClientLog::setFolder(const std::filesystem::path& folder) {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     s.folder = folder;
 }

@@ -37,7 +37,7 @@ std::string lookUpText(const char* textKey) {
     return GameResources::getText(textKey).value_or(std::string{});
 }
 
-std::unique_ptr<ConfigController>& instance() {
+std::unique_ptr<ConfigController>& heldConfigController() {
     static std::unique_ptr<ConfigController> holder;
     return holder;
 }
@@ -46,13 +46,13 @@ std::unique_ptr<ConfigController>& instance() {
 
 ConfigController& ConfigController::getInstance() {
     assert(platform::MainQueue::isMainThread());
-    auto& holder = instance();
+    auto& holder = heldConfigController();
     if (!holder) holder = std::make_unique<ConfigController>();
     return *holder;
 }
 
 void ConfigController::reset() {
-    instance().reset();
+    heldConfigController().reset();
 }
 
 ConfigController::ConfigController() {

@@ -11,7 +11,7 @@ namespace {
 // Never destroyed at exit: the store holds textures, which must not outlive the renderer
 // they belong to, and the order of the engine's and the store's exit-time destruction is
 // not ours to choose. reset() still replaces the store during a run.
-std::unique_ptr<ObjectRegistry>& instance() {
+std::unique_ptr<ObjectRegistry>& heldObjectRegistry() {
     static auto* holder = new std::unique_ptr<ObjectRegistry>();
     return *holder;
 }
@@ -25,13 +25,13 @@ ObjectRegistry::PhysicSystemMaker& physicSystemMaker() {
 
 ObjectRegistry& ObjectRegistry::getInstance() {
     assert(platform::MainQueue::isMainThread());
-    auto& holder = instance();
+    auto& holder = heldObjectRegistry();
     if (!holder) holder = std::make_unique<ObjectRegistry>();
     return *holder;
 }
 
 void ObjectRegistry::reset() {
-    instance().reset();
+    heldObjectRegistry().reset();
 }
 
 ObjectRegistry::ObjectRegistry() : map_(std::make_shared<Map>()) {

@@ -3,18 +3,18 @@
 namespace tavix {
 
 namespace {
-PopupSpellList::Maker& installedMaker() {
+PopupSpellList::Maker& spellListMaker() {
     static PopupSpellList::Maker maker;
     return maker;
 }
 }  // namespace
 
-void PopupSpellList::install(Maker maker) { installedMaker() = std::move(maker); }
+void PopupSpellList::install(Maker maker) { spellListMaker() = std::move(maker); }
 
-bool PopupSpellList::installed() { return static_cast<bool>(installedMaker()); }
+bool PopupSpellList::installed() { return static_cast<bool>(spellListMaker()); }
 
 std::shared_ptr<PopupSpellList> PopupSpellList::initWithTargetClose(std::function<void()> close) {
-    const Maker& maker = installedMaker();
+    const Maker& maker = spellListMaker();
     return maker ? maker(std::move(close)) : nullptr;
 }
 

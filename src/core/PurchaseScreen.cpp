@@ -3,16 +3,16 @@
 namespace tavix {
 
 namespace {
-PurchaseScreen::Maker& installedMaker() {
+PurchaseScreen::Maker& purchaseScreenMaker() {
     static PurchaseScreen::Maker maker;
     return maker;
 }
 }  // namespace
 
-void PurchaseScreen::install(Maker maker) { installedMaker() = std::move(maker); }
+void PurchaseScreen::install(Maker maker) { purchaseScreenMaker() = std::move(maker); }
 
 std::shared_ptr<PurchaseScreen> PurchaseScreen::initWithTab(int tab) {
-    const Maker& maker = installedMaker();
+    const Maker& maker = purchaseScreenMaker();
     return maker ? maker(tab) : nullptr;
 }
 

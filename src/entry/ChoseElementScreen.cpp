@@ -17,7 +17,7 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr Size kCard{80, 150};
+constexpr Size kCardSize{80, 150};
 
 Point position(const char* key, Point fallback) {
     const Point p = GameController::getResourcePositionByKey(key);
@@ -52,7 +52,7 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
     const Point titleAt = position("CHOSE_ELEMENT_KHUNG_MO", {5, 122});
     for (std::size_t i = 0; i < elements().size(); ++i) {
         const Element& e = elements()[i];
-        auto button = views::imageButton(e.button, "", position(e.positionKey, e.fallback), kCard);
+        auto button = views::imageButton(e.button, "", position(e.positionKey, e.fallback), kCardSize);
         button->setTag(e.code);
         const int code = e.code;
         button->addTarget(*this, TouchUpInside, [this, code](Control&) { doPick(code); });
@@ -64,7 +64,7 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
     // The veils lie over the cards; taps pass through them to the cards.
     for (int code : {kFire, kPoison, kWater, kEarth, kWind}) {
         const std::size_t i = indexOf(code);
-        veils_[i] = views::imageView("element_pick_man.png", buttons_[i]->frame().origin, kCard);
+        veils_[i] = views::imageView("element_pick_man.png", buttons_[i]->frame().origin, kCardSize);
         addSubview(veils_[i]);
     }
     auto frameView = views::imageView("element_pick_khungnen.png", position("CHOSE_ELEMENT_BG", {20, 176}), {300, 100});

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
+#include "entry/BusyOverlay.h"
 #include "entry/ChoseElementScreen.h"
 #include "entry/MainScreen.h"
 #include "handlers/LoginLoadingView.h"
@@ -21,14 +22,6 @@ namespace tavix::entry {
 using namespace platform;
 
 namespace {
-
-void showOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
 
 void toast(const std::string& text) {
     if (auto notices = Notices::installed()) notices->makeText(text, 4);

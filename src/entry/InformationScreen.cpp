@@ -3,7 +3,9 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ScreenScenes.h"
+#include "entry/BusyOverlay.h"
 #include "entry/EntryNetwork.h"
+#include "entry/TextTables.h"
 #include "handlers/LoginLoadingView.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/AlertView.h"
@@ -26,17 +28,11 @@ namespace {
 constexpr Color4B kCaptionColour{16, 39, 47};
 constexpr Color4B kFlagCaptionColour{14, 40, 33};
 constexpr Color4B kWarningColour{74, 44, 22};
-constexpr const char* kVietnamese = "VNTexts.plist";
-constexpr const char* kEnglish = "EnglistTexts.plist";
 constexpr const char* kLocationTable = "ResourceLocation.plist";
 
 Rect layoutRect(const char* key, Rect fallback) {
     const Rect r = GameResources::entryFrame(GameResources::entry("INFO_ITEM", kLocationTable)[key]);
     return r.empty() ? fallback : r;
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
 }  // namespace

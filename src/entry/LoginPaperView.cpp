@@ -6,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "entry/AskActiveDialog.h"
 #include "entry/AskRegisterDialog.h"
+#include "entry/BusyOverlay.h"
 #include "entry/EntryNetwork.h"
 #include "entry/SettingView.h"
 #include "entry/SmsActivation.h"
@@ -47,14 +48,6 @@ std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size
     auto view = views::imageView(name, origin, fallback);
     if (mirrored) view->setTransform(ViewTransform::scale(-1, 1));
     return view;
-}
-
-void showOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
 void toast(const std::string& message, int seconds) {

@@ -6,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
 #include "core/social/FriendController.h"
+#include "entry/BusyOverlay.h"
 #include "entry/EventView.h"
 #include "entry/HouseButton.h"
 #include "entry/LvUpScene.h"
@@ -41,14 +42,6 @@ namespace {
 constexpr const char* kSwitchKey = "delayed-switch";
 constexpr const char* kChainWatchKey = "load-chain";
 constexpr Rect kEventButton{312, 277.75f, 40, 40};
-
-void showOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-}
-
-void hideOverlay() {
-    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-}
 
 std::int32_t ownLevel() {
     const auto player = GameController::myInfo();

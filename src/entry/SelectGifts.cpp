@@ -19,9 +19,9 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr const char* kCard = "lvUp_khung_vat_pham.png";
+constexpr const char* kCardPicture = "lvUp_khung_vat_pham.png";
 
-Size cardSize() { return views::imageSize(kCard, {54, 62}); }
+Size cardSize() { return views::imageSize(kCardPicture, {54, 62}); }
 
 // The picture of a gift kind, and the size it is drawn at on a card of size `card`.
 std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
@@ -49,7 +49,7 @@ std::uint32_t sharedRandom() { return static_cast<std::uint32_t>(platform::Rando
 
 GiftUIButton::GiftUIButton(const Rect& frame, std::shared_ptr<GiftBonusItem> gift)
     : Button(frame), itemInfoCurrent_(std::move(gift)) {
-    setBackgroundImage(views::picture(kCard));
+    setBackgroundImage(views::picture(kCardPicture));
     setBackgroundImage(views::picture("lvUp_khung_vat_pham_click.png"), Highlighted);
     setBackgroundImage(views::picture("khung_vat_pham_chon.png"), Selected);
     setBackgroundImage(views::picture("khung_vat_pham_chon.png"), Selected | Highlighted);

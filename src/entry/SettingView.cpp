@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
 #include "core/social/ChatController.h"
+#include "entry/TextTables.h"
 #include "handlers/LoginLoadingView.h"
 #include "net/GlobalService.h"
 #include "platform/foundation/Log.h"
@@ -27,8 +28,6 @@ using views::kGold;
 
 namespace {
 
-constexpr const char* kVietnamese = "VNTexts.plist";
-constexpr const char* kEnglish = "EnglistTexts.plist";
 constexpr const char* kToggleOff = "i_button_huy.png";
 constexpr const char* kToggleOn = "i_button_xac_nhan_setting.png";
 constexpr Color4B kPageButtonTitle{230, 210, 155, 255};

@@ -17,8 +17,6 @@
 namespace tavix {
 namespace {
 
-FriendController& store() { return FriendController::getInstance(); }
-
 bool sentByMe(const ChatMessage& line) {
     const auto me = UIController::myInfo();
     return me && line.fromId() == me->IDDB();
@@ -26,7 +24,7 @@ bool sentByMe(const ChatMessage& line) {
 
 // The first friend-list entry that is either side of the line.
 std::shared_ptr<FriendPlayer> entryOfEitherSide(const ChatMessage& line) {
-    for (const auto& entry : store().friendList())
+    for (const auto& entry : FriendController::getInstance().friendList())
         if (entry->IDDB() == line.fromId() || entry->IDDB() == line.toId()) return entry;
     return nullptr;
 }
@@ -35,7 +33,7 @@ std::shared_ptr<FriendPlayer> entryOfEitherSide(const ChatMessage& line) {
 // lines; a partner who is not listed becomes one temporary entry named after the partner
 // (the receiver of my own lines, the sender of his).
 void takeHistory(const MessageHistory& history) {
-    if (const auto partner = store().getFriendWithId(history.partnerId)) {
+    if (const auto partner = FriendController::getInstance().getFriendWithId(history.partnerId)) {
         partner->setRequestChatLogs(true);
         partner->chatLogs().clear();
     }
@@ -50,15 +48,15 @@ void takeHistory(const MessageHistory& history) {
             stranger->setFriendType(FriendTypeStranger);
             stranger->setRequestChatLogs(true);
             stranger->chatLogs().push_back(line);
-            store().friendList().push_back(std::move(stranger));
-            store().sortFriendList();
+            FriendController::getInstance().friendList().push_back(std::move(stranger));
+            FriendController::getInstance().sortFriendList();
         } else {
             continue;  // a line of neither listed side after the first: dropped
         }
         placed = true;
     }
-    if (const auto partner = store().getFriendWithId(history.partnerId)) partner->sortChatLog();
-    store().refreshLatestMailOfFriendId(history.partnerId);
+    if (const auto partner = FriendController::getInstance().getFriendWithId(history.partnerId)) partner->sortChatLog();
+    FriendController::getInstance().refreshLatestMailOfFriendId(history.partnerId);
 }
 
 }  // namespace
@@ -98,9 +96,9 @@ void MailChatHandlers::onSendMsg(Message& message) {
 void MailChatHandlers::onReceiveMsgController(const std::shared_ptr<ChatMessage>& line) {
     const bool mine = sentByMe(*line);
     line->setFriendId(mine ? line->toId() : line->fromId());
-    store().checkToAddNewMail(*line);
-    auto entry = store().getFriendWithId(line->fromId());
-    if (!entry) entry = store().getFriendWithId(line->toId());
+    FriendController::getInstance().checkToAddNewMail(*line);
+    auto entry = FriendController::getInstance().getFriendWithId(line->fromId());
+    if (!entry) entry = FriendController::getInstance().getFriendWithId(line->toId());
     if (entry) entry->addNewChatMessage(*line);  // with neither listed, the line stays in the inbox only
 
     const std::shared_ptr<const ChatMessage> shown = line;
@@ -131,14 +129,14 @@ void MailChatHandlers::onReadMsg(Message& message) {
 }
 
 void MailChatHandlers::onReadMsgController(std::int32_t msgId) {
-    for (const auto& entry : store().friendList()) {
+    for (const auto& entry : FriendController::getInstance().friendList()) {
         for (const auto& line : entry->chatLogs()) {
             if (line->msgId() != msgId) continue;
             line->setIsRead(true);
             break;
         }
     }
-    for (const auto& row : store().mailList()) {
+    for (const auto& row : FriendController::getInstance().mailList()) {
         if (row->msgId() != msgId) continue;
         row->setIsRead(true);
         break;
@@ -155,7 +153,7 @@ void MailChatHandlers::onReadAllHistoryMsgController(const MailAnswer& answer) {
         HandlerFrame::toast("Error");
         return;
     }
-    store().markAsReadAllMailOfPlayerId(answer.id);
+    FriendController::getInstance().markAsReadAllMailOfPlayerId(answer.id);
     if (auto* screen = HandlerFrame::screenAnswering<OnReadAllMessageOfPlayerId>())
         screen->onReadAllMessageOfPlayerId(answer.id);
 }
@@ -165,10 +163,10 @@ void MailChatHandlers::onReadAllHistoryMsgController(const MailAnswer& answer) {
 void MailChatHandlers::onGetMsgInbox(Message& message) {
     HandlerFrame::handOver([rows = social_messages::readInbox(message)] {
         // Rows are appended, never merged; the inbox is emptied only at login.
-        auto& inbox = store().mailList();
+        auto& inbox = FriendController::getInstance().mailList();
         inbox.insert(inbox.end(), rows.begin(), rows.end());
-        if (!rows.empty()) store().sortMailList();
-        store().setLoadMailList(true);
+        if (!rows.empty()) FriendController::getInstance().sortMailList();
+        FriendController::getInstance().setLoadMailList(true);
         onGetMsgInboxController();
     });
 }
@@ -177,7 +175,7 @@ void MailChatHandlers::onGetMsgInboxController() {
     auto* screen = HandlerFrame::screenAnswering<OnMsgInbox>();
     if (screen == nullptr) return;
     screen->onMsgInbox();
-    store().doneLoadingNewMail();
+    FriendController::getInstance().doneLoadingNewMail();
 }
 
 // ---- deleted (19/7) and all deleted (19/8)
@@ -191,7 +189,7 @@ void MailChatHandlers::onDeleteMsgController(const MailAnswer& answer) {
         HandlerFrame::toastKey("POPUP_ERROR");
         return;
     }
-    store().deleteMessage(answer.id);
+    FriendController::getInstance().deleteMessage(answer.id);
     ChatController::getInstance().onDeleteChat();
     if (auto* screen = HandlerFrame::screenAnswering<OnDeleteMail>()) screen->onDeleteMail(answer.id);
 }
@@ -200,7 +198,7 @@ void MailChatHandlers::onDeleteAllMsg(Message& message) {
     const auto answer = social_messages::readResultThenId(message);
     if (answer.result != 1) return;
     HandlerFrame::handOver([partnerId = answer.id] {
-        store().deleteAllMessage(partnerId);
+        FriendController::getInstance().deleteAllMessage(partnerId);
         onDeleteAllMsgController();
     });
 }

@@ -24,11 +24,9 @@ public:
     void releaseView() override { ChatController::getInstance().releaseView(); }
 };
 
-FriendController& store() { return FriendController::getInstance(); }
-
 // Takes the first entry with the id out of the friend list; false when there is none.
 bool removeFirstFriend(std::int32_t playerId) {
-    auto& list = store().friendList();
+    auto& list = FriendController::getInstance().friendList();
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->IDDB() == playerId; });
     if (found == list.end()) return false;
     list.erase(found);
@@ -113,20 +111,20 @@ void SocialHandlers::getPlayerInfoController(const std::shared_ptr<Player>& play
 
 void SocialHandlers::onGetFriendList(Message& message) {
     HandlerFrame::handOver([entries = social_messages::readFriendList(message)] {
-        store().refreshFriendListWithList(entries);
+        FriendController::getInstance().refreshFriendListWithList(entries);
         onGetFriendListController();
     });
 }
 
 void SocialHandlers::onGetFriendListOnline(Message& message) {
     HandlerFrame::handOver([entries = social_messages::readOnlineFriends(message)] {
-        store().refreshFriendListOnlineWithList(entries);
+        FriendController::getInstance().refreshFriendListOnlineWithList(entries);
         onGetFriendListController();
     });
 }
 
 void SocialHandlers::onGetFriendListController() {
-    store().setLoadFriendsList(true);
+    FriendController::getInstance().setLoadFriendsList(true);
     friendListChanged();
 }
 
@@ -144,7 +142,7 @@ void SocialHandlers::onRequestFriend(Message& message) {
 void SocialHandlers::onRequestFriendController(const std::string& text) { HandlerFrame::toast(text); }
 
 void SocialHandlers::onReceiveRequestFriendController(const std::shared_ptr<FriendPlayer>& request) {
-    store().addRequest(request);  // one entry per player, however often he asks
+    FriendController::getInstance().addRequest(request);  // one entry per player, however often he asks
     friendListChanged();
 }
 
@@ -158,10 +156,10 @@ void SocialHandlers::onAcceptRequestFriend(Message& message) {
 
 void SocialHandlers::onAcceptRequestFriendController(const FriendAnswer& answer) {
     if (!answer.success) return;
-    const auto entry = store().getFriendWithId(answer.playerId);
+    const auto entry = FriendController::getInstance().getFriendWithId(answer.playerId);
     if (!entry) return;
     entry->setFriendType(FriendTypeFriend);
-    store().sortFriendList();
+    FriendController::getInstance().sortFriendList();
     friendListChanged();
 }
 
@@ -183,7 +181,7 @@ void SocialHandlers::onRemoveFriend(Message& message) {
 
 void SocialHandlers::onRemoveFriendController(const FriendAnswer& answer) {
     if (!answer.success) return;
-    store().removeAllMailOfPlayerId(answer.playerId);  // even for a player no longer listed
+    FriendController::getInstance().removeAllMailOfPlayerId(answer.playerId);  // even for a player no longer listed
     if (removeFirstFriend(answer.playerId)) friendListChanged();
 }
 

@@ -9,6 +9,8 @@
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
 #include "market/CustomItem.h"
+#include "market/MarketLooks.h"
+#include "market/MarketRules.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Log.h"
@@ -33,9 +35,6 @@ using platform::Size;
 using platform::TextAlign;
 
 namespace {
-
-const platform::Font kTextFont{"Windsor", 11};
-constexpr Color4B kInk{70, 42, 20, 255};
 
 struct TabSpec {
     std::int32_t kind;
@@ -92,10 +91,6 @@ void setSwitchTitle(Button& button, const std::string& title, bool leftAligned) 
     }
     const float textWidth = views::measureText(title, button.titleFont()).width;
     button.setTitleOffset({10 - (button.bounds().size.width - textWidth) / 2, 0});
-}
-
-std::string statText(std::int32_t base, std::int32_t extra) {
-    return std::to_string(base) + " + " + std::to_string(extra) + "%";
 }
 
 // The flip's perspective turn, shown as the card turning away: narrower, and moved aside.

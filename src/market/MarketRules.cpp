@@ -71,4 +71,8 @@ std::optional<std::string> fitTypedChange(std::string_view text, platform::ui::T
 
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 
+std::string statText(std::int32_t base, std::int32_t extra) {
+    return std::to_string(base) + " + " + std::to_string(extra) + "%";
+}
+
 }  // namespace tavix::market

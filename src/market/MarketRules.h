@@ -1,7 +1,8 @@
 #pragma once
 // The flea market's and the trade view's rules that need no view: the six listing orders and
-// the sort buttons that cycle through them, the grid's whole pages, the own items by kind, and
-// the length rule of the typed amounts. Pure functions; the item records are shared, not copied.
+// the sort buttons that cycle through them, the grid's whole pages, the own items by kind, the
+// length rule of the typed amounts and the text of a stat. Pure functions; the item records are
+// shared, not copied.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/TextField.h"
@@ -65,5 +66,7 @@ std::optional<std::string> fitTypedChange(std::string_view text, platform::ui::T
 
 // 64-bit balances as plain decimal text.
 std::string decimal(std::int64_t value);
+// A stat as the item panels show it: the base and the extra percentage ("12 + 5%").
+std::string statText(std::int32_t base, std::int32_t extra);
 
 }  // namespace tavix::market

@@ -186,7 +186,6 @@ private:
 
     OfferedTabs tabs_;
     PurchaseTab selected_ = PurchaseTab::None;
-    int tabInit_ = 0;
     std::shared_ptr<platform::ui::Button> smsButton_, cardButton_, inAppButton_, getStoneButton_, back_;
     std::shared_ptr<platform::ui::View> smsView_, moneyView_, cardInputView_, getStoneView_;
     std::shared_ptr<platform::ui::ScrollView> cardView_, inAppView_;

@@ -21,8 +21,8 @@ using platform::Size;
 
 namespace {
 
-constexpr float kRowTop = 10;
-constexpr float kRowStep = 50;
+constexpr float kSmsRowTop = 10;
+constexpr float kSmsRowStep = 50;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void PurchaseScreen::initSMSView() {
     smsView_ = make<View>(kContent);
     const PriceFile& prices = PaymentController::getInstance().prices();
     const Size size = views::imageSize("i_khunglabel.png", {340, 37});
-    float y = kRowTop;
+    float y = kSmsRowTop;
     for (const SmsOption& option : dataSMS_) {
         const auto row = smsRow(option, prices);
         if (!row) continue;  // the offer names no known price: no row, no space
@@ -55,7 +55,7 @@ void PurchaseScreen::initSMSView() {
         button->addTarget(*this, TouchUpInside,
                           [this](Control& sender) { touchButtonOnSMS(static_cast<views::CardImageButton&>(sender)); });
         smsView_->addSubview(button);
-        y += kRowStep;
+        y += kSmsRowStep;
     }
     showContent(smsView_);
 }

@@ -7,6 +7,8 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/LoginLoadingView.h"
 #include "market/CustomItem.h"
+#include "market/MarketLooks.h"
+#include "market/MarketRules.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/foundation/Timers.h"
@@ -31,9 +33,6 @@ namespace {
 
 constexpr float kPanelWidth = 240;
 constexpr float kPanelHeight = 320;
-constexpr Color4B kInk{70, 42, 20, 255};      // texts on the paper
-constexpr Color4B kWhite{255, 255, 255, 255};
-const platform::Font kTextFont{"Windsor", 11};
 
 // Tags of a panel's item block, counted from its level label (mine -1000, his -980).
 enum Offset : int {
@@ -57,21 +56,17 @@ std::shared_ptr<TextField> amountField(const char* background, const Rect& frame
     auto f = make<TextField>(frame);
     f->setBackground(views::picture(background));
     f->setFont(kTextFont);
-    f->setTextColor(kWhite);
+    f->setTextColor(views::kWhite);
     f->setTextAlignment(TextAlign::Center);
     f->setText("0");
     f->setTag(tag);
     return f;
 }
 
-std::shared_ptr<ImageView> image(const std::string& name, Point origin, int tag = 0) {
+std::shared_ptr<ImageView> imageAt(const std::string& name, Point origin, int tag = 0) {
     auto view = views::imageView(name, origin, {16, 16});
     view->setTag(tag);
     return view;
-}
-
-std::string statText(std::int32_t base, std::int32_t extra) {
-    return std::to_string(base) + " + " + std::to_string(extra) + "%";
 }
 
 template <class T>
@@ -123,10 +118,10 @@ TransactionScreen::~TransactionScreen() {
 
 void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
     const bool mine = tagBase == kMine;
-    auto title = image(mine ? "i_title_giao_dich.png" : "i_title_giao_dich1.png", {0, 2});
+    auto title = imageAt(mine ? "i_title_giao_dich.png" : "i_title_giao_dich1.png", {0, 2});
     title->setCenter({kPanelWidth / 2, title->center().y});
     auto titleText = label(title->bounds(), 0, TextAlign::Center);
-    titleText->setTextColor(kWhite);
+    titleText->setTextColor(views::kWhite);
     if (mine) {
         const auto me = GameController::myInfo();
         titleText->setText(me ? me->username() : std::string());
@@ -137,7 +132,7 @@ void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
     panel.addSubview(title);
 
     panel.addSubview(label(Rect(20, row(1.5f), 200, 20), tagBase + kName, TextAlign::Center));
-    auto frame = image("i_khung_hien_vat_pham.png", {0, row(3)});
+    auto frame = imageAt("i_khung_hien_vat_pham.png", {0, row(3)});
     frame->setCenter({kPanelWidth / 2, frame->center().y});
     panel.addSubview(frame);
     const Point itemCentre = frame->center();
@@ -166,7 +161,7 @@ void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
         panel.addSubview(remove);
     }
     panel.addSubview(picture);
-    auto gender = image("i_icon_gioi_tinh2_nho.png", {frame->frame().maxX() + 6, row(6)}, tagBase + kGender);
+    auto gender = imageAt("i_icon_gioi_tinh2_nho.png", {frame->frame().maxX() + 6, row(6)}, tagBase + kGender);
     gender->setHidden(true);
     panel.addSubview(gender);
 
@@ -175,9 +170,9 @@ void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
     lv->setText("Lv");
     panel.addSubview(lv);
     panel.addSubview(label(Rect(38, infoY, 46, 20), tagBase + kLevel));
-    panel.addSubview(image("i_icon_cuong_hoa_nho.png", {88, infoY + 3}));
+    panel.addSubview(imageAt("i_icon_cuong_hoa_nho.png", {88, infoY + 3}));
     panel.addSubview(label(Rect(104, infoY, 36, 20), tagBase + kUpgrade));
-    auto inlayIcon = image("i_da_hoa.png", {142, infoY + 3}, tagBase + kInlayIcon);
+    auto inlayIcon = imageAt("i_da_hoa.png", {142, infoY + 3}, tagBase + kInlayIcon);
     inlayIcon->setHidden(true);
     panel.addSubview(inlayIcon);
     auto inlay = label(Rect(158, infoY, 80, 20), tagBase + kInlay);
@@ -185,7 +180,7 @@ void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
     panel.addSubview(inlay);
 
     auto separator = [&](float y) {
-        auto line = image("i_thanh_ngan_cach_giao_dich.png", {0, y});
+        auto line = imageAt("i_thanh_ngan_cach_giao_dich.png", {0, y});
         line->setCenter({kPanelWidth / 2, line->center().y});
         panel.addSubview(line);
     };
@@ -201,7 +196,7 @@ void TransactionScreen::buildItemBlock(View& panel, int tagBase) {
                           Stat{"i_icon_mau.png", kHp, 24, top + 32}, Stat{"i_icon_chinh_xac.png", kAccuracy, 126, top},
                           Stat{"i_icon_ne_tranh.png", kEvade, 126, top + 16},
                           Stat{"i_icon_nang_luong.png", kStrength, 126, top + 32}}) {
-        panel.addSubview(image(s.icon, {s.x, s.y + 1}));
+        panel.addSubview(imageAt(s.icon, {s.x, s.y + 1}));
         panel.addSubview(label(Rect(s.x + 18, s.y - 2, 80, 18), tagBase + s.offset));
     }
     separator(top + 52);
@@ -216,8 +211,8 @@ void TransactionScreen::buildMyPanel() {
     buildItemBlock(*vMyView_, kMine);
 
     auto money = views::imageButton("i_button_mua.png", "i_button_mua_click.png", {12, row(13) + 6}, {96, 32});
-    money->addSubview(image("i_icon_vang.png", {30, 8}));
-    money->addSubview(image("i_icon_da.png", {52, 8}));
+    money->addSubview(imageAt("i_icon_vang.png", {30, 8}));
+    money->addSubview(imageAt("i_icon_da.png", {52, 8}));
     money->addTarget(*this, TouchUpInside, [this](Control&) { showMyMoney(); });
     vMyView_->addSubview(money);
 
@@ -255,10 +250,10 @@ void TransactionScreen::buildMoneyView() {
     auto title = label(Rect(0, 0, vMyMoneyView_->bounds().size.width, 20), 0, TextAlign::Center);
     title->setText(GameResources::textOf("TRANSACTION_MY_MONEY"));
     vMyMoneyView_->addSubview(title);
-    vMyMoneyView_->addSubview(image("i_icon_da_giao_dich.png", GameController::getResourcePositionByKey("TRANSACTION_MONEY_STONE")));
+    vMyMoneyView_->addSubview(imageAt("i_icon_da_giao_dich.png", GameController::getResourcePositionByKey("TRANSACTION_MONEY_STONE")));
     const Point stoneLeft = GameController::getResourcePositionByKey("TRANSACTION_MONEY_STONE_VL");
     vMyMoneyView_->addSubview(label(Rect(stoneLeft.x, stoneLeft.y, 80, 20), kStoneLeft));
-    vMyMoneyView_->addSubview(image("i_icon_vang_giao_dich.png", GameController::getResourcePositionByKey("TRANSACTION_MONEY_GOLD")));
+    vMyMoneyView_->addSubview(imageAt("i_icon_vang_giao_dich.png", GameController::getResourcePositionByKey("TRANSACTION_MONEY_GOLD")));
     const Point goldLeft = GameController::getResourcePositionByKey("TRANSACTION_MONEY_GOLD_VL");
     vMyMoneyView_->addSubview(label(Rect(goldLeft.x, goldLeft.y, 80, 20), kGoldLeft));
     vMyMoneyView_->setHidden(true);

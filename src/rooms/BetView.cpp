@@ -19,9 +19,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
-constexpr Color4B kInk{90, 52, 24, 255};  // captions on the paper, where gold would not read
-const Font kFieldFont{"Windsor", 17};
+const Font kBetFieldFont{"Windsor", 17};
 constexpr Size kLeftMargin{15, 20};
 
 }  // namespace
@@ -35,7 +33,7 @@ BetView::BetView(const LifeGuard& target, std::function<void()> ok) : target_(ta
     addSubview(lbMessage_);
 
     goldTitle_ = views::gameLabel(GameController::getResourceRectByKey("BET_VIEW_GOLD_TITLE_RECT"),
-                                  GameResources::textOf("BETVIEW_GOLD_LB"), 13, kInk);
+                                  GameResources::textOf("BETVIEW_GOLD_LB"), 13, views::kPaperInk);
     addSubview(goldTitle_);
     const auto fieldBackground = [this](const char* name, Point at) {
         const Size size = views::imageSize(name, {100, 24});
@@ -48,11 +46,11 @@ BetView::BetView(const LifeGuard& target, std::function<void()> ok) : target_(ta
     goldBG_ = fieldBackground(kGoldField, kGoldFieldAt);
     goldInput_ = amountField(kGoldInput, kGoldTag);
 
-    orTitle_ = views::gameLabel(kOr, GameResources::textOf("BETVIEW_OR_LB"), 13, kInk);
+    orTitle_ = views::gameLabel(kOr, GameResources::textOf("BETVIEW_OR_LB"), 13, views::kPaperInk);
     addSubview(orTitle_);
 
     stoneTitle_ = views::gameLabel(GameController::getResourceRectByKey("BET_VIEW_STONE_TITLE_RECT"),
-                                   GameResources::textOf("BETVIEW_STONE_LB"), 13, kInk);
+                                   GameResources::textOf("BETVIEW_STONE_LB"), 13, views::kPaperInk);
     addSubview(stoneTitle_);
     stoneBG_ = fieldBackground(kStoneField, kStoneFieldAt);
     stoneInput_ = amountField(kStoneInput, kStoneTag);
@@ -68,8 +66,8 @@ BetView::BetView(const LifeGuard& target, std::function<void()> ok) : target_(ta
 
 std::shared_ptr<TextField> BetView::amountField(const Rect& frame, int tag) {
     auto field = make<TextField>(frame);
-    field->setFont(kFieldFont);
-    field->setTextColor(kWhite);
+    field->setFont(kBetFieldFont);
+    field->setTextColor(views::kWhite);
     field->setTextAlignment(TextAlign::Center);
     field->setBackgroundColor(views::kClear);
     field->setKeyboardType(KeyboardType::NumberPad);

@@ -15,12 +15,12 @@ using namespace platform::ui;
 
 namespace {
 
-const Font kFieldFont{"Windsor", 18};
+const Font kCreateFieldFont{"Windsor", 18};
 
 std::shared_ptr<views::PlaceHolderTextField> field(const std::string& placeholder, TextFieldDelegate& delegate) {
     auto made = make<views::PlaceHolderTextField>();
     made->setBackgroundColor(views::kClear);
-    made->setFont(kFieldFont);
+    made->setFont(kCreateFieldFont);
     made->setTextAlignment(TextAlign::Center);
     made->setTextColor(views::kGold);
     made->setPlaceholder(placeholder);
@@ -57,7 +57,7 @@ void CreateRoomDialog::initOKButton() {
 void CreateRoomDialog::placeField(TextField& field, ImageView& bar, float y) {
     const Size barSize = bar.frame().size;
     const float x = (480 - barSize.width) / 2;
-    const float height = views::measureText("temp", kFieldFont).height;
+    const float height = views::measureText("temp", kCreateFieldFont).height;
     field.setFrame(Rect(x, y, barSize.width, height));
     bar.setFrame(Rect(x, y + height - barSize.height, barSize.width, barSize.height));
 }

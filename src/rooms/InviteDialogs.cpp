@@ -16,12 +16,12 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr Color4B kInk{74, 44, 22, 255};
+constexpr Color4B kInviteInk{74, 44, 22, 255};
 constexpr const char* kGroup = "ROOM_ITEM";
 
 // The dialogs' dark text on their paper, as many lines as it needs.
 std::shared_ptr<Label> inkLabel() {
-    auto label = views::gameLabel(Rect(), "", 13, kInk);
+    auto label = views::gameLabel(Rect(), "", 13, kInviteInk);
     label->setNumberOfLines(0);
     label->setLineBreakMode(LineBreak::WordWrap);
     return label;

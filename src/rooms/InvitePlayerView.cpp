@@ -16,7 +16,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr float kRowFontSize = 16;
 constexpr float kLevelFromRight = 190;
 constexpr float kLevelWidth = 80;
@@ -42,7 +41,7 @@ InvitePlayerItemView::InvitePlayerItemView(float y, float width, float height, s
     const Size button = views::imageSize(kInviteButton, {115, 30});
     invite_ = make<Button>(Rect(width - kInviteFromRight, 2, button.width, button.height));
     views::dressButton(*invite_, kInviteButton, kInvitePressed, GameResources::textOf("INVITE_DONE_BUTTON"),
-                       {"Windsor", 14}, kWhite);
+                       {"Windsor", 14}, views::kWhite);
     invite_->setTag(playerId);
     addSubview(invite_);
 }

@@ -23,7 +23,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kCloseKey = "close-result";
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kOwnName{13, 99, 106, 255};
 constexpr Color4B kOtherName{182, 0, 9, 255};
 constexpr Color4B kLevelColour{182, 133, 66, 255};
@@ -146,7 +145,7 @@ void ResultItemView::initInfoUI() {
     auto frameView = make<ImageView>(Rect(bar.minX(), bar.minY(), views::imageSize(kExpFrame, {}).width, bar.size.height));
     frameView->setImage(views::picture(kExpFrame));
     addSubview(frameView);
-    lbExp_ = label(frameView->frame(), 10, kWhite);
+    lbExp_ = label(frameView->frame(), 10, views::kWhite);
     addSubview(lbExp_);
 
     auto stone = make<ImageView>(location("RESULT_ITEM_STONE_ICON"));
@@ -199,7 +198,7 @@ void ResultItemView::setInfoWithPlayer(const Player& player) {
 ResultScreen::ResultScreen(const LifeGuard& target, std::function<void()> close)
     : targetClose_(target), closeAction_(std::move(close)) {
     initBackground();
-    lbTitle_ = label(location("RESULT_ITEM_TITLE_RECT"), 15, kWhite);
+    lbTitle_ = label(location("RESULT_ITEM_TITLE_RECT"), 15, views::kWhite);
     lbTitle_->setText(GameResources::textOf("TITLE_RESULT"));
     lbTitle_->setShadowColor(kTitleShadow);  // white on the paper needs its shade to be read
     lbTitle_->setShadowOffset({1, 1});

@@ -25,7 +25,7 @@ std::shared_ptr<Label> infoLabel(const Rect& frame, std::string text, TextAlign 
     return label;
 }
 
-std::shared_ptr<ImageView> pictureAt(const Image& image, Point origin, float scale = 1) {
+std::shared_ptr<ImageView> scaledPictureAt(const Image& image, Point origin, float scale = 1) {
     const Size size = image.size();
     auto view = make<ImageView>(Rect(origin, Size(size.width * scale, size.height * scale)));
     view->setImage(image);
@@ -72,7 +72,7 @@ void RoomButton::initLabels(const std::string& roomText, [[maybe_unused]] const 
     addSubview(bet_);
     const Image currency = views::picture(roomInfo_.betType() == RoomInfo::kBetGold ? "i_icon_vang_nap_tien.png"
                                                                                     : "i_icon_da_nap_tien.png");
-    betIcon_ = pictureAt(currency, GameController::getResourcePositionByKey("ROOM_BUTTON_BET_TYPE_POS"), 0.5f);
+    betIcon_ = scaledPictureAt(currency, GameController::getResourcePositionByKey("ROOM_BUTTON_BET_TYPE_POS"), 0.5f);
     betIcon_->setHidden(!hasBet);
     addSubview(betIcon_);
 }
@@ -81,12 +81,12 @@ void RoomButton::initPictures() {
     const bool playing = roomInfo_.isPlaying();
     const float width = frame().size.width;
 
-    battleLamp_ = pictureAt(views::picture(playing ? "i_den_do_to.png" : "i_den_xanh_to.png"),
+    battleLamp_ = scaledPictureAt(views::picture(playing ? "i_den_do_to.png" : "i_den_xanh_to.png"),
                             GameController::getResourcePositionByKey("ROOM_BUTTON_LIGHT_POS"));
     addSubview(battleLamp_);
 
     const Image frameImage = views::picture(playing ? "i_khung_map_day.png" : "i_khung_map_chua_day.png");
-    backgroundView_ = pictureAt(frameImage, {(width - frameImage.size().width) / 2,
+    backgroundView_ = scaledPictureAt(frameImage, {(width - frameImage.size().width) / 2,
                                              GameController::getResourcePositionByKey("ROOM_BUTTON_BACKGROUND_POS").y});
     addSubview(backgroundView_);
 
@@ -99,7 +99,7 @@ void RoomButton::initPictures() {
 
     if (roomInfo_.checkPass()) {
         const Image lock = views::picture("i_khung_map_khoa.png");
-        lock_ = pictureAt(lock, {(width - lock.size().width) / 2,
+        lock_ = scaledPictureAt(lock, {(width - lock.size().width) / 2,
                                  GameController::getResourcePositionByKey("ROOM_BUTTON_PASS_POS").y});
         addSubview(lock_);
     }
@@ -116,7 +116,7 @@ void RoomButton::initSeatLamps() {
     for (int i = 0; i < std::max(seats, players); ++i) {
         const bool isTaken = i < players;
         if (!isTaken && i >= seats) break;
-        auto lamp = pictureAt(isTaken ? taken : free, {x, kSeatRowY});
+        auto lamp = scaledPictureAt(isTaken ? taken : free, {x, kSeatRowY});
         addSubview(lamp);
         seats_.push_back(std::move(lamp));
         x += lampWidth + kSeatGap;

@@ -19,10 +19,9 @@ using namespace platform::ui;
 namespace {
 
 const Font kCaptionFont{"Windsor", 9};
-const Font kFieldFont{"Windsor", 13};
+const Font kSettingFieldFont{"Windsor", 13};
 constexpr float kStateWidth = 170;  // the seat state's caption beside the seat button
 constexpr float kStateFontSize = 11;
-constexpr Color4B kInk{90, 52, 24, 255};
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void RoomSettingView::initAllButtonWithSlot(int slot) {
 
     // The caption lies on the paper itself: in ink, where gold would not read.
     auto state = views::gameLabel(Rect(kStateAt.x, kStateAt.y, kStateWidth, twoSlotBtn_->frame().size.height),
-                                  GameResources::textOf("STATE_CHOOSE"), kStateFontSize, kInk);
+                                  GameResources::textOf("STATE_CHOOSE"), kStateFontSize, views::kPaperInk);
     state->setTextAlignment(TextAlign::Left);
     addSubview(state);
 }
@@ -69,7 +68,7 @@ void RoomSettingView::initAllTextFieldWithName(const std::string& name, const st
         addSubview(background);
         const Rect bg = background->frame();
         auto made = make<TextField>(Rect(bg.minX() + 10, bg.minY() + 4, bg.size.width, bg.size.height));
-        made->setFont(kFieldFont);
+        made->setFont(kSettingFieldFont);
         made->setTextColor(views::kGold);
         made->setBackgroundColor(views::kClear);
         made->setDelegate(this);

@@ -18,13 +18,12 @@ namespace {
 constexpr Size kIconFallback{40, 40};
 constexpr Color4B kMapNameColour{237, 141, 45, 255};
 constexpr Color4B kRoomIdColour{45, 160, 170, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr float kBetAmountWidth = 80;
 constexpr float kMapSign = 30;  // the map sign at the plate's left; the name is centred beside it
 constexpr float kMapTitleSize = 14;
 constexpr float kMapTitleSmallest = 9;
 
-std::shared_ptr<Label> label(const Rect& frame, float size, Color4B colour, TextAlign align) {
+std::shared_ptr<Label> plainLabel(const Rect& frame, float size, Color4B colour, TextAlign align) {
     auto made = make<Label>(frame);
     made->setFont({"Windsor", size});
     made->setTextColor(colour);
@@ -53,7 +52,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
 
     if (normalRoom_) {
         initBetButton();
-        betMoney_ = label(Rect(), 10, kWhite, TextAlign::Left);
+        betMoney_ = plainLabel(Rect(), 10, views::kWhite, TextAlign::Left);
         const Rect bet = roomBetMoney_->frame();
         // The amount starts 50 points into the bet button, beyond its currency icon; it has room
         // for a long amount even where the button is narrower than that.
@@ -62,13 +61,13 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
         addSubview(betMoney_);
         betTypeIcon_ = make<ImageView>(Rect(bet.minX() + 35, bet.minY(), 0, 0));  // empty until the bet is drawn
         addSubview(betTypeIcon_);
-        mBetText_ = label(kBetHint, 10, views::kGold, TextAlign::Center);
+        mBetText_ = plainLabel(kBetHint, 10, views::kGold, TextAlign::Center);
         mBetText_->setText(GameResources::textOf("bet_text"));
         mBetText_->setHidden(true);
         addSubview(mBetText_);
     }
 
-    roomIdLabel_ = label(GameController::getResourceRectByKey(kRoomIdKey), 18, kRoomIdColour, TextAlign::Center);
+    roomIdLabel_ = plainLabel(GameController::getResourceRectByKey(kRoomIdKey), 18, kRoomIdColour, TextAlign::Center);
     addSubview(roomIdLabel_);
 
     const Image still = views::picture(kMapFrame);

@@ -29,10 +29,8 @@ namespace {
 
 constexpr const char* kBackKey = "bag-back";
 
-std::shared_ptr<Player> me() { return GameController::myInfo(); }
-
 std::int32_t ownLevel() {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     return player ? player->level().lv() : 0;
 }
 
@@ -55,7 +53,7 @@ BagScreen::BagScreen() {
     initPName();
     initMainCharacter();
     initOtherCharacter();
-    if (const auto player = me()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
+    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
     else otherPlayer_ = std::make_unique<Player>();
     initItemPanel(activePlayer());
     initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
@@ -82,12 +80,12 @@ BagScreen::BagScreen() {
 const Player& BagScreen::activePlayer() const {
     static const Player nobody;
     if (!showingOwnGender()) return *otherPlayer_;
-    const auto player = me();
+    const auto player = GameController::myInfo();
     return player ? *player : nobody;
 }
 
 void BagScreen::fillPanel(const ItemInfo* item) {
-    if (const auto player = me()) {  // the other gender's record follows the balances too
+    if (const auto player = GameController::myInfo()) {  // the other gender's record follows the balances too
         otherPlayer_->setGameMoney(player->gameMoney());
         otherPlayer_->setGold(player->gold());
     }
@@ -101,7 +99,7 @@ void BagScreen::moveSellBtn(float y) {
 }
 
 void BagScreen::relist() {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     bagScrollView_->resetItemUsedListWithGender(player ? player->userProfile().gender() : mainGender());
     bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
 }
@@ -119,7 +117,7 @@ void BagScreen::gearTabTouched(std::int32_t type) {
 }
 
 void BagScreen::stoneTouched() {
-    if (const auto player = me())
+    if (const auto player = GameController::myInfo())
         std::erase_if(player->itemList(), [](const ItemPtr& item) {
             return item && item->itemType() == ItemInfo::kMagicStone && item->count() < 1;
         });
@@ -141,7 +139,7 @@ void BagScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
 }
 
 void BagScreen::activeMagicItemTab() {
-    if (const auto player = me()) {
+    if (const auto player = GameController::myInfo()) {
         const auto& catalogue = ObjectRegistry::getInstance().shopItemList();
         for (const auto& owned : player->itemList()) {
             if (!owned || owned->itemType() != ItemInfo::kMagicStone || !owned->itemDescription().empty()) continue;
@@ -222,7 +220,7 @@ void BagScreen::resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo*
 // ---- equip and unequip answers
 
 void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
     if (success && item) {
         // The player wears it: his own avatar, in the slot of the item's own type.
@@ -242,7 +240,7 @@ void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
 
 void BagScreen::onUnEquipGearForChar(bool success, int inventoryId) {
     if (success) {
-        const auto player = me();
+        const auto player = GameController::myInfo();
         const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
         const std::int32_t type = item ? item->itemType() : selectTypeView_->showType();
         changeAvatar(*mainCharacter(), type, nullptr, mainGender() != 0);
@@ -303,7 +301,7 @@ void BagScreen::onSellItem(const std::string& text, int, int, int) {
     itemDialog([this] { acceptSellItem(); }).showTextOnly(text);
     relist();
     // A worn piece that was sold is off the player: his own avatar wears what the record says.
-    if (const auto player = me())
+    if (const auto player = GameController::myInfo())
         for (std::int32_t type = ItemInfo::kStaff; type <= ItemInfo::kHair; ++type)
             changeAvatar(*mainCharacter(), type, try_on::wornItemOfType(*player, type).get(), mainGender() != 0);
     fillPanel(nullptr);
@@ -312,7 +310,7 @@ void BagScreen::onSellItem(const std::string& text, int, int, int) {
 // ---- the table the player keeps his seat at
 
 void BagScreen::onKickBySO(int playerId) {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     if (!player || playerId != player->IDDB()) return;  // another player's kick changes nothing here
     forAvatarsOf(player->IDDB(), [](views::AvatarCharacter& avatar) { avatar.ready(false); });
     showToast(GameResources::textOf("KICKED_MESSAGE"), kToastSeconds);

@@ -129,7 +129,7 @@ void ItemInfoView::resetWithLevel(std::int32_t level, std::int32_t statIncrease,
 namespace {
 
 // In the order the lines are made (GearInfoView::Line).
-constexpr stat_lines::LineLook kLineLooks[GearInfoView::kLines] = {
+constexpr stat_lines::LineLook kGearLineLooks[GearInfoView::kLines] = {
     {"UPGRADE_INFO_ATTACK_ICON", {16, 25}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 39}, 11},
     {"UPGRADE_INFO_HP_ICON", {16, 53}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 53}, 64},
     {"UPGRADE_INFO_ACCURACY_ICON", {72, 25}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 39}, 64},
@@ -148,7 +148,7 @@ GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position)
 
 Point GearInfoView::convertPos(Point point) const { return Point(point.x - parentPos_.x, point.y - parentPos_.y); }
 
-void GearInfoView::initAllIcon() { lines_ = stat_lines::placeLines(*this, kLineLooks); }
+void GearInfoView::initAllIcon() { lines_ = stat_lines::placeLines(*this, kGearLineLooks); }
 
 void GearInfoView::initAllText() {
     auto plate = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));

@@ -35,8 +35,6 @@ namespace {
 constexpr Point kMirrorCentre{360, 160};
 constexpr Color4B kLevelColour{234, 208, 155, 255};
 
-std::shared_ptr<Player> me() { return GameController::myInfo(); }
-
 }  // namespace
 
 ItemScreen::ItemScreen() = default;
@@ -58,7 +56,7 @@ void ItemScreen::initBackground(const char* backgroundKey) {
 }
 
 void ItemScreen::initPName() {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     auto plate = views::imageView("i_khung_ten_nhan_vat.png", Point(43, 0), Size(120, 20));
     mainView_->addSubview(plate);
     pName_ = views::gameLabel(plate->frame(), player ? player->username() : "", 12, views::kGold);
@@ -104,7 +102,7 @@ std::shared_ptr<views::AvatarCharacter> ItemScreen::makeAvatar(bool male, bool v
 }
 
 void ItemScreen::initMainCharacter() {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     mainGender_ = player ? player->userProfile().gender() : 1;
     gender_ = mainGender_;
     mainCharacter_ = makeAvatar(mainGender_ != 0, true);

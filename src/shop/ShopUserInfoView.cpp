@@ -15,7 +15,7 @@ using namespace platform::ui;
 namespace {
 
 // In the order the lines are made (ShopUserInfoView::Line).
-constexpr stat_lines::LineLook kLineLooks[ShopUserInfoView::kLines] = {
+constexpr stat_lines::LineLook kPlayerLineLooks[ShopUserInfoView::kLines] = {
     {"UPGRADE_INFO_ATTACK_ICON", {16, 15}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 29}, 11},
     {"UPGRADE_INFO_HP_ICON", {16, 43}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 43}, 64},
     {"UPGRADE_INFO_ACCURACY_ICON", {72, 15}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 29}, 64},
@@ -27,7 +27,7 @@ ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) : parentPos_
     const Size titlePlate = views::imageSize(kTitlePlate, Size(124, 12));
     w_ = titlePlate.width;
     setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, kHeight));
-    lines_ = stat_lines::placeLines(*this, kLineLooks);
+    lines_ = stat_lines::placeLines(*this, kPlayerLineLooks);
     // The balances over their boxes.
     const auto balance = [this](const char* box, float y) {
         auto boxView = views::imageView(box, Point(9, y), Size(100, 24));

@@ -25,8 +25,8 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kModeKey = "workshop-menu-mode";
-constexpr const char* kTopUpKey = "workshop-menu-top-up";
-constexpr const char* kBackKey = "workshop-menu-back";
+constexpr const char* kMenuTopUpKey = "workshop-menu-top-up";
+constexpr const char* kMenuBackKey = "workshop-menu-back";
 constexpr Point kChain{367, 196};
 constexpr Point kGear{161, -112.25f};
 
@@ -152,10 +152,10 @@ void UpgradeMenuScreen::openMode(int mode) {
 
 // ---- the top-up view
 
-void UpgradeMenuScreen::purchaseTouched() { afterOverlay(kTopUpKey, kSwitchDelay, [this] { purchaseHandle(); }); }
+void UpgradeMenuScreen::purchaseTouched() { afterOverlay(kMenuTopUpKey, kSwitchDelay, [this] { purchaseHandle(); }); }
 
 void UpgradeMenuScreen::purchaseHandle() {
-    unschedule(kTopUpKey);
+    unschedule(kMenuTopUpKey);
     if (pur_) {
         pur_->setHidden(false);
     } else if ((pur_ = PurchaseScreen::initWithTab(PurchaseScreen::kTopUpTab))) {
@@ -174,10 +174,10 @@ void UpgradeMenuScreen::onSysPaymentData(int kind, const std::string& thumpUrl, 
 
 // ---- back
 
-void UpgradeMenuScreen::backTouched() { afterOverlay(kBackKey, kSwitchDelay, [this] { moveToMainScene(); }); }
+void UpgradeMenuScreen::backTouched() { afterOverlay(kMenuBackKey, kSwitchDelay, [this] { moveToMainScene(); }); }
 
 void UpgradeMenuScreen::moveToMainScene() {
-    unschedule(kBackKey);
+    unschedule(kMenuBackKey);
     GameController::setUpgradeScreen(nullptr);
     if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
 }

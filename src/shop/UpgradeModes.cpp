@@ -28,11 +28,10 @@ using namespace upgrade;
 
 namespace {
 
-constexpr float kShelfDrop = 10;
 constexpr float kElementRowGap = 12;   // between the element list's rows
 constexpr float kLevelRowGap = 5;      // above, between and below the level list's rows
 constexpr float kLevelFontSize = 10;
-constexpr Color4B kLevelColour{16, 39, 47, 255};
+constexpr Color4B kInlayLevelColour{16, 39, 47, 255};
 constexpr Color4B kPriceColour{144, 35, 38, 255};
 constexpr const char* kGoldIcon = "i_icon_vang.png";
 constexpr const char* kStoneIcon = "i_icon_da.png";
@@ -316,7 +315,7 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
         row->setTag(level);
         row->addTarget(*this, TouchUpInside, [this, level](Control&) { transferItemLevelSelected(level); });
         const Price price = levelPrice(level);
-        float x = text(*row, "Lv" + std::to_string(level), kLevelX, kLevelColour);
+        float x = text(*row, "Lv" + std::to_string(level), kLevelX, kInlayLevelColour);
         x = icon(*row, kGoldIcon, gold, std::max(kGoldIconX, x));
         x = text(*row, (price.gold ? std::to_string(*price.gold) : "-") + "/", std::max(kGoldX, x), kPriceColour);
         x = icon(*row, kStoneIcon, stone, std::max(kStoneIconX, x));

@@ -32,13 +32,12 @@ using namespace upgrade;
 
 namespace {
 
-constexpr const char* kTopUpKey = "workshop-top-up";
+constexpr const char* kWorkshopTopUpKey = "workshop-top-up";
 constexpr Color4B kTitleColour{253, 227, 158, 255};
 constexpr Color4B kDescriptionColour{238, 216, 162, 255};
 constexpr float kTitleSize = 10;
 constexpr float kBalanceInset = 20;  // the figure starts after the board's icon
 constexpr float kCellGap = 2;        // the grid's left margin and its gap between columns
-constexpr float kShelfDrop = 10;     // a shelf's top stands this far above its row's bottom
 constexpr float kPreviewScale = 0.9f;
 
 // What each mode shows of the frame.
@@ -56,8 +55,6 @@ const ModeLook kLooks[kModeCount] = {
     {"UPGRADE_NPC_ADD_MAGIC", "UPGRADE_TITLE_ADD_MAGIC_RIGHT", "UPGRADE_CUONGHOA_BUTTON", true},
     {"UPGRADE_NPC_RESET_ITEMS", "", "UPGRADE_RESET_BUTTON", false},
 };
-
-std::shared_ptr<Player> me() { return GameController::myInfo(); }
 
 using upgrade_parts::hideOverlay;
 using upgrade_parts::showOverlay;
@@ -263,7 +260,7 @@ void UpgradeScreen::addShelf(View& list, float y) {
 // ---- balances and prices
 
 void UpgradeScreen::drawBalances() {
-    const auto player = me();
+    const auto player = GameController::myInfo();
     stoneShown_ = player ? player->gameMoney() : 0;
     goldShown_ = player ? player->gold() : 0;
     lbMystone_->setText(std::to_string(stoneShown_));
@@ -283,7 +280,7 @@ void UpgradeScreen::drawAllMyItems(int index) {
     std::optional<std::int32_t> remembered;
     if (index >= 0 && static_cast<std::size_t>(index) < myArrayItems_.size() && myArrayItems_[index])
         remembered = myArrayItems_[index]->inventoryItemId();
-    const auto player = me();
+    const auto player = GameController::myInfo();
     myArrayItems_ = eligibleItems(player ? player->itemList() : ItemVector{}, mode_);
     arrayTransferItems_.clear();
     itemsListCached_.clear();
@@ -356,7 +353,7 @@ void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {
 ItemPtr UpgradeScreen::selectedOwnedItem() const {
     if (!myItemSelected_ || *myItemSelected_ >= myArrayItems_.size()) return nullptr;
     const ItemPtr& item = myArrayItems_[*myItemSelected_];
-    const auto player = me();
+    const auto player = GameController::myInfo();
     if (!item || !player) return nullptr;
     for (const auto& owned : player->itemList())
         if (owned == item) return item;
@@ -471,12 +468,12 @@ void UpgradeScreen::sendGetStoneScreenOnBoard() {
 void UpgradeScreen::mGoldTouched() {
     showOverlay();
     GameController::setScreen(nullptr);
-    unschedule(kTopUpKey);
-    scheduleOnce(kTopUpKey, [this](float) { loadPurchaseScreen(); }, kTopUpDelay);
+    unschedule(kWorkshopTopUpKey);
+    scheduleOnce(kWorkshopTopUpKey, [this](float) { loadPurchaseScreen(); }, kTopUpDelay);
 }
 
 void UpgradeScreen::loadPurchaseScreen() {
-    unschedule(kTopUpKey);
+    unschedule(kWorkshopTopUpKey);
     enableScreen(false);
     if (pur_) pur_->removeFromSuperview();  // a new view opens on the tab asked for
     pur_ = PurchaseScreen::initWithTab(touchMGoldTab_);

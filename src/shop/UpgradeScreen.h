@@ -179,6 +179,7 @@ private:
     platform::Size cellSize() const;
     platform::Size shelfSize() const;
     void addShelf(platform::ui::View& list, float y);
+    static constexpr float kShelfDrop = 10;  // a shelf's top stands this far above its row's bottom
 
     // The frame.
     void drawBalances();

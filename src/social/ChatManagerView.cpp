@@ -32,8 +32,6 @@ constexpr Color4B kTabColour{247, 227, 121, 255};
 constexpr float kLineWidth = ChatManagerView::kListFrame.size.width - 10;
 const Font kTextFont{"Windsor", 13};
 
-FriendController& store() { return FriendController::getInstance(); }
-
 bool isMe(std::int32_t playerId) {
     const auto me = UIController::myInfo();
     return me && me->IDDB() == playerId;
@@ -161,21 +159,21 @@ void ChatManagerView::closeDialog() {
 
 void ChatManagerView::showGlobalChat() {
     worldTouched();
-    store().removeNotFriend();
+    FriendController::getInstance().removeNotFriend();
     friendChat_->mFriendScroll()->createData();
 }
 
 void ChatManagerView::showNowChat() {
     tabNow_->setEnabled(true);
     nowTouched();
-    store().removeNotFriend();
+    FriendController::getInstance().removeNotFriend();
     friendChat_->mFriendScroll()->createData();
 }
 
 void ChatManagerView::hideNowChat() { tabNow_->setEnabled(false); }
 
 void ChatManagerView::showWithFriendId(std::int32_t playerId, const std::string& name) {
-    store().removeNotFriend();
+    FriendController::getInstance().removeNotFriend();
     if (friendChat_->mFriendScroll()->showWithFriendId(playerId)) {
         privateTouched();
         return;
@@ -185,7 +183,7 @@ void ChatManagerView::showWithFriendId(std::int32_t playerId, const std::string&
     partner->setName(name);
     partner->setIDDB(playerId);
     partner->setFriendType(FriendTypeStranger);
-    store().friendList().push_back(partner);
+    FriendController::getInstance().friendList().push_back(partner);
     friendChat_->mFriendScroll()->createData();
     friendChat_->showWithFriendId(playerId);
     privateTouched();
@@ -225,7 +223,7 @@ void ChatManagerView::nowTouched() {
 
 void ChatManagerView::privateTouched() {
     setBtnSelect(*tabPrivate_, *friendChat_);
-    if (store().countOnlineFriend() < 1) {
+    if (FriendController::getInstance().countOnlineFriend() < 1) {
         // Nobody online and no temporary partner: the notice instead of the conversation.
         if (!noFriend_) {
             const float height = views::measureText("Ag", kTextFont).height;
@@ -309,7 +307,7 @@ void ChatManagerView::touchItem(ChatItemView& line) {
         log.push_back(copy);
         return log;
     };
-    auto entry = store().getFriendWithId(said->fromId());
+    auto entry = FriendController::getInstance().getFriendWithId(said->fromId());
     if (entry && entry->tempData()) {
         ChatLog log = seed();
         log.front()->setFromName(entry->name());
@@ -324,7 +322,7 @@ void ChatManagerView::touchItem(ChatItemView& line) {
         ChatLog log = seed();
         log.front()->setFromName(entry->name());
         entry->setChatLogs(std::move(log));
-        store().friendList().push_back(entry);
+        FriendController::getInstance().friendList().push_back(entry);
         friendChat_->mFriendScroll()->createData();
     }
     friendChat_->showWithFriendId(entry->IDDB());
@@ -345,14 +343,14 @@ void ChatManagerView::onReceiveMessage(const std::shared_ptr<const ChatMessage>&
     partner->setName(line->fromName());
     partner->setIDDB(line->fromId());
     partner->setFriendType(FriendTypeStranger);
-    store().friendList().push_back(partner);
+    FriendController::getInstance().friendList().push_back(partner);
     friendChat_->mFriendScroll()->addFriend(*partner);
 }
 
 void ChatManagerView::onGetMsgHistoryOfFriendId(std::int32_t partnerId) {
     if (selectedTab() != Tab::Private) return;
     friendChat_->markAllMessageAsReadOfPlayerId(partnerId);
-    const auto entry = store().getFriendWithId(partnerId);
+    const auto entry = FriendController::getInstance().getFriendWithId(partnerId);
     friendChat_->drawListChatWith(entry ? &entry->chatLogs() : nullptr);
 }
 

@@ -20,9 +20,7 @@ using namespace platform::ui;
 
 namespace {
 
-FriendController& store() { return FriendController::getInstance(); }
-
-constexpr float kLineWidth = FriendChat::kMessageFrame.size.width - 10;
+constexpr float kMessageLineWidth = FriendChat::kMessageFrame.size.width - 10;
 constexpr Color4B kNoMessColour{247, 227, 121, 255};
 
 }  // namespace
@@ -67,13 +65,13 @@ void FriendChat::selectPlayer() {
     const std::int32_t partner = strip_->pId();
     if (!checkToGetChatLogOfPlayerId(partner)) return;  // drawn when the history comes
     markAllMessageAsReadOfPlayerId(partner);
-    const auto entry = store().getFriendWithId(partner);
+    const auto entry = FriendController::getInstance().getFriendWithId(partner);
     drawListChatWith(entry ? &entry->chatLogs() : nullptr);
 }
 
 bool FriendChat::checkToGetChatLogOfPlayerId(std::int32_t partnerId) {
     strip_->setMDisable(false);
-    const auto entry = store().getFriendWithId(partnerId);
+    const auto entry = FriendController::getInstance().getFriendWithId(partnerId);
     // A partner taken from a world line never has a history asked for.
     if (entry && (entry->tempData() || entry->requestChatLogs())) return true;
     GlobalService::getInstance().getMsgHistoryWithPlayerId(partnerId);
@@ -82,12 +80,12 @@ bool FriendChat::checkToGetChatLogOfPlayerId(std::int32_t partnerId) {
 }
 
 void FriendChat::markAllMessageAsReadOfPlayerId(std::int32_t partnerId) {
-    if (store().checkHasUnreadMailWithPlayerId(partnerId))
+    if (FriendController::getInstance().checkHasUnreadMailWithPlayerId(partnerId))
         GlobalService::getInstance().markAsReadAllMessageOfPlayerId(partnerId);
 }
 
 bool FriendChat::sendTextToPlayer(const std::string& text) {
-    const auto partner = store().getFriendWithId(strip_->pId());
+    const auto partner = FriendController::getInstance().getFriendWithId(strip_->pId());
     if (!partner) return false;  // nobody to send to: nothing goes out, the text stays
     GlobalService::getInstance().sendMsg(text, partner->IDDB(), partner->name());
     return true;
@@ -120,7 +118,7 @@ ChatItemView& FriendChat::findUnuseChatItem() {
 
 void FriendChat::addChat(const std::shared_ptr<const ChatMessage>& line, bool animated) {
     ChatItemView& view = findUnuseChatItem();
-    view.setChatMessage(line, lineColour(line->fromId()), kLineWidth, contentHeight_, true, *this, true, nullptr);
+    view.setChatMessage(line, lineColour(line->fromId()), kMessageLineWidth, contentHeight_, true, *this, true, nullptr);
     view.setShow(true);
     contentHeight_ += float(view.nRow() * view.mHeightRow());
     if (contentHeight_ > kMessageFrame.size.height) {
@@ -140,7 +138,7 @@ std::vector<ChatItemView*> FriendChat::shownLines() const {
 }
 
 void FriendChat::onDeleteChat() {
-    const auto entry = store().getFriendWithId(strip_->pId());
+    const auto entry = FriendController::getInstance().getFriendWithId(strip_->pId());
     resetViewWithList(entry ? &entry->chatLogs() : nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "social/RoomPasswordDialog.h"
+#include "social/SocialLayout.h"
 #include "social/SocialRows.h"
 #include "views/FriendDialogs.h"
 #include "views/TextControls.h"
@@ -31,10 +32,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kJoinWaitKey = "joinWait";
-
-FriendController& store() { return FriendController::getInstance(); }
-
-Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
 
 // A label over the whole of a button, in cream, wrapping over as many lines as it needs.
 void labelButton(Button& button, const std::string& textKey, float size) {
@@ -205,13 +202,13 @@ void SocialScreen::sendMailClick() {
 }
 
 void SocialScreen::actionSendMessage() {
-    auto entry = store().getFriendWithId(playerCurrentID_);
+    auto entry = FriendController::getInstance().getFriendWithId(playerCurrentID_);
     if (!entry) {
         entry = std::make_shared<FriendPlayer>();
         entry->setName(playerCurrentName_);
         entry->setIDDB(playerCurrentID_);
         entry->setFriendType(FriendTypeStranger);
-        store().friendList().push_back(entry);
+        FriendController::getInstance().friendList().push_back(entry);
     }
     sendMessageWith(entry);
 }

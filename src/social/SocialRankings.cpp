@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "social/MailView.h"
+#include "social/SocialLayout.h"
 #include "social/SocialRows.h"
 #include "views/AvatarCharacter.h"
 #include "views/TextControls.h"
@@ -43,8 +44,6 @@ const char* tabEntry(RankingKind kind) {
     }
     return "";
 }
-
-Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
 
 // A two-line caption in cream at a fixed line height.
 std::shared_ptr<views::VKLabel> caption(const Rect& frame, const std::string& text, float size, TextAlign alignment) {

@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "social/MailView.h"
 #include "social/RoomPasswordDialog.h"
+#include "social/SocialLayout.h"
 #include "social/SocialRows.h"
 #include "views/AvatarCharacter.h"
 #include "views/CharacterInfo.h"
@@ -40,8 +41,6 @@ namespace {
 constexpr const char* kBackKey = "changeScene";
 constexpr const char* kShopTable = "ShopResourceList.plist";
 
-FriendController& store() { return FriendController::getInstance(); }
-
 void showOverlay() {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
 }
@@ -49,9 +48,6 @@ void showOverlay() {
 void hideOverlay() {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
-
-Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
-Point positionOf(std::string_view key) { return GameController::getResourcePositionByKey(key); }
 
 std::shared_ptr<Label> creamLabel(const Rect& frame, const std::string& text, float size, TextAlign alignment) {
     auto label = views::gameLabel(frame, text, size, SocialScreen::kCream);
@@ -67,7 +63,7 @@ std::shared_ptr<Scene> SocialScreen::scene() { return ScreenLayer::scene<SocialS
 SocialScreen::SocialScreen() {
     GameController::setSocialScreen(this);
     GameController::setScreen(this);
-    store().setLoadFriendsList(false);  // this screen asks once for fresh online marks
+    FriendController::getInstance().setLoadFriendsList(false);  // this screen asks once for fresh online marks
     initBackgroud();
     initMenu();
     initShadow();
@@ -150,7 +146,7 @@ void SocialScreen::initMenu() {
                              views::imageSize("i_khung_so_ban_be.png", {20, 16})});
     requestNum_->setFrame({{0, 0}, requestBadge_->frame().size});
     addView(requestBadge_);
-    if (const int requests = store().countNewRequest(); requests > 0) {
+    if (const int requests = FriendController::getInstance().countNewRequest(); requests > 0) {
         requestBadge_->setHidden(false);
         requestNum_->setHidden(false);
         requestNum_->setText(std::to_string(requests));
@@ -160,7 +156,7 @@ void SocialScreen::initMenu() {
     GameResources::resetUI(*mailBadge_, "SOCIAL_ITEM", "MAIL", "NOTI");
     mailNum_->setFrame({{0, 0}, mailBadge_->frame().size});
     addView(mailBadge_);
-    if (const int unread = store().countNewMail(); unread >= 1) {
+    if (const int unread = FriendController::getInstance().countNewMail(); unread >= 1) {
         mailBadge_->setHidden(false);
         mailNum_->setHidden(false);
         mailNum_->setText(std::to_string(unread));
@@ -252,7 +248,7 @@ void SocialScreen::showFriendsView() {
         friendTitle_ = titlePlate("SOCIAL_FRIEND_TITLE");
         addView(friendTitle_);
     }
-    if (store().loadFriendsList()) {
+    if (FriendController::getInstance().loadFriendsList()) {
         responseGetFriendsListSuccess();
     } else {
         GlobalService::getInstance().getFriendsListOnline(0);
@@ -274,7 +270,7 @@ std::vector<FriendRow*> SocialScreen::friendRows() const {
 
 void SocialScreen::responseGetFriendsListSuccess() {
     updateNewMailNum();
-    if (const int requests = store().countNewRequest(); requests < 1) {
+    if (const int requests = FriendController::getInstance().countNewRequest(); requests < 1) {
         requestNum_->setHidden(true);
         requestBadge_->setHidden(true);
     } else {
@@ -288,7 +284,7 @@ void SocialScreen::responseGetFriendsListSuccess() {
         return;
     }
     // The rows are built from what the store holds now; each row keeps its own entry.
-    arrayFriends_ = store().friendList();
+    arrayFriends_ = FriendController::getInstance().friendList();
     if (selectedTab() == SocialTabFriends) {
         buildFriendList();
     } else if (selectedTab() == SocialTabSearch && currentAvatar_ && currentAvatar_->isVisible()) {
@@ -449,7 +445,7 @@ void SocialScreen::createInfo(View& row, const FriendPlayer& entry) {
 // ---- badges and the inbox
 
 void SocialScreen::updateNewMailNum() {
-    const int unread = store().countNewMail();
+    const int unread = FriendController::getInstance().countNewMail();
     if (unread <= 0) {
         mailBadge_->setHidden(true);
         mailNum_->setHidden(true);
@@ -463,8 +459,8 @@ void SocialScreen::updateNewMailNum() {
 
 void SocialScreen::showMailView() {
     if (trade_) trade_->setHidden(true);
-    if (!store().loadMailList()) {
-        GlobalService::getInstance().getMsgInbox(store().offsetInbox());
+    if (!FriendController::getInstance().loadMailList()) {
+        GlobalService::getInstance().getMsgInbox(FriendController::getInstance().offsetInbox());
         return;  // the answer shows the panel
     }
     if (!mailTitle_) {
@@ -492,7 +488,7 @@ void SocialScreen::hideMailView() {
 }
 
 void SocialScreen::onMsgInbox() {
-    store().setLoadMailList(true);
+    FriendController::getInstance().setLoadMailList(true);
     addMailView();
 }
 

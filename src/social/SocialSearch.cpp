@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
+#include "social/SocialLayout.h"
 #include "views/AvatarCharacter.h"
 #include "views/CharacterInfo.h"
 #include "views/TextControls.h"
@@ -29,8 +30,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-
-Rect rectOf(std::string_view key) { return GameController::getResourceRectByKey(key); }
 
 enum SearchButton { Search = 0, Trade = 1, Play = 2, Message = 3, Add = 4, Remove = 5 };
 

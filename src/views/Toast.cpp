@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 namespace {
 
-const Font kFont{"Windsor", Toast::kFontSize};
+const Font kToastFont{"Windsor", Toast::kFontSize};
 constexpr Color4B kShade{0, 0, 0, 128};
 constexpr Color4B kBorder{0, 255, 255, 128};
 
@@ -42,7 +42,7 @@ void Toast::resetLabel(const std::string& text, int seconds, View& view, float t
 }
 
 void Toast::resetFrame(View& view, const std::string& text, float top) {
-    const Size line = measureText(text, kFont);
+    const Size line = measureText(text, kToastFont);
     float width = line.width + kMargin;
     float height = line.height;
     if (width > kMaxWidth) {
@@ -69,7 +69,7 @@ void Toast::resetTextInside(View& view, const std::string& text) {
     label->setLineBreakMode(LineBreak::WordWrap);
     label->setTextAlignment(TextAlign::Center);
     label->setTextColor(kTitleGold);
-    label->setFont(kFont);
+    label->setFont(kToastFont);
 }
 
 void Toast::setFadeInAnimation(View& view, int seconds) {

@@ -23,6 +23,8 @@ namespace tavix::views {
 inline constexpr platform::Color4B kGold{247, 227, 121};       // titles of dialog buttons
 inline constexpr platform::Color4B kTitleGold{221, 199, 90};   // dialog titles and toasts
 inline constexpr platform::Color4B kClear{0, 0, 0, 0};
+inline constexpr platform::Color4B kWhite{255, 255, 255};
+inline constexpr platform::Color4B kPaperInk{90, 52, 24};  // captions on the paper, where gold would not read
 
 // The game view: where screens, dialogs and toasts lay their views.
 platform::ui::View& glView();

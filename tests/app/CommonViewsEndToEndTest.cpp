@@ -34,7 +34,7 @@ using tavix::testing::waitForExit;
 using tavix::testing::waitForFile;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool darkField(Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }
 
 class CommonViewsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
@@ -54,7 +54,6 @@ protected:
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\",\"exchange\":1,\"magic\":{\"id\":\"1\",\"version\":1}}");
     }
     void TearDown() override { fs::remove_all(root_); }
-
 
     fs::path root_;
     tavix::testing::ScriptedGameServer server_;

@@ -41,7 +41,7 @@ constexpr int kGame = 7;  // the channels of the town's lobby list
 constexpr int kBoss = 8;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool ink(Color4B c) { return c.r < 120 && c.g < 90 && c.b < 60; }
 bool nightSky(Color4B c) { return c.r < 70 && c.g < 90 && c.b > 70 && c.b > c.r + 20; }
 bool frostSky(Color4B c) { return c.b > 200 && c.g > 150 && c.r < 190 && c.b > c.r + 30; }
@@ -110,7 +110,6 @@ protected:
         tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"map", "thumb"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;

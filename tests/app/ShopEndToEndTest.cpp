@@ -44,10 +44,10 @@ using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool hatPurple(Color4B c) { return c.r > 70 && c.r < 140 && c.g < 80 && c.b > 140; }
 bool selectionGold(Color4B c) { return c.r > 220 && c.g > 160 && c.b < 150 && c.r - c.b > 90; }
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+using tavix::testing::placeholder;
 
 // The world of this visit.
 const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
@@ -69,7 +69,6 @@ protected:
             fs::remove(artefacts_ / name);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;

@@ -47,7 +47,7 @@ constexpr std::int32_t kMe = 77, kAnn = 2001, kBob = 2002, kCid = 2003, kDora = 
 constexpr std::int32_t kAnnsLine = 501, kMyLine = 502;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool cream(Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }
 
 Msg friendRecord(Msg m, std::int32_t id, const char* name, std::int32_t level, std::int8_t type, const char* greeting,
@@ -80,7 +80,6 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
-
 
     static constexpr const char* kShots[] = {"login.png", "banner.png", "world.png", "friends.png", "accepted.png",
                                              "rankings.png", "search.png", "inbox.png", "conversation.png",

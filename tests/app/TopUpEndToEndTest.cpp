@@ -60,7 +60,7 @@ const char* kCards = R"({"data": [{"type": "card", "card": "vms"}]})";
 const char* kProducts = R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99},
   {"code": "org.tavix.client.gold550", "money": 4.99}]})";
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 
 class TopUpEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -71,7 +71,6 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setFile("payments1.json", kPrices);
     }
-
 
     // One run of the client with its script; its console output joins the client's own folder.
     void run(const std::string& script) {

@@ -37,7 +37,7 @@ using tavix::testing::regionHas;
 using tavix::testing::texts;
 using tavix::testing::waitForExit;
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 bool clockHand(Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }
 
@@ -50,7 +50,6 @@ protected:
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
     }
-
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;

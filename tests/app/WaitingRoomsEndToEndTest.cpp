@@ -53,12 +53,11 @@ bool flame(Color4B c) { return c.r > 170 && c.g < 110 && c.b < 80; }
 bool sea(Color4B c) { return c.g > 100 && c.b > 100 && c.r < 80; }
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 bool tick(Color4B c) { return c.g > 170 && c.r < 110 && c.b < 110; }       // the ready mark
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool toastEdge(Color4B c) { return c.g > 100 && c.b > 100 && c.r < 90; }
 bool desert(Color4B c) { return c.r > 110 && c.g > 70 && c.b < c.r - 30; }  // the desert map behind the table
 
 const std::vector<table::MapEntry> kMaps = {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}, {3, "Frozen Peaks", 3}};
-
 
 class WaitingRoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -71,7 +70,6 @@ protected:
         tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb"});
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;

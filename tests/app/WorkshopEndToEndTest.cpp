@@ -47,8 +47,8 @@ using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+using tavix::testing::parchment;
+using tavix::testing::placeholder;
 bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
 
 // The world of this visit: a boy at level 5 (the workshop opens at 4) with 600 stone and 101 gold.
@@ -65,7 +65,6 @@ protected:
         for (const char* name : kShots) fs::remove(artefacts_ / name);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
-
 
     static constexpr const char* kShots[] = {"menu.png",      "explained.png", "levels.png",  "confirm.png",
                                              "transferred.png", "short_101.png", "exchange.png", "short_100.png",

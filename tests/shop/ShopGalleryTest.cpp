@@ -19,10 +19,10 @@ namespace {
 using namespace platform;
 using tavix::testing::regionHas;
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool pictureFrame(Color4B c) { return std::abs(c.r - 188) < 12 && std::abs(c.g - 168) < 12 && std::abs(c.b - 131) < 12; }
 bool selectionGold(Color4B c) { return c.r > 220 && c.g > 160 && c.b < 150 && c.r - c.b > 90; }
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+using tavix::testing::placeholder;
 
 class ShopGalleryTest : public ShopTest {
 protected:

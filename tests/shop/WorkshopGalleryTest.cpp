@@ -17,8 +17,8 @@ namespace {
 using namespace platform;
 using tavix::testing::regionHas;
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }
+using tavix::testing::parchment;
+using tavix::testing::placeholder;
 bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
 bool lightGold(Color4B c) { return c.r > 220 && c.g > 200 && c.b > 120 && c.b < 190; }
 

@@ -16,4 +16,8 @@ bool regionHas(const platform::MutableTexture& shot, int x, int y, int w, int h,
 int pixelsDiffering(const platform::MutableTexture& before, const platform::MutableTexture& after, int x, int y,
                     int w, int h, int threshold = 60);
 
+// Pixel kinds the screen tests look for.
+inline bool parchment(platform::Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }  // the dialogs' paper
+inline bool placeholder(platform::Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the missing-picture magenta
+
 }  // namespace tavix::testing

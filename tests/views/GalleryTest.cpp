@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "support/Pump.h"
 #include "support/ResourceFolder.h"
+#include "support/ScreenProbe.h"
 #include "views/AvaMoney.h"
 #include "views/AvatarCharacter.h"
 #include "views/AvatarSubmenu.h"
@@ -43,13 +44,13 @@ using namespace platform;
 using namespace platform::ui;
 static_assert(!std::is_same_v<Touch, ViewTouch>);
 
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+using tavix::testing::parchment;
 bool darkInk(Color4B c) { return c.r < 130 && c.g < 110 && c.b < 90; }
 bool gold(Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; }
 bool near(Color4B c, Color4B wanted, int by = 40) {
     return std::abs(c.r - wanted.r) < by && std::abs(c.g - wanted.g) < by && std::abs(c.b - wanted.b) < by;
 }
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
+using tavix::testing::placeholder;
 
 class GalleryTest : public ViewsTest {
 protected:

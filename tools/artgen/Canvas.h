@@ -119,6 +119,7 @@ private:
 
 // Encodes 8-bit RGBA as PNG (colour type 6, or 2 when every pixel is opaque), deterministic.
 std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
+inline std::vector<std::uint8_t> encodePng(const Canvas& c) { return encodePng(c.rgba8(), c.width(), c.height()); }
 // Encodes the colours of 8-bit RGBA as a baseline JPEG (through SDL2_image) at the quality (0..100).
 std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgba, int width, int height, int quality);
 

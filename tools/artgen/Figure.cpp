@@ -10,7 +10,6 @@ namespace artgen {
 
 namespace {
 
-
 // Joints in figure units: x forward, y downward, the ground point between the feet at (0, 0).
 struct Skeleton {
     Point head;
@@ -65,7 +64,7 @@ Skeleton skeleton(Pose pose) {
 constexpr float kHeadRadius = 20;
 constexpr float kStaffUp = 38, kStaffDown = 24;
 const Color kSkin = rgb(255, 222, 192);
-const Color kInk = rgb(62, 34, 26);
+const Color kFigureInk = rgb(62, 34, 26);
 
 // Drawing in figure units on a placed figure.
 struct Pen {
@@ -80,7 +79,7 @@ struct Pen {
 
     void inked(const Shape& shape, Color colour, bool rim = true) const {
         const Box b = shape.bounds();
-        if (rim) c.fill(grow(shape, ink()), kInk);
+        if (rim) c.fill(grow(shape, ink()), kFigureInk);
         c.fill(shape, vertical(lighten(colour, 0.12f), darken(colour, 0.1f), b.y0, b.y1));
     }
     Shape limb(Point a, Point b, float ra, float rb) const {
@@ -362,7 +361,7 @@ void drawStaff(const Pen& pen, const Skeleton& k, const Look& look) {
             pen.inked(subtract(pen.disc(head, 7.5f), pen.disc({head.first + 4, head.second - 3}, 6.5f)), rgb(255, 230, 120));
             pen.inked(pen.disc({head.first + 1, head.second + 1}, 3.5f), gem);
         } else if (style == "star") {
-            pen.c.fill(grow(star(at.first, at.second, pen.l(8.5f), pen.l(3.8f), 5), pen.ink()), kInk);
+            pen.c.fill(grow(star(at.first, at.second, pen.l(8.5f), pen.l(3.8f), 5), pen.ink()), kFigureInk);
             pen.c.fill(star(at.first, at.second, pen.l(8.5f), pen.l(3.8f), 5), radial(lighten(gem, 0.6f), gem, at.first, at.second, pen.l(8)));
         } else {
             pen.inked(pen.disc(head, 6.5f), gem);
@@ -394,7 +393,7 @@ void drawStaff(const Pen& pen, const Skeleton& k, const Look& look) {
             const float bulge = 9 * (1 - t * t);
             limb.push_back(pen.p({grip.first + n * 22 * t + c * (4 + bulge), grip.second + m * 22 * t + s * (4 + bulge)}));
         }
-        pen.c.fill(grow(stroke(limb, pen.l(3.2f), 4), pen.ink()), kInk);
+        pen.c.fill(grow(stroke(limb, pen.l(3.2f), 4), pen.ink()), kFigureInk);
         pen.c.fill(stroke(limb, pen.l(3.2f), 4), vertical(lighten(wood, 0.2f), darken(wood, 0.2f), limb.front().second, limb.back().second));
         pen.c.fill(pen.limb(tipA, tipB, 0.5f, 0.5f), rgb(240, 240, 230));
         pen.inked(pen.limb({grip.first + c * 8, grip.second + s * 8}, {grip.first - c * 14, grip.second - s * 14}, 0.9f, 0.9f), rgb(200, 170, 120));

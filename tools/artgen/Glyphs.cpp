@@ -12,8 +12,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // Glyphs are designed in a unit square from -0.5 to 0.5 (y downward) and scaled to the size.
 struct Unit {
     float cx, cy, s;

@@ -16,13 +16,12 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const Color kInk = rgb(58, 30, 12);
+const Color kIllustrationInk = rgb(58, 30, 12);
 
 // The shape with an ink rim under it, filled top to bottom from light to dark.
 void inked(Canvas& c, const Shape& shape, Color light, Color dark, float s, float rim = 0.05f) {
     const Box b = shape.bounds();
-    c.fill(grow(shape, s * rim), kInk);
+    c.fill(grow(shape, s * rim), kIllustrationInk);
     c.fill(shape, vertical(light, dark, b.y0, b.y1));
 }
 
@@ -45,7 +44,7 @@ struct U {  // unit square helper, as for the glyphs
 };
 
 void coin(Canvas& c, const U& g, Color light, Color mid, Color dark) {
-    c.fill(g.ellipse(0.0f, 0.04f, 0.44f, 0.44f), kInk);
+    c.fill(g.ellipse(0.0f, 0.04f, 0.44f, 0.44f), kIllustrationInk);
     c.fill(g.circle(0, 0.03f, 0.4f), dark);  // the edge
     c.fill(g.circle(0, 0, 0.4f), radial(light, mid, g.x(-0.12f), g.y(-0.14f), g.d(0.5f)));
     c.fill(ring(g.cx, g.cy, g.d(0.3f), g.d(0.04f)), withAlpha(dark, 0.8f));
@@ -56,7 +55,7 @@ void coin(Canvas& c, const U& g, Color light, Color mid, Color dark) {
 
 void gem(Canvas& c, const U& g, Color light, Color dark) {
     const Shape body = g.poly({{-0.22f, -0.34f}, {0.22f, -0.34f}, {0.42f, -0.1f}, {0, 0.42f}, {-0.42f, -0.1f}});
-    c.fill(grow(body, g.d(0.05f)), kInk);
+    c.fill(grow(body, g.d(0.05f)), kIllustrationInk);
     c.fill(body, vertical(light, dark, g.y(-0.34f), g.y(0.42f)));
     c.fill(g.poly({{-0.22f, -0.34f}, {0.22f, -0.34f}, {0.12f, -0.1f}, {-0.12f, -0.1f}}), lighten(light, 0.35f));
     c.fill(g.poly({{-0.42f, -0.1f}, {-0.12f, -0.1f}, {0, 0.42f}}), lighten(light, 0.12f));
@@ -98,7 +97,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
          }},
         {"check",
          [](Canvas& c, const U& g) {
-             c.fill(g.circle(0, 0.02f, 0.46f), kInk);
+             c.fill(g.circle(0, 0.02f, 0.46f), kIllustrationInk);
              c.fill(g.circle(0, 0, 0.42f), vertical(rgb(150, 240, 110), rgb(30, 140, 40), g.y(-0.42f), g.y(0.42f)));
              c.fill(stroke({{g.x(-0.22f), g.y(0.0f)}, {g.x(-0.06f), g.y(0.18f)}, {g.x(0.24f), g.y(-0.2f)}}, g.d(0.13f), 1),
                     rgb(255, 255, 255));
@@ -142,7 +141,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
          }},
         {"target",
          [](Canvas& c, const U& g) {
-             c.fill(g.circle(0, 0, 0.44f), kInk);
+             c.fill(g.circle(0, 0, 0.44f), kIllustrationInk);
              c.fill(g.circle(0, 0, 0.4f), rgb(230, 60, 50));
              c.fill(g.circle(0, 0, 0.3f), rgb(255, 250, 240));
              c.fill(g.circle(0, 0, 0.2f), rgb(230, 60, 50));
@@ -159,7 +158,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
              c.fill(g.rect(-0.3f, -0.36f, 0.08f, 0.72f, 0.0f), rgb(230, 180, 80));
              c.fill(g.rect(0.22f, -0.36f, 0.08f, 0.72f, 0.0f), rgb(230, 180, 80));
              c.fill(g.rect(-0.08f, -0.08f, 0.16f, 0.18f, 0.03f), rgb(255, 230, 130));
-             c.fill(g.circle(0, 0.0f, 0.03f), kInk);
+             c.fill(g.circle(0, 0.0f, 0.03f), kIllustrationInk);
          }},
         {"bag",
          [](Canvas& c, const U& g) {
@@ -199,7 +198,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
         {"exp",
          [](Canvas& c, const U& g) {
              const Shape s = star(g.cx, g.cy + g.d(0.03f), g.d(0.48f), g.d(0.26f), 5);
-             c.fill(grow(s, g.d(0.04f)), kInk);
+             c.fill(grow(s, g.d(0.04f)), kIllustrationInk);
              c.fill(s, vertical(rgb(210, 150, 255), rgb(110, 40, 190), g.y(-0.45f), g.y(0.45f)));
              TextStyle style;
              style.size = std::max(6, int(g.s * 0.26f));
@@ -226,10 +225,10 @@ const std::map<std::string, IllustrationFn>& illustrations() {
          }},
         {"lock",
          [](Canvas& c, const U& g) {
-             c.fill(arc(g.cx, g.y(-0.12f), g.d(0.2f), g.d(0.16f), kPi, 2 * kPi), kInk);
+             c.fill(arc(g.cx, g.y(-0.12f), g.d(0.2f), g.d(0.16f), kPi, 2 * kPi), kIllustrationInk);
              c.fill(arc(g.cx, g.y(-0.12f), g.d(0.2f), g.d(0.09f), kPi, 2 * kPi), rgb(210, 210, 220));
              inked(c, g.rect(-0.32f, -0.04f, 0.64f, 0.46f, 0.08f), rgb(255, 220, 110), rgb(190, 120, 20), g.s);
-             c.fill(unite(g.circle(0, 0.14f, 0.07f), g.poly({{-0.04f, 0.14f}, {0.04f, 0.14f}, {0.06f, 0.3f}, {-0.06f, 0.3f}})), kInk);
+             c.fill(unite(g.circle(0, 0.14f, 0.07f), g.poly({{-0.04f, 0.14f}, {0.04f, 0.14f}, {0.06f, 0.3f}, {-0.06f, 0.3f}})), kIllustrationInk);
          }},
     };
     return table;

@@ -32,7 +32,6 @@ std::string partOf(int type) {
 }
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-Bytes png(const Canvas& c) { return encodePng(c.rgba8(), c.width(), c.height()); }
 
 // The poses cut to their drawn area and packed in rows into one picture, with the cut file that
 // puts every piece back into its cell of the 384 x 384 pose sheet.
@@ -75,7 +74,7 @@ std::pair<Bytes, Bytes> poseSheet(const Look& look) {
         cut << piece.x << ' ' << piece.y << ' ' << piece.x + w << ' ' << piece.y + h << ' ' << piece.cellX << ' ' << piece.cellY
             << ' ' << piece.cellX + w << ' ' << piece.cellY + h;
     }
-    return {png(packed), bytesOf(cut.str())};
+    return {encodePng(packed), bytesOf(cut.str())};
 }
 
 // A soft round glow behind an item's picture, coloured by how rare the item is.
@@ -102,14 +101,14 @@ Bytes itemPicture(const Look& look, int level) {
         const float dw = float(w) * fit, dh = float(h) * fit;
         c.drawScaled(big.cropped(x, y, w, h), {(kPicture - dw) / 2, (kPicture - dh) / 2, (kPicture + dw) / 2, (kPicture + dh) / 2});
     }
-    return png(c);
+    return encodePng(c);
 }
 
 Bytes illustrationPicture(const std::string& name, int level) {
     Canvas c(kPicture, kPicture);
     rarityGlow(c, level);
     drawIllustration(c, name, kPicture / 2.0f, kPicture / 2.0f, kPicture * 0.8f);
-    return png(c);
+    return encodePng(c);
 }
 
 // A spell's picture: its symbol on a round badge.
@@ -129,7 +128,7 @@ Bytes spellPicture(const std::string& look) {
         drawGlyph(c, "arrow_right", kPicture * 0.42f, kPicture * 0.36f, kPicture * 0.34f, rgb(255, 230, 160));
         if (look == "triple") drawGlyph(c, "arrow_right", kPicture * 0.42f, kPicture * 0.66f, kPicture * 0.34f, rgb(255, 230, 160));
     }
-    return png(c);
+    return encodePng(c);
 }
 
 }  // namespace
@@ -160,7 +159,7 @@ void addItemJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                             drawPart(layer, part, Pose::Stand, avatarPlacement(kAvatar, kAvatar));
                             return Files{{base + "/character1/" + name + ".png", sheet},
                                          {base + "/text1/" + name + ".txt", cut},
-                                         {base + "/shop/" + name + ".png", png(layer)},
+                                         {base + "/shop/" + name + ".png", encodePng(layer)},
                                          {base + "/demo/" + name + ".png", itemPicture(part, level)}};
                         }});
     }

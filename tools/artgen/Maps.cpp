@@ -19,7 +19,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kSkyWidth = 960, kSkyHeight = 640;  // stretched over the 480 x 320 screen
 
 struct MapLook {
@@ -293,8 +292,6 @@ Bytes collisionFile(const Canvas& terrain) {
     return out;
 }
 
-Bytes png(const Canvas& c) { return encodePng(c.rgba8(), c.width(), c.height()); }
-
 // The map as one small picture: sky, middle layer and terrain in their places.
 Canvas overview(const Canvas& sky, const Canvas& middle, const Canvas& terrain, int mapWidth, int mapHeight, int planX, int planY, int width, int height) {
     Canvas c(width, height);
@@ -319,7 +316,7 @@ Bytes mapIcon(const Canvas& picture, bool marked) {
     inner.clip(rrect(0, 0, float(inner.width()), float(inner.height()), 12));
     c.draw(inner, 16, 14);
     if (!marked) c.fill(rrect(16, 14, float(inner.width()), float(inner.height()), 12), rgb(0, 0, 0, 40));
-    return png(c);
+    return encodePng(c);
 }
 
 // A map's pictures: its sky and middle layer, its terrain, and the bare ground the collision
@@ -361,10 +358,10 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                             Canvas thumb(208, 128);
                             thumb.drawScaled(small, {0, 0, 208, 128});
                             const std::string name = std::to_string(id);
-                            return Files{{base + "/map/" + name + ".png", png(map.sky)},
-                                         {base + "/thumb/" + name + ".png", png(thumb)},
-                                         {base + "/object/" + std::to_string(middleId) + ".png", png(map.middle)},
-                                         {base + "/object/" + std::to_string(terrainId) + ".png", png(map.terrain)},
+                            return Files{{base + "/map/" + name + ".png", encodePng(map.sky)},
+                                         {base + "/thumb/" + name + ".png", encodePng(thumb)},
+                                         {base + "/object/" + std::to_string(middleId) + ".png", encodePng(map.middle)},
+                                         {base + "/object/" + std::to_string(terrainId) + ".png", encodePng(map.terrain)},
                                          {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)},
                                          {base + "/mapicon/" + name + ".0.png", mapIcon(small, false)},
                                          {base + "/mapicon/" + name + ".1.png", mapIcon(small, true)}};
@@ -380,9 +377,9 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
         const Ground ground{tutorial.value("ground", 0.42f), tutorial.value("relief", 1.0f)};
         jobs.push_back({"tutorial", [=] {
                             const MapPictures map = drawMap(look, id, terrainWidth, terrainHeight, ground);
-                            return Files{{folder + "map" + std::to_string(id) + ".png", png(map.sky)},
-                                         {folder + "object" + std::to_string(middleId) + ".png", png(map.middle)},
-                                         {folder + "object" + std::to_string(terrainId) + ".png", png(map.terrain)},
+                            return Files{{folder + "map" + std::to_string(id) + ".png", encodePng(map.sky)},
+                                         {folder + "object" + std::to_string(middleId) + ".png", encodePng(map.middle)},
+                                         {folder + "object" + std::to_string(terrainId) + ".png", encodePng(map.terrain)},
                                          {folder + "object" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)}};
                         }});
     }
@@ -394,7 +391,7 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                             Canvas c(80, 80);
                             badge(c, 40, 40, 38, palette("red"), pressed == 1);
                             drawIllustration(c, "gift", 40, 40 + float(pressed) * 2, 48);
-                            files.push_back({base + "/mapicon/" + std::to_string(event) + "." + std::to_string(pressed) + ".png", png(c)});
+                            files.push_back({base + "/mapicon/" + std::to_string(event) + "." + std::to_string(pressed) + ".png", encodePng(c)});
                         }
                         return files;
                     }});

@@ -8,8 +8,6 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float length2 = dx * dx + dy * dy;

@@ -8,6 +8,8 @@
 
 namespace artgen {
 
+inline constexpr float kPi = 3.14159265f;
+
 using Point = std::pair<float, float>;
 
 Shape everywhere(const Box& box);  // fills the whole box

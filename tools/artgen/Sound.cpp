@@ -19,7 +19,7 @@ namespace artgen {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979;
+constexpr double kPiDouble = 3.14159265358979;
 
 double midiToFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -63,7 +63,7 @@ public:
     void kick(double start, double loudness) {
         double phase = 0;
         burst(start, 0.25, [&](double t) {
-            phase += 2 * kPi * (45 + 110 * std::exp(-t * 30)) / kRate;
+            phase += 2 * kPiDouble * (45 + 110 * std::exp(-t * 30)) / kRate;
             return loudness * std::sin(phase) * std::exp(-t * 14);
         });
     }
@@ -73,7 +73,7 @@ public:
         burst(start, 0.2, [&](double t) {
             const double n = noise.next();
             low += (n - low) * 0.5;
-            return loudness * ((n - low) * 0.8 + 0.4 * std::sin(2 * kPi * 190 * t)) * std::exp(-t * 22);
+            return loudness * ((n - low) * 0.8 + 0.4 * std::sin(2 * kPiDouble * 190 * t)) * std::exp(-t * 22);
         });
     }
 
@@ -102,31 +102,30 @@ public:
         return out;
     }
 
-
 private:
     static double voice(Instrument instrument, double f, double t, double length) {
         const double release = t > length ? std::exp(-(t - length) * 14) : 1.0;
         switch (instrument) {
             case Instrument::Pluck:
-                return (std::sin(2 * kPi * f * t) + 0.35 * std::sin(4 * kPi * f * t) + 0.12 * std::sin(6 * kPi * f * t)) * std::exp(-t * 5) *
+                return (std::sin(2 * kPiDouble * f * t) + 0.35 * std::sin(4 * kPiDouble * f * t) + 0.12 * std::sin(6 * kPiDouble * f * t)) * std::exp(-t * 5) *
                        std::min(1.0, t * 400) * release;
             case Instrument::Bell:
-                return (std::sin(2 * kPi * f * t) + 0.4 * std::sin(2 * kPi * f * 2.01 * t) + 0.2 * std::sin(2 * kPi * f * 3.99 * t)) *
+                return (std::sin(2 * kPiDouble * f * t) + 0.4 * std::sin(2 * kPiDouble * f * 2.01 * t) + 0.2 * std::sin(2 * kPiDouble * f * 3.99 * t)) *
                        std::exp(-t * 3) * std::min(1.0, t * 500) * release;
             case Instrument::Pad: {
                 double v = 0;
-                for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * f * h * t * (1 + 0.0015 * (h % 2 ? 1 : -1))) / h;
+                for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPiDouble * f * h * t * (1 + 0.0015 * (h % 2 ? 1 : -1))) / h;
                 return v * std::min(1.0, t * 4) * (t > length ? std::exp(-(t - length) * 5) : 1.0) * 0.5;
             }
             case Instrument::Bass: {
                 const double phase = std::fmod(f * t, 1.0);
                 const double triangle = phase < 0.5 ? phase * 4 - 1 : 3 - phase * 4;
-                return (triangle + 0.5 * std::sin(2 * kPi * f * t)) * std::exp(-t * 2.5) * std::min(1.0, t * 300) * release;
+                return (triangle + 0.5 * std::sin(2 * kPiDouble * f * t)) * std::exp(-t * 2.5) * std::min(1.0, t * 300) * release;
             }
             case Instrument::Lead: {
-                const double vibrato = 1 + 0.004 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t * 3);
+                const double vibrato = 1 + 0.004 * std::sin(2 * kPiDouble * 5.5 * t) * std::min(1.0, t * 3);
                 double v = 0;
-                for (int h = 1; h <= 7; h += 2) v += std::sin(2 * kPi * f * vibrato * h * t) / (h * h * 0.6 + 0.4);
+                for (int h = 1; h <= 7; h += 2) v += std::sin(2 * kPiDouble * f * vibrato * h * t) / (h * h * 0.6 + 0.4);
                 return v * std::min(1.0, t * 60) * (0.8 + 0.2 * std::exp(-t * 4)) * release * 0.6;
             }
         }
@@ -237,7 +236,7 @@ Bytes fireSound() {  // a short rising whoosh with a spark at its start
         const double cut = 0.05 + 0.35 * std::min(1.0, t * 4);
         low += (n - low) * cut;
         band += (low - band) * 0.3;
-        phase += 2 * kPi * (300 + 900 * t) / kRate;
+        phase += 2 * kPiDouble * (300 + 900 * t) / kRate;
         const double env = std::min(1.0, t * 40) * std::exp(-t * 6);
         return env * ((low - band) * 1.4 + 0.25 * std::sin(phase) * std::exp(-t * 10));
     });
@@ -248,7 +247,7 @@ Bytes explosionSound() {  // a deep boom and a crackling burst that dies away
     double low = 0, phase = 0;
     return effect(1.3, [&](double t) {
         low += (noise.next() - low) * (0.08 + 0.3 * std::exp(-t * 8));
-        phase += 2 * kPi * (38 + 90 * std::exp(-t * 9)) / kRate;
+        phase += 2 * kPiDouble * (38 + 90 * std::exp(-t * 9)) / kRate;
         const double crackle = (noise.next() > 0.985 ? 1.0 : 0.0) * std::exp(-t * 5);
         return std::min(1.0, t * 300) * (1.2 * std::sin(phase) * std::exp(-t * 3.5) + 1.1 * low * std::exp(-t * 3) + 0.5 * crackle);
     });
@@ -261,7 +260,7 @@ Bytes windSound() {  // a gust: filtered noise swelling and falling, its pitch w
         const double cut = 0.03 + 0.05 * (0.5 + 0.5 * std::sin(t * 5.1));
         a += (noise.next() - a) * cut;
         b += (a - b) * cut;
-        const double swell = std::sin(kPi * std::min(1.0, t / 1.8));
+        const double swell = std::sin(kPiDouble * std::min(1.0, t / 1.8));
         return (a - b * 0.6) * swell * swell * 3;
     });
 }

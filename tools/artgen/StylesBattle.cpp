@@ -13,7 +13,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 // The power bar's layers, all the same size: "frame", "power" (the fill while charging),
 // "strength" (the strength left), "marks" (tenths), "limit" (the marker the player drags) and

@@ -15,8 +15,7 @@
 namespace artgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const Color kInk = rgb(40, 24, 30);
+const Color kBossInk = rgb(40, 24, 30);
 
 // What a frame number shows, for the figure bosses.
 struct FigureFrame {
@@ -124,7 +123,7 @@ void slime(Canvas& c, int n) {
     if (charge) c.glow(ellipse(cx, base - h, w, h), rgb(120, 220, 255, 180), s * (n == 7 ? 0.1f : 0.06f));
     c.fill(ellipse(cx, s * 0.94f, w * 0.9f, s * 0.04f), rgb(0, 0, 0, 70));
     const Shape body = unite(ellipse(cx, base - h * 0.9f, w, h), rrect(cx - w, base - h * 0.9f, w * 2, h * 0.9f, s * 0.06f));
-    c.fill(grow(body, 2.5f), kInk);
+    c.fill(grow(body, 2.5f), kBossInk);
     c.fill(body, radial(rgb(200, 245, 255), hurt ? rgb(120, 80, 200) : rgb(40, 130, 230), cx - w * 0.3f, base - h * 1.4f, w * 1.6f));
     c.fill(ellipse(cx - w * 0.45f, base - h * 1.45f, w * 0.2f, h * 0.12f), rgb(255, 255, 255, 170));
     // Face: eyes (crosses when hurt) and a mouth (open when spitting).
@@ -133,17 +132,17 @@ void slime(Canvas& c, int n) {
         if (hurt) {
             c.fill(unite(capsule(ex - s * 0.04f, ey - s * 0.04f, ex + s * 0.04f, ey + s * 0.04f, s * 0.012f),
                          capsule(ex + s * 0.04f, ey - s * 0.04f, ex - s * 0.04f, ey + s * 0.04f, s * 0.012f)),
-                   kInk);
+                   kBossInk);
         } else {
             c.fill(ellipse(ex, ey, s * 0.055f, s * 0.07f), rgb(255, 255, 255));
-            c.fill(ellipse(ex + s * 0.012f, ey + s * 0.01f, s * 0.03f, s * 0.045f), kInk);
+            c.fill(ellipse(ex + s * 0.012f, ey + s * 0.01f, s * 0.03f, s * 0.045f), kBossInk);
         }
     }
     if (spit) {
         c.fill(ellipse(cx, base - h * 0.45f, w * 0.2f, h * 0.16f), rgb(20, 30, 70));
         if (n == 9) c.fill(ellipse(cx + s * 0.22f, base - h * 0.5f, s * 0.04f, s * 0.05f), rgb(120, 220, 255));
     } else {
-        c.fill(arc(cx, base - h * 0.62f, w * 0.18f, s * 0.015f, 0.3f, kPi - 0.3f), kInk);
+        c.fill(arc(cx, base - h * 0.62f, w * 0.18f, s * 0.015f, 0.3f, kPi - 0.3f), kBossInk);
     }
 }
 
@@ -157,26 +156,26 @@ void mushroom(Canvas& c, int n) {
     body.fill(ellipse(cx, s * 0.94f, s * 0.3f, s * 0.04f), rgb(0, 0, 0, 70));
     for (const float side : {-1.0f, 1.0f}) {
         const Shape foot = ellipse(cx + side * s * 0.12f, s * 0.9f, s * 0.08f, s * 0.045f);
-        body.fill(grow(foot, 2), kInk);
+        body.fill(grow(foot, 2), kBossInk);
         body.fill(foot, rgb(230, 210, 170));
     }
     const Shape stem = rrect(cx - s * 0.17f, s * 0.5f - bob, s * 0.34f, s * 0.4f + bob, s * 0.12f);
-    body.fill(grow(stem, 2.5f), kInk);
+    body.fill(grow(stem, 2.5f), kBossInk);
     body.fill(stem, vertical(rgb(255, 244, 220), rgb(220, 200, 160), s * 0.5f, s * 0.9f));
     const Shape cap = unite(intersect(ellipse(cx, s * 0.52f - bob, s * 0.42f, s * 0.36f), rrect(0, 0, s, s * 0.52f - bob, 0)),
                             ellipse(cx, s * 0.52f - bob, s * 0.42f, s * 0.08f));
     if (charge) body.glow(cap, rgb(160, 255, 90, 180), s * (n == 7 ? 0.1f : 0.06f));
-    body.fill(grow(cap, 2.5f), kInk);
+    body.fill(grow(cap, 2.5f), kBossInk);
     body.fill(cap, radial(rgb(200, 255, 120), hurt ? rgb(160, 60, 140) : rgb(70, 150, 40), cx - s * 0.1f, s * 0.22f, s * 0.45f));
     for (const auto& [sx, sy, sr] : std::vector<std::tuple<float, float, float>>{{-0.22f, 0.36f, 0.06f}, {0.05f, 0.26f, 0.07f}, {0.24f, 0.38f, 0.05f}, {-0.05f, 0.44f, 0.04f}})
         body.fill(circle(cx + s * sx, s * sy - bob, s * sr), rgb(230, 255, 200, 220));
     // Face on the stem.
     for (const float side : {-1.0f, 1.0f}) {
         const float ex = cx + side * s * 0.07f, ey = s * 0.64f - bob;
-        body.fill(ellipse(ex, ey, s * 0.03f, hurt ? s * 0.008f : s * 0.04f), kInk);
-        body.fill(capsule(ex - side * s * 0.05f, ey - s * 0.07f, ex + side * s * 0.01f, ey - s * 0.05f, s * 0.01f), kInk);
+        body.fill(ellipse(ex, ey, s * 0.03f, hurt ? s * 0.008f : s * 0.04f), kBossInk);
+        body.fill(capsule(ex - side * s * 0.05f, ey - s * 0.07f, ex + side * s * 0.01f, ey - s * 0.05f, s * 0.01f), kBossInk);
     }
-    body.fill(puff ? ellipse(cx, s * 0.76f - bob, s * 0.05f, s * 0.04f) : arc(cx, s * 0.8f - bob, s * 0.05f, s * 0.014f, kPi + 0.4f, 2 * kPi - 0.4f), kInk);
+    body.fill(puff ? ellipse(cx, s * 0.76f - bob, s * 0.05f, s * 0.04f) : arc(cx, s * 0.8f - bob, s * 0.05f, s * 0.014f, kPi + 0.4f, 2 * kPi - 0.4f), kBossInk);
     c.draw(body, 0, 0);
     if (lean != 0) {  // lean by redrawing slanted: a shear is enough for a mushroom
         Canvas slanted(c.width(), c.height());
@@ -207,13 +206,13 @@ void orb(Canvas& c, const std::string& element, int n) {
     const bool shielded = n == 1, charge = n == 6 || n == 7, fire = n == 8 || n == 9;
     c.fill(ellipse(cx, s * 0.92f, s * 0.2f, s * 0.035f), rgb(0, 0, 0, 70));
     if (charge || fire) c.glow(circle(cx, cy, r), withAlpha(light, 0.8f), s * (fire ? 0.14f : 0.08f));
-    c.fill(grow(circle(cx, cy, r), 2.5f), kInk);
+    c.fill(grow(circle(cx, cy, r), 2.5f), kBossInk);
     c.fill(circle(cx, cy, r), radial(lighten(light, 0.3f), dark, cx - r * 0.35f, cy - r * 0.4f, r * 1.5f));
     c.fill(ellipse(cx - r * 0.35f, cy - r * 0.45f, r * 0.25f, r * 0.14f), rgb(255, 255, 255, 170));
     // The eye (half shut when hurt, wide open when firing).
     const float open = (n == 3 || n == 4) ? 0.35f : fire ? 1.2f : 1.0f;
     c.fill(ellipse(cx, cy + r * 0.05f, r * 0.42f, r * 0.3f * open), rgb(255, 255, 240));
-    c.fill(ellipse(cx + r * 0.06f, cy + r * 0.05f, r * 0.16f, r * 0.22f * std::min(1.0f, open)), fire ? rgb(220, 30, 30) : kInk);
+    c.fill(ellipse(cx + r * 0.06f, cy + r * 0.05f, r * 0.16f, r * 0.22f * std::min(1.0f, open)), fire ? rgb(220, 30, 30) : kBossInk);
     // The ring of runes round it, turned a little more each frame.
     const float turn = float(n) * 0.35f;
     for (int i = 0; i < 8; ++i) {
@@ -250,16 +249,16 @@ const RegisterStyle bossRemains("boss_remains", [](Canvas& c, const Entry& e) {
             const float t = float(i) / 8 * 2 - 1;
             limb.emplace_back(cx + t * s * 0.34f, s * 0.8f - (1 - t * t) * s * 0.1f);
         }
-        c.fill(grow(stroke(limb, s * 0.04f, 4), 2), kInk);
+        c.fill(grow(stroke(limb, s * 0.04f, 4), 2), kBossInk);
         c.fill(stroke(limb, s * 0.04f, 4), rgb(150, 100, 50));
         c.fill(capsule(cx - s * 0.34f, s * 0.8f, cx + s * 0.34f, s * 0.8f, s * 0.006f), rgb(230, 230, 220));
-        c.fill(grow(ellipse(cx - s * 0.1f, s * 0.74f, s * 0.14f, s * 0.08f), 2), kInk);
+        c.fill(grow(ellipse(cx - s * 0.1f, s * 0.74f, s * 0.14f, s * 0.08f), 2), kBossInk);
         c.fill(ellipse(cx - s * 0.1f, s * 0.74f, s * 0.14f, s * 0.08f), rgb(60, 100, 60));
         return;
     }
     if (kind == "mushroom") {
         const Shape cap = ellipse(cx, s * 0.8f, s * 0.4f, s * 0.12f);
-        c.fill(grow(cap, 2.5f), kInk);
+        c.fill(grow(cap, 2.5f), kBossInk);
         c.fill(cap, vertical(rgb(150, 170, 110), rgb(80, 100, 60), s * 0.68f, s * 0.92f));
         for (const float x : {-0.2f, 0.05f, 0.22f}) c.fill(circle(cx + s * x, s * 0.78f, s * 0.035f), rgb(200, 210, 180));
         return;
@@ -270,7 +269,7 @@ const RegisterStyle bossRemains("boss_remains", [](Canvas& c, const Entry& e) {
     for (int i = 0; i < 6; ++i) {
         const float x = cx + rnd.range(-0.3f, 0.3f) * s, y = s * rnd.range(0.7f, 0.86f), r = s * rnd.range(0.06f, 0.11f);
         const Shape shard = polygon({{x - r, y}, {x - r * 0.2f, y - r}, {x + r, y - r * 0.3f}, {x + r * 0.6f, y + r * 0.4f}});
-        c.fill(grow(shard, 2), kInk);
+        c.fill(grow(shard, 2), kBossInk);
         c.fill(shard, vertical(lighten(colour, 0.4f), darken(colour, 0.3f), y - r, y + r));
     }
 });

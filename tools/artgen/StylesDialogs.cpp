@@ -13,7 +13,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 struct ElementLook {
     Color light, dark;

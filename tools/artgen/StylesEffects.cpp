@@ -12,8 +12,6 @@
 namespace artgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 struct Tint {
     Color core, mid, edge;
 };

@@ -14,7 +14,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 std::vector<Color> hillColours(const Entry& e, std::vector<Color> fallback) {
     if (!e.line.contains("hills")) return fallback;

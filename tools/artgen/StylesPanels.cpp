@@ -11,7 +11,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 // A full-colour illustration in the middle of the picture ("scale": its share of the side).
 const RegisterStyle illustration("illustration", [](Canvas& c, const Entry& e) {

@@ -15,7 +15,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 // The quick-play pop-up's picture: a frame with two illustrated choices side by side (the
 // words under them are drawn by the game).

@@ -11,7 +11,6 @@ namespace artgen {
 namespace {
 
 using namespace house;
-constexpr float kPi = 3.14159265f;
 
 // A workshop station: a round stone dais with its tool or thing standing on it in a glow.
 const RegisterStyle station("station", [](Canvas& c, const Entry& e) {

@@ -13,7 +13,6 @@
 namespace artgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const Color kLine = rgb(40, 28, 26);
 
 // Drawing in points on a picture twice as large.

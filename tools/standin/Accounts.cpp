@@ -145,7 +145,7 @@ void gameType(Session& session, Message&) {
     session.send(Msg(61).utf(account->name).i32(0).i32(0).i64(account->stone).i64(account->gold).utf(""));
 }
 
-const Area area([](World& world) {
+const Area accountsArea([](World& world) {
     world.on(-36, clientInformation);
     world.on(16, language);
     world.on(102, signUp);

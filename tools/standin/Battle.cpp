@@ -32,7 +32,7 @@ using Clock = World::Clock;
 using lobby::Table;
 using namespace std::chrono_literals;
 
-constexpr std::int8_t kInRoom = 104;
+using lobby::kInRoom;
 constexpr std::int32_t kHp = 1000, kBossHp = 1600, kStrength = 100;
 constexpr float kRadius = 12, kFootLength = 12;
 constexpr std::int32_t kBossType = 3;             // a boss of its own sprite set
@@ -387,7 +387,7 @@ bool dropLeavers(Fight& fight) {
     return true;
 }
 
-void tick(Clock::time_point now) {
+void battleTick(Clock::time_point now) {
     lastTick() = now;
     std::vector<std::pair<std::int32_t, std::int32_t>> keys;
     for (const auto& [key, fight] : fights()) keys.push_back(key);
@@ -457,11 +457,11 @@ void moveRequest(Session& session, Message& request) {
     tellTable(*fight, fight::move(fight->channel, fight->number, who, x, y, stretches), session.number());
 }
 
-const Area area([](World& world) {
+const Area battleArea([](World& world) {
     world.on(kInRoom, 30, doneLoading);
     world.on(kInRoom, 4, fireRequest);
     world.on(kInRoom, 2, moveRequest);
-    world.onTick(tick);
+    world.onTick(battleTick);
 });
 
 }  // namespace

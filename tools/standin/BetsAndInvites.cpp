@@ -22,7 +22,7 @@ using lobby::Seat;
 using lobby::Table;
 using Clock = World::Clock;
 
-constexpr std::int8_t kInRoom = 104;
+using lobby::kInRoom;
 constexpr std::int32_t kInvitedIds = 7600;  // a stand-in player seated by invitation: his id plus this
 constexpr auto kComingAfter = std::chrono::seconds(2);
 
@@ -91,7 +91,7 @@ void invite(Session& session, Message& request) {
     }
 }
 
-void tick(Clock::time_point now) {
+void betsTick(Clock::time_point now) {
     auto& waiting = arrivals();
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (!it->due) it->due = now + kComingAfter;
@@ -115,11 +115,11 @@ void tick(Clock::time_point now) {
     }
 }
 
-const Area area([](World& world) {
+const Area betsAndInvitesArea([](World& world) {
     world.on(kInRoom, 52, setBet);
     world.on(kInRoom, 43, invitable);
     world.on(kInRoom, 44, invite);
-    world.onTick(tick);
+    world.onTick(betsTick);
 });
 
 }  // namespace

@@ -104,7 +104,7 @@ void chooseGift(Session& session, Message& request) {
     }
 }
 
-const Area area([](World& world) {
+const Area charactersArea([](World& world) {
     world.on(21, createCharacter);
     world.on(111, 0, choseElement);
     world.on(104, 27, ownCharacter);

@@ -15,7 +15,6 @@ namespace {
 
 using std::chrono::steady_clock;
 
-constexpr std::int8_t kInRoom = 104;
 constexpr std::int8_t kJoinBoard = 0;
 constexpr std::int8_t kSetPassword = 10;
 constexpr std::int8_t kCreateRoom = 32;
@@ -102,7 +101,6 @@ std::vector<Table>& tablesOf(std::int32_t channel) {
     if (found == channels().end()) found = channels().emplace(channel, seededTables(channel)).first;
     return found->second;
 }
-
 
 std::map<int, Visit>& visits() {
     static std::map<int, Visit> all;
@@ -299,7 +297,7 @@ void checkPassport(Session& session, Message&) {
     session.send(Msg(46).byte(24).byte(1).i32(characters::kPassportItemId).i32(1));
 }
 
-const Area area([](World& world) {
+const Area lobbyArea([](World& world) {
     world.on(7, boardList);
     world.on(15, leaveBoard);
     world.on(kInRoom, kJoinBoard, joinBoard);

@@ -23,6 +23,7 @@
 
 namespace tavix::standin::lobby {
 
+constexpr std::int8_t kInRoom = 104;  // the command of what is said inside a table
 constexpr std::int32_t kGameChannel = 1;
 constexpr std::int32_t kBossChannel = 2;
 constexpr const char* kTablePassword = "moon";  // the password of the seeded tables that have one

@@ -484,7 +484,7 @@ void chatTransaction(Session& session, Message& request) {
     session.send(Msg(kMarket).byte(67).i32(account->id).utf(request.readUTF()));  // the line, as both sides get it
 }
 
-const Area area([](World& world) {
+const Area marketArea([](World& world) {
     world.on(kMarket, 53, submitItem);
     world.on(kMarket, 54, cancelItem);
     world.on(kMarket, 55, buyItem);

@@ -16,7 +16,7 @@
 namespace tavix::standin {
 namespace {
 
-namespace answers = testing::market;
+namespace marketAnswers = testing::market;
 
 struct Product {
     const char* code;
@@ -44,7 +44,7 @@ std::string productList() {
 
 void sysPayment(Session& session, Message& request) {
     const std::int8_t kind = request.readByte();
-    session.send(answers::paymentOptions(kind, kind == 0 ? kSmsAndCards : productList()));
+    session.send(marketAnswers::paymentOptions(kind, kind == 0 ? kSmsAndCards : productList()));
 }
 
 void cardPayment(Session& session, Message& request) {
@@ -52,10 +52,10 @@ void cardPayment(Session& session, Message& request) {
     request.readUTF();  // the serial
     const std::string pin = request.readUTF();
     const auto digits = std::count_if(pin.begin(), pin.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    session.send(answers::cardResult(digits < 12 ? "The khong hop le" : "Your card has been received and is being checked."));
+    session.send(marketAnswers::cardResult(digits < 12 ? "The khong hop le" : "Your card has been received and is being checked."));
 }
 
-void smsPayment(Session&, Message&) {}  // the operator reports a paid text message; nothing answers it
+void smsPayment(Session&, Message&) {}  // the operator reports a paid text message; nothing marketAnswers it
 
 void inAppPayment(Session& session, Message& request) {
     Account* account = accounts::of(session);
@@ -66,7 +66,7 @@ void inAppPayment(Session& session, Message& request) {
     const std::string code = receipt ? platform::Json::stringAt(*receipt, "product") : std::string();
     const auto product = std::find_if(std::begin(kProducts), std::end(kProducts), [&](const Product& p) { return code == p.code; });
     if (transaction.empty() || product == std::end(kProducts)) {
-        session.send(answers::inAppResult(0));
+        session.send(marketAnswers::inAppResult(0));
         return;
     }
     nlohmann::json& credited = account->areas["receipts"];
@@ -77,10 +77,10 @@ void inAppPayment(Session& session, Message& request) {
         account->gold += product->gold;
         accounts::save();
     }
-    session.send(answers::inAppResult(1));
+    session.send(marketAnswers::inAppResult(1));
 }
 
-const Area area([](World& world) {
+const Area paymentsArea([](World& world) {
     world.on(123, sysPayment);
     world.on(71, cardPayment);
     world.on(56, smsPayment);

@@ -280,7 +280,7 @@ void exchange(Session& session, Message& request) {
     session.send(answers::exchanged(account->gold, account->stone));
 }
 
-const Area area([](World& world) {
+const Area shopArea([](World& world) {
     world.on(kShopCommand, 1, loadShop);
     world.on(kShopCommand, 2, buyItem);
     world.on(kShopCommand, 3, sellItem);

@@ -389,7 +389,7 @@ void worldMessage(Session& session, Message& request) {
     session.send(Msg(111).byte(2).i32(dora.id).utf(dora.name).utf("Anyone for the boss gate tonight?"));
 }
 
-const Area area([](World& world) {
+const Area socialArea([](World& world) {
     world.on(121, 1, friendList);
     world.on(121, 3, requestFriend);
     world.on(121, 4, acceptFriend);

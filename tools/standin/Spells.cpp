@@ -17,7 +17,7 @@ namespace {
 namespace town = testing::town;
 namespace fight = testing::fight;
 
-constexpr std::int8_t kInRoom = 104;
+using lobby::kInRoom;
 
 bool carriable(std::int32_t id) {
     const auto* spell = spells::find(id);
@@ -82,7 +82,7 @@ void useItem(Session& session, Message& request) {
     session.send(fight::itemUse(channel, number, session.player, itemId, false, 0, 0));
 }
 
-const Area area([](World& world) {
+const Area spellsArea([](World& world) {
     world.on(kInRoom, 36, allSpells);
     world.on(kInRoom, 34, userSpells);
     world.on(kInRoom, 35, chooseSpells);

@@ -11,7 +11,7 @@ namespace {
 
 using testing::Msg;
 
-constexpr std::int8_t kInRoom = 104;
+using lobby::kInRoom;
 constexpr std::int8_t kVoice = 50;
 
 void voice(Session& session, Message& request) {
@@ -26,7 +26,7 @@ void voice(Session& session, Message& request) {
                 session.number());
 }
 
-const Area area([](World& world) { world.on(kInRoom, kVoice, voice); });
+const Area tableTalkArea([](World& world) { world.on(kInRoom, kVoice, voice); });
 
 }  // namespace
 }  // namespace tavix::standin

@@ -43,7 +43,7 @@ void exchangeGift(Session& session, Message& request) {
     session.send(Msg(111).byte(5).byte(0).utf("Collect more of this gift in the arena first."));
 }
 
-const Area area([](World& world) {
+const Area townArea([](World& world) {
     world.on(111, 1, gameConfig);
     world.on(6, lobbyList);
     world.on(111, 4, eventInfo);

@@ -18,7 +18,7 @@ void report(Session& session, Message& request) {
     session.send(Msg(kTutorial).byte(kDone).utf(kClosingText));
 }
 
-const Area area([](World& world) { world.on(kTutorial, kDone, report); });
+const Area trainingArea([](World& world) { world.on(kTutorial, kDone, report); });
 
 }  // namespace
 }  // namespace tavix::standin

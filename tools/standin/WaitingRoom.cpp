@@ -31,7 +31,7 @@ using lobby::Table;
 using Clock = World::Clock;
 using waiting_room::WorldMap;
 
-constexpr std::int8_t kInRoom = 104;
+using lobby::kInRoom;
 constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
 constexpr std::int32_t kStoneWon = 50;
 constexpr std::int32_t kExpWon = 60, kExpLost = 25;  // experience a battle gives
@@ -63,7 +63,6 @@ const std::vector<WorldMap>& worldMaps() {
     }();
     return maps;
 }
-
 
 // ---- the computer players' lines and the visitors who come by
 
@@ -306,7 +305,7 @@ void beat(std::int32_t channel, Table& at, Life& life) {
     }
 }
 
-void tick(Clock::time_point now) {
+void waitingRoomTick(Clock::time_point now) {
     const auto seated = lobby::seatedTables();
     for (auto it = lives().begin(); it != lives().end();) {
         const auto [channel, number] = it->first;
@@ -330,7 +329,7 @@ void tick(Clock::time_point now) {
     }
 }
 
-const Area area([](World& world) {
+const Area waitingRoomArea([](World& world) {
     world.on(108, ready);
     world.on(11, kick);
     world.on(kInRoom, 1, start);
@@ -340,7 +339,7 @@ const Area area([](World& world) {
     world.on(kInRoom, 25, mapList);
     world.on(kInRoom, 26, chooseMap);
     world.on(kInRoom, 40, roomName);
-    world.onTick(tick);
+    world.onTick(waitingRoomTick);
 });
 
 }  // namespace

@@ -16,8 +16,8 @@
 namespace tavix::standin {
 namespace {
 
-namespace answers = testing::workshop;
-using answers::Price;
+namespace workshopAnswers = testing::workshop;
+using workshopAnswers::Price;
 
 constexpr std::int8_t kShopCommand = 46;
 constexpr std::int8_t kTransferClothes = 14, kTransferLevel = 15, kIncreaseStats = 16;
@@ -53,12 +53,12 @@ std::string pay(Account& account, std::int64_t stone, std::int64_t gold) {
     return {};
 }
 
-void clothesCost(Session& session, Message&) { session.send(answers::clothesCost(kClothesPrice.first, kClothesPrice.second)); }
-void levelCost(Session& session, Message&) { session.send(answers::levelCost(kLevelBases, kHighestLevel)); }
+void clothesCost(Session& session, Message&) { session.send(workshopAnswers::clothesCost(kClothesPrice.first, kClothesPrice.second)); }
+void levelCost(Session& session, Message&) { session.send(workshopAnswers::levelCost(kLevelBases, kHighestLevel)); }
 void increaseStatsCost(Session& session, Message&) {
-    session.send(answers::increaseStatsCost(static_cast<std::int8_t>(kStrengthenPrices.size()), kStrengthenPrices));
+    session.send(workshopAnswers::increaseStatsCost(static_cast<std::int8_t>(kStrengthenPrices.size()), kStrengthenPrices));
 }
-void magicCost(Session& session, Message&) { session.send(answers::magicCost(kMagicPrices)); }
+void magicCost(Session& session, Message&) { session.send(workshopAnswers::magicCost(kMagicPrices)); }
 
 void transferClothes(Session& session, Message& request) {
     Account* account = accounts::of(session);
@@ -71,17 +71,17 @@ void transferClothes(Session& session, Message& request) {
     const std::int32_t look = upgrade.look > 0 ? upgrade.look : (own ? own->id : 0);
     if (!own || own->type == kMagicStone || !target || target->type != own->type || target->gender != own->gender ||
         targetId == look) {
-        session.send(answers::upgradeRefused(kTransferClothes, 0, 0, "That look does not fit this item."));
+        session.send(workshopAnswers::upgradeRefused(kTransferClothes, 0, 0, "That look does not fit this item."));
         return;
     }
     if (const std::string refused = pay(*account, kClothesPrice.first, kClothesPrice.second); !refused.empty()) {
-        session.send(answers::upgradeRefused(kTransferClothes, 0, 0, refused));
+        session.send(workshopAnswers::upgradeRefused(kTransferClothes, 0, 0, refused));
         return;
     }
     upgrade.look = targetId == own->id ? 0 : targetId;
     shop::storeUpgrade(*account, inventoryId, upgrade);
     accounts::save();
-    session.send(answers::upgraded(kTransferClothes, kClothesPrice.first, kClothesPrice.second,
+    session.send(workshopAnswers::upgraded(kTransferClothes, kClothesPrice.first, kClothesPrice.second,
                                    *shop::ownedItem(*account, inventoryId)));
 }
 
@@ -93,7 +93,7 @@ void transferLevel(Session& session, Message& request) {
     const bool withStone = request.readByte() == 1;
     const auto own = shop::ownCatalogueItem(*account, inventoryId);
     if (!own || own->type == kMagicStone || level < 1 || level > kHighestLevel) {
-        session.send(answers::upgradeRefused(kTransferLevel, 0, 0, "That level cannot be given to this item."));
+        session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, "That level cannot be given to this item."));
         return;
     }
     const std::int64_t stone = kLevelBases[static_cast<std::size_t>(own->type)].second + kStonePerLevel * level;
@@ -101,14 +101,14 @@ void transferLevel(Session& session, Message& request) {
     const std::int64_t stoneTaken = withStone ? stone : 0;
     const std::int64_t goldTaken = withStone ? 0 : gold;
     if (const std::string refused = pay(*account, stoneTaken, goldTaken); !refused.empty()) {
-        session.send(answers::upgradeRefused(kTransferLevel, 0, 0, refused));
+        session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, refused));
         return;
     }
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     upgrade.level = level;
     shop::storeUpgrade(*account, inventoryId, upgrade);
     accounts::save();
-    session.send(answers::upgraded(kTransferLevel, static_cast<std::int32_t>(stoneTaken),
+    session.send(workshopAnswers::upgraded(kTransferLevel, static_cast<std::int32_t>(stoneTaken),
                                    static_cast<std::int32_t>(goldTaken), *shop::ownedItem(*account, inventoryId)));
 }
 
@@ -120,18 +120,18 @@ void increaseStats(Session& session, Message& request) {
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     if (!own || own->type == kMagicStone || upgrade.strengthen < 0 ||
         upgrade.strengthen >= static_cast<std::int32_t>(kStrengthenPrices.size())) {
-        session.send(answers::upgradeRefused(kIncreaseStats, 0, 0, "This item cannot be strengthened any further."));
+        session.send(workshopAnswers::upgradeRefused(kIncreaseStats, 0, 0, "This item cannot be strengthened any further."));
         return;
     }
     const Price price = kStrengthenPrices[static_cast<std::size_t>(upgrade.strengthen)];
     if (const std::string refused = pay(*account, price.first, price.second); !refused.empty()) {
-        session.send(answers::upgradeRefused(kIncreaseStats, 0, 0, refused));
+        session.send(workshopAnswers::upgradeRefused(kIncreaseStats, 0, 0, refused));
         return;
     }
     ++upgrade.strengthen;
     shop::storeUpgrade(*account, inventoryId, upgrade);
     accounts::save();
-    session.send(answers::upgraded(kIncreaseStats, price.first, price.second, *shop::ownedItem(*account, inventoryId)));
+    session.send(workshopAnswers::upgraded(kIncreaseStats, price.first, price.second, *shop::ownedItem(*account, inventoryId)));
 }
 
 void addMagic(Session& session, Message& request) {
@@ -143,7 +143,7 @@ void addMagic(Session& session, Message& request) {
     const auto own = shop::ownCatalogueItem(*account, inventoryId);
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     const std::int32_t level = upgrade.magic[1];
-    const auto refuse = [&](const std::string& reason) { session.send(answers::magicRefused(0, 0, reason, element)); };
+    const auto refuse = [&](const std::string& reason) { session.send(workshopAnswers::magicRefused(0, 0, reason, element)); };
     if (!own || own->type != kStaff || cardOf(element) == 0) return refuse("Magic goes into staffs only.");
     if (upgrade.magic[0] != 0 && upgrade.magic[0] != element) return refuse("This staff holds another element.");
     if (level < 0 || level >= static_cast<std::int32_t>(kMagicPrices.size()))
@@ -158,7 +158,7 @@ void addMagic(Session& session, Message& request) {
     upgrade.magic = {element, level + 1, 5 * (level + 1), 2 * (level + 1)};
     shop::storeUpgrade(*account, inventoryId, upgrade);
     accounts::save();
-    session.send(answers::magicAdded(taken.first, taken.second, *shop::ownedItem(*account, inventoryId), element));
+    session.send(workshopAnswers::magicAdded(taken.first, taken.second, *shop::ownedItem(*account, inventoryId), element));
 }
 
 void resetItem(Session& session, Message& request) {
@@ -167,16 +167,16 @@ void resetItem(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const auto own = shop::ownCatalogueItem(*account, inventoryId);
     if (!own || own->type == kMagicStone) {
-        session.send(answers::resetRefused("That item cannot be reset."));
+        session.send(workshopAnswers::resetRefused("That item cannot be reset."));
         return;
     }
     if (!shop::useUp(*account, kResetCard, 1)) {
-        session.send(answers::resetRefused("You need a reset card."));
+        session.send(workshopAnswers::resetRefused("You need a reset card."));
         return;
     }
     shop::storeUpgrade(*account, inventoryId, shop::Upgrade{});
     accounts::save();
-    session.send(answers::reset(*shop::ownedItem(*account, inventoryId)));
+    session.send(workshopAnswers::reset(*shop::ownedItem(*account, inventoryId)));
 }
 
 void resetPreview(Session& session, Message& request) {
@@ -185,13 +185,13 @@ void resetPreview(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const auto preview = shop::withUpgrade(*account, inventoryId, shop::Upgrade{});
     if (!preview || preview->item.type == kMagicStone) {
-        session.send(answers::resetPreviewRefused("That item cannot be reset."));
+        session.send(workshopAnswers::resetPreviewRefused("That item cannot be reset."));
         return;
     }
-    session.send(answers::resetPreview(*preview));
+    session.send(workshopAnswers::resetPreview(*preview));
 }
 
-const Area area([](World& world) {
+const Area workshopArea([](World& world) {
     world.on(kShopCommand, kTransferClothes, transferClothes);
     world.on(kShopCommand, kTransferLevel, transferLevel);
     world.on(kShopCommand, kIncreaseStats, increaseStats);

@@ -37,7 +37,7 @@ struct Entry {
     std::unordered_map<std::string, std::vector<std::size_t>> byName;
 };
 
-struct State {
+struct CacheState {
     std::shared_mutex mutex;
     std::vector<Entry> table;
     bool listed = false;
@@ -46,8 +46,8 @@ struct State {
     std::unordered_set<std::string> nameSet;    // the same names, for lookups
 };
 
-State& state() {
-    static State instance;
+CacheState& cacheState() {
+    static CacheState instance;
     return instance;
 }
 
@@ -103,14 +103,14 @@ void ResourceCache::appendResourceLink(std::string_view typeTag, std::string_vie
         entry.byName[lowered(fileNameOf(link))].push_back(entry.links.size());
         entry.links.push_back(Link{link, MD5(link), getFileKindFromLink(link, base), false});
     }
-    auto& s = state();
+    auto& s = cacheState();
     std::unique_lock lock(s.mutex);
     s.table.push_back(std::move(entry));
 }
 
 void ResourceCache::removeResourceLink(std::string_view typeTag, std::string_view link) {
     const std::string name = lowered(fileNameOf(link));
-    auto& s = state();
+    auto& s = cacheState();
     std::unique_lock lock(s.mutex);
     for (auto& entry : s.table) {
         if (entry.tag != typeTag) continue;
@@ -122,7 +122,7 @@ void ResourceCache::removeResourceLink(std::string_view typeTag, std::string_vie
 }
 
 std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
-    auto& s = state();
+    auto& s = cacheState();
     std::shared_lock lock(s.mutex);
     std::vector<std::vector<std::string>> copy;
     copy.reserve(s.table.size());
@@ -136,7 +136,7 @@ std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
 }
 
 std::optional<std::vector<std::string>> ResourceCache::getResourceFolderContents() {
-    auto& s = state();
+    auto& s = cacheState();
     std::shared_lock lock(s.mutex);
     if (!s.listed) return std::nullopt;
     return s.names;
@@ -146,7 +146,7 @@ void ResourceCache::setResourceFolderContents() {
     const std::filesystem::path folder = getResourceFolder();
     std::vector<std::string> names = platform::Files::list(folder);
     std::unordered_set<std::string> nameSet(names.begin(), names.end());
-    auto& s = state();
+    auto& s = cacheState();
     std::unique_lock lock(s.mutex);
     s.listed = true;
     s.listedFolder = folder.string();
@@ -156,7 +156,7 @@ void ResourceCache::setResourceFolderContents() {
 
 std::string ResourceCache::findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix) {
     const std::string name = MD5(link) + "." + std::string(suffix);
-    auto& s = state();
+    auto& s = cacheState();
     std::shared_lock lock(s.mutex);
     if (!s.listed || !s.nameSet.contains(name)) return {};
     return s.listedFolder + "/" + name;
@@ -167,7 +167,7 @@ std::string ResourceCache::getCachedResource(std::string_view name, std::string_
     const std::string wanted = lowered(name) + "." + lowered(suffix);
     std::string dotSuffix(1, '.');
     dotSuffix += suffix;
-    auto& s = state();
+    auto& s = cacheState();
     std::shared_lock lock(s.mutex);
     if (!s.listed) return kFallback;
     for (const auto& entry : s.table) {
@@ -226,7 +226,7 @@ std::string ResourceCache::getBoot(std::int32_t boostId) {
 }
 
 void ResourceCache::reset() {
-    auto& s = state();
+    auto& s = cacheState();
     std::unique_lock lock(s.mutex);
     s.table.clear();
     s.listed = false;

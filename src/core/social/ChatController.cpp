@@ -16,7 +16,7 @@ namespace {
 
 using platform::Settings;
 
-std::unique_ptr<ChatController>& instance() {
+std::unique_ptr<ChatController>& heldChatController() {
     static std::unique_ptr<ChatController> holder;
     return holder;
 }
@@ -40,12 +40,12 @@ constexpr const char* kDefaultDateFormat = "dd/MM/yyyy HH:mm";
 
 ChatController& ChatController::getInstance() {
     assert(platform::MainQueue::isMainThread());
-    auto& holder = instance();
+    auto& holder = heldChatController();
     if (!holder) holder = std::make_unique<ChatController>();
     return *holder;
 }
 
-void ChatController::reset() { instance().reset(); }
+void ChatController::reset() { heldChatController().reset(); }
 
 void ChatController::setBanner(std::shared_ptr<WorldChatBanner> newBanner) {
     std::lock_guard guard(bannerMutex);

@@ -11,7 +11,7 @@
 namespace tavix {
 namespace {
 
-std::unique_ptr<FriendController>& instance() {
+std::unique_ptr<FriendController>& heldFriendController() {
     static std::unique_ptr<FriendController> holder;
     return holder;
 }
@@ -31,12 +31,12 @@ void eraseIf(List& list, Predicate predicate) {
 
 FriendController& FriendController::getInstance() {
     assert(platform::MainQueue::isMainThread());
-    auto& holder = instance();
+    auto& holder = heldFriendController();
     if (!holder) holder = std::make_unique<FriendController>();
     return *holder;
 }
 
-void FriendController::reset() { instance().reset(); }
+void FriendController::reset() { heldFriendController().reset(); }
 
 void FriendController::resetForNewLogin() {
     mailList_.clear();

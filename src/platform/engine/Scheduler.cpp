@@ -7,7 +7,7 @@
 
 namespace tavix::platform {
 namespace {
-constexpr double kEpsilon = 1e-6;  // steps of 1/60 s summed in floating point
+constexpr double kStepEpsilon = 1e-6;  // steps of 1/60 s summed in floating point
 }
 
 Scheduler& Scheduler::instance() {
@@ -100,7 +100,7 @@ void Scheduler::tick(double dt) {
         if (!pin) continue;
         t->elapsed += dt;
         double due = t->useDelay ? t->delay : t->interval;
-        if (t->elapsed + kEpsilon < due) continue;
+        if (t->elapsed + kStepEpsilon < due) continue;
         // At most once per tick, with the time since the last firing.
         float since = float(t->elapsed);
         t->elapsed = 0;

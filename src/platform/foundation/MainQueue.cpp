@@ -8,30 +8,30 @@
 namespace tavix::platform {
 namespace {
 
-struct Entry {
+struct QueuedTask {
     MainQueue::Task task;
     std::shared_ptr<bool> done;  // set when the task ran (or was dropped); present for postAndWait only
 };
 
-struct State {
+struct QueueState {
     std::mutex mutex;
     std::condition_variable ran;
-    std::deque<Entry> tasks;
+    std::deque<QueuedTask> tasks;
     std::thread::id mainThread = std::this_thread::get_id();
     bool open = true;
 };
 
 // Never destroyed: a worker thread still running when the program ends (a picture being read)
 // may post to the queue after the statics have gone, and must find it there.
-State& state() {
-    static State* instance = new State;
+QueueState& queueState() {
+    static QueueState* instance = new QueueState;
     return *instance;
 }
 
 }  // namespace
 
 void MainQueue::post(Task task) {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     if (!s.open) return;
     s.tasks.push_back({std::move(task), nullptr});
@@ -42,7 +42,7 @@ void MainQueue::postAndWait(Task task) {
         task();
         return;
     }
-    auto& s = state();
+    auto& s = queueState();
     auto done = std::make_shared<bool>(false);
     std::unique_lock lock(s.mutex);
     if (!s.open) return;
@@ -51,8 +51,8 @@ void MainQueue::postAndWait(Task task) {
 }
 
 std::size_t MainQueue::drain() {
-    auto& s = state();
-    std::deque<Entry> batch;
+    auto& s = queueState();
+    std::deque<QueuedTask> batch;
     {
         std::lock_guard lock(s.mutex);
         batch.swap(s.tasks);
@@ -69,29 +69,29 @@ std::size_t MainQueue::drain() {
 }
 
 std::size_t MainQueue::pending() {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     return s.tasks.size();
 }
 
 bool MainQueue::isMainThread() {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     return s.mainThread == std::this_thread::get_id();
 }
 
 void MainQueue::bindToCurrentThread() {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     s.mainThread = std::this_thread::get_id();
 }
 
 void MainQueue::wake() {
-    state().ran.notify_all();
+    queueState().ran.notify_all();
 }
 
 void MainQueue::shutdown() {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     s.open = false;
     for (auto& entry : s.tasks)
@@ -101,7 +101,7 @@ void MainQueue::shutdown() {
 }
 
 void MainQueue::reset() {
-    auto& s = state();
+    auto& s = queueState();
     std::lock_guard lock(s.mutex);
     for (auto& entry : s.tasks)
         if (entry.done) *entry.done = true;

@@ -10,25 +10,25 @@
 namespace tavix::platform {
 namespace {
 
-struct Entry {
+struct Observation {
     std::uint64_t token;
     std::string name;
     std::shared_ptr<NotificationCenter::Observer> observer;
 };
 
-struct State {
+struct ObserverState {
     std::mutex mutex;
-    std::vector<Entry> entries;  // in registration order
+    std::vector<Observation> entries;  // in registration order
     std::uint64_t nextToken = 1;
 };
 
-State& state() {
-    static auto* instance = new State;  // never destroyed: views that observe may go at exit, after it
+ObserverState& observerState() {
+    static auto* instance = new ObserverState;  // never destroyed: views that observe may go at exit, after it
     return *instance;
 }
 
 bool stillRegistered(std::uint64_t token) {
-    auto& s = state();
+    auto& s = observerState();
     std::lock_guard lock(s.mutex);
     for (const auto& entry : s.entries)
         if (entry.token == token) return true;
@@ -38,7 +38,7 @@ bool stillRegistered(std::uint64_t token) {
 void deliver(const Notification& notification) {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<NotificationCenter::Observer>>> targets;
     {
-        auto& s = state();
+        auto& s = observerState();
         std::lock_guard lock(s.mutex);
         for (const auto& entry : s.entries)
             if (entry.name == notification.name) targets.emplace_back(entry.token, entry.observer);
@@ -50,7 +50,7 @@ void deliver(const Notification& notification) {
 }  // namespace
 
 std::uint64_t NotificationCenter::addObserver(std::string_view name, Observer observer) {
-    auto& s = state();
+    auto& s = observerState();
     std::lock_guard lock(s.mutex);
     const auto token = s.nextToken++;
     s.entries.push_back({token, std::string(name), std::make_shared<Observer>(std::move(observer))});
@@ -60,7 +60,7 @@ std::uint64_t NotificationCenter::addObserver(std::string_view name, Observer ob
 void NotificationCenter::removeObserver(std::uint64_t token) {
     if (token == 0) return;
     std::shared_ptr<Observer> removed;  // released outside the lock
-    auto& s = state();
+    auto& s = observerState();
     std::lock_guard lock(s.mutex);
     for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
         if (it->token == token) {
@@ -81,8 +81,8 @@ void NotificationCenter::post(std::string_view name, std::any object) {
 }
 
 void NotificationCenter::reset() {
-    std::vector<Entry> dropped;
-    auto& s = state();
+    std::vector<Observation> dropped;
+    auto& s = observerState();
     std::lock_guard lock(s.mutex);
     dropped.swap(s.entries);
 }

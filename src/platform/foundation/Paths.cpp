@@ -16,14 +16,14 @@ namespace tavix::platform {
 namespace fs = std::filesystem;
 namespace {
 
-struct State {
+struct PathState {
     std::mutex mutex;
     std::optional<fs::path> root;
     std::optional<fs::path> bundle;
 };
 
-State& state() {
-    static State instance;
+PathState& pathState() {
+    static PathState instance;
     return instance;
 }
 
@@ -51,14 +51,14 @@ fs::path writableFolder(const char* name) {
 }  // namespace
 
 fs::path Paths::root() {
-    auto& s = state();
+    auto& s = pathState();
     std::lock_guard lock(s.mutex);
     if (!s.root) s.root = defaultRoot();
     return *s.root;
 }
 
 fs::path Paths::bundle() {
-    auto& s = state();
+    auto& s = pathState();
     std::lock_guard lock(s.mutex);
     if (!s.bundle) s.bundle = fromEnvironment("TAVIX_BUNDLE").value_or(fs::path(TAVIX_BUNDLE_DIR));
     return *s.bundle;
@@ -69,19 +69,19 @@ fs::path Paths::caches() { return writableFolder("Caches"); }
 fs::path Paths::settings() { return writableFolder("Settings"); }
 
 void Paths::setRoot(const fs::path& root) {
-    auto& s = state();
+    auto& s = pathState();
     std::lock_guard lock(s.mutex);
     s.root = root;
 }
 
 void Paths::setBundle(const fs::path& bundle) {
-    auto& s = state();
+    auto& s = pathState();
     std::lock_guard lock(s.mutex);
     s.bundle = bundle;
 }
 
 void Paths::reset() {
-    auto& s = state();
+    auto& s = pathState();
     std::lock_guard lock(s.mutex);
     s.root.reset();
     s.bundle.reset();

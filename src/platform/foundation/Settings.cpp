@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-struct State {
+struct SettingsState {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;                 // a change that has not reached the file yet
@@ -23,13 +23,13 @@ struct State {
     json values = json::object();
 };
 
-State& state() {
-    static State instance;
+SettingsState& settingsState() {
+    static SettingsState instance;
     return instance;
 }
 
 // Caller holds the lock.
-void load(State& s) {
+void load(SettingsState& s) {
     if (s.loaded) return;
     s.loaded = true;
     s.dirty = false;
@@ -47,7 +47,7 @@ void load(State& s) {
 }
 
 // Caller holds the lock.
-bool save(State& s) {
+bool save(SettingsState& s) {
     const auto text = s.values.dump(2, ' ', false, json::error_handler_t::replace);
     s.dirty = !Files::writeAtomically(s.file, text);
     return !s.dirty;
@@ -55,7 +55,7 @@ bool save(State& s) {
 
 template <typename Read>
 auto withValue(std::string_view key, Read read) {
-    auto& s = state();
+    auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     load(s);
     auto found = s.values.find(key);
@@ -63,7 +63,7 @@ auto withValue(std::string_view key, Read read) {
 }
 
 void store(std::string_view key, json value) {
-    auto& s = state();
+    auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     load(s);
     s.values[std::string(key)] = std::move(value);
@@ -120,21 +120,21 @@ void Settings::setInt(std::string_view key, std::int64_t value) { store(key, val
 void Settings::setString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
 void Settings::remove(std::string_view key) {
-    auto& s = state();
+    auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     load(s);
     if (s.values.erase(std::string(key)) > 0) save(s);
 }
 
 bool Settings::synchronize() {
-    auto& s = state();
+    auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     load(s);
     return s.dirty ? save(s) : true;
 }
 
 void Settings::reset() {
-    auto& s = state();
+    auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.dirty = false;

@@ -17,20 +17,20 @@ struct Timer {
     std::optional<double> due;      // empty until the first tick after the timer was made
 };
 
-struct State {
+struct TimerState {
     std::mutex mutex;
     std::map<std::uint64_t, Timer> timers;
     std::uint64_t nextId = 1;
     std::optional<double> now;      // time of the latest tick
 };
 
-State& state() {
-    static State instance;
+TimerState& timerState() {
+    static TimerState instance;
     return instance;
 }
 
 std::uint64_t add(double seconds, std::function<void()> callback, bool repeating) {
-    auto& s = state();
+    auto& s = timerState();
     std::lock_guard lock(s.mutex);
     Timer timer;
     timer.callback = std::move(callback);
@@ -53,13 +53,13 @@ std::uint64_t Timers::every(double seconds, std::function<void()> callback) {
 }
 
 void Timers::cancel(std::uint64_t id) {
-    auto& s = state();
+    auto& s = timerState();
     std::lock_guard lock(s.mutex);
     s.timers.erase(id);
 }
 
 void Timers::tick(double nowSeconds) {
-    auto& s = state();
+    auto& s = timerState();
     std::vector<std::pair<double, std::uint64_t>> dueNow;  // (due time, id), fired in that order
     {
         std::lock_guard lock(s.mutex);
@@ -92,13 +92,13 @@ void Timers::tick(double nowSeconds) {
 }
 
 std::size_t Timers::pending() {
-    auto& s = state();
+    auto& s = timerState();
     std::lock_guard lock(s.mutex);
     return s.timers.size();
 }
 
 void Timers::reset() {
-    auto& s = state();
+    auto& s = timerState();
     std::map<std::uint64_t, Timer> dropped;  // destroyed outside the lock
     std::lock_guard lock(s.mutex);
     dropped.swap(s.timers);

@@ -9,7 +9,7 @@
 namespace tavix {
 namespace {
 
-const std::string kBase = "http://res.test/r/";
+const std::string kListsBase = "http://res.test/r/";
 
 class ResourceListsTest : public testing::CoreFixture {
 protected:
@@ -24,7 +24,7 @@ protected:
     }
     static std::vector<std::string> linksOf(const std::vector<DownloadObject>& objects) {
         std::vector<std::string> links;
-        for (const auto& object : objects) links.push_back(object.link.substr(kBase.size()));
+        for (const auto& object : objects) links.push_back(object.link.substr(kListsBase.size()));
         return links;
     }
 };
@@ -34,7 +34,7 @@ TEST_F(ResourceListsTest, TheIndexGivesTheKindsIdListsAndTheBaseLink) {
         "source": "http://res.test/r/", "exchange": 3,
         "map": {"id": "12,13.2", "version": 4}, "mapObject": {"id": ""}, "item": {"version": 1},
         "boost": {"id": 7}})");
-    EXPECT_EQ(reader.getSourceLink(), kBase);
+    EXPECT_EQ(reader.getSourceLink(), kListsBase);
     EXPECT_EQ(reader.getMapIDList(), (std::vector<std::string>{"12", "13.2"}));
     EXPECT_EQ(reader.getMapObjectList(), std::vector<std::string>{""});  // an empty text is one entry
     EXPECT_TRUE(reader.getItemList().empty());                           // no "id"
@@ -53,7 +53,7 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
         "mapicon": {"id": "5"}, "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"},
         "gift": {"id": "2"}})");
     const auto database = databaseWith({});
-    const ResourceLists lists = ResourceListBuilder::build(reader, *database, kBase);
+    const ResourceLists lists = ResourceListBuilder::build(reader, *database, kListsBase);
     EXPECT_EQ(linksOf(lists.regular),
               (std::vector<std::string>{"map/12.png", "thumb/12.png", "object/-3.bin", "object/0.png", "object/7.png",
                                         "mapicon/5.0.png", "mapicon/5.1.png", "shop/301.png", "character1/301.png",
@@ -63,14 +63,14 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
     for (const auto& entry : lists.entries) tags.push_back(entry.typeTag);
     EXPECT_EQ(tags, (std::vector<std::string>{"MAP", "MAP", "MAPOBJ", "MAPICON", "ITEM", "ITEM", "ITEM", "ITEM", "BOOST",
                                               "MAGIC"}));  // no gift
-    EXPECT_EQ(lists.entries[3].links, (std::vector<std::string>{kBase + "mapicon/5.0.png", kBase + "mapicon/5.1.png"}));
+    EXPECT_EQ(lists.entries[3].links, (std::vector<std::string>{kListsBase + "mapicon/5.0.png", kListsBase + "mapicon/5.1.png"}));
     EXPECT_EQ(lists.regular[2].ID, -3);
     EXPECT_EQ(lists.regular[2].type, "MAPOBJ");
 }
 
 TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
     const auto database = databaseWith({});
-    const ResourceLists lists = ResourceListBuilder::build(JSONReader::initWithData("{}"), *database, kBase);
+    const ResourceLists lists = ResourceListBuilder::build(JSONReader::initWithData("{}"), *database, kListsBase);
     EXPECT_TRUE(lists.regular.empty());
     EXPECT_TRUE(lists.forced.empty());
     ASSERT_EQ(lists.entries.size(), 10u);
@@ -99,7 +99,7 @@ TEST_F(ResourceListsTest, AnEntryIsForcedOnlyWhenNewerThanItsRecordedVersion) {
     for (const auto& c : cases) {
         const auto database = databaseWith(c.recorded);
         ResourceLists lists;
-        ResourceListBuilder::buildKind("MAP", {c.entry}, *database, kBase, lists);
+        ResourceListBuilder::buildKind("MAP", {c.entry}, *database, kListsBase, lists);
         const auto& chosen = c.forced ? lists.forced : lists.regular;
         const auto& other = c.forced ? lists.regular : lists.forced;
         ASSERT_EQ(chosen.size(), 2u) << c.entry;  // map and thumb
@@ -116,10 +116,10 @@ TEST_F(ResourceListsTest, AnEntryIsForcedOnlyWhenNewerThanItsRecordedVersion) {
 TEST_F(ResourceListsTest, ATableEntryListsForcedLinksFirst) {
     const auto database = databaseWith({{"BOOST", 2, 1}});
     ResourceLists lists;
-    ResourceListBuilder::buildKind("BOOST", {"1", "2.5", "3"}, *database, kBase, lists);
+    ResourceListBuilder::buildKind("BOOST", {"1", "2.5", "3"}, *database, kListsBase, lists);
     ASSERT_EQ(lists.entries.size(), 1u);
     EXPECT_EQ(lists.entries[0].links,
-              (std::vector<std::string>{kBase + "boost/2.png", kBase + "boost/1.png", kBase + "boost/3.png"}));
+              (std::vector<std::string>{kListsBase + "boost/2.png", kListsBase + "boost/1.png", kListsBase + "boost/3.png"}));
 }
 
 TEST_F(ResourceListsTest, IntValueReadsTheLeadingNumber) {

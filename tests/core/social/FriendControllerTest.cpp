@@ -14,7 +14,7 @@
 namespace tavix {
 namespace {
 
-constexpr std::int32_t kMe = 7;
+constexpr std::int32_t kOwnId = 7;
 
 std::shared_ptr<FriendPlayer> entry(std::int32_t id, std::string name, std::int8_t type, bool online = false,
                                     std::int32_t level = 1) {
@@ -32,9 +32,9 @@ ChatMessage line(std::int32_t msgId, std::int32_t partner, bool fromPartner, std
                  bool read = false) {
     ChatMessage m;
     m.setMsgId(msgId);
-    m.setFromId(fromPartner ? partner : kMe);
+    m.setFromId(fromPartner ? partner : kOwnId);
     m.setFromName(fromPartner ? "p" + std::to_string(partner) : "me");
-    m.setToId(fromPartner ? kMe : partner);
+    m.setToId(fromPartner ? kOwnId : partner);
     m.setToName(fromPartner ? "me" : "p" + std::to_string(partner));
     m.setFriendId(partner);
     m.setText(std::move(text));
@@ -49,7 +49,7 @@ protected:
         platform::MainQueue::reset();
         UIController::reset();
         UIController::setMyInfo(nullptr);
-        UIController::myInfo()->setIDDB(kMe);
+        UIController::myInfo()->setIDDB(kOwnId);
         FriendController::reset();
     }
     void TearDown() override {

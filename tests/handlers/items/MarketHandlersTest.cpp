@@ -164,7 +164,7 @@ TEST_F(MarketHandlersTest, OffersLockAndUnlockInTheTradeView) {
     EXPECT_EQ(view.offered->extraStrength(), 14);
 }
 
-Msg& receivedItem(Msg& m) {
+Msg& tradedItem(Msg& m) {
     return m.i32(4001).i32(2).utf("red hat").i32(0).i32(0).i32(1).i32(3).i32(30).i32(600).i32(8)
         .i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(2).i32(11).i32(12).i32(13).i32(14).i32(15).i32(16)
         .i32(101).i32(1).i32(10).i32(2).i32(1);
@@ -177,7 +177,7 @@ TEST_F(MarketHandlersTest, AFinishedTradeIsBookedOnceWithOrWithoutTheTradeView) 
         notices->toasts.clear();
         me().itemList() = {ownedItem(501, 3001, ItemInfo::kClothes), ownedItem(502, 3002, ItemInfo::kClothes)};
         Msg done = Msg(126).byte(66).i64(3'000'000'000LL).i64(12).i32(777);
-        receivedItem(done).i32(501).i32(1);
+        tradedItem(done).i32(501).i32(1);
         deliver(done);
         EXPECT_EQ(me().gold(), 3'000'000'000LL);
         EXPECT_EQ(me().gameMoney(), 12);

@@ -7,7 +7,7 @@ namespace tavix::testing::items {
 namespace {
 
 // One owned item as the own-character answer carries it; a staff carries four magic ints more.
-Msg& characterItem(Msg& m, int inventoryId, int itemId, int type, bool worn, int levelRequire, int extraAttack = 0) {
+Msg& characterItemWithStats(Msg& m, int inventoryId, int itemId, int type, bool worn, int levelRequire, int extraAttack = 0) {
     m.i32(inventoryId).i32(itemId).i32(type).utf("item").i32(-1).i32(0).i32(0).boolean(worn);
     m.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);                // stats
     m.i32(levelRequire).i32(100).i32(0);                        // level, price, upgrade level
@@ -29,11 +29,11 @@ TEST_F(ShopHandlersTest, OwnCharacterReplacesTheSheetAndTheItems) {
     GameController::setScreen(&menu);
     me().itemList().push_back(ownedItem(1, 1, 1));
     Msg m = characterHead(1);
-    characterItem(m, 501, 3105, ItemInfo::kClothes, true, 9);   // clothes, then a staff: 4 more ints
-    characterItem(m, 502, 2050, ItemInfo::kStaff, true, 3);
-    characterItem(m, 503, 4101, ItemInfo::kHat, true, 5);       // two worn hats: the later one wins
-    characterItem(m, 504, 4102, ItemInfo::kHat, true, 1);
-    characterItem(m, 505, 201, ItemInfo::kMagicStone, false, 0);
+    characterItemWithStats(m, 501, 3105, ItemInfo::kClothes, true, 9);   // clothes, then a staff: 4 more ints
+    characterItemWithStats(m, 502, 2050, ItemInfo::kStaff, true, 3);
+    characterItemWithStats(m, 503, 4101, ItemInfo::kHat, true, 5);       // two worn hats: the later one wins
+    characterItemWithStats(m, 504, 4102, ItemInfo::kHat, true, 1);
+    characterItemWithStats(m, 505, 201, ItemInfo::kMagicStone, false, 0);
     deliver(m);
 
     EXPECT_EQ(me().IDDB(), kMe);
@@ -132,7 +132,7 @@ TEST_F(ShopHandlersTest, AListAnsweredTwiceKeepsOneRecordPerItemInTheStoreButRea
                                                     "onLoadShopWithType 0 1 1"}));
 }
 
-Msg& boughtItem(Msg& m, int inventoryId, int itemId, int type, int count) {
+Msg& boughtItemWithStats(Msg& m, int inventoryId, int itemId, int type, int count) {
     return m.i32(inventoryId).i32(itemId).i32(type).utf("bought").i32(0).i32(0).i32(1).i32(0).i32(0).boolean(false)
         .i32(300).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(2).i32(itemId).i32(count);
 }
@@ -143,7 +143,7 @@ TEST_F(ShopHandlersTest, BuyingAnOwnedMagicStoneRaisesItsCountAndPassesNoNewItem
     me().itemList().push_back(ownedItem(900, 201, ItemInfo::kMagicStone, 3));
     me().setGameMoney(1000);
     Msg m = Msg(46).byte(2).i32(1).i32(40).i32(0);
-    boughtItem(m, 900, 201, ItemInfo::kMagicStone, 2);
+    boughtItemWithStats(m, 900, 201, ItemInfo::kMagicStone, 2);
     deliver(m);
     EXPECT_EQ(me().itemList().size(), 1u);
     EXPECT_EQ(me().itemList()[0]->count(), 5);
@@ -160,7 +160,7 @@ TEST_F(ShopHandlersTest, APurchaseIsBookedOnceWhetherOrNotTheShopIsStillOpen) {
         me().setGameMoney(1000);
         me().setGold(5'000'000'000LL);
         Msg m = Msg(46).byte(2).i32(1).i32(300).i32(-2);  // a negative gold spent is sign-extended
-        boughtItem(m, 901, 3101, ItemInfo::kClothes, 1);
+        boughtItemWithStats(m, 901, 3101, ItemInfo::kClothes, 1);
         deliver(m);
         EXPECT_EQ(me().gameMoney(), 700);
         EXPECT_EQ(me().gold(), 5'000'000'002LL);

@@ -9,7 +9,7 @@ namespace {
 using platform::Color4B;
 using platform::Color4F;
 
-constexpr float kFrame = 1.0f / 60;
+using test::kFrame;
 
 // The battle's sheets, loaded as its set-up loads them.
 class BulletVisualsTest : public test::UnitsTest {

@@ -7,7 +7,7 @@
 namespace tavix {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test::kFrame;
 constexpr int kMask = 21;  // the explosion mask's side
 
 class UnitBulletTest : public test::UnitsTest {

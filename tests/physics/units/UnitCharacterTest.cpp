@@ -9,7 +9,7 @@
 namespace tavix {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test::kFrame;
 
 // Ground 50 rows deep, a wall ten rows above it at columns 100 to 104 and a gap at 200 to 219.
 CollisionMap testGround() {

@@ -17,7 +17,7 @@ namespace {
 
 using platform::Color4B;
 
-constexpr float kFrame = 1.0f / 60;
+using test::kFrame;
 constexpr int kWidth = 480, kHeight = 320;  // the map fills the headless screen
 constexpr Color4B kSky{30, 40, 90, 255};
 constexpr int kDollId = 11, kBossId = 900;

@@ -40,6 +40,8 @@
 
 namespace tavix::test {
 
+inline constexpr float kFrame = 1.0f / 60;  // one engine step
+
 struct RecordingSound : SoundOutput {
     std::vector<std::string> effects;
     void playEffect(std::string_view file) override { effects.emplace_back(file); }
