@@ -157,6 +157,9 @@ public:
     void touchesMoved(const platform::TouchSet& touches) override;
     void touchesEnded(const platform::TouchSet& touches) override;
     void touchesCancelled(const platform::TouchSet& touches) override;
+    // A pinch without fingers (Ctrl+wheel, a trackpad): the same steps about the pointer; the
+    // client log gets "BATTLE ZOOM <scale>" after each.
+    bool zoomBy(platform::Point centre, int steps) override;
     AngleLayer* angleLayer() const { return angleLayer_.get(); }
 
     // ---- read by the HUD and by tests

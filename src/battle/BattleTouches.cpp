@@ -1,7 +1,7 @@
 // The own turn on the battle layer: the shot sent with the dial's angle and the HUD's power,
 // the battle field's touches (a drag moves the map, a touch on the own character aims with its
-// dial, two fingers zoom, a touch during a followed shot stops the camera following it), and
-// the voice clips of the table.
+// dial, two fingers zoom, a touch during a followed shot stops the camera following it), the
+// desktop's pinch without fingers, and the voice clips of the table.
 
 #include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
@@ -11,6 +11,8 @@
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "net/GlobalService.h"
+
+#include <cstdio>
 
 namespace tavix::battle {
 
@@ -49,6 +51,18 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
         }
     }
     checkCamera();
+}
+
+bool BatleScreen::zoomBy(Point centre, int steps) {
+    const HUDLayer* display = hud();
+    if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
+        if (!zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return true;
+    }
+    checkCamera();
+    char line[32];
+    std::snprintf(line, sizeof line, "BATTLE ZOOM %.2f", double(getScale()));
+    GameController::writeCLog(line);  // the scale at rest, for whoever watches the log
+    return true;
 }
 
 void BatleScreen::touchesEnded(const platform::TouchSet&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tavix::battle {
 
@@ -15,8 +16,7 @@ std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const M
                                  const ZoomLimits& limits) {
     const Point middle{(q0.x + q1.x) / 2, (q0.y + q1.y) / 2};
     const float before0 = distance(q0, middle), before1 = distance(q1, middle), apart = distance(q0, q1);
-    if (!(before0 > 0) || !(before1 > 0) || !(apart > 0) || !(map.width > 0) || !(map.height > 0) || !(now.scale > 0))
-        return std::nullopt;
+    if (!(before0 > 0) || !(before1 > 0) || !(apart > 0)) return std::nullopt;
     const float r0 = distance(p0, middle) / before0;
     const float r1 = distance(p1, middle) / before1;
     Point centre;
@@ -30,12 +30,17 @@ std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const M
     } else {
         return std::nullopt;  // turned about their middle: no zoom
     }
+    return zoomStep(centre, !(distance(p0, p1) / apart < 1), now, map, limits);
+}
+
+std::optional<MapView> zoomStep(Point centre, bool in, const MapView& now, platform::Size map, const ZoomLimits& limits) {
+    if (!(map.width > 0) || !(map.height > 0) || !(now.scale > 0)) return std::nullopt;
     const float s = now.scale;
     const float u = (centre.x - now.position.x) / s / map.width;
     const float v = (centre.y - now.position.y) / s / map.height;
     const Point before{u * map.width * s, v * map.height * s};
     float scale = s;
-    if (distance(p0, p1) / apart < 1) {
+    if (!in) {
         if (limits.keepScreenCovered && ((s - kZoomStep) * map.width < 480 || (s - kZoomStep) * map.height < 320))
             return std::nullopt;
         scale = s - s * kZoomStep;
@@ -58,6 +63,18 @@ bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform
     layer.setScale(view->scale);
     layer.setPosition(view->position);
     return true;
+}
+
+bool zoomLayer(platform::Node& layer, Point centre, int steps, platform::Size map, const ZoomLimits& limits) {
+    bool changed = false;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        const auto view = zoomStep(centre, steps > 0, {layer.getPosition(), layer.getScale()}, map, limits);
+        if (!view) break;
+        layer.setScale(view->scale);
+        layer.setPosition(view->position);
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace tavix::battle

@@ -3,7 +3,8 @@
 // each move event of a pinch zooms by 3 % of the current scale, in when the fingers spread (or
 // keep their distance), out when they close, about the point between the fingers that the way
 // they moved picks (the still finger when one stays still), so the map point under it stays
-// under it. The layer's anchor is its lower-left corner: a map point m shows at position +
+// under it. A pinch without fingers (the desktop's Ctrl+wheel) takes the same steps about the
+// pointer. The layer's anchor is its lower-left corner: a map point m shows at position +
 // m x scale. Points are engine points (origin at the screen's bottom left).
 
 #include "platform/engine/Geometry.h"
@@ -33,9 +34,17 @@ inline constexpr float kZoomStep = 0.03f;
 std::optional<MapView> pinchStep(platform::Point p0, platform::Point p1, platform::Point q0, platform::Point q1,
                                  const MapView& now, platform::Size map, const ZoomLimits& limits);
 
+// One step about `centre`, in or out; nothing when zooming out would uncover the screen (with
+// keepScreenCovered) or the view or map is degenerate.
+std::optional<MapView> zoomStep(platform::Point centre, bool in, const MapView& now, platform::Size map,
+                                const ZoomLimits& limits);
+
 // The step for two moved touches, applied to the layer (its scale and position); false when the
 // step changed nothing.
 bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform::Touch& t1, platform::Size map,
                 const ZoomLimits& limits);
+// `steps` steps about `centre` (in when positive), applied to the layer one after the other;
+// false when none changed anything.
+bool zoomLayer(platform::Node& layer, platform::Point centre, int steps, platform::Size map, const ZoomLimits& limits);
 
 }  // namespace tavix::battle

@@ -279,6 +279,13 @@ void TutorialScreen::touchesMoved(const platform::TouchSet& touches) {
     checkCamera();
 }
 
+bool TutorialScreen::zoomBy(Point centre, int steps) {
+    if (!built_ || !zoomLayer(*this, centre, steps, {kMapSize, kMapSize}, {MIN_ZOOM, MAX_ZOOM, false})) return true;
+    resetPlayerScaleRatio();
+    checkCamera();
+    return true;
+}
+
 void TutorialScreen::touchesEnded(const platform::TouchSet&) { firstTouchOnMainCharacter_ = false; }
 
 void TutorialScreen::touchesCancelled(const platform::TouchSet& touches) { touchesEnded(touches); }

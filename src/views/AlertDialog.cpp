@@ -17,6 +17,7 @@ constexpr float kButtonGap = 10;
 AlertDialog::AlertDialog(const std::string& title, const std::string& text, std::vector<std::string> titles,
                          std::function<void(int)> onButton)
     : onButton_(std::move(onButton)) {
+    setOutsideTapPoint(std::nullopt);  // a touch outside does nothing
     setTitle(title);
     message_ = gameLabel(kMessage, text, 13, kMessageColour);
     message_->setNumberOfLines(0);

@@ -1,9 +1,10 @@
 #pragma once
 // An alert on the dialog frame: the paper, an optional title plate, the message in the middle
 // and one or two dialog buttons under it. Unlike the other dialogs a touch outside does not
-// close it: only a button answers it. It is shown on top of the game view; a button takes it
-// away, then runs the answer with the button's index (0 the first). The notices sink shows the
-// handlers' alerts this way, and screens use it wherever they ask a short question. Main thread.
+// close it: only a button answers it (Escape only a Cancel button). It is shown on top of the
+// game view; a button takes it away, then runs the answer with the button's index (0 the
+// first). The notices sink shows the handlers' alerts this way, and screens use it wherever they
+// ask a short question. Main thread.
 
 #include "views/DialogView.h"
 

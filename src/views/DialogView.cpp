@@ -14,6 +14,8 @@ using namespace platform;
 using namespace platform::ui;
 
 DialogView::DialogView() : View(kFrame) {
+    setModal(true);
+    setOutsideTapPoint(kOutsideTap);
     addSubview(backdrop(kFrame));
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(picture(kBackgroundImage));
@@ -96,6 +98,7 @@ void DialogView::initTitleLabel() {
 void DialogView::setButtonPropertiesWithText(const std::string& title, const Rect& frame, std::function<void()> action,
                                              Button& button) {
     button.setFrame(frame);
+    button.setCancelControl(title == GameResources::textOf("CANCEL"));
     dressButton(button, kButtonImage, kButtonPressedImage, title, {"Windsor", 13}, kGold);
     button.addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) {
         if (action) action();

@@ -9,6 +9,10 @@
 // dialog keeps its state. The owner takes it along when it goes: a screen keeps it with
 // ScreenLayer::keepView, a view removes it in its destructor. Every operation may be
 // overridden. Main thread.
+//
+// On the desktop the dialog is modal (platform View::setModal): Tab stays among its fields, and
+// Escape taps its dialog button titled with the CANCEL text (the cancel control), or without
+// one taps the dialog at kOutsideTap, as a touch outside its touch area would.
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
@@ -34,6 +38,7 @@ public:
     static constexpr const char* kButtonImage = "i_button_doi_ten_phong.png";
     static constexpr const char* kButtonPressedImage = "i_button_cap_nhat_click.png";
     static constexpr double kMoveSeconds = 0.25;
+    static constexpr platform::Point kOutsideTap{2, 2};  // outside every dialog's paper: Escape taps here
 
     DialogView();
     ~DialogView() override;
@@ -49,7 +54,8 @@ public:
     virtual void initTitleBackground();
     virtual void initTitleLabel();
     // The dialog button style: the frame, both backgrounds, the title in "Windsor" 13 pt gold;
-    // touch up inside runs `action` while the dialog lives.
+    // touch up inside runs `action` while the dialog lives. Titled with the CANCEL text, it is the
+    // dialog's cancel control, which Escape taps.
     virtual void setButtonPropertiesWithText(const std::string& title, const platform::Rect& frame,
                                              std::function<void()> action, platform::ui::Button& button);
     // The empty text hides the title; any other shows the plate and the label (made once).

@@ -84,6 +84,7 @@ FeedBackMailView::FeedBackMailView() {
     backButton_ = imageButton("i_back.png", "i_back_click.png", {}, {38, 30});
     place(*backButton_, "SHOP_ITEM", "BACK_BTN", Rect({40, 22}, backButton_->frame().size));
     backButton_->addTarget(*this, TouchUpInside, [this](Control&) { doBack(); });
+    backButton_->setCancelControl(true);  // Escape goes back too
     addSubview(backButton_);
 
     auto frame = imageView("khung-ghi-feedback.png", {}, {300, 110});

@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/DialogView.h"
 #include "views/Widgets.h"
 
 namespace tavix::views {
@@ -12,6 +13,8 @@ using namespace platform;
 using namespace platform::ui;
 
 NoTitleDialogView::NoTitleDialogView() : View(kFrame) {
+    setModal(true);  // as the dialog frame: Tab stays in it, Escape taps it outside its touch area
+    setOutsideTapPoint(DialogView::kOutsideTap);
     addSubview(backdrop(kFrame));
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(layoutPicture("CHAT_BACKGROUND"));

@@ -4,7 +4,7 @@
 // turn is replayed: his walk, his shot with its crater at the server's explosion point and the
 // player's shorter bar; then the next turn and the finish take the player back to the table,
 // and the client sent nothing during Bruno's turn. A second run at the boss gate's table pages
-// through the stage's story over the battle.
+// through the stage's story over the battle. On the desktop, Ctrl+wheel zooms the field.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -25,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,68 @@ TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
     EXPECT_TRUE(regionHas(*second, 160, 75, 240, 40, storyText)) << "the second page";
     EXPECT_GT(pixelsDiffering(*first, *second, 160, 75, 240, 40), 200) << "another page's text";
     EXPECT_FALSE(regionHas(*closed, 160, 75, 240, 40, storyText)) << "OK closed it";
+}
+
+TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLimits) {
+    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        if (townAnswer(c, request)) return;
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (command == 104 && sub == 0) {
+            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
+                                     {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
+                                      {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
+            c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
+            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
+        } else if (command == 104 && sub == 25) {
+            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+        } else if (command == 108) {
+            request.readInt();
+            request.readInt();
+            const bool ready = request.readBool() != 0;
+            c.send(table::ready(kMe, ready));
+            if (!ready) return;
+            fight::Settings settings;
+            settings.whoFire = kBruno;  // his turn: the field is the player's to look at
+            fight::Fighter me, bruno;
+            me.id = kMe, me.x = kMyX, me.y = myY;
+            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY;
+            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
+        } else if (command == 104 && sub == 30) {
+            c.send(fight::doneLoading());
+        }
+    });
+    // The map is the screen's size: in up to twice, out no further than the screen (just above 1).
+    ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
+                                 "tap 240 235\nuntil BATTLE READY\n"
+                                 "screenshot " + shot("zoom_none.png") + "\n"
+                                 "wheel 240 250 0 3 ctrl\nuntil BATTLE ZOOM 1.09\n"
+                                 "screenshot " + shot("zoom_in.png") + "\n"
+                                 "wheel 240 250 0 40 ctrl\nuntil BATTLE ZOOM 2.00\n"
+                                 "wheel 240 250 0 -80 ctrl\nuntil BATTLE ZOOM 1.0\n"
+                                 "screenshot " + shot("zoom_out.png") + "\n"));
+
+    // Every scale the client came to rest at lay within the limits.
+    std::stringstream log;
+    for (const auto& entry : fs::recursive_directory_iterator(root_.path()))
+        if (entry.path().filename() == "CLog.txt") log << std::ifstream(entry.path()).rdbuf();
+    const std::string text = log.str();
+    std::vector<float> scales;
+    for (std::size_t at = text.find("BATTLE ZOOM "); at != std::string::npos; at = text.find("BATTLE ZOOM ", at + 1))
+        scales.push_back(std::stof(text.substr(at + 12, 4)));
+    ASSERT_EQ(scales.size(), 3u);
+    EXPECT_FLOAT_EQ(scales[1], 2.0f);
+    EXPECT_GE(scales[2], 1.0f);
+    EXPECT_LT(scales[2], 1.03f);
+
+    const auto none = load("zoom_none.png"), in = load("zoom_in.png"), out = load("zoom_out.png");
+    ASSERT_TRUE(none && in && out);
+    EXPECT_GT(pixelsDiffering(*none, *in, 0, 0, 480, 320), 2000) << "the field zoomed in";
+    EXPECT_GT(pixelsDiffering(*in, *out, 0, 0, 480, 320), 2000) << "and out again";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the scripted game server. The server holds a login; the busy overlay shows its clock and keeps
 // every touch from the form behind it; two system error messages arrive as two stacked toasts;
 // then the refusal brings the refused-login prompt on the dialog frame, which a touch outside
-// closes. The screenshots are kept as artefacts and probed.
+// closes. On the desktop: Tab and Shift+Tab between the login fields, Escape as the Cancel of the
+// new-version notice and of the refused-login prompt. The screenshots are kept as artefacts and
+// probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,6 +144,74 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
     // Closed by the touch outside: the form again, no paper left beside it.
     EXPECT_TRUE(regionHas(*closed, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
     EXPECT_FALSE(regionHas(*closed, 60, 90, 40, 40, parchment));
+}
+
+TEST_F(CommonViewsEndToEndTest, TabMovesBetweenTheLoginFieldsAndEscapeAnswersTheNoticeAndThePrompt) {
+    // The login is refused, and a new-version notice follows: a link with Cancel and OK, on top
+    // of the refused-login prompt. OK would hand the link to the desktop's opener, here a script
+    // that notes it.
+    const fs::path opener = root_ / "bin" / "xdg-open";
+    const fs::path opened = root_ / "opened.txt";
+    fs::create_directories(opener.parent_path());
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"" << opened.string() << "\"\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([](tavix::testing::ScriptedGameServer::Connection& c, Message& request) {
+        if (request.commandId() != 1) return;
+        c.send(Msg(4));
+        c.send(Msg(48).utf("A new version is out.").utf("https://example.org/get"));
+    });
+
+    std::ofstream(root_ / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        // The name field, part of the name, Tab to the password (the form stays lifted), back with
+        // Shift+Tab for the rest of the name, and Tab again to Return from the password.
+        << "tap 230 133\nwait 30\ntype ali\nkey tab\ntype secret\nkey shift+tab\ntype ce\nkey tab\nkey return\nwait 30\n"
+        << "tap 240 255\n"  // Go
+        << "until SC_MESSAGE_CLIENT_VERSION\nwait 30\n"
+        << "screenshot " << shot("notice.png") << "\n"
+        << "key escape\nwait 10\n"  // the notice's Cancel, as if tapped
+        << "screenshot " << shot("notice_gone.png") << "\n"
+        << "key escape\nwait 10\n"  // the prompt's
+        << "screenshot " << shot("prompt_gone.png") << "\n"
+        << "key escape\nwait 5\n";  // nothing left to answer
+
+    const char* path = std::getenv("PATH");
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
+                                {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=600",
+                                 "PATH=" + opener.parent_path().string() + ":" + (path ? path : "/usr/bin:/bin")});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);
+
+    // The name and the password each in their own field, no tab character in either; nothing
+    // after the refusal: Cancel is not Sign up.
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].commandId(), -36);
+    EXPECT_EQ(requests[1].commandId(), 16);
+    Message login = requests[2];
+    EXPECT_EQ(login.commandId(), 1);
+    EXPECT_EQ(login.readUTF(), "alice");
+    EXPECT_EQ(login.readUTF(), "secret");
+    EXPECT_EQ(login.readUTF(), "2.6.6");
+    EXPECT_TRUE(server_.mismatches().empty());
+    EXPECT_FALSE(fs::exists(opened)) << "Escape is Cancel: the link was never opened";
+
+    auto notice = MutableTexture::createFromImage(shot("notice.png"));
+    auto noticeGone = MutableTexture::createFromImage(shot("notice_gone.png"));
+    auto promptGone = MutableTexture::createFromImage(shot("prompt_gone.png"));
+    ASSERT_TRUE(notice && noticeGone && promptGone);
+    const auto redPlate = [](Color4B c) { return c.r > 120 && c.g < 60 && c.b < 60; };
+    // The notice on top: its paper, Cancel and OK, and no title plate (the prompt's lies under it).
+    EXPECT_TRUE(regionHas(*notice, 60, 90, 40, 40, parchment));
+    EXPECT_TRUE(regionHas(*notice, 125, 245, 100, 20, gold) && regionHas(*notice, 245, 245, 100, 20, gold));
+    EXPECT_FALSE(regionHas(*notice, 125, 42, 20, 30, redPlate));
+    // Escape: the notice went, the prompt with its red title plate is the front dialog.
+    EXPECT_TRUE(regionHas(*noticeGone, 60, 90, 40, 40, parchment));
+    EXPECT_TRUE(regionHas(*noticeGone, 125, 42, 20, 30, redPlate));
+    // Escape again: the form, its Go button.
+    EXPECT_FALSE(regionHas(*promptGone, 60, 90, 40, 40, parchment));
+    EXPECT_TRUE(regionHas(*promptGone, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the stand-in world's thumbnails; a room in battle cannot be picked; a password is refused and
 // then taken; a room is made with a password; an invitation is accepted; then the boss gate
 // leads to the boss channel's list, and back to the town. Every room request is checked field
-// by field and the screenshots are probed.
+// by field and the screenshots are probed. On the desktop, the mouse wheel moves the card row.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -15,6 +15,7 @@
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
+#include "support/TownRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
 using tavix::testing::launch;
 using tavix::testing::Msg;
+using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
 using tavix::testing::waitForExit;
 using Connection = tavix::testing::ScriptedGameServer::Connection;
@@ -324,6 +326,42 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
                                                     "board list 8",
                                                     "leave lobby",
                                                 }));
+}
+
+TEST_F(RoomsEndToEndTest, TheWheelMovesTheCardRowAndItSpringsBackFromItsStart) {
+    const tavix::testing::road::Town town{kPlayer, "alice", kGame, kBoss, 1, {}};
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&town](Connection& connection, Message& request) {
+        if (request.commandId() == 7)  // only the game channel's list is asked for
+            connection.send(boardList(kGame, kGameTables));
+        else
+            tavix::testing::road::townAnswer(town, connection, request);
+    });
+    // Three notches towards the player move the row 120 points on at once; six back move it
+    // past its start, from where it springs back.
+    std::ofstream(root_.path() / "script.txt")
+        << tavix::testing::road::toTheTown() << "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"
+        << "screenshot " << shot("wheel_list.png") << "\n"
+        << "wheel 240 140 0 -3\n"
+        << "screenshot " << shot("wheel_on.png") << "\n"
+        << "wheel 240 140 0 6\nwait 60\n"
+        << "screenshot " << shot("wheel_back.png") << "\n";
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    const auto list = load("wheel_list.png"), on = load("wheel_on.png"), back = load("wheel_back.png");
+    ASSERT_TRUE(list && on && back);
+    // The locked table's frosty thumbnail (third card, at 314 on screen) stands 120 points further left.
+    EXPECT_TRUE(regionHas(*list, 316, 90, 94, 54, frostSky));
+    EXPECT_FALSE(regionHas(*list, 196, 90, 94, 54, frostSky));
+    EXPECT_TRUE(regionHas(*on, 196, 90, 94, 54, frostSky));
+    EXPECT_FALSE(regionHas(*on, 46, 88, 98, 58, nightSky)) << "the first card went past the row's edge";
+    // Back at the start, just as before.
+    EXPECT_TRUE(regionHas(*back, 46, 88, 98, 58, nightSky));
+    EXPECT_LT(pixelsDiffering(*list, *back, 30, 42, 420, 200), 20);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and tried on (the avatar changes), bought (the balance on the panel changes), three fire cards
 // bought by the amount, a staff priced in gold the player cannot pay (the shopkeeper's notice,
 // whose OK opens the top-up view, which asks for its payment options and is closed again), then
-// the bag: the hat worn, a card sold, and Back to the shop.
+// the bag: the hat worn, a card sold, and Back to the shop. On the desktop, the mouse wheel turns
+// the grid's pages.
 // Every request is checked field by field; the screenshots are kept and probed.
 
 #include "net/Message.h"
@@ -73,7 +74,7 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     // The pictures of this visit's items, as the resource update downloads them.
-    item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 63, 81, 82, 85, 199, 223}};
+    item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 63, 81, 82, 83, 84, 85, 86, 87, 88, 199, 223}};
     tavix::testing::ClientRoot root_{"shop-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
@@ -234,6 +235,52 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     // Back in the shop: its hall again, not the bag's.
     EXPECT_LT(pixelsDiffering(*inShop, *back, 0, 90, 40, 150), 200) << "the shop's hall at the left";
     EXPECT_GT(pixelsDiffering(*worn, *back, 0, 90, 40, 150), 200) << "not the bag's";
+}
+
+TEST_F(ShopEndToEndTest, TheWheelTurnsTheGridsPagesWithinItsEnds) {
+    // Eight staffs: six on the first page, two on the second.
+    std::vector<shop::Item> staffs;
+    for (int id = 81; id <= 88; ++id) staffs.push_back({id, 0, "Staff " + std::to_string(id), -1, 1, 0, 100, {}, ""});
+    server_.onRequest([&staffs](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+        if (item_visit::answerTownRoad(connection, request, kMia, kBase, {{500, kOak, true, 1}})) return;
+        if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 1)
+            connection.send(shop::catalogue(0, staffs));
+    });
+    // A notch towards the player turns to the second page, another finds no third and stays, one
+    // away from the player turns back; each page settles within a second.
+    std::ofstream(root_.path() / "script.txt")
+        << item_visit::loginScript("mia") << "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"
+        << "screenshot " << shot("grid_first.png") << "\n"
+        << "wheel 410 130 0 -1\nwait 60\n"
+        << "screenshot " << shot("grid_second.png") << "\n"
+        << "wheel 410 130 0 -1\nwait 60\n"
+        << "screenshot " << shot("grid_last.png") << "\n"
+        << "wheel 410 130 0 1\nwait 60\n"
+        << "screenshot " << shot("grid_back.png") << "\n";
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+
+    // The wheel asks the server for nothing.
+    std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);
+    road.push_back({46, 1, [](Message& m) {
+                        EXPECT_EQ(m.readByte(), 0);
+                        EXPECT_EQ(m.readByte(), 0);
+                        EXPECT_EQ(m.readByte(), 100);
+                    }});
+    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
+
+    const auto first = load("grid_first.png"), second = load("grid_second.png"), last = load("grid_last.png"),
+               back = load("grid_back.png");
+    ASSERT_TRUE(first && second && last && back);
+    // The grid at 343, 6, 135 x 242: the second page holds one row, so its lower rows went empty.
+    EXPECT_FALSE(regionHas(*first, 343, 6, 135, 242, placeholder)) << "every staff's picture";
+    EXPECT_GT(pixelsDiffering(*first, *second, 343, 90, 135, 150), 500);
+    EXPECT_GT(pixelsDiffering(*first, *second, 343, 6, 135, 84), 300) << "the first row shows the seventh and eighth";
+    EXPECT_LT(pixelsDiffering(*second, *last, 343, 90, 135, 150), 20) << "no page after the last: its rows stay empty";
+    // The first page again (the thumb along the top starts 3 points further left than it comes back to).
+    EXPECT_LT(pixelsDiffering(*first, *back, 343, 20, 135, 228), 20);
 }
 
 }  // namespace

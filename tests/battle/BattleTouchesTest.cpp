@@ -1,7 +1,7 @@
 // The battle field's touches: one finger drags the map within its edges, two fingers zoom by 3 %
 // a move about the point between them (never out past the screen, never from coinciding
-// points), the HUD in use holds the map still, a touch stops the camera following a shot; and
-// the voice clips of the table.
+// points), Ctrl+wheel zooms the same steps about the pointer, the HUD in use holds the map
+// still, a touch stops the camera following a shot; and the voice clips of the table.
 
 #include "battle/TurnFixture.h"
 
@@ -87,6 +87,40 @@ TEST_F(BattleTouchesTest, AFingerDragsTheMapWithinItsEdgesAndTwoFingersZoomIt) {
     EXPECT_TRUE(std::isfinite(screen->getPosition().x) && std::isfinite(screen->getPosition().y));
     up(2, {250, 200});
     up(1, {230, 200});
+}
+
+TEST_F(BattleTouchesTest, CtrlWheelZoomsAsThePinchDoesAboutThePointerWithinTheLimits) {
+    auto* screen = myTurn();
+    screen->setPosition(-100, -40);
+    const Point pointer{300, 200};  // view points; the engine's (300, 120)
+    const Point engine = platform::viewToEngine(pointer);
+    const Point mapPointBefore = (engine - screen->getPosition()) * (1 / screen->getScale());
+    auto& director = platform::Director::instance();
+    director.wheel(pointer, {0, 2}, true);  // two notches away from the player: two steps in
+    EXPECT_NEAR(screen->getScale(), 1.03f * 1.03f, 1e-5);
+    const Point mapPointAfter = (engine - screen->getPosition()) * (1 / screen->getScale());
+    EXPECT_NEAR(mapPointAfter.x, mapPointBefore.x, 0.01) << "the map point under the pointer stays under it";
+    EXPECT_NEAR(mapPointAfter.y, mapPointBefore.y, 0.01);
+    director.wheel(pointer, {0, 1}, false);
+    EXPECT_NEAR(screen->getScale(), 1.03f * 1.03f, 1e-5) << "without Ctrl the wheel leaves the field";
+
+    director.wheel(pointer, {0, 40}, true);
+    EXPECT_FLOAT_EQ(screen->getScale(), BatleScreen::MAX_ZOOM);
+    director.wheel(pointer, {0, -80}, true);
+    // Out until the map would show narrower or lower than the screen: 800 x 400 stops above 0.8.
+    EXPECT_GE(screen->getScale() * kMapHeight, 320);
+    EXPECT_LT((screen->getScale() - 0.03f) * kMapHeight, 320);
+    EXPECT_LE(screen->getPosition().x, 0);
+    EXPECT_LE(screen->getPosition().y, 0);
+    EXPECT_NE(clientLogText().find("BATTLE ZOOM 2.00"), std::string::npos) << clientLogText();
+
+    // While the HUD is in use, no zoom.
+    const float scale = screen->getScale();
+    auto* hud = hudOf(screen);
+    down(1, middleOf(*hud->btnRight()));
+    director.wheel(pointer, {0, 3}, true);
+    EXPECT_FLOAT_EQ(screen->getScale(), scale);
+    up(1, middleOf(*hud->btnRight()));
 }
 
 TEST_F(BattleTouchesTest, WhileTheHudIsInUseTheFieldNeitherDragsNorZoomsButStaysOnTheMap) {

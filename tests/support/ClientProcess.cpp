@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 extern char** environ;
@@ -18,10 +19,15 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
 
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
              const std::filesystem::path& output) {
+    // A variable the test names replaces the inherited one of that name.
+    const auto named = [&extraEnv](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(extraEnv.begin(), extraEnv.end(), [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("TAVIX_ROOT=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+        if (entry.rfind("TAVIX_ROOT=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && !named(entry))
             env.push_back(entry);
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());

@@ -1,11 +1,15 @@
 // The dialog frames: the title made once, showing and closing in place, the outside-touch rule,
-// the lift above the keyboard; the NPC portrait and the notice's OK button; the title-less frames.
+// the lift above the keyboard; the NPC portrait and the notice's OK button; the title-less frames;
+// Escape on the front dialog.
 
 #include "ViewsFixture.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/engine/Overlay.h"
+#include "views/AlertDialog.h"
+#include "views/ConfirmDialog.h"
 #include "views/DialogView.h"
 #include "views/NPCDialogView.h"
 #include "views/TitleDialogView.h"
@@ -204,6 +208,49 @@ TEST_F(DialogFramesTest, TitleLessFramesJoinAndLeaveTheGameViewOnEveryShowing) {
     EXPECT_EQ(titled->superview(), nullptr) << "a touch outside takes it away";
     EXPECT_FALSE(titled->isShow());
     EXPECT_EQ(plain->superview(), &gl());
+    // Escape takes the front one away as the touch outside does.
+    platform::Director::instance().keyDown(KeyEscape);
+    EXPECT_EQ(plain->superview(), nullptr);
+}
+
+TEST_F(DialogFramesTest, EscapeAnswersTheFrontDialogAsItsCancelButtonOrATouchOutsideWould) {
+    const std::string cancelText = GameResources::textOf("CANCEL");
+    const auto escape = [] { platform::Director::instance().keyDown(KeyEscape); };
+
+    // The alerts: Cancel answers as if tapped; an alert of OK alone stays, as under a touch outside.
+    std::vector<int> answers;
+    auto question = AlertDialog::show("", "Open the page?", {cancelText, "OK"}, [&](int b) { answers.push_back(b); });
+    settle();
+    escape();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_EQ(question->superview(), nullptr);
+    auto notice = AlertDialog::show("", "Saved.", {"OK"}, [&](int b) { answers.push_back(b); });
+    escape();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_EQ(notice->superview(), &gl());
+    notice->press(0);
+
+    // A list with no close button below a question: the question's Cancel first (its OK not
+    // run), then the list goes as a touch outside would take it, its own button untouched.
+    bool listPressed = false, confirmed = false;
+    auto list = std::make_shared<DialogView>();
+    auto refresh = make<Button>();
+    list->setButtonPropertiesWithText("Refresh", Rect{280, 235, 115, 30}, [&] { listPressed = true; }, *refresh);
+    list->addSubview(refresh);
+    list->addToOpenGLView();
+    auto confirm = std::make_shared<ConfirmDialog>(LifeGuard{}, [&] { confirmed = true; });
+    confirm->showWithText("Kick Bruno?");
+    ASSERT_TRUE(confirm->cancelButton()->isCancelControl());
+    EXPECT_FALSE(confirm->okButton()->isCancelControl());
+    settle();
+    escape();
+    EXPECT_FALSE(confirm->isShow());
+    EXPECT_TRUE(list->isShow());
+    escape();
+    EXPECT_FALSE(list->isShow());
+    escape();  // nothing left to answer
+    EXPECT_FALSE(confirmed || listPressed);
+    EXPECT_EQ(layer->began, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace tavix::platform {
 namespace {
@@ -36,8 +37,34 @@ int keyCode(SDL_Keycode key) {
     }
 }
 
+int keyModifiers(Uint16 mod) {
+    int modifiers = 0;
+    if (mod & KMOD_SHIFT) modifiers |= ModifierShift;
+    if (mod & KMOD_CTRL) modifiers |= ModifierCtrl;
+    if (mod & KMOD_ALT) modifiers |= ModifierAlt;
+    return modifiers;
+}
+
 // Finger ids are 64-bit; the director's touches are small ints (the mouse is 0).
 int fingerId(SDL_FingerID id) { return int(1 + (static_cast<std::uint64_t>(id) % 100000)); }
+
+// Fingers on a trackpad are not on the screen: their points are the pad's, so they are no
+// touches; the pad's pinch comes as a gesture instead. An unknown device counts as a screen.
+bool onTheScreen(SDL_TouchID device) {
+    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
+// The distance a trackpad pinch's fingers must change by (a share of the pad's diagonal) to be
+// a step: less is a turn or a tremble.
+constexpr float kPinchStep = 0.002f;
+
+// Where the pointer is, in view points.
+Point pointer(detail::Renderer& renderer) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return renderer.windowToView(float(x), float(y));
+}
 
 // Returns false when the application should quit.
 bool pumpEvents(Director& director) {
@@ -75,9 +102,23 @@ bool pumpEvents(Director& director) {
                     director.touchesEnded({{kMouseTouchId, renderer->windowToView(float(e.button.x), float(e.button.y))}});
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Point notches{e.wheel.preciseX, e.wheel.preciseY};
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+                director.wheel(renderer->windowToView(float(e.wheel.mouseX), float(e.wheel.mouseY)), notches, ctrl);
+                break;
+            }
+            case SDL_MULTIGESTURE:
+                // A trackpad's two-finger pinch: a step of the battle's pinch about the pointer.
+                if (e.mgesture.numFingers == 2 && !onTheScreen(e.mgesture.touchId) && std::fabs(e.mgesture.dDist) > kPinchStep)
+                    director.wheel(pointer(*renderer), {0, e.mgesture.dDist > 0 ? 1.0f : -1.0f}, true);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                if (!onTheScreen(e.tfinger.touchId)) break;
                 Point view{e.tfinger.x * kScreenWidth, e.tfinger.y * kScreenHeight};
                 int w = 0, h = 0;
                 if (SDL_GetWindowSize(renderer->window(), &w, &h), w > 0)
@@ -97,7 +138,7 @@ bool pumpEvents(Director& director) {
             case SDL_TEXTINPUT: director.textInput(e.text.text); break;
             case SDL_TEXTEDITING: director.textEditing(e.edit.text, e.edit.start); break;
             case SDL_KEYDOWN:
-                if (int k = keyCode(e.key.keysym.sym); k != KeyUnknown) director.keyDown(k);
+                if (int k = keyCode(e.key.keysym.sym); k != KeyUnknown) director.keyDown(k | keyModifiers(e.key.keysym.mod));
                 break;
             default: break;
         }
@@ -116,8 +157,8 @@ std::string AppHost::usage() {
            "  --headless         draw offscreen with the software renderer (also TAVIX_HEADLESS=1)\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame to a PNG file\n"
-           "  --script FILE      play an input script (wait, tap, drag, type, key, screenshot, until,\n"
-           "                     down, move, up)\n";
+           "  --script FILE      play an input script (wait, tap, drag, type, key, wheel, screenshot,\n"
+           "                     until, down, move, up)\n";
 }
 
 std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>& args, std::string* error) {

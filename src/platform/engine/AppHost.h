@@ -1,7 +1,8 @@
 #pragma once
 // Runs the client: opens the window (or runs headless), shows the first scene that the
-// application supplies, turns mouse, touch, keyboard and text events into the director's input,
-// plays an input script, and runs frames until the window closes or the frame budget is spent.
+// application supplies, turns mouse (buttons and wheel), touch, trackpad pinch, keyboard and text
+// events into the director's input, plays an input script, and runs frames until the window
+// closes or the frame budget is spent.
 
 #include <functional>
 #include <memory>

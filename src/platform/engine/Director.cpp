@@ -11,10 +11,15 @@
 #include "platform/foundation/Timers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace tavix::platform {
+
+namespace {
+constexpr float kMaxZoomSteps = 100;  // pinch steps one wheel event may ask for
+}  // namespace
 
 Director& Director::instance() {
     static auto* director = new Director;  // never destroyed: outlives every node at exit
@@ -251,6 +256,18 @@ void Director::keyDown(int key) {
     if (ignoreInput_ == 0 && overlay_) overlay_->keyDown(key);
 }
 
+void Director::wheel(Point p, Point notches, bool ctrl) {
+    if (ignoreInput_ > 0) return;
+    if (overlay_ && overlay_->wheel(p, notches, ctrl)) return;
+    if (!ctrl) return;
+    if ((zoomNotches_ < 0) != (notches.y < 0)) zoomNotches_ = 0;  // turned the other way: afresh
+    zoomNotches_ = std::clamp(zoomNotches_ + notches.y, -kMaxZoomSteps, kMaxZoomSteps);
+    const float steps = std::trunc(zoomNotches_);
+    if (steps == 0) return;
+    zoomNotches_ -= steps;
+    TouchDispatcher::instance().dispatchZoom(viewToEngine(p), int(steps));
+}
+
 void Director::beginIgnoringInput() { ++ignoreInput_; }
 void Director::endIgnoringInput() {
     if (ignoreInput_ > 0) --ignoreInput_;
@@ -272,6 +289,7 @@ void Director::reset() {
     touches_.clear();
     paused_ = false;
     ignoreInput_ = 0;
+    zoomNotches_ = 0;
     clock_ = 0;
     frames_ = 0;
     Scheduler::instance().reset();

@@ -3,6 +3,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Overlay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -42,6 +43,34 @@ bool toFloat(std::string_view w, float& out) {
 bool toCount(std::string_view w, int& out) {
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
     return ec == std::errc() && p == w.data() + w.size() && out >= 0;
+}
+
+// "shift+tab": the key code with its modifiers, or nothing with `error` saying why.
+std::optional<int> toKey(std::string_view name, std::string& error) {
+    static constexpr std::pair<std::string_view, int> kKeys[] = {
+        {"return", KeyReturn}, {"backspace", KeyBackspace}, {"tab", KeyTab},   {"escape", KeyEscape},
+        {"left", KeyLeft},     {"right", KeyRight},         {"up", KeyUp},     {"down", KeyDown},
+        {"delete", KeyDelete}, {"home", KeyHome},           {"end", KeyEnd}};
+    static constexpr std::pair<std::string_view, int> kModifiers[] = {
+        {"shift", ModifierShift}, {"ctrl", ModifierCtrl}, {"alt", ModifierAlt}};
+    int modifiers = 0;
+    for (std::size_t plus = name.find('+'); plus != std::string_view::npos; plus = name.find('+')) {
+        const std::string_view modifier = name.substr(0, plus);
+        const auto* found = std::find_if(std::begin(kModifiers), std::end(kModifiers),
+                                         [&](const auto& m) { return m.first == modifier; });
+        if (found == std::end(kModifiers)) {
+            error = "unknown modifier '" + std::string(modifier) + "'";
+            return std::nullopt;
+        }
+        modifiers |= found->second;
+        name.remove_prefix(plus + 1);
+    }
+    const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return k.first == name; });
+    if (key == std::end(kKeys)) {
+        error = "unknown key '" + std::string(name) + "'";
+        return std::nullopt;
+    }
+    return key->second | modifiers;
 }
 
 }  // namespace
@@ -87,11 +116,16 @@ std::optional<std::vector<ScriptCommand>> InputScript::parse(std::string_view te
         } else if (verb == "key") {
             c.kind = ScriptCommand::Kind::Key;
             if (w.size() != 2) return fail("key takes one name");
-            if (w[1] == "return") c.key = KeyReturn;
-            else if (w[1] == "backspace") c.key = KeyBackspace;
-            else if (w[1] == "tab") c.key = KeyTab;
-            else if (w[1] == "escape") c.key = KeyEscape;
-            else return fail("unknown key '" + std::string(w[1]) + "'");
+            std::string why;
+            const auto key = toKey(w[1], why);
+            if (!key) return fail(why);
+            c.key = *key;
+        } else if (verb == "wheel") {
+            c.kind = ScriptCommand::Kind::Wheel;
+            if (w.size() < 5 || w.size() > 6 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y) ||
+                !toFloat(w[3], c.notches.x) || !toFloat(w[4], c.notches.y) || (w.size() == 6 && w[5] != "ctrl"))
+                return fail("wheel takes X Y DX DY and maybe ctrl");
+            c.ctrl = w.size() == 6;
         } else if (verb == "screenshot") {
             c.kind = ScriptCommand::Kind::Screenshot;
             std::string_view rest = trim(line.substr(10));
@@ -262,6 +296,7 @@ void InputScriptPlayer::beforeFrame(Director& director) {
             }
             case ScriptCommand::Kind::Type: director.textInput(c.text); break;
             case ScriptCommand::Kind::Key: director.keyDown(c.key); break;
+            case ScriptCommand::Kind::Wheel: director.wheel(c.from, c.notches, c.ctrl); break;
             case ScriptCommand::Kind::Screenshot:
                 if (!director.saveScreenshot(c.text)) ++failedScreenshots_;
                 break;

@@ -4,7 +4,13 @@
 //     tap X Y                     touch down now, up on the next frame
 //     drag X1 Y1 X2 Y2 FRAMES     touch down at the start, move evenly over FRAMES frames, up at the end
 //     type TEXT                   the rest of the line as typed text
-//     key NAME                    return, backspace, tab or escape
+//     key [MOD+...]NAME           a key: return, backspace, tab, escape, left, right, up, down,
+//                                 delete, home or end, with the modifiers held (shift, ctrl, alt),
+//                                 e.g. key shift+tab, key ctrl+left
+//     wheel X Y DX DY [ctrl]      a step of the mouse wheel over the point: DX notches to the
+//                                 right, DY away from the player (fractions as a trackpad gives;
+//                                 DY -1 scrolls a list on by one notch), with Ctrl held when
+//                                 "ctrl" follows (a zoom of the battle field)
 //     screenshot PATH             the current frame to a PNG file
 //     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT and the client
 //                                 has settled for it (below); the run fails (exit code 3, TEXT
@@ -15,8 +21,9 @@
 //                                 move together in one event (a pinch)
 //     up ID                       touch ID lifts now where it last was
 //     # ...                       a comment (blank lines are skipped too)
-// Coordinates are points of the 480 x 320 screen, origin at the top left. down, move and up
-// take no frame of their own: put a wait between the steps of a gesture. Headless frames run
+// Coordinates are points of the 480 x 320 screen, origin at the top left. down, move, up, key and
+// wheel take no frame of their own: put a wait between the steps of a gesture, and after a
+// wheel step for a list that settles. Headless frames run
 // as fast as they can, except while an until waits: then at 60 a second, so MAXFRAMES is game
 // time (6000 frames: 100 s).
 //
@@ -48,16 +55,18 @@ namespace tavix::platform {
 class Director;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Type, Key, Screenshot, Until, Down, Move, Up };
+    enum class Kind { Wait, Tap, Drag, Type, Key, Wheel, Screenshot, Until, Down, Move, Up };
     static constexpr int kUntilFrames = 6000;  // until's default MAXFRAMES: 100 s of game time
 
     Kind kind = Kind::Wait;
     int frames = 0;     // wait, drag, until (MAXFRAMES)
-    Point from, to;     // tap (from), drag, down and move (from)
+    Point from, to;     // tap (from), drag, down, move (from) and wheel (from)
     std::string text;   // type, screenshot path, until
     int touch = 0;      // down, move, up: the script's touch ID
     std::vector<std::pair<int, Point>> moves;  // move: every touch that moves, with its point
-    int key = 0;        // key: one of the Key codes of Overlay.h
+    int key = 0;        // key: one of the Key codes of Overlay.h, modifiers or'ed in
+    Point notches;      // wheel: x to the right, y away from the player
+    bool ctrl = false;  // wheel: Ctrl held
     int line = 0;       // where it stood in the script
 };
 

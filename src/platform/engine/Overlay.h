@@ -10,7 +10,7 @@ namespace tavix::platform {
 
 class Canvas;
 
-// Key codes handed to OverlayHost::keyDown.
+// Key codes handed to OverlayHost::keyDown, with the modifier keys held or'ed in.
 enum Key : int {
     KeyUnknown = 0,
     KeyReturn = 1,
@@ -25,6 +25,13 @@ enum Key : int {
     KeyHome = 10,
     KeyEnd = 11,
 };
+// The modifier keys, above the key codes' bits.
+inline constexpr int ModifierShift = 1 << 8;
+inline constexpr int ModifierCtrl = 1 << 9;
+inline constexpr int ModifierAlt = 1 << 10;
+inline constexpr int kKeyCodeMask = 0xFF;
+constexpr int keyCodeOf(int key) { return key & kKeyCodeMask; }     // the key without its modifiers
+constexpr int modifiersOf(int key) { return key & ~kKeyCodeMask; }  // ModifierShift | ...
 
 class OverlayHost {
 public:
@@ -37,7 +44,11 @@ public:
     virtual void touchCancelled(int id) = 0;
     virtual void textInput(std::string_view utf8) = 0;
     virtual void textEditing(std::string_view composition, int cursor) = 0;
-    virtual void keyDown(int key) = 0;
+    virtual void keyDown(int key) = 0;  // a Key code, modifiers or'ed in
+    // A step of the mouse wheel over point p, in notches (x to the right, y away from the
+    // player; a trackpad gives fractions), Ctrl held or not. True when an overlay view is under
+    // the point: the engine's layers then never see it.
+    virtual bool wheel(Point p, Point notches, bool ctrl) = 0;
     virtual void update(double dt) = 0;  // once per frame, after the engine's scheduler
     virtual void draw(Canvas& canvas) = 0;  // once per frame, after the scene
 };

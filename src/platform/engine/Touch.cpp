@@ -118,13 +118,31 @@ void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
             }
         }
     }
-    if (--dispatching_ == 0) {
-        std::erase_if(targeted_, [](const auto& h) { return h->removed; });
-        std::erase_if(standard_, [](const auto& h) { return h->removed; });
-        auto adds = std::move(toAdd_);
-        toAdd_.clear();
-        for (auto& p : adds) insert(p.handler);
+    endDispatch();
+}
+
+bool TouchDispatcher::dispatchZoom(Point centre, int steps) {
+    if (!enabled_ || steps == 0) return false;
+    ++dispatching_;
+    bool taken = false;
+    auto standard = standard_;
+    for (auto& h : standard) {
+        if (!h->removed && h->standard->zoomBy(centre, steps)) {
+            taken = true;
+            break;
+        }
     }
+    endDispatch();
+    return taken;
+}
+
+void TouchDispatcher::endDispatch() {
+    if (--dispatching_ != 0) return;
+    std::erase_if(targeted_, [](const auto& h) { return h->removed; });
+    std::erase_if(standard_, [](const auto& h) { return h->removed; });
+    auto adds = std::move(toAdd_);
+    toAdd_.clear();
+    for (auto& p : adds) insert(p.handler);
 }
 
 void TouchDispatcher::reset() {

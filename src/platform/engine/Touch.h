@@ -1,5 +1,6 @@
 #pragma once
 // Touches and their delivery to layers. A touch keeps one object from its beginning to its end.
+// A pinch without fingers (the desktop's Ctrl+wheel) reaches the standard receivers too.
 // Two kinds of receivers: standard ones get every touch of a phase at once (multi-touch sets),
 // targeted ones get touches one by one, in order of priority (lower first, equal in order of
 // registration), claim a touch by answering true to its beginning, and may swallow it so that
@@ -41,6 +42,10 @@ public:
     virtual void touchesMoved(const TouchSet& touches) {}
     virtual void touchesEnded(const TouchSet& touches) {}
     virtual void touchesCancelled(const TouchSet& touches) {}
+    // A pinch without fingers on the screen (Ctrl+wheel, a trackpad's pinch): `steps` steps of a
+    // two-finger pinch about `centre` (engine points), spreading when positive. True when taken:
+    // the receivers after this one do not see it.
+    virtual bool zoomBy(Point centre, int steps) { return false; }
 };
 
 class TargetedTouchDelegate {
@@ -66,6 +71,9 @@ public:
 
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatch(Phase phase, const TouchSet& touches);
+    // Hands a pinch without fingers to the standard receivers in their order until one takes it;
+    // false when none did.
+    bool dispatchZoom(Point centre, int steps);
 
     void reset();
 
@@ -88,6 +96,7 @@ private:
     };
     std::vector<Pending> toAdd_;
     void insert(std::shared_ptr<Handler> handler);
+    void endDispatch();  // the end of a delivery: what it removed goes, what it added comes in
 };
 
 }  // namespace tavix::platform

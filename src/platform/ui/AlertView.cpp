@@ -139,6 +139,7 @@ void AlertView::build() {
         button->setTitle(buttonTitles_[i]);
         button->setTitleFont(gameFont(int(i) == cancelIndex_ ? 16 : 15));
         button->setTitleColor({255, 255, 255, 255});
+        button->setCancelControl(int(i) == cancelIndex_);  // Escape taps it
         button->setBackgroundColor(kButtonFill);
         button->setCornerRadius(6);
         button->setBorderWidth(1);

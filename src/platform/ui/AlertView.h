@@ -1,8 +1,8 @@
 #pragma once
 // A modal alert: title, message, buttons, optional text fields; shown above everything in the
 // window, it takes every touch until a button dismisses it. The delegate (not owned) is told
-// the index of the pressed button: the cancel button is 0 when there is one, the others
-// follow in the order given.
+// the index of the pressed button: the cancel button is 0 when there is one (Escape taps it),
+// the others follow in the order given.
 
 #include "platform/ui/View.h"
 

@@ -67,6 +67,15 @@ void Control::touchesEnded(const ViewTouch& touch) {
     sendActionsForControlEvents(inside ? TouchUpInside : TouchUpOutside);
 }
 
+void Control::tap() {
+    if (!enabled_ || tracking_) return;
+    auto keep = weak_from_this().lock();  // an action may let the control go
+    setHighlighted(true);
+    sendActionsForControlEvents(TouchDown);
+    setHighlighted(false);
+    sendActionsForControlEvents(TouchUpInside);
+}
+
 void Control::touchesCancelled(const ViewTouch& touch) {
     if (!tracking_ || touch.id != trackedTouch_) return;
     tracking_ = false;

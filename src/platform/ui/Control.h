@@ -62,6 +62,14 @@ public:
     bool isTracking() const { return tracking_; }
     bool isTouchInside() const { return touchInside_; }
 
+    // A tap without a finger (the keyboard's): touch down, then touch up inside, highlighted in
+    // between, as a tap would report them. A disabled control, or one a finger holds, does nothing.
+    void tap();
+    // The cancel control of a dialog (its Cancel or close button): Escape taps it while the
+    // dialog is the front view (see Window).
+    bool isCancelControl() const { return cancel_; }
+    void setCancelControl(bool cancel) { cancel_ = cancel; }
+
     void touchesBegan(const ViewTouch& touch) override;
     void touchesMoved(const ViewTouch& touch) override;
     void touchesEnded(const ViewTouch& touch) override;
@@ -84,6 +92,7 @@ private:
     bool tracking_ = false;
     bool touchInside_ = false;
     int trackedTouch_ = -1;
+    bool cancel_ = false;
 };
 
 }  // namespace tavix::platform::ui

@@ -120,31 +120,54 @@ void ScrollView::touchesMoved(const ViewTouch& touch) {
         if (auto* del = delegate_.get()) del->scrollViewWillBeginDragging(*this);
         if (!tracking_) return;
     }
-    Point m = maximumOffset();
-    Point o = contentOffset();
-    if (canScrollHorizontally()) {
-        o.x = offsetAtStart_.x - d.x;
-        o.x = bounces_ ? rubberBand(o.x, 0, m.x) : std::clamp(o.x, 0.0f, m.x);
-    }
-    if (canScrollVertically()) {
-        o.y = offsetAtStart_.y - d.y;
-        o.y = bounces_ ? rubberBand(o.y, 0, m.y) : std::clamp(o.y, 0.0f, m.y);
-    }
     samples_.push_back({clock_, touch.location});
     while (samples_.size() > 2 && clock_ - samples_.front().time > 0.1) samples_.pop_front();
     indicatorsUntil_ = clock_ + 0.5;
-    moveTo(o);
+    moveTo(draggedOffset(offsetAtStart_ - d));
+}
+
+Point ScrollView::draggedOffset(Point offset) const {
+    const Point m = maximumOffset();
+    Point o = contentOffset();
+    if (canScrollHorizontally()) o.x = bounces_ ? rubberBand(offset.x, 0, m.x) : std::clamp(offset.x, 0.0f, m.x);
+    if (canScrollVertically()) o.y = bounces_ ? rubberBand(offset.y, 0, m.y) : std::clamp(offset.y, 0.0f, m.y);
+    return o;
 }
 
 void ScrollView::touchesEnded(const ViewTouch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
     samples_.push_back({clock_, touch.location});
-    endDrag(true);
+    endDrag(releaseVelocity());
 }
 
 void ScrollView::touchesCancelled(const ViewTouch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
-    endDrag(false);
+    endDrag({});
+}
+
+bool ScrollView::scrollWheel(Point notches) {
+    if (!scrollEnabled_ || tracking_) return false;  // a finger holds it
+    const bool across = canScrollHorizontally(), down = canScrollVertically();
+    // In offset points: a notch away from the player shows what lies above, or in a row that
+    // only scrolls sideways, what lies to the left.
+    Point step{notches.x * kWheelStep, -notches.y * kWheelStep};
+    if (across && !down && step.x == 0) step.x = step.y;
+    if (!across) step.x = 0;
+    if (!down) step.y = 0;
+    if (step == Point{} || !std::isfinite(step.x) || !std::isfinite(step.y)) return false;
+    // A page still settling counts from the page it goes to, so quick notches turn a page each.
+    const Point start = paging_ && motion_ == Motion::Settling ? target_ : contentOffset();
+    motion_ = Motion::None;
+    velocity_ = {};
+    offsetAtStart_ = start;
+    dragging_ = true;
+    if (auto* d = delegate_.get()) d->scrollViewWillBeginDragging(*this);
+    indicatorsUntil_ = clock_ + 0.5;
+    moveTo(draggedOffset(start + step));
+    // Let go at once; with paging the notch is a flick, which turns one page its way.
+    const auto flick = [](float along) { return along > 0 ? 2 * kFlickSpeed : along < 0 ? -2 * kFlickSpeed : 0.0f; };
+    endDrag(paging_ ? Point{flick(step.x), flick(step.y)} : Point{});
+    return true;
 }
 
 Point ScrollView::pageTarget(Point velocity) const {
@@ -166,21 +189,23 @@ Point ScrollView::pageTarget(Point velocity) const {
             canScrollVertically() ? axis(o.y, offsetAtStart_.y, page.height, m.y, velocity.y) : o.y};
 }
 
-void ScrollView::endDrag(bool withVelocity) {
+Point ScrollView::releaseVelocity() const {
+    // The finger's speed over its last tenth of a second; the offset moves the other way.
+    if (samples_.size() < 2) return {};
+    const Sample& first = samples_.front();
+    const Sample& last = samples_.back();
+    const double span = std::max(last.time - first.time, kStep);
+    Point v{float(-(last.location.x - first.location.x) / span), float(-(last.location.y - first.location.y) / span)};
+    if (!canScrollHorizontally()) v.x = 0;
+    if (!canScrollVertically()) v.y = 0;
+    return v;
+}
+
+void ScrollView::endDrag(Point v) {
     bool wasDragging = dragging_;
     tracking_ = false;
     dragging_ = false;
     touchId_ = -1;
-    // The finger's speed over its last tenth of a second; the offset moves the other way.
-    Point v;
-    if (withVelocity && samples_.size() >= 2) {
-        const Sample& first = samples_.front();
-        const Sample& last = samples_.back();
-        double span = std::max(last.time - first.time, kStep);
-        v = {float(-(last.location.x - first.location.x) / span), float(-(last.location.y - first.location.y) / span)};
-        if (!canScrollHorizontally()) v.x = 0;
-        if (!canScrollVertically()) v.y = 0;
-    }
     samples_.clear();
     if (!wasDragging) return;
 

@@ -2,8 +2,11 @@
 // A view that shows a window onto a larger content: subviews lie in content coordinates and
 // the content offset (the bounds' origin) says which part shows. Dragged by a finger or the
 // mouse; released, it glides on and slows down, springs back from beyond its edges, or with
-// paging settles on the nearest page (a quick flick turns one page). Its movement runs on the
-// frame step, so it is the same on every run.
+// paging settles on the nearest page (a quick flick turns one page). The mouse wheel scrolls it
+// as a short drag would (kWheelStep points a notch, then released where it is: beyond an edge a
+// bouncing view springs back, with paging a notch turns a page); a view that only scrolls
+// sideways takes the wheel's turns sideways too. Its movement runs on the frame step, so it is
+// the same on every run.
 
 #include "platform/ui/View.h"
 
@@ -62,12 +65,14 @@ public:
     void touchesMoved(const ViewTouch& touch) override;
     void touchesEnded(const ViewTouch& touch) override;
     void touchesCancelled(const ViewTouch& touch) override;
+    bool scrollWheel(Point notches) override;
     void update(double dt) override;
     void drawAbove(Painter& painter) override;
 
     static constexpr float kDragSlop = 8;          // points a touch moves before a drag starts
     static constexpr float kFlickSpeed = 250;      // points a second that turn a page
     static constexpr float kDeceleration = 0.998f;  // velocity kept per millisecond of gliding
+    static constexpr float kWheelStep = 40;        // points a notch of the mouse wheel scrolls
 
 protected:
     // Called whenever the offset changed (subclasses lay out rows here).
@@ -79,7 +84,11 @@ private:
     bool canScrollVertically() const;
     void moveTo(Point offset);
     void step(double dt);
-    void endDrag(bool withVelocity);
+    // Where a drag to `offset` shows the content: beyond an edge half as far (bouncing) or at
+    // the edge; only along the axes that scroll.
+    Point draggedOffset(Point offset) const;
+    Point releaseVelocity() const;  // of the offset, from the finger's last tenth of a second
+    void endDrag(Point velocity);
     Point clampedOffset(Point offset) const;
     Point pageTarget(Point velocity) const;
 

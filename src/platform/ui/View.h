@@ -124,6 +124,19 @@ public:
     // True when a touch that began inside this view's subview should be taken from it (a
     // scroll view that starts dragging); the subview then sees it cancelled.
     virtual bool takesOverTouch(const ViewTouch& touch) { return false; }
+    // The mouse wheel over the view, in notches (x to the right, y away from the player): true
+    // when the view scrolled. The window offers it to the view under the pointer, then to its
+    // superviews, until one takes it.
+    virtual bool scrollWheel(Point notches) { return false; }
+
+    // The desktop's keys. A modal view (a dialog) is, while it shows, the front view: Tab moves
+    // among its text fields only, and Escape taps its cancel control (Control::setCancelControl)
+    // or, without one, taps the view at its outside-tap point: a point outside its content
+    // (window points) where a tap closes it. Without either, Escape leaves it open.
+    bool isModal() const { return modal_; }
+    void setModal(bool modal) { modal_ = modal; }
+    const std::optional<Point>& outsideTapPoint() const { return outsideTap_; }
+    void setOutsideTapPoint(std::optional<Point> point) { outsideTap_ = point; }
 
     // Once per frame with the frame's time step, on every view of the window.
     virtual void update(double dt) {}
@@ -199,6 +212,8 @@ private:
     float borderWidth_ = 0;
     Color4B borderColor_{0, 0, 0, 255};
     float cornerRadius_ = 0;
+    bool modal_ = false;
+    std::optional<Point> outsideTap_;
     enum : unsigned { kAnimatedCenter = 1, kAnimatedSize = 2, kAnimatedAlpha = 4, kAnimatedTransform = 8 };
     unsigned animated_ = 0;           // values an animation is showing
     bool interactionBlocked_ = false;  // a running animation keeps touches off

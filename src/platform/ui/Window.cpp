@@ -5,12 +5,16 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/ViewController.h"
 
 namespace tavix::platform::ui {
 
 namespace {
+
+constexpr int kKeyboardTouchId = -1;  // the touch of a tap the keyboard gives (Escape)
 
 // The engine's view: transparent, the whole screen; a touch that lands on it belongs to the
 // engine's layers.
@@ -177,15 +181,73 @@ void Window::textEditing(std::string_view composition, int cursor) {
     if (View* r = firstResponder_.get()) r->setMarkedText(composition, cursor);
 }
 
+View& Window::frontView() {
+    if (!alerts_.empty()) return *alerts_.back();
+    if (View* modal = frontModalView(*root_)) return *modal;
+    return *root_;
+}
+
 void Window::keyDown(int key) {
-    View* r = firstResponder_.get();
-    if (!r) return;
-    if (key == KeyEscape) {
-        // The player put the keyboard away.
-        r->resignFirstResponder();
+    const int code = keyCodeOf(key);
+    if (code == KeyTab) {
+        if ((modifiersOf(key) & ~ModifierShift) == 0) moveFocus((modifiersOf(key) & ModifierShift) == 0);
         return;
     }
-    r->keyDown(key);
+    View* r = firstResponder_.get();
+    if (code == KeyEscape) {
+        if (r)
+            r->resignFirstResponder();  // the player put the keyboard away
+        else
+            escape();
+        return;
+    }
+    if (r) r->keyDown(code);
+}
+
+void Window::moveFocus(bool forward) {
+    const std::vector<View*> fields = focusOrder(frontView());
+    if (fields.empty()) return;
+    const auto at = std::find(fields.begin(), fields.end(), firstResponder_.get());
+    View* next = nullptr;
+    if (at == fields.end()) {
+        next = forward ? fields.front() : fields.back();
+    } else {
+        if (fields.size() == 1) return;  // no other field
+        const std::size_t i = std::size_t(at - fields.begin());
+        next = fields[(i + (forward ? 1 : fields.size() - 1)) % fields.size()];
+    }
+    auto keep = next->shared_from_this();  // the callbacks may change the tree
+    next->becomeFirstResponder();
+}
+
+void Window::escape() {
+    View& front = frontView();
+    if (&front == root_.get()) return;  // no alert, no dialog
+    auto keep = front.shared_from_this();
+    if (Control* cancel = cancelControl(front)) {
+        cancel->tap();
+        return;
+    }
+    if (const auto point = front.outsideTapPoint()) {
+        // Exactly the touches a tap there gives the view; no finger has this id.
+        const ViewTouch touch{kKeyboardTouchId, *point, *point, *point};
+        front.touchesBegan(touch);
+        front.touchesEnded(touch);
+    }
+}
+
+bool Window::wheel(Point p, Point notches, bool ctrl) {
+    if (isIgnoringInteractionEvents()) return true;
+    View* hit = hitTest(p);
+    if (!hit) return false;
+    if (ctrl) return true;  // a zoom, which only the engine's layers take
+    // The view under the pointer, else the nearest view above it that scrolls.
+    std::shared_ptr<View> view = hit->shared_from_this();
+    while (view && !view->scrollWheel(notches)) {
+        View* up = view->superview();
+        view = up ? up->shared_from_this() : nullptr;
+    }
+    return true;
 }
 
 void Window::update(double dt) {

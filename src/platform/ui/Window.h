@@ -4,7 +4,17 @@
 // added to it, presented controllers and alerts lie above the engine's frame, in that order.
 // Touches are hit-tested against the overlay first: a touch that lands on an overlay view is
 // that view's, and the engine's layers never see it; a touch on the bare engine view is the
+// engine's. The mouse wheel goes the same way: over an overlay view it scrolls the scroll view
+// under the pointer (or the nearest one above it that can), over the bare engine view it is the
 // engine's.
+//
+// The desktop's keys go to the front view: the top alert, else the front-most modal view that
+// shows (a dialog), else the whole tree. Tab and Shift+Tab move the keyboard to its next and
+// previous text field in reading order (KeyboardNavigation.h), from the last field to the first
+// and back, as a tap on that field would (its delegate may refuse); without a field being
+// edited, to its first (last) field. Tab never reaches a field. Escape puts the keyboard away
+// when a field is being edited; otherwise, on an alert or a modal view, it taps the cancel
+// control, or without one taps the modal view at its outside-tap point (View::setModal).
 
 #include "platform/engine/Overlay.h"
 #include "platform/ui/View.h"
@@ -63,6 +73,8 @@ public:
 
     // The view under a window point (alerts first), or null for the bare engine view.
     View* hitTest(Point windowPoint);
+    // Where the keys go: the top alert, else the front-most modal view that shows, else the root.
+    View& frontView();
 
     // Tests: a fresh tree, no alerts, no responder, no tracked touches, interaction on.
     void reset();
@@ -75,6 +87,7 @@ public:
     void textInput(std::string_view utf8) override;
     void textEditing(std::string_view composition, int cursor) override;
     void keyDown(int key) override;
+    bool wheel(Point p, Point notches, bool ctrl) override;
     void update(double dt) override;
     void draw(Canvas& canvas) override;
 
@@ -86,6 +99,8 @@ private:
     void removeAlert(AlertView* alert);
     void postKeyboardNotification(const char* name);
     void applyTextInput();
+    void moveFocus(bool forward);  // Tab, Shift+Tab
+    void escape();                 // Escape while no field is being edited
 
     struct TrackedTouch {
         std::weak_ptr<View> view;

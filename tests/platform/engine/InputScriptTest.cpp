@@ -29,10 +29,14 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
                                        "down 2 380 160\n"
                                        "move 2 300.5 160\n"
                                        "move 1 90 150 2 310 170\n"
-                                       "up 1\n",
+                                       "up 1\n"
+                                       "key shift+tab\n"
+                                       "key ctrl+alt+left\n"
+                                       "wheel 240 160 0 -1\n"
+                                       "wheel 100 50.5 0.5 2 ctrl\n",
                                        &error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 14u);
+    ASSERT_EQ(commands->size(), 18u);
     using K = ScriptCommand::Kind;
     const auto& c = *commands;
     EXPECT_EQ(c[0].kind, K::Wait);
@@ -62,6 +66,18 @@ TEST(InputScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[12].moves, (std::vector<std::pair<int, Point>>{{1, {90, 150}}, {2, {310, 170}}}));
     EXPECT_EQ(c[13].kind, K::Up);
     EXPECT_EQ(c[13].touch, 1);
+    // Keys with the modifiers held, or'ed into the code.
+    EXPECT_EQ(c[14].key, KeyTab | ModifierShift);
+    EXPECT_EQ(c[15].key, KeyLeft | ModifierCtrl | ModifierAlt);
+    EXPECT_EQ(keyCodeOf(c[15].key), KeyLeft);
+    // The wheel: the point, the notches, Ctrl.
+    EXPECT_EQ(c[16].kind, K::Wheel);
+    EXPECT_EQ(c[16].from, (Point{240, 160}));
+    EXPECT_EQ(c[16].notches, (Point{0, -1}));
+    EXPECT_FALSE(c[16].ctrl);
+    EXPECT_EQ(c[17].from, (Point{100, 50.5f}));
+    EXPECT_EQ(c[17].notches, (Point{0.5f, 2}));
+    EXPECT_TRUE(c[17].ctrl);
 }
 
 TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
@@ -73,6 +89,12 @@ TEST(InputScriptParse, RejectsBadLinesNamingTheLine) {
         {"tap 1 y", "line 1: tap takes X Y"},
         {"drag 1 2 3 4 0", "line 1: drag takes X1 Y1 X2 Y2 FRAMES (at least 1)"},
         {"key enter", "line 1: unknown key 'enter'"},
+        {"key shift+", "line 1: unknown key ''"},
+        {"key meta+tab", "line 1: unknown modifier 'meta'"},
+        {"key shift tab", "line 1: key takes one name"},
+        {"wheel 1 2 3", "line 1: wheel takes X Y DX DY and maybe ctrl"},
+        {"wheel 1 2 0 1 shift", "line 1: wheel takes X Y DX DY and maybe ctrl"},
+        {"wheel 1 2 0 nan", "line 1: wheel takes X Y DX DY and maybe ctrl"},
         {"type", "line 1: type takes the text to type"},
         {"screenshot   ", "line 1: screenshot takes a file path"},
         {"until", "line 1: until takes a text and maybe MAXFRAMES (at least 1)"},
@@ -105,6 +127,11 @@ public:
     void textInput(std::string_view s) override { events.push_back(frame() + "text " + std::string(s)); }
     void textEditing(std::string_view, int) override {}
     void keyDown(int k) override { events.push_back(frame() + "key " + std::to_string(k)); }
+    bool wheel(Point p, Point n, bool ctrl) override {
+        events.push_back(frame() + (ctrl ? "ctrl+wheel " : "wheel ") + std::to_string(int(n.x)) + "," +
+                         std::to_string(int(n.y)));
+        return add("at", p);
+    }
     void update(double) override {}
     void draw(Canvas&) override {}
 
@@ -127,7 +154,7 @@ TEST_F(InputScriptPlay, CommandsReachTheDirectorOnTheirFrames) {
     auto shot = std::filesystem::temp_directory_path() / ("tavix-script-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(shot);
     auto commands = InputScript::parse("wait 2\ntap 10 20\ndrag 0 0 30 60 3\ntype hi\nkey return\nscreenshot " +
-                                       shot.string() + "\n");
+                                       shot.string() + "\nkey shift+tab\nwheel 5 6 0 -2 ctrl\nwait 1\nwheel 7 8 1 0\n");
     ASSERT_TRUE(commands);
     InputScriptPlayer player(std::move(*commands));
     int frames = 0;
@@ -138,7 +165,8 @@ TEST_F(InputScriptPlay, CommandsReachTheDirectorOnTheirFrames) {
     }
     EXPECT_EQ(log.events, (std::vector<std::string>{"2: down 10,20", "3: up 10,20", "3: down 0,0", "4: move 10,20",
                                                     "5: move 20,40", "6: move 30,60", "7: up 30,60", "7: text hi",
-                                                    "7: key 1"}));
+                                                    "7: key 1", "7: key " + std::to_string(KeyTab | ModifierShift),
+                                                    "7: ctrl+wheel 0,-2", "7: at 5,6", "8: wheel 1,0", "8: at 7,8"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(player.failedScreenshots(), 0);
     std::filesystem::remove(shot);

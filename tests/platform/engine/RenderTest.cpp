@@ -43,6 +43,7 @@ public:
     void textInput(std::string_view) override {}
     void textEditing(std::string_view, int) override {}
     void keyDown(int) override {}
+    bool wheel(Point, Point, bool) override { return false; }
     void update(double) override {}
     void draw(Canvas& canvas) override {
         canvas.fillRect({0, 300, 480, 20}, {0, 0, 255, 255});

@@ -28,6 +28,12 @@ public:
     void touchesBegan(const TouchSet& s) override { log_->push_back(name_ + ":began:" + ids(s)); }
     void touchesMoved(const TouchSet& s) override { log_->push_back(name_ + ":moved:" + ids(s)); }
     void touchesEnded(const TouchSet& s) override { log_->push_back(name_ + ":ended:" + ids(s)); }
+    bool zoomBy(Point centre, int steps) override {
+        log_->push_back(name_ + ":zoom:" + std::to_string(steps) + "@" + std::to_string(int(centre.x)) + "," +
+                        std::to_string(int(centre.y)));
+        return takesZoom;
+    }
+    bool takesZoom = false;
 
 private:
     static std::string ids(const TouchSet& s) {
@@ -57,6 +63,11 @@ public:
     void textInput(std::string_view s) override { log.push_back("text:" + std::string(s)); }
     void textEditing(std::string_view, int) override {}
     void keyDown(int key) override { log.push_back("key:" + std::to_string(key)); }
+    bool wheel(Point p, Point notches, bool ctrl) override {
+        const bool mine = area.contains(p);
+        log.push_back(std::string(ctrl ? "ctrl+" : "") + "wheel:" + std::to_string(int(notches.y)) + (mine ? ":taken" : ":passed"));
+        return mine;
+    }
     void update(double) override {}
     void draw(Canvas& canvas) override { canvas.fillRect(area, {0, 0, 255, 255}); }
 };
@@ -136,6 +147,40 @@ TEST_F(TouchTest, TheOverlayTakesATouchBeforeTheLayersAndKeepsItToTheEnd) {
     d.endIgnoringInput();
     d.textInput("y");
     EXPECT_EQ(overlay.log, (std::vector<std::string>{"text:y"}));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TouchTest, CtrlWheelOutsideTheOverlayZoomsTheLayersAStepAWholeNotch) {
+    auto scene = runScene();
+    std::vector<std::string> log;
+    auto first = std::make_shared<Recorder>(&log, "first", false, -1, false, false);
+    auto second = std::make_shared<Recorder>(&log, "second", false, 0, false, false);
+    auto last = std::make_shared<Recorder>(&log, "last", false, 5, false, false);
+    for (const auto& layer : {first, second, last}) {
+        layer->setTouchEnabled(true);
+        scene->addChild(layer);
+    }
+    second->takesZoom = true;
+    FakeOverlay overlay;
+    auto& d = Director::instance();
+    d.setOverlay(&overlay);
+    d.wheel({50, 50}, {0, 1}, true);    // over the overlay: its own, never a zoom
+    d.wheel({200, 200}, {0, 3}, false);  // a plain wheel over the layers: nothing for them
+    d.wheel({200, 100}, {0, 2}, true);   // two steps about the pointer (engine points, y up)
+    d.wheel({200, 100}, {0, -0.5f}, true);
+    d.wheel({200, 100}, {0, -0.75f}, true);  // with the half before, one step back
+    EXPECT_EQ(overlay.log, (std::vector<std::string>{"ctrl+wheel:1:taken", "wheel:3:passed", "ctrl+wheel:2:passed",
+                                                     "ctrl+wheel:0:passed", "ctrl+wheel:0:passed"}));
+    // In priority order until one takes it.
+    EXPECT_EQ(log, (std::vector<std::string>{"first:zoom:2@200,220", "second:zoom:2@200,220", "first:zoom:-1@200,220",
+                                             "second:zoom:-1@200,220"}));
+    log.clear();
+    d.beginIgnoringInput();
+    d.wheel({200, 100}, {0, 1}, true);
+    d.endIgnoringInput();
+    TouchDispatcher::instance().setEnabled(false);
+    d.wheel({200, 100}, {0, 1}, true);
+    TouchDispatcher::instance().setEnabled(true);
     EXPECT_TRUE(log.empty());
 }
 

@@ -1,0 +1,314 @@
+// The desktop's keys and wheel on the overlay: Tab and Shift+Tab between the front view's text
+// fields in reading order, Escape on alerts and dialogs by their cancel control or their outside
+// tap, and the mouse wheel on scroll views within their bounce limits.
+
+#include "UiFixture.h"
+
+#include "platform/engine/Overlay.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavix::platform::ui::test {
+
+namespace {
+
+// Names the fields it watches and records their editing, as a screen's delegate would see it.
+struct Editing : TextFieldDelegate {
+    std::map<const TextField*, std::string> names;
+    std::vector<std::string> log;
+    std::string refuse;  // a field that may not begin editing
+    bool textFieldShouldBeginEditing(TextField& field) override {
+        log.push_back("should " + names[&field]);
+        return names[&field] != refuse;
+    }
+    void textFieldDidBeginEditing(TextField& field) override { log.push_back("began " + names[&field]); }
+    void textFieldDidEndEditing(TextField& field) override { log.push_back("ended " + names[&field]); }
+};
+
+std::vector<std::string> namesOf(const std::vector<View*>& views, const Editing& editing) {
+    std::vector<std::string> out;
+    for (View* v : views) {
+        const auto it = editing.names.find(static_cast<const TextField*>(v));
+        out.push_back(it == editing.names.end() ? "?" : it->second);
+    }
+    return out;
+}
+
+}  // namespace
+
+class DesktopKeysTest : public UiTest {
+protected:
+    std::shared_ptr<TextField> field(View& parent, const std::string& name, Rect frame) {
+        auto f = make<TextField>(frame);
+        f->setDelegate(&editing);
+        editing.names[f.get()] = name;
+        parent.addSubview(f);
+        return f;
+    }
+    static void key(int k) { Director::instance().keyDown(k); }
+    static void type(std::string_view text) { Director::instance().textInput(text); }
+    static void wheel(Point p, Point notches, bool ctrl = false) { Director::instance().wheel(p, notches, ctrl); }
+    Editing editing;
+};
+
+TEST_F(DesktopKeysTest, FieldsFollowInReadingOrderAndOnlyThoseAFingerCouldTap) {
+    // Added out of order; "name" sits two points lower than "nick" on the same row.
+    field(gl(), "password", {20, 150, 200, 26});
+    field(gl(), "name", {250, 102, 200, 26});
+    field(gl(), "nick", {20, 100, 200, 26});
+    field(gl(), "note", {20, 240, 440, 26});
+    field(gl(), "hidden", {20, 60, 100, 26})->setHidden(true);
+    field(gl(), "disabled", {140, 60, 100, 26})->setEnabled(false);
+    field(gl(), "off screen", {20, 330, 100, 26});
+    auto still = make<View>(Rect{0, 0, 480, 40});
+    still->setUserInteractionEnabled(false);
+    gl().addSubview(still);
+    field(*still, "untouchable", {20, 5, 100, 26});
+    // Inside a list: one field in sight, one scrolled below the list's edge.
+    auto list = make<ScrollView>(Rect{20, 190, 300, 40});
+    list->setContentSize({300, 200});
+    gl().addSubview(list);
+    field(*list, "in the list", {0, 5, 100, 26});
+    field(*list, "below the list", {0, 100, 100, 26});
+    // Turned half round, the form keeps its order on the screen: the boxes around the fields count.
+    // Turned half round, a field counts where it shows: at 390..450, 149..175 on the screen, in
+    // the password's row.
+    auto turned = make<View>(Rect{300, 140, 160, 40});
+    turned->setTransform(ViewTransform::rotate(3.14159265f));
+    gl().addSubview(turned);
+    field(*turned, "turned", {10, 5, 60, 26});
+
+    EXPECT_EQ(namesOf(focusOrder(window().frontView()), editing),
+              (std::vector<std::string>{"nick", "name", "password", "turned", "in the list", "note"}));
+}
+
+TEST_F(DesktopKeysTest, TabMovesTheKeyboardAsATapWouldAndNeverTypes) {
+    auto name = field(gl(), "name", {20, 100, 200, 26});
+    auto password = field(gl(), "password", {20, 150, 200, 26});
+    password->setSecureTextEntry(true);
+    auto note = field(gl(), "note", {20, 200, 200, 26});
+
+    tap({100, 110});
+    type("alice");
+    key(KeyTab);
+    type("secret");
+    key(KeyTab);
+    key(KeyTab);                  // from the last field to the first
+    key(KeyTab | ModifierShift);  // and back past the first to the last
+    key(KeyTab | ModifierCtrl);   // Ctrl+Tab is not Tab
+    EXPECT_EQ(name->text(), "alice");
+    EXPECT_EQ(password->text(), "secret") << "no tab character anywhere";
+    EXPECT_EQ(note->text(), "");
+    EXPECT_TRUE(note->isFirstResponder());
+    EXPECT_EQ(editing.log, (std::vector<std::string>{"should name", "began name", "should password", "ended name",
+                                                      "began password", "should note", "ended password", "began note",
+                                                      "should name", "ended note", "began name", "should note",
+                                                      "ended name", "began note"}));
+    EXPECT_EQ(layer->began, 0);
+
+    // A field that refuses to begin keeps the keyboard where it was, as a tap on it would.
+    editing.log.clear();
+    editing.refuse = "name";
+    key(KeyTab);
+    EXPECT_TRUE(note->isFirstResponder());
+    EXPECT_EQ(editing.log, (std::vector<std::string>{"should name"}));
+
+    // Without a field being edited, Tab takes the first, Shift+Tab the last.
+    editing.refuse.clear();
+    key(KeyEscape);
+    key(KeyTab);
+    EXPECT_TRUE(name->isFirstResponder());
+    key(KeyEscape);
+    key(KeyTab | ModifierShift);
+    EXPECT_TRUE(note->isFirstResponder());
+}
+
+TEST_F(DesktopKeysTest, TabStaysInTheFrontDialogAndDoesNothingWithoutAnotherField) {
+    field(gl(), "screen", {20, 20, 200, 26});
+    auto dialog = make<View>(Rect{0, 0, 480, 320});
+    dialog->setModal(true);
+    gl().addSubview(dialog);
+    auto only = field(*dialog, "amount", {140, 140, 200, 26});
+    // The dialog is the front view while it shows: the screen's fields are out of reach.
+    EXPECT_EQ(&window().frontView(), dialog.get());
+    key(KeyTab);
+    EXPECT_TRUE(only->isFirstResponder());
+    editing.log.clear();
+    key(KeyTab);
+    key(KeyTab | ModifierShift);
+    EXPECT_TRUE(only->isFirstResponder());
+    EXPECT_TRUE(editing.log.empty()) << "no other field: nothing happens";
+
+    // A dialog inside a dialog is the front one; a hidden one is none.
+    auto inner = make<View>(Rect{100, 100, 200, 100});
+    inner->setModal(true);
+    dialog->addSubview(inner);
+    EXPECT_EQ(&window().frontView(), inner.get());
+    inner->setHidden(true);
+    dialog->setHidden(true);
+    EXPECT_EQ(&window().frontView(), &window().rootView());
+}
+
+TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap) {
+    struct Handler : AlertViewDelegate {
+        std::vector<int> clicked;
+        void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
+    } handler;
+
+    // An alert with a cancel button: as if it were tapped. One without: Escape leaves it.
+    auto withCancel = make<AlertView>("", "Leave the table?", &handler, "Cancel", std::vector<std::string>{"OK"});
+    withCancel->show();
+    key(KeyEscape);
+    EXPECT_EQ(handler.clicked, std::vector<int>{0});
+    EXPECT_TRUE(window().alerts().empty());
+    auto okOnly = make<AlertView>("", "Saved.", &handler, "", std::vector<std::string>{"OK"});
+    okOnly->show();
+    key(KeyEscape);
+    EXPECT_EQ(handler.clicked, std::vector<int>{0});
+    ASSERT_EQ(window().alerts().size(), 1u);
+    okOnly->dismissWithClickedButtonIndex(0, false);
+
+    // A dialog: its cancel button reports the touches a tap gives.
+    std::vector<std::string> log;
+    struct Dialog : View {
+        explicit Dialog(std::vector<std::string>* log) : View(Rect{0, 0, 480, 320}), log_(log) { setModal(true); }
+        void touchesBegan(const ViewTouch& touch) override {
+            log_->push_back("outside tap at " + std::to_string(int(touch.location.x)) + "," +
+                            std::to_string(int(touch.location.y)));
+        }
+        std::vector<std::string>* log_;
+    };
+    auto dialog = make<Dialog>(&log);
+    gl().addSubview(dialog);
+    auto ok = make<Button>(Rect{250, 200, 100, 30});
+    auto cancel = make<Button>(Rect{130, 200, 100, 30});
+    cancel->setCancelControl(true);
+    for (const auto& [button, name] : {std::pair{ok, "ok"}, std::pair{cancel, "cancel"}}) {
+        button->addAction(TouchDown, [&log, name = std::string(name)](Control& c) {
+            log.push_back(name + " down" + (c.isHighlighted() ? ", lit" : ""));
+        });
+        button->addAction(TouchUpInside, [&log, name = std::string(name)](Control&) { log.push_back(name + " up inside"); });
+        dialog->addSubview(button);
+    }
+    key(KeyEscape);
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel down, lit", "cancel up inside"}));
+    EXPECT_FALSE(cancel->isHighlighted());
+
+    // While a field is edited, Escape only puts the keyboard away.
+    log.clear();
+    auto amount = field(*dialog, "amount", {140, 140, 200, 26});
+    amount->becomeFirstResponder();
+    key(KeyEscape);
+    EXPECT_FALSE(amount->isFirstResponder());
+    EXPECT_TRUE(log.empty());
+
+    // A cancel control a finger could not tap is none: without an outside tap Escape does nothing;
+    // with one, it taps the dialog there.
+    for (const auto& hide : {std::function<void()>([&] { cancel->setEnabled(false); }),
+                             std::function<void()>([&] { cancel->setHidden(true); })}) {
+        cancel->setEnabled(true);
+        cancel->setHidden(false);
+        hide();
+        dialog->setOutsideTapPoint(std::nullopt);
+        key(KeyEscape);
+        dialog->setOutsideTapPoint(Point{4, 4});
+        key(KeyEscape);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"outside tap at 4,4", "outside tap at 4,4"}));
+
+    // Without an alert or a dialog, Escape does nothing at all.
+    log.clear();
+    dialog->setHidden(true);
+    key(KeyEscape);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(layer->began, 0);
+}
+
+TEST_F(DesktopKeysTest, TheWheelScrollsAsADragWouldWithinTheBounceLimits) {
+    auto list = make<ScrollView>(Rect{40, 60, 400, 200});
+    gl().addSubview(list);
+    auto button = make<Button>(Rect{10, 10, 100, 40});  // a row's button: the wheel over it scrolls the list
+    list->addSubview(button);
+    const float step = ScrollView::kWheelStep;
+    struct Case {
+        const char* name;
+        Size content;
+        bool bounces, paging;
+        Point start;
+        std::vector<Point> notches;  // one event each, on the same frame
+        Point right, settled;         // the offset right after the last notch, and at rest
+    };
+    const Case cases[] = {
+        {"a notch towards the player shows what lies below", {400, 1000}, true, false, {0, 0}, {{0, -1}},
+         {0, step}, {0, step}},
+        {"and three more", {400, 1000}, true, false, {0, step}, {{0, -1}, {0, -2}}, {0, 4 * step}, {0, 4 * step}},
+        {"up at the top: half a notch beyond, then back", {400, 1000}, true, false, {0, 0}, {{0, 1}},
+         {0, -step / 2}, {0, 0}},
+        {"down past the end springs back to the end", {400, 1000}, true, false, {0, 780}, {{0, -1}},
+         {0, 810}, {0, 800}},  // 820 is 20 beyond: half of it shows
+        {"without bouncing it stops at the edge", {400, 1000}, false, false, {0, 790}, {{0, -2}}, {0, 800}, {0, 800}},
+        {"a row that only scrolls sideways takes the wheel sideways", {1200, 200}, true, false, {0, 0}, {{0, -1}},
+         {step, 0}, {step, 0}},
+        {"the horizontal wheel too", {1200, 200}, true, false, {step, 0}, {{-1, 0}}, {0, 0}, {0, 0}},
+        {"paged, a notch turns a page", {1200, 200}, true, true, {0, 0}, {{0, -1}}, {step, 0}, {400, 0}},
+        {"quick notches turn a page each", {1200, 200}, true, true, {0, 0}, {{0, -1}, {0, -1}}, {400 + step, 0},
+         {800, 0}},
+        {"past the last page it comes back", {1200, 200}, true, true, {800, 0}, {{0, -1}}, {800 + step / 2, 0},
+         {800, 0}},
+        {"content that fits does not move", {400, 200}, true, false, {0, 0}, {{0, -1}, {-1, 0}}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setContentSize(c.content);
+        list->setBounces(c.bounces);
+        list->setPagingEnabled(c.paging);
+        list->setContentOffset(c.start);
+        for (const Point& n : c.notches) wheel({300, 200}, n);
+        EXPECT_FLOAT_EQ(list->contentOffset().x, c.right.x);
+        EXPECT_FLOAT_EQ(list->contentOffset().y, c.right.y);
+        frames(120);
+        EXPECT_FLOAT_EQ(list->contentOffset().x, c.settled.x);
+        EXPECT_FLOAT_EQ(list->contentOffset().y, c.settled.y);
+        EXPECT_FALSE(list->isDecelerating());
+    }
+    // Over the list's button, the list scrolls and the button sees nothing; Ctrl+wheel is no scroll.
+    int touched = 0;
+    button->addAction(AllTouchEvents, [&](Control&) { ++touched; });
+    list->setContentSize({400, 1000});
+    list->setContentOffset({0, 0});
+    wheel({60, 80}, {0, -1});
+    EXPECT_FLOAT_EQ(list->contentOffset().y, step);
+    wheel({60, 80}, {0, -1}, true);
+    EXPECT_FLOAT_EQ(list->contentOffset().y, step);
+    // A held list takes no wheel; nor does one that may not scroll.
+    down({300, 200});
+    wheel({300, 200}, {0, -1});
+    up({300, 200});
+    list->setScrollEnabled(false);
+    wheel({300, 200}, {0, -1});
+    EXPECT_FLOAT_EQ(list->contentOffset().y, step);
+    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(layer->began, 0);
+}
+
+TEST_F(DesktopKeysTest, AnInnerListThatCannotScrollPassesTheWheelOut) {
+    auto outer = make<ScrollView>(Rect{0, 0, 480, 320});
+    outer->setContentSize({480, 900});
+    gl().addSubview(outer);
+    auto strip = make<ScrollView>(Rect{0, 100, 480, 80});  // scrolls only sideways, and has nothing more to show
+    strip->setContentSize({480, 80});
+    outer->addSubview(strip);
+    wheel({200, 140}, {0, -1});
+    EXPECT_FLOAT_EQ(outer->contentOffset().y, ScrollView::kWheelStep);
+    EXPECT_FLOAT_EQ(strip->contentOffset().x, 0);
+}
+
+}  // namespace tavix::platform::ui::test
