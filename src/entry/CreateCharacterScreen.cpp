@@ -58,7 +58,7 @@ CreateCharacterScreen::CreateCharacterScreen() {
 }
 
 CreateCharacterScreen::~CreateCharacterScreen() {
-    consoleLog("dealloc CreateCharacterScreen");
+    consoleDebug("dealloc CreateCharacterScreen");
     TextureCache::removeUnusedTextures();
 }
 

@@ -68,7 +68,7 @@ bool Files::writeAtomically(const fs::path& path, std::string_view bytes) {
         ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1)));
     auto fail = [&](const char* step) {
-        consoleLog("Files: cannot write " + path.string() + " (" + step + "): " + std::strerror(errno));
+        consoleWarning("Files: cannot write " + path.string() + " (" + step + "): " + std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
     };
