@@ -14,6 +14,7 @@
 #include "physics/units/UnitCharacter.h"
 #include "rooms/RoomScreens.h"
 #include "social/SocialScreens.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PurchaseStore.h"
 #include "platform/engine/AppHost.h"
@@ -44,7 +45,9 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = AppHost::parseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
-        std::fprintf(stderr, "tavix: %s\n%s", error.c_str(), AppHost::usage().c_str());
+        std::string usage = AppHost::usage();
+        if (!usage.empty() && usage.back() == '\n') usage.pop_back();
+        tavix::platform::consoleWarning("tavix: " + error + "\n" + usage);
         return 2;
     }
     if (options->help) {

@@ -57,7 +57,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     scheduleUpdate();
 }
 
-BatleScreen::~BatleScreen() { platform::consoleLog(" -= Dealloced: BatleScreen =-"); }
+BatleScreen::~BatleScreen() { platform::consoleDebug(" -= Dealloced: BatleScreen =-"); }
 
 const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { return charge_->energy(); }
 const platform::ParticleSystem::Ptr& BatleScreen::particleCenter() const { return charge_->centre(); }
@@ -89,7 +89,7 @@ void BatleScreen::initMap() {
     if (collision == nullptr) return;  // a map without terrain: nothing to stand on or carve
     const MapPlan* colour = nowMap_->terrainColourPlan();
     if (colour == nullptr) {
-        platform::consoleLog("Battle map " + std::to_string(nowMap_->mapID()) + ": its terrain has no colour layer");
+        platform::consoleWarning("Battle map " + std::to_string(nowMap_->mapID()) + ": its terrain has no colour layer");
         mapRefused_ = true;
         return;
     }
@@ -103,7 +103,7 @@ void BatleScreen::initExplosion() {
     // The crater every explosion carves, read anew for each battle.
     const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
     if (!mask) {
-        platform::consoleLog("The explosion mask alphamap.bin is missing: shots carve nothing");
+        platform::consoleWarning("The explosion mask alphamap.bin is missing: shots carve nothing");
         return;
     }
     exData_ = mask->bits;

@@ -42,7 +42,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
     // The effect and the strength cost go to the turn's shooter, whoever the record names.
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
-        platform::consoleLog("A spell of a player without a fighter is not replayed");
+        platform::consoleWarning("A spell of a player without a fighter is not replayed");
         actionStatus_ = ACTION_DONE;
         return;
     }

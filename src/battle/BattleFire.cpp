@@ -41,7 +41,7 @@ void BatleScreen::handle_fire(ActionObject& action) {
     const auto fire = valueAt<std::shared_ptr<BulletFireData>>(action, 0);
     UnitCharacter* shooter = fire != nullptr ? findCharacter(fire->whoFire()) : nullptr;
     if (shooter == nullptr) {
-        platform::consoleLog("A shot of a player without a fighter is not replayed");
+        platform::consoleWarning("A shot of a player without a fighter is not replayed");
         actionStatus_ = ACTION_DONE;
         return;
     }
@@ -117,7 +117,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
         // The turn's shooter has no fighter here: the shot cannot be replayed.
-        platform::consoleLog("The shooter of a shot has no fighter: the shot ends");
+        platform::consoleWarning("The shooter of a shot has no fighter: the shot ends");
         endShot(bullets);
         return;
     }

@@ -12,7 +12,7 @@ void BatleScreen::handle_move(ActionObject& action) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
     if (walker == nullptr) {
-        platform::consoleLog("A walk of a player without a fighter is not replayed");
+        platform::consoleWarning("A walk of a player without a fighter is not replayed");
         actionStatus_ = ACTION_DONE;
         return;
     }
@@ -45,7 +45,7 @@ void BatleScreen::handle_tranform(const ActionObject& action) {
     actionStatus_ = ACTION_DONE;
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
-        platform::consoleLog("A teleport of a player without a fighter is not replayed");
+        platform::consoleWarning("A teleport of a player without a fighter is not replayed");
         return;
     }
     character->transformToPosX(valueAt<float>(action, 1), valueAt<float>(action, 2), valueAt<float>(action, 3),
@@ -57,7 +57,7 @@ void BatleScreen::handle_tranform(const ActionObject& action) {
 void BatleScreen::handle_push(const ActionObject& action) {
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
-        platform::consoleLog("A push of a player without a fighter is not replayed");
+        platform::consoleWarning("A push of a player without a fighter is not replayed");
         actionStatus_ = ACTION_DONE;
         return;
     }

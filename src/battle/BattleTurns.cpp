@@ -54,7 +54,7 @@ void BatleScreen::handle_init_map_and_shooter() {
 
 void BatleScreen::refuseBattle() {
     // A map that cannot be read is no battle: the player leaves the table as by his own leave.
-    platform::consoleLog("Battle refused: its map could not be read");
+    platform::consoleWarning("Battle refused: its map could not be read");
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();  // the waiting room's
     if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("BATTLE_MAP_REFUSED"), 2);
     handle_exit_game();
@@ -123,7 +123,7 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
 // ---- every player has loaded (kind 14)
 
 void BatleScreen::handle_done_loading() {
-    platform::consoleLog("handle done loading");
+    platform::consoleDebug("handle done loading");
     isDoneLoading_ = true;
     if (changeGateDialog_ != nullptr) changeGateDialog_->showWarning(true);
     if (isDoneLoadPhysic_) doneLoadingAction();

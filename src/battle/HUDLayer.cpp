@@ -57,7 +57,7 @@ std::shared_ptr<HUDLayer> HUDLayer::initAt(Point position, Size size) {
 HUDLayer::HUDLayer() = default;
 
 HUDLayer::~HUDLayer() {
-    platform::consoleLog(" -= Dealloced: HUDLayer =-");
+    platform::consoleDebug(" -= Dealloced: HUDLayer =-");
     removeViews();
 }
 

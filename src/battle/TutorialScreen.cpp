@@ -63,7 +63,7 @@ TutorialScreen::TutorialScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud)
     built_ = build();
     if (!built_) {
         // Without its map there is no lesson: the player is told and goes back to the town.
-        platform::consoleLog("The tutorial's map could not be read: the tutorial does not start");
+        platform::consoleWarning("The tutorial's map could not be read: the tutorial does not start");
         if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("BATTLE_MAP_REFUSED"), 2);
         scheduleOnce("backToTown", [](float) { GameController::openScreen(ScreenScenes::Kind::MainScreen); }, kSwitchSeconds);
         if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
@@ -78,7 +78,7 @@ TutorialScreen::TutorialScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud)
 
 TutorialScreen::~TutorialScreen() {
     resetPhysicData();
-    platform::consoleLog(" -= Dealloced: TutorialScreen =-");
+    platform::consoleDebug(" -= Dealloced: TutorialScreen =-");
 }
 
 HUDLayer* TutorialScreen::hud() const { return hud_.lock().get(); }
@@ -116,7 +116,7 @@ bool TutorialScreen::build() {
 void TutorialScreen::initExplosion() {
     const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
     if (!mask) {
-        platform::consoleLog("The explosion mask alphamap.bin is missing: shots carve nothing");
+        platform::consoleWarning("The explosion mask alphamap.bin is missing: shots carve nothing");
         return;
     }
     exData_ = mask->bits;
@@ -320,7 +320,7 @@ void TutorialScreen::resetTutorial() {
 
 void TutorialScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
     // The lessons need no server: they go on, and the way out tells of the lost connection.
-    platform::consoleLog("The tutorial goes on without its server");
+    platform::consoleDebug("The tutorial goes on without its server");
     lostConnection_ = text;
     if (reported_ && !closed_) showClosingText(GameResources::textOf("TUTORIAL_DONE"));
 }

@@ -87,7 +87,7 @@ std::shared_ptr<Scene> WinnerScreen::scene() {
 }
 
 WinnerScreen::~WinnerScreen() {
-    consoleLog(" -= Dealloced: WinnerScreen =-");
+    consoleDebug(" -= Dealloced: WinnerScreen =-");
     // Only its own panels: other views on the game view may carry a player's id as their tag.
     for (const auto& panel : panels_) panel->removeFromSuperview();
     closeAction_ = nullptr;

@@ -21,7 +21,8 @@
 #include <chrono>
 
 namespace tavix {
-using platform::consoleLog;
+using platform::consoleDebug;
+using platform::consoleWarning;
 using platform::Director;
 
 namespace {
@@ -53,7 +54,7 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
     if (auto store = platform::SecretServiceStore::open())
         platform::CredentialStore::install(std::move(store));
     else
-        consoleLog("No secret store answers: passwords are not remembered");
+        consoleWarning("No secret store answers: passwords are not remembered");
     if (!CoreServices::soundOutput()) CoreServices::setSoundOutput(std::make_shared<MediaSoundOutput>());
     StandInScreens::installMissing();
     platform::AppLifecycle::install(this);
@@ -106,28 +107,28 @@ void AppDelegate::scheduleNotification() {
 }
 
 void AppDelegate::applicationWillResignActive() {
-    consoleLog("applicationWillResignActive");
+    consoleDebug("applicationWillResignActive");
     Director::instance().pause();
 }
 
 void AppDelegate::applicationDidBecomeActive() {
-    consoleLog("applicationDidBecomeActive");
+    consoleDebug("applicationDidBecomeActive");
     Director::instance().resume();
     platform::LocalNotifications::setBadgeNumber(0);
     platform::LocalNotifications::cancelAll();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    consoleLog("applicationDidEnterBackground");
+    consoleDebug("applicationDidEnterBackground");
     Director::instance().pause();
-    consoleLog("done 1 applicationDidEnterBackground");
+    consoleDebug("done 1 applicationDidEnterBackground");
     scheduleNotification();
-    consoleLog("done applicationDidEnterBackground");
+    consoleDebug("done applicationDidEnterBackground");
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     // The director keeps drawing while paused; it resumes when the window is active again.
-    consoleLog("applicationWillEnterForeground");
+    consoleDebug("applicationWillEnterForeground");
 }
 
 void AppDelegate::applicationDidReceiveMemoryWarning() {

@@ -191,11 +191,11 @@ std::uint64_t GameController::get_free_memory() {
     const long pages = sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0) {
-        platform::consoleLog("Failed to fetch vm statistics");
+        platform::consoleWarning("Failed to fetch vm statistics");
         return 0;
     }
     const auto bytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-    platform::consoleLog("----- Memory Free: " + std::to_string(bytes >> 20) + "Mb -----");
+    platform::consoleDebug("----- Memory Free: " + std::to_string(bytes >> 20) + "Mb -----");
     return bytes;
 }
 

@@ -51,7 +51,7 @@ CreateCharacterScreen::CreateCharacterScreen() {
 }
 
 CreateCharacterScreen::~CreateCharacterScreen() {
-    consoleLog("dealloc CreateCharacterScreen");
+    consoleDebug("dealloc CreateCharacterScreen");
     TextureCache::removeUnusedTextures();
 }
 

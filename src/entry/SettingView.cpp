@@ -193,7 +193,7 @@ void SettingView::confirmSignOut() {
     GameController::setGameLogout(true);
     GlobalService::getInstance().logout();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-    platform::consoleLog("log out on setting view");
+    platform::consoleDebug("log out on setting view");
     signOutTimer_ = Timers::after(kSignOutSeconds, [self = LifeGuard(*this), this] {
         if (!self.alive()) return;
         signOutTimer_ = 0;

@@ -50,12 +50,12 @@ void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
 
 void HandlerFrame::showDialog(std::string_view text, std::function<void()> onButton) {
     assert(platform::MainQueue::isMainThread());
-    platform::consoleLog("onDisconnect");  // the text itself comes from the server and is not logged
+    platform::consoleDebug("onDisconnect");  // the text itself comes from the server and is not logged
     if (auto notices = Notices::installed())
         notices->showAlert({"", std::string(text), {"OK"}, 11, [onButton = std::move(onButton)](int) {
                                 if (onButton) onButton();
                             }});
-    platform::consoleLog("done show dialog");
+    platform::consoleDebug("done show dialog");
 }
 
 bool HandlerFrame::stringContainsString(const std::optional<std::string>& text, std::string_view part,
@@ -68,7 +68,7 @@ bool HandlerFrame::stringContainsString(const std::optional<std::string>& text, 
 }
 
 void HandlerFrame::notYetHandled(const char* handler) {
-    platform::consoleLog(std::string(handler) + ": no handler yet");
+    platform::consoleDebug(std::string(handler) + ": no handler yet");
 }
 
 }  // namespace tavix

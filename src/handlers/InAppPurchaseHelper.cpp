@@ -60,7 +60,7 @@ void InAppPurchaseHelper::completeTransaction(const platform::StoreTransaction& 
     std::string text = encode(transaction.receipt);
     if (text.size() > Message::maxUTFBytes) {
         // The wire cannot carry it whole; the store keeps the transaction for a later version.
-        platform::consoleLog("Transaction error: the receipt is too long to send");
+        platform::consoleWarning("Transaction error: the receipt is too long to send");
         return;
     }
     receipts_.push_back({transaction.transactionIdentifier, transaction.productIdentifier, std::move(text)});
@@ -69,7 +69,7 @@ void InAppPurchaseHelper::completeTransaction(const platform::StoreTransaction& 
 
 void InAppPurchaseHelper::failedTransaction(const platform::StoreTransaction& transaction) {
     if (transaction.errorCode != platform::PurchaseStore::kPaymentCancelled)
-        platform::consoleLog("Transaction error: " + transaction.errorDescription);
+        platform::consoleWarning("Transaction error: " + transaction.errorDescription);
     platform::NotificationCenter::post(kPurchaseFailed, transaction);
     if (store_ && !transaction.transactionIdentifier.empty()) store_->finishTransaction(transaction.transactionIdentifier);
 }

@@ -325,7 +325,7 @@ std::optional<GiftMessage> readGiftMessage(Message& m) {
                     default: return std::nullopt;
                 }
             } catch (const std::exception& e) {
-                platform::consoleLog(std::string("exception nhan thuong:") + e.what());
+                platform::consoleWarning(std::string("exception nhan thuong:") + e.what());
                 return std::nullopt;
             }
         default: return std::nullopt;
@@ -335,12 +335,12 @@ std::optional<GiftMessage> readGiftMessage(Message& m) {
 GiftExchangeList readGiftExchangeList(Message& m) {
     GiftExchangeList list;
     list.giftCount = m.readByte();
-    platform::consoleLog("gift count " + std::to_string(list.giftCount));
+    platform::consoleDebug("gift count " + std::to_string(list.giftCount));
     while (m.available()) {
         GiftItem gift;
         gift.setGiftId(m.readInt());
         gift.setCount(m.readInt());
-        platform::consoleLog("gift id " + std::to_string(gift.giftId()) + " count " + std::to_string(gift.count()));
+        platform::consoleDebug("gift id " + std::to_string(gift.giftId()) + " count " + std::to_string(gift.count()));
         list.gifts.push_back(gift);
     }
     return list;

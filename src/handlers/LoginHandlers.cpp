@@ -25,7 +25,8 @@
 namespace tavix {
 namespace {
 
-using platform::consoleLog;
+using platform::consoleDebug;
+using platform::consoleWarning;
 
 // Runs on the main thread: at once when already there, else queued without waiting.
 void onMainThread(std::function<void()> work) {
@@ -82,7 +83,7 @@ void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
 }
 
 void LoginHandlers::loginFail() {
-    consoleLog("login fail");
+    consoleDebug("login fail");
     SessionRequests::forgetLoginPassword();  // a refused password is kept nowhere
     GameController::openScreen(ScreenScenes::Kind::LoginScreen);
     if (auto* screen = HandlerFrame::screenAnswering<OnLoginFail>()) screen->onLoginFail();
@@ -113,7 +114,7 @@ void LoginHandlers::showErrorController(const std::string& text) {
         }
         if (auto* screen = HandlerFrame::answering<ShowErrorMessage>(target)) screen->showErrorMessage(text);
     } catch (const std::exception&) {
-        consoleLog("Error: showErrorController");
+        consoleWarning("Error: showErrorController");
     }
 }
 
@@ -150,7 +151,7 @@ void LoginHandlers::onSetGameTypeController(const GameTypeData& answer) {
 }
 
 std::string LoginHandlers::getDisconnectMessage() {
-    consoleLog("getDisconnectMessage");  // the stored text comes from the server and is not logged
+    consoleDebug("getDisconnectMessage");  // the stored text comes from the server and is not logged
     return disconnectMessageFor(GameController::getError(),
                                 GameResources::textOf("DISCONNECT_MESSAGE"));
 }
@@ -171,14 +172,14 @@ void LoginHandlers::onDisconnectController() {
         } else {
             if (platform::ui::Window::isIgnoringInteractionEvents())
                 platform::ui::Window::endIgnoringInteractionEvents();  // a busy overlay's block ends here
-            consoleLog("show dialog disconnected");
+            consoleDebug("show dialog disconnected");
             HandlerFrame::showDialog(text, onDisconnectAlertButton);
-            consoleLog("end show dialog disconnected");
+            consoleDebug("end show dialog disconnected");
         }
     }
     // This disconnect has been handled: a later connection loss is shown on its own terms.
     GameController::setError(std::nullopt);
-    consoleLog("log done on disconnect done");
+    consoleDebug("log done on disconnect done");
 }
 
 std::shared_ptr<FriendStoreReset> FriendStoreReset::installed() {
@@ -217,7 +218,7 @@ void LoginHandlers::onLoginSuccess() {
         answer.swap(pending.data);
     }
     if (!answer) return;
-    consoleLog("SC_LOGIN_SUCCESS");
+    consoleDebug("SC_LOGIN_SUCCESS");
     HandlerFrame::handOverAndWait([answer = std::move(*answer)] { loginSuccess(answer); });
 }
 

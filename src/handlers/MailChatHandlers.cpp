@@ -79,7 +79,7 @@ void MailChatHandlers::onGetMsgHistory(Message& message) {
 
 void MailChatHandlers::onGetMsgHistoryController(const MessageHistory& history) {
     takeHistory(history);
-    platform::consoleLog("global logic get msg history of friend id " + std::to_string(history.partnerId));
+    platform::consoleDebug("global logic get msg history of friend id " + std::to_string(history.partnerId));
     ChatController::getInstance().responseGetHistorySuccessWithFriendId(history.partnerId);
     if (auto* screen = HandlerFrame::screenAnswering<ResponseGetHistorySuccessWithFriendId>())
         screen->responseGetHistorySuccessWithFriendId(history.partnerId);

@@ -169,7 +169,7 @@ void MarketHandlers::onAcceptTransactionController(const TradeOpened& opened) {
     if (battleIsCurrent()) return;
     const auto me = UIController::myInfo();
     if (!me || (opened.userA != me->IDDB() && opened.userB != me->IDDB())) {
-        platform::consoleLog("SC_ACCEPT_TRANSACTION dropped: a trade between two other players");
+        platform::consoleDebug("SC_ACCEPT_TRANSACTION dropped: a trade between two other players");
         return;
     }
     const bool aIsMe = opened.userA == me->IDDB();

@@ -137,7 +137,7 @@ FlaeMarketScreen::FlaeMarketScreen() : delegates_(std::make_shared<Delegates>(*t
 FlaeMarketScreen::~FlaeMarketScreen() = default;
 
 void FlaeMarketScreen::onExit() {
-    platform::consoleLog(" -= Dealloced: FlaeMarketScreen =-");
+    platform::consoleDebug(" -= Dealloced: FlaeMarketScreen =-");
     GameController::removeTransactionScreen();  // an open trade goes with the market
     if (confirm_) confirm_->removeFromSuperview();
     ScreenLayer::onExit();

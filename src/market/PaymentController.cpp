@@ -45,7 +45,7 @@ void PaymentController::fetch() {
         if (response.status >= 200 && response.status < 300) {
             if (const auto document = platform::Json::parse(response.body)) prices = parsePaymentData(*document);
         } else {
-            platform::consoleLog("The payment prices could not be fetched");
+            platform::consoleWarning("The payment prices could not be fetched");
         }
         platform::MainQueue::post([life, prices = std::move(prices)]() mutable {
             if (life.expired() || !instance()) return;  // reset meanwhile (tests)

@@ -30,7 +30,7 @@ ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& r
     if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
     const auto plain = cipher.decrypt(body);
     if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it
-        platform::consoleLog("onReadMessage Exception undecipherable frame dropped");
+        platform::consoleWarning("onReadMessage Exception undecipherable frame dropped");
         return {ReceivedFrame::dropped, std::nullopt, bodyLength};
     }
     return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), bodyLength};

@@ -16,7 +16,8 @@
 namespace tavix {
 namespace {
 
-using platform::consoleLog;
+using platform::consoleDebug;
+using platform::consoleWarning;
 
 // The table indexed by command byte, and by sub-command byte for the seven families.
 struct Lookup {
@@ -75,7 +76,7 @@ void GlobalMessageHandler::onConnectionFail() {
 }
 
 void GlobalMessageHandler::onDisconnected() {
-    consoleLog("SC_DISCONNECT");
+    consoleDebug("SC_DISCONNECT");
     GameController::writeCLog("SC_DISCONNECT");  // the client log tells of the lost connection too
     Message none;
     if (auto* logic = logic_.load()) logic->handle(HandlerId::onDisconnect, none);
@@ -89,7 +90,7 @@ void GlobalMessageHandler::onMessage(Message& message) {
         if (const auto* route = lookup().find(command, sub)) {
             dispatch(*route, message);
         } else if (const char* line = undefinedSubCommandLine(command)) {
-            consoleLog(line + std::to_string(sub));
+            consoleDebug(line + std::to_string(sub));
         }
         return;
     }
@@ -97,7 +98,7 @@ void GlobalMessageHandler::onMessage(Message& message) {
         dispatch(*route, message);
         return;
     }
-    consoleLog("Undefined system Message " + std::to_string(command));
+    consoleDebug("Undefined system Message " + std::to_string(command));
 }
 
 void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message) {
@@ -105,7 +106,7 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
     // that reads the line waits until the companion it handed over has run.
     const MessagesInFlight::Scope inFlight;
     GameController::writeCLog(route.clientLogLine);
-    if (route.consoleLine != nullptr) consoleLog(route.consoleLine);
+    if (route.consoleLine != nullptr) consoleDebug(route.consoleLine);
     auto* logic = logic_.load();
     if (!route.handler || logic == nullptr) return;
     const auto call = [&] {
@@ -131,7 +132,7 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
         try {
             call();
         } catch (const std::exception& failure) {
-            consoleLog("Exception " + exceptionName(failure));
+            consoleWarning("Exception " + exceptionName(failure));
             return;
         }
     }

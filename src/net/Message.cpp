@@ -52,7 +52,7 @@ std::int8_t Message::readByte() {
     try {
         return static_cast<std::int8_t>(readBigEndian(1));
     } catch (const MessageRangeError& error) {
-        platform::consoleLog(error.what());
+        platform::consoleDebug(error.what());
         return 0;
     }
 }

@@ -17,7 +17,8 @@
 
 namespace tavix {
 
-using platform::consoleLog;
+using platform::consoleDebug;
+using platform::consoleWarning;
 using platform::MainQueue;
 
 namespace {
@@ -154,7 +155,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
                 continue;
             }
             guard.unlock();
-            consoleLog("The game server did not answer in time: the connection is closed");
+            consoleWarning("The game server did not answer in time: the connection is closed");
             closeConnection(connection, std::nullopt, true);
             return;
         }
@@ -175,7 +176,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             std::lock_guard guard(lock);
             if (connection != current) return;  // an event for a connection already gone
         }
-        consoleLog("doCFReadStreamCallback kCFStreamEventEndEncountered");
+        consoleDebug("doCFReadStreamCallback kCFStreamEventEndEncountered");
         closeConnection(connection);
     }
 
@@ -244,9 +245,9 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             Message message = *frame.received;
             if (auto* l = listener.load()) l->onMessage(message);
         } catch (const std::exception& failure) {
-            consoleLog("onReadMessage Exception " + exceptionName(failure));
+            consoleWarning("onReadMessage Exception " + exceptionName(failure));
         } catch (...) {
-            consoleLog("onReadMessage Exception unknown");
+            consoleWarning("onReadMessage Exception unknown");
         }
         return true;
     }
@@ -316,7 +317,7 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
         }
         s.status = connecting;
         if (s.listener.load() == nullptr) {
-            consoleLog("MobileClientException Attempting to connect without a delegate. Set a delegate first.");
+            consoleWarning("MobileClientException Attempting to connect without a delegate. Set a delegate first.");
             return false;
         }
         connection = std::make_shared<Connection>();
@@ -365,12 +366,12 @@ void MobileClient::closeCurrent(std::optional<std::int32_t> newStatus) {
 void MobileClient::closeWithError() { close(); }
 
 void MobileClient::disconnect() {
-    consoleLog("Disconnects immediately. Any pending reads or writes are dropped.");
+    consoleDebug("Disconnects immediately. Any pending reads or writes are dropped.");
     closeCurrent(closingOnRequest);
 }
 
 void MobileClient::manualDisconnect() {
-    consoleLog("manual Disconnects immediately. Any pending reads or writes are dropped.");
+    consoleDebug("manual Disconnects immediately. Any pending reads or writes are dropped.");
     closeCurrent(closedByUser);
 }
 

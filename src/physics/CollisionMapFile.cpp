@@ -17,7 +17,7 @@ std::uint32_t readBigEndian32(const std::uint8_t* bytes) {
 }
 
 void refuse(std::string_view name, const std::string& why) {
-    platform::consoleLog("Collision map " + std::string(name) + " refused: " + why);
+    platform::consoleWarning("Collision map " + std::string(name) + " refused: " + why);
 }
 
 }  // namespace

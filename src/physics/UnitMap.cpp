@@ -47,7 +47,7 @@ UnitMap::~UnitMap() {
     if (colorMapTexture_ != nullptr) {
         colorMapTexture_->setUploader({});  // the picture may outlive the unit
     }
-    platform::consoleLog(" -= Dealloced: UnitMap " + colorFile_ + " =-");
+    platform::consoleDebug(" -= Dealloced: UnitMap " + colorFile_ + " =-");
 }
 
 bool UnitMap::initPhysicMap(SkarnelPhysicSystem& world) {
@@ -72,7 +72,7 @@ void UnitMap::initColormapWithWidth(float width, float height) {
     std::shared_ptr<MutablePicture> picture =
         pictureLoader() ? pictureLoader()(colorFile_) : defaultPicture(colorFile_);
     if (picture == nullptr) {
-        platform::consoleLog("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
+        platform::consoleWarning("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
         picture = std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));
     }
     contentWidth_ = width;

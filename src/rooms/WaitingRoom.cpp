@@ -64,7 +64,7 @@ std::shared_ptr<views::AvatarCharacter> figureOf(const std::shared_ptr<tavix::Av
 }  // namespace
 
 WaitingRoom::WaitingRoom(const Manner& manner) : manner_(manner) {
-    if (!manner_.boss) consoleLog("free memory " + std::to_string(GameController::get_free_memory()));
+    if (!manner_.boss) consoleDebug("free memory " + std::to_string(GameController::get_free_memory()));
     initBackground();
     initNameAndLevelView();
     initAllButton();
@@ -767,7 +767,7 @@ void WaitingRoom::requestPlayerListInvite() {
 }
 
 void WaitingRoom::onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) {
-    if (!manner_.boss) consoleLog("recei list invite");
+    if (!manner_.boss) consoleDebug("recei list invite");
     inviteButtons_->setUserInteractionEnabled(true);
     if (players.empty()) {
         toast(GameResources::textOf("NO_ONE_TO_INVITE"), kToastSeconds);

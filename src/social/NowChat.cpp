@@ -59,7 +59,7 @@ void NowChat::addChat(const std::shared_ptr<const ChatMessage>& line, bool anima
 }
 
 void NowChat::clearNowChat() {
-    consoleLog("clear now chat");
+    consoleDebug("clear now chat");
     for (auto* line : lineViews()) line->setShow(false);
     contentHeight_ = 0;
     countMess_ = 0;
@@ -67,7 +67,7 @@ void NowChat::clearNowChat() {
     checkShowScroll();
     target_ = {};
     touchAction_ = nullptr;
-    consoleLog("done clear now chat");
+    consoleDebug("done clear now chat");
 }
 
 void NowChat::checkShowScroll() {

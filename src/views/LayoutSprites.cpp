@@ -68,7 +68,7 @@ SpriteSheetView::SpriteSheetView(std::string_view layoutKey, float speed, bool r
         if (auto frame = SpriteFrameCache::spriteFrameByName(name))
             walkAnimFrames_.push_back(std::move(frame));
         else
-            consoleLog("Sheet frame missing: " + name);  // the animation plays the frames that exist
+            consoleWarning("Sheet frame missing: " + name);  // the animation plays the frames that exist
     }
     starSprite_ = Sprite::createWithSpriteFrameName(firstName);
     starSprite_->setScale(0.5f);

@@ -55,7 +55,7 @@ void Recorder::recordAudio() {
     std::error_code error;
     std::filesystem::remove(clipFile(), error);
     const bool started = recorder_.start(kLongestClip);
-    consoleLog("record success:" + std::to_string(started ? 1 : 0));
+    consoleDebug("record success:" + std::to_string(started ? 1 : 0));
     if (!started) {
         if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("VOICE_NO_MICROPHONE"), 2);
         disable();
@@ -75,11 +75,11 @@ void Recorder::audioRecorderDidFinishRecording(bool successfully) {
     std::optional<std::vector<std::uint8_t>> clip;
     if (successfully && !samples.empty()) clip = aac::encode(samples);
     if (!clip) {
-        consoleLog("Encode Error occurred");
+        consoleWarning("Encode Error occurred");
         return;  // nothing recorded, nothing sent
     }
     const std::string_view bytes(reinterpret_cast<const char*>(clip->data()), clip->size());
-    if (!Files::writeAtomically(clipFile(), bytes)) consoleLog("Recorder: the clip file could not be kept");
+    if (!Files::writeAtomically(clipFile(), bytes)) consoleWarning("Recorder: the clip file could not be kept");
     GlobalService::getInstance().requestChatVoiceWithRoom(GameController::getRoomID(), GameController::getBoardID(),
                                                           *clip, kFileType);
 }
@@ -87,11 +87,11 @@ void Recorder::audioRecorderDidFinishRecording(bool successfully) {
 void Recorder::playAudioWithData(std::span<const std::uint8_t> clip) {
     const auto sound = aac::decode(clip);
     if (!sound) {
-        consoleLog("Decode Error occurred");
+        consoleWarning("Decode Error occurred");
         return;
     }
     const bool playing = SoundPlayer::playClip(sound->samples, sound->sampleRate);
-    consoleLog("success:" + std::to_string(playing ? 1 : 0));
+    consoleDebug("success:" + std::to_string(playing ? 1 : 0));
     if (!playing) return;
     playing_ = SoundPlayer::clipsPlaying();
     keepPolling();
@@ -108,7 +108,7 @@ void Recorder::poll() {
     if (recorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
     const int playing = SoundPlayer::clipsPlaying();
     for (int ended = playing_ - playing; ended > 0; --ended) {
-        consoleLog("play done!");
+        consoleDebug("play done!");
         GameController::resumeBackgroundMusic();
     }
     playing_ = playing;

@@ -107,7 +107,7 @@ void SUIScrollView::didScroll() {
         if (auto* delegate = myDelegate_.get())
             delegate->setItemInfo(refill.item, cell);
         else
-            platform::consoleLog("ERROR: undefine protocol");
+            platform::consoleWarning("ERROR: undefine protocol");
         cell.setCenter(recycler_.centreOf(refill.item));
     }
 }

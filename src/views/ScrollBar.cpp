@@ -40,7 +40,7 @@ VerticalScrollBar::VerticalScrollBar() {
 }
 
 void VerticalScrollBar::initSprite() {
-    consoleLog("init scrollbar");
+    consoleDebug("init scrollbar");
     line_ = GameResources::createSpriteWithoutPosition("SHOP_SPELL_SCROLLBAR_LINE");
     barSprite_ = GameResources::createSpriteWithoutPosition("SHOP_SPELL_SCROLLBAR_BAR");
     line_->setPosition(0, 0);
@@ -62,7 +62,7 @@ void VerticalScrollBar::makeBigger() {
     barSprite_->setPosition(0, kBiggerKnobY);
     char line[96];
     std::snprintf(line, sizeof line, "moveDistance %f startXBar %f", double(moveDistance_), double(startXBar_));
-    consoleLog(line);
+    consoleDebug(line);
 }
 
 void VerticalScrollBar::setBar(int offset) {
@@ -90,7 +90,7 @@ std::shared_ptr<FiniteTimeAction> VerticalScrollBar::getNextAnimation() {
 }
 
 void VerticalScrollBar::updatePos(float y) {
-    consoleLog("per form selector");
+    consoleDebug("per form selector");
     barSprite_->setPosition(0, float(int(y)));
 }
 

@@ -45,7 +45,8 @@ protected:
 
     // The 126/62 a request carries: key, confirm, then gold, stone, item and count when confirming.
     static std::string offer(Message m) {
-        std::string out = std::to_string(m.readByte()) + " key " + std::to_string(m.readInt());
+        const int subCommand = m.readByte();
+        std::string out = std::to_string(subCommand) + " key " + std::to_string(m.readInt());
         const bool confirm = m.readBool();
         out += confirm ? " confirm" : " withdraw";
         if (!confirm) return out;

@@ -2,6 +2,7 @@
 #include "net/GlobalMessageHandler.h"
 #include "net/LogicHandler.h"
 #include "net/Message.h"
+#include "platform/foundation/Log.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,14 @@ public:
 
 class GlobalMessageHandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override { dispatcher.setGlobalLogicHandler(&logic); }
-    void TearDown() override { dispatcher.setGlobalLogicHandler(nullptr); }
+    void SetUp() override {
+        dispatcher.setGlobalLogicHandler(&logic);
+        platform::setConsoleVerbose(false);  // the player's console, whatever TAVIX_VERBOSE says
+    }
+    void TearDown() override {
+        dispatcher.setGlobalLogicHandler(nullptr);
+        platform::setConsoleVerbose(false);
+    }
 
     // Dispatches the plaintext (command byte, then body) and returns what the console got.
     std::string dispatch(const Bytes& plaintext) {
@@ -45,12 +52,14 @@ protected:
     GlobalMessageHandler& dispatcher = GlobalMessageHandler::getInstance();
 };
 
+// The client log always gains the message's line; the console shows its debug line only when
+// the player asked for them (TAVIX_VERBOSE=1), never by default.
 TEST_F(GlobalMessageHandlerTest, RoutesByCommandAndSubCommandWithTheirLogLines) {
     struct Case {
         Bytes plaintext;
         std::vector<std::string> calls;
         std::string clientLog;  // the line the client log gains ("" for none)
-        std::string console;    // expected console output
+        std::string console;    // expected console output with the debug lines on
     };
     const std::vector<Case> cases = {
         {{0x04}, {"onLoginFail"}, "SC_LOGIN_FAIL", ""},
@@ -71,15 +80,18 @@ TEST_F(GlobalMessageHandlerTest, RoutesByCommandAndSubCommandWithTheirLogLines) 
         {{104, 0}, {"onJoinBoard"}, "CS_JOIN_BOARD", "SC_JOIN_BOARD\n"},
         {{111}, {"onChoseMagic"}, "SC_SYS_SUB_CHOSE_MAGIC_ELEMENT", "MessageRangeError\nSC_SYS_SUB_CHOSE_MAGIC_ELEMENT\n"},  // empty body: sub 0
     };
-    for (const auto& c : cases) {
-        logic.calls.clear();
-        const auto logBefore = root.clientLog();
-        const auto console = dispatch(c.plaintext);
-        SCOPED_TRACE(std::to_string(static_cast<std::int8_t>(c.plaintext[0])));
-        EXPECT_EQ(logic.calls, c.calls);
-        const auto added = root.clientLog().substr(logBefore.size());
-        EXPECT_EQ(added, c.clientLog.empty() ? "" : "\n" + c.clientLog);
-        EXPECT_EQ(console, c.console);
+    for (const bool verbose : {false, true}) {
+        platform::setConsoleVerbose(verbose);
+        for (const auto& c : cases) {
+            logic.calls.clear();
+            const auto logBefore = root.clientLog();
+            const auto console = dispatch(c.plaintext);
+            SCOPED_TRACE(std::to_string(static_cast<std::int8_t>(c.plaintext[0])) + (verbose ? " verbose" : " default"));
+            EXPECT_EQ(logic.calls, c.calls);
+            const auto added = root.clientLog().substr(logBefore.size());
+            EXPECT_EQ(added, c.clientLog.empty() ? "" : "\n" + c.clientLog);
+            EXPECT_EQ(console, verbose ? c.console : "");
+        }
     }
 }
 
@@ -105,7 +117,7 @@ TEST_F(GlobalMessageHandlerTest, EveryTableRowReachesItsHandlerWithTheCursorAfte
 TEST_F(GlobalMessageHandlerTest, GuardedRowsCatchHandlerFailuresAndOthersPassThemUp) {
     logic.failWith = HandlerId::onServerMessage;  // 45: guarded
     const auto console = dispatch({45});
-    EXPECT_EQ(console, "Exception tavix::MessageRangeError\n");
+    EXPECT_EQ(console, "Exception tavix::MessageRangeError\n") << "a warning: on the console by default";
 
     logic.failWith = HandlerId::onGetLobbyList;   // 6: the reader catches it
     Message lobby(6);

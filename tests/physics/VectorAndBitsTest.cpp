@@ -62,7 +62,10 @@ TEST(BitVectorTest, ClearWhereSetMatchesBitByBitAtAnyOffset) {
     std::vector<std::uint8_t> mask(BitVector::byteCount(kBits));
     std::vector<std::uint8_t> start(BitVector::byteCount(kBits));
     for (auto& byte : mask) byte = static_cast<std::uint8_t>(random());
-    for (auto& byte : start) byte = static_cast<std::uint8_t>(random() | random());
+    for (auto& byte : start) {
+        const auto first = random();
+        byte = static_cast<std::uint8_t>(first | random());
+    }
     for (int destination : {0, 1, 7, 8, 13, 64, 71}) {
         for (int source : {0, 3, 8, 9, 63}) {
             for (int count : {1, 5, 8, 63, 64, 65, 130, 200}) {

@@ -72,8 +72,10 @@ void drawSky(Canvas& c, const MapLook& look, unsigned seed) {
     c.fill(everywhere(c.box()), vertical(look.skyTop, look.skyBottom, 0, h * 0.9f));
     Random rnd(seed);
     if (look.moon) {
-        for (int i = 0; i < 90; ++i)
-            c.fill(circle(rnd.range(0, w), rnd.range(0, h * 0.55f), rnd.range(0.6f, 1.8f)), rgb(255, 250, 225, int(rnd.range(90, 230))));
+        for (int i = 0; i < 90; ++i) {
+            const float x = rnd.range(0, w), y = rnd.range(0, h * 0.55f), r = rnd.range(0.6f, 1.8f);
+            c.fill(circle(x, y, r), rgb(255, 250, 225, int(rnd.range(90, 230))));
+        }
         c.glow(circle(w * 0.76f, h * 0.18f, h * 0.06f), rgb(255, 250, 220, 90), h * 0.1f);
         c.fill(subtract(circle(w * 0.76f, h * 0.18f, h * 0.06f), circle(w * 0.785f, h * 0.16f, h * 0.052f)), rgb(255, 246, 214));
     }
@@ -92,7 +94,10 @@ void drawSky(Canvas& c, const MapLook& look, unsigned seed) {
     }
     if (look.lava) {  // a red glow rising from below
         c.fill(rrect(0, h * 0.5f, w, h * 0.5f, 0), vertical(rgb(255, 90, 30, 0), rgb(255, 110, 30, 140), h * 0.5f, h));
-        for (int i = 0; i < 60; ++i) c.fill(circle(rnd.range(0, w), rnd.range(h * 0.2f, h), rnd.range(1, 2.5f)), rgb(255, 180, 80, int(rnd.range(80, 200))));
+        for (int i = 0; i < 60; ++i) {
+            const float x = rnd.range(0, w), y = rnd.range(h * 0.2f, h), r = rnd.range(1, 2.5f);
+            c.fill(circle(x, y, r), rgb(255, 180, 80, int(rnd.range(80, 200))));
+        }
     }
 }
 

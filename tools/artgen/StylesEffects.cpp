@@ -140,7 +140,10 @@ const RegisterStyle hit("hit", [](Canvas& c, const Entry& e) {
             c.fill(circle(r + std::cos(a) * d, r + std::sin(a) * d - s * 0.08f * p, br), radial(withAlpha(t.mid, 0.8f * fade), withAlpha(t.edge, 0.6f * fade),
                                                                                                    r + std::cos(a) * d, r + std::sin(a) * d, br));
         }
-        for (int i = 0; i < 6; ++i) c.fill(ring(r + rnd.range(-0.3f, 0.3f) * s, r - s * 0.3f * p + rnd.range(-0.1f, 0.1f) * s, s * 0.03f, s * 0.01f), withAlpha(t.core, fade));
+        for (int i = 0; i < 6; ++i) {
+            const float x = r + rnd.range(-0.3f, 0.3f) * s, y = r - s * 0.3f * p + rnd.range(-0.1f, 0.1f) * s;
+            c.fill(ring(x, y, s * 0.03f, s * 0.01f), withAlpha(t.core, fade));
+        }
         return;
     }
     if (element == "earth") {

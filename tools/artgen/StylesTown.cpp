@@ -358,7 +358,8 @@ const RegisterStyle town("town", [](Canvas& c, const Entry& e) {
     // Grass strokes.
     for (int i = 0; i < 420; ++i) {
         const float gx = rnd.range(0, 480), gy = rnd.range(96, 320), len = rnd.range(1.2f, 2.6f);
-        c.fill(t.line(gx, gy, gx + rnd.range(-0.6f, 0.6f), gy - len, 0.45f), rgb(30, 80, 44, int(rnd.range(80, 160))));
+        const float tipX = gx + rnd.range(-0.6f, 0.6f);
+        c.fill(t.line(gx, gy, tipX, gy - len, 0.45f), rgb(30, 80, 44, int(rnd.range(80, 160))));
     }
     // Roads from the plaza to each building.
     const Color road = rgb(196, 166, 116), edge = rgb(150, 120, 80);

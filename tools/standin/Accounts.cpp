@@ -4,13 +4,13 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -73,7 +73,7 @@ std::vector<std::unique_ptr<Account>>& all() {
                     loaded->push_back(std::move(account));
             }
         } catch (const nlohmann::json::exception&) {
-            std::fprintf(stderr, "tavix-standin: %s is damaged; it is written anew at the next sign-up\n", file().c_str());
+            platform::consoleWarning("tavix-standin: " + file().string() + " is damaged; it is written anew at the next sign-up");
         }
     }
     if (loaded->empty()) {
@@ -206,7 +206,7 @@ void save() {
                         {"gold", account->gold}, {"areas", account->areas}, {"salt", account->salt},
                         {"hash", account->hash}});
     if (!platform::Files::writeAtomically(file(), nlohmann::json{{"accounts", list}}.dump(1)))
-        std::fprintf(stderr, "tavix-standin: cannot write %s\n", file().c_str());
+        platform::consoleWarning("tavix-standin: cannot write " + file().string());
 }
 
 void forget() { loaded.reset(); }

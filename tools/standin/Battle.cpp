@@ -11,10 +11,10 @@
 #include "standin/WaitingRoom.h"
 #include "support/BattleMessages.h"
 #include "support/TableMessages.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -485,7 +485,7 @@ void start(std::int32_t channel, Table& at) {
     fight.channel = channel;
     fight.number = at.number;
     fight.random.seed(std::uint32_t(channel * 1000 + at.number));
-    if (!loadTerrain(fight, at.mapId)) std::fprintf(stderr, "tavix-standin: map %d has no terrain to fight on\n", at.mapId);
+    if (!loadTerrain(fight, at.mapId)) platform::consoleWarning("tavix-standin: map " + std::to_string(at.mapId) + " has no terrain to fight on");
 
     // The seats, each side from its own end of the map; in the boss channel a boss faces them.
     std::vector<std::size_t> sides[2];

@@ -1,10 +1,10 @@
 #include "standin/Shop.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "standin/Characters.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace tavix::standin::shop {
@@ -29,7 +29,7 @@ const std::vector<answers::Item>& catalogue() {
         std::vector<answers::Item> out;
         const auto world = Json::readFile(TAVIX_WORLD_FILE);
         if (!world || !world->is_object() || !world->contains("items") || !(*world)["items"].is_array()) {
-            std::fprintf(stderr, "tavix-standin: no items in %s\n", TAVIX_WORLD_FILE);
+            platform::consoleWarning(std::string("tavix-standin: no items in ") + TAVIX_WORLD_FILE);
             return out;
         }
         for (const auto& entry : (*world)["items"]) {

@@ -3,13 +3,13 @@
 #include "standin/Spells.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "standin/Accounts.h"
 #include "standin/Battle.h"
 #include "standin/Lobby.h"
 #include "support/BattleMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tavix::standin {
 namespace {
@@ -98,7 +98,7 @@ const std::vector<town::Spell>& catalogue() {
         std::vector<town::Spell> out;
         const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
         if (!world || !world->is_object() || !world->contains("spells") || !(*world)["spells"].is_array()) {
-            std::fprintf(stderr, "tavix-standin: no spells in %s\n", TAVIX_WORLD_FILE);
+            platform::consoleWarning(std::string("tavix-standin: no spells in ") + TAVIX_WORLD_FILE);
             return out;
         }
         for (const auto& spell : (*world)["spells"]) {

@@ -8,6 +8,7 @@
 // the lobby's.
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "standin/Accounts.h"
 #include "standin/Battle.h"
 #include "standin/Characters.h"
@@ -16,7 +17,6 @@
 #include "support/TableMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,7 +44,7 @@ const std::vector<WorldMap>& worldMaps() {
         std::vector<WorldMap> out;
         const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
         if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
-            std::fprintf(stderr, "tavix-standin: no maps in %s\n", TAVIX_WORLD_FILE);
+            platform::consoleWarning(std::string("tavix-standin: no maps in ") + TAVIX_WORLD_FILE);
             return out;
         }
         const auto number = [](const nlohmann::json& at, const char* key) {

@@ -1,8 +1,8 @@
 #include "standin/World.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Log.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -25,14 +25,14 @@ World& World::instance() {
 
 void World::on(std::int8_t command, Handler handler) {
     if (!handlers_.emplace(std::pair{command, kNoSubCommand}, std::move(handler)).second) {
-        std::fprintf(stderr, "tavix-standin: two areas answer command %d\n", command);
+        platform::consoleWarning("tavix-standin: two areas answer command " + std::to_string(command));
         std::abort();
     }
 }
 
 void World::on(std::int8_t command, std::int8_t subCommand, Handler handler) {
     if (!handlers_.emplace(std::pair{command, int(subCommand)}, std::move(handler)).second) {
-        std::fprintf(stderr, "tavix-standin: two areas answer command %d/%d\n", command, subCommand);
+        platform::consoleWarning("tavix-standin: two areas answer command " + std::to_string(command) + "/" + std::to_string(subCommand));
         std::abort();
     }
 }
@@ -47,7 +47,7 @@ void World::tick(Clock::time_point now) {
         try {
             handler(now);
         } catch (const std::exception& failure) {
-            std::fprintf(stderr, "tavix-standin: tick: %s\n", failure.what());
+            platform::consoleWarning(std::string("tavix-standin: tick: ") + failure.what());
         }
     }
 }
@@ -70,12 +70,12 @@ void World::handle(Session& session, Message& request) {
             if (found != handlers_.end()) request.readByte();
         }
         if (found == handlers_.end()) {
-            std::fprintf(stderr, "tavix-standin: no area answers command %d\n", command);
+            platform::consoleWarning("tavix-standin: no area answers command " + std::to_string(command));
             return;
         }
         found->second(session, request);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "tavix-standin: command %d: %s\n", command, failure.what());
+        platform::consoleWarning("tavix-standin: command " + std::to_string(command) + ": " + failure.what());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Log.h"
 #include "standin/StandinResources.h"
 #include "standin/World.h"
 #include "support/ResourceHost.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         if (arg == "--root" && i + 1 < argc) {
             root = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: tavix-standin [--root DATA_ROOT]\n");
+            tavix::platform::consoleWarning("usage: tavix-standin [--root DATA_ROOT]");
             return 2;
         }
     }
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     tavix::platform::Settings::setString("RESOURCE_HOST_VN", resources.host());
     tavix::platform::Settings::setString("RESOURCE_HOST_EN", resources.host());
     if (!tavix::platform::Settings::synchronize()) {
-        std::fprintf(stderr, "tavix-standin: cannot write the settings\n");
+        tavix::platform::consoleWarning("tavix-standin: cannot write the settings");
         return 1;
     }
     std::signal(SIGINT, stop);

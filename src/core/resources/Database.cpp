@@ -74,7 +74,7 @@ bool Database::openFile() {
 bool Database::open() {
     if (resourceDB_) return true;
     if (!openFile()) {
-        platform::consoleLog(" --== Failed to open/create database");
+        platform::consoleWarning(" --== Failed to open/create database");
         return false;
     }
     // A damaged file (not a database, or torn) is replaced by an empty one.
@@ -92,13 +92,13 @@ bool Database::open() {
 }
 
 void Database::rebuild() {
-    platform::consoleLog(" --== Damaged database, made anew: " + databasePath_.string());
+    platform::consoleWarning(" --== Damaged database, made anew: " + databasePath_.string());
     close();
     std::error_code error;
     for (const char* extra : {"", "-journal", "-wal", "-shm"})
         std::filesystem::remove(databasePath_.string() + extra, error);
     if (!openFile()) {
-        platform::consoleLog(" --== Failed to open/create database");
+        platform::consoleWarning(" --== Failed to open/create database");
         return;
     }
     createTables();
@@ -115,7 +115,7 @@ bool Database::createTables() {
         const int code = sqlite3_exec(resourceDB_, sql.c_str(), nullptr, nullptr, &message);
         sqlite3_free(message);
         if (code != SQLITE_OK) {
-            platform::consoleLog(table.failure);
+            platform::consoleWarning(table.failure);
             if (isDamage(code)) {
                 sqlite3_exec(resourceDB_, "ROLLBACK", nullptr, nullptr, nullptr);
                 return false;

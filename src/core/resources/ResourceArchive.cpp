@@ -75,12 +75,12 @@ std::optional<std::int32_t> ResourceArchive::extract(const std::filesystem::path
             break;
         const std::string name(nameBuffer, std::min<std::size_t>(info.size_filename, sizeof nameBuffer - 1));
         if (name.size() != info.size_filename || !isPlainName(name)) {
-            platform::consoleLog("Resource archive: entry skipped, not a plain file name: " + name);
+            platform::consoleWarning("Resource archive: entry skipped, not a plain file name: " + name);
             continue;
         }
         const auto bytes = readCurrent(zip.get(), info.uncompressed_size);
         if (!bytes) {
-            platform::consoleLog("Resource archive: entry unreadable: " + name);
+            platform::consoleWarning("Resource archive: entry unreadable: " + name);
             continue;
         }
         if (platform::Files::writeAtomically(folder / name, *bytes)) ++written;

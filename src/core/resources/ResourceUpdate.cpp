@@ -83,14 +83,14 @@ void ResourceUpdate::run() {
     std::string base;
     const std::size_t listed = ResourceListBuilder::linkCount(reader);
     if (listed > options_.maxFiles) {
-        platform::consoleLog("Resource index refused: it lists " + std::to_string(listed) + " files, more than " +
+        platform::consoleWarning("Resource index refused: it lists " + std::to_string(listed) + " files, more than " +
                              std::to_string(options_.maxFiles));
     } else if (auto source = ResourceServer::acceptSourceLink(reader.getSourceLink())) {
         base = std::move(*source);
         result.indexFetched = true;
         GameController::setServerUrl(base);
     } else {
-        platform::consoleLog("Resource index unusable: " + options_.indexLink);
+        platform::consoleWarning("Resource index unusable: " + options_.indexLink);
     }
 
     // The game server's address.
@@ -98,7 +98,7 @@ void ResourceUpdate::run() {
         const auto answer = platform::Http::get(base + ResourceServer::kAddressFile, options_.indexTimeout,
                                                 platform::CachePolicy::ReloadIgnoringCache, options_.maxAddressBytes);
         if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
-        if (!result.server) platform::consoleLog("Game server address unreadable at " + base + ResourceServer::kAddressFile);
+        if (!result.server) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
     }
     {
         std::lock_guard lock(mutex_);
@@ -135,7 +135,7 @@ void ResourceUpdate::unzipResourceFile() {
     if (!entries) return;
     allDownloadItem_ = *entries;
     if (cached >= *entries) {
-        platform::consoleLog("NOT UNZIP");
+        platform::consoleDebug("NOT UNZIP");
         return;
     }
     ResourceArchive::extract(options_.archive, folder);

@@ -22,12 +22,12 @@ void GiftRequests::choseGiftType(std::int32_t giftType, std::int32_t giftItemTyp
 }
 
 void GiftRequests::getGiftExchangeInfo() {
-    platform::consoleLog("CS_EVENT_GIFT_EXCHANGE_INFO");
+    platform::consoleDebug("CS_EVENT_GIFT_EXCHANGE_INFO");
     sendRequest("CS_EVENT_GIFT_EXCHANGE_INFO", subRequest(kGift, 4));
 }
 
 void GiftRequests::exchageGiftId(std::int32_t giftId, std::int32_t count) {
-    platform::consoleLog("CS_EXCHANGE_EVENT_GIFT");
+    platform::consoleDebug("CS_EXCHANGE_EVENT_GIFT");
     Message message = subRequest(kGift, 5);
     message.writeInt(giftId);
     message.writeInt(count);

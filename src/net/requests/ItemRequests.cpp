@@ -37,7 +37,7 @@ void ItemRequests::buyItemWithItemIds(std::span<const std::int32_t> itemIds, std
     const std::size_t count = length <= 0 ? 0 : std::min(available, static_cast<std::size_t>(length));
     for (std::size_t i = 0; i < count; ++i) {
         if (!isSendableAmount(amounts[i])) {
-            platform::consoleLog("CS_BUY_ITEM refused: the amount is not positive");
+            platform::consoleWarning("CS_BUY_ITEM refused: the amount is not positive");
             return;
         }
     }
@@ -53,7 +53,7 @@ void ItemRequests::buyItemWithItemIds(std::span<const std::int32_t> itemIds, std
 
 void ItemRequests::sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount) {
     if (!isSendableAmount(amount)) {
-        platform::consoleLog("CS_SUB_SELL_SHOP refused: the amount is not positive");
+        platform::consoleWarning("CS_SUB_SELL_SHOP refused: the amount is not positive");
         return;
     }
     Message message = subRequestWithInt(kShop, 3, inventoryId);

@@ -18,7 +18,7 @@ bool isPriceOrNothing(std::int64_t amount) { return amount == 0 || isSendableAmo
 
 void MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t goldPrize, std::int32_t stonePrize) {
     if (!isPriceOrNothing(goldPrize) || !isPriceOrNothing(stonePrize) || (goldPrize == 0 && stonePrize == 0)) {
-        platform::consoleLog("CS_SUBMIT_MARKET_ITEM refused: the price is not positive");
+        platform::consoleWarning("CS_SUBMIT_MARKET_ITEM refused: the price is not positive");
         return;
     }
     Message message = subRequest(kMarket, 53);
@@ -59,7 +59,7 @@ void MarketRequests::doAcceptTransaction(std::int32_t transactionKey, bool accep
 void MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool isConfirm, std::int32_t gold,
                                               std::int32_t stone, std::int32_t itemInventoryID, std::int32_t count) {
     if (isConfirm && (!isPriceOrNothing(gold) || !isPriceOrNothing(stone))) {
-        platform::consoleLog("CS_CONFIRMED_ITEM refused: the offer is negative");
+        platform::consoleWarning("CS_CONFIRMED_ITEM refused: the offer is negative");
         return;
     }
     Message message = subRequestWithInt(kMarket, 62, transactionKey);

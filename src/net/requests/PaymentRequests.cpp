@@ -39,7 +39,7 @@ void PaymentRequests::getSysPayment(std::int8_t kind, std::int32_t /*providerId:
 
 void PaymentRequests::requestReceiptString(std::string_view receipt) {
     if (receipt.size() > Message::maxUTFBytes) {  // a cut receipt would never check out
-        platform::consoleLog("CS_IN_APP_PAYMENT refused: the receipt is too long");
+        platform::consoleWarning("CS_IN_APP_PAYMENT refused: the receipt is too long");
         return;
     }
     Message message(125);
@@ -49,7 +49,7 @@ void PaymentRequests::requestReceiptString(std::string_view receipt) {
 
 void PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) {
     if (!isSendableAmount(amount)) {
-        platform::consoleLog("CS_EXCHANGE refused: the amount is not positive or too large");
+        platform::consoleWarning("CS_EXCHANGE refused: the amount is not positive or too large");
         return;
     }
     Message message(79);

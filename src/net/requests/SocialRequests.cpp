@@ -66,7 +66,7 @@ void SocialRequests::getPlayerByName(std::string_view name) {
 // ---- private messages and the inbox
 
 void SocialRequests::getMsgHistoryWithPlayerId(std::int32_t friendId) {
-    platform::consoleLog("CS_GET_MSG_HISTORY");
+    platform::consoleDebug("CS_GET_MSG_HISTORY");
     sendRequest("CS_GET_MSG_HISTORY", subRequestWithInt(kMail, 1, friendId));
 }
 
@@ -82,7 +82,7 @@ void SocialRequests::getMsgInbox(std::int32_t offset) {
 }
 
 void SocialRequests::markAsReadAllMessageOfPlayerId(std::int32_t friendId) {
-    platform::consoleLog("CS_READ_ALL_HISTORY_MSG");
+    platform::consoleDebug("CS_READ_ALL_HISTORY_MSG");
     sendRequest("CS_READ_ALL_HISTORY_MSG", subRequestWithInt(kMail, 6, friendId));
 }
 
@@ -99,7 +99,7 @@ void SocialRequests::deleteAllMessage(std::int32_t friendId) {
 // ---- world chat
 
 void SocialRequests::sendGlobalMessage(std::string_view text) {
-    platform::consoleLog("CS_GLOBAL_MESSAGE");
+    platform::consoleDebug("CS_GLOBAL_MESSAGE");
     Message out = subRequest(kChat, 2);
     out.writeUTF(text);
     sendRequest("CS_GLOBAL_MESSAGE", std::move(out));

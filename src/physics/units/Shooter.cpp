@@ -66,7 +66,7 @@ std::vector<Sprite::Ptr> loadItem(int itemId, std::vector<platform::TexturePtr>&
     const std::string picture = GameResources::getCachedResource(name, "ITEM", "png", kResourceCharacter);
     const std::string cutFile = GameResources::getCachedResource(name, "ITEM", "txt", kResourceText);
     if (picture == ResourceCache::kFallback || cutFile == ResourceCache::kFallback) {
-        platform::consoleLog("Figure part " + name + " is not downloaded; the figure is drawn without it");
+        platform::consoleWarning("Figure part " + name + " is not downloaded; the figure is drawn without it");
         return {};
     }
     const platform::TexturePtr texture = platform::TextureCache::tryAddImage(picture);
@@ -116,7 +116,7 @@ Shooter::Shooter(int bossType)
     doneLoadingResources_ = true;
 }
 
-Shooter::~Shooter() { platform::consoleLog(" -= Dealloced: Shooter =-"); }
+Shooter::~Shooter() { platform::consoleDebug(" -= Dealloced: Shooter =-"); }
 
 void Shooter::placeNowSprite() {
     nowSprite_->setAnchorPoint({0.5f, 0.5f});

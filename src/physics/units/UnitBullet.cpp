@@ -40,7 +40,7 @@ std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::strin
         picture = std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
                                                    std::vector<std::uint8_t>(image->data(), image->data() + bytes));
     } else {
-        platform::consoleLog("Crater picture " + name + " missing; shots leave no visible crater");
+        platform::consoleWarning("Crater picture " + name + " missing; shots leave no visible crater");
     }
     pictures.emplace(key, picture);
     return picture;

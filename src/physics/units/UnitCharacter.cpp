@@ -55,7 +55,7 @@ UnitCharacter::UnitCharacter(int playerID, const Vector2& foot, float radiusR1, 
     addChild(lbDamage_, 5);
 }
 
-UnitCharacter::~UnitCharacter() { platform::consoleLog(" -= Dealloced: UnitCharacter " + std::to_string(playerID_) + " =-"); }
+UnitCharacter::~UnitCharacter() { platform::consoleDebug(" -= Dealloced: UnitCharacter " + std::to_string(playerID_) + " =-"); }
 
 platform::Point UnitCharacter::pictureSpot() const {
     return shooter_ != nullptr ? shooter_->nowSprite()->getPosition() : platform::Point{};

@@ -158,7 +158,9 @@ std::string AppHost::usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame to a PNG file\n"
            "  --script FILE      play an input script (wait, tap, drag, type, key, wheel, screenshot,\n"
-           "                     until, down, move, up)\n";
+           "                     until, down, move, up)\n"
+           "TAVIX_VERBOSE=1 in the environment shows the debug lines on the console too (each message\n"
+           "sent and received, and more); warnings always show.\n";
 }
 
 std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>& args, std::string* error) {
@@ -200,7 +202,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         std::string error;
         auto commands = InputScript::load(options.script, &error);
         if (!commands) {
-            consoleLog("Input script: " + error);
+            consoleWarning("Input script: " + error);
             return 2;
         }
         player.emplace(std::move(*commands), options.clientLog, options.clientSettled);
@@ -238,7 +240,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (player) {
             player->beforeFrame(director);
             if (player->failure()) {
-                consoleLog("Input script: " + *player->failure());
+                consoleWarning("Input script: " + *player->failure());
                 exitCode = 3;
                 break;
             }

@@ -198,7 +198,7 @@ std::shared_ptr<LabelBMFont::FontData> loadFont(const std::string& fntFile) {
     std::ifstream in(path);
     if (path.empty() || !in) {
         static std::set<std::string> logged;
-        if (logged.insert(fntFile).second) consoleLog("Bitmap font not found: " + fntFile);
+        if (logged.insert(fntFile).second) consoleWarning("Bitmap font not found: " + fntFile);
         return nullptr;
     }
     auto font = std::make_shared<LabelBMFont::FontData>();

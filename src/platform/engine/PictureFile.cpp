@@ -82,13 +82,13 @@ SDL_Surface* loadPicture(const std::string& path) {
     } else if ((size = bmpSize(head))) {
         kind = Kind::Bmp;
     } else {
-        consoleLog("Picture refused, not a PNG, JPEG or BMP: " + path);
+        consoleWarning("Picture refused, not a PNG, JPEG or BMP: " + path);
         return nullptr;
     }
     const auto [width, height] = *size;
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
         width * height > kMaxPicturePixels) {
-        consoleLog("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
+        consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");

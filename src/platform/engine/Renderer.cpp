@@ -67,14 +67,14 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        consoleLog(std::string("SDL video init failed: ") + SDL_GetError());
+        consoleWarning(std::string("SDL video init failed: ") + SDL_GetError());
         return false;
     }
     Uint32 flags = headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                windowHeight, flags);
     if (!window_) {
-        consoleLog(std::string("SDL window failed: ") + SDL_GetError());
+        consoleWarning(std::string("SDL window failed: ") + SDL_GetError());
         return false;
     }
     if (!headless) {
@@ -83,12 +83,12 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     }
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl_) {
-        consoleLog(std::string("SDL renderer failed: ") + SDL_GetError());
+        consoleWarning(std::string("SDL renderer failed: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleLog(std::string("SDL_ttf init failed: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleWarning(std::string("SDL_ttf init failed: ") + TTF_GetError());
     ttfOpen_ = TTF_WasInit() != 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_StopTextInput();
@@ -422,14 +422,14 @@ TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixels);
     if (!f && !(name == "Windsor" || name.empty())) {
         static std::set<std::string> logged;
-        if (logged.insert(name).second) consoleLog("Font not found, using the game font: " + name);
+        if (logged.insert(name).second) consoleWarning("Font not found, using the game font: " + name);
         f = font("Windsor", points, scale);
         fonts_[key] = f;
         return f;
     }
     if (!f) {
         static bool logged = false;
-        if (!logged) consoleLog("The game font is missing: fonts/DejaVuSans.ttf");
+        if (!logged) consoleWarning("The game font is missing: fonts/DejaVuSans.ttf");
         logged = true;
         return nullptr;
     }
@@ -553,7 +553,7 @@ bool Renderer::saveScreenshot(const std::string& path) {
             for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
         ok = IMG_SavePNG(s, path.c_str()) == 0;
     }
-    if (!ok) consoleLog("Screenshot failed: " + path + ": " + SDL_GetError());
+    if (!ok) consoleWarning("Screenshot failed: " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

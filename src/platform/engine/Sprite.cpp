@@ -116,7 +116,7 @@ bool parsePlistSheet(const std::string& text, SheetData& sheet) {
 
 void logOnce(const std::string& line) {
     static std::set<std::string> logged;
-    if (logged.insert(line).second) consoleLog(line);
+    if (logged.insert(line).second) consoleWarning(line);
 }
 
 }  // namespace

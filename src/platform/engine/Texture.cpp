@@ -74,7 +74,7 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     auto& c = cache();
     if (auto it = c.find(nameOrPath); it != c.end()) return it->second;  // the placeholder, already logged
     static std::set<std::string> logged;
-    if (logged.insert(nameOrPath).second) consoleLog("Image not found: " + nameOrPath);
+    if (logged.insert(nameOrPath).second) consoleWarning("Image not found: " + nameOrPath);
     auto* renderer = detail::currentRenderer();
     auto texture = std::make_shared<Texture>(renderer ? renderer->makePlaceholder() : nullptr, nameOrPath);
     texture->placeholder_ = true;
@@ -94,7 +94,10 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<vo
     std::thread([nameOrPath, path, done = std::move(done)]() mutable {
         std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
                                              [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
-        MainQueue::post([nameOrPath, surface, done = std::move(done)] {
+        // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
+        // storage, which SDL frees by itself only for threads it started.
+        SDL_TLSCleanup();
+        MainQueue::post([nameOrPath, surface = std::move(surface), done = std::move(done)] {
             TexturePtr texture;
             if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) {
                 texture = it->second;

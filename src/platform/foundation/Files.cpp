@@ -62,13 +62,23 @@ int Files::removeLeftovers(const fs::path& folder) {
     return removed;
 }
 
-bool Files::writeAtomically(const fs::path& path, std::string_view bytes) {
+fs::path Files::temporaryBeside(const fs::path& path, std::string_view kind) {
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = path.parent_path() /
-        ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)));
+    std::string name = ".";
+    name += path.filename().string();
+    name += '.';
+    name += kind;
+    name += '-';
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    return path.parent_path() / name;
+}
+
+bool Files::writeAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path temporary = temporaryBeside(path, "tmp");
     auto fail = [&](const char* step) {
-        consoleLog("Files: cannot write " + path.string() + " (" + step + "): " + std::strerror(errno));
+        consoleWarning("Files: cannot write " + path.string() + " (" + step + "): " + std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
     };

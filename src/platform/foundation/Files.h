@@ -17,6 +17,9 @@ public:
     static std::vector<std::string> list(const std::filesystem::path& folder);      // entry names, sorted; empty when unreadable
     static std::optional<std::string> read(const std::filesystem::path& path);      // whole file; nullopt when unreadable
     static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure
+    // A name of its own beside `path` for a file still being written: ".<name>.<kind>-<pid>-<n>"
+    // (kind "tmp" for atomic writes, "part" for downloads), which removeLeftovers knows.
+    static std::filesystem::path temporaryBeside(const std::filesystem::path& path, std::string_view kind);
     // Removes the temporary files that a process which has ended left in the folder: an atomic
     // write or a download (Http::download) cut off by the end of the program. The count removed.
     static int removeLeftovers(const std::filesystem::path& folder);

@@ -1,9 +1,10 @@
 #include "platform/foundation/Http.h"
 
+#include "platform/foundation/Files.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -116,10 +117,7 @@ HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy 
 
 HttpResponse Http::download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
                             CachePolicy cachePolicy, std::size_t maxBytes) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path partial = path.parent_path() /
-        ("." + path.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)));
+    const std::filesystem::path partial = Files::temporaryBeside(path, "part");
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         HttpResponse response;

@@ -23,12 +23,12 @@ std::optional<json> Json::parse(std::string_view text) {
     try {
         json value = json::parse(text.begin(), text.end(), depthCheck, false);
         if (value.is_discarded()) {
-            consoleLog("Json: cannot parse " + std::to_string(text.size()) + " bytes of text");
+            consoleWarning("Json: cannot parse " + std::to_string(text.size()) + " bytes of text");
             return std::nullopt;
         }
         return value;
     } catch (const std::exception& error) {  // e.g. running out of memory on huge input
-        consoleLog(std::string("Json: ") + error.what());
+        consoleWarning(std::string("Json: ") + error.what());
         return std::nullopt;
     }
 }
@@ -36,7 +36,7 @@ std::optional<json> Json::parse(std::string_view text) {
 std::optional<json> Json::readFile(const std::filesystem::path& path) {
     auto text = Files::read(path);
     if (!text) {
-        consoleLog("Json: cannot read " + path.string());
+        consoleWarning("Json: cannot read " + path.string());
         return std::nullopt;
     }
     return parse(*text);

@@ -59,7 +59,7 @@ void showOnDesktop(const LocalNotification& notification) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, program->c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        consoleLog("Notification: cannot start " + *program);
+        consoleWarning("Notification: cannot start " + *program);
         return;
     }
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();

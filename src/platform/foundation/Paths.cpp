@@ -44,7 +44,7 @@ fs::path writableFolder(const char* name) {
     fs::path folder = Paths::root() / name;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) consoleLog("Paths: cannot create " + folder.string() + ": " + error.message());
+    if (error) consoleWarning("Paths: cannot create " + folder.string() + ": " + error.message());
     return folder;
 }
 

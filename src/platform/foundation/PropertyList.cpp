@@ -193,12 +193,12 @@ std::optional<PlistValue> PropertyList::parse(std::string_view bytes) {
 PlistValue PropertyList::readFile(const std::filesystem::path& path) {
     auto bytes = Files::read(path);
     if (!bytes) {
-        consoleLog("PropertyList: cannot read " + path.string());
+        consoleWarning("PropertyList: cannot read " + path.string());
         return {};
     }
     auto value = parse(*bytes);
     if (!value) {
-        consoleLog("PropertyList: not a property list: " + path.string());
+        consoleWarning("PropertyList: not a property list: " + path.string());
         return {};
     }
     return std::move(*value);

@@ -77,7 +77,7 @@ void LocalTestStore::save() const {
                         {"receipt", std::string(transaction.receipt.begin(), transaction.receipt.end())}});
     }
     const nlohmann::json document{{"last", lastNumber_}, {"unfinished", list}};
-    if (!Files::writeAtomically(file_, Json::dump(document))) consoleLog("The test store could not keep its transactions");
+    if (!Files::writeAtomically(file_, Json::dump(document))) consoleWarning("The test store could not keep its transactions");
 }
 
 void LocalTestStore::setObserver(Observer observer) {

@@ -39,7 +39,7 @@ void load(SettingsState& s) {
     auto text = Files::read(s.file);
     json parsed = text ? Json::parse(*text).value_or(json(json::value_t::discarded)) : json(json::value_t::discarded);
     if (!parsed.is_object()) {
-        consoleLog("Settings: unreadable " + s.file.string() + ", starting empty");
+        consoleWarning("Settings: unreadable " + s.file.string() + ", starting empty");
         return;
     }
     for (auto& [key, value] : parsed.items())

@@ -70,13 +70,13 @@ bool ensureDevice(State& s) {
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        consoleLog(std::string("SoundPlayer: no audio, running silently: ") + SDL_GetError());
+        consoleWarning(std::string("SoundPlayer: no audio, running silently: ") + SDL_GetError());
         s.device = Device::Unavailable;
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        consoleLog(std::string("SoundPlayer: no audio device, running silently: ") + Mix_GetError());
+        consoleWarning(std::string("SoundPlayer: no audio device, running silently: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.device = Device::Unavailable;
@@ -96,13 +96,13 @@ std::optional<std::filesystem::path> locate(State& s, std::string_view fileName)
         for (const auto& candidate : {bundle / "sounds" / fileName, bundle / fileName})
             if (Files::exists(candidate)) return candidate;
     }
-    if (s.reported.emplace(fileName).second) consoleLog("SoundPlayer: no sound file " + std::string(fileName));
+    if (s.reported.emplace(fileName).second) consoleWarning("SoundPlayer: no sound file " + std::string(fileName));
     return std::nullopt;
 }
 
 void reportUnplayable(State& s, std::string_view fileName) {
     if (s.reported.emplace(fileName).second)
-        consoleLog("SoundPlayer: cannot play " + std::string(fileName) + ": " + Mix_GetError());
+        consoleWarning("SoundPlayer: cannot play " + std::string(fileName) + ": " + Mix_GetError());
 }
 
 void freeEffect(Mix_Chunk* chunk) {
@@ -292,7 +292,7 @@ bool SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
     const auto wave = waveOf(samples, rate);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
     if (!chunk) {
-        consoleLog(std::string("SoundPlayer: a voice clip cannot play: ") + Mix_GetError());
+        consoleWarning(std::string("SoundPlayer: a voice clip cannot play: ") + Mix_GetError());
         return false;
     }
     const int channel = Mix_PlayChannel(-1, chunk, 0);

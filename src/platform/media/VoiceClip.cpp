@@ -220,7 +220,7 @@ VoiceRecorder::~VoiceRecorder() { stop(); }
 bool VoiceRecorder::start(double maxSeconds) {
     stop();
     if (!SoundPlayer::soundOutputPresent() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        consoleLog("VoiceRecorder: no sound system to record from");
+        consoleWarning("VoiceRecorder: no sound system to record from");
         return false;
     }
     {
@@ -239,7 +239,7 @@ bool VoiceRecorder::start(double maxSeconds) {
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);  // SDL converts to what is wanted
     if (device_ == 0) {
-        consoleLog(std::string("VoiceRecorder: no capture device: ") + SDL_GetError());
+        consoleWarning(std::string("VoiceRecorder: no capture device: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

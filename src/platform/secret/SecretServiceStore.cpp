@@ -26,7 +26,7 @@ const SecretSchema* schema() {
 // Reports a libsecret failure on the console without the secret and frees the error.
 void report(const char* what, GError* error) {
     if (error == nullptr) return;
-    consoleLog(std::string("Secret store: ") + what + " failed: " + error->message);
+    consoleWarning(std::string("Secret store: ") + what + " failed: " + error->message);
     g_error_free(error);
 }
 

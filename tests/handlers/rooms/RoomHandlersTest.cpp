@@ -5,6 +5,7 @@
 
 #include "core/ClientLog.h"
 #include "core/GameResources.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 
@@ -105,9 +106,11 @@ TEST_F(RoomHandlerTest, AJoinNoScreenAnswersShowsTheBusyOverlayAndResetsTheWayBa
 }
 
 TEST_F(RoomHandlerTest, TheRoomPasswordIsKeptButNeverLogged) {
+    platform::setConsoleVerbose(true);  // not even among the debug lines
     ::testing::internal::CaptureStderr();
     deliver(joinBoardAnswer("hunter2-secret"));
     const std::string console = ::testing::internal::GetCapturedStderr();
+    platform::setConsoleVerbose(false);
     EXPECT_EQ(GameController::getRoomPass(), "hunter2-secret");
     EXPECT_EQ(root.clientLog().find("hunter2"), std::string::npos);
     EXPECT_EQ(console.find("hunter2"), std::string::npos);

@@ -11,7 +11,19 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIX_LEAK_CHECKED 1
+#endif
+#endif
+#if TAVIX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace tavix::platform;
 using tavix::platform::test::EngineTest;
@@ -302,4 +314,37 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
     frames(1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], got[0]);
+}
+
+// SDL keeps a thread's error text in storage of that thread, which it frees by itself only for
+// the threads it started: a picture that fails to decode on the loading thread leaves nothing
+// behind once that thread has ended.
+TEST_F(RenderTest, APictureThatFailsToDecodeOffTheMainThreadLeavesNothingBehind) {
+#if !TAVIX_LEAK_CHECKED
+    GTEST_SKIP() << "needs LeakSanitizer";
+#else
+    runScene();
+    const auto whole = tempDir() / "whole.png", cut = tempDir() / "cut.png";
+    auto rt = RenderTexture::create(6, 4);
+    rt->clear({1, 2, 3, 255});
+    ASSERT_TRUE(rt->saveToFile(whole.string()));
+    std::string bytes(std::istreambuf_iterator<char>(std::ifstream(whole, std::ios::binary).rdbuf()), {});
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 60);  // its header and size, then nothing
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    bool done = false, refused = false;
+    TextureCache::addImageAsync(cut.string(), [&](TexturePtr t) {
+        refused = t == nullptr;
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < deadline) frames(1);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(refused);
+    while (threads() > before && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();  // the loader ended
+    ASSERT_LE(threads(), before);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the loading thread's SDL error text was left behind";
+#endif
 }
