@@ -25,7 +25,7 @@ struct ResourceHost::Impl {
         std::string body;
         bool slow = false;
         bool gzip = false;
-        bool trickle = false;
+        int trickles = 0;  // requests still to trickle; negative: all of them
     };
 
     httplib::Server server;
@@ -43,12 +43,15 @@ struct ResourceHost::Impl {
         {
             std::unique_lock lock(mutex);
             requests.push_back(request.path);
-            if (auto found = answers.find(request.path); found != answers.end()) answer = found->second;
+            if (auto found = answers.find(request.path); found != answers.end()) {
+                answer = found->second;
+                if (found->second.trickles > 0) --found->second.trickles;
+            }
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
         response.status = answer.status;
         if (answer.gzip) response.set_header("Content-Encoding", "gzip");
-        if (answer.trickle) {
+        if (answer.trickles != 0) {
             // A byte a second of the answer, over and over, until the client or the host gives up.
             response.set_chunked_content_provider("application/json", [this, body = answer.body](std::size_t offset,
                                                                                               httplib::DataSink& sink) {
@@ -138,10 +141,10 @@ void ResourceHost::setIndexSlow() {
     impl_->answers[kIndexPath].slow = true;
 }
 
-void ResourceHost::setIndexTrickle() {
+void ResourceHost::setIndexTrickle(int times) {
     std::lock_guard lock(impl_->mutex);
     auto& index = impl_->answers[kIndexPath];
-    index.trickle = true;
+    index.trickles = times < 0 ? -1 : times;
     if (index.body.empty()) index.body = "{}";
 }
 

@@ -34,7 +34,8 @@ public:
     void removeFile(std::string_view relative);                   // answers 404 again
     void setIndexStatus(int status);                              // the index answers with that status and an error page
     void setIndexSlow();                                          // the index, too, answers only once released
-    void setIndexTrickle();                                       // the index comes one byte a second, never whole
+    void setIndexTrickle(int times = -1);                         // the index comes one byte a second, never whole
+                                                                  // (the first `times` requests; all when negative)
     void releaseSlowAnswers();                                    // every slow answer goes out now, and from now on
 
     std::vector<std::string> requests() const;                    // paths asked, in order ("/res/map/12.png")
