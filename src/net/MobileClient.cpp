@@ -208,7 +208,10 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
                     if (auto self = weak.lock()) self->confirmPlayerWait(connection);
                 });
             }
-            watchChanged.wait(guard);
+            if (road)  // still ahead: the login road's own deadline is kept meanwhile
+                watchChanged.wait_until(guard, *road);
+            else
+                watchChanged.wait(guard);
         }
     }
 
