@@ -235,7 +235,6 @@ TEST_F(LostServerEndToEndTest, AServerSilentAfterTheElementIsPickedEndsTheConnec
     // A new player: no character yet, one made, the game type; the element choice is never
     // answered. The second connection finds the character made and leads to the town.
     server.onRequest([](ScriptedGameServer::Connection& connection, Message& request) {
-        const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
         if (connection.number() == 1) {
             switch (request.commandId()) {
                 case -36: connection.send(Msg(-36).byte(1)); return;
@@ -248,7 +247,6 @@ TEST_F(LostServerEndToEndTest, AServerSilentAfterTheElementIsPickedEndsTheConnec
                 default: return;  // the element choice (111/0) among them
             }
         }
-        (void)sub;
         item_visit::answerTownRoad(connection, request, kMia, kBase, {});
     });
     const int code = play(typeAndGo(shot("element_form.png")) +
