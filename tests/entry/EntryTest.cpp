@@ -7,6 +7,7 @@
 
 #include "core/GameResources.h"
 #include "core/resources/ResourceCache.h"
+#include "core/resources/ResourceUpdate.h"
 #include "core/ScreenScenes.h"
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
@@ -22,6 +23,7 @@
 #include "net/Message.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/Timers.h"
@@ -264,6 +266,35 @@ TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndARetryBringsTheForm) {
     EXPECT_EQ(GameController::getAlreadyShowWelcome(), 1);
     ASSERT_FALSE(sound_->calls.empty());
     EXPECT_EQ(sound_->calls.back(), "music nhacnen.mp3 loop");  // the theme, on the first hand-over
+    scene->onExit();
+}
+
+TEST_F(EntryTest, TheProgressLineShowsNoShareTheUpdateHasNotReached) {
+    // The bundle's archive is unpacked at once, so the caches folder holds as many entries as
+    // the archive while the index is still on its way: that is no share of the update done.
+    testing::ResourceHost host;
+    platform::Settings::setString("RESOURCE_HOST_EN", host.host());
+    platform::Settings::setString("RESOURCE_HOST_VN", host.host());
+    host.setAddressFile("game|127.0.0.1:4100|");
+    host.setIndex("{\"source\":\"" + host.source() + "\"}");
+    host.setIndexSlow();
+    auto scene = LoginScreen::scene();
+    scene->onEnter();
+    auto* screen = dynamic_cast<LoginScreen*>(GameController::getScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(testing::pumpUntil([] {
+        return platform::Files::exists(ResourceCache::getResourceFolder() / "CachesVersion.txt");
+    }));
+    for (int poll = 0; poll < 3; ++poll) platform::Scheduler::instance().tick(LoginScreen::kProgressInterval);
+    EXPECT_EQ(screen->loginView()->txtPercent()->text(), ResourceUpdate::progressText(GlobalService::VERSION(), 2));
+    EXPECT_FALSE(screen->loadResourceCompleted());
+    host.releaseSlowAnswers();
+    ASSERT_TRUE(testing::pumpUntil(
+        [&] {
+            platform::Scheduler::instance().tick(LoginScreen::kProgressInterval);
+            return screen->loadResourceCompleted();
+        },
+        std::chrono::seconds(20)));
     scene->onExit();
 }
 
