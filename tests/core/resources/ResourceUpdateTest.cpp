@@ -218,6 +218,7 @@ TEST_F(ResourceUpdateTest, AStalledIndexFailsTheUpdateLongBeforeItsCap) {
     // The index trickles a byte a second: no update can be had from it, and it never shows more
     // progress than none.
     platform::Http::setStallSeconds(1);
+    limits_ = [](ResourceUpdate::Options& options) { options.indexTimeout = 600; };  // the cap is far off
     host_.setIndexTrickle();
     auto update = start();
     bool onlyTwo = true;
