@@ -48,8 +48,11 @@ using tavix::testing::waitForExit;
 using namespace std::chrono_literals;
 
 bool goBlue(Color4B c) { return c.b > 200 && c.r < 120; }
-// The bundle's stand-in picture: a slate square with a yellow question mark.
-bool questionYellow(Color4B c) { return c.r > 220 && c.g > 190 && c.b < 110; }
+bool retryGold(Color4B c) { return c.r > 230 && c.g > 170 && c.b < 110; }
+bool messageGold(Color4B c) { return c.r > 220 && c.g > 190 && c.b > 100 && c.b < 170; }
+// The bundle's stand-in picture: a slate square with a question mark (dimmed in a slot not picked).
+bool iconSlate(Color4B c) { return c.r < 45 && c.g < 50 && c.b > c.r + 12 && c.b < 70; }
+bool iconMark(Color4B c) { return c.r > 130 && c.g > 120 && c.b < 90 && c.r - c.b > 50; }
 
 const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
 const shop::Item kEmber{82, 0, "Ember staff", -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
@@ -89,7 +92,7 @@ protected:
 TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFormComes) {
     tavix::testing::ScriptedGameServer server;
     tavix::testing::ResourceHost resources;
-    item_visit::ItemPictures pictures(resources, {81, 82});
+    item_visit::ItemPictures pictures(resources, {11, 12, 31, 32, 81, 82});  // the figure's own, and two staffs
     resources.setStatus("demo/82.png", 404);  // the Ember staff's shop picture is missing
     resources.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
     tavix::testing::ClientRoot root("missing-file-e2e", resources,
@@ -121,8 +124,9 @@ TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFor
     ASSERT_TRUE(form && inShop);
     EXPECT_TRUE(regionHas(*form, 220, 235, 40, 40, goBlue)) << "the login form's Go";
     // The oak staff shows its own picture; the ember staff the stand-in picture.
-    EXPECT_FALSE(regionHas(*inShop, 360, 35, 45, 45, questionYellow)) << "the oak staff's picture";
-    EXPECT_TRUE(regionHas(*inShop, 425, 35, 45, 45, questionYellow)) << "the ember staff falls back";
+    EXPECT_FALSE(regionHas(*inShop, 356, 32, 46, 46, iconSlate)) << "the oak staff's picture";
+    EXPECT_TRUE(regionHas(*inShop, 418, 32, 44, 46, iconSlate)) << "the ember staff falls back";
+    EXPECT_TRUE(regionHas(*inShop, 418, 32, 44, 46, iconMark));
 }
 
 TEST_F(ResourceHostEndToEndTest, ATricklingIndexShowsTheFailureAndRetryBringsTheForm) {
@@ -149,10 +153,9 @@ TEST_F(ResourceHostEndToEndTest, ATricklingIndexShowsTheFailureAndRetryBringsThe
     auto failed = load("trickle_failed.png");
     auto retried = load("trickle_retried.png");
     ASSERT_TRUE(failed && retried);
-    EXPECT_TRUE(regionHas(*failed, 200, 245, 80, 35, goBlue)) << "Retry";
-    EXPECT_FALSE(regionHas(*failed, 220, 235, 40, 40, goBlue) && regionHas(*failed, 150, 124, 150, 16,
-                                                                          [](Color4B c) { return c.r < 60 && c.b < 35; }))
-        << "not the form";
+    EXPECT_TRUE(regionHas(*failed, 195, 255, 90, 25, retryGold)) << "Retry";
+    EXPECT_TRUE(regionHas(*failed, 80, 210, 320, 30, messageGold)) << "the failure's words";
+    EXPECT_FALSE(regionHas(*failed, 220, 235, 40, 40, goBlue)) << "not the form";
     EXPECT_TRUE(regionHas(*retried, 220, 235, 40, 40, goBlue)) << "the form's Go";
     EXPECT_GT(tavix::testing::pixelsDiffering(*failed, *retried, 0, 0, 480, 320), 2000);
 }
@@ -234,7 +237,7 @@ TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReac
     ASSERT_TRUE(town1 && lost && away && town2);
     EXPECT_TRUE(regionHas(*lost, 140, 120, 200, 60, [](Color4B c) { return c.r < 90 && c.g < 70 && c.b < 60; }))
         << "the lost connection's notice";
-    EXPECT_TRUE(regionHas(*away, 200, 245, 80, 35, goBlue)) << "Retry";
+    EXPECT_TRUE(regionHas(*away, 195, 255, 90, 25, retryGold)) << "Retry";
     EXPECT_LT(tavix::testing::pixelsDiffering(*town1, *town2, 0, 0, 480, 320), 20000) << "the town again";
     fs::remove_all(root);
 }
