@@ -184,7 +184,7 @@ void expectLostNotice(const MutableTexture& shot) {
 
 // After the notice's OK: the login form again, the login typed anew and the town reached.
 std::string loginAgain(const std::string& shot) {
-    return "tap 240 208\n"  // the notice's OK
+    return "tap 240 255\n"  // the notice's OK
            "until RESOURCES UP TO DATE\nwait 60\n"
            "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
            "type alice\n"

@@ -200,20 +200,24 @@ TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReac
     const std::string ports = first->readyLine();
 
     const fs::path clientLog = root / "Documents" / "CLog.txt";
+    // The stand-in's own account; its character is made (a girl of water) at the first login.
     const std::string login = "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-                              "type tavix\ntap 230 63\nwait 30\ntype tavix\nkey return\nwait 30\ntap 240 255\n"
-                              "until SC_SYS_LOBBY_LIST\nwait 30\n";
+                              "type tavix\ntap 230 63\nwait 30\ntype tavix\nkey return\nwait 30\ntap 240 255\n";
     std::ofstream(root / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n" << login
+        << "until SC_SYS_CREATE_CHARACTER\ntap 360 170\nwait 20\ntap 302 255\n"
+        << "until SC_GAME_TYPE\ntap 152 91\nwait 30\ntap 400 226\n"
+        << "until SC_SYS_LOBBY_LIST\nwait 30\n"
         << "screenshot " << shot("standin_town.png") << "\n"
         << "until SC_DISCONNECT\nwait 30\n"
         << "screenshot " << shot("standin_lost.png") << "\n"
-        << "tap 240 208\n"  // the notice's OK: the login scene, whose update finds no stand-in
+        << "tap 240 255\n"  // the notice's OK: the login scene, whose update finds no stand-in
         << "until RESOURCES NOT UPDATED\n"
         << "screenshot " << shot("standin_away.png") << "\n"
         << "until STAND-IN BACK\n"  // the test's own line, once the stand-in is back
         << "tap 240 262\n"          // Retry
         << "until RESOURCES UP TO DATE\nwait 60\n" << login
+        << "until SC_SYS_LOBBY_LIST\nwait 30\n"
         << "screenshot " << shot("standin_town_again.png") << "\n";
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root / "script.txt").string()},
                                 {"TAVIX_ROOT=" + root.string()});
