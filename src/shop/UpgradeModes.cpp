@@ -56,6 +56,7 @@ void clearList(View& list) {
 // ---- opening
 
 void UpgradeScreen::firstAction() {
+    if (mode_ != kResetItem) costWait_.begin();  // every mode but the reset has a cost table
     switch (mode_) {
         case kTransferClothes: service().getTransformClothesCost(); break;
         case kTransferLevel:
@@ -72,6 +73,7 @@ void UpgradeScreen::firstAction() {
 
 void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
     if (mode_ != kTransferClothes) return;
+    costWait_.end();
     transferClothesPrice_ = {stone, gold};
     drawTransferCost(transferClothesPrice_);
     drawAllMyItems(0);
@@ -79,6 +81,7 @@ void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
 
 void UpgradeScreen::onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
     if (mode_ != kTransferLevel) return;
+    costWait_.end();
     arrayTransferLevelCost_ = std::move(costs);
     maxLevelCurrent_ = maxLevel;
     if (shownItem_) drawAllLevelItemsTransferWithType(shownItem_->itemType());
@@ -86,6 +89,7 @@ void UpgradeScreen::onLoadTransformLevelCost(std::shared_ptr<std::map<int, Level
 
 void UpgradeScreen::onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
     if (mode_ != kIncreaseStats) return;
+    costWait_.end();
     arrayIncreaseItemStatCost_ = std::move(costs);
     maxLevelIncreaseStatCurrent_ = maxLevel;
     const auto player = GameController::myInfo();
@@ -97,6 +101,7 @@ void UpgradeScreen::onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, Lev
 
 void UpgradeScreen::onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) {
     if (mode_ != kAddMagic) return;
+    costWait_.end();
     arrayMagicCost_ = costs;
     maxLevelMagicCurrent_ = maxLevel;
     const auto player = GameController::myInfo();
