@@ -249,6 +249,16 @@ TEST_F(UpgradeScreenTest, TheTopUpViewGetsThePaymentAndExchangeAnswersAndWithout
     EXPECT_EQ(notices_->toasts.back(), "The server is busy./4");
 }
 
+TEST_F(UpgradeScreenTest, ARefusalInsteadOfTheCostTableEndsThePlayersWait) {
+    auto& screen = openWorkshop(kAddMagic);
+    ASSERT_TRUE(screen.waitsForCosts());
+    deliver(ws::levelCost({{0, 0}, {0, 80}, {0, 60}, {0, 40}}, 3));  // another mode's table ends nothing
+    EXPECT_TRUE(screen.waitsForCosts());
+    screen.showErrorMessage("The server is busy.");
+    EXPECT_FALSE(screen.waitsForCosts()) << "the server has spoken";
+    EXPECT_EQ(notices_->toasts.back(), "The server is busy./4");
+}
+
 TEST_F(UpgradeScreenTest, ALookTransferListsTheLooksOfTheShownItemsTypeOnly) {
     auto& screen = openWorkshop(kTransferClothes);
     deliver(ws::clothesCost(300, 5));
