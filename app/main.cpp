@@ -14,6 +14,7 @@
 #include "physics/units/UnitCharacter.h"
 #include "rooms/RoomScreens.h"
 #include "social/SocialScreens.h"
+#include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PurchaseStore.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
         tavix::MobileClient::getInstance().setAnswerTimeout(
             std::chrono::milliseconds(static_cast<long long>(std::atof(seconds) * 1000)));
+    // And the resource host's stall time (seconds) from its 15 s.
+    if (const char* seconds = std::getenv("TAVIX_STALL_TIMEOUT"); seconds && std::atof(seconds) > 0)
+        tavix::platform::Http::setStallSeconds(std::atof(seconds));
     // Tests and the local stand-in may name a file for the test store, which approves every
     // in-app purchase with an unsigned receipt; otherwise no payment store answers here.
     if (const char* store = std::getenv("TAVIX_TEST_STORE"); store && *store)

@@ -146,7 +146,10 @@ void ChoseElementScreen::stopScroll() {
 
 void ChoseElementScreen::doConfirm() {
     if (select_ == kNone) return;
+    answerWait_.begin();
     GlobalService::getInstance().doChoseMagicElement(static_cast<std::int8_t>(select_));
 }
+
+void ChoseElementScreen::answered() { answerWait_.end(); }
 
 }  // namespace tavix::entry

@@ -3,8 +3,11 @@
 // water, poison, earth, wind; codes 101 to 105). A tap lifts the card's veil, lowers the
 // others and shows the element's description, which scrolls slowly to its end; confirm sends
 // the choice. A full-screen overlay view the character creation makes at its start and shows
-// once the character exists; the answer goes to the creation screen. Main thread.
+// once the character exists; the answer goes to the creation screen, which tells the choice
+// (`answered`). Until then the player waits for it (an AnswerWait: an answer that does not come
+// in time ends the connection). Main thread.
 
+#include "net/AnswerWait.h"
 #include "platform/ui/View.h"
 
 #include <array>
@@ -31,6 +34,8 @@ public:
 
     void doPick(int element);     // a card's action: the element (101..105) chosen
     void doConfirm();             // sends the choice; nothing while none is chosen
+    void answered();              // the server's answer to the choice has come
+    bool waitsForAnswer() const { return answerWait_.waiting(); }
     void autoscrollTimerFired();  // one step of the slow scroll
 
     int select() const { return select_; }
@@ -63,6 +68,7 @@ private:
     std::shared_ptr<platform::ui::Button> confirm_;
     std::uint64_t autoscrollTimer_ = 0;
     int select_ = kNone;
+    AnswerWait answerWait_;
 };
 
 }  // namespace tavix::entry

@@ -137,6 +137,7 @@ void CreateCharacterScreen::onCreateCharacterSuccess() {
 }
 
 void CreateCharacterScreen::onChoseMagicSuccess(int success, const std::string& reason) {
+    choseElement_->answered();
     if (success == 0) {
         toast(reason);  // the picker stays open for another choice
         return;
@@ -147,6 +148,7 @@ void CreateCharacterScreen::onChoseMagicSuccess(int success, const std::string& 
 }
 
 void CreateCharacterScreen::showErrorMessage(const std::string& text) {
+    choseElement_->answered();  // the server's word on the choice, if one was sent
     hideOverlay();
     toast(text);
 }

@@ -84,8 +84,9 @@ void LoginScreen::stopUpdate() {
 
 void LoginScreen::onUpdateFinished(const ResourceUpdateResult& result) {
     if (loadResourceCompleted_) return;
-    if (!result.succeeded()) {  // no index, or a file that did not arrive
+    if (!result.succeeded()) {  // no index to be had: files that failed only fall back
         stopUpdate();
+        GameController::writeCLog("RESOURCES NOT UPDATED");
         loginView_->showUpdateFailed(GameResources::textOf("UPDATE_FAILED"));
         return;
     }

@@ -23,7 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
-#include "views/AlertDialog.h"
 #include "views/NPCDialogView.h"
 #include "views/PopupView.h"
 #include "views/TextFormat.h"
@@ -40,7 +39,6 @@ using Kind = HouseButton::Kind;
 namespace {
 
 constexpr const char* kSwitchKey = "delayed-switch";
-constexpr const char* kChainWatchKey = "load-chain";
 constexpr Rect kEventButton{312, 277.75f, 40, 40};
 
 std::int32_t ownLevel() {
@@ -77,16 +75,15 @@ void MainScreen::caption(const std::string& text) {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->changeText(text);
 }
 
-void MainScreen::armChainWatch() {
-    unschedule(kChainWatchKey);
-    scheduleOnce(kChainWatchKey, [this](float) { chainTimedOut(); }, kChainSeconds);
+void MainScreen::awaitStep() {
+    if (!built_) stepWait_.begin();
 }
 
 void MainScreen::startGetGameConfig() {
     step_ = Step::Config;
     showOverlay();  // it shows already on the roads that lead here
     caption(GameResources::textOf("LOAD_GAME_CONFIG"));
-    armChainWatch();
+    awaitStep();
     service().getGameConfig();
 }
 
@@ -99,7 +96,7 @@ void MainScreen::startRequestCharacterInfo() {
 void MainScreen::onGameConfig() {
     if (step_ == Step::Config) {
         step_ = Step::Spells;
-        armChainWatch();
+        awaitStep();
     }
     startRequestCharacterInfo();
 }
@@ -107,7 +104,7 @@ void MainScreen::onGameConfig() {
 void MainScreen::onReceiveSpellList(const std::vector<std::shared_ptr<ItemInfo>>&, int) {
     if (step_ != Step::Spells) return;
     step_ = Step::Character;
-    armChainWatch();
+    awaitStep();
     const auto player = GameController::myInfo();
     service().getCharacter(player ? player->IDDB() : 0);
 }
@@ -115,7 +112,7 @@ void MainScreen::onReceiveSpellList(const std::vector<std::shared_ptr<ItemInfo>>
 void MainScreen::onGetCharacterInfo() {
     if (step_ != Step::Character) return;
     step_ = Step::Friends;
-    armChainWatch();
+    awaitStep();
     caption(GameResources::textOf("LOAD_CHARACTER_FRIENDLIST"));
     service().requestFriendListWithOffset(FriendController::getInstance().offsetInbox());
 }
@@ -126,7 +123,7 @@ void MainScreen::responseGetFriendsListSuccess() {
         return;
     }
     step_ = Step::Inbox;
-    armChainWatch();
+    awaitStep();
     caption(GameResources::textOf("LOAD_NEW_MAIL"));
     service().getMsgInbox(FriendController::getInstance().offsetInbox());
     if (built_) addIconNewMsgOnView();
@@ -138,7 +135,7 @@ void MainScreen::onMsgInbox() {
         return;
     }
     step_ = Step::Lobby;
-    armChainWatch();
+    awaitStep();
     service().getLobbyList();
     if (built_) addIconNewMsgOnView();
 }
@@ -147,7 +144,7 @@ void MainScreen::initMainScreenLayout() {
     // The lobby list is in (or a later showing starts): the channels are known.
     if (step_ == Step::Lobby) {
         step_ = Step::Done;
-        unschedule(kChainWatchKey);
+        stepWait_.end();
         GameController::setHaveJustLogin(false);  // the chain has run for this login
     } else if (step_ == Step::None) {
         step_ = Step::Done;
@@ -164,6 +161,7 @@ void MainScreen::initMainScreenLayout() {
 void MainScreen::buildMenu() {
     if (built_) return;
     built_ = true;
+    stepWait_.end();  // the town is there: the chain's answers may still come, nobody waits on them
     caption("Loading");
     initMainView();
     initCornerButtons();
@@ -192,17 +190,6 @@ void MainScreen::showErrorMessage(const std::string& text) {
     hideOverlay();  // nobody stays behind the overlay
     afterLobby_ = nullptr;
     if (step_ != Step::None && step_ != Step::Done) buildMenu();
-}
-
-void MainScreen::chainTimedOut() {
-    if (step_ == Step::Done || step_ == Step::None) return;
-    if (built_) return;  // the town is there; the chain's answers may still come
-    hideOverlay();
-    retry_ = views::AlertDialog::show("", GameResources::textOf("LOAD_FAILED"), {GameResources::textOf("RETRY")},
-                                      [self = LifeGuard(*this), this](int) {
-                                          if (self.alive()) startGetGameConfig();
-                                      });
-    keepView(retry_);
 }
 
 // ---- the menu

@@ -8,8 +8,10 @@
 // character, the friend list, the inbox and the lobby list, while the busy overlay names the
 // step; the lobby list builds the menu. Later showings build it at once. The chain always runs
 // to its end: new-message counts arriving during it build the menu early while the chain goes
-// on; a server error during it builds the menu too; a chain whose answer does not come within
-// kChainSeconds offers a retry. The menu is built once per showing. A building whose channel is
+// on; a server error during it builds the menu too. Until the menu is built each step's answer
+// is awaited (AnswerWait): one that does not come within the connection's time-out (15 s) ends
+// the connection, and the player takes the lost connection's road. The menu is built once per
+// showing. A building whose channel is
 // not known yet asks for the lobby list first and opens once it is in.
 //
 // What a tap does: the arena opens the tutorial once after the server asked for it, else the
@@ -25,6 +27,7 @@
 #include "handlers/LoginCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "handlers/SystemCallbacks.h"
+#include "net/AnswerWait.h"
 
 #include <array>
 #include <functional>
@@ -42,7 +45,6 @@ class ImageView;
 class View;
 }  // namespace tavix::platform::ui
 namespace tavix::views {
-class AlertDialog;
 class NPCWithTextDialog;
 class PopupView;
 }  // namespace tavix::views
@@ -72,7 +74,6 @@ class MainScreen final : public ScreenLayer,
                          public ShowErrorMessage {
 public:
     static constexpr double kSwitchDelay = 0.016;
-    static constexpr double kChainSeconds = 20;
     static constexpr const char* kForumPath = "/forum.php";
     static constexpr const char* kForumHostKey = "FORUM_HOST";
     static constexpr const char* kForumHostDefault = "https://forum.tavix.example";
@@ -145,8 +146,7 @@ private:
     void initWelcomePopup();
     void okAlert();
     void caption(const std::string& text);
-    void armChainWatch();
-    void chainTimedOut();
+    void awaitStep();  // the player waits for the step's answer until the menu is built
     void showRequirement(const std::string& portrait, const std::string& text);
     // Shows the overlay and runs `open` 0.016 s later, once the overlay blocks every touch.
     void delayedSwitch(std::function<void()> open);
@@ -166,9 +166,9 @@ private:
     std::shared_ptr<EventView> mEventView_;
     std::shared_ptr<platform::ui::Button> eventButton_;
     std::shared_ptr<platform::ui::Button> settingButton_;
-    std::shared_ptr<views::AlertDialog> retry_;
     std::shared_ptr<LvUpScene> reward_;
     std::function<void()> afterLobby_;  // an action waiting for the channels
+    AnswerWait stepWait_;
     Step step_ = Step::None;
     bool built_ = false;
 };

@@ -355,10 +355,12 @@ void FlaeMarketScreen::openTab(std::int32_t itemKind) {
         refreshListItem();
         return;
     }
+    listingsWait_.begin();
     GlobalService::getInstance().doGetItemList(static_cast<std::int8_t>(itemKind));  // the grid waits for the answer
 }
 
 void FlaeMarketScreen::onViewList(const Listings& listings) {
+    listingsWait_.end();
     // The answer of a market tab: while the own items are shown it has nothing to show.
     if (itemType_ == kMyItemsView) return;
     itemList_ = listings;
@@ -529,7 +531,10 @@ void FlaeMarketScreen::refreshMoneyWithStoneGet(std::int32_t stoneGet, std::int3
     showMoney();
 }
 
-void FlaeMarketScreen::showErrorMessage(const std::string& text) { views::Toast::makeText(text, 4); }
+void FlaeMarketScreen::showErrorMessage(const std::string& text) {
+    listingsWait_.end();  // the server has spoken
+    views::Toast::makeText(text, 4);
+}
 
 // ---- the flip between the views
 

@@ -9,13 +9,16 @@
 //
 // The screen takes no touches of its own: every control is an overlay view on one full-screen
 // container. It opens the chat window on the seller (or the world tab) and asks the seller for
-// a trade; a trade view open when the screen goes is taken away with it. Main thread.
+// a trade; a trade view open when the screen goes is taken away with it. While a tab's
+// listings are asked for the player waits for them (an AnswerWait: listings that do not come in
+// time end the connection). Main thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "market/MarketRules.h"
+#include "net/AnswerWait.h"
 #include "platform/ui/TextField.h"
 
 #include <array>
@@ -144,6 +147,7 @@ public:
     platform::ui::Label* myStoneLabel() const { return lblMyDa_.get(); }
     views::AlertDialog* confirmAlert() const { return confirm_.get(); }
     bool isFlipping() const { return flipping_; }
+    bool waitsForListings() const { return listingsWait_.waiting(); }
 
 private:
     class Delegates;
@@ -181,6 +185,7 @@ private:
     bool flipping_ = false;
     std::int32_t shownKind_ = ItemInfo::kHat;  // the lit tab
     bool showingOwnList_ = false;             // the grid shows an own list as it is (not a sorted copy)
+    AnswerWait listingsWait_;                 // a tab's listings asked for
 
     std::shared_ptr<platform::ui::TextField> txtInputGold_, txtInputStone_;
     std::array<std::shared_ptr<platform::ui::Button>, 5> tabs_;  // by item type code

@@ -121,8 +121,9 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
             logic->handle(*route.handler, message);
         }
     };
-    // An answer the login road waits for ends its wait once handled whole: one cut short
-    // leaves the wait to run out.
+    // A message handled whole is the server's word: nothing sent before it is owed any more,
+    // and an answer the login road waits for ends its wait. One cut short counts for neither,
+    // so the waits run out.
     const auto road = login_road::answerOf(route.command);
     auto& session = GlobalService::getInstance().session();
     const std::uint64_t wait = road == login_road::Answer::none ? 0 : session.answerAwaited();
@@ -136,9 +137,13 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
             return;
         }
     }
+    session.messageHandled();
     if (road == login_road::Answer::none) return;
     session.answerArrived(wait);
-    if (road == login_road::Answer::endsAndAwaitsNext) session.awaitAnswer();
+    if (road == login_road::Answer::endsAndAwaitsNext) {
+        session.loginAccepted();
+        session.awaitAnswer();
+    }
 }
 
 }  // namespace tavix

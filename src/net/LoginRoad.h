@@ -1,7 +1,8 @@
 #pragma once
 // The login road's waits: the requests whose answer the client waits for (behind the busy
 // overlay) and what each answer does to the wait. Each wait must end within the connection's
-// answer time-out, or the connection fails (MobileClient::awaitAnswer).
+// answer time-out, or the connection closes (MobileClient::awaitAnswer). The login success is
+// the answer after which a time-out is a lost connection rather than a failed one.
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ constexpr bool awaitsAnswer(std::int8_t request) { return request == 1 || reques
 enum class Answer {
     none,             // not an answer of the login road
     ends,             // the wait is over
-    endsAndAwaitsNext // the character answer follows a login success unasked
+    endsAndAwaitsNext // the login accepted: the character answer follows it unasked
 };
 
 constexpr Answer answerOf(std::int8_t command) {
@@ -24,7 +25,7 @@ constexpr Answer answerOf(std::int8_t command) {
         case 21:   // the character
         case 61:   // the game type
             return Answer::ends;
-        case 3: return Answer::endsAndAwaitsNext;
+        case 3: return Answer::endsAndAwaitsNext;  // the login accepted
         default: return Answer::none;
     }
 }

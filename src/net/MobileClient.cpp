@@ -8,9 +8,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -32,10 +34,17 @@ struct Connection {
     std::atomic<bool> opened{false};        // both directions open
     std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
     bool openingStarted = false;            // guarded by the client lock; a close reports only if set
-    // The wait in force, guarded by the watch lock: its number (0: none) and its deadline.
-    std::uint64_t wait = 0;
-    std::chrono::steady_clock::time_point deadline;
+    // Guarded by the watch lock:
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::uint64_t wait = 0;                 // the login road's wait in force (0: none) ...
+    std::chrono::steady_clock::time_point deadline;  // ... and its deadline
+    std::optional<std::chrono::steady_clock::time_point> owedSince;  // the first request sent since the last message handled
+    bool handling = false;                  // the reader is inside a handler
+    bool confirming = false;                // a run-out wait of the player's is being confirmed on the main thread
+    bool signedIn = false;                  // the server accepted a login on it
 };
+
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 std::int64_t systemMilliseconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -64,6 +73,11 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     std::condition_variable watchChanged;
     std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;  // guarded by the watch lock
     std::uint64_t waits = 0;                 // numbers waits, guarded by the watch lock
+    struct PlayerWaitEntry {
+        SteadyTime since;
+        PlayerWait kind;
+    };
+    std::map<std::uint64_t, PlayerWaitEntry> playerWaits;  // the player's open waits, guarded by the watch lock
 
     std::mutex threadsLock;
     std::condition_variable threadsChanged;
@@ -142,23 +156,82 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         return number;
     }
 
-    // Watch thread: closes the connection when its wait runs out; ends with the connection.
+    // When the earliest of the player's waits runs out on this connection (watch lock held);
+    // nullopt while none can.
+    std::optional<SteadyTime> playerDeadline(const Connection& connection) const {
+        std::optional<SteadyTime> earliest;
+        for (const auto& [number, entry] : playerWaits) {
+            std::optional<SteadyTime> from;
+            if (entry.kind == PlayerWait::forAnswer)
+                from = std::max(entry.since, connection.started);
+            else if (connection.owedSince)
+                from = std::max(entry.since, *connection.owedSince);
+            if (from && (!earliest || *from + answerTimeout < *earliest)) earliest = *from + answerTimeout;
+        }
+        return earliest;
+    }
+
+    // Watch thread: closes the connection when a wait runs out; ends with the connection. The
+    // login road's waits end on the reader thread and are judged here; the player's end on the
+    // main thread, so one that runs out is judged there, after every answer already received
+    // has been handled (`confirmPlayerWait`). No wait runs out while a received message is being
+    // handled.
     void watch(const std::shared_ptr<Connection>& connection) {
         std::unique_lock guard(watchLock);
         while (!connection->stopped) {
-            if (connection->wait == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            std::optional<SteadyTime> road;
+            if (connection->wait != 0) road = connection->deadline;
+            const std::optional<SteadyTime> player = playerDeadline(*connection);
+            if (!road && !player) {
                 watchChanged.wait(guard);
                 continue;
             }
-            if (std::chrono::steady_clock::now() < connection->deadline) {
-                watchChanged.wait_until(guard, connection->deadline);
+            const SteadyTime due = road && player ? std::min(*road, *player) : road ? *road : *player;
+            if (now < due) {
+                watchChanged.wait_until(guard, due);
                 continue;
             }
-            guard.unlock();
-            consoleWarning("The game server did not answer in time: the connection is closed");
-            closeConnection(connection, std::nullopt, true);
-            return;
+            if (connection->handling) {  // the answer may be the one being handled
+                watchChanged.wait(guard);
+                continue;
+            }
+            if (road && *road <= now) {
+                const bool failed = !connection->signedIn;
+                guard.unlock();
+                consoleWarning("The game server did not answer in time: the connection is closed");
+                closeConnection(connection, std::nullopt, failed);
+                return;
+            }
+            if (!connection->confirming) {
+                connection->confirming = true;
+                MainQueue::post([weak = weak_from_this(), connection] {
+                    if (auto self = weak.lock()) self->confirmPlayerWait(connection);
+                });
+            }
+            if (road)  // still ahead: the login road's own deadline is kept meanwhile
+                watchChanged.wait_until(guard, *road);
+            else
+                watchChanged.wait(guard);
         }
+    }
+
+    // Main thread: a wait of the player's ran out while the answers before it were on their
+    // way here; closes the connection if one still runs out now that they have been handled.
+    void confirmPlayerWait(const std::shared_ptr<Connection>& connection) {
+        bool close = false;
+        bool failed = false;
+        {
+            std::lock_guard guard(watchLock);
+            connection->confirming = false;
+            const auto due = playerDeadline(*connection);
+            close = !connection->stopped && !connection->handling && due && *due <= std::chrono::steady_clock::now();
+            failed = !connection->signedIn;
+        }
+        watchChanged.notify_all();
+        if (!close) return;
+        consoleWarning("The game server did not answer in time: the connection is closed");
+        closeConnection(connection, std::nullopt, failed);
     }
 
     // Main thread: the outcome of the opener thread.
@@ -241,6 +314,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             case ReceivedFrame::message:
                 break;
         }
+        setHandling(*connection, true);
         try {
             Message message = *frame.received;
             if (auto* l = listener.load()) l->onMessage(message);
@@ -249,7 +323,21 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         } catch (...) {
             consoleWarning("onReadMessage Exception unknown");
         }
+        setHandling(*connection, false);
         return true;
+    }
+
+    void setHandling(Connection& connection, bool handling) {
+        {
+            std::lock_guard guard(watchLock);
+            connection.handling = handling;
+        }
+        watchChanged.notify_all();
+    }
+
+    std::shared_ptr<Connection> currentConnection() const {
+        std::lock_guard guard(lock);
+        return current;
     }
 
     void writeLoop(const std::shared_ptr<Connection>& connection) {
@@ -350,6 +438,13 @@ void MobileClient::sendMessage(Message message) {
         shared_->queue.push_back(std::move(message));
     }
     shared_->queueChanged.notify_all();
+    if (auto connection = shared_->currentConnection()) {
+        {
+            std::lock_guard guard(shared_->watchLock);
+            if (!connection->owedSince) connection->owedSince = std::chrono::steady_clock::now();
+        }
+        shared_->watchChanged.notify_all();
+    }
 }
 
 void MobileClient::close() { closeCurrent(std::nullopt); }
@@ -407,6 +502,47 @@ void MobileClient::answerArrived(std::uint64_t wait) {
         if (connection->wait == wait) connection->wait = 0;
     }
     shared_->watchChanged.notify_all();
+}
+
+void MobileClient::loginAccepted() {
+    if (auto connection = shared_->currentConnection()) {
+        std::lock_guard guard(shared_->watchLock);
+        connection->signedIn = true;
+    }
+}
+
+std::uint64_t MobileClient::beginPlayerWait(PlayerWait kind) {
+    std::uint64_t number;
+    {
+        std::lock_guard guard(shared_->watchLock);
+        number = ++shared_->waits;
+        shared_->playerWaits[number] = {std::chrono::steady_clock::now(), kind};
+    }
+    shared_->watchChanged.notify_all();
+    return number;
+}
+
+void MobileClient::endPlayerWait(std::uint64_t wait) {
+    {
+        std::lock_guard guard(shared_->watchLock);
+        shared_->playerWaits.erase(wait);
+    }
+    shared_->watchChanged.notify_all();
+}
+
+std::size_t MobileClient::playerWaits() const {
+    std::lock_guard guard(shared_->watchLock);
+    return shared_->playerWaits.size();
+}
+
+void MobileClient::messageHandled() {
+    if (auto connection = shared_->currentConnection()) {
+        {
+            std::lock_guard guard(shared_->watchLock);
+            connection->owedSince.reset();
+        }
+        shared_->watchChanged.notify_all();
+    }
 }
 
 void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) {

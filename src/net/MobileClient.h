@@ -14,15 +14,20 @@
 // the reader thread or while the reader waits for the main thread. The end of a connection is
 // reported exactly once, on the main thread.
 //
-// Time-outs: connecting (resolving, opening, the handshake and the server's first answer) and
-// each answer awaited with awaitAnswer must complete within the answer time-out (15 s); a
-// watch thread per connection closes a connection whose wait runs out and reports it as a
-// failed connection (onConnectionFail), whatever its status.
+// Time-outs (never for quiet alone: a connection nobody waits on stays open however long it is
+// silent): connecting (resolving, opening, the handshake and the server's first answer) and
+// each answer awaited with awaitAnswer must complete within the answer time-out (15 s), and so
+// must the player's waits (IMobileClient: a `forAnswer` wait until its screen ends it; a
+// `whileBusy` wait only while a request has had no message back). A watch thread per
+// connection closes a connection whose wait runs out and reports it as a failed connection
+// (onConnectionFail) until the server has accepted a login on it, as a lost one
+// (onDisconnected) after.
 
 #include "net/IMobileClient.h"
 #include "net/Transport.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +71,11 @@ public:
     void awaitAnswer() override;
     std::uint64_t answerAwaited() const override;
     void answerArrived(std::uint64_t wait) override;
+    void loginAccepted() override;
+    std::uint64_t beginPlayerWait(PlayerWait kind) override;
+    void endPlayerWait(std::uint64_t wait) override;
+    void messageHandled() override;
+    std::size_t playerWaits() const;           // the player's open waits (tests)
     void setAnswerTimeout(std::chrono::milliseconds timeout);  // for connections opened later and waits begun later
 
     std::int32_t connectStatus() const;

@@ -120,10 +120,12 @@ void RoomListScreen::refreshBoardListToShow() {
         icon_->startAnimating();
         icon_->setHidden(false);
     }
+    listWait_.begin();
     GlobalService::getInstance().requestBoardListWithRoomId(GameController::getRoomID());
 }
 
 void RoomListScreen::onReceiveRoomList(const std::vector<RoomInfo>& rooms, int) {
+    listWait_.end();
     if (icon_) {
         icon_->setHidden(true);
         icon_->stopAnimating();
@@ -247,6 +249,7 @@ void RoomListScreen::onChoseRoom() {
 // ---- errors, disconnects, feedback, invitations
 
 void RoomListScreen::showErrorMessage(const std::string& text) {
+    listWait_.end();  // the server has spoken
     hideBusy();
     toast(text, kToastSeconds);
     // A quick play chosen from the entry pop-up and refused would leave the backdrop alone,

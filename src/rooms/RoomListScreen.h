@@ -4,14 +4,16 @@
 // main menu, the filter that hides rooms in battle, picking a room (its password first when it
 // has one), going to a room by its number, creating a room, quick play, the feedback button,
 // the disconnect alert, invitations, and the way back to the main menu. Every change of state
-// is a request; the answers come back through the callbacks below. A join the server accepts
-// opens the channel's waiting room. Main thread.
+// is a request; the answers come back through the callbacks below. While the list is asked
+// for the player waits for it (an AnswerWait: a list that does not come in time ends the
+// connection). A join the server accepts opens the channel's waiting room. Main thread.
 
 #include "core/ScreenLayer.h"
 #include "core/ScreenScenes.h"
 #include "core/model/RoomRecords.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/RoomCallbacks.h"
+#include "net/AnswerWait.h"
 
 #include <memory>
 #include <string>
@@ -88,6 +90,7 @@ public:
     platform::ui::Button* feedBackButton() const { return feedBackButton_.get(); }
     views::FeedbackView* feedBackView() const { return feedBackView_.get(); }  // made on the first touch
     platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
+    bool waitsForList() const { return listWait_.waiting(); }
 
 protected:
     // How one channel's list differs from the other's.
@@ -119,6 +122,7 @@ private:
     std::shared_ptr<RoomView> roomView_;
     std::shared_ptr<RoomListView> roomListView_;
     std::shared_ptr<platform::ui::ActivityIndicator> icon_;
+    AnswerWait listWait_;  // the table list asked for
     std::shared_ptr<QuickPlayPopUp> quickPlay_;
     std::shared_ptr<CreateRoomDialog> mCRDialog_;
     std::shared_ptr<platform::ui::Button> feedBackButton_;

@@ -128,12 +128,14 @@ void BagScreen::stoneTouched() {
     // The grid keeps the previous tab until the catalogue's stones have come.
     if (waitingForStones_) return;
     waitingForStones_ = true;
+    stonesWait_.begin();
     GlobalService::getInstance().getShopItemListWithShopType(ItemInfo::kMagicStone, 0, MarketScrollView::kCatalogueLimit);
 }
 
 void BagScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
     if (itemType != ItemInfo::kMagicStone) return;
     waitingForStones_ = false;
+    stonesWait_.end();
     // A late answer opens the stones only while their tab is still the one chosen.
     if (selectTypeView_->showType() == ItemInfo::kMagicStone) activeMagicItemTab();
 }
@@ -177,6 +179,7 @@ void BagScreen::changeItem() {
             acceptTouchOnScrollView(false);
             fillPanel(bagScrollView_->getCheckedItem().get());
         } else {
+            gearWait_.begin();
             GlobalService::getInstance().equipGearWithItemId(selected->inventoryItemId());  // the answer decides
         }
         return;
@@ -189,6 +192,7 @@ void BagScreen::changeItem() {
     } else if (!showingOwnGender()) {
         preview();
     } else if (last && ownLevel() >= last->itemLevelRequire() && bagScrollView_->lastCheckSuccess()) {
+        gearWait_.begin();
         GlobalService::getInstance().unEquipGearWithItemId(last->inventoryItemId());
     } else {
         // Not sure the slot shows what is worn: take the worn lists from the player record again.
@@ -220,6 +224,7 @@ void BagScreen::resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo*
 // ---- equip and unequip answers
 
 void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
+    gearWait_.end();
     const auto player = GameController::myInfo();
     const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
     if (success && item) {
@@ -232,6 +237,7 @@ void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
 }
 
 void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
+    gearWait_.end();
     acceptTouchOnScrollView(false);
     bagScrollView_->hideLoading();
     fillPanel(bagScrollView_->getCheckedItem().get());
@@ -239,6 +245,7 @@ void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
 }
 
 void BagScreen::onUnEquipGearForChar(bool success, int inventoryId) {
+    gearWait_.end();
     if (success) {
         const auto player = GameController::myInfo();
         const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;

@@ -5,11 +5,14 @@
 // no request). Sell sells a piece of gear or an amount of magic stones; the spell button opens
 // the spell chooser; Back returns to whoever opened the bag: the shop (nothing is sent), or a
 // waiting room, whose avatars are asked for again first (the player kept his seat, so the bag
-// also follows that table's kicks and ready marks). Main thread.
+// also follows that table's kicks and ready marks). While a wear or take-off answer, or the
+// stone catalogue, is on its way the player waits for it (an AnswerWait: one that does not come
+// in time ends the connection). Main thread.
 
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/RoomCallbacks.h"
+#include "net/AnswerWait.h"
 #include "shop/ItemScreen.h"
 
 #include <cstdint>
@@ -77,6 +80,8 @@ public:
     const Player& otherPlayer() const { return *otherPlayer_; }
     const Player& activePlayer() const;  // the player record while his own gender shows
     bool waitingForStones() const { return waitingForStones_; }
+    bool waitsForGearAnswer() const { return gearWait_.waiting(); }
+    bool waitsForStones() const { return stonesWait_.waiting(); }
 
 private:
     void gearTabTouched(std::int32_t type);
@@ -95,6 +100,8 @@ private:
     std::shared_ptr<BagScrollView> bagScrollView_;
     std::unique_ptr<Player> otherPlayer_;
     bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
+    AnswerWait stonesWait_;          // ... and the player waits for it
+    AnswerWait gearWait_;            // a wear or take-off request's answer
 };
 
 }  // namespace tavix::shop

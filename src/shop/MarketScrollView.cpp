@@ -36,6 +36,7 @@ void MarketScrollView::hideLoading() {
     icon_->removeFromSuperview();
     setUserInteractionEnabled(true);
     loading_ = false;
+    catalogueWait_.end();
 }
 
 void MarketScrollView::resetItemListWithType(std::int32_t type, std::int8_t gender) {
@@ -50,6 +51,7 @@ void MarketScrollView::resetItemListWithType(std::int32_t type, std::int8_t gend
         return;
     }
     // The spinner stays until the answer lists the type.
+    catalogueWait_.begin();
     if (pending_.insert(type).second)
         GlobalService::getInstance().getShopItemListWithShopType(static_cast<std::int8_t>(type), 0, kCatalogueLimit);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The shop's item grid: the catalogue items of one type for one gender, six to a page. A type
 // is asked of the server the first time it is shown and listed from the catalogue store
-// (ObjectRegistry's shop list) afterwards; while it loads, a spinner turns and the grid takes no
-// touches. Slots are found again by catalogue id. For each gender it remembers the pick of each
+// (ObjectRegistry's shop list) afterwards; while it loads, a spinner turns, the grid takes no
+// touches and the player waits for the answer (an AnswerWait: one that does not come in time
+// ends the connection). Slots are found again by catalogue id. For each gender it remembers the pick of each
 // type (the used lists), so a tab shows the same pick when the player comes back; opened for
 // the boss passport, it picks the passport by itself. Main thread.
 //
 // A touch on a slot that is not selected selects it (and makes it the type's pick); a touch on
 // the selected slot takes the selection and the pick away but keeps the item checked.
 
+#include "net/AnswerWait.h"
 #include "shop/ItemGridView.h"
 
 #include <set>
@@ -36,6 +38,7 @@ public:
     void showLoading();
     void hideLoading();
     bool isLoading() const { return loading_; }
+    bool waitsForAnswer() const { return catalogueWait_.waiting(); }
     static bool shopAlreadyLoadType(std::int32_t type);
     bool isRequestPending(std::int32_t type) const { return pending_.count(type) != 0; }
 
@@ -52,6 +55,7 @@ private:
     views::CustomUIButton* lastButton_ = nullptr;  // a slot of buttonList, so it lives as long as the grid
     std::shared_ptr<platform::ui::ActivityIndicator> icon_;
     std::set<std::int32_t> pending_;  // types asked for whose answer has not come
+    AnswerWait catalogueWait_;        // the spinner's: the shown type's answer
     bool loading_ = false;
 };
 

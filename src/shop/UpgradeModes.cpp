@@ -55,6 +55,7 @@ void clearList(View& list) {
 // ---- opening
 
 void UpgradeScreen::firstAction() {
+    if (mode_ != kResetItem) costWait_.begin();  // every mode but the reset has a cost table
     switch (mode_) {
         case kTransferClothes: service().getTransformClothesCost(); break;
         case kTransferLevel:
@@ -71,6 +72,7 @@ void UpgradeScreen::firstAction() {
 
 void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
     if (mode_ != kTransferClothes) return;
+    costWait_.end();
     transferClothesPrice_ = {stone, gold};
     drawTransferCost(transferClothesPrice_);
     drawAllMyItems(0);
@@ -78,6 +80,7 @@ void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
 
 void UpgradeScreen::onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
     if (mode_ != kTransferLevel) return;
+    costWait_.end();
     arrayTransferLevelCost_ = std::move(costs);
     maxLevelCurrent_ = maxLevel;
     if (shownItem_) drawAllLevelItemsTransferWithType(shownItem_->itemType());
@@ -85,6 +88,7 @@ void UpgradeScreen::onLoadTransformLevelCost(std::shared_ptr<std::map<int, Level
 
 void UpgradeScreen::onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) {
     if (mode_ != kIncreaseStats) return;
+    costWait_.end();
     arrayIncreaseItemStatCost_ = std::move(costs);
     maxLevelIncreaseStatCurrent_ = maxLevel;
     const auto player = GameController::myInfo();
@@ -96,6 +100,7 @@ void UpgradeScreen::onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, Lev
 
 void UpgradeScreen::onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) {
     if (mode_ != kAddMagic) return;
+    costWait_.end();
     arrayMagicCost_ = costs;
     maxLevelMagicCurrent_ = maxLevel;
     const auto player = GameController::myInfo();

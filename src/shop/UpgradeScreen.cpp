@@ -447,6 +447,7 @@ void UpgradeScreen::transformItemResponse(const std::string& text, bool success)
 }
 
 void UpgradeScreen::showErrorMessage(const std::string& text) {
+    costWait_.end();  // the server has spoken
     hideOverlay();
     if (auto notices = Notices::installed()) notices->makeText(text, kToastSeconds);
 }

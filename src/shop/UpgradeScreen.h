@@ -11,7 +11,8 @@
 //
 // While it is open it holds the workshop slot (GameController::getUpgradeScreen), through which
 // its answers come, and leaves the current-screen slot empty. Costs come from the server's
-// tables when the screen opens; prices are 64-bit. A request names the selected item only while
+// tables when the screen opens, and the player waits for them (an AnswerWait: tables that do
+// not come in time end the connection); prices are 64-bit. A request names the selected item only while
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
 // price of the request it answers. Main thread.
@@ -20,6 +21,7 @@
 #include "handlers/ItemCallbacks.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
+#include "net/AnswerWait.h"
 #include "shop/UpgradeRules.h"
 #include "views/PopupView.h"
 
@@ -151,6 +153,7 @@ public:
     int selectedElement() const { return magicItemSelected_; }
     upgrade::Price price() const { return price_; }
     PurchaseScreen* purchase() const { return pur_.get(); }
+    bool waitsForCosts() const { return costWait_.waiting(); }
 
 private:
     struct Request {  // what a sent request asked, to weigh its refusal
@@ -201,6 +204,7 @@ private:
     upgrade::Price levelPrice(int level) const;
 
     int mode_;
+    AnswerWait costWait_;          // the mode's cost table asked for at the opening
     std::int64_t stoneShown_ = 0;  // the balances as the labels show them
     std::int64_t goldShown_ = 0;
     upgrade::Price price_;         // the shown item's price (stoneTransform, goldTransform)

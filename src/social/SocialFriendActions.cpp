@@ -257,7 +257,8 @@ void SocialScreen::joinRoomWithPlayer(std::int32_t playerId) {
     if (isMe(playerId)) return;
     GlobalService::getInstance().requestJoinPlayerRoom(playerId);
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-    // The overlay blocks every touch: it goes when no answer ends the wait in time.
+    // The overlay blocks every touch: it goes when the server speaks but never joins (a server
+    // that falls silent ends the connection first).
     waitingForJoin_ = true;
     unschedule(kJoinWaitKey);
     scheduleOnce(kJoinWaitKey, [this](float) {

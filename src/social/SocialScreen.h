@@ -92,7 +92,9 @@ public:
     static constexpr int kNameTag = 1001;     // a friend row's name
     static constexpr std::size_t kSearchLimit = 15;  // UTF-16 units of a searched name
     static constexpr double kBackDelay = 0.016;
-    static constexpr double kJoinSeconds = 15;  // the busy overlay's longest wait for a join
+    // The busy overlay's longest wait for a join the server answered without one. A silent
+    // server ends the connection sooner (the overlay's own wait, 15 s).
+    static constexpr double kJoinSeconds = 20;
     static constexpr float kAvatarScale = 1.2f;
     static constexpr const char* kHighlight = "i_khung_dai_click.png";
 

@@ -78,6 +78,7 @@ void LoginLoadingView::showLoading() {
     Window::beginIgnoringInteractionEvents();
     glView().addSubview(view_);  // on top of everything on the game view, toasts included
     isLoading_ = true;
+    serverWait_.begin();
 }
 
 void LoginLoadingView::hideLoading() {
@@ -86,6 +87,7 @@ void LoginLoadingView::hideLoading() {
     Window::endIgnoringInteractionEvents();
     view_->removeFromSuperview();
     isLoading_ = false;
+    serverWait_.end();
 }
 
 void LoginLoadingView::changeText(std::string text) { loadingText_->setText(std::move(text)); }

@@ -5,9 +5,12 @@
 // state (the first screen hides it when it is built); showing and hiding are idempotent, so the
 // touch block is always switched on and off in pairs. Every showing puts it on top of every
 // other view of the game view. It is what the handlers reach through their busy-overlay seam.
+// While it shows the player waits for the server: a request sent meanwhile that gets no
+// message back within the connection's time-out ends the connection (a `whileBusy` wait).
 // Main thread.
 
 #include "handlers/LoginLoadingView.h"
+#include "net/AnswerWait.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<platform::ui::View> view_;
     std::shared_ptr<platform::ui::Label> loadingText_;
     bool isLoading_ = false;
+    AnswerWait serverWait_{PlayerWait::whileBusy};
     std::shared_ptr<platform::ui::ImageView> mClockView_;
 };
 

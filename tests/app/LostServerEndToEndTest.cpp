@@ -1,15 +1,21 @@
 // A game server that is gone, or that takes the connection and then falls silent or cuts its
 // login answer short, played end to end: the real executable headless with an input script.
-// Each failure ends in a plain message on the login form (no other screen, no busy overlay
-// left standing), and the next Go tries again.
+// Each failure before the login ends in a plain message on the login form (no other screen, no
+// busy overlay left standing), and the next Go tries again. A server that falls silent after the
+// login while the player waits for an answer (the shop's catalogue, the element choice) ends
+// the connection: the lost connection's notice, its OK to the login, and the login works again.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
+#include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
+#include "support/RequestRoad.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
+#include "support/TownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace item_visit = tavix::testing::item_visit;
+namespace shop = tavix::testing::shop;
+namespace town = tavix::testing::town;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
@@ -52,7 +61,7 @@ protected:
         fs::create_directories(artefacts_);
         std::ofstream(root_ / "Settings" / "settings.json")
             << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
-            << "\", \"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\"}";
+            << "\", \"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"}";
         resources_.setFile("demo/1.png", "picture one");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\",\"exchange\":1,\"magic\":{\"id\":\"1\",\"version\":1}}");
     }
@@ -157,6 +166,114 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
     // The main menu begins loading the town: the busy overlay's clock turns.
     EXPECT_TRUE(regionHas(*menu, 210, 130, 60, 60, [](Color4B c) { return c.r < 150 && c.g > 200 && c.b > 230; }))
         << "the main menu's load chain";
+}
+
+// ---- a server that falls silent after the login
+
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool darkText(Color4B c) { return c.r < 90 && c.g < 70 && c.b < 60; }
+
+const town::Character kMia{77, 1, "alice", 1, 0, 1200};
+const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
+
+// The lost connection's notice: its paper and its text in the middle of the screen.
+void expectLostNotice(const MutableTexture& shot) {
+    EXPECT_TRUE(regionHas(shot, 140, 120, 200, 60, parchment)) << "the notice";
+    EXPECT_TRUE(regionHas(shot, 140, 120, 200, 60, darkText)) << "its text";
+}
+
+// After the notice's OK: the login form again, the login typed anew and the town reached.
+std::string loginAgain(const std::string& shot) {
+    return "tap 240 255\n"  // the notice's OK
+           "until RESOURCES UP TO DATE\nwait 60\n"
+           "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+           "type alice\n"
+           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+           "tap 240 255\n"
+           "until SC_SYS_LOBBY_LIST\nwait 30\n"
+           "screenshot " + shot + "\n";
+}
+
+TEST_F(LostServerEndToEndTest, AServerSilentWhileTheShopWaitsForItsCatalogueEndsTheConnection) {
+    ScriptedGameServer server;
+    resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+    // The first connection leads to the town and never answers the shop; the second leads to
+    // the town again.
+    server.onRequest([](ScriptedGameServer::Connection& connection, Message& request) {
+        item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+    });
+    const int code = play(typeAndGo(shot("shop_form.png")) +
+                          "until SC_SYS_LOBBY_LIST\nwait 30\n"
+                          "tap 320 95\n"  // the market
+                          "until CS_LOAD_SHOP\n"
+                          "until SC_DISCONNECT\nwait 30\n"
+                          "screenshot " + shot("shop_lost.png") + "\n" +
+                          loginAgain(shot("shop_town_again.png")));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(server.connections(), 2);
+    // The road to the town, the catalogue of staffs asked for and never answered; then a new
+    // connection and the road again.
+    std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);
+    road.push_back({46, 1, [](Message& m) {
+                        EXPECT_EQ(m.readByte(), 0);    // the staffs
+                        EXPECT_EQ(m.readByte(), 0);    // from the first item
+                        EXPECT_EQ(m.readByte(), 100);  // at most a hundred
+                    }});
+    const auto again = item_visit::townRoad(77);
+    road.insert(road.end(), again.begin(), again.end());
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(server.requests(), road));
+    auto lost = MutableTexture::createFromImage(shot("shop_lost.png"));
+    auto town = MutableTexture::createFromImage(shot("shop_town_again.png"));
+    ASSERT_TRUE(lost && town);
+    expectLostNotice(*lost);
+    EXPECT_GT(tavix::testing::pixelsDiffering(*lost, *town, 0, 0, 480, 320), 20000) << "the town, not the notice";
+}
+
+TEST_F(LostServerEndToEndTest, AServerSilentAfterTheElementIsPickedEndsTheConnection) {
+    ScriptedGameServer server;
+    resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+    // A new player: no character yet, one made, the game type; the element choice is never
+    // answered. The second connection finds the character made and leads to the town.
+    server.onRequest([](ScriptedGameServer::Connection& connection, Message& request) {
+        if (connection.number() == 1) {
+            switch (request.commandId()) {
+                case -36: connection.send(Msg(-36).byte(1)); return;
+                case 1:
+                    connection.send(Msg(3).i32(77).utf("alice").utf("session-77"));
+                    connection.send(Msg(21).byte(0));  // no character yet
+                    return;
+                case 21: connection.send(Msg(21).byte(1)); return;
+                case 61: connection.send(Msg(61).utf("alice").i32(0).i32(0).i64(1200).i64(0).utf("")); return;
+                default: return;  // the element choice (111/0) among them
+            }
+        }
+        item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+    });
+    const int code = play(typeAndGo(shot("element_form.png")) +
+                          "until SC_SYS_CREATE_CHARACTER\n"
+                          "tap 360 170\nwait 20\ntap 302 255\n"  // the girl; YES once the question has popped in
+                          "until SC_GAME_TYPE\n"
+                          "tap 152 91\nwait 30\ntap 400 226\n"   // water, and Pick
+                          "until CS_SYS_SUB_CHOSE_MAGIC_ELEMENT\n"
+                          "until SC_DISCONNECT\nwait 30\n"
+                          "screenshot " + shot("element_lost.png") + "\n" +
+                          loginAgain(shot("element_town_again.png")));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(server.connections(), 2);
+    std::vector<int> first;
+    for (const auto& request : server.requests()) first.push_back(request.commandId());
+    ASSERT_GE(first.size(), 7u);
+    EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 7), (std::vector<int>{-36, 16, 1, 21, 61, 111, -36}))
+        << "the element asked for, then a new connection";
+    auto requests = server.requests();
+    Message pick = requests[5];
+    EXPECT_EQ(pick.readByte(), 0);
+    EXPECT_EQ(pick.readInt(), 102);  // water
+    auto lost = MutableTexture::createFromImage(shot("element_lost.png"));
+    auto town = MutableTexture::createFromImage(shot("element_town_again.png"));
+    ASSERT_TRUE(lost && town);
+    expectLostNotice(*lost);
+    EXPECT_GT(tavix::testing::pixelsDiffering(*lost, *town, 0, 0, 480, 320), 20000) << "the town, not the notice";
 }
 
 }  // namespace

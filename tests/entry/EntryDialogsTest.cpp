@@ -347,7 +347,11 @@ TEST_F(EntryDialogsTest, TheChosenPortraitIsMarkedConfirmedAndSentWithItsGender)
     EXPECT_FALSE(screen.menuShown());
     EXPECT_FALSE(screen.isTouchEnabled());
     EXPECT_NE(screen.choseElement()->superview(), nullptr);
+    tap(*screen.choseElement()->button(ChoseElementScreen::kFire));
+    tap(*screen.choseElement()->confirmButton());
+    EXPECT_TRUE(screen.choseElement()->waitsForAnswer()) << "the player waits for the answer to Pick";
     screen.onChoseMagicSuccess(0, "Not now");
+    EXPECT_FALSE(screen.choseElement()->waitsForAnswer());
     EXPECT_EQ(notices_->toasts.back(), "Not now/4");
     EXPECT_NE(screen.choseElement()->superview(), nullptr) << "the choice stays open";
     screen.onChoseMagicSuccess(1, "");

@@ -24,6 +24,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +47,16 @@ public:
         calls.push_back("manual disconnect");
         connected = false;
     }
+    std::uint64_t beginPlayerWait(PlayerWait kind) override {
+        playerWaits[++lastWait] = kind;
+        return lastWait;
+    }
+    void endPlayerWait(std::uint64_t wait) override { playerWaits.erase(wait); }
     bool connected = false;
     std::vector<std::string> calls;
     std::vector<Message> sent;
+    std::map<std::uint64_t, PlayerWait> playerWaits;  // the player's open waits
+    std::uint64_t lastWait = 0;                        // the number of the last one begun
 };
 
 struct RecordingOverlay final : LoginLoadingView {

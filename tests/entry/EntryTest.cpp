@@ -6,6 +6,8 @@
 #include "support/ResourceHost.h"
 
 #include "core/GameResources.h"
+#include "core/resources/ResourceCache.h"
+#include "core/resources/ResourceUpdate.h"
 #include "core/ScreenScenes.h"
 #include "core/SettingsKeys.h"
 #include "core/model/Player.h"
@@ -21,6 +23,7 @@
 #include "net/Message.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/Timers.h"
@@ -266,15 +269,43 @@ TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndARetryBringsTheForm) {
     scene->onExit();
 }
 
-TEST_F(EntryTest, ALaterLoginSceneShowsAFailedUpdateAndAnEmptyOneHandsOver) {
+TEST_F(EntryTest, TheProgressLineShowsNoShareTheUpdateHasNotReached) {
+    // The bundle's archive is unpacked at once, so the caches folder holds as many entries as
+    // the archive while the index is still on its way: that is no share of the update done.
+    testing::ResourceHost host;
+    platform::Settings::setString("RESOURCE_HOST_EN", host.host());
+    platform::Settings::setString("RESOURCE_HOST_VN", host.host());
+    host.setAddressFile("game|127.0.0.1:4100|");
+    host.setIndex("{\"source\":\"" + host.source() + "\"}");
+    host.setIndexSlow();
+    auto scene = LoginScreen::scene();
+    scene->onEnter();
+    auto* screen = dynamic_cast<LoginScreen*>(GameController::getScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(testing::pumpUntil([] {
+        return platform::Files::exists(ResourceCache::getResourceFolder() / "CachesVersion.txt");
+    }));
+    for (int poll = 0; poll < 3; ++poll) platform::Scheduler::instance().tick(LoginScreen::kProgressInterval);
+    EXPECT_EQ(screen->loginView()->txtPercent()->text(), ResourceUpdate::progressText(GlobalService::VERSION(), 2));
+    EXPECT_FALSE(screen->loadResourceCompleted());
+    host.releaseSlowAnswers();
+    ASSERT_TRUE(testing::pumpUntil(
+        [&] {
+            platform::Scheduler::instance().tick(LoginScreen::kProgressInterval);
+            return screen->loadResourceCompleted();
+        },
+        std::chrono::seconds(20)));
+    scene->onExit();
+}
+
+TEST_F(EntryTest, ALaterLoginSceneShowsAFailedUpdateAndAMissingFileHandsOver) {
     // After a disconnect the login scene shows the input face at once while its update runs.
     GameController::setAlreadyShowWelcome(1);
     testing::ResourceHost host;
     platform::Settings::setString("RESOURCE_HOST_EN", host.host());
     platform::Settings::setString("RESOURCE_HOST_VN", host.host());
     host.setAddressFile("game|127.0.0.1:4100|");
-    host.setIndex("{\"source\":\"" + host.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
-    host.setStatus("demo/1.png", 404);
+    host.setIndexStatus(500);
     auto scene = LoginScreen::scene();
     scene->onEnter();
     auto* screen = dynamic_cast<LoginScreen*>(GameController::getScreen());
@@ -288,14 +319,19 @@ TEST_F(EntryTest, ALaterLoginSceneShowsAFailedUpdateAndAnEmptyOneHandsOver) {
     EXPECT_TRUE(form->txtPercent()->isHidden());
     EXPECT_FALSE(screen->loadResourceCompleted());
 
-    // The retry finds nothing left to fetch: the form comes, without a poll that never ends.
-    host.setIndex("{\"source\":\"" + host.source() + "\"}");
+    // The retry reads an index whose one file the host does not have: the file falls back and
+    // the form comes, without a poll that never ends.
+    host.setIndexStatus(200);
+    host.setIndex("{\"source\":\"" + host.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
+    host.setStatus("demo/1.png", 404);
     form->retryButton()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     EXPECT_FALSE(form->txtPercent()->isHidden());
     ASSERT_TRUE(testing::pumpUntil([&] { return screen->loadResourceCompleted(); }, std::chrono::seconds(20)));
     runAnimations();
     EXPECT_FALSE(form->inputFace()->isHidden());
     EXPECT_TRUE(form->updateFace()->isHidden());
+    EXPECT_EQ(ResourceCache::getItemObject(1), "Icon.png");
+    EXPECT_EQ(host.requestCount("demo/1.png"), 1);
     scene->onExit();
 }
 

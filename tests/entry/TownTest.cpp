@@ -148,27 +148,37 @@ TEST_F(TownTest, NewMessageCountsBuildTheTownEarlyAndTheChainStillRunsToItsEnd) 
     EXPECT_FALSE(GameController::getHaveJustLogin());
 }
 
-TEST_F(TownTest, AnErrorOrASilentServerNeverLeavesThePlayerBehindTheOverlay) {
+TEST_F(TownTest, EachStepIsAwaitedUntilTheTownIsBuiltAndAnErrorBuildsIt) {
+    // No answer at all: the player waits for the configuration; every answer of the chain makes
+    // him wait for the next one anew, until the lobby list builds the town.
     {
         auto& menu = openAfterLogin();
-        menu.onGameConfig();
-        menu.showErrorMessage("The spells are resting.");
-        EXPECT_FALSE(overlay_->shown);
+        ASSERT_EQ(client_.playerWaits.size(), 1u);
+        EXPECT_EQ(client_.playerWaits.begin()->second, PlayerWait::forAnswer);
+        std::uint64_t last = client_.lastWait;
+        for (const auto& answer : std::vector<std::function<void()>>{
+                 [&] { menu.onGameConfig(); }, [&] { menu.onReceiveSpellList({}, 0); },
+                 [&] { menu.onGetCharacterInfo(); }, [&] { menu.responseGetFriendsListSuccess(); },
+                 [&] { menu.onMsgInbox(); }}) {
+            answer();
+            ASSERT_EQ(client_.playerWaits.size(), 1u);
+            EXPECT_GT(client_.playerWaits.begin()->first, last) << "a wait of its own for each step";
+            last = client_.playerWaits.begin()->first;
+        }
+        menu.initMainScreenLayout();
         EXPECT_TRUE(menu.built());
-        EXPECT_EQ(notices_->toasts.back(), "The spells are resting./4");
+        EXPECT_TRUE(client_.playerWaits.empty());
     }
-    // No answer at all: the chain offers to try again, and the retry starts it anew.
+    // A server error builds the town: nobody waits any more, and nobody stays behind the overlay.
     auto& menu = openAfterLogin();
-    EXPECT_EQ(requests(), (std::vector<std::string>{"111/1"}));
-    tick(MainScreen::kChainSeconds + 1);
+    menu.onGameConfig();
+    menu.showErrorMessage("The spells are resting.");
     EXPECT_FALSE(overlay_->shown);
-    EXPECT_FALSE(menu.built());
-    auto* retry = dynamic_cast<views::AlertDialog*>(
-        platform::ui::Window::shared().engineView().subviews().back().get());
-    ASSERT_NE(retry, nullptr);
-    retry->press(0);
-    EXPECT_TRUE(overlay_->shown);
-    EXPECT_EQ(requests(), (std::vector<std::string>{"111/1"}));
+    EXPECT_TRUE(menu.built());
+    EXPECT_TRUE(client_.playerWaits.empty());
+    EXPECT_EQ(notices_->toasts.back(), "The spells are resting./4");
+    menu.onReceiveSpellList({}, 0);  // the chain goes on without a wait
+    EXPECT_TRUE(client_.playerWaits.empty());
 }
 
 // ---- the town

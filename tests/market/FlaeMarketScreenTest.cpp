@@ -71,10 +71,12 @@ TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdere
     EXPECT_EQ(screen->myGoldLabel()->text(), "3000000000") << "the balance in full";
     EXPECT_TRUE(screen->itemInfoPanel()->isHidden());
     EXPECT_TRUE(screen->cells().empty()) << "no list yet";
+    EXPECT_TRUE(screen->waitsForListings()) << "the player waits for them";
 
     OnViewMarketList::Listings listings;
     for (int i = 0; i < 13; ++i) listings.push_back(listing(800 + i, i % 3, 10 * i));
     screen->onViewHat(listings);
+    EXPECT_FALSE(screen->waitsForListings());
     ASSERT_EQ(screen->cells().size(), 24u);
     const auto cells = screen->cells();
     EXPECT_EQ(cells[0]->itemID(), 812) << "newest first: the server's last";
@@ -98,7 +100,9 @@ TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdere
     sent[0].readByte();
     EXPECT_EQ(sent[0].readByte(), ItemInfo::kMagicStone);
     EXPECT_EQ(shownIds(*screen)[0], 902) << "the grid keeps what it shows until the answer";
+    EXPECT_TRUE(screen->waitsForListings());
     screen->onViewOther({});
+    EXPECT_FALSE(screen->waitsForListings());
     EXPECT_TRUE(screen->cells().empty()) << "an empty list shows no cells at all";
     EXPECT_EQ(screen->grid()->contentSize().height, 0);
 }

@@ -344,5 +344,96 @@ TEST_F(MobileClientTest, AnAnswerEndsOnlyTheWaitItCameFor) {
     EXPECT_EQ(listener.fail, 0);
 }
 
+// ---- the player's waits
+
+// Connected, the server's first answer taken, and (when `signedIn`) a login accepted.
+void settle(MobileClient& client, bool signedIn) {
+    client.answerArrived(client.answerAwaited());
+    if (signedIn) client.loginAccepted();
+}
+
+TEST_F(MobileClientTest, AWaitForAnAnswerRunsOutAsAFailureBeforeTheLoginAndAsALossAfter) {
+    client.setAnswerTimeout(200ms);
+    listener.setOnEach([&](Message&) { client.messageHandled(); });
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "not signed in");
+        const int failBefore = listener.fail, lostBefore = listener.disconnected;
+        connect();
+        settle(client, signedIn);
+        const std::uint64_t wait = client.beginPlayerWait(PlayerWait::forAnswer);
+        EXPECT_EQ(client.playerWaits(), 1u);
+        server.sendNow(Msg(12));  // whatever else comes, it is not the answer
+        ASSERT_TRUE(pumpUntil([&] { return listener.fail + listener.disconnected > failBefore + lostBefore; }));
+        EXPECT_EQ(listener.fail, failBefore + (signedIn ? 0 : 1));
+        EXPECT_EQ(listener.disconnected, lostBefore + (signedIn ? 1 : 0));
+        EXPECT_TRUE(client.isDisconnected());
+        client.endPlayerWait(wait);  // its screen goes with the lost connection
+        EXPECT_EQ(client.playerWaits(), 0u);
+    }
+}
+
+TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
+    client.setAnswerTimeout(200ms);
+    std::atomic<bool> answering{true};
+    server.onRequest([&](ScriptedGameServer::Connection& connection, Message&) {
+        if (answering) connection.send(Msg(12));
+    });
+    listener.setOnEach([&](Message&) { client.messageHandled(); });
+    connect();
+    settle(client, true);
+    const std::uint64_t wait = client.beginPlayerWait(PlayerWait::whileBusy);
+    pumpFor(600ms);  // nothing asked: a quiet connection is no failure
+    EXPECT_TRUE(client.isConnected());
+    for (int i = 0; i < 3; ++i) {  // asked and answered
+        client.sendMessage(Message(5));
+        ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == std::size_t(i + 1); }));
+        pumpFor(150ms);
+    }
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(listener.disconnected, 0);
+
+    answering = false;  // asked, and the server falls silent
+    client.sendMessage(Message(5));
+    ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+    EXPECT_EQ(listener.fail, 0);
+    client.endPlayerWait(wait);
+}
+
+TEST_F(MobileClientTest, AnAnswerAlreadyReceivedEndsAWaitEvenWhenTheMainThreadIsLate) {
+    // The answer comes in time, but the main thread gets to it only after the time-out: the
+    // wait it ends, or the message still being handled, keeps the connection.
+    client.setAnswerTimeout(1s);
+    connect();
+    settle(client, true);
+    const std::uint64_t answered = client.beginPlayerWait(PlayerWait::forAnswer);
+    std::atomic<bool> held{false};
+    listener.setOnEach([&](Message& message) {
+        if (message.commandId() == 12) {  // a companion queued for the main thread
+            platform::MainQueue::post([&] { client.endPlayerWait(answered); });
+        } else {                          // a reader that waits for the main thread
+            held = true;
+            platform::MainQueue::postAndWait([] {});
+        }
+        client.messageHandled();
+    });
+    server.sendNow(Msg(12));
+    std::this_thread::sleep_for(2s);  // the main queue is not drained meanwhile
+    pumpFor(500ms);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(client.playerWaits(), 0u);
+
+    const std::uint64_t busy = client.beginPlayerWait(PlayerWait::whileBusy);
+    client.sendMessage(Message(5));
+    server.sendNow(Msg(13));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!held && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(held);
+    std::this_thread::sleep_for(2s);  // the reader is inside the message all this time
+    pumpFor(500ms);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(listener.disconnected + listener.fail, 0);
+    client.endPlayerWait(busy);
+}
+
 }  // namespace
 }  // namespace tavix

@@ -132,7 +132,9 @@ TEST_F(RoomListScreenTest, TheListShowsWhatArrivesAndRefreshTakesTurnsHidingRoom
     screen->roomView()->refreshRoomTouched();  // the first press hides rooms in battle
     EXPECT_FALSE(screen->filterState());
     EXPECT_EQ(sent(), Lines{"board list 3"});
+    EXPECT_TRUE(screen->waitsForList()) << "the player waits for the list";
     receive(kGameChannel, {room(1), inBattle(2), locked(3)});
+    EXPECT_FALSE(screen->waitsForList());
     EXPECT_EQ(shownRooms(*screen), (std::vector<int>{1, 3}));
     receive(kGameChannel, {inBattle(2), inBattle(4)});
     EXPECT_TRUE(shownRooms(*screen).empty());

@@ -105,8 +105,10 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/5 901"});
     EXPECT_FALSE(bag.bagScrollView()->isUserInteractionEnabled()) << "the grid waits for the answer";
+    EXPECT_TRUE(bag.waitsForGearAnswer()) << "and so does the player";
     deliver(equipped(901, 55));
     EXPECT_TRUE(bag.bagScrollView()->isUserInteractionEnabled());
+    EXPECT_FALSE(bag.waitsForGearAnswer());
     EXPECT_EQ(marks(bag), "900 901MH 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), picture(82));
     EXPECT_TRUE(spare->itemInUsed());
@@ -116,7 +118,9 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     // The worn slot again: the previous touch was committed, so it takes the staff off.
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/6 901"});
+    EXPECT_TRUE(bag.waitsForGearAnswer());
     deliver(unequipped(901, 40));
+    EXPECT_FALSE(bag.waitsForGearAnswer());
     EXPECT_EQ(marks(bag), "900 901H 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none");
     EXPECT_FALSE(spare->itemInUsed());
@@ -145,6 +149,7 @@ TEST_F(BagScreenTest, GearAboveTheLevelIsRefusedAtOnceAndARefusedAnswerShowsTheR
     tap(slot(bag, 901));
     requests();
     deliver(equipRefused(901, "Not for you."));
+    EXPECT_FALSE(bag.waitsForGearAnswer()) << "a refusal is an answer";
     ASSERT_NE(bag.alertDialog(), nullptr);
     EXPECT_TRUE(bag.alertDialog()->isShow());
     EXPECT_EQ(bag.alertDialog()->text()->text(), "Not for you.");
@@ -258,6 +263,7 @@ TEST_F(BagScreenTest, TheStoneTabWaitsForTheCatalogueOnceAndOpensOnlyWhileItIsCh
     showTab(bag, ItemInfo::kMagicStone);
     EXPECT_EQ(requests(), std::vector<std::string>{"46/1 4 0 100"});
     EXPECT_EQ(bag.bagScrollView()->activeItemType(), ItemInfo::kStaff) << "the grid keeps the staffs meanwhile";
+    EXPECT_TRUE(bag.waitsForStones());
     showTab(bag, ItemInfo::kHat);
     showTab(bag, ItemInfo::kMagicStone);
     EXPECT_TRUE(requests().empty()) << "asked for once";
@@ -265,6 +271,7 @@ TEST_F(BagScreenTest, TheStoneTabWaitsForTheCatalogueOnceAndOpensOnlyWhileItIsCh
     auto card = item(199, ItemInfo::kMagicStone);
     card->setItemDescription("Inlays fire into a staff.");
     deliver(catalogue(4, {card}));
+    EXPECT_FALSE(bag.waitsForStones());
     EXPECT_EQ(bag.bagScrollView()->activeItemType(), ItemInfo::kHat) << "a late answer does not open the stones";
     showTab(bag, ItemInfo::kMagicStone);
     EXPECT_TRUE(requests().empty()) << "the stones are in the store now";

@@ -115,6 +115,7 @@ TEST_F(ShopScreenTest, TheFirstVisitAsksForTheOpeningTypeOnceAndLaterVisitsListF
     EXPECT_TRUE(shop.marketScrollView()->isLoading());
     EXPECT_FALSE(shop.marketScrollView()->isUserInteractionEnabled()) << "no touches while loading";
     EXPECT_FALSE(overlay_->shown) << "the shop hides the overlay its opener showed";
+    EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 1u) << "the player waits for the catalogue";
 
     showTab(shop, ItemInfo::kMagicStone);
     showTab(shop, ItemInfo::kStaff);  // back to the staffs while their answer is still out
@@ -123,6 +124,7 @@ TEST_F(ShopScreenTest, TheFirstVisitAsksForTheOpeningTypeOnceAndLaterVisitsListF
     deliver(catalogue(0, {priced(81, 0, 300, 0), priced(82, 0, 500, 0)}));
     EXPECT_FALSE(shop.marketScrollView()->isLoading());
     EXPECT_EQ(listed(shop), (std::vector<std::int32_t>{81, 82}));
+    EXPECT_TRUE(client_.playerWaits.empty()) << "the answer ends the wait";
 
     auto& again = openShop();
     EXPECT_TRUE(requests().empty()) << "the store holds the staffs now";
@@ -135,6 +137,7 @@ TEST_F(ShopScreenTest, ALateAnswerForAnotherTabStaysInTheStoreAndDoesNotRelistTh
     requests();
     deliver(catalogue(0, {priced(81, 0, 300, 0)}));  // the staffs come while the clothes show
     EXPECT_TRUE(shop.marketScrollView()->isLoading()) << "the clothes are still awaited";
+    EXPECT_TRUE(shop.marketScrollView()->waitsForAnswer());
     EXPECT_TRUE(listed(shop).empty());
     EXPECT_EQ(shop.marketScrollView()->activeItemType(), ItemInfo::kClothes);
     deliver(catalogue(1, {priced(33, 1, 400, 0)}));

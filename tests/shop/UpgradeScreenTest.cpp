@@ -84,6 +84,7 @@ TEST_F(UpgradeScreenTest, EachModeAsksForItsPricesAndHoldsTheWorkshopSlotWithThe
         EXPECT_EQ(screen.goldLabel()->text(), "300");
         EXPECT_EQ(screen.stoneCostLabel() != nullptr, m.mode == kTransferClothes || m.mode == kIncreaseStats || m.mode == kAddMagic);
         EXPECT_FALSE(overlay_->shown);
+        EXPECT_EQ(screen.waitsForCosts(), !m.asked.empty()) << "the player waits for the prices asked for";
     }
     // A number that is no mode: an empty scene, and nothing asked.
     EXPECT_TRUE(UpgradeScreen::scene(5)->getChildren().empty());
@@ -97,7 +98,9 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     ASSERT_EQ(screen.selectedIndex(), 0u);
     EXPECT_EQ(screen.infoBoard()->lbName()->text(), "Ember staff");
     EXPECT_EQ(screen.levelButtons().size(), 0u) << "the levels come with the prices";
+    EXPECT_TRUE(screen.waitsForCosts());
     deliver(ws::levelCost({{0, 0}, {0, 80}, {0, 60}, {0, 40}}, 3));
+    EXPECT_FALSE(screen.waitsForCosts());
     ASSERT_EQ(screen.levelButtons().size(), 3u);
     EXPECT_FALSE(screen.actionEnabled()) << "a level must be touched first";
 
@@ -243,6 +246,16 @@ TEST_F(UpgradeScreenTest, TheTopUpViewGetsThePaymentAndExchangeAnswersAndWithout
     EXPECT_TRUE(screen.itemsScrollView()->isUserInteractionEnabled());
 
     screen.showErrorMessage("The server is busy.");
+    EXPECT_EQ(notices_->toasts.back(), "The server is busy./4");
+}
+
+TEST_F(UpgradeScreenTest, ARefusalInsteadOfTheCostTableEndsThePlayersWait) {
+    auto& screen = openWorkshop(kAddMagic);
+    ASSERT_TRUE(screen.waitsForCosts());
+    deliver(ws::levelCost({{0, 0}, {0, 80}, {0, 60}, {0, 40}}, 3));  // another mode's table ends nothing
+    EXPECT_TRUE(screen.waitsForCosts());
+    screen.showErrorMessage("The server is busy.");
+    EXPECT_FALSE(screen.waitsForCosts()) << "the server has spoken";
     EXPECT_EQ(notices_->toasts.back(), "The server is busy./4");
 }
 

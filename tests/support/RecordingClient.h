@@ -5,6 +5,7 @@
 #include "net/Message.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,20 @@ public:
     void sendMessage(Message message) override { sent.push_back(std::move(message)); }
     void close() override {}
     void manualDisconnect() override {}
+    // The player's waits, as the screens begin and end them.
+    std::uint64_t beginPlayerWait(PlayerWait kind) override {
+        playerWaits[++lastWait] = kind;
+        return lastWait;
+    }
+    void endPlayerWait(std::uint64_t wait) override { playerWaits.erase(wait); }
+    std::size_t waitsFor(PlayerWait kind) const {
+        std::size_t count = 0;
+        for (const auto& [number, waitKind] : playerWaits) count += waitKind == kind ? 1 : 0;
+        return count;
+    }
     std::vector<Message> sent;
+    std::map<std::uint64_t, PlayerWait> playerWaits;  // open ones
+    std::uint64_t lastWait = 0;                        // the number of the last one begun
 };
 
 }  // namespace tavix::testing

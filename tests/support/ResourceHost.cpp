@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace tavix::testing {
 
 namespace {
@@ -23,6 +25,7 @@ struct ResourceHost::Impl {
         std::string body;
         bool slow = false;
         bool gzip = false;
+        int trickles = 0;  // requests still to trickle; negative: all of them
     };
 
     httplib::Server server;
@@ -40,11 +43,25 @@ struct ResourceHost::Impl {
         {
             std::unique_lock lock(mutex);
             requests.push_back(request.path);
-            if (auto found = answers.find(request.path); found != answers.end()) answer = found->second;
+            if (auto found = answers.find(request.path); found != answers.end()) {
+                answer = found->second;
+                if (found->second.trickles > 0) --found->second.trickles;
+            }
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
         response.status = answer.status;
         if (answer.gzip) response.set_header("Content-Encoding", "gzip");
+        if (answer.trickles != 0) {
+            // A byte a second of the answer, over and over, until the client or the host gives up.
+            response.set_chunked_content_provider("application/json", [this, body = answer.body](std::size_t offset,
+                                                                                              httplib::DataSink& sink) {
+                std::unique_lock lock(mutex);
+                if (released.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) return false;
+                lock.unlock();
+                return sink.write(body.data() + offset % body.size(), 1);
+            });
+            return;
+        }
         response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");
     }
 
@@ -54,11 +71,21 @@ struct ResourceHost::Impl {
     }
 };
 
-ResourceHost::ResourceHost() : impl_(std::make_unique<Impl>()) {
+ResourceHost::ResourceHost() : ResourceHost(0) {}
+
+ResourceHost::ResourceHost(int port) : impl_(std::make_unique<Impl>()) {
     impl_->server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         impl_->handle(request, response);
     });
-    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    // The port alone: an address in TIME_WAIT may be taken again, a port in use may not.
+    impl_->server.set_socket_options([](int socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    if (port > 0 && impl_->server.bind_to_port("127.0.0.1", port))
+        impl_->port = port;
+    else
+        impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -112,6 +139,13 @@ void ResourceHost::setIndexStatus(int status) {
 void ResourceHost::setIndexSlow() {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[kIndexPath].slow = true;
+}
+
+void ResourceHost::setIndexTrickle(int times) {
+    std::lock_guard lock(impl_->mutex);
+    auto& index = impl_->answers[kIndexPath];
+    index.trickles = times < 0 ? -1 : times;
+    if (index.body.empty()) index.body = "{}";
 }
 
 void ResourceHost::releaseSlowAnswers() {

@@ -2,7 +2,8 @@
 // A loopback HTTP resource host for tests: the resource index at "/resources/velkor/res1.json",
 // and under the base link "<host>/res/" the server-address file "brenmoserver.txt" and the
 // resource files. A path can answer with another status (404, 500, ...) or only once released
-// (or the host stops). Every request's path is recorded.
+// (or the host stops), or trickle. Every request's path is recorded. The host takes its port
+// alone (no other process shares it); it asks for the given one, else any free one.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace tavix::testing {
 class ResourceHost {
 public:
     ResourceHost();                          // listening on 127.0.0.1 at a free port
+    explicit ResourceHost(int port);         // on that port when it is free, else at a free one
     ~ResourceHost();
     ResourceHost(const ResourceHost&) = delete;
     ResourceHost& operator=(const ResourceHost&) = delete;
@@ -32,6 +34,8 @@ public:
     void removeFile(std::string_view relative);                   // answers 404 again
     void setIndexStatus(int status);                              // the index answers with that status and an error page
     void setIndexSlow();                                          // the index, too, answers only once released
+    void setIndexTrickle(int times = -1);                         // the index comes one byte a second, never whole
+                                                                  // (the first `times` requests; all when negative)
     void releaseSlowAnswers();                                    // every slow answer goes out now, and from now on
 
     std::vector<std::string> requests() const;                    // paths asked, in order ("/res/map/12.png")

@@ -31,7 +31,9 @@ std::string describe(const Message& message) {
 
 }  // namespace
 
-ScriptedGameServer::ScriptedGameServer() {
+ScriptedGameServer::ScriptedGameServer() : ScriptedGameServer(0) {}
+
+ScriptedGameServer::ScriptedGameServer(std::uint16_t port) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (listener_ < 0 || wake_ < 0) throw std::runtime_error("scripted server: no socket");
@@ -40,8 +42,13 @@ ScriptedGameServer::ScriptedGameServer() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 8) != 0)
+    address.sin_port = htons(port);
+    bool bound = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!bound && port != 0) {  // taken: any free port
+        address.sin_port = 0;
+        bound = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    if (!bound || ::listen(listener_, 8) != 0)
         throw std::runtime_error("scripted server: cannot listen");
     socklen_t size = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);

@@ -60,6 +60,7 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     ScriptedGameServer();   // listens on a free loopback port at once
+    explicit ScriptedGameServer(std::uint16_t port);  // on that port when it is free, else on a free one
     ~ScriptedGameServer();  // stops and closes every socket
     ScriptedGameServer(const ScriptedGameServer&) = delete;
     ScriptedGameServer& operator=(const ScriptedGameServer&) = delete;

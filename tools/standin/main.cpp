@@ -6,8 +6,12 @@
 // It writes the resource host's address into the client's settings under the data root
 // (--root, else TAVIX_ROOT), where the world keeps its accounts too, prints one line when it is
 // ready, and serves until killed. Loopback only.
+// Its two ports are chosen on the first start and kept in "standin-ports.json" under the data
+// root; a later start takes them again, and another port only for one that is taken, so a
+// client still running from before (its Retry, its next login) reaches the new stand-in.
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Log.h"
@@ -19,7 +23,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +34,25 @@ namespace {
 
 volatile std::sig_atomic_t stopping = 0;
 void stop(int) { stopping = 1; }
+
+constexpr const char* kPortsFile = "standin-ports.json";
+
+struct Ports {
+    int game = 0;
+    int resources = 0;
+};
+
+// The ports an earlier start kept; 0 for what it did not.
+Ports keptPorts(const std::filesystem::path& file) {
+    if (!tavix::platform::Files::exists(file)) return {};
+    const auto json = tavix::platform::Json::readFile(file);
+    if (!json || !json->is_object()) return {};
+    const auto port = [&](const char* key) {
+        const std::int64_t value = tavix::platform::Json::intAt(*json, key);
+        return value > 0 && value < 65536 ? static_cast<int>(value) : 0;
+    };
+    return {port("game"), port("resources")};
+}
 
 }  // namespace
 
@@ -44,9 +69,16 @@ int main(int argc, char** argv) {
     }
     if (!root.empty()) tavix::platform::Paths::setRoot(root);
 
-    tavix::testing::ScriptedGameServer game;
+    const auto portsFile = tavix::standin::World::dataFolder() / kPortsFile;
+    const Ports kept = keptPorts(portsFile);
+    tavix::testing::ScriptedGameServer game(static_cast<std::uint16_t>(kept.game));
     tavix::standin::World::instance().serve(game);
-    tavix::testing::ResourceHost resources;
+    tavix::testing::ResourceHost resources(kept.resources);
+    if (kept.game != game.port() || kept.resources != resources.port()) {
+        const nlohmann::json ports{{"game", int(game.port())}, {"resources", resources.port()}};
+        if (!tavix::platform::Files::writeAtomically(portsFile, tavix::platform::Json::dump(ports)))
+            std::fprintf(stderr, "tavix-standin: cannot keep its ports in %s\n", portsFile.c_str());
+    }
     resources.setAddressFile("standin|127.0.0.1:" + std::to_string(game.port()) + "|");
     tavix::standin::serveStandinResources(resources);
 

@@ -166,6 +166,7 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
                 fetched = isSuccess(answer.status);
             }
             if (fetched) {
+                inPlace_.fetch_add(1);
                 kept.push_back(std::move(object));
                 continue;
             }
@@ -190,20 +191,24 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
 }
 
 ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
+    // Only what the update has done: before the lists are built nothing of them is in place,
+    // whatever the folder already holds (the archive's files, an earlier run's).
     Progress progress;
     {
         std::lock_guard lock(mutex_);
         progress.complete = finished_ && succeeded_;  // nothing left to fetch is complete too
     }
     const std::int32_t expected = allDownloadItem_.load();
-    if (expected <= 0) {
-        progress.started = progress.complete;
-        progress.percent = progress.complete ? 100.0f : 0.0f;
+    if (progress.complete) {
+        progress.started = true;
+        progress.percent = 100.0f;
         return progress;
     }
-    progress.started = true;
-    const std::int32_t cached = ResourceArchive::folderItemCount(ResourceCache::getResourceFolder());
-    progress.percent = std::max(2.0f, static_cast<float>(cached) / static_cast<float>(expected) * 100.0f);
+    progress.started = listsBuilt_.load();
+    progress.percent = 2.0f;
+    if (progress.started && expected > 0)
+        progress.percent = std::clamp(static_cast<float>(inPlace_.load()) / static_cast<float>(expected) * 100.0f,
+                                      2.0f, 100.0f);
     return progress;
 }
 

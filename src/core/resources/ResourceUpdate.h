@@ -9,20 +9,25 @@
 //   3. reads the game server's address from "brenmoserver.txt" at the base link and posts it
 //      to the main thread (`onServerAddress`; nullopt when it cannot be read or parsed),
 //   4. builds the download lists from the index and the recorded versions, appends their
-//      entries to the resource link table, and downloads, one file at a time with a time-out
-//      each: first the missing files of the regular list, then every file of the forced list,
+//      entries to the resource link table, and downloads, one file at a time: first the missing
+//      files of the regular list, then every file of the forced list,
 //   5. records the version of an id once every forced file of that id and kind was written,
 //   6. on the main thread: takes the folder listing anew, then calls `onFinished`.
-// A download fails on no answer, a time-out, a status outside 2xx, a body past the size limit
-// or a failed write: the client log gets "FILE NOT FOUND AT: <link>", the link leaves the
-// resource link table and the expected count drops by one; nothing is stored for it (a file is
-// streamed to a temporary file that takes its place only when whole). Nothing is decompressed.
+// Every download (index, address file, each file) fails when it stalls (see platform::Http) or
+// runs past its cap. A file's download fails on no answer, a time-out, a status outside 2xx, a
+// body past the size limit or a failed write: the client log gets "FILE NOT FOUND AT: <link>",
+// the link leaves the resource link table, the object leaves its list and the expected count
+// drops by one; nothing is stored for it (a file is streamed to a temporary file that takes
+// its place only when whole) and it is not tried again in this update, so its lookups give
+// the fallback picture. Nothing is decompressed.
 //
-// The update succeeds when the index was fetched and every listed file arrived (a list with
-// nothing to fetch included); a failed file fails the update, and the login screen offers its
-// retry. The login screen polls `updatePercent` every 2.0 s on the main thread for the progress
-// line; it reports complete only once the update has ended (main-thread part included) and
-// succeeded.
+// The update succeeds when the index was fetched and read, whatever became of its files (a
+// list with nothing to fetch, or whose every file failed, included); only an index that cannot
+// be had fails it, and the login screen offers its retry. The login screen polls
+// `updatePercent` every 2.0 s on the main thread for the progress line, which shows only what
+// the update has done: the share of the listed files in place (at least 2 %, and 2 % until the
+// lists are built); it reports complete once the update has ended (main-thread part included)
+// and succeeded.
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 
@@ -48,15 +53,15 @@ struct ResourceUpdateResult {
     std::optional<ServerAddress> server;         // the game server's address, when read
     std::int32_t expected = 0;                   // files the lists name, less failed downloads
     std::vector<std::string> failedLinks;        // downloads that failed, in order
-    bool succeeded() const { return indexFetched && failedLinks.empty(); }
+    bool succeeded() const { return indexFetched; }  // failed files only fall back
 };
 
 class ResourceUpdate : public std::enable_shared_from_this<ResourceUpdate> {
 public:
     struct Options {
         std::string indexLink;                   // empty: ResourceServer::indexLink() for the language
-        double indexTimeout = 60;                // seconds, index and address file
-        double fileTimeout = 10;                 // seconds, each resource file
+        double indexTimeout = 60;                // seconds, the cap of the index and of the address file
+        double fileTimeout = 120;                // seconds, the cap of each resource file
         std::filesystem::path archive;           // empty: the bundle's "Caches.zip"
         // What the update accepts from the resource host: longer answers fail like missing
         // ones, and an index that lists more files is refused whole.
@@ -70,8 +75,8 @@ public:
         std::function<void(const ResourceUpdateResult&)> onFinished;               // main thread
     };
     struct Progress {
-        bool started = false;                    // the expected count is known (above 0)
-        float percent = 0;                       // cached entries / expected * 100, at least 2
+        bool started = false;                    // the lists are built (or the update is complete)
+        float percent = 0;                       // listed files in place / expected * 100, at least 2
         bool complete = false;                   // the update has ended and succeeded
     };
 
@@ -105,6 +110,7 @@ private:
     bool finished_ = false;
     bool succeeded_ = false;
     std::atomic<std::int32_t> allDownloadItem_{0};
+    std::atomic<std::int32_t> inPlace_{0};       // files of the lists found or fetched so far
     std::atomic<bool> listsBuilt_{false};
 };
 

@@ -20,6 +20,8 @@ namespace {
 
 constexpr long kMaximumRedirects = 5;
 
+std::atomic<long> stallTime{static_cast<long>(Http::kDefaultStallSeconds)};  // whole seconds
+
 // Where a body goes: `take` keeps a piece and says whether it could; at most `maxBytes` in all.
 struct Sink {
     std::size_t maxBytes = 0;
@@ -72,7 +74,12 @@ HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy ca
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaximumRedirects);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // A stalled request (a connection that does not open, no answer, or a trickle) ends long
+    // before the whole request's cap.
+    const long stall = stallTime.load();
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, stall * 1000));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, Http::kStallBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // The body as sent: no Accept-Encoding is offered and nothing is decoded, so a small
     // compressed answer can never grow into a huge file.
@@ -101,6 +108,13 @@ HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy ca
 }
 
 }  // namespace
+
+void Http::setStallSeconds(double seconds) {
+    const double whole = std::isfinite(seconds) ? std::ceil(std::clamp(seconds, 1.0, 86400.0)) : kDefaultStallSeconds;
+    stallTime = static_cast<long>(whole);
+}
+
+double Http::stallSeconds() { return static_cast<double>(stallTime.load()); }
 
 HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy, std::size_t maxBytes) {
     std::string body;

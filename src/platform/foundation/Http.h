@@ -1,9 +1,11 @@
 #pragma once
 // Synchronous HTTP GET (libcurl) on the calling thread. Never throws: a failure gives
 // status 0 and an error text. Only http and https links are fetched; at most five
-// redirects are followed. The time-out covers the whole request. A body is taken as the
-// server sends it (no decompression is asked for or done), and never beyond a size limit:
-// a longer one fails the request (`tooLarge`). `download` streams the body to a file.
+// redirects are followed. The time-out caps the whole request; besides, a request stalls and
+// times out when, for the stall time (15 s), fewer than 64 bytes a second arrive (no answer at
+// all, or a trickle). A body is taken as the server sends it (no decompression is asked for or
+// done), and never beyond a size limit: a longer one fails the request (`tooLarge`).
+// `download` streams the body to a file.
 
 #include <cstddef>
 #include <filesystem>
@@ -29,6 +31,13 @@ struct HttpResponse {
 class Http {
 public:
     static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
+    static constexpr double kDefaultStallSeconds = 15;
+    static constexpr long kStallBytesPerSecond = 64;  // slower than this for the stall time is a stall
+
+    // The stall time of every request from now on, in whole seconds (at least 1); the
+    // executable takes it from its environment for tests. Any thread.
+    static void setStallSeconds(double seconds);
+    static double stallSeconds();
 
     static HttpResponse get(std::string_view url, double timeoutSeconds = 60,
                             CachePolicy cachePolicy = CachePolicy::Default, std::size_t maxBytes = kDefaultMaxBytes);

@@ -5,6 +5,7 @@
 #include "core/resources/ResourceArchive.h"
 #include "core/resources/ResourceCache.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Http.h"
 #include "platform/foundation/MainQueue.h"
 #include "support/Gzip.h"
 #include "support/Pump.h"
@@ -120,8 +121,11 @@ TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddres
     EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), "Icon.png"}));
     EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), "Icon.png");
     EXPECT_EQ(ResourceCache::getBoot(4), "Icon.png");
-    EXPECT_FALSE(result.succeeded()) << "a file that did not arrive fails the update";
-    EXPECT_FALSE(updates_.back()->updatePercent().complete);
+    // Files that did not arrive fall back; the update itself succeeds, with nothing tried twice.
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_TRUE(updates_.back()->updatePercent().complete);
+    for (const std::string relative : {"mapicon/5.1.png", "character1/301.png", "boost/4.png"})
+        EXPECT_EQ(host_.requestCount(relative), 1) << relative;
 }
 
 TEST_F(ResourceUpdateTest, ALaterUpdateFetchesOnlyWhatIsMissingOrNewer) {
@@ -160,9 +164,9 @@ TEST_F(ResourceUpdateTest, AVersionIsRecordedOnlyWhenEveryFileOfItsIdArrived) {
     EXPECT_EQ(Database().getVersionOfMap(20), 2);
 }
 
-TEST_F(ResourceUpdateTest, ProgressNeverCompletesBeforeTheListsAreBuilt) {
+TEST_F(ResourceUpdateTest, ProgressShowsOnlyWhatTheUpdateHasDone) {
     // A first start: the bundle archive's one file is unpacked, so the folder already holds as
-    // many entries as the archive, while the index is still on its way.
+    // many entries as the archive, while the index is still on its way: that is no progress.
     archive_ = root_ / "bundle" / "Caches.zip";
     std::filesystem::create_directories(archive_.parent_path());
     zipFile zip = zipOpen64(archive_.c_str(), APPEND_STATUS_CREATE);
@@ -180,16 +184,54 @@ TEST_F(ResourceUpdateTest, ProgressNeverCompletesBeforeTheListsAreBuilt) {
     ASSERT_TRUE(testing::pumpUntil([&] { return update->allDownloadItem() == 1; }));
     ASSERT_TRUE(testing::pumpUntil([&] { return platform::Files::exists(ResourceCache::getResourceFolder() / "Unpacked.txt"); }));
     const auto early = update->updatePercent();
-    EXPECT_TRUE(early.started);
-    EXPECT_GE(early.percent, 100.0f);
+    EXPECT_FALSE(early.started);
+    EXPECT_EQ(early.percent, 2.0f);
     EXPECT_FALSE(early.complete);
 
     host_.releaseSlowAnswers();
     ASSERT_TRUE(testing::pumpUntil([&] { return update->isFinished(); }, std::chrono::seconds(20)));
     EXPECT_EQ(update->allDownloadItem(), 1);
     EXPECT_TRUE(update->updatePercent().complete);
+    EXPECT_EQ(update->updatePercent().percent, 100.0f);
     EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 2), "v2.6.6... Updating game resources ...  2 %");
-    EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 150), "v2.6.6... Updating game resources ... 150 %");
+    EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 50), "v2.6.6... Updating game resources ... 50 %");
+}
+
+TEST_F(ResourceUpdateTest, ProgressIsTheShareOfListedFilesInPlace) {
+    // Of three listed files one has come, one failed (it leaves the expected count) and one is on
+    // its way: half.
+    setIndex({{"boost", "1,2,3"}});
+    serve({"boost/1.png"});
+    host_.setStatus("boost/2.png", 404);
+    host_.setSlow("boost/3.png");
+    auto update = start(30);
+    ASSERT_TRUE(testing::pumpUntil([&] { return update->updatePercent().percent == 50.0f; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(update->updatePercent().started);
+    EXPECT_EQ(update->allDownloadItem(), 2);
+    EXPECT_FALSE(update->updatePercent().complete);
+    host_.releaseSlowAnswers();
+    ASSERT_TRUE(testing::pumpUntil([&] { return update->isFinished(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(update->updatePercent().percent, 100.0f);
+}
+
+TEST_F(ResourceUpdateTest, AStalledIndexFailsTheUpdateLongBeforeItsCap) {
+    // The index trickles a byte a second: no update can be had from it, and it never shows more
+    // progress than none.
+    platform::Http::setStallSeconds(1);
+    limits_ = [](ResourceUpdate::Options& options) { options.indexTimeout = 600; };  // the cap is far off
+    host_.setIndexTrickle();
+    auto update = start();
+    bool onlyTwo = true;
+    ASSERT_TRUE(testing::pumpUntil([&] {
+        onlyTwo = onlyTwo && update->updatePercent().percent == 2.0f;
+        return update->isFinished();
+    }, std::chrono::seconds(40)));
+    platform::Http::setStallSeconds(platform::Http::kDefaultStallSeconds);
+    ASSERT_FALSE(results_.empty());
+    EXPECT_FALSE(results_.back().indexFetched);
+    EXPECT_FALSE(results_.back().succeeded());
+    EXPECT_FALSE(update->updatePercent().complete);
+    EXPECT_TRUE(onlyTwo);
 }
 
 TEST_F(ResourceUpdateTest, AnUnusableIndexOrAddressFetchesNothingFromIt) {
@@ -220,24 +262,24 @@ TEST_F(ResourceUpdateTest, AnUnusableIndexOrAddressFetchesNothingFromIt) {
     }
 }
 
-TEST_F(ResourceUpdateTest, NothingToFetchCompletesAndEveryFileFailingFails) {
+TEST_F(ResourceUpdateTest, NothingToFetchOrEveryFileFailingCompletes) {
     // Once the lists are built, an empty list is an update that has nothing left to do, and one
-    // whose every file fails is a failure: neither waits for ever.
+    // whose every file fails has nothing left to try: both complete, neither waits for ever.
     const struct {
         const char* what;
         std::map<std::string, std::string> kinds;
         std::function<void()> arrange;
-        bool succeeded;
+        std::size_t failed;
     } cases[] = {
-        {"the index lists nothing", {}, [] {}, true},
-        {"every file answers 404", {{"boost", "3"}}, [this] { host_.setStatus("boost/3.png", 404); }, false},
+        {"the index lists nothing", {}, [] {}, 0},
+        {"every file answers 404", {{"boost", "3"}}, [this] { host_.setStatus("boost/3.png", 404); }, 1},
         {"every file answers 500",
          {{"map", "5"}},
          [this] {
              host_.setStatus("map/5.png", 500);
              host_.setStatus("thumb/5.png", 500);
          },
-         false},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,16 +287,17 @@ TEST_F(ResourceUpdateTest, NothingToFetchCompletesAndEveryFileFailingFails) {
         c.arrange();
         const ResourceUpdateResult result = run();
         EXPECT_TRUE(result.indexFetched);
-        EXPECT_EQ(result.succeeded(), c.succeeded);
+        EXPECT_TRUE(result.succeeded());
+        EXPECT_EQ(result.failedLinks.size(), c.failed);
         EXPECT_EQ(result.expected, 0);
         const auto progress = updates_.back()->updatePercent();
-        EXPECT_EQ(progress.complete, c.succeeded);
-        if (c.succeeded) EXPECT_EQ(progress.percent, 100.0f);
+        EXPECT_TRUE(progress.complete);
+        EXPECT_EQ(progress.percent, 100.0f);
     }
 }
 
 
-TEST_F(ResourceUpdateTest, HostileDownloadsFailTheUpdateCleanly) {
+TEST_F(ResourceUpdateTest, HostileDownloadsFailCleanly) {
     limits_ = [](ResourceUpdate::Options& options) {
         options.maxIndexBytes = 4096;
         options.maxFileBytes = 16384;
@@ -283,7 +326,7 @@ TEST_F(ResourceUpdateTest, HostileDownloadsFailTheUpdateCleanly) {
     const ResourceUpdateResult result = run();
     EXPECT_TRUE(result.indexFetched);
     EXPECT_EQ(result.failedLinks, std::vector<std::string>{link("boost/7.png")});
-    EXPECT_FALSE(result.succeeded());
+    EXPECT_TRUE(result.succeeded()) << "the file falls back";
     EXPECT_EQ(Database().getVersionOfBoost(7), 0);
     EXPECT_TRUE(platform::Files::read(cached("demo/8.png")) == bomb) << "stored as sent, not grown";
     std::vector<std::string> names;

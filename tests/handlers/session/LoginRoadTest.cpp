@@ -84,6 +84,14 @@ protected:
         service.connect();
     }
     bool dispatched(const std::string& line) const { return clientLogText().find("\n" + line) != std::string::npos; }
+    // How many lines of the client log are exactly `line`.
+    std::size_t lines(const std::string& line) const {
+        const std::string text = clientLogText() + "\n";
+        std::size_t count = 0;
+        for (std::size_t at = text.find("\n" + line + "\n"); at != std::string::npos; at = text.find("\n" + line + "\n", at + 1))
+            ++count;
+        return count;
+    }
     // Pumps the main thread until the dispatcher has logged the answer.
     bool waitForAnswer(const std::string& line) {
         return pumpUntil([&] { return dispatched(line); });
@@ -209,50 +217,59 @@ TEST_F(LoginRoadTest, FreshClientReachesTheLobbyList) {
     EXPECT_EQ(MobileClient::getInstance().answerAwaited(), 0u) << "every wait of the road has ended";
 }
 
-TEST_F(LoginRoadTest, AServerThatStopsAnsweringOrCutsAnAnswerShortFailsTheConnection) {
-    // Each server falls silent somewhere on the road; the wait runs out and the form hears
-    // of a failed connection (it says so and stays), never a screen waiting for ever.
+TEST_F(LoginRoadTest, AServerThatStopsAnsweringOrCutsAnAnswerShortEndsTheConnection) {
+    // Each server falls silent somewhere on the road; the wait runs out, never a screen waiting
+    // for ever. Before the login is accepted the form hears of a failed connection (it says so
+    // and stays); after, the connection is lost, as when the server closes it.
     MobileClient::getInstance().setAnswerTimeout(300ms);
     const struct {
         const char* what;
         std::function<void(ScriptedGameServer&)> script;
         Journal heard;
+        bool lost;
     } cases[] = {
-        {"says nothing after the handshake", [](ScriptedGameServer&) {}, {"LoginForm.onConnectFail"}},
+        {"says nothing after the handshake", [](ScriptedGameServer&) {}, {"LoginForm.onConnectFail"}, false},
         {"no answer to the login",
          [](ScriptedGameServer& server) { server.expect(Msg(-36)).send(Msg(-36).byte(1)); },
-         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}, false},
         {"a login answer cut short",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1)).send(Msg(3).i32(kPlayerId));
          },
-         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}, false},
         {"no character answer after the login",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
                  .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1"));
          },
-         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},
+         {"LoginForm.onConnectOK"}, true},
         {"no game type",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
                  .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1")).send(Msg(21).byte(1));
          },
-         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}},  // the game type was asked for
+         {"LoginForm.onConnectOK"}, true},  // the game type was asked for
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         journal_.clear();
+        const std::size_t lostBefore = lines("SC_DISCONNECT"), failedBefore = lines("CONNECT FAIL");
         stage_->show<FakeLoginScreen>("LoginScreen");
         ScriptedGameServer server;
         c.script(server);
         FakeLoginForm form(journal_);
         connect(server, form);
-        ASSERT_TRUE(pumpUntil([&] { return !journal_.empty() && journal_.back() == "LoginForm.onConnectFail"; }, 10s))
-            << ::testing::PrintToString(journal_);
+        if (c.lost) {
+            ASSERT_TRUE(pumpUntil([&] { return lines("SC_DISCONNECT") > lostBefore; }, 10s))
+                << ::testing::PrintToString(journal_);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return !journal_.empty() && journal_.back() == "LoginForm.onConnectFail"; }, 10s))
+                << ::testing::PrintToString(journal_);
+        }
+        EXPECT_EQ(lines("CONNECT FAIL"), failedBefore + (c.lost ? 0 : 1));
+        EXPECT_EQ(lines("SC_DISCONNECT"), lostBefore + (c.lost ? 1 : 0));
         EXPECT_TRUE(server.waitForClientClosed());
         EXPECT_EQ(journal_, c.heard);
-        EXPECT_NE(clientLogText().find("\nCONNECT FAIL"), std::string::npos);
         GlobalService::getInstance().setConnectOKListener(nullptr);
         GlobalService::getInstance().setConnectFailListener(nullptr);
         ASSERT_TRUE(MobileClient::getInstance().waitForThreads(60s));

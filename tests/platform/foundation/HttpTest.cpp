@@ -43,6 +43,25 @@ public:
             releasedChanged_.wait(lock, [this] { return released_; });  // until the server stops
             response.set_content("late", "text/plain");
         });
+        // Eight seconds of nothing, or of a byte every 200 ms, then a whole answer: a client
+        // that does not give up on a stall gets it.
+        server_.Get("/silent-then-late", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(mutex_);
+            releasedChanged_.wait_for(lock, std::chrono::seconds(8), [this] { return released_; });
+            response.set_content("late", "text/plain");
+        });
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/json", [this](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= 40) {
+                    sink.done();
+                    return true;
+                }
+                std::unique_lock lock(mutex_);
+                if (releasedChanged_.wait_for(lock, std::chrono::milliseconds(200), [this] { return released_; }))
+                    return false;
+                return sink.write(" ", 1);
+            });
+        });
         server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(kLimit + 1, 'x'), "application/octet-stream");
         });
@@ -140,6 +159,26 @@ TEST(Http, ASlowAnswerTimesOutAsAFailure) {
     EXPECT_TRUE(slow.timedOut);
     EXPECT_FALSE(slow.error.empty());
     EXPECT_TRUE(slow.body.empty());
+}
+
+TEST(Http, AStalledAnswerTimesOutLongBeforeItsCap) {
+    // Nothing, or a trickle slower than the floor, for the stall time: a failure, although the
+    // whole request may take a minute and the answer would come whole after eight seconds.
+    LoopbackServer server;
+    Http::setStallSeconds(1);
+    for (const char* path : {"/silent-then-late", "/trickle"}) {
+        SCOPED_TRACE(path);
+        const auto stalled = Http::get(server.base() + path, 60);
+        EXPECT_FALSE(stalled.received());
+        EXPECT_TRUE(stalled.timedOut);
+        const auto file = std::filesystem::temp_directory_path() / ("tavix-http-stall-" + std::to_string(::getpid()));
+        const auto download = Http::download(server.base() + path, file, 60, CachePolicy::Default, kLimit);
+        EXPECT_TRUE(download.timedOut);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    Http::setStallSeconds(Http::kDefaultStallSeconds);
+    EXPECT_EQ(Http::stallSeconds(), 15);
+    EXPECT_EQ(Http::get(server.base() + "/trickle", 60).body, std::string(40, ' ')) << "a trickle that ends within the stall time arrives whole";
 }
 
 TEST(Http, ABodyPastTheLimitFailsAndACompressedOneIsTakenAsSent) {
