@@ -20,7 +20,7 @@
 namespace tavix {
 namespace {
 
-constexpr int kMaskSide = 201;
+constexpr int kMaskSide = 101;  // the bundle's explosion mask and crater pictures
 
 // Rolling ground filling about the lower half of the plan, with small bumps on every column.
 BitData roughGround(int width, int height) {
@@ -43,7 +43,8 @@ BitData roundMask() {
     BitData bits = BitVector::allocate(kMaskSide * kMaskSide);
     for (int x = 0; x < kMaskSide; ++x)
         for (int y = 0; y < kMaskSide; ++y)
-            if ((x - 100) * (x - 100) + (y - 100) * (y - 100) <= 100 * 100)
+            if ((x - kMaskSide / 2) * (x - kMaskSide / 2) + (y - kMaskSide / 2) * (y - kMaskSide / 2) <=
+                kMaskSide / 2 * (kMaskSide / 2))
                 BitVector::setTrue(bits.get(), x * kMaskSide + y);
     return bits;
 }
@@ -312,11 +313,11 @@ void shotReplay(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace tavix;
-    benchmark::RegisterBenchmark("carve 201 into 720x720", [](benchmark::State& s) { carveCase(s, 720, 720); });
-    benchmark::RegisterBenchmark("carve 201 into 2000x1000", [](benchmark::State& s) { carveCase(s, 2000, 1000); });
+    benchmark::RegisterBenchmark("carve 101 into 720x720", [](benchmark::State& s) { carveCase(s, 720, 720); });
+    benchmark::RegisterBenchmark("carve 101 into 2000x1000", [](benchmark::State& s) { carveCase(s, 2000, 1000); });
     benchmark::RegisterBenchmark("bullet flight hit search", flightCase);
     benchmark::RegisterBenchmark("walk 300 steps", walkCase);
-    benchmark::RegisterBenchmark("crater blend 201 in 128 tiles", blendCase);
+    benchmark::RegisterBenchmark("crater blend 101 in 128 tiles", blendCase);
     benchmark::RegisterBenchmark("shot replay (search, carve, flight, blend)", shotReplay);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -105,10 +105,10 @@ struct Battle {
         world.cleanRegistry();
         auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
         if (!mask) {
-            mask = CollisionMap{201, 201, BitVector::allocate(201 * 201)};
-            for (int x = 0; x < 201; ++x)
-                for (int y = 0; y < 201; ++y)
-                    if ((x - 100) * (x - 100) + (y - 100) * (y - 100) <= 10000) BitVector::setTrue(mask->bits.get(), x * 201 + y);
+            mask = CollisionMap{101, 101, BitVector::allocate(101 * 101)};  // as the bundle's
+            for (int x = 0; x < 101; ++x)
+                for (int y = 0; y < 101; ++y)
+                    if ((x - 50) * (x - 50) + (y - 50) * (y - 50) <= 2500) BitVector::setTrue(mask->bits.get(), x * 101 + y);
         }
         world.registerExplosion(mask->bits, mask->width, mask->height);
         for (const char* sheet : {"FireBullet.plist", "WaterBullet.plist", "PoisonBullet.plist", "wind.plist", "FireHit.plist",

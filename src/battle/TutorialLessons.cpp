@@ -116,7 +116,7 @@ void TutorialScreen::updateMission() {
     const int lesson = missionType_;
     static constexpr const char* kLessonLine[] = {"TUTORIAL LESSON walking", "TUTORIAL LESSON aiming",
                                                   "TUTORIAL LESSON shooting"};
-    lessonLine_ = kLessonLine[lesson];
+    settledLines_.push_back(kLessonLine[lesson]);
     showMission();
     unschedule(kTextTimerKey);
     schedule(kCheckKeys[lesson], [this, lesson](float) {

@@ -20,6 +20,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
+#include "physics/Blast.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
@@ -115,6 +116,7 @@ bool TutorialScreen::build() {
 
 void TutorialScreen::initExplosion() {
     const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin");
+    hitReach_ = blastReach(mask, kBodyRadius);
     if (!mask) {
         platform::consoleWarning("The explosion mask alphamap.bin is missing: shots carve nothing");
         return;
@@ -146,10 +148,10 @@ void TutorialScreen::update(float dt) {
             setCameraTo(bodyCentre(*myCharacter_), true);
     }
     if (fire_) handle_fire(dt);
-    if (!lessonLine_.empty() && CameraView::isFinish() && !fire_ && fighterAtRest(*myCharacter_) &&
+    if (!settledLines_.empty() && CameraView::isFinish() && !fire_ && fighterAtRest(*myCharacter_) &&
         (sndCha_ == nullptr || fighterAtRest(*sndCha_))) {
-        GameController::writeCLog(lessonLine_);
-        lessonLine_.clear();
+        for (const auto& line : settledLines_) GameController::writeCLog(line);
+        settledLines_.clear();
     }
 }
 
@@ -209,9 +211,9 @@ std::optional<TutorialScreen::Flight> TutorialScreen::fire(float dx, float dy, f
     return Flight{end.x(), end.y(), orbit_.mDurationMove()};
 }
 
-bool TutorialScreen::hits(Point explosion, const UnitCharacter& target) {
+bool TutorialScreen::hits(Point explosion, const UnitCharacter& target) const {
     const Vector2& centre = target.player().mPosition();
-    return std::hypot(explosion.x - centre.x(), explosion.y - centre.y()) <= target.player().mRadius() + kHitMargin;
+    return std::hypot(explosion.x - centre.x(), explosion.y - centre.y()) <= hitReach_;
 }
 
 void TutorialScreen::handle_fire(float dt) {
@@ -242,6 +244,7 @@ void TutorialScreen::handle_fire(float dt) {
     if (bulletArray_.empty()) {
         if (sndCha_ != nullptr) sndCha_->resetOrbir();  // it falls when the crater took its ground
         resetTurn();
+        settledLines_.push_back("TUTORIAL SHOT DONE");
     }
 }
 

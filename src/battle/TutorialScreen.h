@@ -9,7 +9,8 @@
 // The lessons (TutorialLessons.cpp) run on the same layer: after the player accepts, texts in
 // the HUD's bubble every 4 s introduce three lessons, each tested every frame: walk to the red
 // light (the body centre past x kWalkGoal), raise the dial to kAimGoal degrees, and hit the
-// target "Vey" (an explosion within its body radius + kHitMargin of its centre). Running out of
+// target "Vey" (the crater reaching its body centre: an explosion within the blast's reach of it,
+// half the explosion mask's side, physics/Blast.h). Running out of
 // strength repeats the turn; a character below the map restarts the tutorial in a new scene.
 //
 // Its only message to the server is the report (finished or skipped); it sends no walk and
@@ -20,8 +21,9 @@
 //
 // The client log tells of each stage: "TUTORIAL LESSON walking", "... aiming" and "... shooting"
 // once the lesson has started and its scene is at rest (the camera stopped, the fighters, the
-// target too, standing), so the lesson takes the player's input as it should; "TUTORIAL CLOSING
-// TEXT" when the closing text shows. Main thread.
+// target too, standing), so the lesson takes the player's input as it should; "TUTORIAL SHOT
+// DONE" once the shots in flight have ended, the turn is given back and the scene is at rest
+// again; "TUTORIAL CLOSING TEXT" when the closing text shows. Main thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
@@ -79,7 +81,6 @@ public:
     static constexpr int kShooterId = 1;
     static constexpr int kLaunchDelay = 31;          // frames
     static constexpr float kSpeedFactor = 346.41016f;  // the square root of 120000: speed at power 1
-    static constexpr float kHitMargin = 10;          // beyond the target's body radius
     // ---- the lessons
     static constexpr double kTextSeconds = 4.0;
     static constexpr float kWalkGoal = 340;          // the red light's x; the body centre must pass it
@@ -103,9 +104,10 @@ public:
         float x = 0, y = 0, duration = 0;
     };
     std::optional<Flight> fire(float dx, float dy, float x, float y);
-    // Whether an explosion at a map point hits the target: within its body radius + kHitMargin
-    // of its body centre.
-    static bool hits(platform::Point explosion, const UnitCharacter& target);
+    // Whether an explosion at a map point hits the target: the crater reaches its body centre
+    // (within hitReach() of it).
+    bool hits(platform::Point explosion, const UnitCharacter& target) const;
+    float hitReach() const { return hitReach_; }  // the blast's reach of the bundle's explosion mask
 
     // ---- camera and touches
     void setCameraTo(platform::Point point, bool realTime);
@@ -194,13 +196,14 @@ private:
     std::optional<std::string> lostConnection_;  // the lost connection's notice, shown on the way out
     int explosionId_ = 0;
     BitData exData_;
+    float hitReach_ = kBodyRadius;  // a direct hit only, until the explosion mask is read
     platform::Sprite::Ptr hand_;
     platform::TexturePtr hand_up_, hand_down_;
     platform::ParticleSystem::Ptr firePar_;
     std::shared_ptr<TutorialDialog> tutorialDialog_;
     std::shared_ptr<AngleLayer> angleLayer_;
     OrbitBullet orbit_;
-    std::string lessonLine_;  // the started lesson's client log line, written once the scene is at rest
+    std::vector<std::string> settledLines_;  // the stages' client log lines, written once the scene is at rest
 };
 
 }  // namespace tavix::battle

@@ -108,7 +108,10 @@ MarketList readMarketList(Message& m) {
     }
     list.itemType = m.readByte();
     const std::int32_t count = m.readInt();
-    for (std::int32_t i = 0; i < count; ++i) list.listings.push_back(readListingRecord(m));
+    for (std::int32_t i = 0; i < count; ++i) {
+        list.listings.push_back(readListingRecord(m));
+        list.listings.back()->setItemType(list.itemType);  // a listing is of its list's kind
+    }
     return list;
 }
 

@@ -33,6 +33,27 @@ namespace {
 
 Items& sellingItemList() { return ObjectRegistry::getInstance().sellingItemList(); }
 
+// A listing the player made himself: its seller is the signed-in player (a listing made before
+// the last login too, which the own listings of this session do not hold).
+bool soldByMe(const ItemInfo& listing) {
+    const auto me = GameController::myInfo();
+    return me && listing.sellerID() == me->IDDB();
+}
+
+// The bag's copy of an own listing withdrawn that this session did not list: the listed copy's
+// inventory id is the listing's id; its kind is its list's.
+std::shared_ptr<ItemInfo> ownedCopyOf(const ItemInfo& listing) {
+    auto copy = std::make_shared<ItemInfo>(listing);
+    copy->setInventoryItemId(listing.itemId());
+    copy->setItemId(listing.itemIdForImage());
+    copy->setSellerID(0);
+    copy->setSellerName("");
+    copy->setItemFlaeGoldCost(0);
+    copy->setItemFlaeStoneCost(0);
+    copy->setCount(1);
+    return copy;
+}
+
 std::int32_t typedPrice(const TextField& field) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(typedWholeNumber(field.text()), 0, kMaxTypedAmount));
 }
@@ -59,7 +80,9 @@ void FlaeMarketScreen::doPickItem(Button& cell) {
     nowSellerID_ = item->sellerID();
     nowSellerName_ = item->sellerName();
     nowGenterItem_ = item->itemGenderRequire();
-    if (itemType_ == kMarketView) setActionTitle(checkSellItem(nowItemID_) ? kRemove : kBuy);
+    // An own listing is withdrawn, never bought: one listed this session, or one whose seller is
+    // the player (listed before the last login).
+    if (itemType_ == kMarketView) setActionTitle(checkSellItem(nowItemID_) || soldByMe(*item) ? kRemove : kBuy);
     const auto me = GameController::myInfo();
     if (me && nowSellerID_ == me->IDDB()) nowSellerID_ = 0;
     btnTrade_->setEnabled(nowSellerID_ != 0);  // only another player's listing can lead to a trade
@@ -197,13 +220,16 @@ void FlaeMarketScreen::onSubmitMarketItemWithID(int inventoryId) {
 
 void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     views::Toast::makeText(GameResources::textOf("CHO_TROI_REMOVE_SUCCESS"), 2);
-    auto item = item_books::findByInventoryId(sellingItemList(), inventoryId);
+    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == inventoryId; });
+    auto item = item_books::takeByInventoryId(sellingItemList(), inventoryId);
+    // A listing of an earlier session comes back to the bag as the market view showed it.
+    if (!item && itemType_ == kMarketView && listed != itemList_.end() && soldByMe(**listed)) item = ownedCopyOf(**listed);
     if (!item) return;
     removeSellingEffectForItem(inventoryId);
-    item_books::takeByInventoryId(sellingItemList(), inventoryId);
-    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    if (const auto me = GameController::myInfo()) {
+        if (!item_books::findByInventoryId(me->itemList(), inventoryId)) me->itemList().push_back(item);
+    }
     refreshMyItemInfo();
-    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == inventoryId; });
     if (listed == itemList_.end()) return;
     itemList_.erase(listed);
     refreshListItem();
@@ -228,18 +254,19 @@ void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& 
 }
 
 void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) {
-    if (item_books::findByInventoryId(sellingItemList(), inventoryId)) {
-        removeSellingEffectForItem(inventoryId);
-        item_books::takeByInventoryId(sellingItemList(), inventoryId);
-        const bool mine = itemType_ == kMyItemsView;
-        const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) {
-            return (mine ? e->inventoryItemId() : e->itemId()) == inventoryId;
-        });
-        if (listed != itemList_.end()) {
-            itemList_.erase(listed);
-            refreshListItem();
-            setActionTitle(mine ? kSell : kBuy);
-        }
+    const bool listedThisSession = item_books::takeByInventoryId(sellingItemList(), inventoryId) != nullptr;
+    if (listedThisSession) removeSellingEffectForItem(inventoryId);
+    // The sold listing leaves the grid: one of this session's, or in the market view one whose
+    // seller is the player (listed before the last login).
+    const bool mine = itemType_ == kMyItemsView;
+    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) {
+        if (mine) return listedThisSession && e->inventoryItemId() == inventoryId;
+        return e->itemId() == inventoryId && (listedThisSession || soldByMe(*e));
+    });
+    if (listed != itemList_.end()) {
+        itemList_.erase(listed);
+        refreshListItem();
+        setActionTitle(mine ? kSell : kBuy);
     }
     refreshMoneyWithStoneGet(stoneGet, goldGet);  // the proceeds, once, wherever the item stood
 }
@@ -257,6 +284,10 @@ void FlaeMarketScreen::sellingItemEffect() {
             setAroundEffectForItem(own->inventoryItemId());
         }
     }
+    // The market view rings the player's listings of earlier sessions too.
+    if (itemType_ != kMarketView) return;
+    for (const auto& listing : itemList_)
+        if (listing && soldByMe(*listing)) setAroundEffectForItem(listing->itemId());
 }
 
 void FlaeMarketScreen::setAroundEffectForItem(std::int32_t id) {

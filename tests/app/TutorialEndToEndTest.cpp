@@ -1,8 +1,8 @@
 // The offline tutorial end to end: the real executable headless with an input script. The
 // player logs in to the scripted game server and opens the tutorial from the town's help; then
 // the server goes away, and the tutorial goes on without it: walking to the red light, raising
-// the dial, a direct hit on Vey, the tutorial's own closing text, and on its OK the notice of the
-// lost connection. The client sent no walk, no spell and no report at all; the screenshots are
+// the dial, a shot that lands some 60 points past Vey (no hit, his ground kept), a hit on Vey,
+// the tutorial's own closing text, and on its OK the notice of the lost connection. The client sent no walk, no spell and no report at all; the screenshots are
 // kept as artefacts and probed.
 
 #include "net/Message.h"
@@ -40,6 +40,8 @@ using Connection = tavix::testing::ScriptedGameServer::Connection;
 // The tutorial's map from the bundle, and its characters: the player's foot starts at (300, 300)
 // and falls to the ground; the lesson is passed once the body centre is past x 340.
 constexpr float kStartX = 300, kStartY = 300, kWalkGoal = 340;
+constexpr float kTargetX = 400;    // Vey's foot starts at (400, 300) and falls to the ground
+constexpr float kFootLength = 18;  // of the tutorial's characters
 
 bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
 bool bubblePaper(Color4B c) { return c.r > 225 && c.g > 205 && c.b > 150; }
@@ -63,7 +65,7 @@ protected:
 TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
     // Where the walk to the light ends, as the client walks it: the dial then turns about the
     // body centre, which the camera brings to the middle of the screen (whole points of the map).
-    road::Ground ground(fs::path(TAVIX_BUNDLE_DIR) / "tutorial" / "object-8.bin", Vector2(49, 61));
+    road::Ground ground(fs::path(TAVIX_BUNDLE_DIR) / "tutorial" / "object-8.bin", Vector2(49, 61), kFootLength);
     const auto walked = ground.walkWhile(kStartX, kStartY, [](const tavix::GamePlayer& body) {
         return body.mPosition().x() <= kWalkGoal;
     });
@@ -74,6 +76,28 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
     const std::string drag = "drag " + std::to_string(int(pivotX) + 4) + " " + std::to_string(int(pivotY) - 4) + " " +
                              std::to_string(int(std::lround(pivotX + 110 * std::cos(aim)))) + " " +
                              std::to_string(int(std::lround(pivotY - 110 * std::sin(aim)))) + " 8\n";
+
+    // A first shot that lands beyond Vey, about 60 points past his body centre: the frames of
+    // charge (1.2 points of the bar's 150 a frame, a full bar 11/8) whose flight, worked out on
+    // the tutorial's ground from where the walk ends, ends nearest 62 points past him. Its crater
+    // (50 points wide each way) neither reaches him nor takes his ground.
+    const Vector2 from = walked.centre;
+    const auto vey = ground.walk(kTargetX, kStartY, 0);
+    int beyondFrames = 0;
+    float beyond = 0;
+    Vector2 landed;
+    for (int frames = 20; frames <= 80; ++frames) {
+        float power = 0;
+        for (int i = 0; i < frames; ++i) power += 1.2f;
+        const float speed = power / 150 * (11.0f / 8) * 346.41016f, c = float(std::cos(M_PI / 4)), s = float(std::sin(M_PI / 4));
+        const auto end = ground.shotEnd(Vector2(from.x() + 14 * c, from.y() + 14 * s), Vector2(c * speed, s * speed));
+        if (!end || end->x() < vey.centre.x()) continue;
+        const float distance = std::hypot(end->x() - vey.centre.x(), end->y() - vey.centre.y());
+        if (beyondFrames == 0 || std::abs(distance - 62) < std::abs(beyond - 62)) beyondFrames = frames, beyond = distance, landed = *end;
+    }
+    ASSERT_GT(beyond, 56) << "no charge lands that far past Vey";
+    ASSERT_LT(beyond, 68);
+    ASSERT_TRUE(ground.standsAfter(vey.foot.x(), vey.foot.y(), {landed})) << "the crater would take his ground";
 
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) { road::townAnswer(town_, c, request); });
@@ -92,10 +116,15 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
                "down 1 104 272\nwait 70\nup 1\n"
                // The aiming lesson after the walk: the dial dragged to 45 degrees.
                "until TUTORIAL LESSON aiming\n" + drag +
-               // The shooting lesson after the aim, its line once Vey has landed: 24 frames of
-               // charge at 45 degrees hit him (21 to 28 do), then the flight and the closing text,
-               // whose dialog pops in for a few frames.
+               // The shooting lesson after the aim, its line once Vey has landed. The first shot
+               // lands beyond him: no hit, and the turn comes back; then 24 frames of charge at
+               // 45 degrees hit him (the crater reaches him from 14 to 32), then the flight and
+               // the closing text, whose dialog pops in for a few frames.
                "until TUTORIAL LESSON shooting\n"
+               "screenshot " + shot("shooting.png") + "\n"
+               "down 1 432 280\nwait " + std::to_string(beyondFrames + 1) + "\nup 1\n"
+               "until TUTORIAL SHOT DONE\nwait 12\n"
+               "screenshot " + shot("missed.png") + "\n"
                "down 1 432 280\nwait 25\nup 1\n"
                "until TUTORIAL CLOSING TEXT\nwait 12\n"
                "screenshot " + shot("done.png") + "\n"
@@ -108,7 +137,8 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
     ASSERT_TRUE(tavix::testing::waitForFile(client, artefacts_ / "ask.png"));
     const std::size_t requestsBefore = server_.requests().size();
     server_.closeNow();
-    ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
+    // Only a safety limit: every stage is awaited on the client's log, at game speed.
+    ASSERT_EQ(waitForExit(client, std::chrono::seconds(600)), 0);
     EXPECT_TRUE(server_.mismatches().empty());
 
     // No walk, spell or tutorial report ever went out; nothing after the server went.
@@ -120,8 +150,23 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
         EXPECT_NE(request.commandId(), 99) << "a tutorial report";
     }
 
-    const auto ask = load("ask.png"), walking = load("walking.png"), done = load("done.png"), lost = load("lost.png");
-    ASSERT_TRUE(ask && walking && done && lost);
+    const auto ask = load("ask.png"), walking = load("walking.png"), done = load("done.png"), lost = load("lost.png"),
+               shooting = load("shooting.png"), missed = load("missed.png");
+    ASSERT_TRUE(ask && walking && done && lost && shooting && missed);
+    // The miss: no closing text; the crater where the shot landed, Vey's ground as it was. The
+    // camera rests on the player's body centre at the screen's middle (y down on the screen).
+    // (The closing text's paper would fill the screen's lower left, where the ground is now.)
+    EXPECT_FALSE(regionHas(*missed, 140, 250, 100, 25, parchment)) << "no hit: no closing text";
+    const auto onScreen = [&from](Vector2 at) {
+        return std::pair{int(240 + at.x() - std::trunc(from.x())), int(160 - (at.y() - std::trunc(from.y())))};
+    };
+    const auto [craterX, craterY] = onScreen(landed);
+    EXPECT_GT(tavix::testing::pixelsDiffering(*shooting, *missed, craterX - 15, craterY - 5, 30, 20), 150) << "the crater";
+    // Vey kept his ground: he did not fall, so his plate (hit points and name, under his body as
+    // under the player's) is where it was; its left part, which the crater's edge behind it leaves
+    // alone. Just under his feet the lesson's ring showed before.
+    const auto [veyX, veyY] = onScreen(vey.centre);
+    EXPECT_LT(tavix::testing::pixelsDiffering(*shooting, *missed, veyX - 24, veyY + 34, 34, 22), 8) << "Vey's ground";
     EXPECT_TRUE(regionHas(*ask, 200, 110, 200, 60, parchment)) << "the question";
     EXPECT_TRUE(regionHas(*ask, 200, 110, 200, 60, darkText)) << "its text";
     EXPECT_TRUE(regionHas(*walking, 40, 10, 400, 40, bubblePaper)) << "the lesson's text bubble";

@@ -266,15 +266,68 @@ TEST_F(TutorialTest, AServerThatNeverAnswersTheReportGetsTheTutorialsOwnTextAfte
     EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("TUTORIAL_DONE"));
 }
 
-TEST_F(TutorialTest, AShotNeedsToEndWithinTwentyTwoPointsOfTheTarget) {
+// A hit is a crater that reaches the target's body centre: the bundle's explosion mask is 101
+// points wide, so within 50 points of it.
+TEST_F(TutorialTest, AShotHitsWhenItsCraterReachesTheTargetsCentre) {
     auto* screen = shootingLesson();
+    EXPECT_EQ(screen->hitReach(), 50);
     const Vector2& centre = screen->target()->player().mPosition();
     const struct {
         float dx, dy;
         bool hit;
-    } cases[] = {{20, 0, true}, {0, -22, true}, {23, 0, false}, {16, 16, false}, {-15, 15, true}};
+    } cases[] = {{50, 0, true}, {0, -50, true}, {51, 0, false}, {36, 36, false}, {-35, 35, true}, {60, 0, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(TutorialScreen::hits({centre.x() + c.dx, centre.y() + c.dy}, *screen->target()), c.hit) << c.dx << "," << c.dy;
+        EXPECT_EQ(screen->hits({centre.x() + c.dx, centre.y() + c.dy}, *screen->target()), c.hit) << c.dx << "," << c.dy;
+}
+
+// A real shot that lands 60 points beyond the target: no hit, the lesson goes on, and the
+// target keeps the ground under him.
+TEST_F(TutorialTest, AShotSixtyPointsBeyondTheTargetHitsNothingAndLeavesItsGround) {
+    auto* screen = shootingLesson();
+    // The target lands on the ground first.
+    float lastY = -1;
+    for (int i = 0; i < 1200 && screen->target()->player().mFootPosition().y() != lastY; i += 10) {
+        lastY = screen->target()->player().mFootPosition().y();
+        frames(10);
+    }
+    const Vector2& from = screen->myCharacter()->player().mPosition();
+    const Vector2 target = screen->target()->player().mPosition(), foot = screen->target()->player().mFootPosition();
+    ASSERT_LT(foot.y(), 250) << "on the ground";
+    // An angle and a power whose flight passes over the target and lands 60 points past him.
+    int degrees = 0;
+    float power = 0;
+    for (int d = 45; d <= 80 && power == 0; d += 5) {
+        const float c = float(std::cos(d * M_PI / 180)), s = float(std::sin(d * M_PI / 180));
+        for (float p = 0.2f; p <= 1.375f && power == 0; p += 0.0005f) {
+            const float speed = p * TutorialScreen::kSpeedFactor;
+            const auto flight = screen->fire(c * speed, s * speed, from.x() + 14 * c, from.y() + 14 * s);
+            if (!flight) continue;
+            if (flight->x < target.x()) continue;
+            const float distance = std::hypot(flight->x - target.x(), flight->y - target.y());
+            if (distance > 59.5f && distance < 60.5f) degrees = d, power = p;
+        }
+    }
+    ASSERT_GT(power, 0) << "no shot lands 60 points beyond the target";
+    aimAt(*screen, degrees);
+    screen->hud()->setFirePower(power);
+    screen->doFire();
+    ASSERT_EQ(screen->bullets().size(), 1u);
+    const Vector2 landed = screen->bullets().front()->exPos();
+    for (int i = 0; i < 600 && !screen->bullets().empty(); ++i) frames(1);
+    frames(60);
+    EXPECT_NEAR(std::hypot(landed.x() - target.x(), landed.y() - target.y()), 60, 0.5);
+    const auto down = screen->fire(0, -50, landed.x(), landed.y() + 2);  // dropped where it landed
+    ASSERT_TRUE(down);
+    EXPECT_LT(down->y, landed.y() - 40) << "its crater took the ground there";
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kShooting) << "no hit: the lesson goes on";
+    EXPECT_FALSE(screen->tutorialDialog()->isShow());
+    EXPECT_EQ(screen->target()->player().mFootPosition().x(), foot.x());
+    EXPECT_EQ(screen->target()->player().mFootPosition().y(), foot.y()) << "the target did not fall";
+    // A shot onto the target then ends the lesson.
+    aimAt(*screen, 45);
+    shootAtTarget(*screen);
+    frames(2);
+    EXPECT_EQ(screen->missionType(), TutorialScreen::kFinished);
 }
 
 TEST_F(TutorialTest, TheShotStartsBesideTheShooterAndOneThatLeavesTheMapHitsNothing) {

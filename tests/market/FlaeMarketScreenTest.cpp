@@ -9,6 +9,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace tavix::market::test {
 namespace {
 
@@ -210,6 +212,64 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     EXPECT_EQ(me().itemList().size(), 2u) << "back among the own items";
     EXPECT_EQ(shownIds(*screen)[1], CustomItem::kEmpty);
     EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
+}
+
+// After a restart the own listings of this session are empty, yet a listing whose seller is the
+// player is his: ringed, withdrawn (never bought), and back in the bag under its id; a sale of
+// one takes it off the grid.
+TEST_F(FlaeMarketScreenTest, AListingOfAnEarlierSessionIsTheSellersOwnAndIsWithdrawnIntoTheBag) {
+    ASSERT_TRUE(ObjectRegistry::getInstance().sellingItemList().empty());
+    auto screen = open();
+    takeRequests();
+    auto mine = listing(7001, 0, 900, kMe), sold = listing(7002, 0, 120, kMe), theirs = listing(7003, 0, 900);
+    mine->setItemIdForImage(65);
+    screen->onViewHat({mine, sold, theirs});
+    const auto ringed = [&screen](int id) {
+        for (const auto* cell : screen->cells())
+            if (cell->itemID() == id) return cell->aroundImg() != nullptr && !cell->aroundImg()->isHidden();
+        return false;
+    };
+    const auto shown = [&screen](int id) {
+        const auto ids = shownIds(*screen);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    EXPECT_TRUE(ringed(7001)) << "ringed as the player's own";
+    EXPECT_TRUE(ringed(7002));
+    EXPECT_FALSE(ringed(7003));
+    pick(*screen, 7003);
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy) << "another player's listing is bought";
+    pick(*screen, 7001);
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kRemove);
+    EXPECT_EQ(screen->actionButton()->currentTitle(), text("BLACK_MARKET_REMOVE"));
+    EXPECT_FALSE(screen->tradeButton()->isEnabled());
+    press(*screen->actionButton());
+    EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_REMOVE"));
+    answerAlert(1);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(name(sent[0]), "126/54");
+    sent[0].readByte();
+    EXPECT_EQ(sent[0].readInt(), 7001);
+
+    screen->onCancleMarketItemWithID(7001);
+    ASSERT_EQ(me().itemList().size(), 1u) << "back in the bag";
+    const auto& back = *me().itemList()[0];
+    EXPECT_EQ(back.inventoryItemId(), 7001) << "under the listing's id";
+    EXPECT_EQ(back.itemId(), 65);
+    EXPECT_EQ(back.itemType(), ItemInfo::kHat);
+    EXPECT_EQ(back.sellerID(), 0);
+    EXPECT_FALSE(shown(7001)) << "gone from the market";
+    EXPECT_TRUE(shown(7002));
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
+    screen->onCancleMarketItemWithID(7001);
+    EXPECT_EQ(me().itemList().size(), 1u) << "an answer again brings nothing twice";
+
+    // Sold meanwhile: off the grid, the proceeds booked once.
+    const std::int64_t stone = me().gameMoney();
+    screen->onSoldMarketItemWithID(7002, 0, 120);
+    EXPECT_FALSE(shown(7002));
+    EXPECT_TRUE(shown(7003));
+    EXPECT_EQ(me().gameMoney(), stone + 120);
 }
 
 TEST_F(FlaeMarketScreenTest, ASaleRemovesTheListingWhereverItStandsAndPaysOnce) {

@@ -1,8 +1,10 @@
+#include "physics/Blast.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
 
 #include "core/ObjectRegistry.h"
+#include "platform/engine/MutableTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -145,21 +147,39 @@ TEST(MapFileTest, MapUnitLoadsIntoTheOneWorldOfTheAppWideStore) {
     ObjectRegistry::reset();
 }
 
-TEST(MapFileTest, BundledExplosionMaskIsARoundCrater) {
+// The explosion mask is the crater's hole as the art tool draws it with the crater's pictures,
+// at one pixel a point: 101 x 101, round, set exactly where the alpha picture eats the terrain,
+// and no bit further from the explosion point than the blast's reach of 50 points.
+TEST(MapFileTest, BundledExplosionMaskIsTheCratersRoundHole) {
     const std::optional<CollisionMap> mask = CollisionMapFile::loadFromBundle("alphamap.bin");
     ASSERT_TRUE(mask);
-    ASSERT_EQ(mask->width, 201);
-    ASSERT_EQ(mask->height, 201);
+    ASSERT_EQ(mask->width, 101);
+    ASSERT_EQ(mask->height, 101);
+    EXPECT_EQ(blastReach(mask, 12), 50);
     BitmapVolume volume;
     volume.pData = mask->bits;
-    volume.width = volume.height = 201;
-    EXPECT_TRUE(volume.solid(100, 100));
-    EXPECT_TRUE(volume.solid(0, 100));
-    EXPECT_TRUE(volume.solid(100, 200));
-    EXPECT_FALSE(volume.solid(0, 0));
-    EXPECT_FALSE(volume.solid(200, 200));
-    EXPECT_FALSE(volume.solid(29, 29));
-    EXPECT_TRUE(volume.solid(30, 30));
+    volume.width = volume.height = 101;
+    const struct {
+        int x, y;
+        bool solid;
+    } cases[] = {{50, 50, true}, {50, 5, true}, {5, 50, true}, {95, 50, true}, {50, 95, true},
+                 {50, 0, false}, {0, 50, false}, {100, 50, false}, {0, 0, false}, {100, 100, false}, {20, 20, true}, {14, 14, false}};
+    for (const auto& c : cases) EXPECT_EQ(volume.solid(c.x, c.y), c.solid) << c.x << "," << c.y;
+
+    const auto alpha = platform::MutableTexture::createFromImage((std::filesystem::path(TAVIX_BUNDLE_DIR) / "alphaExplosion.png").string());
+    ASSERT_TRUE(alpha);
+    ASSERT_EQ(alpha->pixelWidth(), 101);
+    ASSERT_EQ(alpha->pixelHeight(), 101);
+    int differing = 0, farthest = 0;
+    for (int x = 0; x < 101; ++x)
+        for (int y = 0; y < 101; ++y) {
+            const bool bit = volume.solid(x, y);  // rows from the bottom
+            const bool eaten = alpha->data()[(std::size_t(100 - y) * 101 + std::size_t(x)) * 4 + 3] >= 128;
+            differing += bit != eaten;
+            if (bit) farthest = std::max(farthest, (x - 50) * (x - 50) + (y - 50) * (y - 50));
+        }
+    EXPECT_EQ(differing, 0) << "the carve is the picture's hole";
+    EXPECT_LE(farthest, 50 * 50);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "handlers/BattleMessages.h"
 #include "net/requests/BattleRequests.h"
+#include "physics/Blast.h"
 #include "physics/CollisionMapFile.h"
+#include "physics/GamePlayer.h"
 #include "physics/Orbit.h"
 #include "physics/SkarnelPhysicSystem.h"
 #include "physics/Wind.h"
@@ -181,6 +183,67 @@ TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsT
     world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
     const auto& placed = mine.data->playerNextTurn()[0];
     if (placed.pHP() > 0) EXPECT_TRUE(standsOnGround(world, placed.footX(), placed.fooxY()));
+}
+
+// The blast reaches as far as the crater the bundle's explosion mask carves (physics/Blast.h):
+// a shot landing 60 points from a fighter deals him nothing and leaves the ground under him.
+TEST_F(StandinBattleTest, AShotSixtyPointsAwayHitsNothingAndLeavesTheFightersGround) {
+    lobby::Table* own = duel();
+    const BattleStart start = started(*own);
+    loaded(alice_);
+    take(alice_);
+    ASSERT_EQ(start.gameInfo.whoFire(), alice_.player);
+    const FighterSetup &me = start.fighters[0], &kim = start.fighters[1];
+    // The first turn blows no wind; the client's world and bodies as the start gives them.
+    SkarnelPhysicSystem world;
+    buildWorld(world, own->mapId);
+    ASSERT_LT(blastReach(CollisionMapFile::loadFromBundle("alphamap.bin"), 0), 55.0f) << "a crater narrower than the gap";
+    const auto centreOf = [&world](const FighterSetup& f) {
+        GamePlayer body(Vector2(f.x, f.y + f.radiusR2), f.radiusR1, f.radiusR2, 60, true);
+        body.setFootPosition(Vector2(f.x, f.y));
+        world.setUpdirection(body);
+        body.refreshPositionCenter();
+        return body.mPosition();
+    };
+    const Vector2 from = centreOf(me), target = centreOf(kim);
+    // The player's angle and power whose shot lands 60 points from Kim's centre.
+    std::optional<std::pair<int, float>> aim;
+    for (int degrees = 30; degrees <= 75 && !aim; ++degrees) {
+        const float radians = float(degrees) * 3.14159265f / 180;
+        for (float power = 0.3f; power <= 1.5f && !aim; power += 0.001f) {
+            const Vector2 velocity(std::cos(radians) * power * battle::kSpeedPerPower, std::sin(radians) * power * battle::kSpeedPerPower);
+            const float speed = std::hypot(velocity.x(), velocity.y());
+            Vector2 launch = from;
+            launch.addOtherY(velocity.x() / speed * (me.radiusR1 + 4), velocity.y() / speed * (me.radiusR1 + 4));
+            OrbitBullet orbit;
+            world.setupOrbit(orbit, launch, velocity, 1.0f);
+            Vector2 end;
+            if (!world.getCollisionPos(orbit, &end, nullptr)) continue;
+            const float distance = std::hypot(end.x() - target.x(), end.y() - target.y());
+            if (distance > 59.5f && distance < 60.5f) aim = {degrees, power};
+        }
+    }
+    ASSERT_TRUE(aim) << "no shot lands 60 points from Kim";
+
+    handle(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(aim->first).f32(aim->second));
+    auto got = take(alice_);
+    auto shot = first(got, 4);
+    ASSERT_TRUE(shot);
+    const auto bullet = battle_messages::readFire(*shot).data->bullets().at(0);
+    EXPECT_NEAR(std::hypot(bullet.expX() - target.x(), bullet.expY() - target.y()), 60, 1) << "as the client reckoned it";
+    EXPECT_TRUE(bullet.damagePairs().empty()) << "nobody within the crater";
+    world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
+    EXPECT_TRUE(standsOnGround(world, kim.x, kim.y)) << "the crater leaves Kim's ground";
+    EXPECT_FALSE(standsOnGround(world, bullet.expX(), bullet.expY() + 1)) << "where it landed, the ground went";
+
+    auto turn = until(alice_, 14);
+    ASSERT_TRUE(turn);
+    const NextTurn next = battle_messages::readNextTurn(*turn);
+    ASSERT_EQ(next.data->playerNextTurn().size(), 2u);
+    const auto& kimAfter = next.data->playerNextTurn()[1];
+    EXPECT_EQ(kimAfter.pHP(), 1000);
+    EXPECT_FLOAT_EQ(kimAfter.footX(), kim.x);
+    EXPECT_FLOAT_EQ(kimAfter.fooxY(), kim.y) << "he did not fall";
 }
 
 TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleAndPower) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,61 @@ TEST_F(StandinMarketTest, TheStandinPlayersListingsAreBoughtAtThePriceShown) {
     ASSERT_TRUE(helmet);
     auto answers = ask(tavix_, Msg(126).byte(55).i32(helmet->itemId()).i32(0).i32(helmet->itemFlaeGoldCost()));
     EXPECT_EQ(market_messages::readMarketBuy(answers.at(0)).reason, "You do not have enough gold.");
+}
+
+// The stand-in players' listings hold ids no account's item can have: a bought one keeps its id
+// in the bag, and the ids the bag hands out after it never meet a live listing's, even after the
+// stand-in starts again.
+TEST_F(StandinMarketTest, AListingsIdIsNoAccountsAndTheBagsNewIdsNeverMeetALiveListing) {
+    const auto liveIds = [&] {
+        std::set<std::int32_t> ids;
+        for (int type = 0; type <= 4; ++type)
+            for (const auto& l : list(bruna_, type).listings) ids.insert(l->itemId());
+        return ids;
+    };
+    const std::set<std::int32_t> before = liveIds();
+    ASSERT_FALSE(before.empty());
+    for (const std::int32_t id : before) EXPECT_GT(id, shop::kLastAccountInventoryId);
+
+    std::shared_ptr<ItemInfo> cheap;  // a hat priced in stone
+    for (const auto& l : list(tavix_, 2).listings)
+        if (!cheap && l->itemFlaeGoldCost() == 0) cheap = l;
+    ASSERT_TRUE(cheap);
+    auto bought = market_messages::readMarketBuy(
+        ask(tavix_, Msg(126).byte(55).i32(cheap->itemId()).i32(cheap->itemFlaeStoneCost()).i32(cheap->itemFlaeGoldCost())).at(0));
+    ASSERT_TRUE(bought.success);
+    EXPECT_EQ(bought.item->inventoryItemId(), cheap->itemId());
+    EXPECT_EQ(bought.item->itemCost(), shop::salePrice(*shop::catalogueItem(cheap->itemIdForImage())))
+        << "the copy shows what selling it brings";
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t fresh = shop::give(account(tavix_), kWizardHat, 1)->inventoryId;
+        EXPECT_LE(fresh, shop::kLastAccountInventoryId);
+        EXPECT_FALSE(liveIds().count(fresh)) << fresh;
+    }
+    // Made anew: the listings pass over the id the bag holds.
+    flea_market::reset();
+    const std::set<std::int32_t> again = liveIds();
+    EXPECT_FALSE(again.count(cheap->itemId()));
+    EXPECT_TRUE(holds(tavix_, cheap->itemId(), cheap->itemIdForImage()));
+}
+
+// A trade partner offers a hat the player's character can wear: one for either gender or for
+// the character's own.
+TEST_F(StandinMarketTest, ATradePartnerOffersOnlyAHatThePlayersCharacterCanWear) {
+    for (const int gender : {0, 1}) {
+        account(tavix_).areas["character"] = {{"gender", gender}, {"element", 101}, {"level", 10}};
+        for (const std::int32_t partner : {2001, 2003, 2004, 2005}) {  // the online ones
+            auto answers = ask(tavix_, Msg(126).byte(60).i32(partner));
+            ASSERT_EQ(answers.size(), 3u) << partner;
+            const auto key = market_messages::readTradeRequestAnswer(answers[0]);
+            const TradeOffer offer = market_messages::readTradeOffer(answers[2], tavix_.player);
+            ASSERT_TRUE(offer.item) << partner;
+            const auto hat = shop::catalogueItem(offer.item->itemIdForImage());
+            ASSERT_TRUE(hat);
+            EXPECT_TRUE(hat->gender == -1 || hat->gender == gender) << hat->name << " offered to gender " << gender;
+            ask(tavix_, Msg(126).byte(64).i32(*key));  // left
+        }
+    }
 }
 
 TEST_F(StandinMarketTest, AnOwnItemIsListedWithdrawnAndSoldOncePaid) {

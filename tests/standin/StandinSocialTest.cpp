@@ -1,8 +1,11 @@
 // The stand-in's social world: a new account's friends and request, conversations answered by
 // their players, the inbox with its counts, rankings in order, profiles, a friend's table and
-// world chat answered by a stand-in player.
+// world chat answered by a stand-in player, each line spending one of the speakers the first
+// visit brings into the bag.
 
+#include "handlers/ItemMessages.h"
 #include "standin/Accounts.h"
+#include "standin/Shop.h"
 #include "standin/World.h"
 #include "support/TempRoot.h"
 
@@ -128,15 +131,61 @@ TEST_F(StandinSocialTest, RankingsProfilesTablesAndWorldChat) {
     auto none = ask(Msg(104).byte(39).i32(2002));
     ASSERT_EQ(none.size(), 2u);
     EXPECT_EQ(none[1].commandId(), 10) << "the server's notice";
+}
 
-    auto world = ask(Msg(111).byte(2).utf("hi all"));
-    ASSERT_EQ(world.size(), 2u);
-    EXPECT_EQ(head(world[0]), "111/2");
-    EXPECT_EQ(world[0].readInt(), 1001);
-    world[0].readUTF();
-    EXPECT_EQ(world[0].readUTF(), "hi all");
-    head(world[1]);
-    EXPECT_EQ(world[1].readInt(), 2004) << "a stand-in player answers";
+// The first visit's five speakers lie in the bag like any item, and last from session to
+// session; each world line spends one, and a line without one is refused.
+TEST_F(StandinSocialTest, TheFirstVisitsSpeakersLieInTheBagAndEachWorldLineSpendsOne) {
+    auto refused = ask(Msg(111).byte(2).utf("hi all"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].commandId(), 10);
+    EXPECT_EQ(refused[0].readUTF(), "You need a speaker to talk on the world channel.");
+
+    auto visit = ask(Msg(121).byte(13));
+    ASSERT_EQ(visit.size(), 2u) << "the online friends, then the speakers";
+    EXPECT_EQ(head(visit[1]), "111/3");
+    const auto gift = item_messages::readGiftMessage(visit[1]);
+    ASSERT_TRUE(gift);
+    EXPECT_EQ(gift->result, 1);
+    ASSERT_TRUE(gift->item);
+    EXPECT_EQ(gift->item->itemId(), 240);
+    EXPECT_EQ(gift->item->count(), 5);
+    const auto speakers = [] {  // the bag's speakers (a count of 0 when there are none)
+        for (const auto& owned : shop::bag(*accounts::find("tavix")))
+            if (owned.item.id == 240) return owned;
+        shop::answers::Owned none;
+        none.count = 0;
+        return none;
+    };
+    EXPECT_EQ(speakers().inventoryId, gift->item->inventoryItemId()) << "the bag's own entry";
+    EXPECT_EQ(gift->item->itemCost(), speakers().shownPrice());
+    EXPECT_EQ(ask(Msg(121).byte(13)).size(), 1u) << "the first visit only";
+
+    for (int line = 0; line < 2; ++line) {
+        auto world = ask(Msg(111).byte(2).utf("hi all"));
+        ASSERT_EQ(world.size(), 2u);
+        EXPECT_EQ(head(world[0]), "111/2");
+        EXPECT_EQ(world[0].readInt(), 1001);
+        world[0].readUTF();
+        EXPECT_EQ(world[0].readUTF(), "hi all");
+        head(world[1]);
+        EXPECT_EQ(world[1].readInt(), 2004) << "a stand-in player answers";
+    }
+    // Another session, the accounts read again from their file: three left.
+    accounts::forget();
+    Session later{[this](const Message& answer) { answers_.push_back(answer); }, 2};
+    const auto askLater = [&](const Msg& request) {
+        answers_.clear();
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        World::instance().handle(later, message);
+        return answers_;
+    };
+    askLater(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    EXPECT_EQ(speakers().count, 3);
+    for (int line = 0; line < 3; ++line) EXPECT_EQ(askLater(Msg(111).byte(2).utf("again")).size(), 2u);
+    EXPECT_EQ(speakers().count, 0);
+    EXPECT_EQ(askLater(Msg(111).byte(2).utf("one more")).at(0).commandId(), 10) << "all spent";
+    World::instance().closed(later);
 }
 
 }  // namespace

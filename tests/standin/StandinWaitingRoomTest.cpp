@@ -76,8 +76,7 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
     EXPECT_EQ(ask(alice_, Msg(108).i32(lobby::kGameChannel).i32(1).boolean(true)), Kinds{"108"});
     EXPECT_TRUE(tickAfter(0ms, alice_).empty()) << "the first beat is some seconds away";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"104/9"}) << "a hello";
-    EXPECT_TRUE(tickAfter(3s, alice_).empty()) << "nobody left to get ready";
-    EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/6", "104/18"})) << "a visitor sits down in team 1";
+    EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/6", "104/18"})) << "two against one: a visitor sits down in team 1";
     EXPECT_EQ(tickAfter(3s, alice_), Kinds{"108"}) << "and gets ready";
     EXPECT_EQ(tickAfter(3s, alice_), (Kinds{"104/26", "104/1"})) << "two against two, all ready: the owner starts";
     EXPECT_TRUE(lobby::findTable(lobby::kGameChannel, 1)->playing);
@@ -93,6 +92,47 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
         for (const auto& seat : table->players)
             if (seat.id == winner->IDDB()) EXPECT_EQ(seat.team, finish.winningTeam);
     EXPECT_FALSE(table->playing);
+}
+
+// Alone at her own table, the owner invites one player, who sits down in the other team and gets
+// ready: she may start.
+TEST_F(StandinWaitingRoomTest, ALoneOwnerStartsWithTheOnePlayerSheInvited) {
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    std::int32_t channel = 0;
+    lobby::Table* own = lobby::tableOf(alice_, &channel);
+    ASSERT_TRUE(own);
+    ask(alice_, Msg(104).byte(1).i32(channel).i32(own->number));
+    EXPECT_EQ(lastError(), "Both teams need as many players.");
+    ask(alice_, Msg(104).byte(44).i32(2001));  // ann
+    int waited = 0;
+    for (; waited < 40 && !(own->players.size() == 2 && own->players.back().ready); ++waited) tickAfter(500ms, alice_);
+    ASSERT_EQ(own->players.size(), 2u) << "nobody else came";
+    EXPECT_EQ(own->players.back().name, "ann");
+    EXPECT_NE(own->players.back().team, own->players.front().team) << "in the other team";
+    EXPECT_LE(waited, 12) << "ready within a few seconds";
+    const Kinds started = ask(alice_, Msg(104).byte(1).i32(channel).i32(own->number));
+    EXPECT_NE(std::find(started.begin(), started.end(), "104/1"), started.end()) << lastError();
+    EXPECT_TRUE(own->playing);
+}
+
+// Alone at her own table, the owner waits: a visitor comes by for the other team and gets ready
+// within a few seconds, and leaves the teams even as long as she is alone.
+TEST_F(StandinWaitingRoomTest, ALoneOwnerWhoWaitsAFewSecondsGetsAnOpponent) {
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    std::int32_t channel = 0;
+    lobby::Table* own = lobby::tableOf(alice_, &channel);
+    ASSERT_TRUE(own);
+    int waited = 0;
+    for (; waited < 40 && !(own->players.size() == 2 && own->players.back().ready); ++waited) tickAfter(500ms, alice_);
+    ASSERT_EQ(own->players.size(), 2u);
+    EXPECT_NE(own->players.back().team, own->players.front().team);
+    EXPECT_LE(waited, 20) << "within ten seconds";
+    for (int beat = 0; beat < 8; ++beat) {
+        tickAfter(3s, alice_);
+        EXPECT_EQ(own->players.size(), 2u) << "nobody comes or goes while the teams are even";
+    }
+    const Kinds started = ask(alice_, Msg(104).byte(1).i32(channel).i32(own->number));
+    EXPECT_NE(std::find(started.begin(), started.end(), "104/1"), started.end()) << lastError();
 }
 
 TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeatedThere) {

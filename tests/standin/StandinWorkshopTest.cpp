@@ -169,6 +169,32 @@ TEST_F(StandinWorkshopTest, UpgradesChangeTheItemAndChargeOnlyWhatThePlayerCanPa
     EXPECT_EQ(staff->magicLevel(), 2);
 }
 
+// A level transfer to the level the item has already (its catalogue's, or one the workshop gave
+// it) would change nothing: refused, for nothing.
+TEST_F(StandinWorkshopTest, ATransferToTheLevelTheItemHasIsRefusedForNothing) {
+    tavix().gold = 50;
+    const std::int64_t stone = tavix().stone;
+    for (const std::int8_t withStone : {1, 0}) {
+        Message same = ask(Msg(46).byte(15).i32(kHat).i32(1).byte(withStone), 15);  // the wizard hat asks level 1
+        const WorkshopAnswer answer = item_messages::readTransform(same);
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_EQ(answer.stone + answer.gold, 0);
+        EXPECT_EQ(answer.reason, "This item is at that level already.");
+    }
+    EXPECT_EQ(tavix().stone, stone);
+    EXPECT_EQ(tavix().gold, 50);
+    const auto transfer = [this](std::int32_t level) {
+        Message answer = ask(Msg(46).byte(15).i32(kHat).i32(level).byte(1), 15);
+        return item_messages::readTransform(answer).result;
+    };
+    ASSERT_EQ(transfer(4), 1);
+    const std::int64_t afterFour = tavix().stone;
+    EXPECT_EQ(transfer(4), 0) << "level 4 now";
+    EXPECT_EQ(tavix().stone, afterFour);
+    EXPECT_EQ(transfer(1), 1) << "back to 1";
+    EXPECT_EQ(ownItem(kHat)->itemLevelRequire(), 1);
+}
+
 TEST_F(StandinWorkshopTest, AResetNeedsAResetCardAndItsPreviewChangesNothing) {
     tavix().gold = 10;
     ask(Msg(46).byte(16).i32(kStaff), 16);

@@ -1,6 +1,7 @@
 // The stand-in's world: its accounts answer the login road as the game server would, refuse a
 // wrong password and keep what a sign-up made, with no password in its file.
 
+#include "handlers/ItemMessages.h"
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
 #include "standin/Shop.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +182,44 @@ TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsAr
     // A logged-in player comes back straight to the town.
     EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"))), (std::vector<int>{3, 21}));
     EXPECT_EQ(answers_[1].readByte(), 1);
+}
+
+TEST_F(StandinWorldTest, GiftsLeftUnpickedAreOfferedAgainOnceAtEachLogin) {
+    // Sessions of their own: what a session was offered lasts until it ends.
+    std::vector<Message> got;
+    const auto on = [&got](Session& session, const Msg& request) {
+        got.clear();
+        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        World::instance().handle(session, message);
+        return commands(got);
+    };
+    Session first([&got](const Message& m) { got.push_back(m); }, 11);
+    on(first, Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    on(first, Msg(21).utf("tavix").byte(1));
+    EXPECT_EQ(on(first, Msg(111).byte(0).i32(102)), (std::vector<int>{111, 111})) << "the arrival's offer";
+    EXPECT_EQ(on(first, Msg(104).byte(27).i32(1001)), (std::vector<int>{104})) << "offered in this session already";
+    World::instance().closed(first);
+
+    // The next login: the town's own character brings the offer again, once.
+    Session second([&got](const Message& m) { got.push_back(m); }, 12);
+    on(second, Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    ASSERT_EQ(on(second, Msg(104).byte(27).i32(1001)), (std::vector<int>{104, 111}));
+    Message offer = got[1];
+    EXPECT_EQ(offer.readByte(), 3);
+    EXPECT_EQ(offer.readByte(), 1);    // for a level
+    EXPECT_EQ(offer.readByte(), 100);  // an offer
+    EXPECT_EQ(offer.readByte(), 3);    // of the three gifts
+    EXPECT_EQ(on(second, Msg(104).byte(27).i32(1001)), (std::vector<int>{104})) << "once a session";
+    // Picked (three water cards, into the bag as three): no offer at the login after.
+    ASSERT_EQ(on(second, Msg(111).byte(3).byte(1).byte(3).i32(204)), (std::vector<int>{111}));
+    const auto cards = shop::bag(*accounts::find("tavix")).back();
+    EXPECT_EQ(cards.item.id, 204);
+    EXPECT_EQ(cards.count, 3);
+    World::instance().closed(second);
+    Session third([&got](const Message& m) { got.push_back(m); }, 13);
+    on(third, Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    EXPECT_EQ(on(third, Msg(104).byte(27).i32(1001)), (std::vector<int>{104}));
+    World::instance().closed(third);
 }
 
 TEST_F(StandinWorldTest, APasswordChangeNeedsTheOldOneAndASignOutEndsTheConnection) {
@@ -369,6 +409,63 @@ TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {
     EXPECT_EQ(toGold.readLong(), 3);
     EXPECT_EQ(toGold.readLong(), 960) << "only whole gold is bought";
     EXPECT_EQ(commands(ask(Msg(79).byte(1).i64(100))), std::vector<int>{10}) << "less than one gold's worth";
+}
+
+// The price the bag shows for each owned item (the own character's answer, as the client reads
+// it) is what a sale of one pays; the last boss passport is not bought.
+TEST_F(StandinShopTest, ASalePaysThePriceTheBagShowsAndTheLastPassportStays) {
+    tavix().gold = 200;
+    Message moon = only(buy(0, 85, 1));  // the moon staff, priced in gold only
+    const BuyAnswer bought = item_messages::readBuy(moon);
+    ASSERT_TRUE(bought.success);
+    ASSERT_EQ(bought.items.size(), 1u);
+    const std::int32_t moonId = bought.items[0]->inventoryItemId();
+    EXPECT_EQ(bought.items[0]->itemCost(), 120 * shop::kGoldToStone / 2) << "the bought copy shows its sale price";
+    const auto shown = [this] {
+        std::map<std::int32_t, std::int32_t> prices;  // inventory id -> price
+        Message own = only(Msg(104).byte(27).i32(tavix().id), 104);
+        for (const auto& item : item_messages::readOwnCharacter(own).items) prices[item->inventoryItemId()] = item->itemCost();
+        return prices;
+    };
+    auto prices = shown();
+    EXPECT_EQ(prices[5002], 100) << "half the wizard hat's 200 stone";
+    EXPECT_EQ(prices[moonId], 6000) << "half the moon staff's 120 gold, as stone";
+    EXPECT_EQ(prices[5000], 50);
+
+    const auto sell = [this](std::int32_t inventoryId, std::int32_t amount) {
+        Message answer = only(Msg(46).byte(3).i32(inventoryId).i32(amount));
+        return item_messages::readSell(answer);
+    };
+    for (const std::int32_t id : {5002, moonId}) {
+        const std::int64_t before = tavix().stone;
+        const SellAnswer sale = sell(id, 1);
+        ASSERT_TRUE(sale.success) << id;
+        EXPECT_EQ(sale.sellCost, prices[id]) << id;
+        EXPECT_EQ(tavix().stone, before + prices[id]) << id;
+    }
+
+    // The only passport: refused, for nothing; of two, one is bought, the last not.
+    const std::int64_t before = tavix().stone;
+    EXPECT_EQ(sell(5000, 1).reason, "Keep your last boss passport: the boss gate asks for it.");
+    EXPECT_EQ(tavix().stone, before);
+    only(buy(1, characters::kPassportItemId, 1));  // onto the stack: two
+    EXPECT_EQ(sell(5000, 2).reason, "Keep your last boss passport: the boss gate asks for it.");
+    const std::int32_t passportPrice = shown()[5000];
+    const SellAnswer one = sell(5000, 1);
+    ASSERT_TRUE(one.success);
+    EXPECT_EQ(one.sellCost, passportPrice);
+    EXPECT_FALSE(sell(5000, 1).success);
+    ASSERT_TRUE(shop::ownedItem(tavix(), 5000));
+    EXPECT_EQ(shop::ownedItem(tavix(), 5000)->count, 1);
+}
+
+TEST_F(StandinShopTest, TheShopSellsSpeakers) {
+    Message others = only(Msg(46).byte(1).byte(4).byte(0).byte(100));
+    bool speaker = false;
+    for (const auto& item : item_messages::readShopList(others).items) speaker = speaker || item->itemId() == 240;
+    EXPECT_TRUE(speaker);
+    ASSERT_EQ(only(buy(1, 240, 3)).readInt(), 1);
+    EXPECT_EQ(shop::ownedItem(tavix(), 5003)->count, 3);
 }
 
 TEST_F(StandinShopTest, WhatTheBagLendsOutComesBackUnderItsOwnId) {

@@ -30,7 +30,9 @@ public:
 
     Ground(int layer, Vector2 at)
         : Ground(standinResourceFolder() / "object" / ("-" + std::to_string(layer) + ".bin"), at) {}
-    Ground(const std::filesystem::path& collisionFile, Vector2 at) : at_(at) {
+    // `footLength`: the walking body's (the tutorial's characters stand on longer feet).
+    Ground(const std::filesystem::path& collisionFile, Vector2 at, float footLength = kFootLength)
+        : at_(at), footLength_(footLength) {
         terrain_ = CollisionMapFile::load(collisionFile);
         EXPECT_TRUE(terrain_) << collisionFile;
     }
@@ -41,6 +43,25 @@ public:
         OrbitPlayer fall(true);
         fall.setupOrbit(world, Vector2(x, top), Vector2(), 0);
         return fall.y1;
+    }
+    // Where a shot from `from` at `velocity` ends on this ground (no wind), after the terrain was
+    // carved at each of `craters` with the bundle's explosion mask; nothing when it leaves the map.
+    std::optional<Vector2> shotEnd(Vector2 from, Vector2 velocity, const std::vector<Vector2>& craters = {}) {
+        SkarnelPhysicSystem world;
+        place(world, craters);
+        OrbitBullet orbit;
+        world.setupOrbit(orbit, from, velocity, 1.0f);
+        Vector2 end;
+        if (orbit.mDurationMove() < 0 || !world.getCollisionPos(orbit, &end, nullptr)) return std::nullopt;
+        return end;
+    }
+    // Whether a foot at (x, y) stands on this ground after the terrain was carved at `craters`.
+    bool standsAfter(float x, float y, const std::vector<Vector2>& craters) {
+        SkarnelPhysicSystem world;
+        place(world, craters);
+        OrbitPlayer fall(true);
+        fall.setupOrbit(world, Vector2(x, y), Vector2(), 0);
+        return fall.y1 == y;
     }
     // A fighter standing at x (dropped from `top`) that walks `steps` steps to the right (or
     // left): its foot and body centre afterwards, as the client walks it.
@@ -55,7 +76,7 @@ public:
     Walked walkWhile(float x, float top, More more, bool right = true) {
         SkarnelPhysicSystem world;
         place(world);
-        GamePlayer body(Vector2(x, top), kRadius, kFootLength, 60, true);
+        GamePlayer body(Vector2(x, top), kRadius, footLength_, 60, true);
         body.setFootPosition(Vector2(x, restAt(x, top)));
         world.addPlayer(body);
         world.setUpdirection(body);
@@ -69,13 +90,19 @@ public:
     }
 
 private:
-    void place(SkarnelPhysicSystem& world) const {
+    // The terrain in `world`, carved at each of `craters` with the bundle's explosion mask.
+    void place(SkarnelPhysicSystem& world, const std::vector<Vector2>& craters = {}) const {
         if (!terrain_) return;
         const int index = world.registerPlan(terrain_->bits, terrain_->width, terrain_->height);
         world.addPlan(index, at_, Vector2(float(terrain_->width / 2), float(terrain_->height / 2)));
+        if (craters.empty()) return;
+        if (const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin"))
+            world.registerExplosion(mask->bits, mask->width, mask->height);
+        for (const auto& at : craters) world.processExplosionPositionCenter(0, at, Vector2());
     }
 
     Vector2 at_;
+    float footLength_ = kFootLength;
     std::optional<CollisionMap> terrain_;
 };
 

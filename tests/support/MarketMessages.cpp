@@ -16,7 +16,7 @@ Msg& requirementAndStats(Msg& m, const Goods& goods) {
 
 // From the picture on, as a bought copy and a received trade item carry an item.
 Msg& placed(Msg& m, const Goods& goods) {
-    m.i32(goods.imageId).i32(goods.type).utf(goods.name).i32(0).i32(0).i32(goods.gender).i32(0).i32(0).i32(0);
+    m.i32(goods.imageId).i32(goods.type).utf(goods.name).i32(0).i32(0).i32(goods.gender).i32(0).i32(0).i32(goods.price);
     return requirementAndStats(m, goods);
 }
 

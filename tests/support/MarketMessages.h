@@ -25,6 +25,7 @@ struct Goods {
     Stats stats{};
     std::int32_t stars = 0;    // strengthen level
     std::int32_t count = 1;    // a magic stone's stack
+    std::int32_t price = 0;    // an owned copy's price (the stone a sale of one brings)
 };
 
 struct Listing {

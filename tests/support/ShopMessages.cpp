@@ -45,7 +45,7 @@ Msg ownCharacter(const town::Character& c, const PlayerStats& stats, const std::
     for (const auto& o : owned) {
         m.i32(o.inventoryId).i32(o.item.id).i32(o.item.type).utf(o.item.name).i32(o.item.gender).i32(0).i32(0)
             .boolean(o.worn);
-        itemStats(m, o.item.stats).i32(o.item.level).i32(o.item.stone).i32(o.strengthen);
+        itemStats(m, o.item.stats).i32(o.item.level).i32(o.shownPrice()).i32(o.strengthen);
         for (int i = 0; i < 6; ++i) m.i32(0);              // the extras
         if (o.item.type == kStaff)
             for (std::int32_t value : o.magic) m.i32(value);
@@ -59,7 +59,7 @@ Msg bought(std::int32_t stoneSpent, std::int32_t goldSpent, const std::vector<Ow
     m.byte(2).i32(1).i32(stoneSpent).i32(goldSpent);
     for (const auto& o : items) {
         m.i32(o.inventoryId).i32(o.item.id).i32(o.item.type).utf(o.item.name).i32(0).i32(0).i32(o.item.gender).i32(0)
-            .i32(0).boolean(o.worn).i32(o.item.stone);
+            .i32(0).boolean(o.worn).i32(o.shownPrice());
         itemStats(m, o.item.stats).i32(o.item.level).i32(o.item.id).i32(o.count);
     }
     return m;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct Owned {
     std::int32_t originalId = 0;                  // its own catalogue id under another look; 0 none
     std::int32_t strengthen = 0;                  // the strengthen level
     std::array<std::int32_t, 4> magic{};          // a staff's inlaid element, magic level, basic and extra points
+    // The price its answers show (the stone a sale of one brings); the catalogue item's stone
+    // price when none is set.
+    std::optional<std::int32_t> price;
+    std::int32_t shownPrice() const { return price.value_or(item.stone); }
 };
 
 PlayerStats totals(const ItemStats& base, const std::vector<Owned>& owned);  // base plus the worn items' stats

@@ -99,12 +99,12 @@ Msg giftGranted(std::int8_t giftType, std::int8_t kind, std::int32_t amount) {
 }
 
 Msg itemGranted(std::int8_t giftType, std::int32_t inventoryId, std::int32_t itemId, const std::string& name,
-                std::int32_t count) {
+                std::int32_t count, std::int32_t price) {
     Msg m(111);
     m.byte(3).byte(giftType).byte(1).byte(3);
     m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(2).i32(0).i32(0).boolean(false);
     for (int i = 0; i < 6; ++i) m.i32(0);  // the six stats
-    m.i32(1).i32(0).i32(0);                // level required, cost, strengthening level
+    m.i32(1).i32(price).i32(0);            // level required, price, strengthening level
     for (int i = 0; i < 6; ++i) m.i32(0);  // the six extras
     m.i32(count);
     return m;

@@ -73,9 +73,10 @@ struct Gift {
 };
 Msg giftOffer(std::int8_t giftType, const std::vector<Gift>& gifts);  // 111/3, result 100
 Msg giftGranted(std::int8_t giftType, std::int8_t kind, std::int32_t amount);  // 111/3, gold or stone granted
-// 111/3: an item granted (a magic stone, never a staff), as an owned copy.
+// 111/3: an item granted (a magic stone, never a staff), as an owned copy with its price (the
+// stone a sale of one brings).
 Msg itemGranted(std::int8_t giftType, std::int32_t inventoryId, std::int32_t itemId, const std::string& name,
-                std::int32_t count);
+                std::int32_t count, std::int32_t price = 0);
 
 struct ExchangeGift {
     std::int32_t id = 0, count = 0;

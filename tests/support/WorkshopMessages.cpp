@@ -11,7 +11,7 @@ Msg& item(Msg& m, const shop::Owned& o, bool byteGender, bool withMagic) {
     m.i32(o.inventoryId).i32(o.item.id).i32(o.item.type).utf(o.item.name).i32(0).i32(0);
     if (byteGender) m.byte(o.item.gender);
     else m.i32(o.item.gender);
-    m.i32(0).i32(0).boolean(o.worn).i32(o.item.stone);
+    m.i32(0).i32(0).boolean(o.worn).i32(o.shownPrice());
     for (std::int32_t value : o.item.stats) m.i32(value);  // attack, defend, accuracy, strength, hp, evade
     m.i32(o.item.level).i32(o.strengthen);
     for (int i = 0; i < 6; ++i) m.i32(0);  // the extras

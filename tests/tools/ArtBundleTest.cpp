@@ -46,12 +46,19 @@ struct PictureSize {
 
 std::ostream& operator<<(std::ostream& out, const PictureSize& s) { return out << s.width << " x " << s.height; }
 
-// The size a PNG's header or a JPEG's frame header gives; nothing for anything else.
+// The size a PNG's header, a JPEG's frame header or a bit mask's header gives (a mask whose
+// length is not its bits': nothing); nothing for anything else.
 std::optional<PictureSize> pictureSize(const fs::path& path) {
     const std::string bytes = readAll(path);
     auto byte = [&](std::size_t at) { return std::uint32_t(std::uint8_t(bytes[at])); };
     auto big16 = [&](std::size_t at) { return int(byte(at) << 8 | byte(at + 1)); };
     auto big32 = [&](std::size_t at) { return int(byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3)); };
+    if (path.extension() == ".bin") {
+        if (bytes.size() < 8) return std::nullopt;
+        const PictureSize size{big32(0), big32(4)};
+        if (bytes.size() != 8 + (std::size_t(size.width) * std::size_t(size.height) + 7) / 8) return std::nullopt;
+        return size;
+    }
     if (bytes.size() > 24 && bytes.compare(1, 3, "PNG") == 0 && bytes.compare(12, 4, "IHDR") == 0)
         return PictureSize{big32(16), big32(20)};
     if (bytes.size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
@@ -87,8 +94,9 @@ std::vector<ManifestPicture> manifestPictures() {
     for (const auto& file : files) {
         const auto document = nlohmann::json::parse(readAll(file));
         for (const auto& line : document.value("pictures", nlohmann::json::array())) {
-            const PictureSize size{int(std::lround(line["size"][0].get<double>() * 2)),
-                                   int(std::lround(line["size"][1].get<double>() * 2))};
+            const double scale = line.value("pixels_per_point", 2.0);
+            const PictureSize size{int(std::lround(line["size"][0].get<double>() * scale)),
+                                   int(std::lround(line["size"][1].get<double>() * scale))};
             const std::string pattern = line["name"];
             const bool counted = pattern.find("%d") != std::string::npos;
             const int first = line.value("first", 1), count = counted ? line.value("count", 1) : 1;

@@ -347,6 +347,23 @@ int paeth(int a, int b, int c) {
 
 }  // namespace
 
+std::vector<std::uint8_t> encodeCollisionBits(const Canvas& picture) {
+    const int w = picture.width(), h = picture.height();
+    const auto rgba = picture.rgba8();
+    std::vector<std::uint8_t> out(8 + (std::size_t(w) * std::size_t(h) + 7) / 8, 0);
+    for (int i = 0; i < 4; ++i) {
+        out[std::size_t(i)] = std::uint8_t(std::uint32_t(w) >> (24 - 8 * i));
+        out[std::size_t(4 + i)] = std::uint8_t(std::uint32_t(h) >> (24 - 8 * i));
+    }
+    for (int x = 0; x < w; ++x)
+        for (int r = 0; r < h; ++r) {
+            if (rgba[(std::size_t(r) * std::size_t(w) + std::size_t(x)) * 4 + 3] < 128) continue;
+            const std::size_t bit = std::size_t(x) * std::size_t(h) + std::size_t(h - 1 - r);  // rows count from the bottom
+            out[8 + bit / 8] |= std::uint8_t(0x80 >> (bit % 8));
+        }
+    return out;
+}
+
 std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& rgba, int width, int height) {
     bool opaque = true;
     for (std::size_t i = 3; i < rgba.size(); i += 4)

@@ -120,6 +120,10 @@ private:
 // Encodes 8-bit RGBA as PNG (colour type 6, or 2 when every pixel is opaque), deterministic.
 std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
 inline std::vector<std::uint8_t> encodePng(const Canvas& c) { return encodePng(c.rgba8(), c.width(), c.height()); }
+// The game's collision file format (a map's terrain, the explosion mask): width and height as
+// 32-bit big-endian integers, then a bit per pixel, most significant first, column by column
+// with rows counted from the bottom; a bit is set where the picture is at least half opaque.
+std::vector<std::uint8_t> encodeCollisionBits(const Canvas& picture);
 // Encodes the colours of 8-bit RGBA as a baseline JPEG (through SDL2_image) at the quality (0..100).
 std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgba, int width, int height, int quality);
 

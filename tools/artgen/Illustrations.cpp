@@ -214,6 +214,20 @@ const std::map<std::string, IllustrationFn>& illustrations() {
              for (const float y : {-0.36f, 0.36f}) inked(c, g.rect(-0.38f, y - 0.07f, 0.76f, 0.14f, 0.07f), rgb(230, 200, 140), rgb(160, 110, 60), g.s, 0.03f);
              c.fill(g.circle(0.16f, 0.22f, 0.08f), rgb(200, 40, 40));
          }},
+        {"speaker",
+         [](Canvas& c, const U& g) {
+             // A brass horn, its mouthpiece at the left and its bell open to the right, with the
+             // waves of a call going out of it.
+             c.fill(g.line(-0.16f, 0.04f, -0.22f, 0.3f, 0.1f), kInk);
+             c.fill(g.line(-0.16f, 0.04f, -0.22f, 0.3f, 0.05f), rgb(150, 90, 40));  // the handle
+             const Shape horn = g.poly({{-0.36f, -0.07f}, {0.08f, -0.3f}, {0.08f, 0.3f}, {-0.36f, 0.07f}});
+             inked(c, unite(horn, g.ellipse(0.08f, 0, 0.07f, 0.3f)), rgb(255, 220, 120), rgb(190, 120, 30), g.s);
+             c.fill(g.ellipse(0.09f, 0, 0.045f, 0.24f), rgb(110, 60, 20));  // the bell's mouth
+             inked(c, g.rect(-0.46f, -0.09f, 0.12f, 0.18f, 0.04f), rgb(230, 80, 60), rgb(150, 30, 20), g.s, 0.03f);
+             shine(c, g.poly({{-0.3f, -0.06f}, {0.02f, -0.24f}, {0.02f, -0.14f}, {-0.3f, -0.02f}}));
+             for (int i = 0; i < 3; ++i)
+                 c.fill(arc(g.x(0.14f), g.cy, g.d(0.14f + 0.1f * float(i)), g.d(0.04f), -kPi / 4, kPi / 4), rgb(255, 250, 220));
+         }},
         {"passport",
          [](Canvas& c, const U& g) {
              inked(c, rotate(g.rect(-0.3f, -0.4f, 0.6f, 0.8f, 0.06f), g.cx, g.cy, -0.12f), rgb(170, 50, 60), rgb(100, 20, 30), g.s);

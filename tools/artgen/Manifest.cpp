@@ -56,7 +56,8 @@ void expand(const nlohmann::json& line, const std::string& manifest, std::vector
     if (!line.contains("name") || !line.contains("size") || !line.contains("style"))
         throw std::runtime_error(manifest + ": a line without name, size or style: " + line.dump());
     const auto& size = line["size"];
-    const int width = int(std::lround(size[0].get<float>() * 2)), height = int(std::lround(size[1].get<float>() * 2));
+    const float scale = line.value("pixels_per_point", 2.0f);
+    const int width = int(std::lround(size[0].get<float>() * scale)), height = int(std::lround(size[1].get<float>() * scale));
     const std::string pattern = line["name"].get<std::string>();
     const bool counted = pattern.find("%d") != std::string::npos;
     const int first = line.value("first", 1), count = counted ? line.value("count", 1) : 1;
@@ -64,7 +65,7 @@ void expand(const nlohmann::json& line, const std::string& manifest, std::vector
         {"pressed", State::Pressed}, {"selected", State::Selected}, {"disabled", State::Disabled}};
     for (int i = 0; i < count; ++i) {
         const int frame = counted ? first + i : 0;
-        Entry entry{numbered(pattern, frame), manifest, line, width, height, State::Normal, frame};
+        Entry entry{numbered(pattern, frame), manifest, line, width, height, State::Normal, frame, scale};
         out.push_back(entry);
         for (const auto& [key, state] : kStates) {
             if (!line.contains(key)) continue;

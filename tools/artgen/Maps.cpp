@@ -279,23 +279,6 @@ Canvas drawTerrain(int width, int height, const MapLook& look, unsigned seed, co
     return c;
 }
 
-// The collision file: a bit per pixel, set where the terrain is at least half opaque.
-Bytes collisionFile(const Canvas& terrain) {
-    const int w = terrain.width(), h = terrain.height();
-    const auto rgba = terrain.rgba8();
-    Bytes out(8 + (std::size_t(w) * std::size_t(h) + 7) / 8, 0);
-    for (int i = 0; i < 4; ++i) {
-        out[std::size_t(i)] = std::uint8_t(std::uint32_t(w) >> (24 - 8 * i));
-        out[std::size_t(4 + i)] = std::uint8_t(std::uint32_t(h) >> (24 - 8 * i));
-    }
-    for (int x = 0; x < w; ++x)
-        for (int r = 0; r < h; ++r) {
-            if (rgba[(std::size_t(r) * std::size_t(w) + std::size_t(x)) * 4 + 3] < 128) continue;
-            const std::size_t bit = std::size_t(x) * std::size_t(h) + std::size_t(h - 1 - r);  // rows count from the bottom
-            out[8 + bit / 8] |= std::uint8_t(0x80 >> (bit % 8));
-        }
-    return out;
-}
 
 // The map as one small picture: sky, middle layer and terrain in their places.
 Canvas overview(const Canvas& sky, const Canvas& middle, const Canvas& terrain, int mapWidth, int mapHeight, int planX, int planY, int width, int height) {
@@ -367,7 +350,7 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                                          {base + "/thumb/" + name + ".png", encodePng(thumb)},
                                          {base + "/object/" + std::to_string(middleId) + ".png", encodePng(map.middle)},
                                          {base + "/object/" + std::to_string(terrainId) + ".png", encodePng(map.terrain)},
-                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)},
+                                         {base + "/object/" + std::to_string(-terrainId) + ".bin", encodeCollisionBits(map.ground)},
                                          {base + "/mapicon/" + name + ".0.png", mapIcon(small, false)},
                                          {base + "/mapicon/" + name + ".1.png", mapIcon(small, true)}};
                         }});
@@ -385,7 +368,7 @@ void addMapJobs(const nlohmann::json& world, std::vector<Job>& jobs) {
                             return Files{{folder + "map" + std::to_string(id) + ".png", encodePng(map.sky)},
                                          {folder + "object" + std::to_string(middleId) + ".png", encodePng(map.middle)},
                                          {folder + "object" + std::to_string(terrainId) + ".png", encodePng(map.terrain)},
-                                         {folder + "object" + std::to_string(-terrainId) + ".bin", collisionFile(map.ground)}};
+                                         {folder + "object" + std::to_string(-terrainId) + ".bin", encodeCollisionBits(map.ground)}};
                         }});
     }
     // The event's icon on the main menu (map icon -100): a gift on a badge, normal and pressed.

@@ -1,4 +1,6 @@
-// Pictures of the manifests: each line drawn by its style at twice its point size.
+// Pictures of the manifests: each line drawn by its style at its point size (twice that in
+// pixels, unless it says otherwise), written as PNG, JPEG or, for a ".bin" name, as the bit mask
+// of its opaque pixels.
 
 #include "Canvas.h"
 #include "Jobs.h"
@@ -18,9 +20,11 @@ void addPictureJobs(const std::filesystem::path& root, std::vector<Job>& jobs) {
         jobs.push_back({entry.name, [entry, draw, folder] {
                             Canvas canvas(entry.width, entry.height);
                             draw(canvas, entry);
-                            const bool jpeg = entry.name.size() > 4 && entry.name.substr(entry.name.size() - 4) == ".jpg";
-                            return Files{{folder + "/" + entry.name, jpeg ? encodeJpeg(canvas.rgba8(), canvas.width(), canvas.height(), 90)
-                                                                          : encodePng(canvas.rgba8(), canvas.width(), canvas.height())}};
+                            const std::string kind = entry.name.size() > 4 ? entry.name.substr(entry.name.size() - 4) : "";
+                            const std::string path = folder + "/" + entry.name;
+                            if (kind == ".bin") return Files{{path, encodeCollisionBits(canvas)}};
+                            if (kind == ".jpg") return Files{{path, encodeJpeg(canvas.rgba8(), canvas.width(), canvas.height(), 90)}};
+                            return Files{{path, encodePng(canvas.rgba8(), canvas.width(), canvas.height())}};
                         }});
     }
 }

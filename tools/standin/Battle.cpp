@@ -3,6 +3,7 @@
 
 #include "standin/Battle.h"
 
+#include "physics/Blast.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/GamePlayer.h"
 #include "physics/Orbit.h"
@@ -38,7 +39,6 @@ constexpr float kRadius = 12, kFootLength = 12;
 constexpr std::int32_t kBossType = 3;             // a boss of its own sprite set
 constexpr std::int32_t kFirstBossId = 9800;       // plus the table's number
 constexpr int kMostTurns = 40;                    // then the side with more hit points wins
-constexpr float kBlastRadius = 50;                // points from the explosion to a fighter's centre
 constexpr float kUnsteadyMiss = 60;               // how much further off an unsteady hand may send a shot
 constexpr std::int32_t kBlastDamage = 300, kBlastGraze = 80;  // at the centre, at the edge
 constexpr auto kThinking = 1500ms;                // a computer's pause before he walks
@@ -79,6 +79,7 @@ struct Fight {
     std::vector<std::size_t> order;  // the shooters' round: the two sides in turn
     std::size_t turn = 0;            // into `order`
     int turns = 0;
+    float blastReach = kRadius;  // points from the explosion to a fighter's centre (physics/Blast.h)
     std::int8_t windForce = 0;
     std::int32_t windAngle = 0;
     std::set<std::int32_t> loaded;
@@ -143,8 +144,9 @@ bool loadTerrain(Fight& fight, std::int32_t mapId) {
     if (!map) return false;
     fight.width = float(map->width);
     fight.height = float(map->height);
-    if (const auto mask = CollisionMapFile::load(std::filesystem::path(TAVIX_BUNDLE_DIR) / "alphamap.bin"))
-        fight.world.registerExplosion(mask->bits, mask->width, mask->height);
+    const auto mask = CollisionMapFile::load(std::filesystem::path(TAVIX_BUNDLE_DIR) / "alphamap.bin");
+    if (mask) fight.world.registerExplosion(mask->bits, mask->width, mask->height);
+    fight.blastReach = blastReach(mask, kRadius);  // the crater's, so the damage goes where the ground does
     for (const auto& layer : map->layers) {
         if (layer.z != 0) continue;
         const auto file = std::filesystem::path(TAVIX_STANDIN_RESOURCES) / "object" / (std::to_string(-layer.id) + ".bin");
@@ -212,9 +214,9 @@ float fire(Fight& fight, Fighter& shooter, Vector2 velocity) {
             if (!f.alive()) continue;
             const Vector2& centre = f.body->mPosition();
             const float distance = std::hypot(centre.x() - shot.at.x(), centre.y() - shot.at.y());
-            if (distance >= kBlastRadius) continue;
+            if (distance > fight.blastReach) continue;
             const auto damage =
-                std::int32_t(std::lround(kBlastGraze + (kBlastDamage - kBlastGraze) * (1 - distance / kBlastRadius)));
+                std::int32_t(std::lround(kBlastGraze + (kBlastDamage - kBlastGraze) * (1 - distance / fight.blastReach)));
             f.hp = std::max(0, f.hp - damage);
             shot.bullet.damage.emplace_back(f.id, damage);
         }

@@ -4,6 +4,9 @@
 #include "support/TownMessages.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace tavix::standin {
 namespace {
@@ -25,6 +28,24 @@ const std::vector<town::Gift>& levelUpGifts() {
 }
 
 nlohmann::json& character(Account& account) { return account.areas["character"]; }
+
+// The sessions that have been offered the account's pending gifts again since they logged in.
+std::set<int>& reoffered() {
+    static std::set<int> sessions;
+    return sessions;
+}
+
+// The gifts the account has been offered and not picked yet, as the offer carries them.
+std::optional<Msg> pendingOffer(const Account& account) {
+    const auto found = account.areas.find("reward");
+    if (found == account.areas.end() || !found->is_object()) return std::nullopt;
+    std::vector<town::Gift> gifts;
+    for (const auto& gift : found->value("gifts", nlohmann::json::array()))
+        if (gift.is_array() && gift.size() == 3)
+            gifts.push_back({gift[0].get<std::int8_t>(), gift[1].get<std::int32_t>(), gift[2].get<std::int32_t>()});
+    if (gifts.empty()) return std::nullopt;
+    return town::giftOffer(static_cast<std::int8_t>(found->value("type", kLevelUpGift)), gifts);
+}
 
 void createCharacter(Session& session, Message& request) {
     Account* account = accounts::of(session);
@@ -57,7 +78,7 @@ void choseElement(Session& session, Message& request) {
     }
     accounts::save();
     session.send(Msg(111).byte(0).byte(1));
-    if (first) session.send(town::giftOffer(kLevelUpGift, arrivalGifts()));
+    if (first) characters::offerGifts(session, *account);
 }
 
 void ownCharacter(Session& session, Message& request) {
@@ -68,6 +89,9 @@ void ownCharacter(Session& session, Message& request) {
     session.send(testing::shop::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
                                               characters::level(*account), account->gold, account->stone},
                                              shop::totals(*account), shop::bag(*account)));
+    // Gifts left unpicked in an earlier session are offered again, once a session: the town's
+    // load chain asks for the character after every login.
+    if (!reoffered().count(session.number())) characters::offerGifts(session, *account);
 }
 
 void chooseGift(Session& session, Message& request) {
@@ -82,7 +106,8 @@ void chooseGift(Session& session, Message& request) {
         for (const auto& gift : offer.value("gifts", nlohmann::json::array()))
             offered = offered || (gift.size() == 3 && gift[0] == kind && gift[1] == value);
     }
-    if (!offered) {
+    // Gold, stone and items are offered (kind 0, 1 and 3); an item the world does not have is no gift.
+    if (!offered || kind == 2 || (kind == 3 && !shop::catalogueItem(value))) {
         session.send(Msg(111).byte(3).byte(type).byte(0).utf("No such gift is waiting for you."));
         return;
     }
@@ -93,14 +118,13 @@ void chooseGift(Session& session, Message& request) {
     if (kind <= 1) {
         session.send(town::giftGranted(type, kind, value));
     } else {
-        // An item: it goes into the bag (onto the stack of one already owned).
+        // An item: it goes into the bag (onto the stack of one already owned), as many as offered.
         std::int32_t count = 1;
-        for (const auto& gift : arrivalGifts())
-            if (gift.kind == kind && gift.value == value) count = gift.count;
+        for (const auto& gift : offer.value("gifts", nlohmann::json::array()))
+            if (gift.size() == 3 && gift[0] == kind && gift[1] == value) count = gift[2].get<std::int32_t>();
         const auto given = shop::give(*account, value, count);
         accounts::save();
-        session.send(town::itemGranted(type, given ? given->inventoryId : account->id * 100 + value, value,
-                                       given ? given->item.name : "Water card", count));
+        session.send(town::itemGranted(type, given->inventoryId, value, given->item.name, count, given->shownPrice()));
     }
 }
 
@@ -109,6 +133,7 @@ const Area charactersArea([](World& world) {
     world.on(111, 0, choseElement);
     world.on(104, 27, ownCharacter);
     world.on(111, 3, chooseGift);
+    world.onClosed([](Session& session) { reoffered().erase(session.number()); });
 });
 
 }  // namespace
@@ -154,7 +179,10 @@ Progress gainExperience(Account& account, std::int32_t exp) {
     return progress;
 }
 
-Message levelUpOffer(Account&) { return town::giftOffer(kLevelUpGift, levelUpGifts()).message(); }
+void offerGifts(Session& session, Account& account) {
+    if (auto offer = pendingOffer(account)) session.send(*offer);
+    reoffered().insert(session.number());  // offered in this session
+}
 
 }  // namespace characters
 }  // namespace tavix::standin

@@ -1,12 +1,13 @@
 #pragma once
 // The stand-in's characters: a new account makes its character (a boy or a girl, named after
 // the account) and chooses its element; the character then arrives in the town with a gift
-// offer, which the player picks from. Kept in the account's "character" and "reward" areas.
+// offer, which the player picks from (an offer left unpicked comes again at the next login). Kept in the account's "character" and "reward" areas.
 // Every character stands at least at the level of the boss gate and holds a boss passport, so
 // the whole town, the boss channel included, is open to it. Other areas ask through these
 // functions (the server's thread only).
 
 #include "standin/Accounts.h"
+#include "standin/World.h"
 
 #include "net/Message.h"
 
@@ -29,6 +30,9 @@ struct Progress {
     bool levelUp = false;
 };
 Progress gainExperience(Account& account, std::int32_t exp);
-Message levelUpOffer(Account& account);  // the offer to send when a level was reached
+// Sends the account's gifts waiting to be picked (a level reached) to its session. Gifts left
+// unpicked are offered again once in each later session, with the own character the town asks
+// for after a login.
+void offerGifts(Session& session, Account& account);
 
 }  // namespace tavix::standin::characters

@@ -19,6 +19,7 @@
 #include "standin/Market.h"
 
 #include "standin/Accounts.h"
+#include "standin/Characters.h"
 #include "standin/Shop.h"
 #include "standin/Social.h"
 #include "support/MarketMessages.h"
@@ -44,7 +45,6 @@ constexpr std::int32_t kHat = 2;
 constexpr std::int32_t kMagicStone = 4;
 constexpr const char* kInviter = "eli";
 constexpr std::int32_t kPartnerStone = 150;        // what a stand-in partner puts beside his hat
-constexpr std::int32_t kFirstPartnerItem = 70000;  // the partners' own ids of the hats they offer
 
 answers::Goods goodsOf(const Item& item, std::int32_t count) {
     answers::Goods goods;
@@ -55,6 +55,7 @@ answers::Goods goodsOf(const Item& item, std::int32_t count) {
     goods.level = item.level;
     goods.stats = item.stats;
     goods.count = count;
+    goods.price = shop::salePrice(item);  // what selling the copy brings, as the bag shows it
     return goods;
 }
 
@@ -106,30 +107,6 @@ State& state() {
     return s;
 }
 
-std::vector<answers::Listing>& standinListings() {
-    auto& listings = state().standin;
-    if (listings) return *listings;
-    listings.emplace();
-    const auto sellers = social::neighbours();
-    std::int32_t id = kFirstStandinListing;
-    for (std::int32_t type = 0; type <= kMagicStone; ++type) {
-        for (const Item& item : shop::catalogueOfType(type)) {
-            if (item.gold <= 0 && item.stone <= 0) continue;  // what the shop gives away is not sold
-            const social::Neighbour& seller = sellers[static_cast<std::size_t>(id) % sellers.size()];
-            answers::Listing listing;
-            listing.id = id++;
-            listing.sellerId = seller.id;
-            listing.sellerName = seller.name;
-            listing.gold = item.gold > 0 ? std::max(1, item.gold * 3 / 4) : 0;
-            listing.stone = item.gold > 0 ? 0 : std::max(1, item.stone * 3 / 4);
-            listing.goods = goodsOf(item, 1);
-            listing.description = item.description;
-            listings->push_back(std::move(listing));
-        }
-    }
-    return *listings;
-}
-
 // An account's listings: [{"inventory", "item", "count", "gold", "stone"}].
 json& listingsOf(Account& account) {
     json& area = account.areas["market"];
@@ -144,6 +121,45 @@ const json* findListings(const Account& account) {
     if (area == account.areas.end() || !area->is_object()) return nullptr;
     const auto list = area->find("listings");
     return list != area->end() && list->is_array() ? &*list : nullptr;
+}
+
+// Every inventory id an account holds, in its bag or on the market (a stand-in listing bought in
+// an earlier run keeps its id).
+std::set<std::int32_t> heldIds() {
+    std::set<std::int32_t> held;
+    for (Account* account : accounts::every()) {
+        for (const auto& owned : shop::bag(*account)) held.insert(owned.inventoryId);
+        if (const json* list = findListings(*account))
+            for (const auto& entry : *list) held.insert(entry.value("inventory", 0));
+    }
+    return held;
+}
+
+std::vector<answers::Listing>& standinListings() {
+    auto& listings = state().standin;
+    if (listings) return *listings;
+    listings.emplace();
+    const auto sellers = social::neighbours();
+    const std::set<std::int32_t> held = heldIds();
+    std::int32_t id = kFirstStandinListing;
+    std::size_t made = 0;
+    for (std::int32_t type = 0; type <= kMagicStone; ++type) {
+        for (const Item& item : shop::catalogueOfType(type)) {
+            if (item.gold <= 0 && item.stone <= 0) continue;  // what the shop gives away is not sold
+            while (held.count(id)) ++id;
+            const social::Neighbour& seller = sellers[made++ % sellers.size()];
+            answers::Listing listing;
+            listing.id = id++;
+            listing.sellerId = seller.id;
+            listing.sellerName = seller.name;
+            listing.gold = item.gold > 0 ? std::max(1, item.gold * 3 / 4) : 0;
+            listing.stone = item.gold > 0 ? 0 : std::max(1, item.stone * 3 / 4);
+            listing.goods = goodsOf(item, 1);
+            listing.description = item.description;
+            listings->push_back(std::move(listing));
+        }
+    }
+    return *listings;
 }
 
 std::optional<answers::Listing> listingOf(const Account& seller, const json& entry) {
@@ -381,7 +397,10 @@ Trade* tradeOf(const Session& session, std::int32_t key) {
 
 // Both sides get the opening; the stand-in partner puts his offer in at once.
 void openTrade(Session& session, const Account& account, std::int32_t key, const social::Neighbour& partner) {
-    const auto hats = shop::catalogueOfType(kHat);
+    // A hat the player's character can wear: one for either gender or for the character's own.
+    std::vector<Item> hats;
+    for (const Item& hat : shop::catalogueOfType(kHat))
+        if (hat.gender == -1 || hat.gender == characters::gender(account)) hats.push_back(hat);
     if (hats.empty()) return;
     Trade trade;
     trade.key = key;

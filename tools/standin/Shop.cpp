@@ -15,10 +15,6 @@ using nlohmann::json;
 
 constexpr std::int8_t kShopCommand = 46;
 constexpr std::int32_t kMagicStone = 4;
-constexpr std::int32_t kFirstInventoryId = 5000;
-// Each account hands out the inventory ids of a range of its own, so an item keeps its id from
-// one bag to another (sold on the flea market) without meeting another item's.
-constexpr std::int32_t kInventoryIdsPerAccount = 100000;
 constexpr std::int32_t kStarterStaff = 81;  // the oak staff, worn
 constexpr std::int32_t kStarterHat = 61;    // the wizard hat
 
@@ -60,7 +56,7 @@ const std::vector<answers::Item>& catalogue() {
 // ---- the bag: {"next": id, "items": [{"inventory", "item", "worn", "count"}]}
 
 std::int32_t firstInventoryId(const Account& account) {
-    return kFirstInventoryId + std::max(0, account.id - accounts::kFirstId) % 20000 * kInventoryIdsPerAccount;
+    return kFirstInventoryId + std::max(0, account.id - accounts::kFirstId) % kInventoryIdRanges * kInventoryIdsPerAccount;
 }
 
 json& bagArea(Account& account) {
@@ -108,6 +104,7 @@ std::optional<answers::Owned> presented(const json& entry, const Upgrade& upgrad
     const auto item = catalogueItem(entry.value("item", 0));
     if (!item) return std::nullopt;
     answers::Owned out{entry.value("inventory", 0), *item, entry.value("worn", false), entry.value("count", 1)};
+    out.price = salePrice(*item);
     if (upgrade.look > 0 && upgrade.look != item->id) {
         if (const auto look = catalogueItem(upgrade.look)) {
             out.item.id = look->id;
@@ -197,14 +194,20 @@ void sellItem(Session& session, Message& request) {
         session.send(answers::sellRefused("You do not have that item."));
         return;
     }
+    // The boss gate asks for a passport: the last one is not bought.
+    const auto kept = owned(*entry);
+    if (kept->item.id == characters::kPassportItemId && amount >= kept->count) {
+        session.send(answers::sellRefused("Keep your last boss passport: the boss gate asks for it."));
+        return;
+    }
     const auto sold = take(*account, inventoryId, amount);  // a worn piece is taken off as it goes
     if (!sold) {
         session.send(answers::sellRefused("You do not have that many."));
         return;
     }
-    // Half of what it costs in the shop, in stone (a gold price counted at the exchange's ratio).
-    const std::int64_t unit = std::max<std::int64_t>(1, (sold->item.stone + std::int64_t{sold->item.gold} * kGoldToStone) / 2);
-    const auto price = static_cast<std::int32_t>(std::min<std::int64_t>(unit * amount, std::numeric_limits<std::int32_t>::max()));
+    // The price its answers showed, for each one sold.
+    const auto price = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{sold->shownPrice()} * amount, std::numeric_limits<std::int32_t>::max()));
     account->stone += price;
     accounts::save();
     session.send(answers::sold(inventoryId, price, amount));
@@ -296,6 +299,11 @@ std::vector<answers::Item> catalogueOfType(std::int32_t type) {
     for (const auto& item : catalogue())
         if (item.type == type) out.push_back(item);
     return out;
+}
+
+std::int32_t salePrice(const answers::Item& item) {
+    const std::int64_t price = (std::int64_t{item.stone} + std::int64_t{item.gold} * kGoldToStone) / 2;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(price, 1, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::optional<answers::Item> catalogueItem(std::int32_t itemId) {

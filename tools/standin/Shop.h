@@ -23,7 +23,20 @@ constexpr answers::ItemStats kBaseStats{10, 10, 10, 10, 10, 10};  // a character
 constexpr std::int32_t kGoldToStone = 100;   // stone one gold brings (the configuration's ratios)
 constexpr std::int32_t kStoneToGold = 120;   // stone one gold costs
 
+// Each account hands out the inventory ids of a range of its own, so an item keeps its id from
+// one bag to another (sold on the flea market or traded) without meeting another item's. No
+// account's item has an id above kLastAccountInventoryId: the stand-in players' own goods use
+// ids beyond it.
+constexpr std::int32_t kFirstInventoryId = 5000;
+constexpr std::int32_t kInventoryIdsPerAccount = 100000;
+constexpr std::int32_t kInventoryIdRanges = 20000;
+constexpr std::int32_t kLastAccountInventoryId = kFirstInventoryId + kInventoryIdRanges * kInventoryIdsPerAccount - 1;
+
 std::optional<answers::Item> catalogueItem(std::int32_t itemId);  // the world's item of that id
+// What the shop pays for one of the catalogue item, in stone: half its price (a gold price
+// counted at kGoldToStone), at least 1. Every answer that shows an owned copy shows it as the
+// copy's price, which the bag's sell dialog shows, and a sale pays exactly that.
+std::int32_t salePrice(const answers::Item& item);
 std::vector<answers::Item> catalogueOfType(std::int32_t type);    // the world's items of a kind, in the file's order
 std::vector<answers::Owned> bag(Account& account);                // what the account owns, in bag order
 answers::PlayerStats totals(Account& account);                    // the base stats plus the worn gear

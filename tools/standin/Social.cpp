@@ -4,15 +4,18 @@
 // rankings, player profiles by id and by name, joining a friend's table, and world chat, where a
 // stand-in player answers every line. Each account keeps its friends and conversations in its
 // "social" area; a new account starts with the game's welcome letter and a line from a friend.
-// The first opening of the social screen brings five speakers, which world chat spends.
+// The first opening of the social screen brings five speakers into the bag (the shop sells
+// more); each world line spends one.
 
 #include "core/model/AvatarString.h"
 #include "net/FeedbackAccount.h"
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
 #include "standin/Lobby.h"
+#include "standin/Shop.h"
 #include "standin/Social.h"
 #include "standin/WaitingRoom.h"
+#include "support/TownMessages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,9 +25,11 @@
 namespace tavix::standin {
 namespace {
 
-constexpr std::int32_t kSpeakerItemId = 240;
-constexpr std::int32_t kSpeakerInventoryId = 24000;
+namespace town = testing::town;
+
+constexpr std::int32_t kSpeakerItemId = 240;  // the world's speaker, a stacked item of the bag
 constexpr std::int32_t kSpeakerGift = 5;
+constexpr std::int8_t kGiftOccasion = 1;
 
 struct StandinPlayer {
     std::int32_t id;
@@ -158,17 +163,13 @@ void onlineFriends(Session& session, Message&) {
     session.send(m);
     auto& area = social(*account);
     if (area["speakers"].get<bool>()) return;
-    // The first visit brings speakers for world chat.
+    // The first visit brings speakers for world chat, into the bag like any item.
+    const auto given = shop::give(*account, kSpeakerItemId, kSpeakerGift);
+    if (!given) return;  // a world without speakers
     area["speakers"] = true;
     accounts::save();
-    Msg gift(111);
-    gift.byte(3).byte(1).byte(1).byte(3);
-    gift.i32(kSpeakerInventoryId).i32(kSpeakerItemId).i32(4).utf("Speaker").i32(2).i32(0).i32(0).boolean(false);
-    for (int i = 0; i < 6; ++i) gift.i32(0);
-    gift.i32(1).i32(0).i32(0);
-    for (int i = 0; i < 6; ++i) gift.i32(0);
-    gift.i32(kSpeakerGift);
-    session.send(gift);
+    session.send(town::itemGranted(kGiftOccasion, given->inventoryId, kSpeakerItemId, given->item.name, kSpeakerGift,
+                                   given->shownPrice()));
 }
 
 void requestFriend(Session& session, Message& request) {
@@ -384,6 +385,12 @@ void worldMessage(Session& session, Message& request) {
     Account* account = accounts::of(session);
     if (!account) return;
     const std::string text = request.readUTF();
+    // Each line spends one speaker of the bag.
+    if (!shop::useUp(*account, kSpeakerItemId, 1)) {
+        session.send(Msg(10).utf("You need a speaker to talk on the world channel."));
+        return;
+    }
+    accounts::save();
     session.send(Msg(111).byte(2).i32(account->id).utf(account->name).utf(text));
     const StandinPlayer& dora = players()[3];
     session.send(Msg(111).byte(2).i32(dora.id).utf(dora.name).utf("Anyone for the boss gate tonight?"));

@@ -1,8 +1,10 @@
 // The stand-in's waiting rooms: what goes on at a table while its players wait. The player gets
 // ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
 // seats, kicks players and starts the battle; the computer players at the table answer to the
-// world's clock: every few seconds one of them gets ready, says something, a visitor sits down
-// and later leaves again, and a computer owner starts the battle once everyone is ready. The
+// world's clock: every few seconds one who sat down gets ready or one says something, a visitor
+// sits down where the teams are uneven and leaves where his going evens them (so a player alone
+// at his table, or with one invited player, soon may start), and a computer owner starts the
+// battle once everyone is ready. The
 // battle itself is the battle area's (Battle.cpp); at its end the winners win some stone.
 // Everything any player does is told to everyone seated at the table. The tables themselves are
 // the lobby's.
@@ -274,8 +276,18 @@ void getReady(std::int32_t channel, Table& at) {
     lobby::tell(channel, at, table::ready(waiting->id, true));
 }
 
+// Players in each team (a boss table's are all team 0).
+std::pair<int, int> teamSizes(const Table& at) {
+    std::pair<int, int> sizes{0, 0};
+    for (const auto& seat : at.players) ++(seat.team == 0 ? sizes.first : sizes.second);
+    return sizes;
+}
+
+// A visitor sits down only where he evens the teams (the emptier one, lobby::addComputerPlayer),
+// so a player alone at his table soon has an opponent.
 void visitorComes(std::int32_t channel, Table& at, Life& life) {
-    if (life.visitors.size() >= 2) return say(channel, at, life.step);
+    const auto [team0, team1] = teamSizes(at);
+    if (life.visitors.size() >= 2 || channel == lobby::kBossChannel || team0 == team1) return say(channel, at, life.step);
     Seat seat = visitor(visitorsSoFar()++);
     if (lobby::addComputerPlayer(channel, at, seat)) {
         life.visitors.push_back(seat.id);
@@ -284,23 +296,33 @@ void visitorComes(std::int32_t channel, Table& at, Life& life) {
     }
 }
 
+// A visitor gets up only when his going evens the teams (his team is the larger).
 void visitorGoes(std::int32_t channel, Table& at, Life& life) {
-    if (life.visitors.empty()) return say(channel, at, life.step);
-    const std::int32_t leaving = life.visitors.front();
-    life.visitors.erase(life.visitors.begin());
-    lobby::removePlayer(channel, at, leaving);
+    const std::pair<int, int> sizes = teamSizes(at);
+    const auto leaving = std::find_if(life.visitors.begin(), life.visitors.end(), [&](std::int32_t id) {
+        const Seat* seat = seatOf(at, id);
+        if (!seat) return false;
+        const int own = seat->team == 0 ? sizes.first : sizes.second, other = seat->team == 0 ? sizes.second : sizes.first;
+        return own > other;
+    });
+    if (leaving == life.visitors.end()) return say(channel, at, life.step);
+    const std::int32_t id = *leaving;
+    life.visitors.erase(leaving);
+    lobby::removePlayer(channel, at, id);
 }
 
-// One beat of a table: the next thing its computer players do, in a round of six.
+// One beat of a table: a computer owner starts once he may; a computer player who sat down
+// gets ready; otherwise the next thing of a round of four (talk, a visitor who evens the teams,
+// talk, a visitor who leaves them even).
 void beat(std::int32_t channel, Table& at, Life& life) {
     const Seat* owner = seatOf(at, at.ownerId);
     if (owner && owner->computer() && !whyNotStart(channel, at) && at.players.size() > 1) return startBattle(channel, at);
-    switch (life.step++ % 6) {
+    if (someComputer(at, [](const Table& t, const Seat& s) { return !s.ready && s.id != t.ownerId; }))
+        return getReady(channel, at);
+    switch (life.step++ % 4) {
         case 0: say(channel, at, 0); break;
-        case 1: getReady(channel, at); break;
-        case 2: visitorComes(channel, at, life); break;
-        case 3: getReady(channel, at); break;
-        case 4: say(channel, at, life.step); break;
+        case 1: visitorComes(channel, at, life); break;
+        case 2: say(channel, at, life.step); break;
         default: visitorGoes(channel, at, life); break;
     }
 }
@@ -412,7 +434,7 @@ void battleOver(std::int32_t channel, Table& at, std::int8_t winningTeam) {
         Account* account = accounts::byId(seat->id);
         seat->level = characters::level(*account);
         for (Session* session : lobby::sessionsAt(channel, at))
-            if (session->player == seat->id) session->send(characters::levelUpOffer(*account));
+            if (session->player == seat->id) characters::offerGifts(*session, *account);
     }
 }
 

@@ -1,9 +1,9 @@
 // The stand-in's workshop: the four price lists, and what each upgrade does to an item of the
 // bag (tools/standin/Shop.h keeps it): another look of the same type and gender, another
-// required level paid in stone or gold, one more strengthen level, an element's magic in a
-// staff paid in stone and gold or with the element's card, and a reset with a reset card back
-// to the catalogue's item, with its preview. What the player cannot pay is refused and costs
-// nothing.
+// required level (not the one it has) paid in stone or gold, one more strengthen level, an
+// element's magic in a staff paid in stone and gold or with the element's card, and a reset
+// with a reset card back to the catalogue's item, with its preview. What the player cannot pay,
+// or what would change nothing, is refused and costs nothing.
 
 #include "standin/Accounts.h"
 #include "standin/Shop.h"
@@ -96,6 +96,11 @@ void transferLevel(Session& session, Message& request) {
         session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, "That level cannot be given to this item."));
         return;
     }
+    shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
+    if (level == (upgrade.level > 0 ? upgrade.level : own->level)) {
+        session.send(answers::upgradeRefused(kTransferLevel, 0, 0, "This item is at that level already."));
+        return;
+    }
     const std::int64_t stone = kLevelBases[static_cast<std::size_t>(own->type)].second + kStonePerLevel * level;
     const std::int64_t gold = stone / shop::kGoldToStone;
     const std::int64_t stoneTaken = withStone ? stone : 0;
@@ -104,7 +109,6 @@ void transferLevel(Session& session, Message& request) {
         session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, refused));
         return;
     }
-    shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     upgrade.level = level;
     shop::storeUpgrade(*account, inventoryId, upgrade);
     accounts::save();

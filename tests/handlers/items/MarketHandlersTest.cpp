@@ -34,6 +34,7 @@ TEST_F(MarketHandlersTest, ListingsGoToTheCallbackOfTheirType) {
     EXPECT_EQ(first.magicExtraPoint(), 2);
     EXPECT_EQ(first.itemDescription(), "nice hat");
     EXPECT_EQ(first.itemIdForImage(), 4001);
+    EXPECT_EQ(first.itemType(), ItemInfo::kHat) << "a listing is of its list's kind";
 
     deliver(Msg(126).byte(56).byte(1).byte(0).i32(0));
     deliver(Msg(126).byte(56).byte(1).byte(7).i32(0));

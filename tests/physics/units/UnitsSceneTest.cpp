@@ -187,7 +187,7 @@ TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
     referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
     referenceCarve(expectedBits, kWidth, kHeight, maskBits_, explosion.x(), explosion.y());
 
-    const float probeX = explosion.x(), probeY = explosion.y() - 60;  // deep in the crater, below the hit animation
+    const float probeX = explosion.x(), probeY = explosion.y() - 40;  // deep in the crater, below the hit animation
     const auto before = screenshot("before");
     ASSERT_FALSE(isSky(at(before, probeX, probeY)));  // ground under the explosion point
 
@@ -260,8 +260,8 @@ TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
     EXPECT_EQ(boss_->player().heal(), 45);
     const auto after = screenshot("after");
     EXPECT_TRUE(isSky(at(after, probeX, probeY)));
-    EXPECT_TRUE(isSky(at(after, explosion.x() - 60, explosion.y() - 40)));
-    EXPECT_FALSE(isSky(at(after, explosion.x(), explosion.y() - 105)));  // below the crater's reach
+    EXPECT_TRUE(isSky(at(after, explosion.x() - 30, explosion.y() - 20)));
+    EXPECT_FALSE(isSky(at(after, explosion.x(), explosion.y() - 55)));  // below the crater's reach
     for (int x = 0; x < kWidth; ++x)
         for (int y = 0; y < kHeight; ++y)
             ASSERT_EQ(plan.solid(x, y), bool(expectedBits[std::size_t(x) * kHeight + std::size_t(y)])) << x << ", " << y;

@@ -1,0 +1,251 @@
+// The stand-in's world end to end: the real executable headless, driven by its input scripts,
+// against the stand-in's game server and resource host (tools/standin) as scripts/run plays it,
+// signed in as the starter account. A hat listed on the flea market is still the player's after
+// the client starts again: ringed, withdrawn (not bought) into the bag; the speakers of the first
+// social visit still carry a world line in that second session. In the bag a sale pays what
+// its dialog showed and the last boss passport is not bought; in the workshop a level transfer
+// to the level the staff has is refused for nothing. Alone at his new table, the owner invites
+// one player, who sits down in the other team and gets ready, and the battle starts. The
+// requests are checked field by field, the world's books after each run, and the screenshots
+// are kept and probed.
+
+#include "net/Message.h"
+#include "platform/engine/MutableTexture.h"
+#include "standin/Accounts.h"
+#include "standin/Shop.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/KeptScreenshots.h"
+#include "support/RequestRoad.h"
+#include "support/ScreenProbe.h"
+#include "support/StandinHosts.h"
+#include "support/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace standin = tavix::standin;
+using tavix::Message;
+using tavix::platform::Color4B;
+using tavix::testing::ExpectedRequest;
+using tavix::testing::ints;
+using tavix::testing::launch;
+using tavix::testing::pixelsDiffering;
+using tavix::testing::regionHas;
+using tavix::testing::waitForExit;
+
+// The starter account's bag (tools/standin/Shop.cpp): the boss passport, the oak staff worn and
+// the wizard hat, under the first ids of its range.
+constexpr int kPassport = 5000, kOakStaff = 5001, kWizardHat = 5002;
+constexpr int kSpeaker = 240;
+
+bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
+bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
+bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
+
+// The login form with the starter account; the town once its load chain is in.
+const char* kLogin =
+    "until RESOURCES UP TO DATE\nwait 60\n"
+    "tap 230 133\nwait 30\ntype tavix\n"
+    "tap 230 63\nwait 30\ntype tavix\nkey return\nwait 30\n"
+    "tap 240 255\n"
+    "until SC_SYS_LOBBY_LIST\nwait 40\n";
+
+// The login form of a later run: the name remembered, the password typed again (its field at
+// rest, the form lifted above the keyboard once it is tapped).
+const char* kLoginAgain =
+    "until RESOURCES UP TO DATE\nwait 60\n"
+    "tap 230 163\nwait 30\ntype tavix\nkey return\nwait 30\n"
+    "tap 240 255\n"
+    "until SC_SYS_LOBBY_LIST\nwait 40\n";
+
+// The flea market's building, its keeper's OK, the market view on its hats.
+const char* kFleaMarket = "tap 400 185\nwait 30\ntap 312 255\nuntil SC_GET_MARKET_ITEMS_LIST\nwait 20\n";
+
+class StandinEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
+protected:
+    // The starter account has its character already (a boy of fire at the boss gate's level):
+    // the login leads to the town.
+    void SetUp() override {
+        starter().areas["character"] = {{"gender", 1}, {"element", 101}, {"level", 10}};
+        standin::accounts::save();
+    }
+    // One run of the client with its script; its console output joins the client's folder.
+    void run(const std::string& script, const std::string& name) {
+        const fs::path file = root_.path() / (name + ".txt");
+        std::ofstream(file) << script;
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, {root_.environment()},
+                                    root_.path() / "console.txt");
+        ASSERT_GT(client, 0);
+        const int code = waitForExit(client, std::chrono::seconds(300));
+        std::ifstream console(root_.path() / "console.txt");
+        ASSERT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(console), {});
+    }
+    // The requests of a command (and sub-command) since `from`, in order.
+    std::vector<Message> requestsOf(int command, int sub = -1, std::size_t from = 0) const {
+        std::vector<Message> out;
+        const auto all = hosts_.server().requests();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const auto& body = all[i].data();
+            if (all[i].commandId() != command) continue;
+            if (sub >= 0 && (body.empty() || static_cast<std::int8_t>(body.front()) != sub)) continue;
+            out.push_back(all[i]);
+        }
+        return out;
+    }
+    static standin::Account& starter() { return *standin::accounts::find(standin::accounts::kStarterName); }
+    static int owned(int inventoryId) {  // how many of that bag entry, 0 when it is not in the bag
+        const auto item = standin::shop::ownedItem(starter(), inventoryId);
+        return item ? item->count : 0;
+    }
+    static int speakers() {
+        for (const auto& item : standin::shop::bag(starter()))
+            if (item.item.id == kSpeaker) return item.count;
+        return 0;
+    }
+
+    tavix::testing::TempRoot data_;
+    tavix::testing::StandinHosts hosts_{data_.path()};
+    tavix::testing::ClientRoot root_{"standin-e2e", hosts_.resources(),
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+};
+
+TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakersStillTalk) {
+    // The first session: the social house (its first visit brings the speakers), then the wizard
+    // hat listed at 150 gold, dearer than the shop, so no stand-in buyer takes it.
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 60 130\nuntil SC_FRIEND_LIST_ONLINE\nuntil SC_CHOOSE_GIFT\nwait 5\n"
+        "tap 20 21\nwait 60\n"  // back to the town
+        + kFleaMarket +
+        "tap 246 301\nwait 45\n"                     // the own items: the card flips
+        "tap 45 109\n"                               // the wizard hat
+        "tap 355 268\nwait 20\ntype 150\n"           // its gold price, the panel over the keyboard
+        "tap 390 138\nwait 20\ntap 302 255\n"        // Sell, and OK
+        "until SC_SUBMIT_MARKET_ITEM\nwait 20\n"
+        "screenshot " + shot("listed.png") + "\n", "first"));
+    EXPECT_EQ(speakers(), 5) << "the first visit's speakers, in the bag";
+    EXPECT_EQ(owned(kWizardHat), 0) << "listed: out of the bag";
+    const std::size_t firstRun = hosts_.server().requests().size();
+
+    // The second session: the own listing first in the market (the newest), ringed; picked, it
+    // offers withdrawal; its seller panel's chat opens the world tab, and a line goes out on a
+    // speaker; then the listing is withdrawn.
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLoginAgain) + kFleaMarket +
+        "screenshot " + shot("market_again.png") + "\n"
+        "tap 45 109\nwait 10\n"
+        "screenshot " + shot("picked.png") + "\n"
+        "tap 366 43\nwait 20\n"                      // the seller panel's chat: the world tab
+        "tap 200 277\nwait 10\ntype hello town\nkey return\nwait 20\n"
+        "tap 426 270\n"                              // Send
+        "until SC_GLOBAL_MESSAGE\nuntil SC_GLOBAL_MESSAGE\nwait 30\n"
+        "screenshot " + shot("world.png") + "\n"
+        "tap 15 160\nwait 20\n"                      // the margin closes the window
+        "tap 390 298\nwait 20\ntap 302 255\n"        // Withdraw, and OK
+        "until SC_CANCEL_MARKET_ITEM\nwait 20\n"
+        "screenshot " + shot("withdrawn.png") + "\n", "second"));
+
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(126, 53), {{126, 53, ints({kWizardHat, 0, 150})}}));
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(126, 54, firstRun), {{126, 54, ints({kWizardHat})}}));
+    EXPECT_TRUE(requestsOf(126, 55).empty()) << "never bought";
+    auto lines = requestsOf(111, 2, firstRun);
+    ASSERT_EQ(lines.size(), 1u);
+    lines[0].readByte();
+    EXPECT_EQ(lines[0].readUTF(), "hello town");
+    EXPECT_EQ(speakers(), 4) << "one spent";
+    EXPECT_EQ(owned(kWizardHat), 1) << "back in the bag under its id";
+
+    const auto listed = load("listed.png"), again = load("market_again.png"), picked = load("picked.png"),
+               world = load("world.png"), withdrawn = load("withdrawn.png");
+    ASSERT_TRUE(listed && again && picked && world && withdrawn);
+    EXPECT_TRUE(regionHas(*again, 12, 76, 66, 4, gold)) << "the own listing ringed, after the restart";
+    EXPECT_TRUE(regionHas(*picked, 330, 280, 100, 30, [](Color4B c) { return c.g > 150 && c.r < 120 && c.b < 120; }))
+        << "its action button";
+    EXPECT_GT(pixelsDiffering(*again, *withdrawn, 12, 76, 66, 66), 400) << "gone from the first cell";
+    EXPECT_GT(pixelsDiffering(*picked, *world, 0, 0, 480, 320), 10000) << "the chat window over the market";
+}
+
+TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhatCannotBe) {
+    const std::int64_t stone = starter().stone;
+    const std::int32_t hatPrice = standin::shop::ownedItem(starter(), kWizardHat)->shownPrice();
+    ASSERT_EQ(hatPrice, 100) << "half the wizard hat's 200 stone";
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"            // the shop
+        "tap 18 285\nwait 40\n"                                // its bag
+        "tap 366 268\nwait 10\ntap 381 56\n"                   // the hats: the wizard hat, worn
+        "until SC_SUB_EQUIP_GEAR\nwait 20\n"
+        "tap 240 77\nwait 20\n"                                // Sell: the dialog with its price
+        "screenshot " + shot("sell.png") + "\n"
+        "tap 310 259\nuntil SC_SUB_SELL_SHOP\nwait 20\n"
+        "screenshot " + shot("sold.png") + "\n"
+        "tap 5 5\nwait 30\n"
+        "tap 409 301\nwait 10\ntap 381 56\nwait 20\n"          // the stones: the passport
+        "tap 240 194\nwait 20\ntap 310 261\n"                  // Sell one, OK
+        "until SC_SUB_SELL_SHOP\nwait 20\n"
+        "screenshot " + shot("passport.png") + "\n"
+        "tap 5 5\nwait 30\ntap 20 21\nwait 40\n"               // back to the shop
+        "tap 20 21\nwait 60\n"                                // and to the town
+        "tap 305 225\nwait 2\ntap 380 90\nwait 12\ntap 312 255\n"  // the workshop's level transfer
+        "until SUB_GET_CHANGE_LEVEL_COST\nuntil SUB_GET_CHANGE_LEVEL_COST\n"
+        "tap 409 75\ntap 240 275\ntap 257 265\n"               // level 1 for the staff at level 1, in stone
+        "until SUB_CHANGE_ITEM_LEVEL\nuntil SUB_CHANGE_ITEM_LEVEL\n"
+        "screenshot " + shot("same_level.png") + "\n", "sale"));
+
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 3), {
+        {46, 3, ints({kWizardHat, 1})},  // the hat
+        {46, 3, ints({kPassport, 1})},   // the only passport
+    }));
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 15), {{46, 15, [](Message& m) {
+        EXPECT_EQ(m.readInt(), kOakStaff);
+        EXPECT_EQ(m.readInt(), 1);
+        EXPECT_EQ(m.readByte(), 1);  // in stone
+    }}}));
+    EXPECT_EQ(starter().stone, stone + hatPrice) << "the hat's price as its dialog showed it, and nothing else moved";
+    EXPECT_EQ(owned(kWizardHat), 0);
+    EXPECT_EQ(owned(kPassport), 1) << "the last passport stays";
+    EXPECT_EQ(standin::shop::ownedItem(starter(), kOakStaff)->item.level, 1);
+
+    const auto sell = load("sell.png"), sold = load("sold.png"), passport = load("passport.png"), same = load("same_level.png");
+    ASSERT_TRUE(sell && sold && passport && same);
+    EXPECT_TRUE(regionHas(*sell, 150, 150, 180, 90, parchment)) << "the sell dialog";
+    EXPECT_TRUE(regionHas(*sell, 260, 180, 60, 40, stoneBlue)) << "its price in stone";
+    EXPECT_GT(pixelsDiffering(*sold, *passport, 100, 100, 280, 120), 500) << "another text: the refusal";
+    EXPECT_TRUE(regionHas(*same, 150, 110, 180, 80, parchment)) << "the refusal over the workshop";
+}
+
+TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
+    // The world's clock runs once the invitation goes: nobody comes by before it.
+    hosts_.runClockFrom(104, 44);
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"  // the arena's game channel
+        "tap 185 301\nwait 30\ntap 240 121\nwait 20\ntype Duel\nkey return\nkey return\nwait 20\n"  // no password
+        "tap 240 245\n"                                      // a table of his own
+        "until SC_TEAM_INFOR\nwait 40\n"
+        "screenshot " + shot("alone.png") + "\n"
+        "tap 145 217\nuntil SC_GET_LIST_USER_ONLINE\nwait 20\n"  // an invite icon: the players online
+        "tap 352 97\nwait 5\ntap 30 310\nwait 20\n"          // the first invited; the list closed
+        "until SC_SOMEONE_JOINBOARD\nuntil SC_READY\nwait 20\n"
+        "screenshot " + shot("invited.png") + "\n"
+        "tap 240 235\n"                                      // Start
+        "until SC_START_GAME\nuntil BATTLE READY\n"
+        "screenshot " + shot("battle.png") + "\n", "duel"));
+
+    // The first of the players online, the highest level first: dora.
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(104, 44), {{104, 44, ints({2004})}}));
+    EXPECT_EQ(requestsOf(104, 1).size(), 1u) << "one start, taken at once";
+    EXPECT_EQ(requestsOf(104, 30).size(), 1u) << "the battle loaded";
+
+    const auto alone = load("alone.png"), joined = load("invited.png"), battle = load("battle.png");
+    ASSERT_TRUE(alone && joined && battle);
+    EXPECT_GT(pixelsDiffering(*alone, *joined, 240, 150, 240, 130), 500) << "a figure on the other side";
+    EXPECT_GT(pixelsDiffering(*joined, *battle, 0, 0, 480, 320), 20000) << "the battle";
+}
+
+}  // namespace
