@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "core/social/ChatController.h"
 #include "core/social/FriendController.h"
 #include "handlers/HandlerFrame.h"
@@ -164,9 +165,11 @@ void MailChatHandlers::onReadAllHistoryMsgController(const MailAnswer& answer) {
 
 void MailChatHandlers::onGetMsgInbox(Message& message) {
     HandlerFrame::handOver([rows = social_messages::readInbox(message)] {
-        // Rows are appended, never merged; the inbox is emptied only at login.
+        // Rows are appended, never merged; the inbox is emptied only at login, and holds a list
+        // screen's rows at most.
         auto& inbox = store().mailList();
         inbox.insert(inbox.end(), rows.begin(), rows.end());
+        bounds::keepFirst(inbox, bounds::kListRows);
         if (!rows.empty()) store().sortMailList();
         store().setLoadMailList(true);
         onGetMsgInboxController();
