@@ -1,5 +1,7 @@
 #include "market/PaymentOptions.h"
 
+#include "core/model/Money.h"
+#include "net/requests/TypedAmount.h"
 #include "platform/foundation/Json.h"
 
 #include <cctype>
@@ -48,13 +50,23 @@ bool boolOr(const nlohmann::json& object, std::string_view key, bool fallback) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+// The price rule on a price in a currency with cents (a store's price), NaN refused too.
+bool isOfferedMoney(float money) { return money >= 0 && money <= float(kMostOfferedPrice); }
+
+// A face value's text, read as the whole number it starts with, within the price rule.
+bool isOfferedFaceValue(const std::string& money) { return !money.empty() && isOfferedPrice(typedWholeNumber(money)); }
+
 }  // namespace
 
 PriceFile parsePaymentData(const nlohmann::json& dictionary) {
     PriceFile file;
     if (!dictionary.is_object()) return file;
-    for (const auto& entry : arrayAt(dictionary, "sms"))
-        if (entry.is_object()) file.paymentSMS.push_back({intOf(entry, "money"), intOf(entry, "mgold")});
+    // A price point whose price or gold the price rule does not offer is left out of the file.
+    for (const auto& entry : arrayAt(dictionary, "sms")) {
+        if (!entry.is_object()) continue;
+        const SmsPrice point{intOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedPrice(point.money) && isOfferedPrice(point.mgold)) file.paymentSMS.push_back(point);
+    }
     for (const auto& entry : arrayAt(dictionary, "card")) {
         if (!entry.is_object()) continue;
         CardNetwork network;
@@ -67,10 +79,17 @@ PriceFile parsePaymentData(const nlohmann::json& dictionary) {
             if (value.is_object()) network.cardvalues.push_back(textOf(value, "money"));
         file.paymentCard.push_back(std::move(network));
     }
-    for (const auto& entry : arrayAt(dictionary, "cardvalues"))
-        if (entry.is_object()) file.paymentCardValues.push_back({textOf(entry, "money"), intOf(entry, "mgold")});
-    for (const auto& entry : arrayAt(dictionary, "inapp"))
-        if (entry.is_object()) file.paymentINAPP.push_back({floatOf(entry, "money"), intOf(entry, "mgold")});
+    for (const auto& entry : arrayAt(dictionary, "cardvalues")) {
+        if (!entry.is_object()) continue;
+        CardValue value{textOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedFaceValue(value.money) && isOfferedPrice(value.mgold))
+            file.paymentCardValues.push_back(std::move(value));
+    }
+    for (const auto& entry : arrayAt(dictionary, "inapp")) {
+        if (!entry.is_object()) continue;
+        const InAppPrice point{floatOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedMoney(point.money) && isOfferedPrice(point.mgold)) file.paymentINAPP.push_back(point);
+    }
     file.activeMoney = intOf(dictionary, "active");
     file.exchangeRate = intOf(dictionary, "exchange");
     return file;
@@ -120,7 +139,9 @@ std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::s
         if (!entry.is_object() || !entry.contains("code")) continue;
         std::string code = Json::stringAt(entry, "code");
         if (!contains(code, filter)) continue;
-        out.push_back({std::move(code), floatOf(entry, "money")});
+        const float money = floatOf(entry, "money");
+        if (!isOfferedMoney(money)) continue;  // a product at a price the rule does not offer
+        out.push_back({std::move(code), money});
     }
     return out;
 }
@@ -142,6 +163,7 @@ std::optional<SmsRow> smsRow(const SmsOption& option, const PriceFile& prices) {
     row.content = option.content;
     row.phone = option.phone;
     if (option.isActivation()) {
+        if (!isOfferedPrice(prices.activeMoney)) return std::nullopt;  // no price to show for it
         row.activation = true;
         row.money = prices.activeMoney;
         row.shownText = option.message;

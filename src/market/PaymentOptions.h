@@ -6,7 +6,8 @@
 //     price buys, the card networks' pictures, names and face values, the in-app price points
 //     and the price of the account-activation SMS.
 // The joins below pair each server entry with the price file, always taking the first match in
-// the file's order. Pure functions of their inputs.
+// the file's order. A price or an amount of gold outside the price rule (core/model/Money.h) is
+// no option: its entry is left out wherever it comes from. Pure functions of their inputs.
 
 #include <nlohmann/json.hpp>
 
