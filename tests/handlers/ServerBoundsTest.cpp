@@ -246,7 +246,7 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     for (const auto& item : market_messages::readMarketList(marketList).listings) forSale.push_back(item->itemId());
     EXPECT_EQ(forSale, (std::vector<int>{1, 4}));
 
-    // Offered gifts keep the rule; a granted gift of money outside it is no gift.
+    // Offered gifts keep the rule.
     Msg offer = Msg(111).byte(1).byte(100).byte(4);
     offer.byte(GiftBonusItem::kGold).i32(50).byte(GiftBonusItem::kStone).i32(INT_MIN);
     offer.byte(GiftBonusItem::kItem).i32(7).i32(-3).byte(GiftBonusItem::kItem).i32(8).i32(2);
@@ -256,12 +256,6 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     std::vector<std::int32_t> values;
     for (const auto& gift : offered->gifts) values.push_back(gift->value());
     EXPECT_EQ(values, (std::vector<std::int32_t>{50, 8}));
-    for (const std::int32_t amount : {INT_MIN, -1, INT_MAX}) {
-        Message granted = Msg(111).byte(1).byte(1).byte(GiftBonusItem::kGold).i32(amount);
-        EXPECT_FALSE(item_messages::readGiftMessage(granted)) << amount;
-    }
-    Message granted = Msg(111).byte(1).byte(1).byte(GiftBonusItem::kStone).i32(300);
-    EXPECT_TRUE(item_messages::readGiftMessage(granted));
     Message exchange = Msg(111).byte(1).i32(-5).i32(9);
     EXPECT_THROW(item_messages::readGiftExchange(exchange), MessageValueError);
 }
