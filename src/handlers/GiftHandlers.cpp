@@ -54,8 +54,13 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
     const auto me = UIController::myInfo();
     if (!me) return;
     switch (gift.grantedKind) {
-        case GiftBonusItem::kGold: me->addGold(gift.amount); break;
-        case GiftBonusItem::kStone: me->addGameMoney(gift.amount); break;
+        // Gold or stone outside the price rule is no gift: the offer ends, nothing is booked.
+        case GiftBonusItem::kGold:
+            if (isOfferedPrice(gift.amount)) me->addGold(gift.amount);
+            break;
+        case GiftBonusItem::kStone:
+            if (isOfferedPrice(gift.amount)) me->addGameMoney(gift.amount);
+            break;
         case GiftBonusItem::kExperience:
             me->level().setExpRemain(gift.expRemain);
             me->level().setExpRequire(gift.expRequire);

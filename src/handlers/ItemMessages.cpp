@@ -321,10 +321,7 @@ std::optional<GiftMessage> readGiftMessage(Message& m) {
                 gift.grantedKind = m.readByte();
                 switch (gift.grantedKind) {
                     case GiftBonusItem::kGold:
-                    case GiftBonusItem::kStone:
-                        gift.amount = m.readInt();
-                        if (!isOfferedPrice(gift.amount)) return std::nullopt;  // no gift takes money away
-                        return gift;
+                    case GiftBonusItem::kStone: gift.amount = m.readInt(); return gift;
                     case GiftBonusItem::kExperience:
                         gift.amount = m.readInt();
                         gift.expRemain = m.readInt();

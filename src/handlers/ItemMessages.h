@@ -176,10 +176,9 @@ CostTable readTransformLevelCost(Message& message);    // 46/19
 CostTable readIncreaseItemStatCost(Message& message);  // 46/20
 MagicCostTable readAddMagicCost(Message& message);     // 46/21
 
-// 111/3. nullopt for a result or granted kind the client does not know (read no further), and
-// for granted gold or stone outside the price rule (core/model/Money.h); an offered gift whose
-// amount is outside it is left out of the list. A read past the end while reading a granted gift
-// is logged and also gives nullopt.
+// 111/3. nullopt for a result or granted kind the client does not know (read no further); an
+// offered gift whose amount is outside the price rule (core/model/Money.h) is left out of the
+// list. A read past the end while reading a granted gift is logged and also gives nullopt.
 std::optional<GiftMessage> readGiftMessage(Message& message);
 GiftExchangeList readGiftExchangeList(Message& message);  // the first bounds::kListRows gifts
 GiftExchangeAnswer readGiftExchange(Message& message);    // an amount outside the price rule: MessageValueError

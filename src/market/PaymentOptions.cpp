@@ -4,6 +4,7 @@
 #include "net/requests/TypedAmount.h"
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -53,8 +54,13 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 // The price rule on a price in a currency with cents (a store's price), NaN refused too.
 bool isOfferedMoney(float money) { return money >= 0 && money <= float(kMostOfferedPrice); }
 
-// A face value's text, read as the whole number it starts with, within the price rule.
-bool isOfferedFaceValue(const std::string& money) { return !money.empty() && isOfferedPrice(typedWholeNumber(money)); }
+// A face value's text: digits only, their number within the price rule.
+bool isOfferedFaceValue(const std::string& money) {
+    const bool digits = !money.empty() && std::all_of(money.begin(), money.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    return digits && isOfferedPrice(typedWholeNumber(money));
+}
 
 }  // namespace
 

@@ -121,9 +121,11 @@ void RoomButton::initSeatLamps() {
     const int fit = lampsThatFit(frame().size.width, lampWidth);
     const int seats = bounds::countWithin(roomInfo_.limitPlayer(), fit);
     const int players = bounds::countWithin(roomInfo_.countPlayer(), fit);
-    float x = (frame().size.width - float(seats) * lampWidth - kSeatGap * float(seats - 1)) / 2;
-    // More players than seats: every player's lamp is red and no green one is left.
-    for (int i = 0; i < std::max(seats, players); ++i) {
+    // More players than seats: every player's lamp is red and no green one is left; the row is
+    // centred on the lamps it draws, so it never leaves the card.
+    const int lamps = std::max(seats, players);
+    float x = (frame().size.width - float(lamps) * lampWidth - kSeatGap * float(lamps - 1)) / 2;
+    for (int i = 0; i < lamps; ++i) {
         const bool isTaken = i < players;
         auto lamp = pictureAt(isTaken ? taken : free, {x, kSeatRowY});
         addSubview(lamp);
