@@ -70,11 +70,11 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
             if (!gift.item) break;
             if (gift.item->itemType() == ItemInfo::kMagicStone) {
                 if (auto owned = item_books::findByInventoryId(me->itemList(), gift.item->inventoryItemId())) {
-                    owned->setCount(static_cast<std::int32_t>(std::int64_t{owned->count()} + gift.item->count()));
+                    item_books::addToStack(*owned, gift.item->count());
                     break;
                 }
             }
-            me->itemList().push_back(gift.item);
+            me->addOwnedItem(gift.item);
             break;
         }
         default: break;

@@ -201,7 +201,7 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     if (!item) return;
     removeSellingEffectForItem(inventoryId);
     item_books::takeByInventoryId(sellingItemList(), inventoryId);
-    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == inventoryId; });
     if (listed == itemList_.end()) return;
@@ -212,7 +212,7 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
 
 void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
     views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
-    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     const auto listed =
         std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });

@@ -244,11 +244,11 @@ void MarketScreen::addBuyItemsToInventory(const ItemVector& items) {
         if (!item) continue;
         if (item->itemType() == ItemInfo::kMagicStone) {
             if (auto owned = ShopHandlers::findItemInInventoryWithShopId(*item)) {
-                owned->setCount(item_books::shifted(owned->count(), 1, item->count()));
+                item_books::addToStack(*owned, item->count());
                 continue;
             }
         }
-        player->itemList().push_back(item);
+        player->addOwnedItem(item);
     }
 }
 
