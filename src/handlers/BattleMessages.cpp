@@ -102,18 +102,19 @@ NextTurn readNextTurn(Message& message) {
     data->setWhoMove(message.readInt());
     data->setWindForce(message.readByte());
     data->setWindAngle(message.readInt());
-    while (message.available()) {
+    // A state for each fighter: a battle has no more than its fighters.
+    data->setPlayerNextTurn(wire_lists::readToEnd(message, bounds::kBattleFighters, [](Message& m) {
         PlayerDataNextTurn state;
-        state.setPID(message.readInt());
-        state.setFootX(message.readFloat());
-        state.setFooxY(message.readFloat());
-        state.setCenterX(message.readFloat());
-        state.setCenterY(message.readFloat());
-        state.setPHP(message.readInt());
-        state.setPStrength(message.readInt());
-        state.setStatus(message.readUTF());
-        data->playerNextTurn().push_back(std::move(state));
-    }
+        state.setPID(m.readInt());
+        state.setFootX(m.readFloat());
+        state.setFooxY(m.readFloat());
+        state.setCenterX(m.readFloat());
+        state.setCenterY(m.readFloat());
+        state.setPHP(m.readInt());
+        state.setPStrength(m.readInt());
+        state.setStatus(m.readUTF());
+        return state;
+    }));
     turn.data = std::move(data);
     return turn;
 }
@@ -235,7 +236,9 @@ Push readPush(Message& message) {
     push.x = message.readFloat();
     push.y = message.readFloat();
     push.direction = message.readByte();
-    push.total = message.readInt();
+    // A push step a frame: a push takes no more frames than a walk may, so none holds the
+    // battle's queue up for good (none below 0, which places the fighter at once all the same).
+    push.total = bounds::countWithin(message.readInt(), bounds::kWalkSteps);
     return push;
 }
 
@@ -244,15 +247,15 @@ PlayerStates readPlayerStates(Message& message) {
     states.roomId = message.readInt();
     states.boardId = message.readInt();
     auto info = std::make_shared<BatleUserInfo>();
-    while (message.available()) {
+    info->setUserList(wire_lists::readToEnd(message, bounds::kBattleFighters, [](Message& m) {
         PlayerInfoBatle row;
-        row.setUserID(message.readInt());
-        row.setHp(message.readInt());
-        row.setStr(message.readInt());
-        row.setPosX(message.readFloat());
-        row.setPosY(message.readFloat());
-        info->userList().push_back(row);
-    }
+        row.setUserID(m.readInt());
+        row.setHp(m.readInt());
+        row.setStr(m.readInt());
+        row.setPosX(m.readFloat());
+        row.setPosY(m.readFloat());
+        return row;
+    }));
     states.info = std::move(info);
     return states;
 }

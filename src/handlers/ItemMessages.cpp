@@ -268,10 +268,11 @@ CostTable readTransformLevelCost(Message& m) {
 CostTable readIncreaseItemStatCost(Message& m) {
     CostTable table;
     table.maxLevel = m.readByte();
+    // A price a strengthening step: every pair is read, the first 500 are kept.
     for (int index = 0; m.available(); ++index) {
         const std::int32_t stone = m.readInt();
         const std::int32_t gold = m.readInt();
-        (*table.costs)[index] = LevelCost(stone, gold, index);
+        if (index < bounds::kListRows) (*table.costs)[index] = LevelCost(stone, gold, index);
     }
     return table;
 }

@@ -173,7 +173,7 @@ ResetAnswer readReset(Message& message);               // 46/22: byte result, by
 ResetAnswer readResetPreview(Message& message);        // 46/23: int result, int gender
 LevelCost readTransformClothesCost(Message& message);  // 46/18: stone, gold
 CostTable readTransformLevelCost(Message& message);    // 46/19
-CostTable readIncreaseItemStatCost(Message& message);  // 46/20
+CostTable readIncreaseItemStatCost(Message& message);  // 46/20: the first 500 pairs kept
 MagicCostTable readAddMagicCost(Message& message);     // 46/21
 
 // 111/3. nullopt for a result or granted kind the client does not know (read no further); an

@@ -120,14 +120,15 @@ TeamInformation readTeamInformation(Message& message) {
     TeamInformation info;
     info.roomId = message.readInt();
     info.boardId = message.readInt();
-    while (message.available()) {
+    // An entry for each of the table's players.
+    info.entries = wire_lists::readToEnd(message, bounds::kTableSeats, [](Message& m) {
         TeamEntry entry;
-        entry.playerId = message.readInt();
-        entry.team = message.readByte();
-        entry.stone = message.readLong();
-        entry.gold = message.readLong();
-        info.entries.push_back(entry);
-    }
+        entry.playerId = m.readInt();
+        entry.team = m.readByte();
+        entry.stone = m.readLong();
+        entry.gold = m.readLong();
+        return entry;
+    });
     return info;
 }
 
@@ -161,17 +162,18 @@ ChosenMap readChosenMap(Message& message) {
     chosen.mapHeight = message.readInt();
     chosen.mapLevel = message.readInt();
     chosen.planCount = message.readByte();
-    while (message.available()) {
+    // Each plan is a layer of the battle's map, with its picture (and a terrain's collision map).
+    chosen.plans = wire_lists::readToEnd(message, bounds::kMapPlans, [](Message& m) {
         MapPlan plan;
-        plan.setImgID(message.readInt());
-        plan.setPosX(message.readInt());
-        plan.setPosY(message.readInt());
-        plan.setPosZ(message.readInt());
+        plan.setImgID(m.readInt());
+        plan.setPosX(m.readInt());
+        plan.setPosY(m.readInt());
+        plan.setPosZ(m.readInt());
         // A terrain layer's collision file goes by the negated id, which this one has not.
         if (plan.posZ() == MapPlan::kTerrainDepth && plan.imgID() == std::numeric_limits<std::int32_t>::min())
             throw MessageValueError();
-        chosen.plans.push_back(std::move(plan));
-    }
+        return plan;
+    });
     return chosen;
 }
 

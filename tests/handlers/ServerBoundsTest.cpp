@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -132,6 +133,44 @@ TEST(ServerBoundsTest, EveryListKeepsNoMoreThanItsBound) {
              return Message(m);
          },
          [](Message& m) { return battle_messages::readStart(m).fighters.size(); }, std::size_t(bounds::kBattleFighters)},
+        {"fighters' states at a next turn",
+         [](int n) {
+             Msg m = Msg(104).i32(7).i32(1).i32(100).byte(2).i32(45);
+             for (int i = 0; i < n; ++i) m.i32(100 + i).f32(1).f32(2).f32(3).f32(4).i32(90).i32(50).utf("");
+             return Message(m);
+         },
+         [](Message& m) { return battle_messages::readNextTurn(m).data->playerNextTurn().size(); },
+         std::size_t(bounds::kBattleFighters)},
+        {"fighters' states in a battle",
+         [](int n) {
+             Msg m = Msg(104).i32(7).i32(1);
+             for (int i = 0; i < n; ++i) m.i32(100 + i).i32(90).i32(50).f32(1).f32(2);
+             return Message(m);
+         },
+         [](Message& m) { return battle_messages::readPlayerStates(m).info->userList().size(); },
+         std::size_t(bounds::kBattleFighters)},
+        {"teams of a table",
+         [](int n) {
+             Msg m = Msg(104).i32(7).i32(1);
+             for (int i = 0; i < n; ++i) m.i32(100 + i).byte(i % 2).i64(10).i64(20);
+             return Message(m);
+         },
+         [](Message& m) { return room_messages::readTeamInformation(m).entries.size(); },
+         std::size_t(bounds::kTableSeats)},
+        {"layers of a chosen map",
+         [](int n) {
+             Msg m = Msg(104).i32(7).i32(1).i32(3).utf("m").i32(1400).i32(800).i32(0).byte(2);
+             for (int i = 0; i < n; ++i) m.i32(10 + i).i32(0).i32(0).i32(i % 2 - 1);
+             return Message(m);
+         },
+         [](Message& m) { return room_messages::readChosenMap(m).plans.size(); }, std::size_t(bounds::kMapPlans)},
+        {"strengthening steps' prices",
+         [](int n) {
+             Msg m = Msg(46).byte(10);
+             for (int i = 0; i < n; ++i) m.i32(100 + i).i32(i);
+             return Message(m);
+         },
+         [](Message& m) { return item_messages::readIncreaseItemStatCost(m).costs->size(); }, rows},
         {"items of a catalogue answer",
          [](int n) {
              Msg m = Msg(46).byte(1).i32(n);
@@ -213,6 +252,13 @@ TEST(ServerBoundsTest, AWalkKeepsItsStretchesUpToTheFramesOneWalkMayTake) {
     for (int i = 0; i < most + 50; ++i) flood.byte(1).i32(0);
     Message message = flood;
     EXPECT_EQ(battle_messages::readMove(message).data->moveArray().size(), std::size_t(most));
+
+    // A push takes a step a frame as well: its steps stop at a walk's frames, none below none.
+    const std::pair<int, int> pushes[] = {{12, 12}, {INT_MAX, most}, {-5, 0}};  // sent, kept
+    for (const auto& [sent, kept] : pushes) {
+        Message push = Msg(104).i32(7).i32(1).i32(55).f32(10).f32(20).byte(1).i32(sent);
+        EXPECT_EQ(battle_messages::readPush(push).total, kept) << sent;
+    }
 }
 
 TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {

@@ -19,8 +19,10 @@ inline constexpr int kCatalogueItems = 100;   // a catalogue answer: the first 1
                                               // (what its request asks for)
 inline constexpr int kListRows = 500;         // the rooms, maps, players, rows, cells or lines one
                                               // list answer fills a screen with
-inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk takes, one a frame: a
-                                              // minute, three times the longest turn
+inline constexpr int kMapPlans = 16;          // the layers of a battle's map: its backdrop, its
+                                              // terrain and a few pieces of scenery
+inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk (or push) takes, one a
+                                              // frame: a minute, three times the longest turn
 
 // A count from the server as far as it can be used: 0 below 0, `most` above it.
 constexpr int countWithin(std::int64_t count, int most) {
