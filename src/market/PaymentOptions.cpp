@@ -1,6 +1,7 @@
 #include "market/PaymentOptions.h"
 
 #include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/foundation/Json.h"
 
@@ -96,6 +97,13 @@ PriceFile parsePaymentData(const nlohmann::json& dictionary) {
         const InAppPrice point{floatOf(entry, "money"), intOf(entry, "mgold")};
         if (isOfferedMoney(point.money) && isOfferedPrice(point.mgold)) file.paymentINAPP.push_back(point);
     }
+    // Each option is a row or a button of the top-up tabs: a list screen's rows at most.
+    constexpr std::size_t most = bounds::kListRows;
+    bounds::keepFirst(file.paymentSMS, most);
+    bounds::keepFirst(file.paymentCard, most);
+    for (auto& network : file.paymentCard) bounds::keepFirst(network.cardvalues, most);
+    bounds::keepFirst(file.paymentCardValues, most);
+    bounds::keepFirst(file.paymentINAPP, most);
     file.activeMoney = intOf(dictionary, "active");
     file.exchangeRate = intOf(dictionary, "exchange");
     return file;
@@ -135,6 +143,8 @@ void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std
         if (carrierEdition && card.card != "brosk") continue;
         dataCard.push_back(std::move(card));
     }
+    bounds::keepFirst(dataSMS, bounds::kListRows);
+    bounds::keepFirst(dataCard, bounds::kListRows);
 }
 
 std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier) {
@@ -149,6 +159,7 @@ std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::s
         if (!isOfferedMoney(money)) continue;  // a product at a price the rule does not offer
         out.push_back({std::move(code), money});
     }
+    bounds::keepFirst(out, bounds::kListRows);
     return out;
 }
 
