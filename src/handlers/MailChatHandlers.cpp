@@ -34,7 +34,7 @@ std::shared_ptr<FriendPlayer> entryOfEitherSide(const ChatMessage& line) {
 
 // A history answer into the store: the partner's conversation is replaced by the answer's
 // lines; a partner who is not listed becomes one temporary entry named after the partner
-// (the receiver of my own lines, the sender of his).
+// (the receiver of my own lines, the sender of his), while the list has room for it.
 void takeHistory(const MessageHistory& history) {
     if (const auto partner = store().getFriendWithId(history.partnerId)) {
         partner->setRequestChatLogs(true);
@@ -44,7 +44,7 @@ void takeHistory(const MessageHistory& history) {
     for (const auto& line : history.lines) {
         if (const auto entry = entryOfEitherSide(*line)) {
             entry->chatLogs().push_back(line);
-        } else if (!placed) {
+        } else if (!placed && store().friendList().size() < std::size_t{bounds::kListRows}) {
             auto stranger = std::make_shared<FriendPlayer>();
             stranger->setIDDB(history.partnerId);
             stranger->setName(sentByMe(*line) ? line->toName() : line->fromName());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <tuple>
 
 namespace tavix {
@@ -161,7 +162,8 @@ void FriendController::checkToAddNewMail(const ChatMessage& line) {
         return;
     }
     if (!line.isRead() && !sentByMe(line)) {
-        row->setUnReadCount(row->unReadCount() + 1);
+        // The count came from the server: it stops at the 32-bit limit rather than wrap.
+        if (row->unReadCount() < INT32_MAX) row->setUnReadCount(row->unReadCount() + 1);
         row->setIsRead(false);
     }
     row->setText(line.text());
