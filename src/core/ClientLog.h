@@ -15,8 +15,9 @@ public:
     static constexpr const char* fileName = "CLog.txt";
 
     static void write(std::string_view line);              // appends "\n" + line (control characters escaped)
-    // Control characters as \n, \r, \t, \xNN and the backslash itself as \\: one line, no forged
-    // lines, and no text that reads like an escape it is not.
+    // Control characters as \n, \r, \t, \xNN, the line-breaking and bidirectional controls as the
+    // \xNN of their bytes and the backslash itself as \\ (platform::escapeLogText, platform/foundation/Log.h): one line, no
+    // forged lines, no text that reads in another order, and none that reads like an escape it is not.
     static std::string escape(std::string_view outside);
     static std::filesystem::path path();                    // the log file in use
     static void setFolder(const std::filesystem::path& folder);  // tests: log elsewhere; empty = documents folder

@@ -5,11 +5,10 @@
 #include "handlers/BattleCallbacks.h"
 #include "handlers/BattleMessages.h"
 #include "handlers/HandlerFrame.h"
+#include "handlers/ItemBooks.h"
 #include "net/GlobalService.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tavix {
 namespace {
@@ -131,13 +130,10 @@ void BattleEventHandlers::updateWithBonusItem(const std::shared_ptr<ItemInfo>& i
     if (!me) return;
     for (const auto& owned : me->itemList()) {
         if (owned->inventoryItemId() != item->inventoryItemId()) continue;
-        const std::int64_t count = std::int64_t{owned->count()} + item->count();
-        owned->setCount(static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(count, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max())));
+        item_books::addToStack(*owned, item->count());
         return;
     }
-    me->itemList().push_back(item);
+    me->addOwnedItem(item);
 }
 
 // ---- spells (104/36, 104/34, 104/35)

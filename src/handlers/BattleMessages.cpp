@@ -1,30 +1,22 @@
 #include "handlers/BattleMessages.h"
 
+#include "core/model/ServerBounds.h"
 #include "handlers/ItemFields.h"
+#include "handlers/WireLists.h"
 #include "net/Message.h"
+
+#include <algorithm>
 
 namespace tavix::battle_messages {
 namespace {
+
+using wire_lists::fitCount;
 
 // Smallest wire size of the records behind a count byte.
 constexpr std::size_t kBulletBytes = 1 + 7 * 4 + 1;          // effect, 7 floats, pair count
 constexpr std::size_t kDamagePairBytes = 4 + 4;              // player id, damage
 constexpr std::size_t kResultRowBytes = 4 * 4 + 8 + 3 * 4 + 1;  // ids and levels, stone, rewards, item count
 constexpr std::size_t kRewardItemBytes = 4 + 4;              // image id, amount
-
-std::size_t remaining(const Message& message) {
-    const auto size = message.data().size();
-    const auto at = static_cast<std::size_t>(message.idx() < 0 ? 0 : message.idx());
-    return at < size ? size - at : 0;
-}
-
-// The records an announced count stands for, none when it is negative; a count the rest of the
-// message cannot hold is a range error.
-int fitCount(const Message& message, int announced, std::size_t minRecordBytes) {
-    const int count = announced < 0 ? 0 : announced;
-    if (static_cast<std::size_t>(count) * minRecordBytes > remaining(message)) throw MessageRangeError();
-    return count;
-}
 
 std::shared_ptr<Player> readResultRow(Message& message, bool isWin) {
     auto player = std::make_shared<Player>();
@@ -57,6 +49,35 @@ int readCount(Message& message, std::size_t minRecordBytes) {
     return fitCount(message, message.readByte(), minRecordBytes);
 }
 
+namespace {
+
+FighterSetup readFighter(Message& message) {
+    FighterSetup fighter;
+    fighter.playerId = message.readInt();
+    fighter.x = message.readFloat();
+    fighter.y = message.readFloat();
+    fighter.radiusR1 = message.readFloat();
+    fighter.radiusR2 = message.readFloat();
+    fighter.hp = message.readInt();
+    fighter.strength = message.readInt();
+    fighter.armor = message.readInt();
+    fighter.elementType = message.readInt();
+    fighter.checkX = message.readFloat();
+    fighter.checkY = message.readFloat();
+    fighter.gravityEffect = message.readByte();
+    const std::int32_t bossType = message.readInt();
+    fighter.bossType = static_cast<std::int8_t>(bossType & 0xFF);
+    fighter.isBoss = bossType != 0;
+    if (fighter.isBoss) {
+        fighter.bossName = message.readUTF();
+        fighter.bossAvatar = message.readUTF();
+        fighter.teamID = message.readByte();
+    }
+    return fighter;
+}
+
+}  // namespace
+
 BattleStart readStart(Message& message) {
     BattleStart start;
     start.roomId = message.readInt();
@@ -68,30 +89,8 @@ BattleStart readStart(Message& message) {
     info.setWindForce(message.readByte());
     info.setWindAngle(message.readInt());
     info.setExplosionAllow(message.readByte() != 0);
-    while (message.available()) {
-        FighterSetup fighter;
-        fighter.playerId = message.readInt();
-        fighter.x = message.readFloat();
-        fighter.y = message.readFloat();
-        fighter.radiusR1 = message.readFloat();
-        fighter.radiusR2 = message.readFloat();
-        fighter.hp = message.readInt();
-        fighter.strength = message.readInt();
-        fighter.armor = message.readInt();
-        fighter.elementType = message.readInt();
-        fighter.checkX = message.readFloat();
-        fighter.checkY = message.readFloat();
-        fighter.gravityEffect = message.readByte();
-        const std::int32_t bossType = message.readInt();
-        fighter.bossType = static_cast<std::int8_t>(bossType & 0xFF);
-        fighter.isBoss = bossType != 0;
-        if (fighter.isBoss) {
-            fighter.bossName = message.readUTF();
-            fighter.bossAvatar = message.readUTF();
-            fighter.teamID = message.readByte();
-        }
-        start.fighters.push_back(std::move(fighter));
-    }
+    // A fighter for each of the table's players and the stage's bosses: a battle has no more.
+    start.fighters = wire_lists::readToEnd(message, bounds::kBattleFighters, readFighter);
     return start;
 }
 
@@ -103,18 +102,19 @@ NextTurn readNextTurn(Message& message) {
     data->setWhoMove(message.readInt());
     data->setWindForce(message.readByte());
     data->setWindAngle(message.readInt());
-    while (message.available()) {
+    // A state for each fighter: a battle has no more than its fighters.
+    data->setPlayerNextTurn(wire_lists::readToEnd(message, bounds::kBattleFighters, [](Message& m) {
         PlayerDataNextTurn state;
-        state.setPID(message.readInt());
-        state.setFootX(message.readFloat());
-        state.setFooxY(message.readFloat());
-        state.setCenterX(message.readFloat());
-        state.setCenterY(message.readFloat());
-        state.setPHP(message.readInt());
-        state.setPStrength(message.readInt());
-        state.setStatus(message.readUTF());
-        data->playerNextTurn().push_back(std::move(state));
-    }
+        state.setPID(m.readInt());
+        state.setFootX(m.readFloat());
+        state.setFooxY(m.readFloat());
+        state.setCenterX(m.readFloat());
+        state.setCenterY(m.readFloat());
+        state.setPHP(m.readInt());
+        state.setPStrength(m.readInt());
+        state.setStatus(m.readUTF());
+        return state;
+    }));
     turn.data = std::move(data);
     return turn;
 }
@@ -127,10 +127,17 @@ Move readMove(Message& message) {
     data->setWhoMove(message.readInt());
     data->setPosX(message.readFloat());
     data->setPosY(message.readFloat());
+    // Each step, and each used-up stretch, is replayed in a frame of its own: a walk keeps its
+    // stretches, in order, up to the frames one walk may take, so no walk holds the battle's
+    // queue up for good.
+    int framesLeft = bounds::kWalkSteps;
     while (message.available()) {
         const std::int8_t direction = message.readByte();
         const std::int32_t steps = message.readInt();
-        data->moveArray().emplace_back(direction, steps);
+        if (framesLeft == 0) continue;
+        const int kept = bounds::countWithin(steps, framesLeft);
+        framesLeft -= std::max(kept, 1);
+        data->moveArray().emplace_back(direction, steps > 0 ? kept : steps);
     }
     move.data = std::move(data);
     return move;
@@ -229,7 +236,9 @@ Push readPush(Message& message) {
     push.x = message.readFloat();
     push.y = message.readFloat();
     push.direction = message.readByte();
-    push.total = message.readInt();
+    // A push step a frame: a push takes no more frames than a walk may, so none holds the
+    // battle's queue up for good (none below 0, which places the fighter at once all the same).
+    push.total = bounds::countWithin(message.readInt(), bounds::kWalkSteps);
     return push;
 }
 
@@ -238,15 +247,15 @@ PlayerStates readPlayerStates(Message& message) {
     states.roomId = message.readInt();
     states.boardId = message.readInt();
     auto info = std::make_shared<BatleUserInfo>();
-    while (message.available()) {
+    info->setUserList(wire_lists::readToEnd(message, bounds::kBattleFighters, [](Message& m) {
         PlayerInfoBatle row;
-        row.setUserID(message.readInt());
-        row.setHp(message.readInt());
-        row.setStr(message.readInt());
-        row.setPosX(message.readFloat());
-        row.setPosY(message.readFloat());
-        info->userList().push_back(row);
-    }
+        row.setUserID(m.readInt());
+        row.setHp(m.readInt());
+        row.setStr(m.readInt());
+        row.setPosX(m.readFloat());
+        row.setPosY(m.readFloat());
+        return row;
+    }));
     states.info = std::move(info);
     return states;
 }
@@ -277,29 +286,30 @@ std::shared_ptr<ItemInfo> readRewardItem(Message& message) {
 SpellCatalogue readSpellCatalogue(Message& message) {
     SpellCatalogue catalogue;
     catalogue.total = message.readInt();
-    while (message.available()) {
+    // Each spell is a cell of the spell grids and the shop's chooser.
+    catalogue.spells = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto spell = std::make_shared<ItemInfo>();
-        spell->setIsSkill(message.readBool() != 0);
-        const std::int32_t spellId = message.readInt();
+        spell->setIsSkill(m.readBool() != 0);
+        const std::int32_t spellId = m.readInt();
         spell->setItemId(spellId);
         spell->setItemIdForImage(spellId);
-        spell->setItemName(message.readUTF());
-        spell->setItemDescription(message.readUTF());
-        spell->setItemGoldCost(message.readInt());
-        spell->setItemCost(message.readInt());
-        spell->setStrengRequire(message.readInt());
-        const std::int32_t cooldown = message.readInt();
+        spell->setItemName(m.readUTF());
+        spell->setItemDescription(m.readUTF());
+        spell->setItemGoldCost(m.readInt());
+        spell->setItemCost(m.readInt());
+        spell->setStrengRequire(m.readInt());
+        const std::int32_t cooldown = m.readInt();
         spell->setCooldown(cooldown);
         spell->setCooldownForShow(cooldown);
-        catalogue.spells.push_back(std::move(spell));
-    }
+        return spell;
+    });
     return catalogue;
 }
 
 ChosenSpells readChosenSpells(Message& message) {
     ChosenSpells chosen;
     chosen.slots = message.readByte();
-    while (message.available()) chosen.spellIds.push_back(message.readInt());
+    chosen.spellIds = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) { return m.readInt(); });
     return chosen;
 }
 

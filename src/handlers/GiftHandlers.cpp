@@ -54,8 +54,13 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
     const auto me = UIController::myInfo();
     if (!me) return;
     switch (gift.grantedKind) {
-        case GiftBonusItem::kGold: me->addGold(gift.amount); break;
-        case GiftBonusItem::kStone: me->addGameMoney(gift.amount); break;
+        // Gold or stone outside the price rule is no gift: the offer ends, nothing is booked.
+        case GiftBonusItem::kGold:
+            if (isOfferedPrice(gift.amount)) me->addGold(gift.amount);
+            break;
+        case GiftBonusItem::kStone:
+            if (isOfferedPrice(gift.amount)) me->addGameMoney(gift.amount);
+            break;
         case GiftBonusItem::kExperience:
             me->level().setExpRemain(gift.expRemain);
             me->level().setExpRequire(gift.expRequire);
@@ -65,11 +70,11 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
             if (!gift.item) break;
             if (gift.item->itemType() == ItemInfo::kMagicStone) {
                 if (auto owned = item_books::findByInventoryId(me->itemList(), gift.item->inventoryItemId())) {
-                    owned->setCount(static_cast<std::int32_t>(std::int64_t{owned->count()} + gift.item->count()));
+                    item_books::addToStack(*owned, gift.item->count());
                     break;
                 }
             }
-            me->itemList().push_back(gift.item);
+            me->addOwnedItem(gift.item);
             break;
         }
         default: break;

@@ -6,6 +6,7 @@
 #include "core/model/ItemInfo.h"
 #include "core/model/Player.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -59,6 +60,14 @@ inline void giveAway(std::vector<std::shared_ptr<ItemInfo>>& items, std::int32_t
         return;
     }
     takeByInventoryId(items, inventoryId);
+}
+
+// An owned stack grown (or shrunk) by a 32-bit amount from the server: its count stays within
+// the 32-bit field, saturating instead of wrapping.
+inline void addToStack(ItemInfo& owned, std::int64_t amount) {
+    const std::int64_t count = std::int64_t{owned.count()} + amount;
+    owned.setCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        count, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
 }
 
 // a + sign * b in 64 bits, brought back to the field's 32 bits (server values may be anything).

@@ -1,6 +1,9 @@
 #include "handlers/ItemMessages.h"
 
+#include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
 #include "handlers/ItemFields.h"
+#include "handlers/WireLists.h"
 #include "net/Message.h"
 #include "platform/foundation/Log.h"
 
@@ -126,7 +129,8 @@ OwnCharacter readOwnCharacter(Message& m) {
     sheet.gameMoney = m.readLong();
     sheet.stats = readSix(m);
     sheet.extras = readSix(m);
-    while (m.available()) sheet.items.push_back(readOwnedItem(m, true));
+    // The owned items fill the bag's, the workshop's and the flea market's grids.
+    sheet.items = wire_lists::readToEnd(m, bounds::kListRows, [](Message& r) { return readOwnedItem(r, true); });
     return sheet;
 }
 
@@ -134,7 +138,7 @@ ShopList readShopList(Message& m) {
     ShopList list;
     list.shopType = m.readByte();
     list.totalItem = m.readInt();
-    while (m.available()) list.items.push_back(readShopItem(m));
+    list.items = wire_lists::readToEnd(m, bounds::kCatalogueItems, readShopItem);
     return list;
 }
 
@@ -147,7 +151,7 @@ BuyAnswer readBuy(Message& m) {
     }
     answer.cost = m.readInt();
     answer.gold = m.readInt();
-    while (m.available()) answer.items.push_back(readBoughtItem(m));
+    answer.items = wire_lists::readToEnd(m, bounds::kListRows, readBoughtItem);
     return answer;
 }
 
@@ -167,7 +171,7 @@ SellAnswer readSell(Message& m) {
 InventoryList readInventory(Message& m) {
     InventoryList list;
     list.totalItem = m.readInt();
-    while (m.available()) list.items.push_back(readInventoryItem(m));
+    list.items = wire_lists::readToEnd(m, bounds::kListRows, readInventoryItem);
     return list;
 }
 
@@ -264,10 +268,11 @@ CostTable readTransformLevelCost(Message& m) {
 CostTable readIncreaseItemStatCost(Message& m) {
     CostTable table;
     table.maxLevel = m.readByte();
+    // A price a strengthening step: every pair is read, the first 500 are kept.
     for (int index = 0; m.available(); ++index) {
         const std::int32_t stone = m.readInt();
         const std::int32_t gold = m.readInt();
-        (*table.costs)[index] = LevelCost(stone, gold, index);
+        if (index < bounds::kListRows) (*table.costs)[index] = LevelCost(stone, gold, index);
     }
     return table;
 }
@@ -305,7 +310,10 @@ std::optional<GiftMessage> readGiftMessage(Message& m) {
                     entry->setValue(m.readInt());
                     entry->setCount(1);
                 }
-                gift.gifts.push_back(std::move(entry));
+                // An amount outside the price rule (core/model/Money.h) is not offered.
+                const bool offered = isOfferedPrice(entry->itemType() == GiftBonusItem::kItem ? entry->count()
+                                                                                              : entry->value());
+                if (offered) gift.gifts.push_back(std::move(entry));
             }
             return gift;
         }
@@ -336,13 +344,13 @@ GiftExchangeList readGiftExchangeList(Message& m) {
     GiftExchangeList list;
     list.giftCount = m.readByte();
     platform::consoleDebug("gift count " + std::to_string(list.giftCount));
-    while (m.available()) {
+    list.gifts = wire_lists::readToEnd(m, bounds::kListRows, [](Message& r) {
         GiftItem gift;
-        gift.setGiftId(m.readInt());
-        gift.setCount(m.readInt());
+        gift.setGiftId(r.readInt());
+        gift.setCount(r.readInt());
         platform::consoleDebug("gift id " + std::to_string(gift.giftId()) + " count " + std::to_string(gift.count()));
-        list.gifts.push_back(gift);
-    }
+        return gift;
+    });
     return list;
 }
 
@@ -355,6 +363,7 @@ GiftExchangeAnswer readGiftExchange(Message& m) {
     }
     answer.amount = m.readInt();
     answer.itemId = m.readInt();
+    if (!isOfferedPrice(answer.amount)) throw MessageValueError();  // an exchange never adds gifts
     return answer;
 }
 

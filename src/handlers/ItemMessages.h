@@ -173,14 +173,15 @@ ResetAnswer readReset(Message& message);               // 46/22: byte result, by
 ResetAnswer readResetPreview(Message& message);        // 46/23: int result, int gender
 LevelCost readTransformClothesCost(Message& message);  // 46/18: stone, gold
 CostTable readTransformLevelCost(Message& message);    // 46/19
-CostTable readIncreaseItemStatCost(Message& message);  // 46/20
+CostTable readIncreaseItemStatCost(Message& message);  // 46/20: the first 500 pairs kept
 MagicCostTable readAddMagicCost(Message& message);     // 46/21
 
-// 111/3. nullopt for a result or granted kind the client does not know (read no further).
-// A read past the end while reading a granted gift is logged and also gives nullopt.
+// 111/3. nullopt for a result or granted kind the client does not know (read no further); an
+// offered gift whose amount is outside the price rule (core/model/Money.h) is left out of the
+// list. A read past the end while reading a granted gift is logged and also gives nullopt.
 std::optional<GiftMessage> readGiftMessage(Message& message);
-GiftExchangeList readGiftExchangeList(Message& message);
-GiftExchangeAnswer readGiftExchange(Message& message);
+GiftExchangeList readGiftExchangeList(Message& message);  // the first bounds::kListRows gifts
+GiftExchangeAnswer readGiftExchange(Message& message);    // an amount outside the price rule: MessageValueError
 
 PaymentOptions readPaymentOptions(Message& message);
 

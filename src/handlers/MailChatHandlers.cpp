@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "core/social/ChatController.h"
 #include "core/social/FriendController.h"
 #include "handlers/HandlerFrame.h"
@@ -31,7 +32,7 @@ std::shared_ptr<FriendPlayer> entryOfEitherSide(const ChatMessage& line) {
 
 // A history answer into the store: the partner's conversation is replaced by the answer's
 // lines; a partner who is not listed becomes one temporary entry named after the partner
-// (the receiver of my own lines, the sender of his).
+// (the receiver of my own lines, the sender of his), while the list has room for it.
 void takeHistory(const MessageHistory& history) {
     if (const auto partner = FriendController::getInstance().getFriendWithId(history.partnerId)) {
         partner->setRequestChatLogs(true);
@@ -41,7 +42,7 @@ void takeHistory(const MessageHistory& history) {
     for (const auto& line : history.lines) {
         if (const auto entry = entryOfEitherSide(*line)) {
             entry->chatLogs().push_back(line);
-        } else if (!placed) {
+        } else if (!placed && store().friendList().size() < std::size_t{bounds::kListRows}) {
             auto stranger = std::make_shared<FriendPlayer>();
             stranger->setIDDB(history.partnerId);
             stranger->setName(sentByMe(*line) ? line->toName() : line->fromName());
@@ -162,9 +163,11 @@ void MailChatHandlers::onReadAllHistoryMsgController(const MailAnswer& answer) {
 
 void MailChatHandlers::onGetMsgInbox(Message& message) {
     HandlerFrame::handOver([rows = social_messages::readInbox(message)] {
-        // Rows are appended, never merged; the inbox is emptied only at login.
+        // Rows are appended, never merged; the inbox is emptied only at login, and holds a list
+        // screen's rows at most.
         auto& inbox = FriendController::getInstance().mailList();
         inbox.insert(inbox.end(), rows.begin(), rows.end());
+        bounds::keepFirst(inbox, bounds::kListRows);
         if (!rows.empty()) FriendController::getInstance().sortMailList();
         FriendController::getInstance().setLoadMailList(true);
         onGetMsgInboxController();

@@ -73,7 +73,7 @@ void MarketHandlers::onCancelMarketItemController(std::int32_t inventoryId) {
     }
     // The flea market has gone: the item comes back to the bag all the same.
     if (auto item = item_books::takeByInventoryId(ObjectRegistry::getInstance().sellingItemList(), inventoryId)) {
-        if (const auto me = UIController::myInfo()) me->itemList().push_back(std::move(item));
+        if (const auto me = UIController::myInfo()) me->addOwnedItem(std::move(item));
     }
 }
 
@@ -113,7 +113,7 @@ void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
     }
     if (const auto me = UIController::myInfo()) {
         item_books::spend(*me, answer.item->itemFlaeStoneCost(), answer.item->itemFlaeGoldCost());
-        me->itemList().push_back(answer.item);
+        me->addOwnedItem(answer.item);
     }
 }
 
@@ -223,7 +223,7 @@ void MarketHandlers::onFinishTransactionController(const TradeDone& done) {
     me->setGold(done.gold);
     me->setGameMoney(done.stone);
     if (done.givenInventoryId != -1) item_books::giveAway(me->itemList(), done.givenInventoryId, done.amount);
-    if (done.received && done.received->inventoryItemId() != -1) me->itemList().push_back(done.received);
+    if (done.received && done.received->inventoryItemId() != -1) me->addOwnedItem(done.received);
 }
 
 void MarketHandlers::onLeaveTransaction(Message& message) {

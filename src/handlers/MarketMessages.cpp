@@ -1,6 +1,8 @@
 #include "handlers/MarketMessages.h"
 
+#include "core/model/ServerBounds.h"
 #include "handlers/ItemFields.h"
+#include "handlers/WireLists.h"
 #include "net/Message.h"
 
 namespace tavix::market_messages {
@@ -8,6 +10,9 @@ namespace {
 
 using item_fields::readItemStats;
 using item_fields::readMagic;
+
+// The smallest listing: ids, prices, stats, extras and magic as ints, empty texts.
+constexpr std::size_t kListingBytes = 4 + 2 + 4 + 2 + 1 + 3 * 4 + 4 + 6 * 4 + 4 + 6 * 4 + 4 * 4 + 2 + 4;
 
 // The extras in the order the flea market and the trade carry them.
 void readSixExtras(Message& m, ItemInfo& item) {
@@ -107,11 +112,11 @@ MarketList readMarketList(Message& m) {
         return list;
     }
     list.itemType = m.readByte();
-    const std::int32_t count = m.readInt();
-    for (std::int32_t i = 0; i < count; ++i) {
-        list.listings.push_back(readListingRecord(m));
-        list.listings.back()->setItemType(list.itemType);  // a listing is of its list's kind
-    }
+    const int count = wire_lists::fitCount(m, m.readInt(), kListingBytes);
+    list.listings = wire_lists::readCounted(m, count, bounds::kListRows, readListingRecord);
+    for (auto& listing : list.listings) listing->setItemType(list.itemType);  // a listing is of its list's kind
+    // A listing priced outside the price rule (core/model/Money.h) is not for sale: not listed.
+    std::erase_if(list.listings, [](const auto& item) { return !item->hasOfferedListingPrices(); });
     return list;
 }
 

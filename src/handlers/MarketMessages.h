@@ -29,7 +29,8 @@ struct MarketList {
     bool success = false;
     std::string reason;
     std::int8_t itemType = 0;
-    std::vector<std::shared_ptr<ItemInfo>> listings;  // exactly the count the answer names
+    std::vector<std::shared_ptr<ItemInfo>> listings;  // of the count the answer names, the first bounds::kListRows
+                                                      // whose prices keep the price rule
 };
 
 // 126/55 "SC_BUY_MARKET_ITEM".

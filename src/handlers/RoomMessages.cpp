@@ -1,5 +1,8 @@
 #include "handlers/RoomMessages.h"
 
+#include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
+#include "handlers/WireLists.h"
 #include "net/Message.h"
 
 #include <limits>
@@ -10,20 +13,23 @@ BoardList readBoardList(Message& message) {
     BoardList list;
     list.roomId = message.readInt();
     list.roomCount = message.readInt();
-    while (message.available()) {
+    // A card for each room, the first of them as far as a list shows.
+    list.rooms = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         RoomInfo room;
-        room.setRoomID(message.readInt());
-        room.setCountPlayer(message.readInt());
-        room.setCheckPass(message.readBool() != 0);
-        room.setOwnerLevel(message.readInt());
-        room.setMapID(message.readInt());
-        room.setIsPlaying(message.readBool() != 0);
-        room.setRoomName(message.readUTF());
-        room.setLimitPlayer(message.readInt());
-        room.setBetType(message.readByte());
-        room.setBetMoney(message.readInt());
-        list.rooms.push_back(std::move(room));
-    }
+        room.setRoomID(m.readInt());
+        room.setCountPlayer(m.readInt());
+        room.setCheckPass(m.readBool() != 0);
+        room.setOwnerLevel(m.readInt());
+        room.setMapID(m.readInt());
+        room.setIsPlaying(m.readBool() != 0);
+        room.setRoomName(m.readUTF());
+        room.setLimitPlayer(m.readInt());
+        room.setBetType(m.readByte());
+        room.setBetMoney(m.readInt());
+        return room;
+    });
+    // A table whose stake is outside the price rule (core/model/Money.h) is not offered.
+    std::erase_if(list.rooms, [](const RoomInfo& room) { return !isOfferedPrice(room.betMoney()); });
     return list;
 }
 
@@ -49,7 +55,8 @@ JoinedBoard readJoinBoard(Message& message) {
         player->setAvatar(message.readUTF());
         player->level().setLv(message.readInt());
         player->setIsReady(message.readBool() != 0);
-        board.players.push_back(std::move(player));
+        // A table seats four: a figure for each of its first four players.
+        if (board.players.size() < std::size_t{bounds::kTableSeats}) board.players.push_back(std::move(player));
     }
     return board;
 }
@@ -113,14 +120,15 @@ TeamInformation readTeamInformation(Message& message) {
     TeamInformation info;
     info.roomId = message.readInt();
     info.boardId = message.readInt();
-    while (message.available()) {
+    // An entry for each of the table's players.
+    info.entries = wire_lists::readToEnd(message, bounds::kTableSeats, [](Message& m) {
         TeamEntry entry;
-        entry.playerId = message.readInt();
-        entry.team = message.readByte();
-        entry.stone = message.readLong();
-        entry.gold = message.readLong();
-        info.entries.push_back(entry);
-    }
+        entry.playerId = m.readInt();
+        entry.team = m.readByte();
+        entry.stone = m.readLong();
+        entry.gold = m.readLong();
+        return entry;
+    });
     return info;
 }
 
@@ -134,13 +142,13 @@ AvatarChange readAvatarChange(Message& message) {
 MapListAnswer readMapList(Message& message) {
     MapListAnswer answer;
     answer.kind = message.readInt();
-    while (message.available()) {
+    answer.maps = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto map = std::make_shared<Map>();
-        map->setMapID(message.readInt());
-        map->setMapName(message.readUTF());
-        map->setMapLevel(message.readInt());
-        answer.maps.push_back(std::move(map));
-    }
+        map->setMapID(m.readInt());
+        map->setMapName(m.readUTF());
+        map->setMapLevel(m.readInt());
+        return map;
+    });
     return answer;
 }
 
@@ -154,17 +162,18 @@ ChosenMap readChosenMap(Message& message) {
     chosen.mapHeight = message.readInt();
     chosen.mapLevel = message.readInt();
     chosen.planCount = message.readByte();
-    while (message.available()) {
+    // Each plan is a layer of the battle's map, with its picture (and a terrain's collision map).
+    chosen.plans = wire_lists::readToEnd(message, bounds::kMapPlans, [](Message& m) {
         MapPlan plan;
-        plan.setImgID(message.readInt());
-        plan.setPosX(message.readInt());
-        plan.setPosY(message.readInt());
-        plan.setPosZ(message.readInt());
+        plan.setImgID(m.readInt());
+        plan.setPosX(m.readInt());
+        plan.setPosY(m.readInt());
+        plan.setPosZ(m.readInt());
         // A terrain layer's collision file goes by the negated id, which this one has not.
         if (plan.posZ() == MapPlan::kTerrainDepth && plan.imgID() == std::numeric_limits<std::int32_t>::min())
             throw MessageValueError();
-        chosen.plans.push_back(std::move(plan));
-    }
+        return plan;
+    });
     return chosen;
 }
 
@@ -198,16 +207,14 @@ SeatCountAnswer readSeatCount(Message& message) {
 }
 
 std::vector<InvitablePlayer> readInvitablePlayers(Message& message) {
-    std::vector<InvitablePlayer> players;
-    while (message.available()) {
+    return wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         InvitablePlayer player;
-        player.playerId = message.readInt();
-        player.name = message.readUTF();
-        player.level = message.readInt();
-        player.isFriend = message.readBool() != 0;
-        players.push_back(std::move(player));
-    }
-    return players;
+        player.playerId = m.readInt();
+        player.name = m.readUTF();
+        player.level = m.readInt();
+        player.isFriend = m.readBool() != 0;
+        return player;
+    });
 }
 
 BetAnswer readBet(Message& message) {

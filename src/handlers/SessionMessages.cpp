@@ -4,6 +4,8 @@
 #include "core/GameController.h"
 #include "core/model/Player.h"
 #include "core/model/RoomRecords.h"
+#include "core/model/ServerBounds.h"
+#include "handlers/WireLists.h"
 
 #include <array>
 #include <string_view>
@@ -153,14 +155,14 @@ void GameConfigData::applyTo(ConfigController& config) const {
 
 LobbyListData LobbyListData::read(Message& message) {
     LobbyListData data;
-    while (message.available()) {
+    data.lobbies = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto lobby = std::make_shared<Lobby>();
-        lobby->setLobbyId(message.readInt());
-        lobby->setMaxPlayer(message.readInt());
-        lobby->setCountPlayer(message.readInt());
-        lobby->setType(message.readInt());
-        data.lobbies.push_back(std::move(lobby));
-    }
+        lobby->setLobbyId(m.readInt());
+        lobby->setMaxPlayer(m.readInt());
+        lobby->setCountPlayer(m.readInt());
+        lobby->setType(m.readInt());
+        return lobby;
+    });
     return data;
 }
 
@@ -177,7 +179,7 @@ void LobbyListData::takeChannelIds() const {
 StoryContentData StoryContentData::read(Message& message) {
     StoryContentData data;
     message.readByte();  // not used
-    while (message.available()) data.pages.push_back(message.readUTF());
+    data.pages = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) { return m.readUTF(); });
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/ItemCallbacks.h"
@@ -73,14 +74,17 @@ void ShopHandlers::onLoadShopController(const ShopList& list) {
     ItemVector items = list.items;
     std::stable_sort(items.begin(), items.end(),
                      [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
-    // One record per catalogue item: a type asked for twice (or answered twice) is not listed twice.
+    // One record per catalogue item: a type asked for twice (or answered twice) is not listed twice,
+    // and a type holds the first 100 items the server sends for it, however many answers bring them.
     auto& shop = ObjectRegistry::getInstance().shopItemList();
     for (const auto& item : items) {
         if (!item) continue;
-        const bool known = std::any_of(shop.begin(), shop.end(), [&item](const ItemPtr& stored) {
-            return stored && stored->itemType() == item->itemType() && stored->itemId() == item->itemId();
+        const auto ofType = [&item](const ItemPtr& stored) { return stored && stored->itemType() == item->itemType(); };
+        const bool known = std::any_of(shop.begin(), shop.end(), [&](const ItemPtr& stored) {
+            return ofType(stored) && stored->itemId() == item->itemId();
         });
-        if (!known) shop.push_back(item);
+        if (known || std::count_if(shop.begin(), shop.end(), ofType) >= bounds::kCatalogueItems) continue;
+        shop.push_back(item);
     }
     auto* screen = GameController::getUpgradeScreen() != nullptr
                        ? HandlerFrame::answering<OnLoadShopWithType>(GameController::getUpgradeScreen())
@@ -104,7 +108,7 @@ void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
     ItemVector newItems;
     for (const auto& record : answer.items) {
         if (auto owned = findItemInInventoryWithShopId(*record)) {
-            owned->setCount(static_cast<std::int32_t>(std::int64_t{owned->count()} + record->count()));
+            item_books::addToStack(*owned, record->count());
         } else {
             newItems.push_back(record);
         }
@@ -116,7 +120,7 @@ void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
     // The shop has gone: book the money and the new items here.
     if (const auto me = UIController::myInfo()) {
         item_books::spend(*me, answer.cost, answer.gold);
-        me->itemList().insert(me->itemList().end(), newItems.begin(), newItems.end());
+        for (const auto& item : newItems) me->addOwnedItem(item);
     }
 }
 

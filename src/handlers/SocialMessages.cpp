@@ -1,5 +1,7 @@
 #include "handlers/SocialMessages.h"
 
+#include "core/model/ServerBounds.h"
+#include "handlers/WireLists.h"
 #include "net/Message.h"
 
 namespace tavix::social_messages {
@@ -76,36 +78,32 @@ PlayerProfile readPlayerByName(Message& message) {
 TopUserList readTopUsers(Message& message) {
     TopUserList list;
     list.kind = message.readByte();
-    while (message.available()) {
+    list.listTopUser = wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto row = std::make_shared<Player>();
-        row->setIDDB(message.readInt());
-        row->setUsername(message.readUTF());
-        row->setAvatar(message.readUTF());
-        row->level().setLv(message.readInt());
-        row->setGameMoney(message.readLong());
-        row->setGold(message.readLong());
-        row->setWinRate(message.readFloat());
-        list.listTopUser.push_back(std::move(row));
-    }
+        row->setIDDB(m.readInt());
+        row->setUsername(m.readUTF());
+        row->setAvatar(m.readUTF());
+        row->level().setLv(m.readInt());
+        row->setGameMoney(m.readLong());
+        row->setGold(m.readLong());
+        row->setWinRate(m.readFloat());
+        return row;
+    });
     return list;
 }
 
 std::vector<std::shared_ptr<FriendPlayer>> readFriendList(Message& message) {
-    std::vector<std::shared_ptr<FriendPlayer>> entries;
-    while (message.available()) entries.push_back(readFriend(message));
-    return entries;
+    return wire_lists::readToEnd(message, bounds::kListRows, readFriend);
 }
 
 std::vector<std::shared_ptr<FriendPlayer>> readOnlineFriends(Message& message) {
-    std::vector<std::shared_ptr<FriendPlayer>> entries;
-    while (message.available()) {
+    return wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto entry = std::make_shared<FriendPlayer>();
-        entry->setIDDB(message.readInt());
-        entry->setAvatarString(message.readUTF());
-        entry->setLevel(message.readInt());
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+        entry->setIDDB(m.readInt());
+        entry->setAvatarString(m.readUTF());
+        entry->setLevel(m.readInt());
+        return entry;
+    });
 }
 
 FriendRequestAnswer readFriendRequest(Message& message) {
@@ -138,13 +136,13 @@ NewMessageCounts readNewMessageCounts(Message& message) {
 MessageHistory readHistory(Message& message) {
     MessageHistory history;
     history.partnerId = message.readInt();
-    while (message.available()) {
-        auto line = readLineHead(message);
-        line->setIsRead(message.readBool() != 0);
-        line->setTime(message.readLong());
-        line->setFriendId(history.partnerId);
-        history.lines.push_back(std::move(line));
-    }
+    history.lines = wire_lists::readToEnd(message, bounds::kListRows, [partner = history.partnerId](Message& m) {
+        auto line = readLineHead(m);
+        line->setIsRead(m.readBool() != 0);
+        line->setTime(m.readLong());
+        line->setFriendId(partner);
+        return line;
+    });
     return history;
 }
 
@@ -171,20 +169,18 @@ MailAnswer readResultThenId(Message& message) {
 }
 
 std::vector<std::shared_ptr<MailMessage>> readInbox(Message& message) {
-    std::vector<std::shared_ptr<MailMessage>> rows;
-    if (message.readInt() <= 0) return rows;
-    while (message.available()) {
+    if (message.readInt() <= 0) return {};
+    return wire_lists::readToEnd(message, bounds::kListRows, [](Message& m) {
         auto row = std::make_shared<MailMessage>();
-        row->setMsgId(message.readInt());
-        row->setFriendId(message.readInt());
-        row->setFriendName(message.readUTF());
-        row->setText(message.readUTF());
-        row->setIsRead(message.readByte() != 0);
-        row->setTime(message.readLong());
-        row->setUnReadCount(message.readInt());
-        rows.push_back(std::move(row));
-    }
-    return rows;
+        row->setMsgId(m.readInt());
+        row->setFriendId(m.readInt());
+        row->setFriendName(m.readUTF());
+        row->setText(m.readUTF());
+        row->setIsRead(m.readByte() != 0);
+        row->setTime(m.readLong());
+        row->setUnReadCount(m.readInt());
+        return row;
+    });
 }
 
 std::shared_ptr<ChatMessage> readWorldLine(Message& message) {

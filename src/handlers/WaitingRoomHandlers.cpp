@@ -4,11 +4,13 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/model/ServerBounds.h"
 #include "core/resources/ResourceCache.h"
 #include "core/social/SocialRecords.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/RoomCallbacks.h"
 #include "handlers/RoomMessages.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,6 +61,9 @@ void WaitingRoomHandlers::onSomeOneJoinBoardController(const SomeoneJoined& join
     // so a later leave leaves no second entry behind.
     if (auto listed = firstPlayerWithId(newcomer.IDDB())) {
         listed->setPlayer(newcomer);
+    } else if (ObjectRegistry::getInstance().playerList().size() >= std::size_t{bounds::kTableSeats}) {
+        platform::consoleWarning("A join at a table whose seats are all taken is ignored");
+        return;
     } else {
         ObjectRegistry::getInstance().playerList().push_back(joined.player);
     }
@@ -155,6 +160,7 @@ void WaitingRoomHandlers::onGetListMapController(const MapListAnswer& answer) {
                                                                           : nullptr;
     if (list != nullptr) {
         list->insert(list->end(), answer.maps.begin(), answer.maps.end());
+        bounds::keepFirst(*list, bounds::kListRows);  // the chooser's cells at most
         Map::sortMapList(*list);
     }
     if (auto* screen = HandlerFrame::screenAnswering<OnGetMapList>()) screen->onGetMapList();

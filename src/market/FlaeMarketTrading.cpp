@@ -226,9 +226,7 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     if (!item && itemType_ == kMarketView && listed != itemList_.end() && soldByMe(**listed)) item = ownedCopyOf(**listed);
     if (!item) return;
     removeSellingEffectForItem(inventoryId);
-    if (const auto me = GameController::myInfo()) {
-        if (!item_books::findByInventoryId(me->itemList(), inventoryId)) me->itemList().push_back(item);
-    }
+    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     if (listed == itemList_.end()) return;
     itemList_.erase(listed);
@@ -238,7 +236,7 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
 
 void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
     views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
-    if (const auto me = GameController::myInfo()) me->itemList().push_back(item);
+    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     const auto listed =
         std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });

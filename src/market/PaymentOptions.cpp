@@ -1,7 +1,11 @@
 #include "market/PaymentOptions.h"
 
+#include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
+#include "net/requests/TypedAmount.h"
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -48,13 +52,28 @@ bool boolOr(const nlohmann::json& object, std::string_view key, bool fallback) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+// The price rule on a price in a currency with cents (a store's price), NaN refused too.
+bool isOfferedMoney(float money) { return money >= 0 && money <= float(kMostOfferedPrice); }
+
+// A face value's text: digits only, their number within the price rule.
+bool isOfferedFaceValue(const std::string& money) {
+    const bool digits = !money.empty() && std::all_of(money.begin(), money.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    return digits && isOfferedPrice(typedWholeNumber(money));
+}
+
 }  // namespace
 
 PriceFile parsePaymentData(const nlohmann::json& dictionary) {
     PriceFile file;
     if (!dictionary.is_object()) return file;
-    for (const auto& entry : arrayAt(dictionary, "sms"))
-        if (entry.is_object()) file.paymentSMS.push_back({intOf(entry, "money"), intOf(entry, "mgold")});
+    // A price point whose price or gold the price rule does not offer is left out of the file.
+    for (const auto& entry : arrayAt(dictionary, "sms")) {
+        if (!entry.is_object()) continue;
+        const SmsPrice point{intOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedPrice(point.money) && isOfferedPrice(point.mgold)) file.paymentSMS.push_back(point);
+    }
     for (const auto& entry : arrayAt(dictionary, "card")) {
         if (!entry.is_object()) continue;
         CardNetwork network;
@@ -67,10 +86,24 @@ PriceFile parsePaymentData(const nlohmann::json& dictionary) {
             if (value.is_object()) network.cardvalues.push_back(textOf(value, "money"));
         file.paymentCard.push_back(std::move(network));
     }
-    for (const auto& entry : arrayAt(dictionary, "cardvalues"))
-        if (entry.is_object()) file.paymentCardValues.push_back({textOf(entry, "money"), intOf(entry, "mgold")});
-    for (const auto& entry : arrayAt(dictionary, "inapp"))
-        if (entry.is_object()) file.paymentINAPP.push_back({floatOf(entry, "money"), intOf(entry, "mgold")});
+    for (const auto& entry : arrayAt(dictionary, "cardvalues")) {
+        if (!entry.is_object()) continue;
+        CardValue value{textOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedFaceValue(value.money) && isOfferedPrice(value.mgold))
+            file.paymentCardValues.push_back(std::move(value));
+    }
+    for (const auto& entry : arrayAt(dictionary, "inapp")) {
+        if (!entry.is_object()) continue;
+        const InAppPrice point{floatOf(entry, "money"), intOf(entry, "mgold")};
+        if (isOfferedMoney(point.money) && isOfferedPrice(point.mgold)) file.paymentINAPP.push_back(point);
+    }
+    // Each option is a row or a button of the top-up tabs: a list screen's rows at most.
+    constexpr std::size_t most = bounds::kListRows;
+    bounds::keepFirst(file.paymentSMS, most);
+    bounds::keepFirst(file.paymentCard, most);
+    for (auto& network : file.paymentCard) bounds::keepFirst(network.cardvalues, most);
+    bounds::keepFirst(file.paymentCardValues, most);
+    bounds::keepFirst(file.paymentINAPP, most);
     file.activeMoney = intOf(dictionary, "active");
     file.exchangeRate = intOf(dictionary, "exchange");
     return file;
@@ -110,6 +143,8 @@ void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std
         if (carrierEdition && card.card != "brosk") continue;
         dataCard.push_back(std::move(card));
     }
+    bounds::keepFirst(dataSMS, bounds::kListRows);
+    bounds::keepFirst(dataCard, bounds::kListRows);
 }
 
 std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier) {
@@ -120,8 +155,11 @@ std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::s
         if (!entry.is_object() || !entry.contains("code")) continue;
         std::string code = Json::stringAt(entry, "code");
         if (!contains(code, filter)) continue;
-        out.push_back({std::move(code), floatOf(entry, "money")});
+        const float money = floatOf(entry, "money");
+        if (!isOfferedMoney(money)) continue;  // a product at a price the rule does not offer
+        out.push_back({std::move(code), money});
     }
+    bounds::keepFirst(out, bounds::kListRows);
     return out;
 }
 
@@ -142,6 +180,7 @@ std::optional<SmsRow> smsRow(const SmsOption& option, const PriceFile& prices) {
     row.content = option.content;
     row.phone = option.phone;
     if (option.isActivation()) {
+        if (!isOfferedPrice(prices.activeMoney)) return std::nullopt;  // no price to show for it
         row.activation = true;
         row.money = prices.activeMoney;
         row.shownText = option.message;

@@ -6,7 +6,8 @@
 //     price buys, the card networks' pictures, names and face values, the in-app price points
 //     and the price of the account-activation SMS.
 // The joins below pair each server entry with the price file, always taking the first match in
-// the file's order. Pure functions of their inputs.
+// the file's order. A price or an amount of gold outside the price rule (core/model/Money.h) is
+// no option: its entry is left out wherever it comes from. Pure functions of their inputs.
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +55,8 @@ struct PriceFile {
 
 // parsePaymentData: the file's top-level object. Numbers may come as numeric text; the texts
 // compared ("name", "thumb", the face values' "money") must be JSON strings, else they read as
-// empty. Unknown keys are ignored; anything else malformed reads as nothing.
+// empty. Unknown keys are ignored; anything else malformed reads as nothing. Each list keeps its
+// first 500 entries (bounds::kListRows), a network its first 500 face values.
 PriceFile parsePaymentData(const nlohmann::json& dictionary);
 
 // A picture name from the price file is fetched only when it is a bare file name: letters,
@@ -83,7 +85,8 @@ struct InAppOption {
 std::optional<nlohmann::json> optionData(std::string_view text);
 
 // Kind 0: entries of type "sms" are SMS options, all others card networks; the carrier
-// edition keeps only the network "brosk".
+// edition keeps only the network "brosk". Both these lists and the products below keep their
+// first 500 entries.
 void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std::vector<SmsOption>& dataSMS,
                             std::vector<CardOption>& dataCard);
 // Kind 1: the products whose code holds the application's identifier and a "." (anywhere).

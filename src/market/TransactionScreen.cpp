@@ -658,7 +658,7 @@ void TransactionScreen::onFinishTransactionWithGold(std::int64_t gold, std::int6
         me->setGold(gold);
         me->setGameMoney(stone);
         if (inventoryId != -1) item_books::giveAway(me->itemList(), inventoryId, amount);
-        if (item && item->inventoryItemId() != -1) me->itemList().push_back(item);
+        if (item && item->inventoryItemId() != -1) me->addOwnedItem(item);
     }
     if (Screen* host = del_.get()) {
         if (auto* workshop = dynamic_cast<DrawAllMyItems*>(host)) workshop->drawAllMyItems(0);

@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/UIController.h"
+#include "core/model/Money.h"
 #include "core/model/Player.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -93,7 +94,9 @@ void BetView::checkLevelSetBet() {
 }
 
 void BetView::updateFieldInput() {
-    const std::string amount = std::to_string(GameController::getBetMoney());
+    // A stake outside the price rule is no amount to offer back for editing.
+    const std::int32_t bet = GameController::getBetMoney();
+    const std::string amount = isOfferedPrice(bet) ? std::to_string(bet) : std::string();
     const bool gold = GameController::getBetType() == 1;
     goldInput_->setText(gold ? amount : std::string());
     stoneInput_->setText(gold ? std::string() : amount);

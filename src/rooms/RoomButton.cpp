@@ -1,12 +1,15 @@
 #include "rooms/RoomButton.h"
 
 #include "core/GameController.h"
+#include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix::rooms {
 
@@ -63,7 +66,7 @@ void RoomButton::initLabels(const std::string& roomText, [[maybe_unused]] const 
     addSubview(level_);
 
     if (GameController::getRoomID() != GameController::getGameChannelId()) return;  // no bets on boss hunts
-    const bool hasBet = roomInfo_.betMoney() != 0;
+    const bool hasBet = roomInfo_.betMoney() != 0 && isOfferedPrice(roomInfo_.betMoney());
     bet_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_BET_MONEY_RECT"),
                      hasBet ? std::to_string(roomInfo_.betMoney()) : "-", TextAlign::Left);
     bet_->setNumberOfLines(0);
@@ -105,17 +108,25 @@ void RoomButton::initPictures() {
     }
 }
 
+int RoomButton::lampsThatFit(float cardWidth, float lampWidth) {
+    if (!(cardWidth > 0)) return 0;
+    return static_cast<int>(std::floor((cardWidth + kSeatGap) / (std::max(lampWidth, 0.0f) + kSeatGap)));
+}
+
 void RoomButton::initSeatLamps() {
     const Image taken = views::picture(kLampTaken);
     const Image free = views::picture(kLampFree);
-    const int seats = std::max(0, roomInfo_.limitPlayer());
-    const int players = std::max(0, roomInfo_.countPlayer());
     const float lampWidth = free.size().width;
-    float x = (frame().size.width - float(seats) * lampWidth - kSeatGap * float(seats - 1)) / 2;
-    // More players than seats: every player's lamp is red and no green one is left.
-    for (int i = 0; i < std::max(seats, players); ++i) {
+    // The server's counts as far as the card holds lamps: one row, never wider than the card.
+    const int fit = lampsThatFit(frame().size.width, lampWidth);
+    const int seats = bounds::countWithin(roomInfo_.limitPlayer(), fit);
+    const int players = bounds::countWithin(roomInfo_.countPlayer(), fit);
+    // More players than seats: every player's lamp is red and no green one is left; the row is
+    // centred on the lamps it draws, so it never leaves the card.
+    const int lamps = std::max(seats, players);
+    float x = (frame().size.width - float(lamps) * lampWidth - kSeatGap * float(lamps - 1)) / 2;
+    for (int i = 0; i < lamps; ++i) {
         const bool isTaken = i < players;
-        if (!isTaken && i >= seats) break;
         auto lamp = scaledPictureAt(isTaken ? taken : free, {x, kSeatRowY});
         addSubview(lamp);
         seats_.push_back(std::move(lamp));

@@ -2,7 +2,8 @@
 // One room of a room list: a card that draws the table's number, name, owner's level, bet
 // (game channel only), map thumbnail clipped to its rounded corners, a lamp that is red while
 // a battle runs, a lock when the table has a password, and one small lamp per seat (red taken,
-// green free). The card keeps its own copy of the room. Main thread.
+// green free), as many as fit on the card whatever the server counts. The card keeps its own
+// copy of the room. Main thread.
 
 #include "core/model/RoomRecords.h"
 #include "platform/ui/Button.h"
@@ -32,6 +33,9 @@ public:
     RoomButton(const platform::Rect& frame, const RoomInfo& roomInfo, const platform::ui::Image& selectedImage,
                const platform::ui::Image& normalImage, const platform::ui::Image& thumbMapImage,
                const std::string& roomText, const std::string& levelText);
+
+    // The seat lamps a row across the card holds.
+    static int lampsThatFit(float cardWidth, float lampWidth);
 
     const RoomInfo& roomInfo() const { return roomInfo_; }
     void animateSelect();       // the thumbnail and its frame grow by 5 points a side in 0.2 s, then

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
+#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
@@ -57,7 +58,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
         // The amount starts 50 points into the bet button, beyond its currency icon; it has room
         // for a long amount even where the button is narrower than that.
         betMoney_->setFrame(Rect(bet.minX() + 50, bet.minY(), std::max(bet.size.width - 50, kBetAmountWidth), bet.size.height));
-        betMoney_->setText(std::to_string(GameController::getBetMoney()));
+        betMoney_->setText(offeredPriceText(GameController::getBetMoney()));
         addSubview(betMoney_);
         betTypeIcon_ = make<ImageView>(Rect(bet.minX() + 35, bet.minY(), 0, 0));  // empty until the bet is drawn
         addSubview(betTypeIcon_);
@@ -136,7 +137,7 @@ void WaitingView::showOwnerScreen(bool owner) {
 
 void WaitingView::updateBetMoney() {
     if (!normalRoom_) return;
-    betMoney_->setText(std::to_string(GameController::getBetMoney()));
+    betMoney_->setText(offeredPriceText(GameController::getBetMoney()));
     const char* icon = GameController::getBetType() == 1 ? kGoldIcon : kStoneIcon;
     const Image picture = views::picture(icon);
     betTypeIcon_->setImage(picture);

@@ -279,6 +279,11 @@ void BagScreen::sellTouched() {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
         return;
     }
+    // A sale price outside the price rule is no offer: nothing to confirm.
+    if (!selected->hasOfferedPrices()) {
+        showToast(GameResources::textOf("NOT_FOR_SALE"), kToastSeconds);
+        return;
+    }
     const std::string message = GameResources::textOf("CONFIRM_SELL");
     if (selected->itemType() != ItemInfo::kMagicStone)
         itemDialog([this] { acceptSellItem(); }).showWithItemInfo(*selected, message);
@@ -289,14 +294,14 @@ void BagScreen::sellTouched() {
 void BagScreen::acceptSellItem() {
     if (itemDialog_) itemDialog_->closeDialog();
     const ItemPtr item = bagScrollView_->getSelectedItem();
-    if (!item || isDefaultEntry(item.get())) return;
+    if (!item || isDefaultEntry(item.get()) || !item->hasOfferedPrices()) return;
     GlobalService::getInstance().sellShopWithItemId(item->inventoryItemId(), 1);
 }
 
 void BagScreen::acceptSellMagicItem() {
     const std::int32_t amount = closeAmountDialog();
     const ItemPtr stone = bagScrollView_->getSelectedItem();
-    if (amount < 1 || !stone) return;
+    if (amount < 1 || !stone || !stone->hasOfferedPrices()) return;
     if (amount > stone->count()) {
         showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
         return;

@@ -2,7 +2,8 @@
 // The bag: what the player owns, one item type at a time, on a paged grid. On his own gender a
 // touch wears or takes off a piece of gear (a request; the server's answer decides) and stones
 // toggle their mark; on the other gender a touch only previews (the other avatar and its stats,
-// no request). Sell sells a piece of gear or an amount of magic stones; the spell button opens
+// no request). Sell sells a piece of gear or an amount of magic stones (not an item whose sale
+// price is outside the price rule, core/model/Money.h: that one is not for sale); the spell button opens
 // the spell chooser; Back returns to whoever opened the bag: the shop (nothing is sent), or a
 // waiting room, whose avatars are asked for again first (the player kept his seat, so the bag
 // also follows that table's kicks and ready marks). While a wear or take-off answer, or the

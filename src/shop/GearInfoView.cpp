@@ -2,6 +2,7 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
+#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/StatLines.h"
@@ -184,7 +185,7 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
     // The shop's prices, each sized to its number.
     for (const auto& [line, price] : {std::pair{kGold, item->itemGoldCost()}, std::pair{kStone, item->itemCost()}}) {
         Label& label = *lines_[line];
-        const std::string text = std::to_string(price);
+        const std::string text = offeredPriceText(price);
         label.setText(text);
         label.setFrame(Rect(label.frame().origin, views::measureText(text, label.font())));
     }

@@ -121,7 +121,9 @@ void MarketScreen::moveBuyBtn(float y) {
     showBuyButtonForSelection();
 }
 
-void MarketScreen::showBuyButtonForSelection() { buy_->setHidden(!marketScrollView_->getSelectedItem()); }
+void MarketScreen::showBuyButtonForSelection() { buy_->setHidden(!isOnSale(marketScrollView_->getSelectedItem().get())); }
+
+bool MarketScreen::isOnSale(const ItemInfo* item) { return item != nullptr && item->hasOfferedPrices(); }
 
 void MarketScreen::dressActiveSlot(std::int32_t type) {
     if (!try_on::isGear(type) || !activeCharacter()) return;
@@ -136,7 +138,7 @@ void MarketScreen::changeItem() {
     dressActiveSlot(selectTypeView_->showType());
     const auto& checked = marketScrollView_->getCheckedItem();
     fillPanel(checked.get());
-    buy_->setHidden(!checked);
+    buy_->setHidden(!isOnSale(checked.get()));
 }
 
 void MarketScreen::changeGender() {
@@ -189,6 +191,7 @@ void MarketScreen::buyTouched() {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
         return;
     }
+    if (!isOnSale(selected.get())) return;  // its price is outside the price rule: nothing to confirm
     const std::string message = GameResources::textOf("CONFIRM_BUY");
     if (selected->itemType() != ItemInfo::kMagicStone)
         itemDialog([this] { acceptBuyItem(); }).showWithItemInfo(*selected, message);
@@ -212,6 +215,7 @@ void MarketScreen::acceptBuyMagicItem() {
 
 void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice,
                                std::int32_t amount) {
+    if (!isOnSale(&item)) return;  // never asked for, whatever led here
     const auto player = me();
     const std::int64_t stone = player ? player->gameMoney() : 0;
     const std::int64_t gold = player ? player->gold() : 0;
@@ -240,11 +244,11 @@ void MarketScreen::addBuyItemsToInventory(const ItemVector& items) {
         if (!item) continue;
         if (item->itemType() == ItemInfo::kMagicStone) {
             if (auto owned = ShopHandlers::findItemInInventoryWithShopId(*item)) {
-                owned->setCount(item_books::shifted(owned->count(), 1, item->count()));
+                item_books::addToStack(*owned, item->count());
                 continue;
             }
         }
-        player->itemList().push_back(item);
+        player->addOwnedItem(item);
     }
 }
 

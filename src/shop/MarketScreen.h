@@ -11,6 +11,10 @@
 // worked out from the picks whenever they are shown, so a pick the grid makes by itself (the boss
 // passport) counts like a touched one.
 //
+// An item whose gold or stone price is outside the price rule (core/model/Money.h) is listed and
+// tried on, but shows "-" for that price and is not for sale: no buy button, no confirmation and
+// no request.
+//
 // A purchase is booked here when its answer finds the shop (the spent stone and gold off the
 // balances, the new items into the bag); when the shop has gone, the handler books it. Main thread.
 
@@ -100,6 +104,7 @@ private:
     void tabTouched(std::int32_t type);
     void moveBuyBtn(float y);
     void showBuyButtonForSelection();
+    static bool isOnSale(const ItemInfo* item);  // an item whose prices the rule offers
     void initPlayerInfo();
     void refreshPreview();  // both records from the player and the picks
     void dressActiveSlot(std::int32_t type);

@@ -2,6 +2,7 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
+#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/StatLines.h"
@@ -59,8 +60,8 @@ void StoneInfoView::resetItemInfo(const ItemInfo* item) {
     setName(item->itemName());
     setDescription(item->itemDescription());
     showPrices(true);
-    goldItem_->setText(std::to_string(item->itemGoldCost()));
-    stoneItem_->setText(std::to_string(item->itemCost()));
+    goldItem_->setText(offeredPriceText(item->itemGoldCost()));
+    stoneItem_->setText(offeredPriceText(item->itemCost()));
 }
 
 }  // namespace tavix::shop

@@ -73,7 +73,7 @@ void UpgradeScreen::firstAction() {
 void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
     if (mode_ != kTransferClothes) return;
     costWait_.end();
-    transferClothesPrice_ = {stone, gold};
+    transferClothesPrice_ = offeredPrice(stone, gold);
     drawTransferCost(transferClothesPrice_);
     drawAllMyItems(0);
 }
@@ -167,6 +167,7 @@ Price UpgradeScreen::levelPrice(int level) const {
 }
 
 bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Confirmation& row) const {
+    if (!priceOffered()) return false;  // nothing to confirm at a price outside the price rule
     switch (mode_) {
         case kTransferClothes: {
             if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return false;
@@ -216,6 +217,7 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
 }
 
 void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
+    if (!priceOffered()) return;
     const std::int32_t inventoryId = item.inventoryItemId();
     switch (mode_) {
         case kTransferClothes:
@@ -322,9 +324,9 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
         const Price price = levelPrice(level);
         float x = text(*row, "Lv" + std::to_string(level), kLevelX, kInlayLevelColour);
         x = icon(*row, kGoldIcon, gold, std::max(kGoldIconX, x));
-        x = text(*row, (price.gold ? std::to_string(*price.gold) : "-") + "/", std::max(kGoldX, x), kPriceColour);
+        x = text(*row, goldText(price) + "/", std::max(kGoldX, x), kPriceColour);
         x = icon(*row, kStoneIcon, stone, std::max(kStoneIconX, x));
-        text(*row, std::to_string(price.stone), std::max(kStoneX, x), kPriceColour);
+        text(*row, stoneText(price), std::max(kStoneX, x), kPriceColour);
         itemsLevelTransferScrollView_->addSubview(row);
         levelButtons_.push_back(row);
     }

@@ -1,6 +1,7 @@
 #include "shop/UpgradeRules.h"
 
 #include "core/PurchaseScreen.h"
+#include "core/model/Money.h"
 
 #include <algorithm>
 #include <string>
@@ -20,26 +21,32 @@ ItemVector eligibleItems(const ItemVector& owned, int mode) {
     return out;
 }
 
+Price offeredPrice(std::int64_t stone, std::optional<std::int64_t> gold) {
+    return {stone, gold, isOfferedPrice(stone) && (!gold || isOfferedPrice(*gold))};
+}
+
+std::string stoneText(const Price& price) { return price.offered ? std::to_string(price.stone) : "-"; }
+
+std::string goldText(const Price& price) { return price.offered && price.gold ? std::to_string(*price.gold) : "-"; }
+
 Price levelTransferPrice(std::int32_t base, int level, std::int32_t goldToStoneRatio) {
-    Price price;
-    price.stone = std::int64_t{base} + kStonePerLevel * level;
-    if (goldToStoneRatio > 0) price.gold = price.stone / goldToStoneRatio;
-    else price.gold = std::nullopt;  // no ratio yet: gold cannot pay
-    return price;
+    const std::int64_t stone = std::int64_t{base} + kStonePerLevel * level;
+    // No ratio yet: gold cannot pay.
+    return offeredPrice(stone, goldToStoneRatio > 0 ? std::optional(stone / goldToStoneRatio) : std::nullopt);
 }
 
 Price increaseStatsPrice(const std::map<int, LevelCost>* table, int statsLevel) {
     if (table == nullptr) return {};
     const auto entry = table->find(statsLevel);
     if (entry == table->end()) return {};
-    return {entry->second.stone(), entry->second.gold()};
+    return offeredPrice(entry->second.stone(), entry->second.gold());
 }
 
 Price addMagicPrice(const std::vector<MagicCost>& list, int maxLevel, int magicLevel) {
     const int known = std::min<int>(maxLevel, static_cast<int>(list.size()));
     if (magicLevel < 0 || magicLevel >= known) return {};
     const MagicCost& cost = list[static_cast<std::size_t>(magicLevel)];
-    return {cost.stone(), cost.gold()};
+    return offeredPrice(cost.stone(), cost.gold());
 }
 
 ItemVector transferTargets(const ItemInfo& selected, const ItemVector& catalogue, std::int32_t playerGender) {

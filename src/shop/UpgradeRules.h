@@ -1,7 +1,8 @@
 #pragma once
 // The workshop's rules, apart from its views: which owned items each mode works on and in what
 // order, the prices from the server's cost tables (in 64 bits; a level transfer has no gold
-// price while the exchange ratio is 0 or below), the looks a clothes transfer offers, which
+// price while the exchange ratio is 0 or below; a price with an amount outside the price rule of
+// core/model/Money.h is not offered: shown as "-", never confirmed nor asked for), the looks a clothes transfer offers, which
 // item stays selected when the grid is built again, and what a refusal tells the player when
 // the balances shown before the answer fall short. Main thread.
 
@@ -37,8 +38,15 @@ constexpr int kLastElement = 105;
 struct Price {
     std::int64_t stone = 0;
     std::optional<std::int64_t> gold = 0;
+    bool offered = true;  // false: an amount is outside the price rule; the work is not offered
     bool operator==(const Price&) const = default;
 };
+
+// A price from the server's amounts, offered only when each of them keeps the price rule.
+Price offeredPrice(std::int64_t stone, std::optional<std::int64_t> gold);
+// What a price board shows: the amount, or "-" for a price not offered (and for no gold price).
+std::string stoneText(const Price& price);
+std::string goldText(const Price& price);
 
 // The owned items a mode works on: gear of types 0 to 3 (the add-magic mode staffs only),
 // grouped by type in type order, each group by the level it requires (equal levels keep the

@@ -192,7 +192,13 @@ void UpgradeScreen::initCostBoards() {
     lbMoneytransferCost_ = cost(gold, "UPGRADE_GOLD_BOARD_RIGHT_POS");
 }
 
+bool UpgradeScreen::priceOffered() const {
+    if (mode_ == kTransferLevel) return transferItemLevelSelected_ <= 0 || levelPrice(transferItemLevelSelected_).offered;
+    return mode_ == kResetItem || price_.offered;
+}
+
 void UpgradeScreen::setActionEnabled(bool enabled) {
+    enabled = enabled && priceOffered();  // a price not offered is never confirmed
     const ModeLook& look = kLooks[mode_];
     const std::string pressed = std::string(look.button) + "_CLICK";
     // The disabled look swaps the two pictures.
@@ -270,8 +276,8 @@ void UpgradeScreen::drawBalances() {
 void UpgradeScreen::drawTransferCost(const Price& price) {
     price_ = price;
     if (!lbStonetransferCost_) return;
-    lbStonetransferCost_->setText(std::to_string(price.stone));
-    lbMoneytransferCost_->setText(price.gold ? std::to_string(*price.gold) : "-");
+    lbStonetransferCost_->setText(stoneText(price));
+    lbMoneytransferCost_->setText(goldText(price));
 }
 
 // ---- the grid

@@ -169,7 +169,8 @@ private:
     void initCostBoards();
     std::shared_ptr<platform::ui::Label> titleLabel(const platform::Rect& frame, std::string text);
     void firstAction();
-    void setActionEnabled(bool enabled);  // the button and its look together
+    void setActionEnabled(bool enabled);  // the button and its look together; off while the price is not offered
+    bool priceOffered() const;            // the shown (or the chosen level's) price keeps the price rule
     // Lays a view on the game view under the pop-up when one is shown, else on top.
     void placeBelowPopup(const std::shared_ptr<platform::ui::View>& view);
     std::shared_ptr<platform::ui::ScrollView> makeList();  // a scrolling list kept by the screen

@@ -3,7 +3,8 @@
 // the stand-in world's thumbnails; a room in battle cannot be picked; a password is refused and
 // then taken; a room is made with a password; an invitation is accepted; then the boss gate
 // leads to the boss channel's list, and back to the town. Every room request is checked field
-// by field and the screenshots are probed. On the desktop, the mouse wheel moves the card row.
+// by field and the screenshots are probed. On the desktop, the mouse wheel moves the card row. A server that lies about a room's seats and players
+// leaves the list usable and the client's memory bounded.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +35,7 @@ using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
 using tavix::testing::launch;
+using tavix::testing::peakMemoryKiB;
 using tavix::testing::Msg;
 using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
@@ -54,6 +58,11 @@ bool toastEdge(Color4B c) { return c.g > 100 && c.b > 100 && c.r < 90; }
 bool cardBand(Color4B c) { return c.r > 90 && c.r < 170 && c.g < 60 && c.b < 50; }
 bool choiceRed(Color4B c) { return c.r > 170 && c.g < 110 && c.b < 90; }
 bool choiceBlue(Color4B c) { return c.b > 150 && c.r < 110; }
+
+// The most memory (VmHWM) a client under the sanitizers may hold while it shows a room list: a
+// list of a few rooms peaks near half of it; a lamp per claimed seat climbs past it within a
+// minute and never stops.
+constexpr std::int64_t kMemoryBoundKiB = 1024 * 1024;
 
 struct Table {
     int number, players, seats, map, betType, bet;
@@ -362,6 +371,82 @@ TEST_F(RoomsEndToEndTest, TheWheelMovesTheCardRowAndItSpringsBackFromItsStart) {
     // Back at the start, just as before.
     EXPECT_TRUE(regionHas(*back, 46, 88, 98, 58, nightSky));
     EXPECT_LT(pixelsDiffering(*list, *back, 30, 42, 420, 200), 20);
+}
+
+// A room list whose rooms claim 2,147,483,647 seats and 1,000,000,000 players: the cards draw the
+// lamps that fit on them, the client's memory stays within a bound while it shows the list, and
+// the player goes on to join the table beside them.
+TEST_F(RoomsEndToEndTest, ARoomOfTwoBillionSeatsLeavesTheListUsableAndTheMemoryBounded) {
+    const std::vector<Table> lying = {
+        {1, 1, INT_MAX, 1, 0, 0, false, false, "Endless Hall"},
+        {2, 1000000000, 4, 4, 0, 0, false, false, "Crowd"},
+        {3, 1, 4, 3, 0, 0, false, false, "Quiet Corner"},
+    };
+    std::atomic<pid_t> clientPid{-1};
+    std::atomic<std::int64_t> peakAtJoin{-1};
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& connection, Message& request) {
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (command == 1) {
+            connection.send(Msg(3).i32(kPlayer).utf("alice").utf("session-77"));
+            connection.send(Msg(21).byte(1));
+        } else if (command == 61) {
+            connection.send(Msg(61).utf("alice").i32(12).i32(2500).i64(1200).i64(0).utf(""));
+        } else if (command == 6) {
+            connection.send(tavix::testing::town::lobbyList({{kGame, 100, 12, 0}, {kBoss, 100, 3, 1}}));
+        } else if (auto answer = tavix::testing::town::loadChainAnswer(request, {kPlayer, 1, "alice", 12, 0, 1200})) {
+            connection.send(*answer);
+        } else if (command == 7) {
+            connection.send(boardList(request.readInt(), lying));
+        } else if (command == 104 && sub == 0) {
+            // The player has seen the list and touched the third card: the client answered.
+            if (const auto peak = peakMemoryKiB(clientPid.load())) peakAtJoin = *peak;
+            request.readByte();
+            const int channel = request.readInt();
+            const int board = request.readInt();
+            connection.send(joined(channel, lying[std::size_t(board - 1)], false));
+        }
+    });
+
+    std::ofstream(root_.path() / "script.txt")
+        << "until RESOURCES UP TO DATE\nwait 60\n"
+        << "tap 230 133\nwait 30\ntype alice\n"
+        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+        << "tap 240 255\n"
+        << "until SC_SYS_LOBBY_LIST\nwait 40\n"
+        << "tap 175 120\nwait 40\n"
+        << "tap 343 162\n"
+        << "until SC_BOARD_LIST\nwait 20\n"
+        << "screenshot " << shot("lying_list.png") << "\n"
+        << "tap 363 142\n"
+        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nwait 20\n"
+        << "screenshot " << shot("lying_joined.png") << "\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    clientPid = client;
+    ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    // The list was shown and the join asked for the third table: the frame loop went on.
+    EXPECT_EQ(roomRequests(server_.requests()), (std::vector<std::string>{"board list 7", "join 7 3 ''"}));
+    // The most the client held up to the join: about what a plain list takes, far from the
+    // gigabytes a lamp per claimed seat would take.
+    ASSERT_GE(peakAtJoin.load(), 0) << "the client's memory was read at the join";
+    EXPECT_LT(peakAtJoin.load(), kMemoryBoundKiB) << "KiB at the join";
+
+    const auto list = load("lying_list.png"), joinedTable = load("lying_joined.png");
+    ASSERT_TRUE(list && joinedTable);
+    // The claimed seats: a row of lamps on each card, red for the one player and green beyond
+    // him on the first, red only on the second.
+    EXPECT_TRUE(regionHas(*list, 30, 231, 130, 14, lampRed) && regionHas(*list, 30, 231, 130, 14, lampGreen));
+    EXPECT_TRUE(regionHas(*list, 164, 231, 130, 14, lampRed));
+    EXPECT_FALSE(regionHas(*list, 164, 231, 130, 14, lampGreen));
+    // The third table joined: its waiting room with the ready button.
+    EXPECT_TRUE(regionHas(*joinedTable, 200, 200, 80, 70, gold));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // bought by the amount, a staff priced in gold the player cannot pay (the shopkeeper's notice,
 // whose OK opens the top-up view, which asks for its payment options and is closed again), then
 // the bag: the hat worn, a card sold, and Back to the shop. On the desktop, the mouse wheel turns
-// the grid's pages.
+// the grid's pages. A catalogue with prices no shop
+// would ask (a wrapped -2,147,483,648 stone, 2,147,483,647 gold) offers no buy for them.
 // Every request is checked field by field; the screenshots are kept and probed.
 
 #include "net/Message.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,7 +76,7 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     // The pictures of this visit's items, as the resource update downloads them.
-    item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 63, 81, 82, 83, 84, 85, 86, 87, 88, 199, 223}};
+    item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 62, 63, 64, 65, 69, 81, 82, 83, 84, 85, 86, 87, 88, 199, 223}};
     tavix::testing::ClientRoot root_{"shop-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
@@ -235,6 +237,83 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     // Back in the shop: its hall again, not the bag's.
     EXPECT_LT(pixelsDiffering(*inShop, *back, 0, 90, 40, 150), 200) << "the shop's hall at the left";
     EXPECT_GT(pixelsDiffering(*worn, *back, 0, 90, 40, 150), 200) << "not the bag's";
+}
+
+// Hats priced as no shop would price them: -2,147,483,648 stone (a wrapped 32-bit value) and
+// 2,147,483,647 gold. They are listed and tried on, but the shop offers no buy for them: no Buy
+// button, no confirmation, no request; a hat at a plain price beside them is bought as ever.
+TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
+    const shop::Item wrapped{64, 2, "Red beret", -1, 1, 0, INT_MIN, {0, 1, 0, 0, 2, 0}, ""};
+    const shop::Item plain{65, 2, "Bandana", -1, 1, 0, 100, {0, 1, 0, 0, 1, 0}, ""};
+    const shop::Item absurd{69, 2, "Top hat", -1, 1, INT_MAX, 0, {0, 2, 0, 0, 3, 0}, ""};
+    const shop::Item witch{62, 2, "Witch hat", -1, 1, 0, 150, {0, 1, 1, 0, 2, 0}, ""};
+    server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+        const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+        if (item_visit::answerTownRoad(connection, request, kMia, kBase, {{500, kOak, true, 1}})) return;
+        if (request.commandId() != 46) return;
+        if (sub == 1) {
+            request.readByte();
+            const std::int8_t type = request.readByte();
+            if (type == 0) connection.send(shop::catalogue(0, {kOak, kEmber}));
+            if (type == 2) connection.send(shop::catalogue(2, {wrapped, plain, absurd, witch, kWizardHat}));
+        } else if (sub == 2) {
+            connection.send(shop::bought(200, 0, {{600, kWizardHat, false, 1}}));
+        }
+    });
+    std::ofstream(root_.path() / "script.txt")
+        << item_visit::loginScript("mia")
+        << "tap 320 95\n"
+        << "until SC_LOAD_SHOP\nwait 30\n"
+        // The hats; the first, at -2,147,483,648 stone, and a touch where Buy stands.
+        << "tap 366 268\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\ntap 240 77\nwait 20\n"
+        << "screenshot " << shot("wrapped_price.png") << "\n"
+        // The third, at 2,147,483,647 gold.
+        << "tap 381 133\nwait 20\ntap 240 77\nwait 20\n"
+        << "screenshot " << shot("absurd_price.png") << "\n"
+        // The fifth, the wizard hat at 200 stone: its confirmation, and the purchase.
+        << "tap 381 210\nwait 20\ntap 240 77\nwait 20\n"
+        << "screenshot " << shot("plain_price.png") << "\n"
+        << "tap 310 259\n"
+        << "until SC_BUY_ITEM\nwait 20\n";
+
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+
+    // The one purchase is the wizard hat's: nothing was asked for the two others.
+    const auto catalogue = [](int type) {
+        return [type](Message& m) {
+            EXPECT_EQ(m.readByte(), type);
+            EXPECT_EQ(m.readByte(), 0);
+            EXPECT_EQ(m.readByte(), 100);
+        };
+    };
+    std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);
+    road.insert(road.end(), {
+        {46, 1, catalogue(0)},
+        {46, 1, catalogue(2)},
+        {46, 2, [](Message& m) {
+             EXPECT_EQ(m.readInt(), 1);
+             EXPECT_EQ(m.readByte(), 1);  // in stone
+             EXPECT_EQ(m.readInt(), kWizardHat.id);
+             EXPECT_EQ(m.readInt(), 1);
+         }},
+    });
+    ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    const auto wrappedShot = load("wrapped_price.png"), absurdShot = load("absurd_price.png"),
+               plainShot = load("plain_price.png");
+    ASSERT_TRUE(wrappedShot && absurdShot && plainShot);
+    // The shopkeeper's confirmation (her green gown at the left) only for the plain price.
+    const auto gown = [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; };
+    EXPECT_FALSE(regionHas(*wrappedShot, 40, 170, 90, 120, gown)) << "no confirmation at -2147483648";
+    EXPECT_FALSE(regionHas(*absurdShot, 40, 170, 90, 120, gown)) << "no confirmation at 2147483647 gold";
+    EXPECT_TRUE(regionHas(*plainShot, 40, 170, 90, 120, gown));
+    // The hats not for sale are still tried on: the panel and the avatar are drawn.
+    EXPECT_TRUE(regionHas(*wrappedShot, 350, 10, 120, 230, parchment));
+    EXPECT_FALSE(regionHas(*wrappedShot, 0, 0, 480, 320, placeholder));
 }
 
 TEST_F(ShopEndToEndTest, TheWheelTurnsTheGridsPagesWithinItsEnds) {

@@ -90,6 +90,9 @@ TEST_F(ClientLogTest, OutsideTextCannotForgeALine) {
         {"bell\x07\x7f", "bell\\x07\\x7F"},
         {"next\xC2\x85line", "next\\xC2\\x85line"},
         {"sep\xE2\x80\xA8x", "sep\\xE2\\x80\\xA8x"},
+        // A right-to-left override from a server's text or a chat line reads as its bytes.
+        {"name\xE2\x80\xAEtxt.exe", "name\\xE2\\x80\\xAEtxt.exe"},
+        {"\xE2\x81\xA7x\xE2\x81\xA9\xEF\xBB\xBF", "\\xE2\\x81\\xA7x\\xE2\\x81\\xA9\\xEF\\xBB\\xBF"},
         // A backslash and an "n" sent as text must not read like an escaped line break.
         {"A\\nB", "A\\\\nB"},
         {"C:\\", "C:\\\\"},
@@ -99,7 +102,8 @@ TEST_F(ClientLogTest, OutsideTextCannotForgeALine) {
     // write() keeps one entry on one line even when a caller forgot to escape.
     ClientLog::write("server says\nFAKE_LINE");
     ClientLog::write("server says\\nFAKE_LINE");
-    EXPECT_EQ(contents(), "\nserver says\\nFAKE_LINE\nserver says\\\\nFAKE_LINE");
+    ClientLog::write("chat \xE2\x80\xAE" "enil");
+    EXPECT_EQ(contents(), "\nserver says\\nFAKE_LINE\nserver says\\\\nFAKE_LINE\nchat \\xE2\\x80\\xAEenil");
 }
 
 }  // namespace

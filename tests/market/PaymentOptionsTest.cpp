@@ -131,6 +131,32 @@ TEST(PaymentOptionsTest, TheServersListsAreSplitAndFiltered) {
     EXPECT_FALSE(optionData(R"({"other": []})"));
 }
 
+TEST(PaymentOptionsTest, PricesAndGoldOutsideThePriceRuleAreNoOption) {
+    const PriceFile prices = parsePaymentData(nlohmann::json::parse(R"({
+      "sms": [{"money": -10000, "mgold": 12}, {"money": 10000, "mgold": -2147483648}, {"money": 2147483647, "mgold": 5},
+              {"money": 20000, "mgold": 25}],
+      "cardvalues": [{"money": "-50000", "mgold": 55}, {"money": "100000", "mgold": 2000000000},
+                     {"money": "99999999999", "mgold": 1}, {"money": "abc", "mgold": 1}, {"money": "50000", "mgold": 55}],
+      "inapp": [{"money": -0.99, "mgold": 100}, {"money": 1e12, "mgold": 100}, {"money": "nan", "mgold": 100},
+                {"money": 4.99, "mgold": -550}, {"money": 0.99, "mgold": 100}],
+      "active": -15000
+    })"));
+    ASSERT_EQ(prices.paymentSMS.size(), 1u);
+    EXPECT_EQ(prices.paymentSMS[0].money, 20000);
+    ASSERT_EQ(prices.paymentCardValues.size(), 1u);
+    EXPECT_EQ(prices.paymentCardValues[0].money, "50000");
+    ASSERT_EQ(prices.paymentINAPP.size(), 1u);
+    EXPECT_EQ(prices.paymentINAPP[0].mgold, 100);
+    // The activation SMS has no price to show: no row for it.
+    EXPECT_FALSE(smsRow({"Activate", "ACTIVE 77", 8785}, prices));
+
+    const auto products = optionData(R"({"data": [{"code": "org.tavix.client.a", "money": -1},
+        {"code": "org.tavix.client.b", "money": 3e10}, {"code": "org.tavix.client.c", "money": 1.99}]})");
+    const auto inApp = parseInAppServerData(*products, "org.tavix.client");
+    ASSERT_EQ(inApp.size(), 1u);
+    EXPECT_EQ(inApp[0].code, "org.tavix.client.c");
+}
+
 TEST(PaymentOptionsTest, TheTabsFollowTheBuildTheSimAndTheDevice) {
     struct Case {
         const char* what;

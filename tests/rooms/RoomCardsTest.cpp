@@ -9,6 +9,7 @@
 #include "rooms/RoomButton.h"
 #include "rooms/RoomScrollView.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tavix::rooms::test {
@@ -93,6 +94,39 @@ TEST_F(RoomCardsTest, SeatLampsShowTakenSeatsInRedThenFreeSeatsInGreen) {
     EXPECT_FLOAT_EQ(four[0]->frame().origin.x, (card(0)->frame().size.width - 4 * lamp - 9) / 2);
     EXPECT_FLOAT_EQ(four[1]->frame().origin.x - four[0]->frame().origin.x, lamp + 3);
     EXPECT_FLOAT_EQ(four[0]->frame().origin.y, RoomButton::kSeatRowY);
+}
+
+TEST_F(RoomCardsTest, SeatCountsFromTheServerDrawNoMoreLampsThanTheCardHolds) {
+    row_->initListRooms({room(1)});
+    const float width = card(0)->frame().size.width;
+    const float lamp = views::picture(RoomButton::kLampFree).size().width;
+    const int fit = RoomButton::lampsThatFit(width, lamp);
+    ASSERT_GE(fit, 4) << "a four-seat table fits";
+    ASSERT_LE(float(fit) * (lamp + 3) - 3, width);
+
+    const struct {
+        int players, seats;
+        int red, green;
+    } cases[] = {
+        {1, 2147483647, 1, fit - 1},           // the frozen client's room
+        {1000000000, 4, fit, 0},
+        {2147483647, 2147483647, fit, 0},
+        {-5, -2147483647 - 1, 0, 0},           // below 0 is none
+        {3, -1, 3, 0},
+        {-1, 3, 0, 3},
+    };
+    for (const auto& c : cases) {
+        row_->initListRooms({room(1, c.players, c.seats)});
+        const auto names = lamps(*card(0));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "red"), c.red) << c.players << " of " << c.seats;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "green"), c.green) << c.players << " of " << c.seats;
+        for (const auto& view : card(0)->seatLamps()) {
+            EXPECT_GE(view->frame().origin.x, 0) << c.players << " of " << c.seats;
+            EXPECT_LE(view->frame().maxX(), width) << c.players << " of " << c.seats;
+        }
+    }
+    EXPECT_EQ(RoomButton::lampsThatFit(0, lamp), 0);
+    EXPECT_EQ(RoomButton::lampsThatFit(130, 10), 10);
 }
 
 TEST_F(RoomCardsTest, ACardShowsBattleLockAndBetAsTheRoomHasThem) {

@@ -24,6 +24,10 @@
 #include "views/CustomUIButton.h"
 #include "views/NPCDialogView.h"
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace tavix::shop::test {
 namespace {
 
@@ -256,6 +260,33 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
     }
     deliver(sold(904, 20, 5));
     EXPECT_EQ(marks(bag), "") << "the last stones sold: the stone goes";
+}
+
+TEST_F(BagScreenTest, AnItemWhoseSalePriceIsOutsideThePriceRuleIsNotForSale) {
+    for (const auto& [stone, gold] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {std::numeric_limits<std::int32_t>::min(), 0}, {0, std::numeric_limits<std::int32_t>::max()}, {-1, 0}}) {
+        spare->setItemCost(stone);
+        spare->setItemGoldCost(gold);
+        auto& bag = openBag();
+        tap(slot(bag, 901));
+        deliver(equipped(901, 55));
+        requests();
+        notices_->toasts.clear();
+        tap(*bag.sellButton());
+        EXPECT_TRUE(bag.sellItemView() == nullptr || !bag.sellItemView()->isShow()) << stone << " / " << gold;
+        EXPECT_EQ(notices_->toasts, std::vector<std::string>{GameResources::textOf("NOT_FOR_SALE") + "/4"});
+        EXPECT_TRUE(requests().empty());
+    }
+    // A stack of stones priced so is not sold by the amount either.
+    stones->setItemCost(std::numeric_limits<std::int32_t>::min());
+    auto& bag = openBag();
+    ObjectRegistry::getInstance().shopItemList() = {item(199, ItemInfo::kMagicStone)};
+    showTab(bag, ItemInfo::kMagicStone);
+    tap(slot(bag, 904));
+    requests();
+    tap(*bag.sellButton());
+    EXPECT_TRUE(bag.magicItemSellView() == nullptr || !bag.magicItemSellView()->isShow());
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(BagScreenTest, TheStoneTabWaitsForTheCatalogueOnceAndOpensOnlyWhileItIsChosen) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "shop/BagScreen.h"
 #include "shop/BuyOrSellItemView.h"
+#include "shop/GearInfoView.h"
 #include "shop/MagicItemBuyView.h"
 #include "shop/MarketItemInfo.h"
 #include "shop/MarketScreen.h"
@@ -315,6 +316,39 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         later();
         EXPECT_EQ(tabs, std::vector<int>{c.topUpTab}) << c.what;
         EXPECT_FALSE(overlay_->shown);
+    }
+}
+
+TEST_F(ShopScreenTest, AnItemPricedOutsideThePriceRuleIsTriedOnButNotForSale) {
+    const struct {
+        const char* what;
+        std::int32_t stonePrice, goldPrice;
+        const char* stoneShown;
+        const char* goldShown;
+        bool forSale;
+    } cases[] = {
+        {"a wrapped stone price", std::numeric_limits<std::int32_t>::min(), 0, "-", "0", false},
+        {"an absurd gold price", 0, std::numeric_limits<std::int32_t>::max(), "0", "-", false},
+        {"a gold price below 0", 300, -1, "300", "-", false},
+        {"a billion stone", 1'000'000'001, 0, "-", "0", false},
+        {"the dearest price offered", 1'000'000'000, 0, "1000000000", "0", true},
+        {"free", 0, 0, "0", "0", true},
+    };
+    for (const auto& c : cases) {
+        me().setGameMoney(2'000'000'000);
+        me().setGold(2'000'000'000);
+        auto& shop = openWith({priced(82, 0, c.stonePrice, c.goldPrice, 7)});
+        tap(slot(shop, 82));
+        const GearInfoView& panel = *shop.itemPanel()->gearInfoView();
+        EXPECT_EQ(panel.line(GearInfoView::kStone)->text(), c.stoneShown) << c.what;
+        EXPECT_EQ(panel.line(GearInfoView::kGold)->text(), c.goldShown) << c.what;
+        EXPECT_EQ(shop.buyButton()->isHidden(), !c.forSale) << c.what;
+        // A touch where Buy stands, and the confirmation's OK if one shows.
+        tap(*shop.buyButton());
+        const bool confirmed = shop.buyItemView() != nullptr && shop.buyItemView()->isShow();
+        EXPECT_EQ(confirmed, c.forSale) << c.what;
+        if (confirmed) tap(*shop.buyItemView()->okButton());
+        EXPECT_EQ(requests().size(), c.forSale ? 1u : 0u) << c.what;
     }
 }
 

@@ -54,8 +54,10 @@ TEST(UpgradeRulesTest, PricesComeFromTheTablesIn64BitsWithoutDividingByAMissingR
         {50, 3, 100, {650, 6}},
         {0, 1, 0, {200, std::nullopt}},   // no ratio yet: gold cannot pay
         {0, 1, -5, {200, std::nullopt}},
+        // Past the price rule: not offered.
         {std::numeric_limits<std::int32_t>::max(), 100, 1,
-         {std::int64_t{std::numeric_limits<std::int32_t>::max()} + 20000, std::int64_t{std::numeric_limits<std::int32_t>::max()} + 20000}},
+         {std::int64_t{std::numeric_limits<std::int32_t>::max()} + 20000, std::int64_t{std::numeric_limits<std::int32_t>::max()} + 20000,
+          false}},
     };
     for (const auto& c : levels) {
         SCOPED_TRACE(std::to_string(c.base) + " at level " + std::to_string(c.level));
@@ -88,6 +90,40 @@ TEST(UpgradeRulesTest, PricesComeFromTheTablesIn64BitsWithoutDividingByAMissingR
         EXPECT_EQ(addMagicPrice(magic, c.maxLevel, c.magicLevel), c.price);
     }
     EXPECT_EQ(addMagicPrice({}, 0, 0), (Price{0, 0}));
+}
+
+TEST(UpgradeRulesTest, APriceWithAnAmountOutsideThePriceRuleIsNotOfferedAndShowsADash) {
+    const struct {
+        std::int64_t stone;
+        std::optional<std::int64_t> gold;
+        bool offered;
+        const char* stoneShown;
+        const char* goldShown;
+    } cases[] = {
+        {400, 10, true, "400", "10"},
+        {0, 0, true, "0", "0"},
+        {200, std::nullopt, true, "200", "-"},  // no gold price: offered in stone
+        {std::numeric_limits<std::int32_t>::min(), 0, false, "-", "-"},
+        {400, -1, false, "-", "-"},
+        {std::numeric_limits<std::int32_t>::max(), 5, false, "-", "-"},
+        {1'000'000'000, 1'000'000'000, true, "1000000000", "1000000000"},
+        {1'000'000'001, std::nullopt, false, "-", "-"},
+    };
+    for (const auto& c : cases) {
+        const Price price = offeredPrice(c.stone, c.gold);
+        EXPECT_EQ(price.offered, c.offered) << c.stone;
+        EXPECT_EQ(stoneText(price), c.stoneShown) << c.stone;
+        EXPECT_EQ(goldText(price), c.goldShown) << c.stone;
+    }
+    // Every table's price goes through the rule.
+    const std::map<int, LevelCost> strengthen{{0, LevelCost(-400, 10, 0)}};
+    EXPECT_FALSE(increaseStatsPrice(&strengthen, 0).offered);
+    MagicCost wrapped;
+    wrapped.setStone(100);
+    wrapped.setGold(std::numeric_limits<std::int32_t>::min());
+    EXPECT_FALSE(addMagicPrice({wrapped}, 1, 0).offered);
+    EXPECT_FALSE(levelTransferPrice(-1000, 1, 3).offered) << "a base below 0";
+    EXPECT_TRUE(levelTransferPrice(0, 1, 3).offered);
 }
 
 TEST(UpgradeRulesTest, ATransferOffersOtherLooksOfTheItemsGenderAndItsFirstLookLast) {

@@ -11,6 +11,8 @@
 #include "shop/UpgradeMenuScreen.h"
 #include "views/InfoView.h"
 
+#include <limits>
+
 namespace tavix::shop::test {
 namespace {
 
@@ -334,6 +336,25 @@ TEST_F(UpgradeScreenTest, StrengtheningIsPricedByTheItemsStrengthenLevel) {
     deliver(ws::upgraded(16, 0, 0, answerItem(*staff_, 4, 10)));
     EXPECT_EQ(popupText(screen), "The item is stronger now.");
     EXPECT_EQ(screen.shownItem(), staff_);
+}
+
+TEST_F(UpgradeScreenTest, APriceOutsideThePriceRuleShowsADashAndIsNeverConfirmed) {
+    ember_->setIncreaseStatsLevel(1);
+    auto& screen = openWorkshop(kIncreaseStats);
+    deliver(ws::increaseStatsCost(3, {{400, 10}, {std::numeric_limits<std::int32_t>::min(), 20}, {800, 2147483647}}));
+    EXPECT_EQ(screen.stoneCostLabel()->text(), "-") << "level 1's entry, -2147483648 stone";
+    EXPECT_EQ(screen.goldCostLabel()->text(), "-");
+    EXPECT_FALSE(screen.actionEnabled());
+    screen.actionButton()->activate();  // a touch on the button all the same
+    EXPECT_TRUE(screen.popup() == nullptr || screen.popup()->superview() == nullptr);
+    EXPECT_TRUE(requests().empty());
+    ember_->setIncreaseStatsLevel(2);  // 2,147,483,647 gold
+    screen.drawAllMyItems(0);
+    EXPECT_EQ(screen.stoneCostLabel()->text(), "-");
+    EXPECT_FALSE(screen.actionEnabled());
+    tapCell(screen, 1);  // the oak staff at level 0: a plain price
+    EXPECT_EQ(screen.stoneCostLabel()->text(), "400");
+    EXPECT_TRUE(screen.actionEnabled());
 }
 
 TEST_F(UpgradeScreenTest, AnInlayChoosesAnElementAndTheCardsButtonSaysItUsesTheCard) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -61,6 +63,18 @@ bool waitForFile(pid_t pid, const std::filesystem::path& file) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+std::optional<std::int64_t> peakMemoryKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        std::int64_t kib = 0;
+        if (fields >> kib) return kib;
+    }
+    return std::nullopt;
 }
 
 int waitForExit(pid_t pid, std::chrono::seconds timeout) {

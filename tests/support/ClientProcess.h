@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ bool hasExited(pid_t pid);
 // Waits until the process has written the file (a screenshot its script takes); false when the
 // process ended first.
 bool waitForFile(pid_t pid, const std::filesystem::path& file);
+
+// The most memory the running process has held so far (its VmHWM, in KiB); nullopt once it has
+// ended or when the system does not say.
+std::optional<std::int64_t> peakMemoryKiB(pid_t pid);
 
 // The exit code, or -1 when it ended by a signal or had to be stopped after the time-out.
 int waitForExit(pid_t pid, std::chrono::seconds timeout);

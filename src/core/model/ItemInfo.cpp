@@ -1,6 +1,7 @@
 #include "core/model/ItemInfo.h"
 
 #include "core/ConfigController.h"
+#include "core/model/Money.h"
 
 namespace tavix {
 namespace {
@@ -24,6 +25,12 @@ std::int32_t currentGoldToStoneRatio() {
 
 std::int64_t ItemInfo::fleaPrice(std::int32_t goldToStoneRatio) const {
     return std::int64_t{itemFlaeGoldCost_} * goldToStoneRatio + itemFlaeStoneCost_;
+}
+
+bool ItemInfo::hasOfferedPrices() const { return isOfferedPrice(itemGoldCost_) && isOfferedPrice(itemCost_); }
+
+bool ItemInfo::hasOfferedListingPrices() const {
+    return isOfferedPrice(itemFlaeGoldCost_) && isOfferedPrice(itemFlaeStoneCost_);
 }
 
 std::int64_t ItemInfo::stars() const {

@@ -90,6 +90,12 @@ public:
     // configuration afresh for each comparison (main thread).
     std::int64_t fleaPrice(std::int32_t goldToStoneRatio) const;
     std::int64_t stars() const;  // magicLevel + increaseStatsLevel
+
+    // The price rule (isOfferedPrice, core/model/Money.h) on both prices of the record: the shop's
+    // and the bag's (itemGoldCost, itemCost), or the flea market's (itemFlaeGoldCost,
+    // itemFlaeStoneCost). False: the item is not for sale.
+    bool hasOfferedPrices() const;
+    bool hasOfferedListingPrices() const;
 };
 
 }  // namespace tavix

@@ -1,6 +1,7 @@
 #include "core/model/Player.h"
 
 #include "core/model/Money.h"
+#include "core/model/ServerBounds.h"
 
 #include <algorithm>
 
@@ -61,6 +62,12 @@ void Player::takeOwnItems(std::vector<std::shared_ptr<ItemInfo>> items) {
     }
     itemList_ = std::move(items);
     sortItemsByLevel();
+}
+
+bool Player::addOwnedItem(std::shared_ptr<ItemInfo> item) {
+    if (!item || itemList_.size() >= std::size_t{bounds::kListRows}) return false;
+    itemList_.push_back(std::move(item));
+    return true;
 }
 
 void Player::sortItemsByLevel() {

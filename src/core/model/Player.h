@@ -106,6 +106,9 @@ public:
     // The own character's items: sets the equipped image ids (defaults by gender, then
     // each worn item in order) and keeps the items as itemList, sorted by level required.
     void takeOwnItems(std::vector<std::shared_ptr<ItemInfo>> items);
+    // A newly owned item into itemList while it holds fewer than the bag's grid lays out
+    // (bounds::kListRows, core/model/ServerBounds.h); false, and the item left out, once it is full.
+    bool addOwnedItem(std::shared_ptr<ItemInfo> item);
     void sortItemsByLevel();  // itemList by itemLevelRequire ascending, stable
 };
 

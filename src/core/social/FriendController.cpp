@@ -2,10 +2,12 @@
 
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <tuple>
 
 namespace tavix {
@@ -110,7 +112,7 @@ void FriendController::refreshFriendListWithList(const FriendList& list) {
             entry->setFriendType(record->friendType());
             entry->setLevel(record->level());
             entry->setAvatarString(record->avatarString());
-        } else {
+        } else if (friendList_.size() < std::size_t{bounds::kListRows}) {  // a list screen's rows at most
             friendList_.push_back(record);
         }
     }
@@ -136,7 +138,7 @@ void FriendController::addRequest(const std::shared_ptr<FriendPlayer>& request) 
         entry->setLevel(request->level());
         entry->setAvatarString(request->avatarString());
         entry->setMessage(request->message());
-    } else {
+    } else if (friendList_.size() < std::size_t{bounds::kListRows}) {
         friendList_.push_back(request);
     }
     sortFriendList();
@@ -160,7 +162,8 @@ void FriendController::checkToAddNewMail(const ChatMessage& line) {
         return;
     }
     if (!line.isRead() && !sentByMe(line)) {
-        row->setUnReadCount(row->unReadCount() + 1);
+        // The count came from the server: it stops at the 32-bit limit rather than wrap.
+        if (row->unReadCount() < INT32_MAX) row->setUnReadCount(row->unReadCount() + 1);
         row->setIsRead(false);
     }
     row->setText(line.text());
@@ -178,7 +181,7 @@ void FriendController::addNewMail(const ChatMessage& line) {
     row->setIsRead(line.isRead());
     row->setFriendName(mine ? line.toName() : line.fromName());
     row->setUnReadCount(!line.isRead() && !mine ? 1 : 0);
-    mailList_.push_back(std::move(row));
+    if (mailList_.size() < std::size_t{bounds::kListRows}) mailList_.push_back(std::move(row));
 }
 
 void FriendController::refreshLatestMailOfFriendId(std::int32_t partnerId) {

@@ -8,6 +8,7 @@
 // main-thread companions, so every operation is one whole step that no screen sees half done;
 // debug builds check the thread in getInstance(). Lists hold their records shared, so a record
 // taken out of a list lives on while a view still holds it. Look-ups by id take the first match.
+// The server's answers add no entry to a list that holds bounds::kListRows already.
 
 #include "core/social/SocialRecords.h"
 

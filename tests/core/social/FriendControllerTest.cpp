@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,11 @@ TEST_F(FriendControllerTest, FurtherLinesRaiseTheUnreadCountOnlyForThePartnersAn
     EXPECT_EQ(row->time(), 400);
     EXPECT_EQ(row->msgId(), 1);  // the row keeps the id it was made from
     EXPECT_EQ(store().countNewMail(), 3);  // 2 from 10 and 1 from 20
+
+    // A count the server sent at the 32-bit limit stays there instead of wrapping.
+    row->setUnReadCount(INT32_MAX);
+    store().checkToAddNewMail(line(5, 10, true, "more", 500));
+    EXPECT_EQ(row->unReadCount(), INT32_MAX);
 }
 
 TEST_F(FriendControllerTest, DeletingALineMendsTheInboxRow) {

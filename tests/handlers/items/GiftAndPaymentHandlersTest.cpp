@@ -4,6 +4,8 @@
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/items/ItemFakes.h"
 
+#include <limits>
+
 namespace tavix::testing::items {
 namespace {
 
@@ -51,8 +53,17 @@ TEST_F(GiftHandlersTest, AGrantedGiftIsBookedAndEndsTheOffer) {
     EXPECT_EQ(me().gold(), 7);
     EXPECT_EQ(GameController::getBonusTypeCurrent(), -1);
 
-    deliver(Msg(111).byte(3).byte(1).byte(1).byte(0).i32(-2));
-    EXPECT_EQ(me().gold(), 5);
+    // Gold or stone outside the price rule is not booked; the offer ends all the same.
+    for (const std::int32_t amount : {-2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        GameController::setBonusTypeCurrent(1);
+        deliver(Msg(111).byte(3).byte(1).byte(1).byte(0).i32(amount));
+        deliver(Msg(111).byte(3).byte(1).byte(1).byte(1).i32(amount));
+        EXPECT_EQ(me().gold(), 7) << amount;
+        EXPECT_EQ(me().gameMoney(), 5'000'000'500LL) << amount;
+        EXPECT_EQ(GameController::getBonusTypeCurrent(), -1) << amount;
+    }
+    deliver(Msg(111).byte(3).byte(1).byte(1).byte(0).i32(3));
+    EXPECT_EQ(me().gold(), 10);
 
     deliver(Msg(111).byte(3).byte(1).byte(1).byte(2).i32(350).i32(40).i32(60).i32(15));
     EXPECT_EQ(me().level().expRemain(), 40);
@@ -69,7 +80,7 @@ TEST_F(GiftHandlersTest, AGrantedGiftIsBookedAndEndsTheOffer) {
     EXPECT_EQ(me().itemList()[0]->count(), 7);
 
     deliver(Msg(111).byte(3).byte(1).byte(1).byte(9).i32(1));  // unknown kind: nothing
-    EXPECT_EQ(me().gold(), 5);
+    EXPECT_EQ(me().gold(), 10);
 }
 
 TEST_F(GiftHandlersTest, ARefusalEndsTheOfferSoNoWaitingRoomShowsIt) {

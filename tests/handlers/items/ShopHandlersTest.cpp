@@ -1,7 +1,11 @@
 // The own character, shop, bag, passport and exchange answers: what they write into the
 // signed-in player's record and the object store, and which screen hears of them.
 
+#include "core/model/ServerBounds.h"
 #include "handlers/items/ItemFakes.h"
+
+#include <cstdint>
+#include <map>
 
 namespace tavix::testing::items {
 namespace {
@@ -149,6 +153,41 @@ TEST_F(ShopHandlersTest, BuyingAnOwnedMagicStoneRaisesItsCountAndPassesNoNewItem
     EXPECT_EQ(me().itemList()[0]->count(), 5);
     EXPECT_EQ(shop.calls, std::vector<std::string>{"onBuyItemSuccessWithCost 40 0 0"});
     EXPECT_EQ(me().gameMoney(), 960);  // booked once, by the shop
+}
+
+// However many answers bring them, a type holds the first 100 catalogue items; another type has
+// its own hundred.
+TEST_F(ShopHandlersTest, ATypeHoldsTheFirstHundredCatalogueItemsAcrossAnswers) {
+    const auto deliverItems = [this](int type, int firstId, int n) {
+        Msg m = Msg(46).byte(1).byte(std::int8_t(type)).i32(n);
+        for (int i = 0; i < n; ++i) shopItem(m, firstId + i, type, 1);
+        deliver(m);
+    };
+    deliverItems(2, 5000, 80);
+    deliverItems(2, 6000, 80);  // only 20 of them still fit
+    deliverItems(0, 7000, 30);
+    std::map<int, std::vector<int>> ids;
+    for (const auto& item : registry().shopItemList()) ids[item->itemType()].push_back(item->itemId());
+    ASSERT_EQ(ids[2].size(), 100u);
+    EXPECT_EQ(ids[2].front(), 5000);
+    EXPECT_EQ(ids[2].back(), 6019);
+    EXPECT_EQ(ids[0].size(), 30u);
+}
+
+// Purchases never grow the bag past what its grid lays out, and a stack's count stops at the
+// 32-bit limit instead of wrapping to a negative count.
+TEST_F(ShopHandlersTest, PurchasesStopAtTheBagsBoundAndAStackCountSaturates) {
+    PlainScreen elsewhere;
+    GameController::setScreen(&elsewhere);
+    for (int i = 0; i < bounds::kListRows - 1; ++i) me().itemList().push_back(ownedItem(10'000 + i, 3101, ItemInfo::kClothes, 1));
+    me().itemList().push_back(ownedItem(900, 201, ItemInfo::kMagicStone, 2'000'000'000));
+    Msg m = Msg(46).byte(2).i32(1).i32(0).i32(0);
+    boughtItem(m, 900, 201, ItemInfo::kMagicStone, 2'000'000'000);
+    boughtItem(m, 901, 3102, ItemInfo::kClothes, 1);
+    deliver(m);
+    ASSERT_EQ(me().itemList().size(), std::size_t(bounds::kListRows));
+    EXPECT_EQ(me().itemList().back()->inventoryItemId(), 900);
+    EXPECT_EQ(me().itemList().back()->count(), INT32_MAX);
 }
 
 TEST_F(ShopHandlersTest, APurchaseIsBookedOnceWhetherOrNotTheShopIsStillOpen) {
