@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LoginLoadingView::install(screen);
     TradeViews::install(screen);
     FriendStoreReset::install(screen);
+    // TAVIX_FUZZ_CALLBACKS set: at the end, which screen callbacks the inputs reached.
+    if (std::getenv("TAVIX_FUZZ_CALLBACKS")) std::atexit([] { screen->printReached(stderr); });
     return 0;
 }
 
