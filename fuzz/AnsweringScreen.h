@@ -15,9 +15,129 @@
 #include "handlers/Notices.h"
 #include "handlers/LoginLoadingView.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdio>
 
 namespace tavix::fuzz {
+
+// The callbacks by name, as Interface::method, in the order of AnsweringScreen::reached.
+inline constexpr std::array<const char*, 114> answeringCallbacks = {
+    "OnStartGame::onStartGame",
+    "InitPhysicMapAndShooter::initPhysicMapAndShooter",
+    "OnBatleWithGameInfo::onBatleWithGameInfo",
+    "OnNextTurnHandler::onNextTurnHandler",
+    "OnMoveHandler::onMoveHandler",
+    "OnFireHandler::onFireHandler",
+    "OnFinishGame::onFinishGame",
+    "OnItemUseOnBattle::onItemUseOnBattle",
+    "OnBonusWithType::onBonusWithType",
+    "OnTranformationWithUser::onTranformationWithUser",
+    "OnPushWithUserID::onPushWithUserID",
+    "OnPlayerInfoBattle::onPlayerInfoBattle",
+    "OnDoneLoading::onDoneLoading",
+    "OnChat::onChat",
+    "OnChatVoice::onChatVoice",
+    "OnReceiveSpellList::onReceiveSpellList",
+    "OnGetCharacterInfo::onGetCharacterInfo",
+    "CheckPassPortResponse::checkPassPortResponse",
+    "OnReceiveGiftsList::onReceiveGiftsList",
+    "RewardScenes::open",
+    "OnGiftExchangeInfo::onGiftExchangeInfo",
+    "OnLoadShopWithType::onLoadShopWithType",
+    "OnBuyItemSuccessWithCost::onBuyItemSuccessWithCost",
+    "OnSellItem::onSellItem",
+    "OnEquipGearForChar::onEquipGearForChar",
+    "OnEquipGearForCharFailWithMessage::onEquipGearForCharFailWithMessage",
+    "OnUnEquipGearForChar::onUnEquipGearForChar",
+    "ExchangeSuccess::exchangeSuccess",
+    "OnLoadTransformClothesCost::onLoadTransformClothesCost",
+    "OnLoadTransformLevelCost::onLoadTransformLevelCost",
+    "OnLoadIncreaseItemStatCost::onLoadIncreaseItemStatCost",
+    "OnLoadMagicCost::onLoadMagicCost",
+    "TransformItemResponse::transformItemResponse",
+    "UpdateWithItemInfo::updateWithItemInfo",
+    "AlertPopup::alert",
+    "OnLoginFail::onLoginFail",
+    "OnRegisterInfoFail::onRegisterInfoFail",
+    "OnRegisterInfoSuccessWithJson::onRegisterInfoSuccessWithJson",
+    "HideMainView::hideMainView",
+    "OnCreateCharacterSuccess::onCreateCharacterSuccess",
+    "OnChoseMagicSuccess::onChoseMagicSuccess",
+    "ShowErrorMessage::showErrorMessage",
+    "SocialShowErrorJoinRoom::socialShowErrorJoinRoom",
+    "OnDisconnectOnRoomWithMessage::onDisconnectOnRoomWithMessage",
+    "FinishGameByDisconnect::finishGameByDisconnect",
+    "FriendStoreReset::resetForNewLogin",
+    "OnSubmitMarketItemWithID::onSubmitMarketItemWithID",
+    "OnCancleMarketItemWithID::onCancleMarketItemWithID",
+    "OnBuyMarketItemWithInfo::onBuyMarketItemWithInfo",
+    "OnSoldMarketItemWithID::onSoldMarketItemWithID",
+    "OnViewMarketList::onViewStaff",
+    "OnViewMarketList::onViewClothes",
+    "OnViewMarketList::onViewHat",
+    "OnViewMarketList::onViewHair",
+    "OnViewMarketList::onViewOther",
+    "OnConfirmItemTransactionWithID::onConfirmItemTransactionWithID",
+    "OnUnconfirmItemTransactionWithID::onUnconfirmItemTransactionWithID",
+    "OnConfirmTransactionWithID::onConfirmTransactionWithID",
+    "OnFinishTransactionWithGold::onFinishTransactionWithGold",
+    "OnLeaveTransactionWithKey::onLeaveTransactionWithKey",
+    "OnChatTransactionWithID::onChatTransactionWithID",
+    "SubViewHost::enterSubView",
+    "SubViewHost::exitFromSubView",
+    "DrawAllMyItems::drawAllMyItems",
+    "ResetItem::resetItem",
+    "UpdateMoney::updateMoney",
+    "TradeViews::showInvitation",
+    "TradeViews::openTrade",
+    "OnSysPaymentData::onSysPaymentData",
+    "ResponseInAppPayment::responseInAppPayment",
+    "OnReceiveRoomList::onReceiveRoomList",
+    "OnChoseRoom::onChoseRoom",
+    "OnJoinBoardSuccess::onJoinBoardSuccess",
+    "OnCreateRoomDone::onCreateRoomDone",
+    "OnGotoRoomDone::onGotoRoomDone",
+    "OnReceiveInviteJoinRoom::onReceiveInviteJoinRoomByPlayer",
+    "ShowAlertViewWithTextField::showAlertViewWithTextField",
+    "OnSomeOneJoinBoard::onSomeOneJoinBoardWithId",
+    "OnSOLeaveBoard::onSOLeaveBoard",
+    "OnReady::onReady",
+    "OnTeamInfo::onTeamInfo",
+    "OnGetMapList::onGetMapList",
+    "OnChoseMap::onChoseMap",
+    "OnKickBySO::onKickBySO",
+    "OnSetMaxRoomPlayer::onSetMaxRoomPlayer",
+    "OnReceivePlayerListToInvite::onReceivePlayerListToInvite",
+    "OnUpdateBetMoney::onUpdateBetMoney",
+    "SocialShowUserInfo::socialShowUserInfo",
+    "SocialShowUserInfoFail::socialShowUserInfoFail",
+    "OnUserInfomation::onUserInfomation",
+    "OnPlayerInfoWithName::onPlayerInfoWithName",
+    "GetListTopUserLevel::getListTopUserLevel",
+    "GetListTopUserPercent::getListTopUserPercent",
+    "GetListTopStone::getListTopStone",
+    "GetListTopGold::getListTopGold",
+    "ResponseGetFriendsListSuccess::responseGetFriendsListSuccess",
+    "OnNewMsg::onNewMsg",
+    "ResponseGetHistorySuccessWithFriendId::responseGetHistorySuccessWithFriendId",
+    "ResponseGetMessageSuccessFromFriend::responseGetMessageSuccessFromFriend",
+    "OnRecieveMessage::onRecieveMessage",
+    "OnIngameReceiveChat::onIngameReceiveChat",
+    "OnReadMsgWithId::onReadMsgWithId",
+    "OnReadAllMessageOfPlayerId::onReadAllMessageOfPlayerId",
+    "OnMsgInbox::onMsgInbox",
+    "OnDeleteMail::onDeleteMail",
+    "OnGameConfig::onGameConfig",
+    "InitMainScreenLayout::initMainScreenLayout",
+    "OnSysPlayerInfo::onSysPlayerInfo",
+    "OnFinishTutorial::onFinishTutorial",
+    "OnShowStoryContent::onShowStoryContent",
+    "Notices::makeText",
+    "Notices::showAlert",
+    "LoginLoadingView::showLoading",
+    "LoginLoadingView::hideLoading",
+};
 
 class AnsweringScreen final : public Screen,
                               public OnStartGame,
@@ -127,122 +247,134 @@ class AnsweringScreen final : public Screen,
                               public Notices,
                               public LoginLoadingView {
 public:
-    std::size_t calls = 0;
+    std::array<std::size_t, answeringCallbacks.size()> reached{};  // calls of each callback
 
-    void onStartGame() override { ++calls; }
-    void initPhysicMapAndShooter() override { ++calls; }
-    void onBatleWithGameInfo(const GamePlayInfo& gameInfo) override { ++calls; }
-    void onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) override { ++calls; }
-    void onMoveHandler(std::shared_ptr<CharacterMoveData> move) override { ++calls; }
-    void onFireHandler(std::shared_ptr<BulletFireData> fire) override { ++calls; }
-    void onFinishGame() override { ++calls; }
-    void onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) override { ++calls; }
-    void onBonusWithType(int kind, int amount, int userId) override { ++calls; }
-    void onTranformationWithUser(int userId, float x, float y, float centerX, float centerY) override { ++calls; }
-    void onPushWithUserID(int userId, float x, float y, int direction, int total) override { ++calls; }
-    void onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) override { ++calls; }
-    void onDoneLoading() override { ++calls; }
-    void onChat(int userId, const std::string& text) override { ++calls; }
-    void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override { ++calls; }
-    void onReceiveSpellList(const std::vector<std::shared_ptr<ItemInfo>>& spells, int total) override { ++calls; }
-    void onGetCharacterInfo() override { ++calls; }
-    void checkPassPortResponse(const std::optional<std::string>& reason, bool success) override { ++calls; }
-    void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override { ++calls; }
-    void open(platform::Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType, std::function<void()> onClose) override { ++calls; }
-    void onGiftExchangeInfo() override { ++calls; }
-    void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) override { ++calls; }
-    void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) override { ++calls; }
-    void onSellItem(const std::string& text, int itemId, int sellCost, int amountSell) override { ++calls; }
-    void onEquipGearForChar(bool success, int inventoryId) override { ++calls; }
-    void onEquipGearForCharFailWithMessage(const std::string& reason) override { ++calls; }
-    void onUnEquipGearForChar(bool success, int inventoryId) override { ++calls; }
-    void exchangeSuccess() override { ++calls; }
-    void onLoadTransformClothesCost(int stone, int gold) override { ++calls; }
-    void onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) override { ++calls; }
-    void onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) override { ++calls; }
-    void onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) override { ++calls; }
-    void transformItemResponse(const std::string& text, bool success) override { ++calls; }
-    void updateWithItemInfo(const ItemPtr& item) override { ++calls; }
-    UpdateWithItemInfo* alert() override { ++calls; return nullptr; }
-    void onLoginFail() override { ++calls; }
-    void onRegisterInfoFail(const std::string& notice) override { ++calls; }
-    void onRegisterInfoSuccessWithJson(const std::string& activationData) override { ++calls; }
-    void hideMainView() override { ++calls; }
-    void onCreateCharacterSuccess() override { ++calls; }
-    void onChoseMagicSuccess(int success, const std::string& reason) override { ++calls; }
-    void showErrorMessage(const std::string& text) override { ++calls; }
-    void socialShowErrorJoinRoom(const std::string& text) override { ++calls; }
-    void onDisconnectOnRoomWithMessage(const std::string& text) override { ++calls; }
-    void finishGameByDisconnect() override { ++calls; }
-    void resetForNewLogin() override { ++calls; }
-    void onSubmitMarketItemWithID(int inventoryId) override { ++calls; }
-    void onCancleMarketItemWithID(int inventoryId) override { ++calls; }
-    void onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) override { ++calls; }
-    void onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) override { ++calls; }
-    void onViewStaff(const Listings& listings) override { ++calls; }
-    void onViewClothes(const Listings& listings) override { ++calls; }
-    void onViewHat(const Listings& listings) override { ++calls; }
-    void onViewHair(const Listings& listings) override { ++calls; }
-    void onViewOther(const Listings& listings) override { ++calls; }
-    void onConfirmItemTransactionWithID(int userId, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item) override { ++calls; }
-    void onUnconfirmItemTransactionWithID(int userId) override { ++calls; }
-    void onConfirmTransactionWithID(int userId) override { ++calls; }
-    void onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) override { ++calls; }
-    void onLeaveTransactionWithKey(int transactionKey) override { ++calls; }
-    void onChatTransactionWithID(int userId, const std::string& content) override { ++calls; }
-    void enterSubView() override { ++calls; }
-    void exitFromSubView() override { ++calls; }
-    void drawAllMyItems(int index) override { ++calls; }
-    void resetItem() override { ++calls; }
-    void updateMoney() override { ++calls; }
-    void showInvitation(int transactionKey, const std::string& content) override { ++calls; }
-    void openTrade(int transactionKey, const std::string& partnerName, int partnerId) override { ++calls; }
-    void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override { ++calls; }
-    void responseInAppPayment(int resultFlag, const std::string& resultString) override { ++calls; }
-    void onReceiveRoomList(const std::vector<RoomInfo>& rooms, int roomCount) override { ++calls; }
-    void onChoseRoom() override { ++calls; }
-    void onJoinBoardSuccess() override { ++calls; }
-    void onCreateRoomDone(int boardId) override { ++calls; }
-    void onGotoRoomDone(bool status) override { ++calls; }
-    void onReceiveInviteJoinRoomByPlayer(const std::string& playerName, int roomId, int boardId, const std::string& roomName, int roomLevel, int type) override { ++calls; }
-    void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override { ++calls; }
-    void onSomeOneJoinBoardWithId(int playerId) override { ++calls; }
-    void onSOLeaveBoard(int playerId) override { ++calls; }
-    void onReady(int playerId, bool ready) override { ++calls; }
-    void onTeamInfo() override { ++calls; }
-    void onGetMapList() override { ++calls; }
-    void onChoseMap() override { ++calls; }
-    void onKickBySO(int playerId) override { ++calls; }
-    void onSetMaxRoomPlayer(int result) override { ++calls; }
-    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) override { ++calls; }
-    void onUpdateBetMoney() override { ++calls; }
-    void socialShowUserInfo(const std::shared_ptr<Player>& player) override { ++calls; }
-    void socialShowUserInfoFail() override { ++calls; }
-    void onUserInfomation(const std::shared_ptr<Player>& player) override { ++calls; }
-    void onPlayerInfoWithName(const std::shared_ptr<Player>& player) override { ++calls; }
-    void getListTopUserLevel(const RankingRows& listTopUser) override { ++calls; }
-    void getListTopUserPercent(const RankingRows& listTopUser) override { ++calls; }
-    void getListTopStone(const RankingRows& listTopUser) override { ++calls; }
-    void getListTopGold(const RankingRows& listTopUser) override { ++calls; }
-    void responseGetFriendsListSuccess() override { ++calls; }
-    void onNewMsg(bool hasNew) override { ++calls; }
-    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { ++calls; }
-    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { ++calls; }
-    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { ++calls; }
-    void onIngameReceiveChat(const std::string& text) override { ++calls; }
-    void onReadMsgWithId(std::int32_t msgId) override { ++calls; }
-    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { ++calls; }
-    void onMsgInbox() override { ++calls; }
-    void onDeleteMail(std::int32_t msgId) override { ++calls; }
-    void onGameConfig() override { ++calls; }
-    void initMainScreenLayout() override { ++calls; }
-    void onSysPlayerInfo() override { ++calls; }
-    void onFinishTutorial(const std::string& text) override { ++calls; }
-    void onShowStoryContent() override { ++calls; }
-    void makeText(const std::string& text, int seconds) override { ++calls; }
-    void showAlert(Alert alert) override { ++calls; }
-    void showLoading() override { ++calls; }
-    void hideLoading() override { ++calls; }
+    // Writes how many callbacks ran at least once, then those that never ran.
+    void printReached(std::FILE* out) const {
+        std::size_t count = 0;
+        for (const auto calls : reached) count += calls > 0;
+        std::fprintf(out, "callbacks reached: %zu of %zu\n", count, reached.size());
+        for (std::size_t at = 0; at < reached.size(); ++at)
+            if (reached[at] == 0) std::fprintf(out, "  never: %s\n", answeringCallbacks[at]);
+    }
+
+    void onStartGame() override { reach(0); }
+    void initPhysicMapAndShooter() override { reach(1); }
+    void onBatleWithGameInfo(const GamePlayInfo& gameInfo) override { reach(2); }
+    void onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) override { reach(3); }
+    void onMoveHandler(std::shared_ptr<CharacterMoveData> move) override { reach(4); }
+    void onFireHandler(std::shared_ptr<BulletFireData> fire) override { reach(5); }
+    void onFinishGame() override { reach(6); }
+    void onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) override { reach(7); }
+    void onBonusWithType(int kind, int amount, int userId) override { reach(8); }
+    void onTranformationWithUser(int userId, float x, float y, float centerX, float centerY) override { reach(9); }
+    void onPushWithUserID(int userId, float x, float y, int direction, int total) override { reach(10); }
+    void onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) override { reach(11); }
+    void onDoneLoading() override { reach(12); }
+    void onChat(int userId, const std::string& text) override { reach(13); }
+    void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override { reach(14); }
+    void onReceiveSpellList(const std::vector<std::shared_ptr<ItemInfo>>& spells, int total) override { reach(15); }
+    void onGetCharacterInfo() override { reach(16); }
+    void checkPassPortResponse(const std::optional<std::string>& reason, bool success) override { reach(17); }
+    void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override { reach(18); }
+    void open(platform::Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType, std::function<void()> onClose) override { reach(19); }
+    void onGiftExchangeInfo() override { reach(20); }
+    void onLoadShopWithType(int itemType, int totalItem, const ItemVector& items) override { reach(21); }
+    void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) override { reach(22); }
+    void onSellItem(const std::string& text, int itemId, int sellCost, int amountSell) override { reach(23); }
+    void onEquipGearForChar(bool success, int inventoryId) override { reach(24); }
+    void onEquipGearForCharFailWithMessage(const std::string& reason) override { reach(25); }
+    void onUnEquipGearForChar(bool success, int inventoryId) override { reach(26); }
+    void exchangeSuccess() override { reach(27); }
+    void onLoadTransformClothesCost(int stone, int gold) override { reach(28); }
+    void onLoadTransformLevelCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) override { reach(29); }
+    void onLoadIncreaseItemStatCost(std::shared_ptr<std::map<int, LevelCost>> costs, int maxLevel) override { reach(30); }
+    void onLoadMagicCost(const std::vector<MagicCost>& costs, int maxLevel) override { reach(31); }
+    void transformItemResponse(const std::string& text, bool success) override { reach(32); }
+    void updateWithItemInfo(const ItemPtr& item) override { reach(33); }
+    UpdateWithItemInfo* alert() override { reach(34); return nullptr; }
+    void onLoginFail() override { reach(35); }
+    void onRegisterInfoFail(const std::string& notice) override { reach(36); }
+    void onRegisterInfoSuccessWithJson(const std::string& activationData) override { reach(37); }
+    void hideMainView() override { reach(38); }
+    void onCreateCharacterSuccess() override { reach(39); }
+    void onChoseMagicSuccess(int success, const std::string& reason) override { reach(40); }
+    void showErrorMessage(const std::string& text) override { reach(41); }
+    void socialShowErrorJoinRoom(const std::string& text) override { reach(42); }
+    void onDisconnectOnRoomWithMessage(const std::string& text) override { reach(43); }
+    void finishGameByDisconnect() override { reach(44); }
+    void resetForNewLogin() override { reach(45); }
+    void onSubmitMarketItemWithID(int inventoryId) override { reach(46); }
+    void onCancleMarketItemWithID(int inventoryId) override { reach(47); }
+    void onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) override { reach(48); }
+    void onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) override { reach(49); }
+    void onViewStaff(const Listings& listings) override { reach(50); }
+    void onViewClothes(const Listings& listings) override { reach(51); }
+    void onViewHat(const Listings& listings) override { reach(52); }
+    void onViewHair(const Listings& listings) override { reach(53); }
+    void onViewOther(const Listings& listings) override { reach(54); }
+    void onConfirmItemTransactionWithID(int userId, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item) override { reach(55); }
+    void onUnconfirmItemTransactionWithID(int userId) override { reach(56); }
+    void onConfirmTransactionWithID(int userId) override { reach(57); }
+    void onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) override { reach(58); }
+    void onLeaveTransactionWithKey(int transactionKey) override { reach(59); }
+    void onChatTransactionWithID(int userId, const std::string& content) override { reach(60); }
+    void enterSubView() override { reach(61); }
+    void exitFromSubView() override { reach(62); }
+    void drawAllMyItems(int index) override { reach(63); }
+    void resetItem() override { reach(64); }
+    void updateMoney() override { reach(65); }
+    void showInvitation(int transactionKey, const std::string& content) override { reach(66); }
+    void openTrade(int transactionKey, const std::string& partnerName, int partnerId) override { reach(67); }
+    void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override { reach(68); }
+    void responseInAppPayment(int resultFlag, const std::string& resultString) override { reach(69); }
+    void onReceiveRoomList(const std::vector<RoomInfo>& rooms, int roomCount) override { reach(70); }
+    void onChoseRoom() override { reach(71); }
+    void onJoinBoardSuccess() override { reach(72); }
+    void onCreateRoomDone(int boardId) override { reach(73); }
+    void onGotoRoomDone(bool status) override { reach(74); }
+    void onReceiveInviteJoinRoomByPlayer(const std::string& playerName, int roomId, int boardId, const std::string& roomName, int roomLevel, int type) override { reach(75); }
+    void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override { reach(76); }
+    void onSomeOneJoinBoardWithId(int playerId) override { reach(77); }
+    void onSOLeaveBoard(int playerId) override { reach(78); }
+    void onReady(int playerId, bool ready) override { reach(79); }
+    void onTeamInfo() override { reach(80); }
+    void onGetMapList() override { reach(81); }
+    void onChoseMap() override { reach(82); }
+    void onKickBySO(int playerId) override { reach(83); }
+    void onSetMaxRoomPlayer(int result) override { reach(84); }
+    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) override { reach(85); }
+    void onUpdateBetMoney() override { reach(86); }
+    void socialShowUserInfo(const std::shared_ptr<Player>& player) override { reach(87); }
+    void socialShowUserInfoFail() override { reach(88); }
+    void onUserInfomation(const std::shared_ptr<Player>& player) override { reach(89); }
+    void onPlayerInfoWithName(const std::shared_ptr<Player>& player) override { reach(90); }
+    void getListTopUserLevel(const RankingRows& listTopUser) override { reach(91); }
+    void getListTopUserPercent(const RankingRows& listTopUser) override { reach(92); }
+    void getListTopStone(const RankingRows& listTopUser) override { reach(93); }
+    void getListTopGold(const RankingRows& listTopUser) override { reach(94); }
+    void responseGetFriendsListSuccess() override { reach(95); }
+    void onNewMsg(bool hasNew) override { reach(96); }
+    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { reach(97); }
+    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { reach(98); }
+    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { reach(99); }
+    void onIngameReceiveChat(const std::string& text) override { reach(100); }
+    void onReadMsgWithId(std::int32_t msgId) override { reach(101); }
+    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { reach(102); }
+    void onMsgInbox() override { reach(103); }
+    void onDeleteMail(std::int32_t msgId) override { reach(104); }
+    void onGameConfig() override { reach(105); }
+    void initMainScreenLayout() override { reach(106); }
+    void onSysPlayerInfo() override { reach(107); }
+    void onFinishTutorial(const std::string& text) override { reach(108); }
+    void onShowStoryContent() override { reach(109); }
+    void makeText(const std::string& text, int seconds) override { reach(110); }
+    void showAlert(Alert alert) override { reach(111); }
+    void showLoading() override { reach(112); }
+    void hideLoading() override { reach(113); }
+
+private:
+    void reach(std::size_t callback) { ++reached[callback]; }
 };
 
 }  // namespace tavix::fuzz

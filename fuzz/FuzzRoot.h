@@ -1,11 +1,11 @@
 #pragma once
-// A data root of the fuzz process's own in a fresh temporary folder (settings, caches, the client
-// log), removed again when the process ends.
+// A data root of the fuzz process's own (settings, caches, the client log) in a memory folder,
+// removed again when the process ends. The client log is written as the game writes it, but
+// into /dev/null: a million inputs would fill the folder.
 
+#include "MemoryFolder.h"
 #include "core/ClientLog.h"
 #include "platform/foundation/Paths.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,25 +15,18 @@ namespace tavix::fuzz {
 
 class FuzzRoot {
 public:
-    explicit FuzzRoot(const std::string& target)
-        : path_(std::filesystem::temp_directory_path() / ("tavix-fuzz-" + target + "-" + std::to_string(::getpid()))) {
+    explicit FuzzRoot(const std::string& target) : folder_(target) {
+        platform::Paths::setRoot(path());
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-        std::filesystem::create_directories(path_, ignored);
-        platform::Paths::setRoot(path_);
-        ClientLog::setFolder(path_);
+        std::filesystem::create_directories(path() / "log", ignored);
+        std::filesystem::create_symlink("/dev/null", path() / "log" / ClientLog::fileName, ignored);
+        ClientLog::setFolder(path() / "log");
     }
-    ~FuzzRoot() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    FuzzRoot(const FuzzRoot&) = delete;
-    FuzzRoot& operator=(const FuzzRoot&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    MemoryFolder folder_;
 };
 
 }  // namespace tavix::fuzz

@@ -25,7 +25,7 @@ def default_return(kind):
 
 
 def main():
-    bases, methods, seen = [], [], set()
+    bases, methods, names, seen = [], [], [], set()
     includes = []
     # The fingerprint the fuzz build compares: lines holding "= 0;" in the headers.
     fingerprint = sum(line.count("= 0;") > 0 for header in HEADERS for line in header.read_text().splitlines())
@@ -47,8 +47,9 @@ def main():
                     continue
                 seen.add(key)
                 qualifier = " const" if const else ""
-                methods.append(f"    {' '.join(kind.split())} {method}({params}){qualifier} override {{ ++calls;"
+                methods.append(f"    {' '.join(kind.split())} {method}({params}){qualifier} override {{ reach({len(names)});"
                                f"{default_return(kind)} }}")
+                names.append(f"{name}::{method}")
         if found:
             includes.append(f'#include "handlers/{header.name}"')
     lines = [
@@ -61,17 +62,36 @@ def main():
         '#include "core/Screen.h"',
         *includes,
         "",
+        "#include <array>",
         "#include <cstddef>",
+        "#include <cstdio>",
         "",
         "namespace tavix::fuzz {",
+        "",
+        "// The callbacks by name, as Interface::method, in the order of AnsweringScreen::reached.",
+        f"inline constexpr std::array<const char*, {len(names)}> answeringCallbacks = {{",
+        *[f'    "{n}",' for n in names],
+        "};",
         "",
         "class AnsweringScreen final : public Screen,",
         *[f"                              public {base}{',' if i + 1 < len(bases) else ' {'}"
           for i, base in enumerate(bases)],
         "public:",
-        "    std::size_t calls = 0;",
+        "    std::array<std::size_t, answeringCallbacks.size()> reached{};  // calls of each callback",
+        "",
+        "    // Writes how many callbacks ran at least once, then those that never ran.",
+        "    void printReached(std::FILE* out) const {",
+        "        std::size_t count = 0;",
+        "        for (const auto calls : reached) count += calls > 0;",
+        '        std::fprintf(out, "callbacks reached: %zu of %zu\\n", count, reached.size());',
+        "        for (std::size_t at = 0; at < reached.size(); ++at)",
+        '            if (reached[at] == 0) std::fprintf(out, "  never: %s\\n", answeringCallbacks[at]);',
+        "    }",
         "",
         *methods,
+        "",
+        "private:",
+        "    void reach(std::size_t callback) { ++reached[callback]; }",
         "};",
         "",
         "}  // namespace tavix::fuzz",

@@ -1,6 +1,6 @@
 // The resource archive unpacked from arbitrary bytes: whatever it holds, nothing may land
 // outside the folder it is unpacked into, and nothing but plain files inside it.
-#include "FuzzRoot.h"
+#include "MemoryFolder.h"
 #include "core/resources/ResourceArchive.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@ using namespace tavix;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::FuzzRoot root("archive");
+    static const fuzz::MemoryFolder root("archive");
     const fs::path work = root.path() / "work";
     const fs::path archive = work / "Caches.zip";
     const fs::path folder = work / "unpacked";

@@ -5,10 +5,104 @@
 #include "core/resources/DownloadObject.h"
 #include "platform/foundation/Paths.h"
 
+#include <sqlite3.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 
 using namespace tavix;
+
+namespace {
+
+// SQLite's own memory, from blocks of a pool made once and reused input after input (a free list
+// per power-of-two size), instead of the sanitizer's allocator: its fresh pages for each
+// connection's caches cost more than the rest of an input. SQLite is not instrumented, so little
+// is lost; what the target's own code allocates is still checked.
+class SqlitePool {
+public:
+    static void install() {
+        static const sqlite3_mem_methods methods{&allocate, &release, &resize, &sizeOf, &roundUp, &start, &stop, nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+    }
+
+private:
+    static constexpr std::size_t kHeader = 16;                 // the block's size class, and alignment
+    static constexpr std::size_t kPoolBytes = 16 * 1024 * 1024;  // more than two connections to a small file need
+
+    static int classOf(std::size_t bytes) {
+        int sizeClass = 4;
+        while ((std::size_t{1} << sizeClass) < bytes + kHeader) ++sizeClass;
+        return sizeClass;
+    }
+    static void* allocate(int bytes) {
+        if (bytes <= 0) return nullptr;
+        const int sizeClass = classOf(static_cast<std::size_t>(bytes));
+        if (sizeClass >= 40) return nullptr;
+        std::lock_guard guard(mutex());
+        auto& free = freeBlocks()[sizeClass];
+        std::byte* block = nullptr;
+        if (!free.empty()) {
+            block = free.back();
+            free.pop_back();
+        } else {
+            static std::byte* const pool = static_cast<std::byte*>(std::malloc(kPoolBytes));
+            static std::size_t used = 0;
+            const std::size_t size = std::size_t{1} << sizeClass;
+            if (pool == nullptr || kPoolBytes - used < size) return nullptr;  // SQLite reports no memory
+            block = pool + used;
+            used += size;
+        }
+        *reinterpret_cast<int*>(block) = sizeClass;
+        return block + kHeader;
+    }
+    static void release(void* memory) {
+        if (memory == nullptr) return;
+        std::byte* block = static_cast<std::byte*>(memory) - kHeader;
+        std::lock_guard guard(mutex());
+        freeBlocks()[*reinterpret_cast<int*>(block)].push_back(block);
+    }
+    static int sizeOf(void* memory) {
+        if (memory == nullptr) return 0;
+        const int sizeClass = *reinterpret_cast<int*>(static_cast<std::byte*>(memory) - kHeader);
+        return static_cast<int>((std::size_t{1} << sizeClass) - kHeader);
+    }
+    static void* resize(void* memory, int bytes) {
+        if (memory != nullptr && bytes <= sizeOf(memory)) return memory;
+        void* moved = allocate(bytes);
+        if (moved == nullptr) return nullptr;
+        if (memory != nullptr) {
+            std::memcpy(moved, memory, static_cast<std::size_t>(sizeOf(memory)));
+            release(memory);
+        }
+        return moved;
+    }
+    static int roundUp(int bytes) { return bytes <= 0 ? bytes : static_cast<int>((std::size_t{1} << classOf(static_cast<std::size_t>(bytes))) - kHeader); }
+    static int start(void*) { return SQLITE_OK; }
+    static void stop(void*) {}
+
+    static std::mutex& mutex() {
+        static std::mutex shared;
+        return shared;
+    }
+    static std::array<std::vector<std::byte*>, 40>& freeBlocks() {
+        static std::array<std::vector<std::byte*>, 40> lists;
+        return lists;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SqlitePool::install();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::FuzzRoot root("database");

@@ -1,15 +1,19 @@
 // Writes the seed inputs of the fuzz targets with the project's own writers:
 //   fuzz_seeds <folder>              ->  <folder>/{frames,tea,message,dispatcher}/seed-N
 //   fuzz_seeds <folder> <recorded>   ->  also, from the messages the tests recorded (see
-//       tests/support/SeedRecorder.h), <folder>/{connection,dispatcher,message,frames,tea}/<hash>:
-//       each test's messages in order as connection inputs, and each message on its own.
+//       tests/support/SeedRecorder.h), <folder>/{connection,screens,dispatcher,message,frames,tea}/<hash>:
+//       each test's messages in order as connection and screens inputs (each stretch after the
+//       messages the client's state there rests on), and each message on its own.
 #include "FuzzInput.h"
 #include "net/Frames.h"
 #include "net/TEA.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,13 +53,82 @@ std::vector<Message> readRecorded(const fs::path& file) {
     return messages;
 }
 
+// The messages before a point of a recorded session that the client's state there rests on:
+// the last login answer and lobby list, and at a table its join answer, team information and
+// chosen map, and during a battle its start and the word that everyone has loaded.
+class SessionContext {
+public:
+    void follow(const Message& message) {
+        const int command = message.commandId();
+        const auto& body = message.data();
+        const int sub = body.empty() ? 0 : static_cast<std::int8_t>(body[0]);
+        if (command == 3) login_ = message;
+        if (command == 6) lobbies_ = message;
+        if (command != 104) return;
+        if (sub == 0) {
+            table_ = {message};
+        } else if (!table_.empty() && (sub == 18 || sub == 26 || sub == 1 || sub == 30)) {
+            table_.push_back(message);
+        } else if (sub == 16) {  // the finish: back at the table
+            std::erase_if(table_, [](const Message& m) { return !m.data().empty() && (m.data()[0] == 1 || m.data()[0] == 30); });
+        }
+    }
+    std::vector<Message> messages() const {
+        std::vector<Message> all;
+        if (login_) all.push_back(*login_);
+        if (lobbies_) all.push_back(*lobbies_);
+        all.insert(all.end(), table_.begin(), table_.end());
+        return all;
+    }
+    bool atTable() const { return !table_.empty(); }
+
+private:
+    std::optional<Message> login_;
+    std::optional<Message> lobbies_;
+    std::vector<Message> table_;
+};
+
+// The screen a stretch of a session most likely shows, from what its messages are about.
+fuzz::StartingScreen screenFor(std::span<const Message> messages, bool atTable) {
+    using fuzz::StartingScreen;
+    for (const auto& message : messages) {
+        switch (message.commandId()) {
+            case 46: return StartingScreen::shop;
+            case 126: return StartingScreen::fleaMarket;
+            case 19:
+            case 121: return StartingScreen::social;
+            case 7: return StartingScreen::roomList;
+            default: break;
+        }
+    }
+    return atTable ? StartingScreen::roomList : StartingScreen::town;
+}
+
 void writeRecorded(const fs::path& out, const fs::path& recorded, const TEA& cipher) {
     constexpr std::size_t kMessagesPerInput = 24;  // a few exchanges of state, short enough to mutate
+    constexpr std::size_t kScreenMessages = 12;    // the screens take frames after each message
     for (const auto& entry : fs::directory_iterator(recorded)) {
         const auto messages = readRecorded(entry.path());
-        for (std::size_t first = 0; first < messages.size(); first += kMessagesPerInput) {
-            const std::size_t count = std::min(kMessagesPerInput, messages.size() - first);
-            writeNamed(out / "connection", fuzz::connectionInput(std::span(messages).subspan(first, count)));
+        SessionContext context;
+        for (std::size_t first = 0; first < messages.size(); first += kScreenMessages) {
+            // Each stretch after the messages the client's state rests on, so that it agrees.
+            const auto stretch = std::span(messages).subspan(first, std::min(kScreenMessages, messages.size() - first));
+            auto played = context.messages();
+            played.insert(played.end(), stretch.begin(), stretch.end());
+            auto input = fuzz::connectionInput(played);
+            for (std::size_t at = 0; at < input.size();) {  // 3 frames after each message
+                input[at] = 0x03;
+                at += 3 + ((std::size_t{input[at + 1]} << 8) | input[at + 2]);
+            }
+            input.insert(input.begin(), static_cast<std::uint8_t>(screenFor(stretch, context.atTable())));
+            writeNamed(out / "screens", input);
+            if (first % kMessagesPerInput == 0) {
+                const auto longer = std::span(messages).subspan(first, std::min(kMessagesPerInput, messages.size() - first));
+                auto connection = context.messages();
+                connection.insert(connection.end(), longer.begin(), longer.end());
+                writeNamed(out / "connection", fuzz::connectionInput(connection));
+            }
+            for (const auto& message : stretch) context.follow(message);
         }
         for (const auto& message : messages) {
             if (message.plaintext().size() > 4096) continue;  // large ones mutate slowly

@@ -3,7 +3,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
 
 namespace tavix {
@@ -36,11 +40,17 @@ void ClientLog::write(std::string_view line) {
         entry += line;
     auto& s = logState();
     std::lock_guard lock(s.mutex);
-    // Appending gives the same contents as rewriting the old text plus "\n" and the line.
-    std::ofstream file(pathLocked(s), std::ios::binary | std::ios::app);
-    if (!file) return;  // a failed write loses this line and nothing else
-    file.write(entry.data(), static_cast<std::streamsize>(entry.size()));
-    file.flush();
+    // Appending gives the same contents as rewriting the old text plus "\n" and the line: one
+    // write of the whole line, with no stream buffer to allocate per line.
+    const int file = ::open(pathLocked(s).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0) return;  // a failed write loses this line and nothing else
+    for (std::size_t written = 0; written < entry.size();) {
+        const ::ssize_t count = ::write(file, entry.data() + written, entry.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        written += static_cast<std::size_t>(count);
+    }
+    ::close(file);
 }
 
 std::filesystem::path ClientLog::path() {

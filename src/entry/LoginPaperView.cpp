@@ -126,7 +126,9 @@ void LoginPaperView::initBackground() {
             r.origin.y = 40;
             column->setFrame(r);
         }
-    }, [this](bool) { moveShadow(); });
+    }, [self = WeakRef<LoginPaperView>(this)](bool) {
+        if (self) self->moveShadow();  // the form may have gone within the second (a quick sign-in)
+    });
 }
 
 void LoginPaperView::moveShadow() {

@@ -17,23 +17,29 @@ std::vector<std::uint8_t> buildFrame(const TEA& cipher, const Message& message) 
     return frame;
 }
 
-ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher) {
-    std::uint8_t header[5];
-    if (!readExactly(header, 4)) return {ReceivedFrame::ended, std::nullopt, 0};
+std::optional<std::int64_t> frameBodyLength(std::span<const std::uint8_t, 4> header) {
     const std::uint32_t length = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
                                  (std::uint32_t(header[2]) << 8) | std::uint32_t(header[3]);
     const std::int64_t bodyLength = std::int64_t(static_cast<std::int32_t>(length)) - 1;
-    if (bodyLength < 0 || bodyLength > maxFrameBodyBytes) return {ReceivedFrame::refusedLength, std::nullopt, 0};
-    std::vector<std::uint8_t> body(static_cast<std::size_t>(bodyLength));
+    if (bodyLength < 0 || bodyLength > maxFrameBodyBytes) return std::nullopt;
+    return bodyLength;
+}
+
+ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher) {
+    std::uint8_t header[5];
+    if (!readExactly(header, 4)) return {ReceivedFrame::ended, std::nullopt, 0};
+    const auto bodyLength = frameBodyLength(std::span<const std::uint8_t, 4>(header, 4));
+    if (!bodyLength) return {ReceivedFrame::refusedLength, std::nullopt, 0};
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(*bodyLength));
     if (!readExactly(header + 4, 1) || !readExactly(body.data(), body.size()))
         return {ReceivedFrame::ended, std::nullopt, 0};
     if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
     const auto plain = cipher.decrypt(body);
     if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it
         platform::consoleWarning("onReadMessage Exception undecipherable frame dropped");
-        return {ReceivedFrame::dropped, std::nullopt, bodyLength};
+        return {ReceivedFrame::dropped, std::nullopt, *bodyLength};
     }
-    return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), bodyLength};
+    return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), *bodyLength};
 }
 
 }  // namespace tavix

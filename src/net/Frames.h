@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tavix {
@@ -27,6 +28,10 @@ struct ReceivedFrame {
     std::optional<Message> received;  // with message; N = 0 gives command 0 and an empty body
     std::int64_t bodyBytes = 0;       // body bytes read
 };
+
+// The body length N that a frame's 4-byte header (L = N + 1) announces; nullopt when N is
+// outside 0..2,000,000, where the stream can no longer be cut into frames.
+std::optional<std::int64_t> frameBodyLength(std::span<const std::uint8_t, 4> header);
 
 // Reads one frame through readExactly (true when all the asked bytes arrived).
 ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher);

@@ -92,9 +92,12 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         }
         std::thread([self = shared_from_this(), body = std::move(body)]() mutable {
             body();
-            std::lock_guard guard(self->threadsLock);
-            --self->liveThreads;
+            {
+                std::lock_guard guard(self->threadsLock);
+                --self->liveThreads;
+            }
             self->threadsChanged.notify_all();
+            MainQueue::wake();  // a main thread in waitForThreads asks again
         }).detach();
     }
 
@@ -561,18 +564,15 @@ void MobileClient::setHandshakeClock(Clock clock) {
 
 bool MobileClient::waitForThreads(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const bool pump = MainQueue::isMainThread();
-    std::unique_lock guard(shared_->threadsLock);
-    while (shared_->liveThreads > 0) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        if (pump) {
-            guard.unlock();
-            MainQueue::drain();
-            guard.lock();
-        }
-        shared_->threadsChanged.wait_for(guard, std::chrono::milliseconds(pump ? 2 : 50));
+    auto& s = *shared_;
+    if (MainQueue::isMainThread()) {
+        return MainQueue::drainUntil([&s] {
+            std::lock_guard guard(s.threadsLock);
+            return s.liveThreads == 0;
+        }, deadline);
     }
-    return true;
+    std::unique_lock guard(s.threadsLock);
+    return s.threadsChanged.wait_until(guard, deadline, [&s] { return s.liveThreads == 0; });
 }
 
 }  // namespace tavix

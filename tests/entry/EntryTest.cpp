@@ -57,6 +57,13 @@ TEST_F(EntryTest, EveryFieldKeepsItsFirstFifteenCharacters) {
     EXPECT_TRUE(form().repassField()->isSecureTextEntry());
 }
 
+TEST_F(EntryTest, AFormGoneBeforeItsEntranceEndsStartsNothingMore) {
+    form();         // the entrance takes a second, then the back columns' shadow moves
+    form_.reset();  // the login screen gave way sooner (a quick sign-in)
+    for (int frame = 0; frame < 120; ++frame) platform::ui::Animator::update(1.0 / 60);
+    EXPECT_EQ(platform::ui::Animator::running(), 0u);
+}
+
 TEST_F(EntryTest, TabsShowTheRepeatFieldOnSignUpAndTheHintOnSignIn) {
     EXPECT_TRUE(form().isSignInActive());
     EXPECT_TRUE(form().repassField()->isHidden());

@@ -1,13 +1,12 @@
 #include "support/ResourceFolder.h"
 
 #include "core/resources/ResourceCache.h"
+#include "platform/foundation/Files.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,11 +17,6 @@ namespace tavix::testing {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The id a resource file is named by ("12.png", "-12.bin", "12.0.png"); nothing for other names.
 std::optional<int> idOf(const std::string& name) {
@@ -70,7 +64,7 @@ int versionOf(const fs::path& folder, const Kind& kind, int id) {
     for (const auto& [sub, suffix] : kind.files) {
         const fs::path path = folder / sub / (std::to_string(id) + suffix);
         if (!fs::exists(path)) continue;
-        for (const char c : readAll(path)) hash = (hash ^ std::uint8_t(c)) * 16777619u;
+        for (const char c : platform::Files::read(path).value_or("")) hash = (hash ^ std::uint8_t(c)) * 16777619u;
     }
     return int(hash % 1000000u) + 1;
 }
@@ -100,25 +94,6 @@ std::string resourceIndexFor(const fs::path& folder, const std::string& source) 
         index[kind.key] = {{"id", list}};
     }
     return index.dump();
-}
-
-void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (!entry.is_regular_file()) continue;
-            host.setFile(fs::relative(entry.path(), folder).generic_string(), readAll(entry.path()));
-        }
-    }
-    host.setIndex(resourceIndexFor(folder, host.source()));
-}
-
-void serveStandinFolders(ResourceHost& host, const fs::path& copy, const std::vector<std::string>& folders) {
-    for (const auto& folder : folders) {
-        fs::create_directories(copy / folder);
-        for (const auto& entry : fs::directory_iterator(standinResourceFolder() / folder))
-            fs::copy_file(entry.path(), copy / folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    serveResourceFolder(host, copy);
 }
 
 void cacheResourceFolder(const fs::path& folder, const std::vector<std::string>& only, const std::string& source) {

@@ -1,6 +1,7 @@
 #include "platform/foundation/MainQueue.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,8 @@ struct QueuedTask {
 struct QueueState {
     std::mutex mutex;
     std::condition_variable ran;
+    std::condition_variable arrived;  // a post or a wake(): drainUntil asks again
+    std::uint64_t arrivals = 0;       // counts posts and wakes
     std::deque<QueuedTask> tasks;
     std::thread::id mainThread = std::this_thread::get_id();
     bool open = true;
@@ -32,9 +35,13 @@ QueueState& queueState() {
 
 void MainQueue::post(Task task) {
     auto& s = queueState();
-    std::lock_guard lock(s.mutex);
-    if (!s.open) return;
-    s.tasks.push_back({std::move(task), nullptr});
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.open) return;
+        s.tasks.push_back({std::move(task), nullptr});
+        ++s.arrivals;
+    }
+    s.arrived.notify_all();
 }
 
 void MainQueue::postAndWait(Task task) {
@@ -47,6 +54,8 @@ void MainQueue::postAndWait(Task task) {
     std::unique_lock lock(s.mutex);
     if (!s.open) return;
     s.tasks.push_back({std::move(task), done});
+    ++s.arrivals;
+    s.arrived.notify_all();
     s.ran.wait(lock, [&] { return *done || !s.open; });
 }
 
@@ -68,6 +77,25 @@ std::size_t MainQueue::drain() {
     return batch.size();
 }
 
+bool MainQueue::drainUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until) {
+    auto& s = queueState();
+    for (;;) {
+        std::uint64_t seen;
+        {
+            std::lock_guard lock(s.mutex);
+            seen = s.arrivals;  // taken first, so a post or wake after the question is not missed
+        }
+        drain();
+        if (done()) return true;
+        std::unique_lock lock(s.mutex);
+        if (!s.arrived.wait_until(lock, until, [&] { return s.arrivals != seen; })) {
+            lock.unlock();
+            drain();
+            return done();
+        }
+    }
+}
+
 std::size_t MainQueue::pending() {
     auto& s = queueState();
     std::lock_guard lock(s.mutex);
@@ -87,7 +115,13 @@ void MainQueue::bindToCurrentThread() {
 }
 
 void MainQueue::wake() {
-    queueState().ran.notify_all();
+    auto& s = queueState();
+    {
+        std::lock_guard lock(s.mutex);
+        ++s.arrivals;
+    }
+    s.arrived.notify_all();
+    s.ran.notify_all();
 }
 
 void MainQueue::shutdown() {

@@ -2,6 +2,7 @@
 // The main-thread queue: work posted from any thread runs on the main thread, in order,
 // when the director drains the queue once per frame.
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -15,10 +16,15 @@ public:
     static void postAndWait(Task task);          // runs on the main thread, returns when it has run
                                                  // (runs at once when called on the main thread)
     static std::size_t drain();                  // main thread: runs what is queued; returns the count
+    // Main thread: runs tasks as they are posted until done() holds, asked after each drain;
+    // it sleeps between, woken by a post or wake() (whoever makes done() true calls wake()
+    // unless a post follows). False when `until` passes first. done() must not post.
+    static bool drainUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
     static std::size_t pending();                // tasks queued, not yet run (a postAndWait caller is waiting)
     static bool isMainThread();                  // true on the thread that owns the queue
     static void bindToCurrentThread();           // the calling thread becomes the main thread
-    static void wake();                          // unblocks a postAndWait caller whose queue was shut down
+    static void wake();                          // wakes drainUntil to ask again, and a postAndWait
+                                                 // caller whose queue was shut down
     static void shutdown();                      // drops pending tasks and releases every waiter
     static void reset();                         // tests: empty queue, current thread becomes main
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,27 @@ TEST(MainQueue, PostAndWaitFromAnotherThreadReturnsAfterTheTaskRanOnMain) {
     while (!returned) MainQueue::drain();
     worker.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(MainQueue, DrainUntilRunsTasksAsTheyComeAndReturnsOnceAnotherThreadSaysDone) {
+    MainQueue::reset();
+    std::vector<int> ran;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) MainQueue::postAndWait([&ran, i] { ran.push_back(i); });  // each waits for main
+        MainQueue::post([&ran] { ran.push_back(3); });
+        finished = true;
+        MainQueue::wake();
+    });
+    const auto safety = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    EXPECT_TRUE(MainQueue::drainUntil([&] { return finished.load(); }, safety));
+    worker.join();
+    MainQueue::drain();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    // A deadline already past: what is queued runs, and the answer is the last question's.
+    MainQueue::post([&ran] { ran.push_back(4); });
+    EXPECT_FALSE(MainQueue::drainUntil([] { return false; }, std::chrono::steady_clock::now()));
+    EXPECT_EQ(ran.back(), 4);
 }
 
 TEST(MainQueue, ShutdownReleasesAWaiter) {
