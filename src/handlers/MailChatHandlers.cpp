@@ -42,7 +42,7 @@ void takeHistory(const MessageHistory& history) {
     for (const auto& line : history.lines) {
         if (const auto entry = entryOfEitherSide(*line)) {
             entry->chatLogs().push_back(line);
-        } else if (!placed && store().friendList().size() < std::size_t{bounds::kListRows}) {
+        } else if (!placed && FriendController::getInstance().friendList().size() < std::size_t{bounds::kListRows}) {
             auto stranger = std::make_shared<FriendPlayer>();
             stranger->setIDDB(history.partnerId);
             stranger->setName(sentByMe(*line) ? line->toName() : line->fromName());
