@@ -218,7 +218,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
          [](Canvas& c, const U& g) {
              // A brass horn, its mouthpiece at the left and its bell open to the right, with the
              // waves of a call going out of it.
-             c.fill(g.line(-0.16f, 0.04f, -0.22f, 0.3f, 0.1f), house::kInk);
+             c.fill(g.line(-0.16f, 0.04f, -0.22f, 0.3f, 0.1f), kIllustrationInk);
              c.fill(g.line(-0.16f, 0.04f, -0.22f, 0.3f, 0.05f), rgb(150, 90, 40));  // the handle
              const Shape horn = g.poly({{-0.36f, -0.07f}, {0.08f, -0.3f}, {0.08f, 0.3f}, {-0.36f, 0.07f}});
              inked(c, unite(horn, g.ellipse(0.08f, 0, 0.07f, 0.3f)), rgb(255, 220, 120), rgb(190, 120, 30), g.s);
