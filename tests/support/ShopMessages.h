@@ -44,7 +44,7 @@ struct Owned {
     std::array<std::int32_t, 4> magic{};          // a staff's inlaid element, magic level, basic and extra points
     // The price its answers show (the stone a sale of one brings); the catalogue item's stone
     // price when none is set.
-    std::optional<std::int32_t> price;
+    std::optional<std::int32_t> price{};
     std::int32_t shownPrice() const { return price.value_or(item.stone); }
 };
 
