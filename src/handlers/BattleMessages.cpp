@@ -237,8 +237,8 @@ Push readPush(Message& message) {
     push.y = message.readFloat();
     push.direction = message.readByte();
     // A push step a frame: a push takes no more frames than a walk may, so none holds the
-    // battle's queue up for good (none below 0, which places the fighter at once all the same).
-    push.total = bounds::countWithin(message.readInt(), bounds::kWalkSteps);
+    // battle's queue up for good (0 or below places the fighter at once, as sent).
+    push.total = std::min(message.readInt(), std::int32_t{bounds::kWalkSteps});
     return push;
 }
 

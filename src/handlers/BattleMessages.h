@@ -110,7 +110,7 @@ struct Push {
     float x = 0.0f;
     float y = 0.0f;
     std::int8_t direction = 0;
-    std::int32_t total = 0;            // total wind effect: the push's steps, 0 to bounds::kWalkSteps
+    std::int32_t total = 0;            // total wind effect: the push's steps, at most bounds::kWalkSteps
 };
 
 // 104/19 "SC_PLAYER_INFOR".

@@ -112,10 +112,9 @@ const std::vector<Table> kBossTables = {{1, 2, 4, 7, 0, 0, false, false, "Dragon
 class RoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
+        // No screenshot is removed here: the two tests of this file may run at once, and each
+        // removes a stale copy of its own pictures when it names them (KeptScreenshots::shot).
         fs::create_directories(artefacts_);
-        for (const char* name : {"choice.png", "list.png", "in_battle.png", "refused.png", "joined.png", "create.png",
-                                 "created.png", "invited.png", "gate.png", "boss_choice.png", "boss_list.png", "town.png"})
-            fs::remove(artefacts_ / name);
         // Only the maps of the stand-in world (each with its thumbnail): the cards are all this
         // test draws.
         tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"map", "thumb"});

@@ -66,10 +66,9 @@ const town::Character kMia{77, 1, "mia", 1, 0, 1200};  // a boy at level 1, no g
 class ShopEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
     void SetUp() override {
+        // No screenshot is removed here: the two tests of this file may run at once, and each
+        // removes a stale copy of its own pictures when it names them (KeptScreenshots::shot).
         fs::create_directories(artefacts_);
-        for (const char* name : {"shop.png", "hat.png", "bought.png", "amount.png", "shortfall.png", "top_up.png",
-                                 "after_shortfall.png", "bag_hats.png", "worn.png", "sold.png", "back.png"})
-            fs::remove(artefacts_ / name);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
     }
 

@@ -253,8 +253,8 @@ TEST(ServerBoundsTest, AWalkKeepsItsStretchesUpToTheFramesOneWalkMayTake) {
     Message message = flood;
     EXPECT_EQ(battle_messages::readMove(message).data->moveArray().size(), std::size_t(most));
 
-    // A push takes a step a frame as well: its steps stop at a walk's frames, none below none.
-    const std::pair<int, int> pushes[] = {{12, 12}, {INT_MAX, most}, {-5, 0}};  // sent, kept
+    // A push takes a step a frame as well: its steps stop at a walk's frames.
+    const std::pair<int, int> pushes[] = {{12, 12}, {INT_MAX, most}, {-5, -5}};  // sent, kept
     for (const auto& [sent, kept] : pushes) {
         Message push = Msg(104).i32(7).i32(1).i32(55).f32(10).f32(20).byte(1).i32(sent);
         EXPECT_EQ(battle_messages::readPush(push).total, kept) << sent;
