@@ -61,7 +61,7 @@ public:
     struct Options {
         std::string indexLink;                   // empty: ResourceServer::indexLink() for the language
         double indexTimeout = 60;                // seconds, the cap of the index and of the address file
-        double fileTimeout = 120;                // seconds, the cap of each resource file
+        double fileTimeout = 10;                 // seconds, the cap of each resource file
         std::filesystem::path archive;           // empty: the bundle's "Caches.zip"
         // What the update accepts from the resource host: longer answers fail like missing
         // ones, and an index that lists more files is refused whole.
