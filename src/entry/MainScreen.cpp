@@ -201,6 +201,8 @@ void MainScreen::showErrorMessage(const std::string& text) {
     if (step_ != Step::None && step_ != Step::Done) buildMenu();
 }
 
+void MainScreen::exitFromSubView() { GameController::setScreen(this); }
+
 void MainScreen::chainTimedOut() {
     if (step_ == Step::Done || step_ == Step::None) return;
     if (built_) return;  // the town is there; the chain's answers may still come
