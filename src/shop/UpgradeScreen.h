@@ -10,7 +10,8 @@
 // workshop menu.
 //
 // While it is open it holds the workshop slot (GameController::getUpgradeScreen), through which
-// its answers come, and leaves the current-screen slot empty. Costs come from the server's
+// its answers come, and leaves the current-screen slot empty (so an in-app purchase's answer
+// shows as a toast, not through this screen). Costs come from the server's
 // tables when the screen opens; prices are 64-bit. A request names the selected item only while
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
@@ -64,7 +65,6 @@ class UpgradeScreen final : public ScreenLayer,
                             public ShowErrorMessage,
                             public ExchangeSuccess,
                             public OnSysPaymentData,
-                            public ResponseInAppPayment,
                             public DrawAllMyItems {
 public:
     // The pop-up's role (its tag): 0 to 4 the confirmation of that mode, then the results.
@@ -97,7 +97,6 @@ public:
     void showErrorMessage(const std::string& text) override;
     void exchangeSuccess() override;
     void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override;
-    void responseInAppPayment(int resultFlag, const std::string& resultString) override;
 
     // ---- the frame
     void drawAllMyItems(int index) override;  // builds the grid again, keeping the item at `index` selected
