@@ -58,7 +58,19 @@ HUDLayer::HUDLayer() = default;
 
 HUDLayer::~HUDLayer() {
     platform::consoleDebug(" -= Dealloced: HUDLayer =-");
+    removeAllTexture();
     removeViews();
+}
+
+void HUDLayer::removeAllTexture() {
+    for (const auto& texture : {btnRightText_, btnRightTouchText_, btnFireText_, btnFireTouchText_})
+        if (texture != nullptr) platform::TextureCache::removeTexture(texture);
+    for (const auto* sprite : {&wind_, &time_, &powerRect_, &powerFire_, &spellsSprite_, &vachLuc_, &mana_})
+        if (*sprite != nullptr && (*sprite)->getTexture() != nullptr) platform::TextureCache::removeTexture((*sprite)->getTexture());
+    // The fighters' bars and rings, which the units load.
+    for (const char* key : {"BATTLE_HEAL_FRAME", "BATTLE_HEAL_BAR", "BATTLE_CHARACTER_NUMBER", "BATTLE_CHARACTER_CIRCLE",
+                            "BATTLE_CHARACTER_CIRCLE_DEGREE", "BATTLE_CHARACTER_ANGLE"})
+        if (const auto name = GameResources::getImageNameOf(key)) platform::TextureCache::removeTextureForKey(*name);
 }
 
 void HUDLayer::registerWithTouchDispatcher() { registerStandard(kTouchPriority); }

@@ -109,6 +109,9 @@ public:
     void hideFireButton() { isHideFireBtn_ = true; }
     void unHideFireButton() { isHideFireBtn_ = false; }
     void finishGame();                             // the battle is over: no action, no showing any more
+    // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
+    // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
+    void removeAllTexture();
 
     // ---- controls
     // The frame poll for the own character on its turn: walking and charging (the layer is not

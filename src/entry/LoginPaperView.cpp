@@ -323,6 +323,7 @@ void LoginPaperView::signInActive() {
     signUpLabel_->setFont({"Windsor", 10});
     signInBtn_->setSelected(true);
     registerBtn_->setSelected(false);
+    placeCaptions(0);
     goBtn_->setBackgroundImage(views::picture("i_icon_enter_sign_in.png"));
     goBtn_->setBackgroundImage(views::picture("i_icon_enter_sign_in_click.png"), Highlighted);
     const bool animated = hasActiveTab_;
@@ -341,11 +342,18 @@ void LoginPaperView::signUpActive() {
     signInLabel_->setFont({"Windsor", 10});
     registerBtn_->setSelected(true);
     signInBtn_->setSelected(false);
+    placeCaptions(kSignUpCaptionShift);
     goBtn_->setBackgroundImage(views::picture("i_icon_enter_register.png"));
     goBtn_->setBackgroundImage(views::picture("i_icon_enter_register_click.png"), Highlighted);
     signInActive_ = false;
     hasActiveTab_ = true;
     playSwitch(*registerBtn_, -1);
+}
+
+void LoginPaperView::placeCaptions(float shift) {
+    const auto shifted = [shift](const Rect& place) { return Rect(place.origin.x + shift, place.origin.y, place.size.width, place.size.height); };
+    signInLabel_->setFrame(shifted(signInBtn_->bounds()));
+    signUpLabel_->setFrame(shifted(registerBtn_->bounds()));
 }
 
 void LoginPaperView::playSwitch(Button& tab, float direction) {

@@ -36,6 +36,7 @@ class LoginPaperView final : public platform::ui::View,
                              public ConnectFailListener {
 public:
     static constexpr std::size_t kMaxFieldCharacters = 15;
+    static constexpr float kSignUpCaptionShift = 40;  // both tab captions, to the right, while signing up
 
     LoginPaperView();
     ~LoginPaperView() override;
@@ -126,6 +127,7 @@ private:
     void signInActive();
     void signUpActive();
     void playSwitch(platform::ui::Button& tab, float direction);
+    void placeCaptions(float shift);  // both captions `shift` points right of their place in their tabs
     void setFieldFrames(platform::ui::TextField* editing);
     void placeCaptions();
 

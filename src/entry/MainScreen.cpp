@@ -192,6 +192,8 @@ void MainScreen::showErrorMessage(const std::string& text) {
     if (step_ != Step::None && step_ != Step::Done) buildMenu();
 }
 
+void MainScreen::exitFromSubView() { GameController::setScreen(this); }
+
 // ---- the menu
 
 void MainScreen::initMainView() {

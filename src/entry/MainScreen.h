@@ -25,6 +25,7 @@
 #include "handlers/BattleCallbacks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/LoginCallbacks.h"
+#include "handlers/MarketCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "handlers/SystemCallbacks.h"
 #include "net/AnswerWait.h"
@@ -71,7 +72,8 @@ class MainScreen final : public ScreenLayer,
                          public CheckPassPortResponse,
                          public OnGiftExchangeInfo,
                          public OnReceiveGiftsList,
-                         public ShowErrorMessage {
+                         public ShowErrorMessage,
+                         public SubViewHost {
 public:
     static constexpr double kSwitchDelay = 0.016;
     static constexpr const char* kForumPath = "/forum.php";
@@ -104,6 +106,10 @@ public:
     void onGiftExchangeInfo() override;
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
     void showErrorMessage(const std::string& text) override;
+    // A trade view over the town: the town goes on as it is, and takes the current-screen slot
+    // back when the view closes.
+    void enterSubView() override {}
+    void exitFromSubView() override;
 
     // The controls' actions.
     void checkTutorial();             // arena

@@ -560,6 +560,18 @@ void WaitingRoom::showErrorMessage(const std::string& text) {
     if (!allowChangeMap_) restoreMapAfterRefusal();
 }
 
+// ---- a trade view over the room
+
+void WaitingRoom::enterSubView() {
+    if (!manner_.boss) enaleTouches_ = false;
+}
+
+void WaitingRoom::exitFromSubView() {
+    if (manner_.boss) return;
+    enaleTouches_ = true;
+    GameController::setScreen(this);
+}
+
 // ---- the map
 
 const std::vector<std::shared_ptr<Map>>& WaitingRoom::mapList() const {

@@ -23,6 +23,7 @@
 #include "handlers/BattleCallbacks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/LoginCallbacks.h"
+#include "handlers/MarketCallbacks.h"
 #include "handlers/RoomCallbacks.h"
 #include "handlers/SocialCallbacks.h"
 #include "rooms/WaitingRules.h"
@@ -80,7 +81,8 @@ class WaitingRoom : public ScreenLayer,
                     public OnChat,
                     public OnUserInfomation,
                     public OnReceiveGiftsList,
-                    public ShowErrorMessage {
+                    public ShowErrorMessage,
+                    public SubViewHost {
 public:
     static constexpr const char* kTable = "ResourceWaiting.plist";
     static constexpr const char* kCardPicture = "i_khung_info.png";  // the player card's size
@@ -108,6 +110,10 @@ public:
     void onKickBySO(int playerId) override;
     void onStartGame() override;
     void showErrorMessage(const std::string& text) override;
+    // A trade view over a normal room: the figures and halves take no touches until it closes,
+    // then the room takes the current-screen slot back. The boss room is left as it is.
+    void enterSubView() override;
+    void exitFromSubView() override;
     void onGetMapList() override;
     void onChoseMap() override;
     void onSetMaxRoomPlayer(int result) override;

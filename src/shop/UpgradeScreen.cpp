@@ -516,8 +516,6 @@ void UpgradeScreen::onSysPaymentData(int kind, const std::string& thumpUrl, cons
     if (pur_) pur_->onSysPaymentData(kind, thumpUrl, data);
 }
 
-void UpgradeScreen::responseInAppPayment(int, const std::string&) {}
-
 // ---- leaving
 
 void UpgradeScreen::backTouched() {

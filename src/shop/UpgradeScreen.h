@@ -10,9 +10,10 @@
 // workshop menu.
 //
 // While it is open it holds the workshop slot (GameController::getUpgradeScreen), through which
-// its answers come, and leaves the current-screen slot empty. Costs come from the server's
-// tables when the screen opens, and the player waits for them (an AnswerWait: tables that do
-// not come in time end the connection); prices are 64-bit. A request names the selected item only while
+// its answers come, and leaves the current-screen slot empty (so an in-app purchase's answer
+// shows as a toast, not through this screen). Costs come from the server's tables when the
+// screen opens, and the player waits for them (an AnswerWait: tables that do not come in time
+// end the connection); prices are 64-bit. A request names the selected item only while
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
 // price of the request it answers. Main thread.
@@ -66,7 +67,6 @@ class UpgradeScreen final : public ScreenLayer,
                             public ShowErrorMessage,
                             public ExchangeSuccess,
                             public OnSysPaymentData,
-                            public ResponseInAppPayment,
                             public DrawAllMyItems {
 public:
     // The pop-up's role (its tag): 0 to 4 the confirmation of that mode, then the results.
@@ -99,7 +99,6 @@ public:
     void showErrorMessage(const std::string& text) override;
     void exchangeSuccess() override;
     void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override;
-    void responseInAppPayment(int resultFlag, const std::string& resultString) override;
 
     // ---- the frame
     void drawAllMyItems(int index) override;  // builds the grid again, keeping the item at `index` selected

@@ -16,6 +16,8 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 
+#include <cmath>
+
 namespace tavix::battle::test {
 namespace {
 
@@ -158,6 +160,107 @@ TEST_F(BattleLooksTest, AChatLineShowsOverItsSpeakerUnlessHeIsAnInvisibleEnemy) 
     drain();
     testing::deliver(table::chat(3, kBoard, kFoe, "You cannot see me"));
     EXPECT_FALSE(bubbleOf(kFoe)->isVisible());
+}
+
+// The part of the map on the screen, as the bubbles see it: left, bottom, right, top.
+struct VisibleWindow {
+    float left, bottom, right, top;
+};
+VisibleWindow visibleWindow(const BatleScreen& screen) {
+    const float scale = screen.getScale();
+    const float left = std::abs(std::trunc(screen.getPosition().x / scale));
+    const float bottom = std::abs(std::trunc(screen.getPosition().y / scale));
+    return {left, bottom, left + 480 / scale, bottom + 320 / scale};
+}
+
+TEST_F(BattleLooksTest, ABubbleStaysInsideTheVisiblePartOfTheMapWhereverItsSpeakerStands) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    testing::deliver(table::chat(3, kBoard, kMe, "Over here"));
+    testing::deliver(table::chat(3, kBoard, kFoe, "And here"));
+    ChatText* mine = nullptr;
+    ChatText* foes = nullptr;
+    for (const auto& b : screen->chatTextArray()) (b->playerID() == kMe ? mine : foes) = b.get();
+    ASSERT_TRUE(mine != nullptr && foes != nullptr && mine->isVisible() && foes->isVisible());
+    const Size size = mine->getContentSize();
+    // The player stands at x 200, the foe at x 600, on an 800 x 400 map.
+    const struct {
+        float scale;
+        Point position;
+        const char* what;
+    } views[] = {
+        {1.0f, {0, 0}, "the left of the map: the foe is beyond the right edge"},
+        {1.0f, {-320, -80}, "the right of the map: the player is beyond the left edge"},
+        {2.0f, {-500, -100}, "zoomed in between them: both are outside"},
+        {0.75f, {0, 0}, "zoomed out: both are inside"},
+    };
+    for (const auto& view : views) {
+        screen->setScale(view.scale);
+        screen->setPosition(view.position);
+        const VisibleWindow window = visibleWindow(*screen);
+        for (ChatText* bubble : {mine, foes}) {
+            screen->checkChatPos(*bubble);
+            const Point at = bubble->getPosition();
+            const Point speaker = fighterOf(bubble->playerID())->getPosition();
+            const Point anchor{speaker.x - size.width / 3, speaker.y + size.height / 2};
+            const std::string what = std::string(view.what) + (bubble == mine ? " (player)" : " (foe)");
+            EXPECT_GE(at.x, window.left) << what;
+            EXPECT_LE(at.x + size.width, window.right) << what;
+            EXPECT_GE(at.y, window.bottom) << what;
+            EXPECT_LE(at.y + size.height, window.top) << what;
+            // Inside the window the bubble keeps its place over the speaker.
+            if (anchor.x >= window.left && anchor.x <= window.right - size.width) EXPECT_FLOAT_EQ(at.x, anchor.x) << what;
+            if (anchor.y >= window.bottom && anchor.y <= window.top - size.height) EXPECT_FLOAT_EQ(at.y, anchor.y) << what;
+        }
+    }
+    // A speaker beyond the left edge: his bubble at the window's left edge exactly.
+    screen->setScale(1);
+    screen->setPosition({-320, 0});
+    screen->checkChatPos(*mine);
+    EXPECT_FLOAT_EQ(mine->getPosition().x, 320);
+}
+
+TEST_F(BattleLooksTest, OverlappingBubblesArePushedApartTheHigherOneUpByTheLowerOnesHeight) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    ASSERT_EQ(screen->chatTextArray().size(), 2u);
+    ChatText& first = *screen->chatTextArray()[0];
+    ChatText& second = *screen->chatTextArray()[1];
+    first.show();
+    second.show();
+    const float height = first.getContentSize().height;
+    ASSERT_FLOAT_EQ(second.getContentSize().height, height);
+    const struct {
+        Point first, second;
+        bool secondShown;
+        Point firstAfter, secondAfter;
+        const char* what;
+    } cases[] = {
+        {{100, 100}, {100, 100}, true, {100, 100}, {100, 100 + height}, "the same place: the later one moves up"},
+        {{100, 100}, {130, 120}, true, {100, 100}, {130, 120 + height}, "the later one higher: it moves up"},
+        {{100, 120}, {130, 100}, true, {100, 120 + height}, {130, 100}, "the earlier one higher: it moves up"},
+        {{100, 100}, {100 + 200, 100}, true, {100, 100}, {300, 100}, "side by side: nothing moves"},
+        {{100, 100}, {100, 100}, false, {100, 100}, {100, 100}, "a hidden bubble pushes nothing"},
+    };
+    for (const auto& c : cases) {
+        first.setPosition(c.first);
+        second.setPosition(c.second);
+        second.setVisible(c.secondShown);
+        screen->checkStackChatText();
+        EXPECT_EQ(first.getPosition(), c.firstAfter) << c.what;
+        EXPECT_EQ(second.getPosition(), c.secondAfter) << c.what;
+    }
+
+    // Two speakers side by side: on every frame their bubbles stand one above the other.
+    screen->onTranformationWithUser(kFoe, 205, kGround, 205, kGround + 12);
+    drain();
+    settleFighters();
+    testing::deliver(table::chat(3, kBoard, kMe, "Mine"));
+    testing::deliver(table::chat(3, kBoard, kFoe, "Mine too"));
+    frames(2);
+    ASSERT_TRUE(first.isVisible() && second.isVisible());
+    EXPECT_GE(std::abs(first.getPosition().y - second.getPosition().y), height - 10)
+        << "their test rectangles no longer meet";
 }
 
 TEST_F(BattleLooksTest, ABonusLabelShowsItsPictureAndSignedAmountFadesForThreeSecondsAndGoes) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/engine/Texture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -152,6 +153,29 @@ TEST_F(TutorialTest, CancelReportsASkipAndLeavesForTheRoomListKeepingTheFlag) {
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomScreen}));
     EXPECT_EQ(GameController::getRoomID(), kGameChannel);
     EXPECT_TRUE(GameController::getDoTutorial());
+}
+
+TEST_F(TutorialTest, AtItsEndTheHudTakesItsPicturesAndTheFightersBarsOutOfTheTextureCache) {
+    auto* screen = open();
+    std::weak_ptr<platform::Node> hud = screen->hud()->shared_from_this();
+    std::vector<std::string> names = {"trai-phai.png", "trai-phai_click.png", "nut-ban.png", "nut-ban_click.png",
+                                      "gio_ingame.png", "khung_thoi_gian.png", "khung_big.png", "khung_luc.png",
+                                      "icon-_bua_ki_nang.png", "vach_luc.png", "khung_mana.png"};
+    for (const char* key : {"BATTLE_HEAL_FRAME"}) {
+        const auto name = GameResources::getImageNameOf(key);
+        ASSERT_TRUE(name) << key;
+        names.push_back(*name);
+    }
+    for (const auto& name : names) ASSERT_NE(platform::TextureCache::textureForKey(name), nullptr) << name << " in use";
+    const auto unrelated = platform::TextureCache::addImage("lvUp_khung_vat_pham.png");
+
+    press(screen->tutorialDialog()->cancelAskButton());
+    frames(2);
+    ASSERT_EQ(opened_, (std::vector<Kind>{Kind::RoomScreen}));
+    for (int i = 0; i < 600 && !hud.expired(); ++i) frames(1);
+    ASSERT_TRUE(hud.expired()) << "the HUD went with its scene";
+    for (const auto& name : names) EXPECT_FALSE(platform::TextureCache::textureForKey(name)) << name;
+    EXPECT_EQ(platform::TextureCache::textureForKey("lvUp_khung_vat_pham.png"), unrelated) << "only the HUD's own go";
 }
 
 TEST_F(TutorialTest, WalkingPastTheRedLightEndsTheFirstLessonAndNoWalkIsReported) {

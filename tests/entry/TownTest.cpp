@@ -12,6 +12,7 @@
 #include "entry/EntryScreens.h"
 #include "entry/EventView.h"
 #include "entry/HouseButton.h"
+#include "handlers/MarketCallbacks.h"
 #include "entry/LvUpScene.h"
 #include "entry/MainScreen.h"
 #include "entry/SettingView.h"
@@ -313,6 +314,19 @@ TEST_F(TownTest, BuildingsOpenTheirScreensTheLabAtOnceTheOthersBehindTheOverlay)
     }
     EXPECT_EQ(GameController::getRoomID(), 7) << "the arena enters the game channel";
     EXPECT_EQ(GameController::getGoToRoomByScreen(), 0);
+}
+
+TEST_F(TownTest, UnderATradeViewTheTownGoesOnAndTakesItsSlotBackWhenTheViewCloses) {
+    me()->level().setLv(10);
+    auto& menu = open();
+    auto* host = dynamic_cast<SubViewHost*>(&menu);
+    ASSERT_NE(host, nullptr) << "the trade views ask the town";
+    host->enterSubView();
+    GameController::setScreen(nullptr);
+    host->exitFromSubView();
+    EXPECT_EQ(GameController::getScreen(), &menu);
+    tap(*menu.building(int(HouseButton::Kind::Lab)));
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::UpgradeMenuScreen})) << "the town took its touches all along";
 }
 
 TEST_F(TownTest, TheArenaLeadsToTheTutorialOnceAndWaitsForTheChannelsWhenNoneAreKnown) {

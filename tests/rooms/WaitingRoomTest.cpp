@@ -5,6 +5,7 @@
 #include "rooms/WaitingFixture.h"
 
 #include "core/GameResources.h"
+#include "handlers/MarketCallbacks.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -268,6 +269,30 @@ TEST_F(WaitingRoomTest, TheSameFigureTwiceOpensAndClosesItsMenuTheOwnFigureAsksF
     EXPECT_EQ(card->mAttack()->text(), "120+15%");
     settle();
     EXPECT_EQ(card->frame(), platform::Rect(220, 192, 180, 128)) << "centred left of the figure, risen from the bottom";
+}
+
+TEST_F(WaitingRoomTest, UnderATradeViewTheFiguresTakeNoTouchesAndTheRoomTakesItsSlotBackWhenItCloses) {
+    auto* room = guestAtMirasTable();
+    auto* host = dynamic_cast<SubViewHost*>(room);
+    ASSERT_NE(host, nullptr) << "the trade views ask the room";
+    host->enterSubView();
+    tap(kSeatTap[0]);
+    EXPECT_TRUE(room->avatarSubmenu() == nullptr || room->avatarSubmenu()->isHidden()) << "no menu under the trade view";
+    GameController::setScreen(nullptr);
+    host->exitFromSubView();
+    EXPECT_EQ(GameController::getScreen(), room);
+    tap(kSeatTap[0]);
+    ASSERT_NE(room->avatarSubmenu(), nullptr);
+    EXPECT_FALSE(room->avatarSubmenu()->isHidden());
+
+    // The boss room is left as it is: it keeps its touches and takes no slot.
+    auto* boss = join(kBossChannel, kMe, {mine()}, {{kMe, 0}});
+    ASSERT_NE(boss, nullptr);
+    dynamic_cast<SubViewHost*>(boss)->enterSubView();
+    EXPECT_TRUE(boss->touchesOn());
+    GameController::setScreen(nullptr);
+    dynamic_cast<SubViewHost*>(boss)->exitFromSubView();
+    EXPECT_EQ(GameController::getScreen(), nullptr);
 }
 
 TEST_F(WaitingRoomTest, MoneyPlatesShowSixtyFourBitBalancesWhileTheBetButtonSaysSo) {

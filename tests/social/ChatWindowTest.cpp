@@ -23,6 +23,16 @@ using namespace platform::ui;
 
 class ChatWindowTest : public SocialTest {};
 
+// The window drawn through the real renderer on its world tab and on a conversation, each
+// screenshot probed: no picture missing, the chosen tab lit and the others not, the lines'
+// ink in the list, the partner strip and each private line's delete mark, the send button.
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
+bool litTab(Color4B c) { return c.r > 220 && c.g > 150 && c.b < 90; }
+bool darkInk(Color4B c) { return c.r < 110 && c.g < 110 && c.b < 110; }
+bool red(Color4B c) { return c.r > 170 && c.g < 90 && c.b < 90; }
+bool blue(Color4B c) { return c.b > 170 && c.r < 120; }
+bool navy(Color4B c) { return c.b > c.r + 20 && c.r < 90 && c.b < 140; }
+
 TEST_F(ChatWindowTest, Gallery) {
     views::setTextMeasure({});
     store().friendList() = {entry(20, "ann", FriendTypeFriend, true), entry(21, "bob", FriendTypeFriend, true)};
@@ -31,7 +41,15 @@ TEST_F(ChatWindowTest, Gallery) {
     chat().showView();
     settle();
     EXPECT_TRUE(window()->mNoMess()->isHidden());
-    shot("chat-world.png");
+    auto world = shot("chat-world.png");
+    ASSERT_TRUE(world);
+    EXPECT_FALSE(testing::regionHas(*world, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(viewShows(*world, *window()->mTabTG(), litTab)) << "the world tab is lit";
+    EXPECT_FALSE(viewShows(*world, *window()->mTabCN(), litTab)) << "the private tab is not";
+    EXPECT_TRUE(viewShows(*world, *window()->mMessageTable(), darkInk)) << "the world lines";
+    EXPECT_FALSE(viewShows(*world, *window()->mMessageTable(), red)) << "world lines have no delete mark";
+    EXPECT_TRUE(viewShows(*world, *window()->sendButton(), blue)) << "the send button";
+
     auto log = store().friendList()[0];
     log->setRequestChatLogs(true);
     log->setChatLogs({privateLine(1, 20, "ann", kMe, "me", "are you there?", 1700000000000),
@@ -39,9 +57,15 @@ TEST_F(ChatWindowTest, Gallery) {
                                   1700000060000)});
     chat().showWithFriendId(20, "ann");
     settle();
-    shot("chat-private.png");
+    auto conversation = shot("chat-private.png");
+    ASSERT_TRUE(conversation);
+    EXPECT_FALSE(testing::regionHas(*conversation, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(viewShows(*conversation, *window()->mTabCN(), litTab)) << "the private tab is lit";
+    EXPECT_FALSE(viewShows(*conversation, *window()->mTabTG(), litTab)) << "the world tab is not";
+    EXPECT_TRUE(viewShows(*conversation, *window()->mFriendChat(), navy)) << "the partners' strip";
+    EXPECT_TRUE(viewShows(*conversation, *window()->mMessageTable(), darkInk)) << "the conversation's lines";
+    EXPECT_TRUE(viewShows(*conversation, *window()->mMessageTable(), red)) << "each private line's delete mark";
 }
-
 
 // The window over a screen that answers nothing.
 class MenuScreen : public Screen {};

@@ -16,9 +16,12 @@
 #include "platform/ui/Window.h"
 #include "social/ChatManagerView.h"
 #include "support/RecordingClient.h"
+#include "support/ScreenProbe.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +118,16 @@ protected:
         platform::Director::instance().drawFrame();
         if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
         return platform::MutableTexture::createFromImage(path.string());
+    }
+    // True when some pixel of the screenshot, where the view lies on the screen (a view drawn
+    // without a transform), passes the test.
+    static bool viewShows(const platform::MutableTexture& picture, const platform::ui::View& view,
+                          const std::function<bool(platform::Color4B)>& wanted) {
+        const platform::Point origin = view.convertToWindow({0, 0});
+        const platform::Size size = view.bounds().size;
+        const int left = std::max(0, int(origin.x)), top = std::max(0, int(origin.y));
+        const int right = std::min(480, int(origin.x + size.width)), bottom = std::min(320, int(origin.y + size.height));
+        return right > left && bottom > top && testing::regionHas(picture, left, top, right - left, bottom - top, wanted);
     }
 
     testing::RecordingClient client;

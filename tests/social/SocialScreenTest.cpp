@@ -551,6 +551,18 @@ TEST_F(SocialScreenTest, BackShowsTheBusyOverlayAndOpensTheMainMenuOnTheNextTick
     views::LoginLoadingView::getInstance().hideLoading();
 }
 
+// The screen drawn through the real renderer, one tab after another, and each screenshot probed
+// for its tab's key parts: no picture missing, the request panel with Accept and Refuse, the
+// chosen friend's menu and the trade button, the rankings' trophy and join button, the search
+// buttons and the player card. The screenshots are kept as artefacts.
+bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
+bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
+bool gold(Color4B c) { return c.r > 190 && c.g > 150 && c.b < 100; }
+bool green(Color4B c) { return c.g > 140 && c.r < 150 && c.b < 120; }
+bool red(Color4B c) { return c.r > 170 && c.g < 90 && c.b < 90; }
+bool orange(Color4B c) { return c.r > 200 && c.g > 80 && c.g < 170 && c.b < 90; }
+bool blue(Color4B c) { return c.b > 180 && c.r < 130; }
+
 TEST_F(SocialScreenTest, Gallery) {
     views::setTextMeasure({});
     store().friendList() = {entry(30, "cid", FriendTypeRequest, true, 12, "let us team up for the boss gate"),
@@ -559,23 +571,52 @@ TEST_F(SocialScreenTest, Gallery) {
     auto& screen = open();
     friendsArrive(screen, store().friendList());
     frames(2);
-    shot("social-friends.png");
+    auto friends = shot("social-friends.png");
+    ASSERT_TRUE(friends);
+    EXPECT_FALSE(testing::regionHas(*friends, 0, 0, 480, 320, placeholder));
+    ASSERT_FALSE(screen.requestPanel()->isHidden()) << "the request comes first and is chosen";
+    EXPECT_TRUE(viewShows(*friends, *screen.requestPanel(), parchment)) << "the request's panel";
+    EXPECT_TRUE(viewShows(*friends, *screen.requestPanel(), green)) << "Accept";
+    EXPECT_TRUE(viewShows(*friends, *screen.requestPanel(), red)) << "Refuse";
+    EXPECT_TRUE(viewShows(*friends, *screen.requestBadge(), gold)) << "the requests' count badge";
+
     screen.friendSelected(*screen.friendRows()[1]);
     frames(2);
-    shot("social-friend-selected.png");
+    auto selected = shot("social-friend-selected.png");
+    ASSERT_TRUE(selected);
+    EXPECT_FALSE(testing::regionHas(*selected, 0, 0, 480, 320, placeholder));
+    ASSERT_TRUE(screen.friendMenu() != nullptr && screen.tradeButton() != nullptr);
+    EXPECT_TRUE(viewShows(*selected, *screen.friendMenu(), green)) << "Play together in the friend's row";
+    EXPECT_TRUE(viewShows(*selected, *screen.tradeButton(), orange)) << "the trade button beside the figure";
+
     screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
     RankingRows rows;
     for (int i = 0; i < 5; ++i) rows.push_back(ranked(100 + i, "player " + std::to_string(i), 80.5f - 7 * float(i), "0_3_16_1_34"));
     screen.getListTopUserPercent(rows);
     frames(2);
-    shot("social-rankings.png");
+    auto rankings = shot("social-rankings.png");
+    ASSERT_TRUE(rankings);
+    EXPECT_FALSE(testing::regionHas(*rankings, 0, 0, 480, 320, placeholder));
+    const auto rankRows = screen.rankingRows(RankingKindWinRate);
+    ASSERT_GE(rankRows.size(), 2u);
+    EXPECT_TRUE(viewShows(*rankings, *rankRows[0], gold)) << "the first row's gold cup";
+    EXPECT_TRUE(viewShows(*rankings, *screen.joinButton(), green)) << "Play together on the chosen row";
+    EXPECT_FALSE(viewShows(*rankings, *rankRows[1], green)) << "only the chosen row offers to play";
+
     screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
     screen.searchField()->setText("ann");
     screen.onPlayerInfoWithName(ranked(20, "ann", 61.5f, "0_3_16_1_34_2_66_0_83"));
     auto card = ranked(20, "ann", 61.5f);
     screen.socialShowUserInfo(card);
     frames(30);
-    shot("social-search.png");
+    auto search = shot("social-search.png");
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(testing::regionHas(*search, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(viewShows(*search, *screen.searchButton(0), blue)) << "the search button";
+    EXPECT_TRUE(viewShows(*search, *screen.searchButton(1), orange)) << "Trade with the player found";
+    ASSERT_NE(screen.playerCard(), nullptr);
+    EXPECT_TRUE(viewShows(*search, *screen.playerCard(), parchment)) << "the player's card";
+    EXPECT_TRUE(viewShows(*search, *screen.playerCard(), red)) << "the card's level line";
 }
 
 }  // namespace
