@@ -3,6 +3,7 @@
 #include "core/GameResources.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
+#include "views/LayoutSprites.h"
 #include "views/TextControls.h"
 #include "views/Widgets.h"
 
@@ -15,16 +16,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-
-std::vector<std::string> numbered(const char* format, int count) {
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) {
-        std::string name = format;
-        name.replace(name.find("%d"), 2, std::to_string(i));
-        names.push_back(name);
-    }
-    return names;
-}
 
 const char* nameKey(HouseButton::Kind kind) {
     switch (kind) {
@@ -56,28 +47,28 @@ HouseButton::HouseButton(Kind kind) : kind_(kind) {
         case Kind::Arena:
             mX_ = 115.25f, mY_ = 62.25f;
             initWithNormalImg("arena_img.png", "arena_img_click.png");
-            initSmokeAtPos({162, 38}, numbered("khoi_sang_arena%d.png", 3), kArenaSmokeSeconds);
+            initSmokeAtPos({162, 38}, views::SpriteSheetView::frameNames("khoi_sang_arena%d.png", 3, false), kArenaSmokeSeconds);
             initRingAtPos({163, 75});
             initName(GameResources::textOf(nameKey(kind)), {163, 179});
             break;
         case Kind::Market:
             mX_ = 261, mY_ = 44;
             initWithNormalImg("shop_img.png", "shop_img_click.png");
-            initSmokeAtPos({302.5f, 12}, numbered("mar_khoi_%d.png", 4), kSmokeSeconds);
+            initSmokeAtPos({302.5f, 12}, views::SpriteSheetView::frameNames("mar_khoi_%d.png", 4, false), kSmokeSeconds);
             initLightAtPos({266, 72}, "mar_a_sang.png");
             initName(GameResources::textOf(nameKey(kind)), {324, 60});
             break;
         case Kind::Lab:
             mX_ = 253.75f, mY_ = 180;
             initWithNormalImg("khu_nghien_cuu.png", "khu_nghien_cuu_click.png");
-            initSmokeAtPos({300.5f, 164.25f}, numbered("knc_khoi_%d.png", 4), kSmokeSeconds);
+            initSmokeAtPos({300.5f, 164.25f}, views::SpriteSheetView::frameNames("knc_khoi_%d.png", 4, false), kSmokeSeconds);
             initLightAtPos({276, 234.5f}, "knc_a_sang.png");
             initName(GameResources::textOf(nameKey(kind)), {293, 257});
             break;
         case Kind::Social:
             mX_ = 16.75f, mY_ = 87.25f;
             initWithNormalImg("social_img.png", "social_img_click.png");
-            initSmokeAtPos({65, 35}, numbered("soc_khoi_%d.png", 4), kSmokeSeconds);
+            initSmokeAtPos({65, 35}, views::SpriteSheetView::frameNames("soc_khoi_%d.png", 4, false), kSmokeSeconds);
             initLightAtPos({37, 135}, "soc_a_sang.png");
             initName(GameResources::textOf(nameKey(kind)), {9, 91});
             break;
@@ -90,7 +81,7 @@ HouseButton::HouseButton(Kind kind) : kind_(kind) {
         case Kind::Gate:
             mX_ = 23, mY_ = 189;
             initWithNormalImg("cong_img.png", "cong_img_click.png");
-            initSmokeAtPos({41.75f, 228.25f}, numbered("gate_a_sang%d.png", 4), kSmokeSeconds);
+            initSmokeAtPos({41.75f, 228.25f}, views::SpriteSheetView::frameNames("gate_a_sang%d.png", 4, false), kSmokeSeconds);
             initName(GameResources::textOf(nameKey(kind)), {55, 267});
             break;
     }
