@@ -72,6 +72,24 @@ protected:
     }
 
     static bool townAnswer(Connection& c, Message& request) { return road::townAnswer(town(), c, request); }
+    // The duel table's join (Bruno, the owner and ready, and alice in the other team, on the
+    // desert map) and its map list; false for any other request.
+    static bool duelTableAnswer(Connection& c, int command, int sub) {
+        if (command == 104 && sub == 0) {
+            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
+                                     {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
+                                      {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
+            c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
+            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
+            return true;
+        }
+        if (command == 104 && sub == 25) {
+            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+            return true;
+        }
+        return false;
+    }
     static const road::Town& town() {
         static const road::Town t{kMe, "alice", kGame, kBossChannel, kTable, {}};
         return t;
@@ -119,16 +137,8 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
         const auto data = request.data();
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
-        if (command == 104 && sub == 0) {
-            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
-                                     {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
-                                      {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
-            c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
-            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
-                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
-        } else if (command == 104 && sub == 25) {
-            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
-        } else if (command == 108) {
+        if (duelTableAnswer(c, command, sub)) return;
+        if (command == 108) {
             request.readInt();
             request.readInt();
             const bool ready = request.readBool() != 0;
@@ -268,16 +278,8 @@ TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLim
         const auto data = request.data();
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
-        if (command == 104 && sub == 0) {
-            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
-                                     {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
-                                      {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
-            c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
-            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
-                                    {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
-        } else if (command == 104 && sub == 25) {
-            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
-        } else if (command == 108) {
+        if (duelTableAnswer(c, command, sub)) return;
+        if (command == 108) {
             request.readInt();
             request.readInt();
             const bool ready = request.readBool() != 0;

@@ -26,11 +26,9 @@ class ChatWindowTest : public SocialTest {};
 // The window drawn through the real renderer on its world tab and on a conversation, each
 // screenshot probed: no picture missing, the chosen tab lit and the others not, the lines'
 // ink in the list, the partner strip and each private line's delete mark, the send button.
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
 bool litTab(Color4B c) { return c.r > 220 && c.g > 150 && c.b < 90; }
 bool darkInk(Color4B c) { return c.r < 110 && c.g < 110 && c.b < 110; }
-bool red(Color4B c) { return c.r > 170 && c.g < 90 && c.b < 90; }
-bool blue(Color4B c) { return c.b > 170 && c.r < 120; }
+bool sendBlue(Color4B c) { return c.b > 170 && c.r < 120; }
 bool navy(Color4B c) { return c.b > c.r + 20 && c.r < 90 && c.b < 140; }
 
 TEST_F(ChatWindowTest, Gallery) {
@@ -48,7 +46,7 @@ TEST_F(ChatWindowTest, Gallery) {
     EXPECT_FALSE(viewShows(*world, *window()->mTabCN(), litTab)) << "the private tab is not";
     EXPECT_TRUE(viewShows(*world, *window()->mMessageTable(), darkInk)) << "the world lines";
     EXPECT_FALSE(viewShows(*world, *window()->mMessageTable(), red)) << "world lines have no delete mark";
-    EXPECT_TRUE(viewShows(*world, *window()->sendButton(), blue)) << "the send button";
+    EXPECT_TRUE(viewShows(*world, *window()->sendButton(), sendBlue)) << "the send button";
 
     auto log = store().friendList()[0];
     log->setRequestChatLogs(true);

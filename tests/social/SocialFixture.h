@@ -28,6 +28,11 @@
 
 namespace tavix::social::test {
 
+using tavix::testing::parchment;
+using tavix::testing::placeholder;
+// The red of the screens' marks and buttons.
+inline bool red(platform::Color4B c) { return c.r > 170 && c.g < 90 && c.b < 90; }
+
 inline constexpr std::int32_t kMe = 7;
 
 class SocialTest : public views::test::ViewsTest {

@@ -555,11 +555,8 @@ TEST_F(SocialScreenTest, BackShowsTheBusyOverlayAndOpensTheMainMenuOnTheNextTick
 // for its tab's key parts: no picture missing, the request panel with Accept and Refuse, the
 // chosen friend's menu and the trade button, the rankings' trophy and join button, the search
 // buttons and the player card. The screenshots are kept as artefacts.
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the engine's missing-picture magenta
-bool parchment(Color4B c) { return c.r > 200 && c.g > 180 && c.b > 130; }
 bool gold(Color4B c) { return c.r > 190 && c.g > 150 && c.b < 100; }
 bool green(Color4B c) { return c.g > 140 && c.r < 150 && c.b < 120; }
-bool red(Color4B c) { return c.r > 170 && c.g < 90 && c.b < 90; }
 bool orange(Color4B c) { return c.r > 200 && c.g > 80 && c.g < 170 && c.b < 90; }
 bool blue(Color4B c) { return c.b > 180 && c.r < 130; }
 
