@@ -6,6 +6,7 @@
 
 #include "market/FlaeMarketScreen.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tavix::market::test {
@@ -14,17 +15,17 @@ namespace {
 using platform::Color4B;
 using platform::MutableTexture;
 
-bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the missing-picture magenta
+bool flipShotPlaceholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // the missing-picture magenta
 
-bool differs(Color4B a, Color4B b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24; }
+bool flipShotDiffers(Color4B a, Color4B b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24; }
 
 // Where one picture differs from another: the columns it reaches and the rows it covers in each.
-struct Coverage {
+struct FlipCoverage {
     int left = -1, right = -1;
     int height(const MutableTexture& with, const MutableTexture& without, int x) const {
         int top = -1, bottom = -1;
         for (int y = 0; y < with.pixelHeight(); ++y)
-            if (differs(with.pixelAt(x, y), without.pixelAt(x, y))) {
+            if (flipShotDiffers(with.pixelAt(x, y), without.pixelAt(x, y))) {
                 if (top < 0) top = y;
                 bottom = y;
             }
@@ -32,11 +33,11 @@ struct Coverage {
     }
 };
 
-Coverage coverage(const MutableTexture& with, const MutableTexture& without) {
-    Coverage c;
+FlipCoverage flipCoverage(const MutableTexture& with, const MutableTexture& without) {
+    FlipCoverage c;
     for (int x = 0; x < with.pixelWidth(); ++x)
         for (int y = 0; y < with.pixelHeight(); ++y)
-            if (differs(with.pixelAt(x, y), without.pixelAt(x, y))) {
+            if (flipShotDiffers(with.pixelAt(x, y), without.pixelAt(x, y))) {
                 if (c.left < 0) c.left = x;
                 c.right = x;
                 break;
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(whole);
         for (int y = 0; y < whole->pixelHeight(); y += 2)
             for (int x = 0; x < whole->pixelWidth(); x += 2)
-                ASSERT_FALSE(placeholder(whole->pixelAt(x, y))) << "a picture is missing at " << x << ", " << y;
+                ASSERT_FALSE(flipShotPlaceholder(whole->pixelAt(x, y))) << "a picture is missing at " << x << ", " << y;
 
         flip->setHidden(true);
         auto cardAlone = shot("flip-card-alone.png", false);
@@ -83,11 +84,11 @@ protected:
         ASSERT_TRUE(cardAlone && neither && flipAlone);
 
         // The card turns away from the side it leaves for; the flip picture comes from the other.
-        const Coverage cardCover = coverage(*cardAlone, *neither);
+        const FlipCoverage cardCover = flipCoverage(*cardAlone, *neither);
         ASSERT_GT(cardCover.right - cardCover.left, 40) << "the card shows";
         const int cardLeft = cardCover.height(*cardAlone, *neither, cardCover.left + 3);
         const int cardRight = cardCover.height(*cardAlone, *neither, cardCover.right - 3);
-        const Coverage flipCover = coverage(*flipAlone, *neither);
+        const FlipCoverage flipCover = flipCoverage(*flipAlone, *neither);
         ASSERT_GT(flipCover.right - flipCover.left, 40) << "the flip picture shows";
         const int flipLeft = flipCover.height(*flipAlone, *neither, flipCover.left + 3);
         const int flipRight = flipCover.height(*flipAlone, *neither, flipCover.right - 3);

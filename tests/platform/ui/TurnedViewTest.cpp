@@ -17,18 +17,18 @@ namespace {
 
 constexpr float kEighthTurn = std::numbers::pi_v<float> / 4;
 
-MutableTexture::Ptr turnedShot(const std::string& name) {
+MutableTexture::Ptr turnedViewShot(const std::string& name) {
     auto path = std::filesystem::path(::testing::TempDir()) / name;
     Director::instance().drawFrame();
     if (!Director::instance().saveScreenshot(path.string())) return nullptr;
     return MutableTexture::createFromImage(path.string());
 }
 
-bool reddish(Color4B c) { return c.r > 180 && c.g < 80 && c.b < 80; }
-bool greenish(Color4B c) { return c.g > 180 && c.r < 80 && c.b < 80; }
+bool turnedViewRed(Color4B c) { return c.r > 180 && c.g < 80 && c.b < 80; }
+bool turnedViewGreen(Color4B c) { return c.g > 180 && c.r < 80 && c.b < 80; }
 
 // The lit rows of one pixel column, top and bottom; {-1, -1} when none.
-std::pair<int, int> columnSpan(const MutableTexture& shot, int x, bool (*wanted)(Color4B)) {
+std::pair<int, int> turnedViewColumnSpan(const MutableTexture& shot, int x, bool (*wanted)(Color4B)) {
     int top = -1, bottom = -1;
     for (int y = 0; y < shot.pixelHeight(); ++y)
         if (wanted(shot.pixelAt(x, y))) {
@@ -114,12 +114,12 @@ TEST_F(TurnedViewTest, ATurnedViewShowsItsNearEdgeTallerAndTurnsItsSubviewsWithI
     gl().addSubview(card);
     gl().addSubview(bar);
     card->setTransform(ViewTransform::turned(kEighthTurn, -0.002f, 0));
-    auto shot = turnedShot("turned-card.png");
+    auto shot = turnedViewShot("turned-card.png");
     ASSERT_TRUE(shot);
 
     // Centre (240, 110); the edges show at x 240 -/+ 100 cos 45 / w, w = 1 -/+ 0.002 * 70.7.
-    const auto nearGreen = columnSpan(*shot, 240 - 78, greenish);  // just inside the near (left) edge
-    const auto farRed = columnSpan(*shot, 240 + 59, reddish);      // just inside the far (right) edge
+    const auto nearGreen = turnedViewColumnSpan(*shot, 240 - 78, turnedViewGreen);  // just inside the near (left) edge
+    const auto farRed = turnedViewColumnSpan(*shot, 240 + 59, turnedViewRed);      // just inside the far (right) edge
     ASSERT_GE(nearGreen.first, 0) << "the subview turned with its card, on its near end";
     ASSERT_GE(farRed.first, 0);
     const int nearHeight = nearGreen.second - nearGreen.first + 1;
@@ -128,14 +128,14 @@ TEST_F(TurnedViewTest, ATurnedViewShowsItsNearEdgeTallerAndTurnsItsSubviewsWithI
     EXPECT_LT(farHeight, 100) << "the far edge shrinks";
     EXPECT_NEAR(nearHeight, 116, 3);  // 100 / 0.859
     EXPECT_NEAR(farHeight, 88, 3);    // 100 / 1.141
-    EXPECT_FALSE(reddish(shot->pixelAt(240 + 90, 110))) << "the far edge is drawn nearer the centre";
-    EXPECT_TRUE(greenish(shot->pixelAt(240 - 82, 110)));
+    EXPECT_FALSE(turnedViewRed(shot->pixelAt(240 + 90, 110))) << "the far edge is drawn nearer the centre";
+    EXPECT_TRUE(turnedViewGreen(shot->pixelAt(240 - 82, 110)));
 
     // The flat bar beside it is drawn as ever, crisp on its pixel edges.
-    EXPECT_TRUE(reddish(shot->pixelAt(20, 250)));
-    EXPECT_TRUE(reddish(shot->pixelAt(119, 269)));
-    EXPECT_FALSE(reddish(shot->pixelAt(19, 250)));
-    EXPECT_FALSE(reddish(shot->pixelAt(120, 250)));
+    EXPECT_TRUE(turnedViewRed(shot->pixelAt(20, 250)));
+    EXPECT_TRUE(turnedViewRed(shot->pixelAt(119, 269)));
+    EXPECT_FALSE(turnedViewRed(shot->pixelAt(19, 250)));
+    EXPECT_FALSE(turnedViewRed(shot->pixelAt(120, 250)));
 }
 
 TEST_F(TurnedViewTest, TheScreensClipCutsTheTurnedPictureButNotTheDrawingOfIt) {
@@ -151,12 +151,12 @@ TEST_F(TurnedViewTest, TheScreensClipCutsTheTurnedPictureButNotTheDrawingOfIt) {
     clip->addSubview(card);
     gl().addSubview(clip);
     card->setTransform(ViewTransform::turned(kEighthTurn, -0.002f, 0));
-    auto shot = turnedShot("turned-clipped.png");
+    auto shot = turnedViewShot("turned-clipped.png");
     ASSERT_TRUE(shot);
-    EXPECT_TRUE(reddish(shot->pixelAt(170, 110))) << "the near end, drawn where the screen's clip is not";
-    EXPECT_TRUE(reddish(shot->pixelAt(170, 60)));
-    EXPECT_TRUE(reddish(shot->pixelAt(279, 110)));
-    EXPECT_FALSE(reddish(shot->pixelAt(281, 110))) << "cut at the parent's right edge";
+    EXPECT_TRUE(turnedViewRed(shot->pixelAt(170, 110))) << "the near end, drawn where the screen's clip is not";
+    EXPECT_TRUE(turnedViewRed(shot->pixelAt(170, 60)));
+    EXPECT_TRUE(turnedViewRed(shot->pixelAt(279, 110)));
+    EXPECT_FALSE(turnedViewRed(shot->pixelAt(281, 110))) << "cut at the parent's right edge";
 }
 
 }  // namespace tavix::platform::ui::test
