@@ -302,6 +302,7 @@ void View::drawTree(Painter& painter) {
         drawTurned(painter, t, a);
         return;
     }
+    turnPicture_.reset();  // the turn is over
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
