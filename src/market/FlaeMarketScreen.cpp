@@ -93,13 +93,6 @@ void setSwitchTitle(Button& button, const std::string& title, bool leftAligned) 
     button.setTitleOffset({10 - (button.bounds().size.width - textWidth) / 2, 0});
 }
 
-// The flip's perspective turn, shown as the card turning away: narrower, and moved aside.
-ViewTransform turnedAway(bool right) {
-    ViewTransform transform = ViewTransform::scale(0.7071f, 1);
-    transform.tx = right ? 80 : -80;
-    return transform;
-}
-
 }  // namespace
 
 std::shared_ptr<platform::Scene> FlaeMarketScreen::scene() { return ScreenLayer::scene<FlaeMarketScreen>(); }
@@ -545,12 +538,13 @@ void FlaeMarketScreen::doSwitch() {
     flip->setImage(views::picture("i_khung_san_pham_to.png"));
     vItemList_->addSubview(flip);
     const bool toMine = itemType_ == kMarketView;
-    flip->setTransform(turnedAway(toMine));
     if (toMine) {
+        rotateScrollRight(*flip);
         setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_BACK_SHOP"), false);
         setActionTitle(kSell);
         refreshMyItemInfo();
     } else {
+        rotateScrollLeft(*flip);
         setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_INVENTORY"), true);
         setActionTitle(kBuy);
     }
@@ -562,8 +556,8 @@ void FlaeMarketScreen::doSwitch() {
     std::weak_ptr<ImageView> weakFlip = flip;
     animate(kFlipSeconds,
             [&, toMine] {
-                vScrollList_->setTransform(turnedAway(!toMine));
                 if (toMine) {
+                    rotateScrollLeft(*vScrollList_);
                     vSellerInfo_->setTransform(ViewTransform::translate(0, -60));
                     btnChat_->setTransform(
                         ViewTransform::translate(-btnChat_->bounds().size.width / 2, btnChat_->bounds().size.height));
@@ -575,6 +569,7 @@ void FlaeMarketScreen::doSwitch() {
                     lblVang_->setHidden(true);
                     lblDa_->setHidden(true);
                 } else {
+                    rotateScrollRight(*vScrollList_);
                     vSellerInfo_->setTransform({});
                     btnChat_->setTransform({});
                     for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()}) b->setTransform({});
@@ -594,6 +589,27 @@ void FlaeMarketScreen::doSwitch() {
                 if (auto view = weakFlip.lock()) view->removeFromSuperview();
                 finishFlip();
             });
+}
+
+ViewTransform FlaeMarketScreen::get3DTransformRight(bool right) {
+    ViewTransform transform;
+    transform.perspective = right ? 1.0f / -500.0f : -1.04f / -500.0f;
+    return transform;
+}
+
+// A turn of pi / 4 (45 degrees) about the vertical axis, after a shift of 80 points aside.
+void FlaeMarketScreen::rotateScrollLeft(View& view) {
+    ViewTransform transform = get3DTransformRight(false);
+    transform.turn = std::numbers::pi_v<float> / 4;
+    transform.tx = -80;
+    view.setTransform(transform);
+}
+
+void FlaeMarketScreen::rotateScrollRight(View& view) {
+    ViewTransform transform = get3DTransformRight(true);
+    transform.turn = std::numbers::pi_v<float> / 4;
+    transform.tx = 80;
+    view.setTransform(transform);
 }
 
 void FlaeMarketScreen::finishFlip() {

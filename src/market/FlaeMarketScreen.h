@@ -70,6 +70,11 @@ public:
     // ---- browsing
     void doExit();
     void doSwitch();
+    // The flip's perspective turn: the transform with the perspective term of a turn to the
+    // right (true) or to the left, and the two turns that take a view's picture away.
+    static platform::ui::ViewTransform get3DTransformRight(bool right);
+    static void rotateScrollLeft(platform::ui::View& view);
+    static void rotateScrollRight(platform::ui::View& view);
     void doViewStaff();
     void doViewHat();
     void doViewClothes();
@@ -136,6 +141,8 @@ public:
     platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
     platform::ui::View* sellerPanel() const { return vSellerInfo_.get(); }
     platform::ui::ScrollView* grid() const { return srcSellItems_.get(); }
+    platform::ui::View* card() const { return vScrollList_.get(); }  // the flipping card
+    platform::ui::View* listPanel() const { return vItemList_.get(); }
     platform::ui::Button* actionButton() const { return btnBuy_.get(); }
     platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
     platform::ui::Button* switchButton() const { return btnSwitch_.get(); }

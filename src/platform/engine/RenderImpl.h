@@ -103,7 +103,8 @@ public:
                   SDL_Color colour, Blend blend, bool flipX = false, bool flipY = false);
     void fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend = Blend::Normal);
 
-    // Clipping in view points; nested clips intersect.
+    // Clipping in view points; nested clips intersect. Each target keeps its own clips: a
+    // pushed target starts unclipped and its pop brings back the clips of the one below.
     void pushClip(const Rect& viewRect);
     void popClip();
 
@@ -148,6 +149,7 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::vector<Target> targets_{Target{}};
     std::vector<SDL_Rect> clips_;  // in pixels of the current target
+    std::vector<std::vector<SDL_Rect>> savedClips_;  // those of the targets below it
     bool textInput_ = false;
     Canvas canvas_{*this};
 

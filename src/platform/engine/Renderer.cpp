@@ -137,6 +137,7 @@ Renderer::Target Renderer::screenTarget() const {
 void Renderer::beginFrame() {
     targets_.assign(1, screenTarget());
     clips_.clear();
+    savedClips_.clear();
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -164,15 +165,28 @@ void Renderer::endOfFrame() {
 
 void Renderer::pushTarget(const Target& target) {
     targets_.push_back(target);
+    savedClips_.push_back(std::move(clips_));
+    clips_.clear();
     SDL_SetRenderTarget(sdl_, target.texture);
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 void Renderer::popTarget() {
-    if (targets_.size() > 1) targets_.pop_back();
+    if (targets_.size() > 1) {
+        targets_.pop_back();
+        if (!savedClips_.empty()) {
+            clips_ = std::move(savedClips_.back());
+            savedClips_.pop_back();
+        }
+    }
     SDL_SetRenderTarget(sdl_, targets_.back().texture);
-    if (targets_.size() == 1 && !clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
-    else SDL_RenderSetClipRect(sdl_, nullptr);
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const SDL_Rect r = clips_.back();
+    const SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(sdl_, &apply);
 }
 
 SDL_FPoint Renderer::engineToPixels(Point p) const {

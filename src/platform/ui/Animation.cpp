@@ -232,8 +232,15 @@ void Animator::update(double dt) {
         if (t.mask & 8) {
             const auto& a = t.from.transform;
             const auto& b = t.to.transform;
+            // The perspective term only shows while the view is turned: between a turned and an
+            // unturned transform it stays the turned one's, and the turn itself carries the change.
+            const float perspective = a.turn == 0   ? b.perspective
+                                      : b.turn == 0 ? a.perspective
+                                                    : mix(a.perspective, b.perspective, f);
             v.shown_.transform = {mix(a.scaleX, b.scaleX, f), mix(a.scaleY, b.scaleY, f),
-                                  mix(a.rotation, b.rotation, f), mix(a.tx, b.tx, f), mix(a.ty, b.ty, f)};
+                                  mix(a.rotation, b.rotation, f), mix(a.tx, b.tx, f),
+                                  mix(a.ty, b.ty, f),         mix(a.turn, b.turn, f),
+                                  perspective};
         }
     }
 

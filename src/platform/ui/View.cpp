@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/engine/CanvasAccess.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Painter.h"
@@ -28,6 +29,15 @@ AffineTransform ViewTransform::affine() const {
     float cs = std::cos(rotation), sn = std::sin(rotation);
     // scale, then rotate (clockwise on a y-down screen), then translate
     return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, tx, ty};
+}
+
+Point ViewTransform::apply(Point p) const {
+    const Point flat = affine().apply(p);
+    if (turn == 0) return flat;
+    const float z = -flat.x * std::sin(turn);
+    // A point at or behind the eye is kept just in front of it.
+    const float w = std::max(1e-3f, 1 + perspective * z);
+    return {flat.x * std::cos(turn) / w, flat.y / w};
 }
 
 View::View() { assertMainThread(); }
@@ -287,9 +297,20 @@ void View::drawTree(Painter& painter) {
     if (hidden_) return;
     float a = presentedAlpha();
     if (a <= 0.0f) return;
+    const ViewTransform& t = presentedTransform();
+    if (t.isTurned()) {
+        drawTurned(painter, t, a);
+        return;
+    }
+    turnPicture_.reset();  // the turn is over
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
+    drawLayers(painter);
+    painter.restore();
+}
+
+void View::drawLayers(Painter& painter) {
     // A clipping view with rounded corners keeps its pictures (background, image subviews)
     // inside the corners too.
     const bool clip = clips_;
@@ -308,7 +329,31 @@ void View::drawTree(Painter& painter) {
         else
             painter.strokeRect(bounds(), borderColor_, borderWidth_);
     }
-    painter.restore();
+}
+
+// A turned view is drawn flat into a picture of its bounds, subviews and all (they turn with
+// it, and its opacity covers them as one), and the picture is drawn through the turn as a mesh
+// of narrow columns, so that its texture foreshortens with the turn.
+void View::drawTurned(Painter& painter, const ViewTransform& t, float alpha) {
+    const Size s = presentedSize();
+    Canvas& canvas = painter.canvas();
+    if (!beginOffscreen(canvas, s, turnPicture_)) return;
+    {
+        Painter flat(canvas);
+        flat.concat(translation(-boundsOrigin_.x, -boundsOrigin_.y));
+        drawLayers(flat);
+    }
+    endOffscreen(canvas);
+    const Point c = presentedCenter();
+    const AffineTransform outer = painter.transform();
+    constexpr int kColumns = 16;
+    drawImageMesh(
+        canvas, turnPicture_, s,
+        [&](Point p) {
+            const Point q = t.apply({p.x - s.width / 2, p.y - s.height / 2});
+            return outer.apply({q.x + c.x, q.y + c.y});
+        },
+        painter.alpha() * alpha, kColumns, t.rotation == 0 ? 1 : kColumns);
 }
 
 }  // namespace tavix::platform::ui

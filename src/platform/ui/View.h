@@ -21,20 +21,37 @@ class Painter;
 class Window;
 
 // Scale, then rotation (radians, clockwise on screen), then translation, about the view's
-// centre. Kept as parts so that animations turn and mirror smoothly.
+// centre; then a turn about the vertical axis through the centre, seen in perspective. Kept as
+// parts so that animations turn and mirror smoothly.
+//
+// The turn takes a point (x, y) of the flat result into depth: x' = x cos(turn), z = -x sin(turn);
+// the perspective term (the m34 entry of a 4 x 4 layer transform) then divides by
+// w = 1 + perspective * z, so the point shows at (x' / w, y / w). With the usual negative term
+// (-1 / eye distance) a positive turn takes the right edge away and shrinks it; a positive term
+// looks from behind, and the same turn brings the right edge near. Without a turn the
+// perspective term changes nothing.
 struct ViewTransform {
     float scaleX = 1;
     float scaleY = 1;
     float rotation = 0;
     float tx = 0;
     float ty = 0;
+    float turn = 0;         // radians about the vertical axis
+    float perspective = 0;  // m34
 
     static ViewTransform scale(float s) { return {s, s, 0, 0, 0}; }
     static ViewTransform scale(float sx, float sy) { return {sx, sy, 0, 0, 0}; }
     static ViewTransform rotate(float radians) { return {1, 1, radians, 0, 0}; }
     static ViewTransform translate(float x, float y) { return {1, 1, 0, x, y}; }
+    // Shifted by (shift, 0) and then turned about the vertical axis, with the perspective term.
+    static ViewTransform turned(float radians, float perspectiveTerm, float shift) {
+        return {1, 1, 0, shift, 0, radians, perspectiveTerm};
+    }
     bool isIdentity() const { return *this == ViewTransform{}; }
-    AffineTransform affine() const;
+    bool isTurned() const { return turn != 0; }
+    AffineTransform affine() const;  // the flat parts only
+    // A point relative to the view's centre to where it shows relative to the centre.
+    Point apply(Point p) const;
     bool operator==(const ViewTransform&) const = default;
 };
 
@@ -105,7 +122,9 @@ public:
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius) { cornerRadius_ = radius; }
 
-    // Coordinates: this view's points to and from the window's (and another view's).
+    // Coordinates: this view's points to and from the window's (and another view's). A turned
+    // view (ViewTransform::turn) is taken flat here and in hit-testing: turns are shown in
+    // passing, by animations that keep touches off.
     AffineTransform transformToWindow() const;
     Point convertToWindow(Point local) const;
     Point convertFromWindow(Point windowPoint) const;
@@ -194,6 +213,8 @@ private:
     void detachFromSuperview();
     void notifyMovedToWindow();
     void paintBackground(Painter& painter);
+    void drawLayers(Painter& painter);  // background, content, subviews and border, unmoved
+    void drawTurned(Painter& painter, const ViewTransform& transform, float alpha);
 
     Point center_;
     Size size_;
@@ -218,6 +239,7 @@ private:
     unsigned animated_ = 0;           // values an animation is showing
     bool interactionBlocked_ = false;  // a running animation keeps touches off
     Shown shown_;
+    TexturePtr turnPicture_;  // the offscreen picture a turned view is drawn through
 
 protected:
     void assertMainThread() const;
