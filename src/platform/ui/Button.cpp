@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -90,6 +92,11 @@ void Button::drawContent(Painter& painter) {
             painter.drawText(title, titleFont_, *shadow, {at.x + titleShadowOffset_.x, at.y + titleShadowOffset_.y});
         painter.drawText(title, titleFont_, colour, at);
     }
+}
+
+void Button::describeLayout(LayoutElement& element) const {
+    Control::describeLayout(element);
+    element.text = currentTitle();
 }
 
 }  // namespace tavix::platform::ui

@@ -64,6 +64,7 @@ public:
     void touchesCancelled(const ViewTouch& touch) override;
     void update(double dt) override;
     void drawAbove(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
     static constexpr float kDragSlop = 8;          // points a touch moves before a drag starts
     static constexpr float kFlickSpeed = 250;      // points a second that turn a page

@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/engine/LayoutRecord.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Painter.h"
@@ -290,6 +291,18 @@ void View::drawTree(Painter& painter) {
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
+    auto* recorder = LayoutRecorder::active();
+    if (recorder) {
+        LayoutElement element;
+        element.kind = LayoutRecorder::className(typeid(*this));
+        element.frame = painter.transform().applyToRect(bounds());
+        element.alpha = painter.alpha();
+        element.clips = clips_;
+        element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
+        element.tag = tag_;
+        describeLayout(element);
+        recorder->enter(std::move(element));
+    }
     // A clipping view with rounded corners keeps its pictures (background, image subviews)
     // inside the corners too.
     const bool clip = clips_;
@@ -308,6 +321,7 @@ void View::drawTree(Painter& painter) {
         else
             painter.strokeRect(bounds(), borderColor_, borderWidth_);
     }
+    if (recorder) recorder->leave();
     painter.restore();
 }
 
