@@ -24,6 +24,8 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
         if (entry.rfind("TAVIX_ROOT=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
             env.push_back(entry);
     }
+    // Every screenshot comes with its layout record, which the kept screenshots are checked on.
+    env.push_back("TAVIX_LAYOUT_RECORD=1");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -12,7 +12,8 @@
 namespace tavix::testing {
 
 // Starts the program (args[0]) with the test's environment, less its TAVIX_ROOT and session
-// bus (the client never reaches the desktop's secret store), plus `extraEnv` ("NAME=value").
+// bus (the client never reaches the desktop's secret store), with layout records on
+// (TAVIX_LAYOUT_RECORD=1: each screenshot comes with its record), plus `extraEnv` ("NAME=value").
 // The process id, or -1 when it could not be started.
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // The same, with the program's standard output and error (its console log) appended to `output`.
