@@ -108,14 +108,8 @@ protected:
         return line;
     }
 
-    // The screenshot, kept among the artefacts.
-    static platform::MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        platform::Director::instance().drawFrame();
-        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
-        return platform::MutableTexture::createFromImage(path.string());
-    }
+    // The screenshot, kept among the artefacts with its layout checked.
+    static platform::MutableTexture::Ptr shot(const std::string& name) { return capture(name); }
 
     testing::RecordingClient client;
 };

@@ -53,14 +53,8 @@ bool placeholder(Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }  // t
 
 class GalleryTest : public ViewsTest {
 protected:
-    // The screenshot, kept among the artefacts.
-    MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        Director::instance().drawFrame();
-        if (!Director::instance().saveScreenshot(path.string())) return nullptr;
-        return MutableTexture::createFromImage(path.string());
-    }
+    // The screenshot, kept among the artefacts with its layout checked.
+    MutableTexture::Ptr shot(const std::string& name) { return capture(name); }
     // True when some pixel of the rectangle passes the test.
     static bool regionHas(const MutableTexture& picture, const Rect& r, const std::function<bool(Color4B)>& wanted) {
         for (int y = int(r.minY()); y < int(r.maxY()); ++y)
