@@ -41,6 +41,7 @@ struct Element {
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
     std::string text;
+    std::string picture;
     int tag = 0;
 };
 
@@ -113,6 +114,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.cut = e.value("cut", false);
         element.text = e.value("text", "");
         element.tag = e.value("tag", 0);
+        element.picture = e.value("picture", "");
         record.elements.push_back(std::move(element));
     }
     for (const auto& l : j["lines"]) {
@@ -341,6 +343,17 @@ private:
           << float(b.x1 - b.x0) / r_.scale << " x " << float(b.y1 - b.y0) / r_.scale;
         return s.str();
     }
+    // ", on <picture>": the last picture drawn before the line under the middle of its glyphs.
+    std::string pictureUnder(const Line& line) const {
+        const int x = (line.ink.x0 + line.ink.x1) / 2, y = (line.ink.y0 + line.ink.y1) / 2;
+        std::string found;
+        for (int e = 0; e <= line.element && e < int(r_.elements.size()); ++e) {
+            const auto& element = r_.elements[std::size_t(e)];
+            if (!element.picture.empty() && r_.toPixels(element.frame).contains(x, y)) found = element.picture;
+        }
+        return found.empty() ? "" : ", on " + std::filesystem::path(found).filename().string();
+    }
+
     // Whole glyph pixels of the line outside the box.
     int inkOutside(const Line& line, const Box& box) const {
         int outside = 0;
@@ -400,7 +413,7 @@ private:
         s.precision(2);
         s << std::fixed << "contrast " << ratio << ":1 of (" << int(line.drawn.r) << ", " << int(line.drawn.g) << ", "
           << int(line.drawn.b) << ") on (" << int(line.background.r) << ", " << int(line.background.g) << ", "
-          << int(line.background.b) << ") " << where(line.ink);
+          << int(line.background.b) << ") " << where(line.ink) << pictureUnder(line);
         add("contrast", name(line), {}, s.str());
     }
 

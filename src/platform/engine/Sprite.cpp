@@ -283,7 +283,10 @@ bool Sprite::isFrameDisplayed(const SpriteFramePtr& frame) const {
     return frame && frame->texture == texture_ && frame->rect == rect_;
 }
 
-void Sprite::describeLayout(LayoutElement& element) const { element.filled = texture_ != nullptr && !additive_; }
+void Sprite::describeLayout(LayoutElement& element) const {
+    element.filled = texture_ != nullptr && !additive_;
+    if (texture_) element.picture = texture_->name();
+}
 
 void Sprite::draw(DrawContext& context) {
     if (!texture_) return;

@@ -97,6 +97,13 @@ void Button::drawContent(Painter& painter) {
 void Button::describeLayout(LayoutElement& element) const {
     Control::describeLayout(element);
     element.text = currentTitle();
+    const Image background = currentBackgroundImage();
+    if (!background.empty()) {
+        element.filled = true;
+        element.picture = background.name();
+    } else if (!currentImage().empty()) {
+        element.picture = currentImage().name();
+    }
 }
 
 }  // namespace tavix::platform::ui

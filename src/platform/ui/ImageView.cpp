@@ -69,6 +69,7 @@ void ImageView::drawContent(Painter& painter) {
 
 void ImageView::describeLayout(LayoutElement& element) const {
     element.filled = element.filled || !image_.empty() || !frames_.empty();
+    if (!image_.name().empty()) element.picture = image_.name();
 }
 
 }  // namespace tavix::platform::ui

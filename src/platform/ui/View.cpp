@@ -299,6 +299,7 @@ void View::drawTree(Painter& painter) {
         element.alpha = painter.alpha();
         element.clips = clips_;
         element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
+        element.picture = backgroundImage_.name();
         element.tag = tag_;
         describeLayout(element);
         recorder->enter(std::move(element));
