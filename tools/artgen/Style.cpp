@@ -23,6 +23,13 @@ const Palette& palette(const std::string& name) {
         {"stone", {rgb(206, 196, 178), rgb(120, 108, 94), rgb(70, 56, 44), rgb(60, 44, 30)}},
         {"paper", {kPaperTop, kPaperBottom, kBrown, rgb(110, 70, 34)}},
         {"grey", {rgb(150, 150, 150), rgb(90, 90, 90), rgb(60, 60, 60), rgb(220, 220, 220)}},
+        // Deep faces for buttons whose caption the game writes over them in gold or cream: dark
+        // enough that the caption stands out at least 3:1.
+        {"forest", {rgb(56, 128, 48), rgb(18, 70, 24), kGold, rgb(255, 255, 240)}},
+        {"ocean", {rgb(34, 104, 160), rgb(10, 52, 96), kGold, rgb(255, 255, 255)}},
+        {"pine", {rgb(32, 112, 108), rgb(10, 60, 62), kGold, rgb(255, 255, 255)}},
+        {"amber", {rgb(196, 100, 34), rgb(120, 50, 12), kGold, rgb(255, 255, 255)}},
+        {"wine", {rgb(160, 44, 30), rgb(92, 18, 12), kGold, rgb(255, 240, 220)}},
     };
     const auto found = table.find(name);
     if (found == table.end()) throw std::runtime_error("no palette " + name);
