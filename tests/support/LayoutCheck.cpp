@@ -62,6 +62,7 @@ struct Line {
     Box ink;        // the glyphs' pixels, tight (the box when there is no mask)
     Box visible;    // the ink inside its clip and the picture
     bool shown = false;
+    bool counted = false;  // a player sees it (Checker::seen)
     Color4B background;
     Color4B drawn;  // the colour blended over the background by its opacity
     int level(int x, int y) const {
@@ -171,6 +172,7 @@ public:
     std::vector<LayoutFault> run() {
         joinCopies();
         for (auto& line : r_.lines) measure(line);
+        for (auto& line : r_.lines) line.counted = seen(line);
         for (std::size_t i = 0; i < r_.lines.size(); ++i) {
             const Line& line = r_.lines[i];
             if (!counts(line)) continue;
@@ -327,11 +329,34 @@ private:
             }
     }
 
+    bool counts(const Line& line) const { return line.counted; }
     // Whether a player sees the line on this picture.
-    bool counts(const Line& line) const {
+    bool seen(const Line& line) const {
         if (line.decoration || line.element < 0 || line.visible.empty() || line.text.find_first_not_of(' ') == std::string::npos) return false;
         if (r_.elements[std::size_t(line.element)].alpha < 0.1f || line.colour.a < 26) return false;
-        return line.shown && !behindBackdrop(line.element);
+        return line.shown && !behindBackdrop(line.element) && !underLaterPanel(line);
+    }
+    // Wholly under later opaque views or pictures of other branches (a window opened over it, the
+    // two mirrored halves of a full-screen backdrop): a light text under a light panel would
+    // otherwise pass for shown.
+    bool underLaterPanel(const Line& line) const {
+        const Box& v = line.visible;
+        std::vector<char> covered(std::size_t(v.area()), 0);
+        long left = v.area();
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size() && left > 0; ++j) {
+            const auto& e = r_.elements[j];
+            if (!e.filled || e.alpha < 0.9f || isWithin(int(j), line.element) || isWithin(line.element, int(j))) continue;
+            const Box over = r_.toPixels(e.frame).intersect(v);
+            for (int y = over.y0; y < over.y1; ++y)
+                for (int x = over.x0; x < over.x1; ++x) {
+                    char& c = covered[std::size_t(y - v.y0) * std::size_t(v.x1 - v.x0) + std::size_t(x - v.x0)];
+                    if (!c) {
+                        c = 1;
+                        --left;
+                    }
+                }
+        }
+        return left == 0;
     }
 
     void add(std::string rule, std::string subject, std::string other, std::string detail) {
@@ -403,8 +428,17 @@ private:
             add("offscreen", name(line), {}, "glyphs " + where(inClip) + " beyond the screen");
     }
 
+    // Within a control that is switched off: its dimmed caption is meant to stand back.
+    bool inDisabledControl(int element) const {
+        for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent) {
+            const auto& it = r_.elements[std::size_t(e)];
+            if (it.control && !it.enabled) return true;
+        }
+        return false;
+    }
+
     void checkContrast(const Line& line) {
-        if (!line.hasMask) return;
+        if (!line.hasMask || inDisabledControl(line.element)) return;
         float ratio = contrast(line.drawn, line.background);
         // An outline all round the glyphs is what they stand out from.
         if (line.copiesUnder >= 8) ratio = std::max(ratio, contrast(line.drawn, blend(line.outline, line.background)));
@@ -520,10 +554,11 @@ std::string LayoutFault::describe() const {
 
 bool layoutFaultAllowed(const LayoutFault& fault) {
     auto has = [](const std::string& in, const std::string& part) { return part.empty() || in.find(part) != std::string::npos; };
+    // The first name may also match the detail (a place: "at (-14, 253)").
+    const std::string subject = fault.subject + "\n" + fault.detail, other = fault.other + "\n" + fault.detail;
     for (const auto& a : allowances()) {
         if (a.rule != fault.rule) continue;
-        if ((has(fault.subject, a.first) && has(fault.other, a.second)) ||
-            (has(fault.other, a.first) && has(fault.subject, a.second)))
+        if ((has(subject, a.first) && has(fault.other, a.second)) || (has(other, a.first) && has(fault.subject, a.second)))
             return true;
     }
     return false;
