@@ -30,6 +30,12 @@ const Palette& palette(const std::string& name) {
         {"pine", {rgb(32, 112, 108), rgb(10, 60, 62), kGold, rgb(255, 255, 255)}},
         {"amber", {rgb(196, 100, 34), rgb(120, 50, 12), kGold, rgb(255, 255, 255)}},
         {"wine", {rgb(160, 44, 30), rgb(92, 18, 12), kGold, rgb(255, 240, 220)}},
+        // A night-blue panel for red and white texts written over it.
+        {"night", {rgb(16, 18, 28), rgb(8, 9, 16), rgb(82, 174, 191), rgb(200, 240, 250)}},
+        // A near-black brown for a tab whose idle caption is a dim orange.
+        {"cocoa", {rgb(44, 28, 18), rgb(22, 12, 8), rgb(180, 104, 44), kGold}},
+        // Ink: near-black brown with a rim of its own, for plates under small light texts.
+        {"ink", {rgb(40, 28, 20), rgb(22, 14, 10), rgb(62, 44, 30), kGold}},
     };
     const auto found = table.find(name);
     if (found == table.end()) throw std::runtime_error("no palette " + name);

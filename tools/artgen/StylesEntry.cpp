@@ -88,7 +88,7 @@ const RegisterStyle ribbon("ribbon", [](Canvas& c, const Entry& e) {
     c.fill(polygon({{0, h * 0.18f}, {tw, h * 0.18f}, {tw, h * 0.88f}, {0, h * 0.88f}, {tw * 0.45f, h * 0.53f}}), tail);
     c.fill(polygon({{w, h * 0.18f}, {w - tw, h * 0.18f}, {w - tw, h * 0.88f}, {w, h * 0.88f}, {w - tw * 0.45f, h * 0.53f}}),
            tail);
-    glossyPanel(c, tw * 0.6f, h * 0.05f, w - tw * 1.2f, h * 0.875f, h * 0.22f, rgb(176, 62, 36), rgb(120, 34, 20), kGold,
+    glossyPanel(c, tw * 0.6f, h * 0.05f, w - tw * 1.2f, h * 0.875f, h * 0.22f, rgb(136, 40, 24), rgb(92, 22, 12), kGold,
                 std::max(2.0f, h * 0.05f));
     if (e.has("caption")) drawCaption(c, e.text("caption"), {tw, h * 0.1f, w - tw, h * 0.85f}, int(h * 0.42f));
 });
