@@ -22,7 +22,7 @@ namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
-constexpr Color4B kRed{220, 40, 30, 255};
+constexpr Color4B kRed{255, 90, 70, 255};  // a light red: the panel is night-dark
 constexpr float kColumn = 110;
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, Color4B colour, float size, int lines) {

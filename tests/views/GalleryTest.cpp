@@ -220,7 +220,8 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
 
 TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
     tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item"});
-    layer->addChild(LayerColor::create({60, 90, 140, 255}), -10);
+    // A light sand, like the ground the seats stand on: the names are dark.
+    layer->addChild(LayerColor::create({200, 176, 136, 255}), -10);
     // A man in a fire robe, wizard hat and oak staff at the left; a woman in a rose dress and beret.
     auto left = AvatarCharacter::initWithAvataString("1_0_81_1_37_2_61_3_15", 7, "Bob", 12, 5'000'000'000, 340);
     auto right = AvatarCharacter::initWithAvataString("0_3_14_1_34_2_64", 9, "Mia", 3, 20, 1);
