@@ -25,15 +25,15 @@ const Palette& palette(const std::string& name) {
         {"grey", {rgb(150, 150, 150), rgb(90, 90, 90), rgb(60, 60, 60), rgb(220, 220, 220)}},
         // Deep faces for buttons whose caption the game writes over them in gold or cream: dark
         // enough that the caption stands out at least 3:1.
-        {"forest", {rgb(56, 128, 48), rgb(18, 70, 24), kGold, rgb(255, 255, 240)}},
+        {"forest", {rgb(36, 96, 34), rgb(14, 54, 18), kGold, rgb(255, 255, 240)}},
         {"ocean", {rgb(34, 104, 160), rgb(10, 52, 96), kGold, rgb(255, 255, 255)}},
-        {"pine", {rgb(32, 112, 108), rgb(10, 60, 62), kGold, rgb(255, 255, 255)}},
+        {"pine", {rgb(22, 86, 84), rgb(8, 46, 48), kGold, rgb(255, 255, 255)}},
         {"amber", {rgb(196, 100, 34), rgb(120, 50, 12), kGold, rgb(255, 255, 255)}},
         {"wine", {rgb(160, 44, 30), rgb(92, 18, 12), kGold, rgb(255, 240, 220)}},
         // A night-blue panel for red and white texts written over it.
         {"night", {rgb(16, 18, 28), rgb(8, 9, 16), rgb(82, 174, 191), rgb(200, 240, 250)}},
         // A near-black brown for a tab whose idle caption is a dim orange.
-        {"cocoa", {rgb(44, 28, 18), rgb(22, 12, 8), rgb(180, 104, 44), kGold}},
+        {"cocoa", {rgb(44, 28, 18), rgb(22, 12, 8), rgb(70, 44, 28), kGold}},
         // Ink: near-black brown with a rim of its own, for plates under small light texts.
         {"ink", {rgb(40, 28, 20), rgb(22, 14, 10), rgb(62, 44, 30), kGold}},
     };

@@ -44,7 +44,7 @@ const RegisterStyle highlight("highlight", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float r = e.number("radius", 32);
     c.fill(rrect(4, 4, w - 8, h - 8, r), rgb(255, 240, 170, 30));
-    c.glow(outline(rrect(8, 8, w - 16, h - 16, r), 6), rgb(255, 226, 120, 220), 14);
+    c.glow(outline(rrect(8, 8, w - 16, h - 16, r), 6), rgb(255, 226, 120, 220), 6);
     c.fill(outline(rrect(8, 8, w - 16, h - 16, r), 5), rgb(255, 246, 200));
 });
 
