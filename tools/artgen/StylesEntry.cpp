@@ -117,7 +117,8 @@ const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
     const float r = std::min(18.0f, h * 0.32f);
     c.fill(intersect(rrect(0, 0, w, h + 20, r), everywhere(c.box())), edge);
     c.fill(intersect(rrect(4, 4, w - 8, h + 20, r - 4), everywhere(c.box())), vertical(top, bottom, 0, h));
-    c.fill(rrect(8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
+    // "gloss": false leaves out the sheen, where a dim caption is written over it.
+    if (e.flag("gloss", true)) c.fill(rrect(8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
     if (e.has("glyph")) drawGlyph(c, e.text("glyph"), w / 2, h * 0.55f, h * 0.6f, p.glyph);
     if (e.has("caption")) drawCaption(c, e.text("caption"), {6, 4, w - 6, h - 2}, int(h * 0.42f));
 });
