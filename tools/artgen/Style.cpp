@@ -43,13 +43,14 @@ const Palette& palette(const std::string& name) {
 }
 
 void glossyPanel(Canvas& c, float x, float y, float w, float h, float r, Color top, Color bottom, Color border,
-                 float bw, float alpha) {
+                 float bw, float alpha, bool sheen) {
     c.fill(rrect(x, y, w, h, r), withAlpha(border, border.a * alpha));
     c.fill(rrect(x + bw, y + bw, w - 2 * bw, h - 2 * bw, std::max(1.0f, r - bw)),
            vertical(withAlpha(top, alpha), withAlpha(bottom, alpha), y, y + h));
     // A soft highlight over the upper half.
-    c.fill(rrect(x + bw + 2, y + bw + 2, w - 2 * bw - 4, (h - 2 * bw) * 0.45f, std::max(1.0f, r - bw - 2)),
-           rgb(255, 255, 255, 46));
+    if (sheen)
+        c.fill(rrect(x + bw + 2, y + bw + 2, w - 2 * bw - 4, (h - 2 * bw) * 0.45f, std::max(1.0f, r - bw - 2)),
+               rgb(255, 255, 255, 46));
 }
 
 void parchment(Canvas& c, float x, float y, float w, float h, float r, float rim) {
