@@ -21,7 +21,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kItemNameRed{220, 40, 30, 255};
+constexpr Color4B kItemNameRed{255, 90, 70, 255};  // a light red: the panel is night-dark
 constexpr float kColumn = 110;
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, Color4B colour, float size, int lines) {

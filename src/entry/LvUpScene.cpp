@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 namespace tavix::entry {
@@ -26,6 +27,8 @@ LvlUpLabel::LvlUpLabel() {
     const float t = views::measureText(level, font).width;
     number_ = views::gameLabel(Rect(half.width + 10, 0, t, half.height), level, 35, Color4B{255, 0, 0, 255});
     number_->setTextAlignment(TextAlign::Left);
+    // The red number does not read on the veiled result board or room behind the panel.
+    views::standOnDarkPlate(*number_, 0);
     addSubview(number_);
     setFrame(Rect(166, 33, half.width + 10 + t, half.height));
     setUserInteractionEnabled(false);

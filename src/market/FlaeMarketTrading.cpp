@@ -128,7 +128,7 @@ void FlaeMarketScreen::doBuy() {
 
 void FlaeMarketScreen::showDialog(const std::string& text) {
     if (confirm_ && confirm_->superview()) confirm_->removeFromSuperview();
-    confirm_ = views::AlertDialog::show("Confirm", text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
+    confirm_ = views::AlertDialog::show(GameResources::textOf("CHO_TROI_CONFIRM_TITLE"), text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
                                         [self = LifeGuard(*this), this](int index) {
                                             if (self.alive()) alertViewClickedButtonAtIndex(index);
                                         });

@@ -27,7 +27,7 @@ namespace {
 constexpr platform::Color4B kInkOnGold{90, 50, 20, 255};
 }  // namespace
 
-PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)) {
+PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)), tabInit_(tab) {
     purchaseFailed_ = platform::NotificationCenter::Registration(
         InAppPurchaseHelper::kPurchaseFailed, [self = LifeGuard(*this), this](const platform::Notification& n) {
             if (!self.alive()) return;
@@ -83,7 +83,6 @@ void PurchaseScreen::initAllButton() {
         b->setTitle(GameResources::textOf(titleKey));
         b->setTitleFont({"Windsor", 10});
         b->setTitleColor(views::kGold);
-        b->setTitleColor(kInkOnGold, Selected);  // the lit tab is gold itself
         b->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
         addSubview(b);
         x += kTabDistance;

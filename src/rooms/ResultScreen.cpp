@@ -9,6 +9,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -200,8 +201,9 @@ ResultScreen::ResultScreen(const LifeGuard& target, std::function<void()> close)
     initBackground();
     lbTitle_ = label(location("RESULT_ITEM_TITLE_RECT"), 15, views::kWhite);
     lbTitle_->setText(GameResources::textOf("TITLE_RESULT"));
-    lbTitle_->setShadowColor(kTitleShadow);  // white on the paper needs its shade to be read
+    lbTitle_->setShadowColor(kTitleShadow);
     lbTitle_->setShadowOffset({1, 1});
+    views::standOnDarkPlate(*lbTitle_, 12);  // white on the board's light paper does not read
     views::glView().addSubview(lbTitle_);
     drawPlayerList();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();

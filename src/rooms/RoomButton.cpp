@@ -6,6 +6,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -70,8 +71,9 @@ void RoomButton::initLabels(const std::string& roomText, [[maybe_unused]] const 
     bet_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_BET_MONEY_RECT"),
                      hasBet ? std::to_string(roomInfo_.betMoney()) : "-", TextAlign::Left);
     bet_->setNumberOfLines(0);
-    bet_->setShadowColor(kBetShadow);  // it stands on the bare paper, not on a band
+    bet_->setShadowColor(kBetShadow);
     bet_->setShadowOffset({1, 1});
+    views::standOnDarkPlate(*bet_, 4);  // gold on the bare paper does not read
     addSubview(bet_);
     const Image currency = views::picture(roomInfo_.betType() == RoomInfo::kBetGold ? "i_icon_vang_nap_tien.png"
                                                                                     : "i_icon_da_nap_tien.png");

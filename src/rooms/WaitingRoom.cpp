@@ -621,7 +621,7 @@ void WaitingRoom::onGetMapList() {
     }
     // A map the list does not hold has no name of this table's (the record may still carry the
     // last table's): the bar keeps its random-map caption.
-    buttons_->setMapName(index ? tableMap->mapName() : std::string(WaitingView::kRandomMap));
+    buttons_->setMapName(index ? tableMap->mapName() : GameResources::textOf(WaitingView::kRandomMapKey));
 }
 
 void WaitingRoom::choseMap() {

@@ -82,7 +82,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
     roomNameBG_->setTitleOffset({kMapSign / 2, 0});
     roomNameBG_->addTarget(*this, TouchUpInside, [this](Control&) { perform(choseMapAction_); });
     addSubview(roomNameBG_);
-    setMapName(kRandomMap);
+    setMapName(GameResources::textOf(kRandomMapKey));
 }
 
 std::shared_ptr<Button> WaitingView::iconButton(const char* normal, const char* pressed, Point at,

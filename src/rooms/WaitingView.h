@@ -29,7 +29,7 @@ public:
     static constexpr const char* kMapFrameLit = "i_button_map2.png";
     static constexpr const char* kGoldIcon = "i_icon_vang.png";
     static constexpr const char* kStoneIcon = "i_icon_da.png";
-    static constexpr const char* kRandomMap = "MAP NGAU NHIEN";  // until the room names its map
+    static constexpr const char* kRandomMapKey = "WAITING_RANDOM_MAP";  // the text until the room names its map
     static constexpr platform::Point kBagAt{87, 1};
     static constexpr platform::Point kChatAt{354, 9};
     static constexpr platform::Point kSettingAt{405, 1};

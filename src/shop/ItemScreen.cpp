@@ -17,6 +17,7 @@
 #include "shop/MarketItemInfo.h"
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
+#include "views/DarkPlate.h"
 #include "views/AvatarCharacter.h"
 #include "views/NPCDialogView.h"
 #include "views/Widgets.h"
@@ -88,7 +89,9 @@ void ItemScreen::initPName() {
     mainView_->addSubview(experienceFill_);
     char text[32];
     std::snprintf(text, sizeof text, "(%.2f%%)", double(percent));
-    experienceLabel_ = views::gameLabel(bar->frame(), text, 8, kLevelColour);  // light: the bar is dark
+    experienceLabel_ = views::gameLabel(bar->frame(), text, 8, kLevelColour);
+    // The text crosses both the light fill and the dark well: it stands on a plate of its own.
+    views::standOnDarkPlate(*experienceLabel_, 3);
     mainView_->addSubview(experienceLabel_);
 }
 

@@ -25,7 +25,8 @@ class UpgradeInfo : public platform::ui::View {
 public:
     static constexpr platform::Color4B kNameColour{253, 227, 158, 255};
     static constexpr platform::Color4B kStatColour{45, 163, 149, 255};
-    static constexpr platform::Color4B kRed{255, 0, 0, 255};
+    // A light red: pure red stands out from the panel's dark wood less than 3:1.
+    static constexpr platform::Color4B kRed{255, 140, 120, 255};
     static constexpr float kNameSize = 13;
     static constexpr float kFontSize = 10;
     static constexpr float kGap = 2;  // between the row's pieces

@@ -398,7 +398,11 @@ void SocialScreen::createInfo(View& row, const FriendPlayer& entry) {
     auto name = creamLabel(rectOf("SOCIAL_NAME_RECT_DEFAULT"), entry.name(), 14, TextAlign::Left);
     name->setTag(kNameTag);
     row.addSubview(name);
-    auto content = make<View>(rectOf("SOCIAL_VIEW_CONTENT_RECT"));
+    // A scroll view that takes no touches: a clip the request's greeting crawls through.
+    auto content = make<ScrollView>(rectOf("SOCIAL_VIEW_CONTENT_RECT"));
+    content->setScrollEnabled(false);
+    content->setShowsHorizontalScrollIndicator(false);
+    content->setShowsVerticalScrollIndicator(false);
     content->setBackgroundColor(std::nullopt);
     content->setTag(kContentTag);
     content->setUserInteractionEnabled(false);

@@ -25,7 +25,7 @@ namespace tavix::views {
 class CharacterInfo : public platform::ui::View {
 public:
     static constexpr const char* kBackgroundKey = "WAITING_CHARACTER_INFO";
-    static constexpr platform::Color4B kStatColour{45, 163, 149, 255};
+    static constexpr platform::Color4B kStatColour{20, 112, 104, 255};  // a deep teal, for the card's parchment
     static constexpr platform::Color4B kNameColour{231, 212, 154, 255};
     static constexpr platform::Color4B kLevelColour{175, 15, 25, 255};
     static constexpr float kFontSize = 10;

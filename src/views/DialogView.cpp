@@ -16,7 +16,10 @@ using namespace platform::ui;
 DialogView::DialogView() : View(kFrame) {
     setModal(true);
     setOutsideTapPoint(kOutsideTap);
-    addSubview(backdrop(kFrame));
+    // The backdrop reaches a keyboard's height below the frame: no on-screen keyboard covers the
+    // strip a lift above the keyboard uncovers, and the screen behind stays dimmed there too.
+    const float below = Window::keyboardFrame().size.height;
+    addSubview(backdrop(Rect(kFrame.origin, Size(kFrame.size.width, kFrame.size.height + below))));
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(picture(kBackgroundImage));
     addSubview(bgImage_);

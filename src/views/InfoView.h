@@ -23,8 +23,9 @@ namespace tavix::views {
 
 class InfoView : public platform::ui::View {
 public:
-    static constexpr platform::Color4B kStatColour{46, 166, 148, 255};
-    static constexpr platform::Color4B kRed{255, 0, 0, 255};
+    // A deep teal and a deep red: the panel lies on parchment, where brighter ones stand out less than 3:1.
+    static constexpr platform::Color4B kStatColour{20, 112, 104, 255};
+    static constexpr platform::Color4B kRed{190, 24, 16, 255};
     static constexpr float kFontSize = 10;
 
     explicit InfoView(const platform::Rect& frame);

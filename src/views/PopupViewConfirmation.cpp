@@ -22,7 +22,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kDarkText{16, 39, 47, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kRed{190, 24, 16, 255};  // a deep red: pure red stands out from the parchment less than 3:1
 constexpr float kFontSize = 13;
 constexpr const char* kChoiceImage = "i_button_doi_ten_phong.png";
 constexpr const char* kChoicePressedImage = "i_button_cap_nhat_click.png";

@@ -151,8 +151,9 @@ NameLabel::NameLabel(const std::string& name, Point origin) {
 
 void NameLabel::resetText(const std::string& name) {
     mName_->setText(name);
-    const Size size = measureText(name, mName_->font());
-    mName_->setFrame(Rect({0, 0}, size));
+    const Size text = measureText(name, mName_->font());
+    const Size size{text.width + 2 * kMargin.width, text.height + 2 * kMargin.height};
+    mName_->setFrame(Rect({kMargin.width, kMargin.height}, text));
     mBody_->setFrame(Rect({0, 0}, size));
     setFrame(Rect(frame().origin, size));
 }

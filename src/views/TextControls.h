@@ -97,7 +97,9 @@ public:
 class NameLabel : public platform::ui::View {
 public:
     static constexpr const char* kPlate = "title_body.png";
-    static constexpr float kFontSize = 8;
+    static constexpr float kFontSize = 10;
+    // The plate reaches this far beyond the text on each side, so accents and descenders stay on it.
+    static constexpr platform::Size kMargin{4, 2};
 
     NameLabel(const std::string& name, platform::Point origin);
     void resetText(const std::string& name);  // resized to the new text; the origin stays

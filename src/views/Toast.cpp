@@ -15,7 +15,8 @@ using namespace platform::ui;
 namespace {
 
 const Font kToastFont{"Windsor", Toast::kFontSize};
-constexpr Color4B kShade{0, 0, 0, 128};
+// Three quarters black: at half, the gold text did not stand out from a light screen behind.
+constexpr Color4B kShade{0, 0, 0, 192};
 constexpr Color4B kBorder{0, 255, 255, 128};
 
 }  // namespace

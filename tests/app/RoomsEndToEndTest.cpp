@@ -15,6 +15,7 @@
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
+#include "support/TableMessages.h"
 #include "support/TownMessages.h"
 #include "support/TownRoad.h"
 
@@ -87,6 +88,13 @@ Msg joined(int channel, const Table& t, bool mine) {
     if (!mine) m.i32(9003).utf("Mira").i64(2000).byte(0).utf("0").i32(12).boolean(true);
     m.i32(kPlayer).utf("alice").i64(1200).byte(1).utf("1").i32(12).boolean(false);
     return m;
+}
+
+// The teams the server sends everyone at the table right after a join: they seat the figures,
+// Mira in team 0, the player in team 1 (alone at a table of his, in team 0).
+Msg teams(int channel, const Table& t, bool mine) {
+    if (mine) return tavix::testing::table::teamInfo(channel, t.number, {{kPlayer, 0, 1200, 0}});
+    return tavix::testing::table::teamInfo(channel, t.number, {{9003, 0, 2000, 40}, {kPlayer, 1, 1200, 0}});
 }
 
 // The own character at level 12, holding one boss passport.
@@ -195,11 +203,15 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
             const std::string password = request.readUTF();
             if (board == 3 && password != "moon")
                 connection.send(Msg(10).utf("Wrong password."));
-            else
+            else {
                 connection.send(joined(channel, kGameTables[std::size_t(board - 1)], false));
+                connection.send(teams(channel, kGameTables[std::size_t(board - 1)], false));
+            }
         } else if (command == 104 && sub == 32) {
             connection.send(Msg(104).byte(32).i32(9));
-            connection.send(joined(kGame, {9, 0, 4, 1, 0, 0, true, false, "Dragons"}, true));
+            const Table dragons{9, 0, 4, 1, 0, 0, true, false, "Dragons"};
+            connection.send(joined(kGame, dragons, true));
+            connection.send(teams(kGame, dragons, true));
         } else if (command == 104 && sub == 10) {
             connection.send(Msg(104).byte(10).byte(1).utf("ruby"));
         } else if (command == 46 && sub == 24) {
@@ -230,9 +242,10 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\nwait 20\n"
-        // The join answer is logged under the request's name: the request, then the answer.
+        // The join answer is logged under the request's name: the request, then the answer; the
+        // teams that follow seat the figures.
         << "tap 240 245\n"
-        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nwait 20\n"
+        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
         << "screenshot " << shot("joined.png") << "\n"
         // Back to the list, and a room of the player's own with a password.
         << "tap 24 20\nuntil SC_BOARD_LIST\nwait 20\n"

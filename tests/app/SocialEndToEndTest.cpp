@@ -278,7 +278,8 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     }
     const auto light = [](Color4B c) { return c.r > 180 && c.g > 170; };  // the banner's letters
     const auto rust = [](Color4B c) { return std::abs(c.r - 142) < 30 && std::abs(c.g - 49) < 30 && std::abs(c.b - 18) < 30; };
-    const auto green = [](Color4B c) { return c.g > 150 && c.r < 120 && c.b < 120; };
+    // A deep green: the buttons with a gold caption are dark enough to read it on.
+    const auto green = [](Color4B c) { return c.g > 50 && c.g > c.r + 20 && c.g > c.b + 20; };
 
     // No banner over the login screen; the banner over the main menu.
     EXPECT_FALSE(regionHas(*shots["login.png"], 140, 284, 200, 14, light));

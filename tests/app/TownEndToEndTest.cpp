@@ -203,7 +203,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
 
     // Relabelled: the boss gate's name plate is wider in Vietnamese than it was in English.
     const auto plateAt = [](const MutableTexture& t) {
-        return regionHas(t, 104, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
+        return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
     };
     EXPECT_FALSE(plateAt(*inTown));
     EXPECT_TRUE(plateAt(*relabelled));

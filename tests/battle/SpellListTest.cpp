@@ -241,7 +241,6 @@ TEST_F(SpellListTest, InBattleTheListOpensOnTheOwnTurnAndItsUseCoolsOnTheServers
 }
 
 TEST_F(SpellListTest, TheListIsDrawnOverTheBattleWithItsPicturesHighlightAndGreyedEntry) {
-    namespace fs = std::filesystem;
     tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"boost"});
     auto list = makeList();
     list->show();
@@ -249,9 +248,6 @@ TEST_F(SpellListTest, TheListIsDrawnOverTheBattleWithItsPicturesHighlightAndGrey
     entry(*list, 2).icon()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     const auto picture = capture("spell-list.png");
     ASSERT_TRUE(picture);
-    fs::create_directories(TAVIX_ARTEFACT_DIR);
-    fs::copy_file(fs::path(::testing::TempDir()) / "spell-list.png", fs::path(TAVIX_ARTEFACT_DIR) / "spell-list.png",
-                  fs::copy_options::overwrite_existing);
     const Rect board = list->board()->frame();
     const auto at = [&board](const SpellListItem& e) {
         const Rect f = e.frame();

@@ -112,14 +112,10 @@ TEST_F(WinnerScreenTest, ATouchClosesItAndItTakesAwayOnlyItsOwnPanels) {
 }
 
 TEST_F(WinnerScreenTest, TheOverlayIsDrawnWithItsLightOnTheWinningSide) {
-    namespace fs = std::filesystem;
     open(1);
     platform::ui::Animator::update(1);  // the level-up mark rises into place
     const auto picture = capture("winner-screen.png");
     ASSERT_TRUE(picture);
-    fs::create_directories(TAVIX_ARTEFACT_DIR);
-    fs::copy_file(fs::path(::testing::TempDir()) / "winner-screen.png", fs::path(TAVIX_ARTEFACT_DIR) / "winner-screen.png",
-                  fs::copy_options::overwrite_existing);
     const auto red = [](platform::Color4B c) { return c.r > 150 && c.g < 80 && c.b < 80; };
     EXPECT_TRUE(tavix::testing::regionHas(*picture, 300, 150, 120, 30, red)) << "the winner's ribbon on the right";
     EXPECT_FALSE(tavix::testing::regionHas(*picture, 60, 150, 120, 30, red));

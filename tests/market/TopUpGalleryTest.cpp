@@ -24,12 +24,8 @@ bool gold(Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; }
 class TopUpGalleryTest : public MarketTest {
 protected:
     platform::MutableTexture::Ptr shot(const std::string& name) {
-        const std::filesystem::path folder = TAVIX_ARTEFACT_DIR;
-        std::filesystem::create_directories(folder);
         settle();
-        platform::Director::instance().drawFrame();
-        if (!platform::Director::instance().saveScreenshot((folder / name).string())) return nullptr;
-        return platform::MutableTexture::createFromImage((folder / name).string());
+        return capture(name);
     }
     static bool regionHas(const platform::MutableTexture& p, int x, int y, int w, int h,
                           const std::function<bool(Color4B)>& wanted) {

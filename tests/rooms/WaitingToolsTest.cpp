@@ -185,7 +185,7 @@ TEST_F(WaitingToolsTest, AMapShownBeforeComesBackInFrontOfTheOthers) {
 TEST_F(WaitingToolsTest, ATableMapTheChooserDoesNotOfferIsNoChoice) {
     ObjectRegistry::getInstance().map()->setMapName("Green Valley");  // the last table's
     auto* room = ownTable(99);
-    EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), WaitingView::kRandomMap) << "no other table's name";
+    EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), GameResources::textOf(WaitingView::kRandomMapKey)) << "no other table's name";
     room->choseMap();
     auto* chooser = room->choseMapScreen();
     ASSERT_NE(chooser, nullptr);

@@ -31,7 +31,7 @@ protected:
 TEST_F(WaitingViewsTest, TheBarShowsTheOwnersControlsOnceAndABossTableHasNoBet) {
     GameController::setBetMoney(300);
     auto bar = platform::ui::make<WaitingView>(true);
-    EXPECT_EQ(bar->mapNameButton()->currentTitle(), WaitingView::kRandomMap);
+    EXPECT_EQ(bar->mapNameButton()->currentTitle(), GameResources::textOf(WaitingView::kRandomMapKey));
     EXPECT_EQ(bar->betMoneyLabel()->text(), "300") << "the bet stored when the bar was built";
     EXPECT_TRUE(bar->betTypeIcon()->image().empty()) << "no currency before the bet is drawn";
     EXPECT_EQ(bar->frame().size.height, WaitingView::kBetAt.y + bar->betButton()->frame().size.height)

@@ -171,14 +171,11 @@ protected:
         return out;
     }
 
-    // The frame as drawn now, kept among the artefacts under `name` and read back.
+    // The frame as drawn now, kept among the artefacts under `name` with its layout checked, and
+    // read back.
     static platform::MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
         frames(2);
-        platform::Director::instance().drawFrame();
-        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
-        return platform::MutableTexture::createFromImage(path.string());
+        return capture(name);
     }
     // Until every slot has its picture (read on worker threads).
     static void picturesIn(const std::vector<std::shared_ptr<views::CustomUIButton>>& slots) {

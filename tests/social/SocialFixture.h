@@ -116,14 +116,8 @@ protected:
         return line;
     }
 
-    // The screenshot, kept among the artefacts.
-    static platform::MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        platform::Director::instance().drawFrame();
-        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
-        return platform::MutableTexture::createFromImage(path.string());
-    }
+    // The screenshot, kept among the artefacts with its layout checked.
+    static platform::MutableTexture::Ptr shot(const std::string& name) { return capture(name); }
     // True when some pixel of the screenshot, where the view lies on the screen (a view drawn
     // without a transform), passes the test.
     static bool viewShows(const platform::MutableTexture& picture, const platform::ui::View& view,

@@ -33,6 +33,8 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
             entry.rfind("TAVIX_VERBOSE=", 0) != 0 && !named(entry))
             env.push_back(entry);
     }
+    // Every screenshot comes with its layout record, which the kept screenshots are checked on.
+    env.push_back("TAVIX_LAYOUT_RECORD=1");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

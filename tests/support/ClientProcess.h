@@ -15,8 +15,9 @@ namespace tavix::testing {
 
 // Starts the program (args[0]) with the test's environment, less its TAVIX_ROOT, its session
 // bus (the client never reaches the desktop's secret store) and its TAVIX_VERBOSE (the test says
-// what the console shows), plus `extraEnv` ("NAME=value"), which replaces an inherited variable
-// of the same name.
+// what the console shows), with layout records on (TAVIX_LAYOUT_RECORD=1: each screenshot comes
+// with its record), plus `extraEnv` ("NAME=value"), which replaces an inherited variable of the
+// same name.
 // The process id, or -1 when it could not be started.
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // The same, with the program's standard output and error (its console log) appended to `output`.

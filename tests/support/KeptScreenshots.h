@@ -1,9 +1,11 @@
 #pragma once
 // The screenshots an end-to-end test keeps as artefacts (in TAVIX_ARTEFACT_DIR, which each test
 // target names): `shot` gives the file a script's `screenshot` writes, and removes an older copy
-// the first time the test names it, so that a run which never writes it cannot be probed on a
-// stale picture; `load` reads it back for probing.
+// (and its layout record) the first time the test names it, so that a run which never writes it
+// cannot be probed on a stale picture; `load` reads it back for probing. When the test ends,
+// every kept screenshot the client wrote has its layout checked (support/LayoutCheck.h).
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutCheck.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,10 +17,19 @@ namespace tavix::testing {
 class KeptScreenshots {
 protected:
     KeptScreenshots() { std::filesystem::create_directories(artefacts_); }
+    ~KeptScreenshots() {
+        for (const auto& name : named_) {
+            const auto path = artefacts_ / name;
+            if (std::filesystem::exists(path)) expectReadableLayout(path);
+        }
+    }
 
     std::string shot(const std::string& name) const {
         const auto path = artefacts_ / name;
-        if (named_.insert(name).second) std::filesystem::remove(path);
+        if (named_.insert(name).second) {
+            std::filesystem::remove(path);
+            std::filesystem::remove(path.string() + ".layout.json");
+        }
         return path.string();
     }
     std::shared_ptr<platform::MutableTexture> load(const std::string& name) const {

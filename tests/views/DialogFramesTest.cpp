@@ -127,6 +127,22 @@ TEST_F(DialogFramesTest, AClosedDialogComesBackDownForItsNextShowing) {
     EXPECT_EQ(dialog->frame().minY(), 0) << "the keyboard went: back down";
 }
 
+TEST_F(DialogFramesTest, ALiftedDialogStillDimsTheWholeScreen) {
+    // No on-screen keyboard hides the strip the lift uncovers: the backdrop reaches down over it.
+    auto dialog = std::make_shared<DialogView>();
+    dialog->addToOpenGLView();
+    dialog->moveUpAnimation(140);  // the longest lift, the room pop-up's password field
+    settle();
+    const View& backdrop = *dialog->subviews().front();
+    const Point top = backdrop.convertToWindow(Point(0, 0));
+    const Point bottom = backdrop.convertToWindow(Point(backdrop.frame().size.width, backdrop.frame().size.height));
+    EXPECT_LE(top.y, 0);
+    EXPECT_EQ(top.x, 0);
+    EXPECT_GE(bottom.y, 320) << "down to the screen's bottom edge";
+    EXPECT_EQ(bottom.x, 480);
+    dialog->removeFromSuperview();
+}
+
 TEST_F(DialogFramesTest, TheNoticeBodyStandsBesideThePortrait) {
     struct Case {
         int portraitPixelsWide;

@@ -54,14 +54,8 @@ using tavix::testing::placeholder;
 
 class GalleryTest : public ViewsTest {
 protected:
-    // The screenshot, kept among the artefacts.
-    MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
-        Director::instance().drawFrame();
-        if (!Director::instance().saveScreenshot(path.string())) return nullptr;
-        return MutableTexture::createFromImage(path.string());
-    }
+    // The screenshot, kept among the artefacts with its layout checked.
+    MutableTexture::Ptr shot(const std::string& name) { return capture(name); }
     // True when some pixel of the rectangle passes the test.
     static bool regionHas(const MutableTexture& picture, const Rect& r, const std::function<bool(Color4B)>& wanted) {
         for (int y = int(r.minY()); y < int(r.maxY()); ++y)
@@ -227,7 +221,8 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
 
 TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
     tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item"});
-    layer->addChild(LayerColor::create({60, 90, 140, 255}), -10);
+    // A light sand, like the ground the seats stand on: the names are dark.
+    layer->addChild(LayerColor::create({200, 176, 136, 255}), -10);
     // A man in a fire robe, wizard hat and oak staff at the left; a woman in a rose dress and beret.
     auto left = AvatarCharacter::initWithAvataString("1_0_81_1_37_2_61_3_15", 7, "Bob", 12, 5'000'000'000, 340);
     auto right = AvatarCharacter::initWithAvataString("0_3_14_1_34_2_64", 9, "Mia", 3, 20, 1);

@@ -93,15 +93,16 @@ TEST_F(TextControlsTest, TheLongFieldShowsAShortenedCopyUntilItIsEdited) {
     EXPECT_EQ(field->mFullText(), "");
 }
 
-TEST_F(TextControlsTest, TheNamePlateGrowsToTheRightWithItsText) {
+TEST_F(TextControlsTest, TheNamePlateGrowsToTheRightWithItsTextAndReachesBeyondIt) {
     NameLabel plate("Shop", {100, 50});
-    EXPECT_EQ(plate.frame(), (Rect{100, 50, 28, 17}));
-    EXPECT_EQ(plate.mBody()->frame(), (Rect{0, 0, 28, 17}));
-    EXPECT_EQ(plate.mName()->font().size, 8);
+    EXPECT_EQ(plate.frame(), (Rect{100, 50, 36, 21})) << "the text's 28 x 17 and a margin of 4 x 2 all round";
+    EXPECT_EQ(plate.mBody()->frame(), (Rect{0, 0, 36, 21}));
+    EXPECT_EQ(plate.mName()->frame(), (Rect{4, 2, 28, 17}));
+    EXPECT_EQ(plate.mName()->font().size, 10);
     EXPECT_EQ(plate.mName()->textColor(), (Color4B{255, 255, 255, 255}));
     plate.resetText("Workshop");
-    EXPECT_EQ(plate.frame(), (Rect{100, 50, 56, 17}));
-    EXPECT_EQ(plate.mName()->frame(), (Rect{0, 0, 56, 17}));
+    EXPECT_EQ(plate.frame(), (Rect{100, 50, 64, 21}));
+    EXPECT_EQ(plate.mName()->frame(), (Rect{4, 2, 56, 17}));
 }
 
 TEST_F(TextControlsTest, StyledFieldsTakeTheirPlaceMarginAndSecrecy) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
+#include "support/LayoutShots.h"
 #include "views/LoginLoadingView.h"
 #include "views/Widgets.h"
 
@@ -53,7 +54,7 @@ protected:
         platform::ui::Window::install();
         ChatController::reset();
         GameResources::reset();
-        GameController::setLanguage("EnglistTexts.plist");
+        GameController::setLanguage(tavix::testing::testLanguage());
         scene = platform::Scene::create();
         layer = std::make_shared<CountingLayer>();
         scene->addChild(layer);
@@ -105,11 +106,16 @@ protected:
         return platform::ui::Image::fromTexture(picture->texture());
     }
 
-    // The frame as drawn now, read back from its PNG (kept among the test's artefacts).
+    // The frame as drawn now, kept among the test's artefacts (in the folder of its language)
+    // with its layout checked, and read back from its PNG.
     static platform::MutableTexture::Ptr capture(const std::string& name) {
-        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+#ifdef TAVIX_ARTEFACT_DIR
+        const auto path = tavix::testing::shotFolder(TAVIX_ARTEFACT_DIR) / name;
+#else
+        const auto path = tavix::testing::shotFolder(std::filesystem::path(::testing::TempDir()) / "screens") / name;
+#endif
         platform::Director::instance().drawFrame();
-        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
+        if (!tavix::testing::saveCheckedScreenshot(path)) return nullptr;
         return platform::MutableTexture::createFromImage(path.string());
     }
 

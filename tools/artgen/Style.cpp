@@ -23,6 +23,19 @@ const Palette& palette(const std::string& name) {
         {"stone", {rgb(206, 196, 178), rgb(120, 108, 94), rgb(70, 56, 44), rgb(60, 44, 30)}},
         {"paper", {kPaperTop, kPaperBottom, kBrown, rgb(110, 70, 34)}},
         {"grey", {rgb(150, 150, 150), rgb(90, 90, 90), rgb(60, 60, 60), rgb(220, 220, 220)}},
+        // Deep faces for buttons whose caption the game writes over them in gold or cream: dark
+        // enough that the caption stands out at least 3:1.
+        {"forest", {rgb(36, 96, 34), rgb(14, 54, 18), kGold, rgb(255, 255, 240)}},
+        {"ocean", {rgb(34, 104, 160), rgb(10, 52, 96), kGold, rgb(255, 255, 255)}},
+        {"pine", {rgb(22, 86, 84), rgb(8, 46, 48), kGold, rgb(255, 255, 255)}},
+        {"amber", {rgb(196, 100, 34), rgb(120, 50, 12), kGold, rgb(255, 255, 255)}},
+        {"wine", {rgb(160, 44, 30), rgb(92, 18, 12), kGold, rgb(255, 240, 220)}},
+        // A night-blue panel for red and white texts written over it.
+        {"night", {rgb(16, 18, 28), rgb(8, 9, 16), rgb(82, 174, 191), rgb(200, 240, 250)}},
+        // A near-black brown for a tab whose idle caption is a dim orange.
+        {"cocoa", {rgb(44, 28, 18), rgb(22, 12, 8), rgb(70, 44, 28), kGold}},
+        // Ink: near-black brown with a rim of its own, for plates under small light texts.
+        {"ink", {rgb(40, 28, 20), rgb(22, 14, 10), rgb(62, 44, 30), kGold}},
     };
     const auto found = table.find(name);
     if (found == table.end()) throw std::runtime_error("no palette " + name);
@@ -30,13 +43,14 @@ const Palette& palette(const std::string& name) {
 }
 
 void glossyPanel(Canvas& c, float x, float y, float w, float h, float r, Color top, Color bottom, Color border,
-                 float bw, float alpha) {
+                 float bw, float alpha, bool sheen) {
     c.fill(rrect(x, y, w, h, r), withAlpha(border, border.a * alpha));
     c.fill(rrect(x + bw, y + bw, w - 2 * bw, h - 2 * bw, std::max(1.0f, r - bw)),
            vertical(withAlpha(top, alpha), withAlpha(bottom, alpha), y, y + h));
     // A soft highlight over the upper half.
-    c.fill(rrect(x + bw + 2, y + bw + 2, w - 2 * bw - 4, (h - 2 * bw) * 0.45f, std::max(1.0f, r - bw - 2)),
-           rgb(255, 255, 255, 46));
+    if (sheen)
+        c.fill(rrect(x + bw + 2, y + bw + 2, w - 2 * bw - 4, (h - 2 * bw) * 0.45f, std::max(1.0f, r - bw - 2)),
+               rgb(255, 255, 255, 46));
 }
 
 void parchment(Canvas& c, float x, float y, float w, float h, float r, float rim) {

@@ -28,9 +28,10 @@ struct Palette {
 };
 const Palette& palette(const std::string& name);  // "gold", "brown", "blue", ... ; unknown names throw
 
-// A rounded panel with a rim, a vertical gradient and a soft highlight over its upper half.
+// A rounded panel with a rim, a vertical gradient and (unless "sheen" is false) a soft highlight
+// over its upper half.
 void glossyPanel(Canvas& c, float x, float y, float w, float h, float r, Color top, Color bottom, Color border,
-                 float borderWidth, float alpha = 1);
+                 float borderWidth, float alpha = 1, bool sheen = true);
 // A parchment sheet: shadow, brown rim, paper gradient and an inner ruled line.
 void parchment(Canvas& c, float x, float y, float w, float h, float r, float rim = 0);
 // A glossy button face filling the picture, darker and lower when pressed.

@@ -73,7 +73,8 @@ const RegisterStyle windDial("wind_dial", [](Canvas& c, const Entry& e) {
     const float s = float(c.width()), r = s / 2;
     c.fill(circle(r, r, r * 0.96f), rgb(20, 30, 50, 150));
     c.fill(ring(r, r, r * 0.9f, r * 0.08f), vertical(rgb(255, 240, 170), rgb(200, 140, 40), 0, s));
-    drawGlyph(c, "arrow_right", r, r, s * 0.7f, rgb(200, 250, 255));
+    // A deep cyan: the wind's white number is written over the arrow.
+    drawGlyph(c, "arrow_right", r, r, s * 0.7f, rgb(50, 130, 160));
 });
 
 // A round speech bubble with a little tail (stretched by the game to the text's size).

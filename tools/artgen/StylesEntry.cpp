@@ -87,7 +87,7 @@ const RegisterStyle ribbon("ribbon", [](Canvas& c, const Entry& e) {
     c.fill(polygon({{0, h * 0.18f}, {tw, h * 0.18f}, {tw, h * 0.88f}, {0, h * 0.88f}, {tw * 0.45f, h * 0.53f}}), tail);
     c.fill(polygon({{w, h * 0.18f}, {w - tw, h * 0.18f}, {w - tw, h * 0.88f}, {w, h * 0.88f}, {w - tw * 0.45f, h * 0.53f}}),
            tail);
-    glossyPanel(c, tw * 0.6f, h * 0.05f, w - tw * 1.2f, h * 0.875f, h * 0.22f, rgb(176, 62, 36), rgb(120, 34, 20), kGold,
+    glossyPanel(c, tw * 0.6f, h * 0.05f, w - tw * 1.2f, h * 0.875f, h * 0.22f, rgb(136, 40, 24), rgb(92, 22, 12), kGold,
                 std::max(2.0f, h * 0.05f));
     if (e.has("caption")) drawCaption(c, e.text("caption"), {tw, h * 0.1f, w - tw, h * 0.85f}, int(h * 0.42f));
 });
@@ -116,7 +116,8 @@ const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
     const float r = std::min(18.0f, h * 0.32f);
     c.fill(intersect(rrect(0, 0, w, h + 20, r), everywhere(c.box())), edge);
     c.fill(intersect(rrect(4, 4, w - 8, h + 20, r - 4), everywhere(c.box())), vertical(top, bottom, 0, h));
-    c.fill(rrect(8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
+    // "gloss": false leaves out the sheen, where a dim caption is written over it.
+    if (e.flag("gloss", true)) c.fill(rrect(8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
     if (e.has("glyph")) drawGlyph(c, e.text("glyph"), w / 2, h * 0.55f, h * 0.6f, p.glyph);
     if (e.has("caption")) drawCaption(c, e.text("caption"), {6, 4, w - 6, h - 2}, int(h * 0.42f));
 });

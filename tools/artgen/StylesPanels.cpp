@@ -41,7 +41,8 @@ const RegisterStyle shadowStyle("shadow", [](Canvas& c, const Entry& e) {
 });
 
 // A rounded plate: a rim and a gradient face, for names, levels and labels. "palette" colours it,
-// "caption" bakes a word.
+// "caption" bakes a word; "gloss": false leaves out the sheen, under a text whose colour is dark or
+// strongly saturated (a red number).
 const RegisterStyle plate("plate", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     Palette p = palette(e.text("palette", "dark"));
@@ -53,7 +54,7 @@ const RegisterStyle plate("plate", [](Canvas& c, const Entry& e) {
     const float r = h * e.number("round", 0.5f);
     const float rim = std::max(2.0f, std::min(5.0f, h * 0.09f));
     if (e.flag("shadow", true)) c.fill(rrect(1, 3, w - 2, h - 3, r), rgb(0, 0, 0, 80));
-    glossyPanel(c, 1, 1, w - 2, h - 4, r, p.top, p.bottom, p.border, rim, e.number("alpha", 1));
+    glossyPanel(c, 1, 1, w - 2, h - 4, r, p.top, p.bottom, p.border, rim, e.number("alpha", 1), e.flag("gloss", true));
     if (e.has("caption")) drawCaption(c, e.text("caption"), {h * 0.3f, 2, w - h * 0.3f, h - 4}, int(h * 0.5f));
 });
 

@@ -42,8 +42,8 @@ const RegisterStyle choicePanels("choice_panels", [](Canvas& c, const Entry& e) 
 const RegisterStyle highlight("highlight", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float r = e.number("radius", 32);
-    c.fill(rrect(4, 4, w - 8, h - 8, r), rgb(255, 240, 170, 60));
-    c.glow(outline(rrect(8, 8, w - 16, h - 16, r), 6), rgb(255, 226, 120, 220), 14);
+    c.fill(rrect(4, 4, w - 8, h - 8, r), rgb(255, 240, 170, 30));
+    c.glow(outline(rrect(8, 8, w - 16, h - 16, r), 6), rgb(255, 226, 120, 220), 6);
     c.fill(outline(rrect(8, 8, w - 16, h - 16, r), 5), rgb(255, 246, 200));
 });
 
@@ -123,7 +123,7 @@ const RegisterStyle mapPlate("map_plate", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const bool lit = e.flag("lit");
     if (lit) c.glow(rrect(6, 6, w - 12, h - 12, h * 0.4f), rgb(255, 226, 120, 200), h * 0.12f);
-    glossyPanel(c, 4, 4, w - 8, h - 10, h * 0.4f, rgb(60, 96, 130), rgb(24, 40, 70), lit ? rgb(255, 250, 210) : kGold, 4);
+    glossyPanel(c, 4, 4, w - 8, h - 10, h * 0.4f, rgb(34, 56, 80), rgb(14, 24, 42), lit ? rgb(255, 250, 210) : kGold, 4);
     drawGlyph(c, "map", h * 0.6f, h * 0.46f, h * 0.5f, kGold);
 });
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/LayoutRecord.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/RenderImpl.h"
 #include "platform/engine/Scheduler.h"
@@ -26,7 +27,9 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director() = default;
+Director::Director() {
+    if (const char* env = std::getenv("TAVIX_LAYOUT_RECORD"); env && std::strcmp(env, "1") == 0) layoutRecords_ = true;
+}
 Director::~Director() = default;
 
 bool Director::start(const DirectorOptions& options) {
@@ -171,8 +174,16 @@ void Director::drawScene() {
 
 bool Director::saveScreenshot(const std::string& path) {
     if (!renderer_) return false;
+    if (!layoutRecords_) {
+        drawScene();
+        return renderer_->saveScreenshot(path);
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
+    const auto screen = renderer_->screenTarget();
+    LayoutRecorder recorder(w, h, screen.scale, {screen.offsetX, screen.offsetY});
     drawScene();
-    return renderer_->saveScreenshot(path);
+    return renderer_->saveScreenshot(path) && recorder.write(path + ".layout.json");
 }
 
 void Director::touchesBegan(const std::vector<std::pair<int, Point>>& touches) {

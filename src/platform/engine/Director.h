@@ -78,8 +78,12 @@ public:
     Point convertToGL(Point view) const { return viewToEngine(view); }
     Point convertToUI(Point engine) const { return engineToView(engine); }
 
-    // Writes the current frame (the scene and overlay as they stand) to a PNG file.
+    // Writes the current frame (the scene and overlay as they stand) to a PNG file; with layout
+    // records on, its layout record too, as "<path>.layout.json" (LayoutRecord.h). Records are
+    // on from the start when the environment holds TAVIX_LAYOUT_RECORD=1.
     bool saveScreenshot(const std::string& path);
+    void setLayoutRecords(bool on) { layoutRecords_ = on; }
+    bool layoutRecords() const { return layoutRecords_; }
 
     // Input, in view points (top-left origin). The overlay sees a touch first; a touch it takes
     // never reaches the layers. While input is ignored, new touches, text and keys are dropped.
@@ -124,6 +128,7 @@ private:
     std::uint64_t frames_ = 0;
     int ignoreInput_ = 0;
     float zoomNotches_ = 0;  // Ctrl+wheel notches not yet a whole pinch step
+    bool layoutRecords_ = false;
     std::unordered_set<int> overlayTouches_;
     std::vector<TouchPtr> touches_;  // those the engine's layers see
 };

@@ -1,5 +1,6 @@
 #include "platform/engine/Label.h"
 
+#include "platform/engine/LayoutRecord.h"
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
 
@@ -137,6 +138,23 @@ void LabelTTF::draw(DrawContext& context) {
                              r.engineToPixels(context.transform().apply({x, y + text.height}))};
     r.drawQuad(&data, {0, 0, float(data.width), float(data.height)}, corners, {c.r, c.g, c.b, a},
                detail::Blend::Normal, isFlipX(), isFlipY());
+    if (LayoutRecorder::active()) {
+        // Each line where the block put it, through the same transform.
+        auto layout = r.layoutText(text_, font_, dimensions_.width, scale);
+        float top = y + text.height;
+        for (auto& line : layout.lines) {
+            float left = x;
+            if (align_ == TextAlign::Center) left += (text.width - line.width) / 2;
+            else if (align_ == TextAlign::Right) left += text.width - line.width;
+            const SDL_FPoint p0 = r.engineToPixels(context.transform().apply({left, top}));
+            const SDL_FPoint p1 = r.engineToPixels(context.transform().apply({left + line.width, top - layout.lineHeight}));
+            const SDL_FRect pixels{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+            const auto& t = context.transform();
+            r.recordTextLine(line.text, font_, scale, {c.r, c.g, c.b, a}, pixels, true,
+                             font_.size * std::sqrt(t.c * t.c + t.d * t.d));
+            top -= layout.lineHeight;
+        }
+    }
 }
 
 // --- bitmap fonts
@@ -309,6 +327,21 @@ void LabelBMFont::draw(DrawContext& context) {
         context.drawTexture(*font_->page, p.glyph->rect,
                             {p.origin.x, p.origin.y, p.glyph->rect.size.width, p.glyph->rect.size.height},
                             {c.r, c.g, c.b, a});
+    }
+    if (LayoutRecorder::active() && !placed_.empty()) {
+        // The whole text as one box, without its glyphs: the page's pixels stay on the card.
+        auto& r = context.renderer();
+        float x0 = placed_.front().origin.x, y0 = placed_.front().origin.y, x1 = x0, y1 = y0;
+        for (auto& p : placed_) {
+            x0 = std::min(x0, p.origin.x);
+            y0 = std::min(y0, p.origin.y);
+            x1 = std::max(x1, p.origin.x + p.glyph->rect.size.width);
+            y1 = std::max(y1, p.origin.y + p.glyph->rect.size.height);
+        }
+        const SDL_FPoint p0 = r.engineToPixels(context.transform().apply({x0, y0}));
+        const SDL_FPoint p1 = r.engineToPixels(context.transform().apply({x1, y1}));
+        const SDL_FRect pixels{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        r.recordTextLine(text_, Font{"bitmap", pixels.h / r.screenScale()}, r.screenScale(), {c.r, c.g, c.b, a}, pixels, false);
     }
 }
 

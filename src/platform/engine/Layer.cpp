@@ -1,5 +1,7 @@
 #include "platform/engine/Layer.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/engine/RenderImpl.h"
 
 namespace tavix::platform {
@@ -82,5 +84,7 @@ void LayerColor::draw(DrawContext& context) {
     Size s = getContentSize();
     context.fillRect({0, 0, s.width, s.height}, {c.r, c.g, c.b, a}, additive_);
 }
+
+void LayerColor::describeLayout(LayoutElement& element) const { element.filled = getOpacity() > 0 && !additive_; }
 
 }  // namespace tavix::platform

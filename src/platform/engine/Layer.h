@@ -46,6 +46,7 @@ public:
     explicit LayerColor(Color4B colour, Size size = {kScreenWidth, kScreenHeight});
     void setOpacity(std::uint8_t o) override { Node::setOpacity(o); }
     void draw(DrawContext& context) override;
+    void describeLayout(LayoutElement& element) const override;
     bool isAdditive() const { return additive_; }
     void setAdditive(bool a) { additive_ = a; }
 

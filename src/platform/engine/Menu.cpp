@@ -1,5 +1,7 @@
 #include "platform/engine/Menu.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include <algorithm>
 
 namespace tavix::platform {
@@ -23,6 +25,11 @@ Rect MenuItem::rect() const {
     Point p = getPosition();
     float w = s.width * getScaleX(), h = s.height * getScaleY();
     return {p.x - a.x * getScaleX(), p.y - a.y * getScaleY(), w, h};
+}
+
+void MenuItem::describeLayout(LayoutElement& element) const {
+    element.control = true;
+    element.enabled = enabled_;
 }
 
 MenuItemSprite::Ptr MenuItemSprite::create(Node::Ptr normal, Node::Ptr selected, Node::Ptr disabled,

@@ -27,6 +27,7 @@ public:
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     Rect rect() const;  // in the parent's space
+    void describeLayout(LayoutElement& element) const override;
 
 private:
     Callback callback_;

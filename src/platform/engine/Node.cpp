@@ -1,6 +1,7 @@
 #include "platform/engine/Node.h"
 
 #include "platform/engine/Action.h"
+#include "platform/engine/LayoutRecord.h"
 #include "platform/engine/RenderImpl.h"
 #include "platform/engine/Scheduler.h"
 
@@ -283,11 +284,25 @@ void Node::visit(detail::Renderer& renderer, const AffineTransform& parentTransf
     AffineTransform world = nodeToParentTransform().concat(parentTransform);
     DrawContext context(renderer, world, parentOpacity);
     float passed = cascadeOpacity_ ? parentOpacity * opacity_ / 255.0f : parentOpacity;
+    auto* recorder = renderer.drawsToScreen() ? LayoutRecorder::active() : nullptr;
+    if (recorder) {
+        LayoutElement element;
+        element.kind = LayoutRecorder::className(typeid(*this));
+        // Engine points (bottom-left origin) to the screen's view points.
+        Rect box = world.applyToRect({0, 0, size_.width, size_.height});
+        element.frame = {box.minX(), kScreenHeight - box.maxY(), box.size.width, box.size.height};
+        element.alpha = displayedOpacity(context);
+        element.tag = tag_;
+        element.node = true;
+        describeLayout(element);
+        recorder->enter(std::move(element));
+    }
     const auto& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->z_ < 0; ++i) children[i]->visit(renderer, world, passed);
     draw(context);
     for (; i < children.size(); ++i) children[i]->visit(renderer, world, passed);
+    if (recorder) recorder->leave();
 }
 
 }  // namespace tavix::platform

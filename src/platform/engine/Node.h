@@ -17,6 +17,7 @@
 namespace tavix::platform {
 
 class Action;
+struct LayoutElement;
 namespace detail {
 class Renderer;
 }
@@ -162,6 +163,8 @@ public:
     // Drawing: visit draws the children below 0, the node, then the others.
     virtual void visit(detail::Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity);
     virtual void draw(DrawContext& context) {}
+    // What a layout record says of the node beyond its class, place and opacity (LayoutRecord.h).
+    virtual void describeLayout(LayoutElement& element) const {}
     // The opacity (0..1) the node draws with: its own times what its parent cascades.
     float displayedOpacity(const DrawContext& context) const { return opacity_ / 255.0f * context.parentOpacity(); }
 

@@ -86,6 +86,7 @@ public:
     void pushTarget(const Target& target);
     void popTarget();
     const Target& target() const { return targets_.back(); }
+    bool drawsToScreen() const { return targets_.size() == 1; }
     Target screenTarget() const;
     float screenScale() const { return screenTarget().scale; }
 
@@ -129,6 +130,11 @@ public:
     TextureData* lineTexture(const std::string& text, const Font& font, float scale);
     void drawTextInView(std::string_view utf8, const Font& font, Color4B colour, Point topLeft,
                         float wrapWidth, TextAlign align, Size* outSize);
+    // While a layout recorder is active and drawing goes to the screen: a line of text whose
+    // rendering lies over `pixels`, with its glyph coverage (none when `withGlyphs` is false);
+    // `shownSize` is the font's size as shown (0: the font's own).
+    void recordTextLine(const std::string& text, const Font& font, float scale, Color4B colour, const SDL_FRect& pixels,
+                        bool withGlyphs = true, float shownSize = 0);
 
     // The current frame's pixels as a PNG file.
     bool saveScreenshot(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/engine/RenderImpl.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/foundation/Log.h"
 
 #include <SDL_image.h>
@@ -545,9 +547,34 @@ void Renderer::drawTextInView(std::string_view utf8, const Font& fontSpec, Color
             SDL_SetTextureColorMod(tex->texture, colour.r, colour.g, colour.b);
             SDL_SetTextureAlphaMod(tex->texture, colour.a);
             SDL_RenderCopyF(sdl_, tex->texture, nullptr, &dst);
+            recordTextLine(line.text, fontSpec, scale, colour, dst);
         }
         y += layout.lineHeight;
     }
+}
+
+void Renderer::recordTextLine(const std::string& text, const Font& fontSpec, float scale, Color4B colour,
+                              const SDL_FRect& pixels, bool withGlyphs, float shownSize) {
+    auto* recorder = LayoutRecorder::active();
+    if (!recorder || targets_.size() != 1 || text.empty()) return;
+    std::optional<Rect> clip;
+    if (!clips_.empty()) clip = Rect{float(clips_.back().x), float(clips_.back().y), float(clips_.back().w), float(clips_.back().h)};
+    const Rect box{pixels.x, pixels.y, pixels.w, pixels.h};
+    TTF_Font* f = withGlyphs ? font(fontSpec.name, fontSpec.size, scale) : nullptr;
+    SDL_Surface* rendered = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    Font shown = fontSpec;
+    if (shownSize > 0) shown.size = shownSize;
+    LayoutRecorder::Coverage coverage;
+    if (s && SDL_LockSurface(s) == 0) {
+        coverage = {static_cast<const std::uint8_t*>(s->pixels) + 3, s->w, s->h, s->pitch, 4};
+        recorder->textLine(text, shown, colour, box, clip, coverage);
+        SDL_UnlockSurface(s);
+    } else {
+        recorder->textLine(text, shown, colour, box, clip, coverage);
+    }
+    if (s) SDL_FreeSurface(s);
+    if (rendered) SDL_FreeSurface(rendered);
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

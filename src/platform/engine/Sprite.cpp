@@ -1,5 +1,7 @@
 #include "platform/engine/Sprite.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
 
@@ -279,6 +281,11 @@ SpriteFramePtr Sprite::displayFrame() const { return SpriteFrame::create(texture
 
 bool Sprite::isFrameDisplayed(const SpriteFramePtr& frame) const {
     return frame && frame->texture == texture_ && frame->rect == rect_;
+}
+
+void Sprite::describeLayout(LayoutElement& element) const {
+    element.filled = texture_ != nullptr && !additive_;
+    if (texture_) element.picture = texture_->name();
 }
 
 void Sprite::draw(DrawContext& context) {

@@ -69,6 +69,7 @@ public:
     void setBlendAdditive(bool additive) { additive_ = additive; }
 
     void draw(DrawContext& context) override;
+    void describeLayout(LayoutElement& element) const override;
 
 private:
     TexturePtr texture_;

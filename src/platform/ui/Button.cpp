@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -89,6 +91,18 @@ void Button::drawContent(Painter& painter) {
         if (auto* shadow = lookup(shadowColors_, s))
             painter.drawText(title, titleFont_, *shadow, {at.x + titleShadowOffset_.x, at.y + titleShadowOffset_.y});
         painter.drawText(title, titleFont_, colour, at);
+    }
+}
+
+void Button::describeLayout(LayoutElement& element) const {
+    Control::describeLayout(element);
+    element.text = currentTitle();
+    const Image background = currentBackgroundImage();
+    if (!background.empty()) {
+        element.filled = true;
+        element.picture = background.name();
+    } else if (!currentImage().empty()) {
+        element.picture = currentImage().name();
     }
 }
 

@@ -46,6 +46,7 @@ public:
     void sizeToFit();
 
     void drawContent(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
 private:
     template <class T>

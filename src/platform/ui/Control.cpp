@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 namespace tavix::platform::ui {
 
 void Control::addTarget(LifeGuard target, std::uint32_t events, Action action) {
@@ -82,6 +84,11 @@ void Control::touchesCancelled(const ViewTouch& touch) {
     trackedTouch_ = -1;
     setHighlighted(false);
     sendActionsForControlEvents(TouchCancel);
+}
+
+void Control::describeLayout(LayoutElement& element) const {
+    element.control = isUserInteractionEnabled();
+    element.enabled = enabled_;
 }
 
 }  // namespace tavix::platform::ui

@@ -74,6 +74,7 @@ public:
     void touchesMoved(const ViewTouch& touch) override;
     void touchesEnded(const ViewTouch& touch) override;
     void touchesCancelled(const ViewTouch& touch) override;
+    void describeLayout(LayoutElement& element) const override;
 
     // How far outside its bounds a tracked touch still counts as inside.
     static constexpr float kTouchSlop = 70;

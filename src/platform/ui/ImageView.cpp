@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/ui/Painter.h"
 
 #include <algorithm>
@@ -63,6 +65,11 @@ void ImageView::drawContent(Painter& painter) {
         dst = {b.minX() + (b.size.width - d.width) / 2, b.minY() + (b.size.height - d.height) / 2, d.width, d.height};
     }
     painter.drawImage(image, dst);
+}
+
+void ImageView::describeLayout(LayoutElement& element) const {
+    element.filled = element.filled || !image_.empty() || !frames_.empty();
+    if (!image_.name().empty()) element.picture = image_.name();
 }
 
 }  // namespace tavix::platform::ui

@@ -41,6 +41,7 @@ public:
 
     void update(double dt) override;
     void drawContent(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
 private:
     Image image_;

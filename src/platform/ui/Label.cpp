@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/engine/LayoutRecord.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf8.h"
@@ -123,6 +124,11 @@ void Label::drawContent(Painter& painter) {
     if (shadowColor_) drawText(painter, shown_, *shadowColor_, {x + shadowOffset_.x, top + shadowOffset_.y}, wrap);
     drawText(painter, shown_, textColor_, {x, top}, wrap);
     if (clip) painter.popClip();
+}
+
+void Label::describeLayout(LayoutElement& element) const {
+    element.text = text_;
+    element.cut = shownText() != text_;
 }
 
 void Label::drawText(Painter& painter, const std::string& text, Color4B colour, Point topLeft, float wrapWidth) {

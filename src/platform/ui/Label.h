@@ -44,6 +44,7 @@ public:
     const std::string& shownText() const;
 
     void drawContent(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
 protected:
     void layoutSubviews() override { layoutDirty_ = true; }

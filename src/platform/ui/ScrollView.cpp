@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/ui/Painter.h"
 
 #include <algorithm>
@@ -314,5 +316,7 @@ void ScrollView::drawAbove(Painter& painter) {
         painter.fillRoundedRect({b.maxX() - 4, y, 3, h}, 1.5f, bar);
     }
 }
+
+void ScrollView::describeLayout(LayoutElement& element) const { element.scrolls = true; }
 
 }  // namespace tavix::platform::ui

@@ -68,6 +68,7 @@ public:
     bool scrollWheel(Point notches) override;
     void update(double dt) override;
     void drawAbove(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
     static constexpr float kDragSlop = 8;          // points a touch moves before a drag starts
     static constexpr float kFlickSpeed = 250;      // points a second that turn a page

@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/engine/Overlay.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextMetrics.h"
@@ -252,6 +254,12 @@ void TextField::drawContent(Painter& painter) {
         painter.line({clear.minX() + m, clear.minY() + m}, {clear.maxX() - m, clear.maxY() - m}, {255, 255, 255, 255}, 2);
         painter.line({clear.maxX() - m, clear.minY() + m}, {clear.minX() + m, clear.maxY() - m}, {255, 255, 255, 255}, 2);
     }
+}
+
+void TextField::describeLayout(LayoutElement& element) const {
+    Control::describeLayout(element);
+    element.text = text_.empty() ? placeholder_ : text_;
+    element.scrolls = !text_.empty() || !marked_.empty();
 }
 
 }  // namespace tavix::platform::ui

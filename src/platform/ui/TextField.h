@@ -98,6 +98,8 @@ public:
     void touchesEnded(const ViewTouch& touch) override;
     void update(double dt) override;
     void drawContent(Painter& painter) override;
+    // Typed text slides inside the field, so it counts as scrolling; the placeholder does not.
+    void describeLayout(LayoutElement& element) const override;
 
 protected:
     // Draws the placeholder (subclasses may draw it their own way).

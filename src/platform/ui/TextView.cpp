@@ -1,5 +1,7 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/engine/LayoutRecord.h"
+
 #include "platform/ui/Painter.h"
 #include "platform/engine/Overlay.h"
 #include "platform/ui/TextMetrics.h"
@@ -144,6 +146,11 @@ void TextView::drawContent(Painter& painter) {
         Point caret = caretPoint();
         painter.fillRect({caret.x, caret.y, 2, lineHeightOf(font_)}, {66, 107, 242, 255});
     }
+}
+
+void TextView::describeLayout(LayoutElement& element) const {
+    ScrollView::describeLayout(element);
+    element.text = text_;
 }
 
 }  // namespace tavix::platform::ui

@@ -54,6 +54,7 @@ public:
     void scrollToEnd(bool animated);
 
     void drawContent(Painter& painter) override;
+    void describeLayout(LayoutElement& element) const override;
 
 protected:
     void layoutSubviews() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/engine/CanvasAccess.h"
+#include "platform/engine/LayoutRecord.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Painter.h"
@@ -306,7 +307,21 @@ void View::drawTree(Painter& painter) {
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
+    auto* recorder = LayoutRecorder::active();
+    if (recorder) {
+        LayoutElement element;
+        element.kind = LayoutRecorder::className(typeid(*this));
+        element.frame = painter.transform().applyToRect(bounds());
+        element.alpha = painter.alpha();
+        element.clips = clips_;
+        element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
+        element.picture = backgroundImage_.name();
+        element.tag = tag_;
+        describeLayout(element);
+        recorder->enter(std::move(element));
+    }
     drawLayers(painter);
+    if (recorder) recorder->leave();
     painter.restore();
 }
 

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tavix::platform {
+struct LayoutElement;
+}
+
 namespace tavix::platform::ui {
 
 class Painter;
@@ -163,6 +167,9 @@ public:
     virtual void drawContent(Painter& painter) {}
     // Draws above the subviews (scroll indicators, focus marks).
     virtual void drawAbove(Painter& painter) {}
+    // What a layout record says of the view beyond its class, frame, opacity and background
+    // (platform/engine/LayoutRecord.h); subclasses add what they are.
+    virtual void describeLayout(LayoutElement& element) const {}
     // Every frame is drawn in full: kept for callers that ask for a redraw.
     void setNeedsDisplay() {}
 

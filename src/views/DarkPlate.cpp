@@ -1,0 +1,22 @@
+#include "views/DarkPlate.h"
+
+#include "views/Widgets.h"
+
+#include <algorithm>
+
+namespace tavix::views {
+
+using platform::Rect;
+using platform::TextAlign;
+
+void standOnDarkPlate(platform::ui::Label& label, float margin) {
+    const Rect place = label.frame();
+    const float width = std::min(place.size.width, measureText(label.text(), label.font()).width + 2 * margin);
+    float x = place.minX();
+    if (label.textAlignment() == TextAlign::Center) x = place.midX() - width / 2;
+    if (label.textAlignment() == TextAlign::Right) x = place.maxX() - width;
+    label.setFrame(Rect(x, place.minY(), width, place.size.height));
+    label.setBackgroundImage(picture("i_nen_chu.png"));
+}
+
+}  // namespace tavix::views

@@ -1,0 +1,587 @@
+#include "support/LayoutCheck.h"
+
+#include "platform/engine/Geometry.h"
+#include "platform/engine/MutableTexture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+namespace tavix::testing {
+
+namespace {
+
+using platform::Color4B;
+using platform::MutableTexture;
+using platform::Rect;
+
+constexpr float kMinimumContrast = 3.0f;
+constexpr float kSmallestSize = 8.0f;
+
+// A rectangle of whole pixels, [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box intersect(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+    Box grown(int by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    long area() const { return empty() ? 0 : long(x1 - x0) * long(y1 - y0); }
+};
+
+struct Element {
+    std::string kind;
+    Rect frame;
+    float alpha = 1;
+    int parent = -1;
+    bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
+    std::string text;
+    std::string picture;
+    int tag = 0;
+};
+
+struct Line {
+    int element = -1;
+    std::string text;
+    float size = 0;
+    Color4B colour;
+    Rect box;
+    std::optional<Rect> clip;
+    Box mask;            // pixels
+    std::string pixels;  // a digit a pixel of `mask`
+    bool hasMask = false;
+    // Worked out by the check.
+    bool decoration = false;  // a shadow or outline copy drawn under a later line of the same text
+    int copiesUnder = 0;      // the copies drawn under this line
+    Color4B outline;          // their colour
+    Box ink;        // the glyphs' pixels, tight (the box when there is no mask)
+    Box visible;    // the ink inside its clip and the picture
+    bool shown = false;
+    bool counted = false;  // a player sees it (Checker::seen)
+    Color4B background;
+    Color4B drawn;  // the colour blended over the background by its opacity
+    int level(int x, int y) const {
+        if (!hasMask) return ink.contains(x, y) ? 1 : 0;
+        if (!mask.contains(x, y)) return 0;
+        return pixels[std::size_t(y - mask.y0) * std::size_t(mask.x1 - mask.x0) + std::size_t(x - mask.x0)] - '0';
+    }
+};
+
+struct Record {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;
+    std::vector<Element> elements;
+    std::vector<Line> lines;
+    Box toPixels(const Rect& r) const {
+        return {int(std::floor(offsetX + r.minX() * scale)), int(std::floor(offsetY + r.minY() * scale)),
+                int(std::ceil(offsetX + r.maxX() * scale)), int(std::ceil(offsetY + r.maxY() * scale))};
+    }
+};
+
+Rect rectOf(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 4) return {};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+std::optional<Record> readRecord(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    Record record;
+    const auto& screen = j["screen"];
+    record.scale = screen.value("scale", 1.0f);
+    if (screen.contains("offset") && screen["offset"].size() == 2) {
+        record.offsetX = screen["offset"][0].get<float>();
+        record.offsetY = screen["offset"][1].get<float>();
+    }
+    for (const auto& e : j["elements"]) {
+        Element element;
+        element.kind = e.value("kind", "");
+        element.frame = rectOf(e["frame"]);
+        element.alpha = e.value("alpha", 1.0f);
+        element.parent = e.value("parent", -1);
+        element.control = e.value("control", false);
+        element.enabled = e.value("enabled", true);
+        element.clips = e.value("clips", false);
+        element.scrolls = e.value("scrolls", false);
+        element.filled = e.value("filled", false);
+        element.node = e.value("node", false);
+        element.cut = e.value("cut", false);
+        element.text = e.value("text", "");
+        element.tag = e.value("tag", 0);
+        element.picture = e.value("picture", "");
+        record.elements.push_back(std::move(element));
+    }
+    for (const auto& l : j["lines"]) {
+        Line line;
+        line.element = l.value("element", -1);
+        line.text = l.value("text", "");
+        line.size = l.value("size", 0.0f);
+        const auto& c = l["colour"];
+        if (c.is_array() && c.size() == 4)
+            line.colour = {c[0].get<std::uint8_t>(), c[1].get<std::uint8_t>(), c[2].get<std::uint8_t>(),
+                           c[3].get<std::uint8_t>()};
+        line.box = rectOf(l["box"]);
+        if (l.contains("clip")) line.clip = rectOf(l["clip"]);
+        if (l.contains("mask")) {
+            const auto& m = l["mask"];
+            line.mask = {m.value("x", 0), m.value("y", 0), m.value("x", 0) + m.value("width", 0),
+                         m.value("y", 0) + m.value("height", 0)};
+            line.pixels = m.value("pixels", "");
+            line.hasMask = line.pixels.size() == std::size_t(line.mask.area()) && !line.mask.empty();
+        }
+        record.lines.push_back(std::move(line));
+    }
+    return record;
+}
+
+// sRGB relative luminance and the contrast ratio of two colours.
+float luminance(Color4B c) {
+    auto channel = [](std::uint8_t v) {
+        const float s = float(v) / 255.0f;
+        return s <= 0.03928f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float contrast(Color4B a, Color4B b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+int channelGap(Color4B a, Color4B b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+Color4B blend(Color4B top, Color4B under) {
+    const float a = float(top.a) / 255.0f;
+    auto mix = [a](std::uint8_t t, std::uint8_t u) { return std::uint8_t(std::lround(float(t) * a + float(u) * (1 - a))); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+class Checker {
+public:
+    Checker(Record record, const MutableTexture& shot) : r_(std::move(record)), shot_(shot) {
+        screen_ = {0, 0, shot.pixelWidth(), shot.pixelHeight()};
+        screenPoints_ = r_.toPixels({0, 0, platform::kScreenWidth, platform::kScreenHeight});
+    }
+
+    std::vector<LayoutFault> run() {
+        joinCopies();
+        for (auto& line : r_.lines) measure(line);
+        for (auto& line : r_.lines) line.counted = seen(line);
+        for (std::size_t i = 0; i < r_.lines.size(); ++i) {
+            const Line& line = r_.lines[i];
+            if (!counts(line)) continue;
+            checkCut(line);
+            checkOverflow(line);
+            checkOffscreen(line);
+            checkContrast(line);
+            checkSmall(line);
+            for (std::size_t j = i + 1; j < r_.lines.size(); ++j)
+                if (counts(r_.lines[j])) checkOverlap(line, r_.lines[j]);
+        }
+        checkControls();
+        return std::move(faults_);
+    }
+
+private:
+    // --- the record's tree
+
+    bool isWithin(int element, int ancestor) const {
+        for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent)
+            if (e == ancestor) return true;
+        return false;
+    }
+    std::string path(int element) const {
+        std::vector<std::string> kinds;
+        for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent) {
+            const auto& it = r_.elements[std::size_t(e)];
+            kinds.push_back(it.tag == 0 ? it.kind : it.kind + "#" + std::to_string(it.tag));
+        }
+        std::string out;
+        for (auto it = kinds.rbegin(); it != kinds.rend(); ++it) out += (out.empty() ? "" : " > ") + *it;
+        return out;
+    }
+    std::string name(const Line& line) const { return path(line.element) + " \"" + line.text + "\""; }
+    std::string name(int element) const {
+        const auto& e = r_.elements[std::size_t(element)];
+        return path(element) + (e.text.empty() ? "" : " \"" + e.text + "\"");
+    }
+    // Behind a later view that fills the screen (a dialog's backdrop, a full-screen panel).
+    bool behindBackdrop(int element) const {
+        const long screenArea = screenPoints_.area();
+        for (std::size_t j = std::size_t(std::max(element, 0)) + 1; j < r_.elements.size(); ++j) {
+            const auto& e = r_.elements[j];
+            if (!e.filled || e.alpha < 0.2f || isWithin(int(j), element)) continue;
+            if (r_.toPixels(e.frame).intersect(screenPoints_).area() * 10 >= screenArea * 9) return true;
+        }
+        return false;
+    }
+
+    // --- a line's pixels
+
+    Color4B pixel(int x, int y) const { return shot_.pixelAt(x, y); }
+
+    void measure(Line& line) {
+        const Box box = r_.toPixels(line.box);
+        line.ink = box;
+        if (line.hasMask) {
+            Box tight{line.mask.x1, line.mask.y1, line.mask.x0, line.mask.y0};
+            for (int y = line.mask.y0; y < line.mask.y1; ++y)
+                for (int x = line.mask.x0; x < line.mask.x1; ++x)
+                    if (line.level(x, y) > 0) {
+                        tight.x0 = std::min(tight.x0, x);
+                        tight.y0 = std::min(tight.y0, y);
+                        tight.x1 = std::max(tight.x1, x + 1);
+                        tight.y1 = std::max(tight.y1, y + 1);
+                    }
+            line.ink = tight;
+        }
+        line.visible = line.ink.intersect(screen_);
+        if (line.clip) line.visible = line.visible.intersect(r_.toPixels(*line.clip));
+        if (line.visible.empty() || line.element < 0) return;
+        line.background = backgroundOf(line);
+        line.drawn = blend(line.colour, line.background);
+        // Shown: the glyphs' whole pixels hold the text's colour in the picture.
+        if (!line.hasMask) {
+            line.shown = true;
+            return;
+        }
+        for (int wanted : {2, 1}) {
+            int all = 0, matching = 0;
+            const int tolerance = 30 + channelGap(line.drawn, line.background) / 4 + (wanted == 1 ? 30 : 0);
+            for (int y = line.visible.y0; y < line.visible.y1; ++y)
+                for (int x = line.visible.x0; x < line.visible.x1; ++x)
+                    if (line.level(x, y) == wanted) {
+                        ++all;
+                        if (channelGap(pixel(x, y), line.drawn) <= tolerance) ++matching;
+                    }
+            if (all > 0) {
+                line.shown = matching * 2 >= all;
+                return;
+            }
+        }
+    }
+
+    // The median colour (by luminance) between and around the glyphs, the glyphs and their edge
+    // left out: what the letters stand on.
+    Color4B backgroundOf(const Line& line) const {
+        std::vector<Color4B> around;
+        for (int grow : {1, 3, 6}) {
+            around.clear();
+            const Box area = line.ink.grown(grow).intersect(screen_).intersect(
+                line.clip ? r_.toPixels(*line.clip).grown(grow) : screen_);
+            for (int y = area.y0; y < area.y1; ++y)
+                for (int x = area.x0; x < area.x1; ++x) {
+                    bool glyph = false;
+                    if (line.hasMask)
+                        for (int dy = -1; dy <= 1 && !glyph; ++dy)
+                            for (int dx = -1; dx <= 1 && !glyph; ++dx) glyph = line.level(x + dx, y + dy) > 0;
+                    if (!glyph) around.push_back(pixel(x, y));
+                }
+            if (around.size() >= 12) break;
+        }
+        if (around.empty()) return {0, 0, 0, 255};
+        std::nth_element(around.begin(), around.begin() + long(around.size() / 2), around.end(),
+                         [](Color4B a, Color4B b) { return luminance(a) < luminance(b); });
+        return around[around.size() / 2];
+    }
+
+    // A text drawn in bands (a gradient: each band of rows clipped and coloured on its own) is one
+    // line, of the middle band's colour; a copy drawn a few points off under a later copy of the
+    // same text and view is its shadow or outline, not a text of its own.
+    void joinCopies() {
+        auto& lines = r_.lines;
+        std::vector<Line> joined;
+        for (std::size_t i = 0; i < lines.size();) {
+            std::size_t j = i + 1;
+            auto band = [](const Line& l) { return l.clip && l.clip->size.height <= 2; };
+            while (j < lines.size() && band(lines[i]) && band(lines[j]) && lines[j].element == lines[i].element &&
+                   lines[j].text == lines[i].text && lines[j].box == lines[i].box)
+                ++j;
+            Line line = lines[i];
+            if (j - i > 1) {
+                float top = line.clip->minY(), bottom = line.clip->maxY();
+                for (std::size_t k = i; k < j; ++k) {
+                    top = std::min(top, lines[k].clip->minY());
+                    bottom = std::max(bottom, lines[k].clip->maxY());
+                }
+                line.clip = Rect(line.clip->minX(), top, line.clip->size.width, bottom - top);
+                line.colour = lines[i + (j - i) / 2].colour;
+            }
+            joined.push_back(std::move(line));
+            i = j;
+        }
+        lines = std::move(joined);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                const Line &under = lines[i], &over = lines[j];
+                if (under.element != over.element || under.text != over.text || under.colour == over.colour) continue;
+                if (std::abs(under.box.minX() - over.box.minX()) > 4 || std::abs(under.box.minY() - over.box.minY()) > 4) continue;
+                lines[i].decoration = true;
+                lines[j].copiesUnder++;
+                lines[j].outline = under.colour;
+                break;
+            }
+    }
+
+    bool counts(const Line& line) const { return line.counted; }
+    // Whether a player sees the line on this picture.
+    bool seen(const Line& line) const {
+        if (line.decoration || line.element < 0 || line.visible.empty() || line.text.find_first_not_of(' ') == std::string::npos) return false;
+        if (r_.elements[std::size_t(line.element)].alpha < 0.1f || line.colour.a < 26) return false;
+        return line.shown && !behindBackdrop(line.element) && !underLaterPanel(line);
+    }
+    // Wholly under later opaque views or pictures of other branches (a window opened over it, the
+    // two mirrored halves of a full-screen backdrop): a light text under a light panel would
+    // otherwise pass for shown.
+    bool underLaterPanel(const Line& line) const {
+        const Box& v = line.visible;
+        std::vector<char> covered(std::size_t(v.area()), 0);
+        long left = v.area();
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size() && left > 0; ++j) {
+            const auto& e = r_.elements[j];
+            if (!e.filled || e.alpha < 0.9f || isWithin(int(j), line.element) || isWithin(line.element, int(j))) continue;
+            const Box over = r_.toPixels(e.frame).intersect(v);
+            for (int y = over.y0; y < over.y1; ++y)
+                for (int x = over.x0; x < over.x1; ++x) {
+                    char& c = covered[std::size_t(y - v.y0) * std::size_t(v.x1 - v.x0) + std::size_t(x - v.x0)];
+                    if (!c) {
+                        c = 1;
+                        --left;
+                    }
+                }
+        }
+        return left == 0;
+    }
+
+    void add(std::string rule, std::string subject, std::string other, std::string detail) {
+        faults_.push_back({std::move(rule), std::move(subject), std::move(other), std::move(detail)});
+    }
+    std::string where(const Box& b) const {
+        std::ostringstream s;
+        s << "at (" << (float(b.x0) - r_.offsetX) / r_.scale << ", " << (float(b.y0) - r_.offsetY) / r_.scale << ") size "
+          << float(b.x1 - b.x0) / r_.scale << " x " << float(b.y1 - b.y0) / r_.scale;
+        return s.str();
+    }
+    // ", on <picture>": the last picture drawn before the line under the middle of its glyphs.
+    std::string pictureUnder(const Line& line) const {
+        const int x = (line.ink.x0 + line.ink.x1) / 2, y = (line.ink.y0 + line.ink.y1) / 2;
+        std::string found;
+        for (int e = 0; e <= line.element && e < int(r_.elements.size()); ++e) {
+            const auto& element = r_.elements[std::size_t(e)];
+            if (!element.picture.empty() && r_.toPixels(element.frame).contains(x, y)) found = element.picture;
+        }
+        return found.empty() ? "" : ", on " + std::filesystem::path(found).filename().string();
+    }
+
+    // Whole glyph pixels of the line outside the box.
+    int inkOutside(const Line& line, const Box& box) const {
+        int outside = 0;
+        for (int y = line.ink.y0; y < line.ink.y1; ++y)
+            for (int x = line.ink.x0; x < line.ink.x1; ++x)
+                if (line.level(x, y) == 2 && !box.contains(x, y)) ++outside;
+        return outside;
+    }
+
+    // --- the rules
+
+    void checkCut(const Line& line) {
+        const auto& e = r_.elements[std::size_t(line.element)];
+        if (e.cut && line.text.size() >= 3 && line.text.compare(line.text.size() - 3, 3, "...") == 0)
+            add("cut", name(line), {}, "\"" + e.text + "\" does not fit its box " + where(r_.toPixels(e.frame)));
+    }
+
+    // Beyond the text's own box (a text view that scrolls its text excepted), else beyond the
+    // first of its parents that has a size (unless that parent scrolls its content; of the engine's
+    // nodes only a picture is a frame for what it holds: a layer's size is no box).
+    void checkOverflow(const Line& line) {
+        if (!line.hasMask) return;
+        const auto& e = r_.elements[std::size_t(line.element)];
+        if (!e.text.empty() && !e.scrolls) {
+            const Box own = r_.toPixels(e.frame).grown(1);
+            if (inkOutside(line, own) >= 2) {
+                add("overflow", name(line), {}, "glyphs " + where(line.ink) + " beyond its box " + where(r_.toPixels(e.frame)));
+                return;
+            }
+        }
+        for (int p = e.parent; p >= 0; p = r_.elements[std::size_t(p)].parent) {
+            const auto& parent = r_.elements[std::size_t(p)];
+            if (parent.frame.empty() || (parent.node && !parent.filled)) continue;
+            if (parent.scrolls) return;
+            const Box frame = r_.toPixels(parent.frame).grown(1);
+            if (inkOutside(line, frame) >= 2)
+                add("overflow", name(line), name(p), "glyphs " + where(line.ink) + " beyond its parent " + where(frame.grown(-1)));
+            return;
+        }
+    }
+
+    void checkOffscreen(const Line& line) {
+        const Box inClip = line.clip ? line.ink.intersect(r_.toPixels(*line.clip)) : line.ink;
+        if (inClip.empty()) return;
+        if (inClip.x0 < screenPoints_.x0 - 1 || inClip.y0 < screenPoints_.y0 - 1 || inClip.x1 > screenPoints_.x1 + 1 ||
+            inClip.y1 > screenPoints_.y1 + 1)
+            add("offscreen", name(line), {}, "glyphs " + where(inClip) + " beyond the screen");
+    }
+
+    // Within a control that is switched off: its dimmed caption is meant to stand back.
+    bool inDisabledControl(int element) const {
+        for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent) {
+            const auto& it = r_.elements[std::size_t(e)];
+            if (it.control && !it.enabled) return true;
+        }
+        return false;
+    }
+
+    void checkContrast(const Line& line) {
+        if (!line.hasMask || inDisabledControl(line.element)) return;
+        float ratio = contrast(line.drawn, line.background);
+        // An outline all round the glyphs is what they stand out from.
+        if (line.copiesUnder >= 8) ratio = std::max(ratio, contrast(line.drawn, blend(line.outline, line.background)));
+        if (ratio >= kMinimumContrast) return;
+        std::ostringstream s;
+        s.precision(2);
+        s << std::fixed << "contrast " << ratio << ":1 of (" << int(line.drawn.r) << ", " << int(line.drawn.g) << ", "
+          << int(line.drawn.b) << ") on (" << int(line.background.r) << ", " << int(line.background.g) << ", "
+          << int(line.background.b) << ") " << where(line.ink) << pictureUnder(line);
+        add("contrast", name(line), {}, s.str());
+    }
+
+    void checkSmall(const Line& line) {
+        if (!line.hasMask || line.size <= 0 || line.size >= kSmallestSize - 0.01f) return;
+        std::ostringstream s;
+        s.precision(1);
+        s << std::fixed << line.size << " points " << where(line.ink);
+        add("small", name(line), {}, s.str());
+    }
+
+    void checkOverlap(const Line& a, const Line& b) {
+        if (a.element == b.element) return;
+        const Box both = a.visible.intersect(b.visible);
+        if (both.empty()) return;
+        int common = 0;
+        for (int y = both.y0; y < both.y1; ++y)
+            for (int x = both.x0; x < both.x1; ++x)
+                if (a.level(x, y) > 0 && b.level(x, y) > 0) ++common;
+        if (common >= 3) add("overlap", name(a), name(b), std::to_string(common) + " pixels in common " + where(both));
+    }
+
+    // Controls: within the screen, and not covered by a later text of another view.
+    void checkControls() {
+        for (std::size_t i = 0; i < r_.elements.size(); ++i) {
+            const auto& e = r_.elements[i];
+            if (!e.control || e.alpha < 0.1f || e.frame.empty() || behindBackdrop(int(i))) continue;
+            Box shown = r_.toPixels(e.frame);
+            for (int p = e.parent; p >= 0; p = r_.elements[std::size_t(p)].parent) {
+                const auto& parent = r_.elements[std::size_t(p)];
+                if (parent.clips || parent.scrolls) shown = shown.intersect(r_.toPixels(parent.frame));
+            }
+            // A control wholly off the screen is not drawn (parked out of sight until it slides in).
+            if (shown.intersect(screenPoints_).empty()) continue;
+            if (shown.x0 < screenPoints_.x0 - 2 || shown.y0 < screenPoints_.y0 - 2 || shown.x1 > screenPoints_.x1 + 2 ||
+                shown.y1 > screenPoints_.y1 + 2)
+                add("offscreen", name(int(i)), {}, "control " + where(shown) + " beyond the screen");
+            for (const auto& line : r_.lines) {
+                if (line.element <= int(i) || isWithin(line.element, int(i)) || !counts(line)) continue;
+                const Box over = line.visible.intersect(shown);
+                if (over.x1 - over.x0 < 3 || over.y1 - over.y0 < 3) continue;
+                int glyphs = 0;
+                for (int y = over.y0; y < over.y1; ++y)
+                    for (int x = over.x0; x < over.x1; ++x) glyphs += line.level(x, y) > 0;
+                // A caption inside the control is its label; a text that crosses its edge lies over it.
+                const Box inner = shown.grown(1);
+                const bool inside = line.visible.intersect(inner).area() == line.visible.area();
+                if (glyphs >= 12 && !inside)
+                    add("covers", name(line), name(int(i)), "glyphs " + where(over) + " over the control " + where(shown));
+            }
+        }
+    }
+
+    Record r_;
+    const MutableTexture& shot_;
+    Box screen_;
+    Box screenPoints_;
+    std::vector<LayoutFault> faults_;
+};
+
+struct Allowance {
+    std::string rule, first, second, reason;
+};
+
+const std::vector<Allowance>& allowances() {
+    static std::vector<Allowance> list;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::ifstream in(TAVIX_LAYOUT_ALLOWED);
+        std::string text;
+        while (std::getline(in, text)) {
+            if (text.empty() || text[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            while (true) {
+                const auto bar = text.find(" | ", start);
+                fields.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+                if (bar == std::string::npos) break;
+                start = bar + 3;
+            }
+            if (fields.size() != 4) {
+                ADD_FAILURE() << "layout allow list: not \"rule | first | other | reason\": " << text;
+                continue;
+            }
+            for (auto& f : fields) {
+                while (!f.empty() && f.back() == ' ') f.pop_back();
+                while (!f.empty() && f.front() == ' ') f.erase(f.begin());
+                if (f == "*") f.clear();
+            }
+            list.push_back({fields[0], fields[1], fields[2], fields[3]});
+        }
+    });
+    return list;
+}
+
+}  // namespace
+
+std::string LayoutFault::describe() const {
+    std::string out = rule + ": " + subject;
+    if (!other.empty()) out += "\n    with " + other;
+    out += "\n    " + detail;
+    return out;
+}
+
+bool layoutFaultAllowed(const LayoutFault& fault) {
+    auto has = [](const std::string& in, const std::string& part) { return part.empty() || in.find(part) != std::string::npos; };
+    // The first name may also match the detail (a place: "at (-14, 253)").
+    const std::string subject = fault.subject + "\n" + fault.detail, other = fault.other + "\n" + fault.detail;
+    for (const auto& a : allowances()) {
+        if (a.rule != fault.rule) continue;
+        if ((has(subject, a.first) && has(fault.other, a.second)) || (has(other, a.first) && has(fault.subject, a.second)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot) {
+    const auto recordFile = std::filesystem::path(screenshot.string() + ".layout.json");
+    auto record = readRecord(recordFile);
+    if (!record) return {{"record", screenshot.string(), {}, "no layout record " + recordFile.string()}};
+    auto shot = MutableTexture::createFromImage(screenshot.string());
+    if (!shot) return {{"record", screenshot.string(), {}, "the picture does not read"}};
+    return Checker(std::move(*record), *shot).run();
+}
+
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot) {
+    auto all = allLayoutFaults(screenshot);
+    all.erase(std::remove_if(all.begin(), all.end(), [](const LayoutFault& f) { return layoutFaultAllowed(f); }), all.end());
+    return all;
+}
+
+void expectReadableLayout(const std::filesystem::path& screenshot) {
+    for (const auto& fault : layoutFaults(screenshot))
+        ADD_FAILURE() << "layout of " << screenshot.filename().string() << ": " << fault.describe();
+}
+
+}  // namespace tavix::testing

@@ -1,0 +1,45 @@
+#pragma once
+// The layout check of a screenshot: the layout record drawn with it (written beside it as
+// "<picture>.layout.json", platform/engine/LayoutRecord.h) read against the picture's pixels.
+// It finds what a player could not read or reach:
+//   cut        a label cut its text with "..." to fit its box
+//   overflow   glyphs beyond the text's own box or its parent's frame (a scroll view's excepted)
+//   overlap    glyphs of two texts in one place
+//   offscreen  a text or a control beyond the 480 x 320 screen
+//   contrast   a text that stands out from the pixels around its glyphs by less than 3:1 (the
+//              caption of a control switched off excepted: it is meant to stand back)
+//   small      a text under 8 points
+//   covers     a text laid over a control of another view, drawn after it
+// A text counts only where a player sees it: drawn with some opacity, inside its clip, not
+// behind a later view that fills the screen (a dialog's backdrop), and with its glyphs' pixels in
+// its own colour in the picture, and not wholly under a later opaque view of another branch (so a
+// text under a panel or a window is not judged on that picture).
+// The allow list (tests/support/LayoutAllowed.txt) names faults the game's own places make;
+// they are left out.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavix::testing {
+
+struct LayoutFault {
+    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers"
+    std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
+    std::string other;    // the second text or control of an overlap or a cover
+    std::string detail;   // where, and the numbers
+    std::string describe() const;
+};
+
+// Every fault of the screenshot's layout, the allowed ones left out; one "record" fault when the
+// record or the picture cannot be read.
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot);
+// Every fault, allowed or not (for the check's own tests).
+std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot);
+// Whether the allow list names the fault.
+bool layoutFaultAllowed(const LayoutFault& fault);
+
+// A test failure for each fault of the screenshot, naming the picture.
+void expectReadableLayout(const std::filesystem::path& screenshot);
+
+}  // namespace tavix::testing

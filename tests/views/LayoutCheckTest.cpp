@@ -1,0 +1,134 @@
+// The layout check (support/LayoutCheck.h) on a screen built with known faults: each is found by
+// its rule and text, the readable texts pass, and the allow list takes out only what it names.
+
+#include "ViewsFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "support/LayoutCheck.h"
+
+#include <algorithm>
+
+namespace tavix::views::test {
+
+using namespace platform;
+using namespace platform::ui;
+using tavix::testing::LayoutFault;
+
+namespace {
+
+std::shared_ptr<Label> checkedLabel(const Rect& frame, const std::string& text, Color4B colour, float size = 13) {
+    auto label = make<Label>(frame, text);
+    label->setFont({"Windsor", size});
+    label->setTextColor(colour);
+    label->setBackgroundColor(std::nullopt);
+    return label;
+}
+
+bool faultOf(const std::vector<LayoutFault>& faults, const std::string& rule, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
+        return f.rule == rule && f.subject.find("\"" + text + "\"") != std::string::npos;
+    });
+}
+bool anyFaultNaming(const std::vector<LayoutFault>& faults, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
+        return f.subject.find(text) != std::string::npos || f.other.find(text) != std::string::npos;
+    });
+}
+
+}  // namespace
+
+class LayoutCheckTest : public ViewsTest {
+protected:
+    std::filesystem::path recorded(const std::string& name) {
+        const auto path = std::filesystem::path(::testing::TempDir()) / ("layout-check-" + name);
+        auto& director = Director::instance();
+        director.setLayoutRecords(true);
+        director.drawFrame();
+        EXPECT_TRUE(director.saveScreenshot(path.string()));
+        director.setLayoutRecords(false);
+        return path;
+    }
+};
+
+TEST_F(LayoutCheckTest, EachFaultIsFoundByItsRuleAndTheReadableTextsPass) {
+    auto backdrop = make<View>(Rect(0, 0, 480, 320));
+    backdrop->setBackgroundColor(Color4B{40, 40, 40, 255});
+    gl().addSubview(backdrop);
+    // Readable: white on dark grey, inside its box.
+    gl().addSubview(checkedLabel({20, 20, 200, 20}, "Readable", {255, 255, 255, 255}));
+    // Dark grey on dark grey.
+    gl().addSubview(checkedLabel({20, 50, 200, 20}, "Faint", {70, 70, 70, 255}));
+    // Two texts over each other.
+    gl().addSubview(checkedLabel({20, 90, 200, 20}, "Upper text", {255, 255, 255, 255}));
+    gl().addSubview(checkedLabel({24, 92, 200, 20}, "Lower text", {255, 255, 255, 255}));
+    // A text running out of its small panel.
+    auto panel = make<View>(Rect(20, 130, 60, 30));
+    panel->setBackgroundColor(Color4B{20, 20, 60, 255});
+    panel->addSubview(checkedLabel({0, 5, 200, 20}, "Far too long for the panel", {255, 255, 255, 255}));
+    gl().addSubview(panel);
+    // Past the right edge of the screen.
+    gl().addSubview(checkedLabel({440, 180, 200, 20}, "Offscreen", {255, 255, 255, 255}));
+    // Too small to read.
+    gl().addSubview(checkedLabel({20, 210, 200, 10}, "Tiny", {255, 255, 255, 255}, 6));
+    // A switched-off control's dim caption stands back on purpose.
+    auto off = make<Button>(Rect(300, 20, 120, 30));
+    off->setBackgroundColor(Color4B{60, 60, 60, 255});
+    off->setTitle("Switched off");
+    off->setTitleColor({90, 90, 90, 255});
+    off->setEnabled(false);
+    gl().addSubview(off);
+    // A faint text wholly under a window opened later is not on this picture.
+    gl().addSubview(checkedLabel({300, 100, 120, 20}, "Hidden", {250, 240, 210, 255}));
+    auto later = make<View>(Rect(290, 90, 160, 50));
+    later->setBackgroundColor(Color4B{245, 235, 205, 255});
+    gl().addSubview(later);
+    settle();
+
+    const auto faults = tavix::testing::allLayoutFaults(recorded("faults.png"));
+    std::string all;
+    for (const auto& f : faults) all += f.describe() + "\n";
+    EXPECT_TRUE(faultOf(faults, "contrast", "Faint")) << all;
+    EXPECT_TRUE(faultOf(faults, "overlap", "Upper text") || faultOf(faults, "overlap", "Lower text")) << all;
+    EXPECT_TRUE(faultOf(faults, "overflow", "Far too long for the panel")) << all;
+    EXPECT_TRUE(faultOf(faults, "offscreen", "Offscreen")) << all;
+    EXPECT_TRUE(faultOf(faults, "small", "Tiny")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Readable")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Switched off")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Hidden")) << all;
+}
+
+TEST_F(LayoutCheckTest, TheAllowListTakesOutOnlyWhatItNames) {
+    // A toast (tag 110) over a button: allowed, the toast's place is given. The same text in a
+    // plain label is not.
+    auto button = make<Button>(Rect(190, 200, 100, 80));
+    button->setBackgroundColor(Color4B{30, 30, 30, 255});
+    gl().addSubview(button);
+    auto toast = checkedLabel({150, 230, 180, 20}, "A toast over the button", {255, 255, 255, 255});
+    toast->setBackgroundColor(Color4B{0, 0, 0, 255});
+    toast->setTag(110);
+    gl().addSubview(toast);
+    auto plain = checkedLabel({150, 260, 180, 20}, "A label over the button", {255, 255, 255, 255});
+    plain->setBackgroundColor(Color4B{0, 0, 0, 255});
+    gl().addSubview(plain);
+    settle();
+
+    const auto path = recorded("allowed.png");
+    const auto all = tavix::testing::allLayoutFaults(path);
+    const auto left = tavix::testing::layoutFaults(path);
+    EXPECT_TRUE(faultOf(all, "covers", "A toast over the button"));
+    EXPECT_FALSE(faultOf(left, "covers", "A toast over the button"));
+    EXPECT_TRUE(faultOf(left, "covers", "A label over the button"));
+}
+
+TEST_F(LayoutCheckTest, AScreenshotWithoutItsRecordIsAFault) {
+    settle();
+    const auto path = std::filesystem::path(::testing::TempDir()) / "layout-check-bare.png";
+    std::filesystem::remove(path.string() + ".layout.json");
+    ASSERT_TRUE(Director::instance().saveScreenshot(path.string()));
+    const auto faults = tavix::testing::layoutFaults(path);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].rule, "record");
+}
+
+}  // namespace tavix::views::test
