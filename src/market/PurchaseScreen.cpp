@@ -27,7 +27,7 @@ namespace {
 constexpr platform::Color4B kInkOnGold{90, 50, 20, 255};
 }  // namespace
 
-PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)), tabInit_(tab) {
+PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)) {
     purchaseFailed_ = platform::NotificationCenter::Registration(
         InAppPurchaseHelper::kPurchaseFailed, [self = LifeGuard(*this), this](const platform::Notification& n) {
             if (!self.alive()) return;
