@@ -251,12 +251,13 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     EXPECT_FALSE(regionHas(*marketShot, 0, 0, 480, 320, magenta));
     // Bought: the hat's cell is gone, the row one cell shorter; the item panel is closed again.
     EXPECT_GT(tavix::testing::pixelsDiffering(*marketShot, *bought, 152, 76, 66, 66), 400) << "the third cell emptied";
-    EXPECT_FALSE(regionHas(*bought, 330, 280, 100, 30, [](Color4B c) { return c.g > 150 && c.r < 120 && c.b < 120; }))
-        << "no Buy button: nothing is picked";
+    // The Buy and Sell buttons' deep green face.
+    const auto buttonGreen = [](Color4B c) { return c.g > 50 && c.g > c.r + 30 && c.g > c.b + 30; };
+    EXPECT_FALSE(regionHas(*bought, 330, 280, 100, 30, buttonGreen)) << "no Buy button: nothing is picked";
     // Listed: the own item ringed in gold in the own items, Sell beside it, the market's sort
     // buttons gone up.
     EXPECT_TRUE(regionHas(*listed, 12, 76, 66, 4, gold)) << "the ring";
-    EXPECT_TRUE(regionHas(*listed, 330, 280, 100, 30, [](Color4B c) { return c.g > 150 && c.r < 120 && c.b < 120; }));
+    EXPECT_TRUE(regionHas(*listed, 330, 280, 100, 30, buttonGreen));
     EXPECT_FALSE(regionHas(*listed, 60, 9, 150, 20, gold)) << "no sort buttons over the own items";
     // The invitation: its paper and its two answers over the market.
     EXPECT_TRUE(regionHas(*invited, 150, 120, 180, 30, [](Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }));

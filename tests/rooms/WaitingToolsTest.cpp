@@ -221,7 +221,11 @@ TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNo
     EXPECT_EQ(GameController::getRoomName(), std::optional<std::string>("Sunrise Duel"));
     testing::deliver(table::roomName(true, "Dragons"));
     EXPECT_EQ(GameController::getRoomName(), std::optional<std::string>("Dragons"));
-    EXPECT_EQ(notices_->toasts.back(), "The room is now called Dragons./2");
+    // In the player's language (the galleries run in Vietnamese too), with the new name in it.
+    std::string renamed = GameResources::textOf("CHANGE_ROOM_NAME_SUCCESS");
+    ASSERT_NE(renamed.find("%@"), std::string::npos);
+    renamed.replace(renamed.find("%@"), 2, "Dragons");
+    EXPECT_EQ(notices_->toasts.back(), renamed + "/2");
     // A cleared password goes as "", and the old one stays until the server answers.
     dialog->passTextField()->setText("");
     dialog->changePass();
@@ -245,7 +249,7 @@ TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNo
     EXPECT_FALSE(dialog->twoSlotButton()->isHidden());
     EXPECT_TRUE(dialog->fourSlotButton()->isHidden());
     EXPECT_EQ(GameController::getRoomSlot(), 2);
-    EXPECT_EQ(notices_->toasts.back(), "The number of seats has been changed./4");
+    EXPECT_EQ(notices_->toasts.back(), GameResources::textOf("ROOMSETTING_MAX_PLAYER") + "/4");
     sentLines();
 
     // The fields' limits, counted in characters; the password lifts the dialog higher.

@@ -110,8 +110,8 @@ TEST_F(WorkshopGalleryTest, AResetWithItsPreviewAndAResult) {
     auto preview = shot("workshop-reset-preview.png");
     ASSERT_TRUE(preview);
     EXPECT_FALSE(regionHas(*preview, 0, 0, 480, 320, placeholder));
-    EXPECT_TRUE(regionHas(*preview, 285, 130, 150, 90, [](Color4B c) { return c.g > 140 && c.b > 130 && c.r < 80; }))
-        << "the stats after the reset";
+    EXPECT_TRUE(regionHas(*preview, 285, 130, 150, 90, [](Color4B c) { return c.r < 60 && c.g > 90 && c.b > 85 && c.g > c.r + 60; }))
+        << "the stats after the reset, in deep teal";
     tapPopup(screen);
     deliver(ws::reset(after));
     auto result = shot("workshop-reset-result.png");
