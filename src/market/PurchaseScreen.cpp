@@ -23,10 +23,6 @@ using namespace platform::ui;
 using platform::Rect;
 using platform::Size;
 
-namespace {
-constexpr platform::Color4B kInkOnGold{90, 50, 20, 255};
-}  // namespace
-
 PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 320)) {
     purchaseFailed_ = platform::NotificationCenter::Registration(
         InAppPurchaseHelper::kPurchaseFailed, [self = LifeGuard(*this), this](const platform::Notification& n) {
