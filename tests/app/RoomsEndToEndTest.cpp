@@ -419,6 +419,7 @@ TEST_F(RoomsEndToEndTest, ARoomOfTwoBillionSeatsLeavesTheListUsableAndTheMemoryB
             const int channel = request.readInt();
             const int board = request.readInt();
             connection.send(joined(channel, lying[std::size_t(board - 1)], false));
+            connection.send(teams(channel, lying[std::size_t(board - 1)], false));
         }
     });
 
@@ -433,7 +434,7 @@ TEST_F(RoomsEndToEndTest, ARoomOfTwoBillionSeatsLeavesTheListUsableAndTheMemoryB
         << "until SC_BOARD_LIST\nwait 20\n"
         << "screenshot " << shot("lying_list.png") << "\n"
         << "tap 363 142\n"
-        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nwait 20\n"
+        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
         << "screenshot " << shot("lying_joined.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},

@@ -166,7 +166,7 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
                world = load("world.png"), withdrawn = load("withdrawn.png");
     ASSERT_TRUE(listed && again && picked && world && withdrawn);
     EXPECT_TRUE(regionHas(*again, 12, 76, 66, 4, gold)) << "the own listing ringed, after the restart";
-    EXPECT_TRUE(regionHas(*picked, 330, 280, 100, 30, [](Color4B c) { return c.g > 150 && c.r < 120 && c.b < 120; }))
+    EXPECT_TRUE(regionHas(*picked, 330, 280, 100, 30, [](Color4B c) { return c.g > 50 && c.g > c.r + 30 && c.g > c.b + 30; }))  // deep green
         << "its action button";
     EXPECT_GT(pixelsDiffering(*again, *withdrawn, 12, 76, 66, 66), 400) << "gone from the first cell";
     EXPECT_GT(pixelsDiffering(*picked, *world, 0, 0, 480, 320), 10000) << "the chat window over the market";

@@ -26,7 +26,7 @@ class ChatWindowTest : public SocialTest {};
 // The window drawn through the real renderer on its world tab and on a conversation, each
 // screenshot probed: no picture missing, the chosen tab lit and the others not, the lines'
 // ink in the list, the partner strip and each private line's delete mark, the send button.
-bool litTab(Color4B c) { return c.r > 220 && c.g > 150 && c.b < 90; }
+bool litTab(Color4B c) { return c.r > 110 && c.g < 60 && c.b < 60; }  // the chosen tab's deep red face
 bool darkInk(Color4B c) { return c.r < 110 && c.g < 110 && c.b < 110; }
 bool sendBlue(Color4B c) { return c.b > 170 && c.r < 120; }
 bool navy(Color4B c) { return c.b > c.r + 20 && c.r < 90 && c.b < 140; }
