@@ -23,7 +23,9 @@ using platform::consoleDebug;
 using platform::consoleWarning;
 using platform::MainQueue;
 
-namespace {
+// Named rather than unnamed: the client's shared state holds connections, and a unity build puts
+// this file beside others.
+namespace mobile_client {
 
 // One connection: its transport, its cipher and its flags. The threads of the connection keep
 // it alive; the client forgets it when it closes.
@@ -51,7 +53,11 @@ std::int64_t systemMilliseconds() {
     return static_cast<std::int64_t>(seconds * 1000.0);
 }
 
-}  // namespace
+}  // namespace mobile_client
+
+using mobile_client::Connection;
+using mobile_client::SteadyTime;
+using mobile_client::systemMilliseconds;
 
 struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared> {
     TransportFactory factory;
