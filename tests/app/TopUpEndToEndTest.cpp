@@ -238,8 +238,9 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string content{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(content.find(kPin), std::string::npos) << entry.path();
-        if (entry.path().filename() == "CLog.txt" || entry.path().filename() == "console.txt")
+        if (entry.path().filename() == "CLog.txt" || entry.path().filename() == "console.txt") {
             EXPECT_EQ(content.find(kSerial), std::string::npos) << entry.path();
+        }
     }
 
     auto inShop = load("shop.png");

@@ -90,9 +90,15 @@ TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCir
         EXPECT_EQ(ring->windParticle() != nullptr, element == 105) << element;
         ASSERT_EQ(ring->getChildren().size(), 1u) << element;
         const auto& child = ring->getChildren().front();
-        if (element == 102) EXPECT_NE(dynamic_cast<WaterElementNode*>(child.get()), nullptr);
-        if (element == 101) EXPECT_EQ(ring->fireParticle()->getPosition(), Point(25, 15));
-        if (element == 105) EXPECT_EQ(ring->windParticle()->getPosition(), Point(25, 5));
+        if (element == 102) {
+            EXPECT_NE(dynamic_cast<WaterElementNode*>(child.get()), nullptr);
+        }
+        if (element == 101) {
+            EXPECT_EQ(ring->fireParticle()->getPosition(), Point(25, 15));
+        }
+        if (element == 105) {
+            EXPECT_EQ(ring->windParticle()->getPosition(), Point(25, 5));
+        }
         // The earth circle turns once in 4 s, the neutral one once in 3 s.
         if (element == 104 || element < 101 || element > 105) {
             auto* circle = dynamic_cast<platform::Sprite*>(child.get());
@@ -101,7 +107,9 @@ TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCir
             EXPECT_FLOAT_EQ(circle->getScaleX(), element == 104 ? 0.5f : 0.25f);
             frames(60);
             EXPECT_NEAR(circle->getRotation(), element == 104 ? 90 : 120, 1) << element;
-            if (element != 104) EXPECT_TRUE(endsWith(textureOf(*circle), "battle_circle.png"));
+            if (element != 104) {
+                EXPECT_TRUE(endsWith(textureOf(*circle), "battle_circle.png"));
+            }
         }
         ring->removeFromParent(true);
     }
@@ -209,8 +217,12 @@ TEST_F(BattleLooksTest, ABubbleStaysInsideTheVisiblePartOfTheMapWhereverItsSpeak
             EXPECT_GE(at.y, window.bottom) << what;
             EXPECT_LE(at.y + size.height, window.top) << what;
             // Inside the window the bubble keeps its place over the speaker.
-            if (anchor.x >= window.left && anchor.x <= window.right - size.width) EXPECT_FLOAT_EQ(at.x, anchor.x) << what;
-            if (anchor.y >= window.bottom && anchor.y <= window.top - size.height) EXPECT_FLOAT_EQ(at.y, anchor.y) << what;
+            if (anchor.x >= window.left && anchor.x <= window.right - size.width) {
+                EXPECT_FLOAT_EQ(at.x, anchor.x) << what;
+            }
+            if (anchor.y >= window.bottom && anchor.y <= window.top - size.height) {
+                EXPECT_FLOAT_EQ(at.y, anchor.y) << what;
+            }
         }
     }
     // A speaker beyond the left edge: his bubble at the window's left edge exactly.
@@ -321,7 +333,9 @@ TEST_F(StoryTest, TheStoryPagesWithNextUntilItsLastPageWhoseOkClosesIt) {
         auto made = std::make_shared<ChangeGateBossDialog>();
         auto& dialog = *made;
         dialog.addToOpenGLView();
-        if (!story.pages.empty()) EXPECT_EQ(dialog.lblTitle()->text(), "Desert Ruins") << "the battle's map";
+        if (!story.pages.empty()) {
+            EXPECT_EQ(dialog.lblTitle()->text(), "Desert Ruins") << "the battle's map";
+        }
         for (int n = 0; n < story.nexts; ++n) {
             ASSERT_NE(dialog.skipButton(), nullptr);
             EXPECT_FALSE(dialog.skipButton()->isHidden());
@@ -332,7 +346,9 @@ TEST_F(StoryTest, TheStoryPagesWithNextUntilItsLastPageWhoseOkClosesIt) {
         ASSERT_NE(dialog.doneButton(), nullptr) << story.pages.size() << " pages: OK always closes";
         EXPECT_FALSE(dialog.doneButton()->isHidden());
         EXPECT_TRUE(dialog.skipButton() == nullptr || dialog.skipButton()->isHidden());
-        if (!story.pages.empty()) EXPECT_EQ(dialog.mainText()->text(), story.pages.back());
+        if (!story.pages.empty()) {
+            EXPECT_EQ(dialog.mainText()->text(), story.pages.back());
+        }
         dialog.closeDialogByTouch();
         settle();
         EXPECT_FALSE(dialog.isHidden()) << "a touch outside does not close it";

@@ -94,7 +94,9 @@ TEST_F(BattleTest, AnEventWhoseFighterIsMissingIsDroppedAndNeverStallsTheQueue) 
             EXPECT_LT(drain(200), 200) << c.what << (loaded ? " in battle" : " while loading");
             EXPECT_EQ(screen->gameInfo().whoFire(), kFoe) << c.what << ": the next event ran";
             EXPECT_NEAR(screen->windVec().y(), 7.5f, 1e-4) << c.what << ": its wind applied";
-            if (loaded) EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000) << c.what;
+            if (loaded) {
+                EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000) << c.what;
+            }
         }
     }
     EXPECT_TRUE(notices_->toasts.empty());

@@ -44,7 +44,9 @@ TEST(PinchZoomTest, EachMoveZoomsThreePercentAboutThePinchWithinItsLimits) {
     for (const auto& c : cases) {
         const auto view = pinchStep(c.p0, c.p1, c.q0, c.q1, c.from, c.map, c.limits);
         ASSERT_EQ(view.has_value(), c.scale.has_value()) << c.what;
-        if (view) EXPECT_FLOAT_EQ(view->scale, *c.scale) << c.what;
+        if (view) {
+            EXPECT_FLOAT_EQ(view->scale, *c.scale) << c.what;
+        }
     }
 }
 

@@ -256,7 +256,9 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
         tap(*dialog->okButton());
         EXPECT_EQ(requests(), c.sent) << c.typed;
         EXPECT_EQ(notices_->toasts.size(), c.toast ? 1u : 0u) << c.typed;
-        if (c.toast) EXPECT_EQ(notices_->toasts[0], GameResources::textOf(c.toast) + "/4");
+        if (c.toast) {
+            EXPECT_EQ(notices_->toasts[0], GameResources::textOf(c.toast) + "/4");
+        }
     }
     deliver(sold(904, 20, 5));
     EXPECT_EQ(marks(bag), "") << "the last stones sold: the stone goes";

@@ -111,8 +111,12 @@ TEST_F(ShopTest, TheBuyDialogShowsThePricesTheItemHasAndOnlyOkRunsTheOwnersActio
         EXPECT_EQ(shown(dialog.goldImageView()), c.goldShown) << what;
         EXPECT_EQ(shown(dialog.goldAmount()), c.goldShown) << what;
         EXPECT_EQ(shown(dialog.stoneImageView()), c.stoneShown) << what;
-        if (c.goldShown) EXPECT_EQ(dialog.goldAmount()->text(), c.goldText) << what;
-        if (c.stoneShown) EXPECT_EQ(dialog.stoneAmount()->text(), c.stoneText) << what;
+        if (c.goldShown) {
+            EXPECT_EQ(dialog.goldAmount()->text(), c.goldText) << what;
+        }
+        if (c.stoneShown) {
+            EXPECT_EQ(dialog.stoneAmount()->text(), c.stoneText) << what;
+        }
         if (c.goldShown && c.stoneShown) {
             EXPECT_LT(dialog.stoneImageView()->frame().minY(), dialog.goldImageView()->frame().minY())
                 << "the stone row above the gold row";
@@ -284,8 +288,12 @@ TEST_F(ShopTest, TheSummaryRowLaysOutLevelStrengthenAndMagicAndShowsThemAgainAft
         EXPECT_EQ(shown(row.itemIncreaseStat()), c.strengthenShown) << c.what;
         EXPECT_EQ(shown(row.magicImageView()), c.magicShown) << c.what;
         EXPECT_EQ(shown(row.itemMagicStat()), c.magicShown) << c.what;
-        if (c.magicShown) EXPECT_EQ(row.itemMagicStat()->text(), c.magicText) << c.what;
-        if (c.levelX >= 0) EXPECT_EQ(row.itemLevelLabel()->frame().minX(), c.levelX) << c.what;
+        if (c.magicShown) {
+            EXPECT_EQ(row.itemMagicStat()->text(), c.magicText) << c.what;
+        }
+        if (c.levelX >= 0) {
+            EXPECT_EQ(row.itemLevelLabel()->frame().minX(), c.levelX) << c.what;
+        }
     }
 }
 

@@ -78,10 +78,13 @@ TEST_F(ChatListsTest, ALineTakesAsManyRowsAsItsTextNeedsBesideTheName) {
         const bool timed = c.showTime && c.time >= 0;
         EXPECT_EQ(view->mTime() != nullptr && !view->mTime()->isHidden(), timed);
         EXPECT_EQ(view->deleteShown(), c.deletable && c.time >= 0);
-        if (timed) EXPECT_EQ(view->mTime()->frame(), (Rect{275, 17.0f * float(c.rows - 1), 100, 12}));
-        if (view->deleteShown())
+        if (timed) {
+            EXPECT_EQ(view->mTime()->frame(), (Rect{275, 17.0f * float(c.rows - 1), 100, 12}));
+        }
+        if (view->deleteShown()) {
             EXPECT_EQ(view->mDeleteBtn()->frame(),
                       (Rect{c.width - button.width, float(c.rows * 17 / 2) - button.height / 2, button.width, button.height}));
+        }
     }
 }
 

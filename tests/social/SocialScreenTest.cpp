@@ -142,7 +142,9 @@ TEST_F(SocialScreenTest, TheListShowsRequestsThenFriendsAndSaysSoWhenEmpty) {
         friendsArrive(screen, c.list);
         EXPECT_EQ(screen.friendRows().size(), c.rows);
         EXPECT_EQ(screen.separator() != nullptr, c.separator);
-        if (c.separator) EXPECT_LT(screen.separator()->frame().minY(), screen.friendRows()[0]->frame().minY());
+        if (c.separator) {
+            EXPECT_LT(screen.separator()->frame().minY(), screen.friendRows()[0]->frame().minY());
+        }
         EXPECT_EQ(!screen.noFriendNotice()->isHidden(), c.notice);
         EXPECT_EQ(!screen.searchFriendButton()->isHidden(), c.notice);
     }

@@ -182,7 +182,9 @@ TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsT
     // The player stands on the ground as carved by that shot.
     world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
     const auto& placed = mine.data->playerNextTurn()[0];
-    if (placed.pHP() > 0) EXPECT_TRUE(standsOnGround(world, placed.footX(), placed.fooxY()));
+    if (placed.pHP() > 0) {
+        EXPECT_TRUE(standsOnGround(world, placed.footX(), placed.fooxY()));
+    }
 }
 
 // The blast reaches as far as the crater the bundle's explosion mask carves (physics/Blast.h):

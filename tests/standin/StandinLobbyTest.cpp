@@ -113,7 +113,9 @@ TEST_F(StandinLobbyTest, JoinsAreRefusedForABattleAFullTableOrAWrongPasswordAndT
     // The seat is freed when the player's connection ends.
     World::instance().closed(session_);
     for (const auto& room : list(lobby::kGameChannel).rooms)
-        if (room.roomID() == locked) EXPECT_EQ(room.countPlayer(), 1);
+        if (room.roomID() == locked) {
+            EXPECT_EQ(room.countPlayer(), 1);
+        }
 }
 
 TEST_F(StandinLobbyTest, TheGameChannelSeatsTheMakerOfATableAndTheBossChannelWaitsForItsJoin) {

@@ -90,7 +90,9 @@ TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkGetReadyAndVisitAndTheirOwn
     const lobby::Table* table = lobby::findTable(lobby::kGameChannel, 1);
     for (const auto& winner : finish.winners)
         for (const auto& seat : table->players)
-            if (seat.id == winner->IDDB()) EXPECT_EQ(seat.team, finish.winningTeam);
+            if (seat.id == winner->IDDB()) {
+                EXPECT_EQ(seat.team, finish.winningTeam);
+            }
     EXPECT_FALSE(table->playing);
 }
 

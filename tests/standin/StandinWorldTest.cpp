@@ -338,7 +338,9 @@ TEST_F(StandinShopTest, TheCatalogueIsTheWorldsAndPurchasesAreChargedOnceFromThe
         const int count = own.readInt();
         own.readInt();
         bag.push_back(std::to_string(inventory) + ":" + std::to_string(itemId) + (worn ? " worn" : "") + " x" + std::to_string(count));
-        if (itemId == 199) EXPECT_EQ(inventory, stack);
+        if (itemId == 199) {
+            EXPECT_EQ(inventory, stack);
+        }
     }
     EXPECT_EQ(bag, (std::vector<std::string>{"5000:223 x1", "5001:81 worn x1", "5002:61 x1", "5003:82 x1", "5004:199 x7"}));
 }

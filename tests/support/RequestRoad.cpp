@@ -24,7 +24,9 @@ void checkRoad(const std::vector<Message>& requests, const std::vector<ExpectedR
         SCOPED_TRACE("request " + std::to_string(i));
         Message request = requests[i];
         EXPECT_EQ(request.commandId(), road[i].command);
-        if (road[i].sub >= 0) EXPECT_EQ(request.readByte(), road[i].sub);
+        if (road[i].sub >= 0) {
+            EXPECT_EQ(request.readByte(), road[i].sub);
+        }
         road[i].fields(request);
         EXPECT_FALSE(request.available()) << "no field more";
     }

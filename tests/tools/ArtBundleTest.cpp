@@ -163,13 +163,17 @@ TEST(ArtBundleTest, EverySoundTheGamePlaysDecodes) {
     for (const char* music : {"nhacnen.mp3", "ingame0.mp3", "ingame1.mp3", "ingame2.mp3", "ingame3.mp3"}) {
         EXPECT_TRUE(fs::is_regular_file(kBundle / "sounds" / music)) << music;
         SoundPlayer::playMusic(music);
-        if (SoundPlayer::audioAvailable()) EXPECT_TRUE(SoundPlayer::isMusicPlaying()) << music;
+        if (SoundPlayer::audioAvailable()) {
+            EXPECT_TRUE(SoundPlayer::isMusicPlaying()) << music;
+        }
     }
     std::size_t cached = SoundPlayer::cachedEffects();
     for (const char* effect : {"sound_fire.mp3", "sound_explosion.mp3", "sound_wind.mp3"}) {
         EXPECT_TRUE(fs::is_regular_file(kBundle / "sounds" / effect)) << effect;
         SoundPlayer::preloadEffect(effect);
-        if (SoundPlayer::audioAvailable()) EXPECT_EQ(SoundPlayer::cachedEffects(), ++cached) << effect;
+        if (SoundPlayer::audioAvailable()) {
+            EXPECT_EQ(SoundPlayer::cachedEffects(), ++cached) << effect;
+        }
     }
     SoundPlayer::shutdown();
 }

@@ -65,8 +65,12 @@ TEST_F(DressedAvatarTest, TheStringPutsOnTheBodyTheWornGearAndTheDefaultsOfWhatI
         EXPECT_EQ(shown(avatar->clothes()), itemPicture(c.clothes));
         EXPECT_EQ(avatar->hat() != nullptr, c.hat.has_value()) << "a hat and a staff exist only once worn";
         EXPECT_EQ(avatar->staff() != nullptr, c.staff.has_value());
-        if (c.hat) EXPECT_EQ(shown(avatar->hat()), itemPicture(*c.hat));
-        if (c.staff) EXPECT_EQ(shown(avatar->staff()), itemPicture(*c.staff));
+        if (c.hat) {
+            EXPECT_EQ(shown(avatar->hat()), itemPicture(*c.hat));
+        }
+        if (c.staff) {
+            EXPECT_EQ(shown(avatar->staff()), itemPicture(*c.staff));
+        }
     }
     EXPECT_NE(itemPicture(61), ResourceCache::kFallback) << "the stand-in's pictures are among the downloads";
     EXPECT_EQ(shown(player("1_2_9999")->hat()), bundlePicture(ResourceCache::kFallback)) << "not downloaded: the fallback";

@@ -158,7 +158,7 @@ TEST_F(ShopHandlersTest, BuyingAnOwnedMagicStoneRaisesItsCountAndPassesNoNewItem
 // However many answers bring them, a type holds the first 100 catalogue items; another type has
 // its own hundred.
 TEST_F(ShopHandlersTest, ATypeHoldsTheFirstHundredCatalogueItemsAcrossAnswers) {
-    const auto deliverItems = [this](int type, int firstId, int n) {
+    const auto deliverItems = [](int type, int firstId, int n) {
         Msg m = Msg(46).byte(1).byte(std::int8_t(type)).i32(n);
         for (int i = 0; i < n; ++i) shopItem(m, firstId + i, type, 1);
         deliver(m);
@@ -235,7 +235,9 @@ TEST_F(ShopHandlersTest, SellingGearRemovesItAMagicStoneStaysUntilItsCountIsGone
         deliver(Msg(46).byte(3).boolean(true).i32(77).i32(250).i32(c.sold));
         EXPECT_EQ(me().gameMoney(), 260) << c.what;
         EXPECT_EQ(me().itemList().size(), c.stays ? 1u : 0u) << c.what;
-        if (c.stays) EXPECT_EQ(me().itemList()[0]->count(), c.count - c.sold) << c.what;
+        if (c.stays) {
+            EXPECT_EQ(me().itemList()[0]->count(), c.count - c.sold) << c.what;
+        }
         EXPECT_EQ(bag.calls, std::vector<std::string>{call("onSellItem", text("SELL_SUCCESS"), 77, 250, c.sold)});
     }
     FakeBag bag;

@@ -142,7 +142,9 @@ TEST_F(LoginHandlersTest, CharacterAnswerLeadsTheWay) {
         std::vector<std::int8_t> sent;
         for (const auto& m : client_.sent) sent.push_back(m.commandId());
         EXPECT_EQ(sent, c.requests) << c.what;
-        if (!c.requests.empty()) EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{0, 0, 0, 17}));
+        if (!c.requests.empty()) {
+            EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{0, 0, 0, 17}));
+        }
     }
 }
 

@@ -155,7 +155,9 @@ TEST_F(UnitBulletTest, LeavingTheMapEndsTheFlightAtOnceWithoutCraterButWithItsDa
         const auto shot = bullet(c.x, c.y, c.vx, c.vy, c.duration, 60, 200);
         const int frames = flyUntilArrival(*shot) - 32;
         EXPECT_EQ(shot->isOutRange(), c.outOfRange);
-        if (!c.outOfRange) EXPECT_NEAR(float(frames - 1) * kFrame, c.duration, 1.5f * kFrame);
+        if (!c.outOfRange) {
+            EXPECT_NEAR(float(frames - 1) * kFrame, c.duration, 1.5f * kFrame);
+        }
         frame(*shot);
         EXPECT_EQ(shot->isEnd(), c.outOfRange);  // visuals go in the same frame as the end step
         EXPECT_EQ(explosionShown(*shot), !c.outOfRange);

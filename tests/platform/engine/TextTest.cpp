@@ -39,7 +39,9 @@ TEST_F(TextTest, MeasureWrapsAtWordsAndAgreesWithDrawing) {
         Size measured = canvas().measureText(c.text, font, c.wrap);
         if (c.lines > 0) EXPECT_NEAR(measured.height, line * float(c.lines), 0.01f);
         else EXPECT_GT(measured.height, line * 2);
-        if (c.wrap > 0) EXPECT_LE(measured.width, c.wrap);
+        if (c.wrap > 0) {
+            EXPECT_LE(measured.width, c.wrap);
+        }
         EXPECT_EQ(canvas().drawText(c.text, font, {0, 0, 0, 255}, {0, 0}, c.wrap), measured);
     }
     EXPECT_GT(canvas().measureText("hello", {"Windsor", 26}).width, hello * 1.8f);
