@@ -209,12 +209,12 @@ TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReac
         << "until SC_GAME_TYPE\ntap 152 91\nwait 30\ntap 400 226\n"
         << "until SC_SYS_LOBBY_LIST\nwait 30\n"
         << "screenshot " << shot("standin_town.png") << "\n"
-        << "until SC_DISCONNECT\nwait 30\n"
+        << "until SC_DISCONNECT 1000000\nwait 30\n"
         << "screenshot " << shot("standin_lost.png") << "\n"
         << "tap 240 255\n"  // the notice's OK: the login scene, whose update finds no stand-in
-        << "until RESOURCES NOT UPDATED\n"
+        << "until RESOURCES NOT UPDATED 1000000\n"
         << "screenshot " << shot("standin_away.png") << "\n"
-        << "until STAND-IN BACK\n"  // the test's own line, once the stand-in is back
+        << "until STAND-IN BACK 1000000\n"  // the test's own line, once the stand-in is back (the test bounds the wait)
         << "tap 240 262\n"          // Retry
         << "until RESOURCES UP TO DATE\nwait 60\n" << login
         << "until SC_SYS_LOBBY_LIST\nwait 30\n"
