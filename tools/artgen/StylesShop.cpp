@@ -5,6 +5,7 @@
 #include "Manifest.h"
 #include "Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artgen {
@@ -57,7 +58,28 @@ const RegisterStyle plank("plank", [](Canvas& c, const Entry& e) {
     for (const float x : {0.08f, 0.92f}) c.fill(circle(w * x, h * 0.38f, h * 0.1f), kGold);
 });
 
-// A rolled paper: a parchment with a rolled end above and below.
+// A gilded knob capping one end of a paper's roller, centred at (cx, cy): a turned gold collar
+// against the roll, a domed gold cap with a dark rim and a ring, and a red jewel at its middle.
+void rollerEnd(Canvas& c, float cx, float cy, float roll) {
+    const float r = roll * 0.96f, rim = std::max(1.5f, r * 0.1f);
+    const float inward = cx < float(c.width()) / 2 ? 1.0f : -1.0f;  // towards the roll's middle
+    const float collarX = cx + inward * r * 0.92f;
+    c.fill(rrect(collarX - r * 0.22f, cy - r * 0.78f, r * 0.44f, r * 1.56f, r * 0.16f), rgb(70, 40, 10));
+    c.fill(rrect(collarX - r * 0.16f, cy - r * 0.7f, r * 0.32f, r * 1.4f, r * 0.12f),
+           vertical(rgb(255, 236, 150), rgb(180, 110, 30), cy - r * 0.7f, cy + r * 0.7f));
+    c.fill(circle(cx, cy + r * 0.08f, r), rgb(0, 0, 0, 80));
+    c.fill(circle(cx, cy, r), rgb(70, 40, 10));
+    c.fill(circle(cx, cy, r - rim), vertical(rgb(255, 244, 180), rgb(210, 140, 40), cy - r, cy + r));
+    c.fill(ring(cx, cy, r * 0.62f, std::max(1.0f, r * 0.08f)), rgb(150, 90, 20));
+    c.fill(circle(cx, cy, r * 0.34f), rgb(70, 20, 10));
+    c.fill(circle(cx, cy, r * 0.34f - rim * 0.7f), radial(rgb(240, 96, 80), rgb(150, 24, 20), cx - r * 0.08f, cy - r * 0.08f, r * 0.3f));
+    c.fill(circle(cx - r * 0.1f, cy - r * 0.12f, r * 0.09f), rgb(255, 255, 255, 170));
+    c.fill(intersect(circle(cx, cy, r - rim * 1.8f), halfPlane(cx + 1, cy - r * 0.2f, cx - 1, cy - r * 0.2f)),
+           rgb(255, 255, 255, 50));
+}
+
+// A rolled paper: a parchment with a rolled end above and below, each end of its rollers capped
+// with a gilded knob.
 const RegisterStyle scrollPaper("scroll_paper", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float roll = h * 0.06f;
@@ -69,7 +91,7 @@ const RegisterStyle scrollPaper("scroll_paper", [](Canvas& c, const Entry& e) {
                    return rgb(100, 60, 30, int(60 + 60 * std::fabs(std::sin(x / w * kPi * 6))));
                }),
                0.35f);
-        for (const float x : {roll, w - roll}) c.fill(circle(x, y, roll * 1.1f), rgb(150, 60, 40));
+        for (const float x : {roll, w - roll}) rollerEnd(c, x, y, roll);
     }
 });
 
