@@ -227,6 +227,9 @@ void TransactionScreen::buildMyPanel() {
 
     auto confirm = views::imageButton(kConfirmImage, kWaitingImage, {0, row(16) + 8}, {90, 28});
     confirm->setCenter({kPanelWidth / 2, confirm->center().y});
+    confirm->setTitle(GameResources::textOf("TRANSACTION_CONFIRM"));
+    confirm->setTitleFont(kTextFont);
+    confirm->setTitleColor(views::kGold);
     confirm->setTag(kMyConfirm);
     confirm->addTarget(*this, TouchUpInside, [this](Control&) { doConfirmItem(); });
     vMyView_->addSubview(confirm);
@@ -555,7 +558,10 @@ void TransactionScreen::onConfirmItemTransactionWithID(int userId, std::int64_t 
                                                        const std::shared_ptr<ItemInfo>& item) {
     const auto me = GameController::myInfo();
     if (me && userId == me->IDDB()) {
-        if (auto* confirm = tagged<Button>(*vMyView_, kMyConfirm)) confirm->setBackgroundImage(views::picture(kConfirmedImage));
+        if (auto* confirm = tagged<Button>(*vMyView_, kMyConfirm)) {
+            confirm->setBackgroundImage(views::picture(kConfirmedImage));
+            confirm->setTitle("");  // the confirmed picture carries its check mark
+        }
         confirmedStatus_ = true;
         lockItem();
         updateMyMoneyWithGold(gold, stone);
@@ -576,7 +582,10 @@ void TransactionScreen::onConfirmItemTransactionWithID(int userId, std::int64_t 
 void TransactionScreen::onUnconfirmItemTransactionWithID(int userId) {
     const auto me = GameController::myInfo();
     if (me && userId == me->IDDB()) {
-        if (auto* confirm = tagged<Button>(*vMyView_, kMyConfirm)) confirm->setBackgroundImage(views::picture(kConfirmImage));
+        if (auto* confirm = tagged<Button>(*vMyView_, kMyConfirm)) {
+            confirm->setBackgroundImage(views::picture(kConfirmImage));
+            confirm->setTitle(GameResources::textOf("TRANSACTION_CONFIRM"));
+        }
         confirmedStatus_ = false;
         unLockItem();
     } else if (userId == uID_) {

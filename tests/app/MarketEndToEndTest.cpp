@@ -124,7 +124,7 @@ const char* kLogin =
     "until SC_SYS_LOBBY_LIST\nwait 30\n";
 
 TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
-    SetUpShots({"market.png", "bought.png", "listed.png", "invited.png", "locked.png", "traded.png"});
+    SetUpShots({"market.png", "bought.png", "listed.png", "invited.png", "trade.png", "locked.png", "traded.png"});
     bool sold = false, listedOnce = false;
     server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
         if (answerLogin(connection, request)) return;
@@ -196,6 +196,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
         << "screenshot " << shot("invited.png") << "\n"
         << "tap 307 200\n"           // YES
         << "until SC_ACCEPT_TRANSACTION\nwait 10\n"
+        << "screenshot " << shot("trade.png") << "\n"
         << "tap 172 242\nwait 20\n"  // the gold field: the trade rises over the keyboard
         << "type 200\n"
         << "tap 400 100\nwait 20\n"  // done typing
@@ -262,6 +263,9 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     // The invitation: its paper and its two answers over the market.
     EXPECT_TRUE(regionHas(*invited, 150, 120, 180, 30, [](Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }));
     EXPECT_TRUE(regionHas(*invited, 270, 190, 80, 20, gold)) << "YES";
+    // The trade open: my offer's confirm button says what it does; the partner's waits.
+    EXPECT_TRUE(tavix::testing::showsText(shot("trade.png"), "Confirm", {60, 255, 120, 45})) << "the confirm button's label";
+    EXPECT_TRUE(tavix::testing::showsText(shot("trade.png"), "...", {300, 255, 120, 45})) << "the partner's status";
     // Locked: both offers stand, the do-trade button shows.
     EXPECT_TRUE(regionHas(*locked, 180, 285, 120, 30, [](Color4B c) { return c.r > 200 && c.g > 90 && c.g < 180 && c.b < 90; }));
     // Traded: both balances changed on screen (gold 1000 to 800, stone 4950 to 5000), the trade gone.

@@ -108,6 +108,13 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(view->stoneAtOpening(), 5'000'000'000LL) << "balances stay 64-bit";
     ASSERT_EQ(view->myItemList().size(), 2u);
     EXPECT_EQ(view->myItemList()[0]->inventoryItemId(), 502) << "magic stones first";
+    // My confirm button says what it does while my offer is open; the confirmed picture's check
+    // mark says it once the offer stands.
+    auto* confirm = dynamic_cast<Button*>(view->control(TransactionScreen::kMyConfirm));
+    ASSERT_NE(confirm, nullptr);
+    const std::string confirmTitle = text("TRANSACTION_CONFIRM");
+    EXPECT_FALSE(confirmTitle.empty());
+    EXPECT_EQ(confirm->currentTitle(), confirmTitle);
 
     // Choose the clothes and type 950 gold: the backdrop cuts it to the 800 owned.
     view->doPickItem();
@@ -137,6 +144,7 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     theirs->setItemName("red hat");
     view->onConfirmItemTransactionWithID(kMe, 800, 300, std::make_shared<ItemInfo>());
     EXPECT_TRUE(view->confirmedStatus());
+    EXPECT_EQ(confirm->currentTitle(), "");
     EXPECT_FALSE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->doTradeButton()->isHidden());
     view->onConfirmItemTransactionWithID(40, 0, 25, theirs);
@@ -170,6 +178,7 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(name(sent[0]), "126/63");
     EXPECT_EQ(offer(sent[1]), "62 key 31 withdraw");
     view->onUnconfirmItemTransactionWithID(kMe);
+    EXPECT_EQ(confirm->currentTitle(), confirmTitle) << "withdrawn: the offer can be confirmed again";
     EXPECT_TRUE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->myPanelTakesTouches());
 }

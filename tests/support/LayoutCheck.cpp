@@ -170,9 +170,7 @@ public:
     }
 
     std::vector<LayoutFault> run() {
-        joinCopies();
-        for (auto& line : r_.lines) measure(line);
-        for (auto& line : r_.lines) line.counted = seen(line);
+        prepare();
         for (std::size_t i = 0; i < r_.lines.size(); ++i) {
             const Line& line = r_.lines[i];
             if (!counts(line)) continue;
@@ -188,7 +186,21 @@ public:
         return std::move(faults_);
     }
 
+    std::vector<SeenText> seenTexts() {
+        prepare();
+        std::vector<SeenText> out;
+        for (const Line& line : r_.lines)
+            if (counts(line)) out.push_back({line.text, line.box, path(line.element)});
+        return out;
+    }
+
 private:
+    void prepare() {
+        joinCopies();
+        for (auto& line : r_.lines) measure(line);
+        for (auto& line : r_.lines) line.counted = seen(line);
+    }
+
     // --- the record's tree
 
     bool isWithin(int element, int ancestor) const {
@@ -571,6 +583,19 @@ std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot
     auto shot = MutableTexture::createFromImage(screenshot.string());
     if (!shot) return {{"record", screenshot.string(), {}, "the picture does not read"}};
     return Checker(std::move(*record), *shot).run();
+}
+
+std::vector<SeenText> seenTexts(const std::filesystem::path& screenshot) {
+    auto record = readRecord(std::filesystem::path(screenshot.string() + ".layout.json"));
+    auto shot = MutableTexture::createFromImage(screenshot.string());
+    if (!record || !shot) return {};
+    return Checker(std::move(*record), *shot).seenTexts();
+}
+
+bool showsText(const std::filesystem::path& screenshot, const std::string& text, const platform::Rect& within) {
+    for (const auto& seen : seenTexts(screenshot))
+        if (seen.text == text && within.intersects(seen.box)) return true;
+    return false;
 }
 
 std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot) {

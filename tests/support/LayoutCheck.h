@@ -17,6 +17,8 @@
 // The allow list (tests/support/LayoutAllowed.txt) names faults the game's own places make;
 // they are left out.
 
+#include "platform/engine/Geometry.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +40,19 @@ std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot);
 std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot);
 // Whether the allow list names the fault.
 bool layoutFaultAllowed(const LayoutFault& fault);
+
+// A line of text a player sees on the screenshot (drawn, unhidden, not under a dialog's backdrop
+// or a later panel): its text, its box in screen points and its views' classes from the root.
+struct SeenText {
+    std::string text;
+    platform::Rect box;
+    std::string path;
+};
+// Every line a player sees on the screenshot, in drawing order; none when its record or picture
+// cannot be read.
+std::vector<SeenText> seenTexts(const std::filesystem::path& screenshot);
+// Whether a player sees a line that reads `text` with its box meeting `within` (screen points).
+bool showsText(const std::filesystem::path& screenshot, const std::string& text, const platform::Rect& within);
 
 // A test failure for each fault of the screenshot, naming the picture.
 void expectReadableLayout(const std::filesystem::path& screenshot);
