@@ -170,8 +170,7 @@ void MainScreen::buildMenu() {
     addIconNewMsgOnView();
     runFirstTime();
     initWelcomePopup();
-    if (GameController::getBonusTypeCurrent() != -1)
-        onReceiveGiftsList(GameController::getGiftList(), GameController::getBonusTypeCurrent());
+    openPendingReward();  // after the welcome, when it shows
     hideOverlay();
 }
 
@@ -310,25 +309,35 @@ void MainScreen::initWelcomePopup() {
     platform::Settings::synchronize();
     alertWelcome_ = views::PopupView::withTextField(false);
     alertWelcome_->setTitle("", GameResources::textOf("MAINMENU_WELCOME"), true, true, *this, [this] { okAlert(); });
+    alertWelcome_->setDismissAction(*this, [this] { openPendingReward(); });
     Window::shared().engineView().addSubview(alertWelcome_);
     keepView(alertWelcome_);
 }
 
 void MainScreen::okAlert() {
     if (alertWelcome_) alertWelcome_->removeFromSuperview();
+    openPendingReward();
 }
+
+bool MainScreen::welcomeShowing() const { return alertWelcome_ && alertWelcome_->superview(); }
 
 // ---- the reward
 
 void MainScreen::onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) {
-    // While the town loads the offer waits: the build opens it, over the town. One offer at a
-    // time: the one shown is the pending one.
-    if (!built_ || reward_) return;
+    // While the town loads the offer waits: the build opens it, over the town. While the first
+    // visit's welcome shows it waits too: closing the welcome opens it, so the two never lie one
+    // over the other. One offer at a time: the one shown is the pending one.
+    if (!built_ || reward_ || welcomeShowing()) return;
     setTouchEnabled(false);
     reward_ = std::make_shared<LvUpScene>(gifts, giftType, [self = LifeGuard(*this), this] {
         if (self.alive()) onCloseGiftScreen();
     });
     addChild(reward_);
+}
+
+void MainScreen::openPendingReward() {
+    if (GameController::getBonusTypeCurrent() != -1)
+        onReceiveGiftsList(GameController::getGiftList(), GameController::getBonusTypeCurrent());
 }
 
 void MainScreen::onCloseGiftScreen() {

@@ -12,7 +12,9 @@
 // is awaited (AnswerWait): one that does not come within the connection's time-out (15 s) ends
 // the connection, and the player takes the lost connection's road. The menu is built once per
 // showing. A building whose channel is
-// not known yet asks for the lobby list first and opens once it is in.
+// not known yet asks for the lobby list first and opens once it is in. The first visit's
+// welcome comes before a pending level-up reward: the reward scene opens once the welcome has
+// gone (its OK, or a touch beside it), never over it.
 //
 // What a tap does: the arena opens the tutorial once after the server asked for it, else the
 // room list; market, lab, social house and flea market are locked below their level (a notice
@@ -150,7 +152,9 @@ private:
     void initBuildings();
     void runFirstTime();
     void initWelcomePopup();
-    void okAlert();
+    void okAlert();            // the welcome's OK: it goes, and a pending reward opens
+    bool welcomeShowing() const;
+    void openPendingReward();  // the reward scene, when an offer is pending
     void caption(const std::string& text);
     void awaitStep();  // the player waits for the step's answer until the menu is built
     void showRequirement(const std::string& portrait, const std::string& text);

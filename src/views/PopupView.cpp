@@ -142,6 +142,15 @@ void PopupView::touchesBegan(const ViewTouch& touch) {
     comeBackAnimation();
     auto keep = shared_from_this();  // the owner may hold it no longer
     removeFromSuperview();
+    if (dismissAction_ && dismissTarget_.alive()) {
+        auto action = dismissAction_;  // the action may set up this pop-up anew
+        action();
+    }
+}
+
+void PopupView::setDismissAction(const LifeGuard& target, std::function<void()> action) {
+    dismissTarget_ = target;
+    dismissAction_ = std::move(action);
 }
 
 void PopupView::textFieldDidBeginEditing(TextField& fieldView) {

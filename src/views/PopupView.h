@@ -86,6 +86,10 @@ public:
     // without the panel (a notification) ignores it.
     void updateWithItemInfo(const ItemPtr& item) override;
 
+    // Runs `action` while `target` lives, once an outside touch has taken the pop-up away (its
+    // OK action is not run then).
+    void setDismissAction(const platform::ui::LifeGuard& target, std::function<void()> action);
+
     void initButtonOKWithFrame(const platform::Rect& frame);
     void okTouched();
     void setRoomNameText(const std::string& placeholder);
@@ -155,6 +159,8 @@ private:
     platform::Rect okFrame_;  // the OK button's frame as built
     platform::ui::LifeGuard oldTarget_;
     std::function<void()> oldAction_;
+    platform::ui::LifeGuard dismissTarget_;
+    std::function<void()> dismissAction_;
 };
 
 }  // namespace tavix::views

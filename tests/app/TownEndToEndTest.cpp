@@ -1,6 +1,7 @@
 // From a new account into the town, end to end: the real executable headless with an input
 // script against the scripted game server. Sign-up, a girl character, the water element, the
-// load chain answered step by step, the level-up gift chosen, a locked building's notice, the
+// load chain answered step by step, the town's welcome and after it the level-up gift chosen
+// (one after the other, never one over the other), a locked building's notice, the
 // language switched in the settings (the town relabelled), and feedback sent. Every request is
 // checked field by field; the screenshots are kept as artefacts and probed.
 
@@ -45,7 +46,7 @@ class TownEndToEndTest : public ::testing::Test, protected tavix::testing::KeptS
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
-        for (const char* name : {"reward.png", "town.png", "notice.png", "relabelled.png", "feedback.png"})
+        for (const char* name : {"welcome.png", "reward.png", "town.png", "notice.png", "relabelled.png", "feedback.png"})
             fs::remove(artefacts_ / name);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
@@ -53,9 +54,8 @@ protected:
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
-    // A player who has seen the first-run screen and the welcome, in English.
-    tavix::testing::ClientRoot root_{"town-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+    // A player who has seen the first-run screen but not the town's welcome, in English.
+    tavix::testing::ClientRoot root_{"town-e2e", resources_, "\"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
 
 // The server of this road: each request gets the game server's answer.
@@ -108,6 +108,8 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "until SC_GAME_TYPE\n"
         << "tap 152 91\nwait 30\ntap 400 226\n"  // water (its veil lifts), and Pick
         << "until SC_SYS_LOBBY_LIST\n"
+        << "screenshot " << shot("welcome.png") << "\n"
+        << "tap 240 247\nwait 10\n"  // the welcome's OK: the gift comes after it
         << "screenshot " << shot("reward.png") << "\n"
         << "tap 180 149\nuntil SC_CHOOSE_GIFT\n"  // a card; the choice goes out 2 s later
         << "screenshot " << shot("town.png") << "\n"
@@ -172,12 +174,26 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
+    auto welcome = MutableTexture::createFromImage(shot("welcome.png"));
     auto reward = MutableTexture::createFromImage(shot("reward.png"));
     auto inTown = MutableTexture::createFromImage(shot("town.png"));
     auto notice = MutableTexture::createFromImage(shot("notice.png"));
     auto relabelled = MutableTexture::createFromImage(shot("relabelled.png"));
     auto feedback = MutableTexture::createFromImage(shot("feedback.png"));
-    ASSERT_TRUE(reward && inTown && notice && relabelled && feedback);
+    ASSERT_TRUE(welcome && reward && inTown && notice && relabelled && feedback);
+
+    // The first arrival: the welcome alone, its whole text read; no gift cards under or over it.
+    // Once it is closed, the gift, and the welcome gone.
+    const auto seenText = [](const std::string& file) {  // every line a player sees, joined
+        std::string text;
+        for (const auto& line : tavix::testing::seenTexts(file)) text += line.text + " ";
+        return text;
+    };
+    const std::string welcomeText = "Welcome to the town! Start in the arena: a lesson waits there for you.";
+    EXPECT_NE(seenText(shot("welcome.png")).find(welcomeText), std::string::npos) << seenText(shot("welcome.png"));
+    const auto blueCard = [](Color4B c) { return c.b > 150 && c.r < 90; };
+    EXPECT_FALSE(regionHas(*welcome, 153, 118, 172, 62, blueCard)) << "no gift yet";
+    EXPECT_EQ(seenText(shot("reward.png")).find("Welcome"), std::string::npos) << "the welcome has gone";
 
     // The reward over the town: three blue cards face down on the paper, the red level number.
     EXPECT_TRUE(regionHas(*reward, 153, 118, 172, 62, [](Color4B c) { return c.b > 150 && c.r < 90; }));

@@ -431,6 +431,35 @@ TEST_F(TownTest, APendingRewardOpensAsTheTownIsBuiltAndItsChoiceGoesOutTwoSecond
     EXPECT_TRUE(menu.isTouchEnabled());
 }
 
+TEST_F(TownTest, OnTheFirstVisitTheRewardWaitsUntilTheWelcomeHasGone) {
+    auto gift = std::make_shared<GiftBonusItem>();
+    gift->setItemType(GiftBonusItem::kGold), gift->setValue(500), gift->setCount(1);
+    const std::vector<std::shared_ptr<GiftBonusItem>> gifts{gift};
+    for (const bool byOk : {true, false}) {
+        SCOPED_TRACE(byOk ? "closed with OK" : "closed by a touch beside it");
+        platform::Settings::remove(settings_keys::WELCOME_STRING);
+        GameController::setGiftList(gifts);
+        GameController::setBonusTypeCurrent(1);
+        auto& menu = open();
+        ASSERT_NE(menu.welcome(), nullptr);
+        ASSERT_NE(menu.welcome()->superview(), nullptr);
+        EXPECT_EQ(menu.rewardScene(), nullptr) << "the welcome first, alone";
+        EXPECT_TRUE(menu.isTouchEnabled());
+        menu.onReceiveGiftsList(gifts, 1);  // an offer arriving now waits as well
+        EXPECT_EQ(menu.rewardScene(), nullptr);
+
+        if (byOk)
+            tap(*menu.welcome()->okButton());
+        else
+            menu.welcome()->touchesBegan({0, {5, 5}, {5, 5}, {5, 5}});
+        EXPECT_EQ(menu.welcome()->superview(), nullptr);
+        ASSERT_NE(menu.rewardScene(), nullptr) << "then the reward";
+        EXPECT_EQ(platform::ui::Window::shared().engineView().subviews().back().get(), menu.rewardScene()->mainView());
+        EXPECT_FALSE(menu.isTouchEnabled());
+        menu.onCloseGiftScreen();
+    }
+}
+
 TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForOtherOffers) {
     entry::EntryScreens::install();
     auto scenes = RewardScenes::installed();
