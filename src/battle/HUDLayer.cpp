@@ -317,7 +317,16 @@ void HUDLayer::showBonusWithType(int type, int number, int userId) {
 
 void HUDLayer::showChatTutorialWithContent(const std::string& text) {
     tutorial_->setText(text);
-    tutorial_->showAndDontRelease();
+    tutorialShown_ = true;
+    if (!tutorialHeld_) tutorial_->showAndDontRelease();
+}
+
+void HUDLayer::holdTutorialBubble(bool held) {
+    tutorialHeld_ = held;
+    if (held)
+        tutorial_->hide();
+    else if (tutorialShown_)
+        tutorial_->showAndDontRelease();
 }
 
 void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {

@@ -72,6 +72,7 @@ public:
     static constexpr float kLimitMargin = 12;              // the marker stays this far from the bar's end
     static constexpr int kStepsPerReport = 20;             // more unreported steps than this are reported
     static constexpr float kBannerInSeconds = 0.25f, kBannerPauseSeconds = 0.5f;
+    static constexpr float kBannerSeconds = 2 * kBannerInSeconds + kBannerPauseSeconds;  // its whole pass
     static constexpr double kChatSlideSeconds = 0.15;
     static constexpr float kPrivateLineSeconds = 5.0f;     // the strip leaves after this long without a line
     static constexpr std::size_t kMaxChatUnits = 160;      // of a typed line
@@ -105,6 +106,7 @@ public:
     void onIngameReceiveChat(const std::string& line);          // a private line into the strip
     void playVoice(std::span<const std::uint8_t> clip);         // a voice clip of the table
     void showChatTutorialWithContent(const std::string& text);  // the tutorial's bubble, until the next text
+    void holdTutorialBubble(bool held);  // held: the bubble hidden (its texts still change), until let go
     void setTutorialHud();
     void hideFireButton() { isHideFireBtn_ = true; }
     void unHideFireButton() { isHideFireBtn_ = false; }
@@ -210,6 +212,8 @@ private:
     platform::Sprite::Ptr myTurn_;
     platform::Menu::Ptr menu_;
     std::shared_ptr<ChatText> tutorial_;
+    bool tutorialHeld_ = false;   // the tutorial's bubble is held hidden
+    bool tutorialShown_ = false;  // the tutorial's bubble has had a text
     platform::ParticleSystem::Ptr fire_;
     std::shared_ptr<platform::ui::TextField> content_;
     std::shared_ptr<views::SReadOnlyTextView> tvReceiveChat_;

@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kTextTimerKey = "updateMission";
 constexpr const char* kCheckKeys[] = {"checkMission_1", "checkMission_2", "checkMission_3"};
 constexpr const char* kClosingKey = "closingText";
+constexpr const char* kLessonKey = "startLesson";
 constexpr Point kWalkHandAt{90, 60};   // on the HUD, by the walk buttons
 
 // The lessons' texts, each in Vietnamese and in English; the language setting picks one.
@@ -89,10 +90,18 @@ void TutorialScreen::initTutorialDialog() {
 
 void TutorialScreen::showAskTutorial() {
     initTutorialDialog();
+    holdBubbleUnderDialog();
     tutorialDialog_->showAskGotoTutorial();
 }
 
+void TutorialScreen::holdBubbleUnderDialog() {
+    // The bubble spans the screen's width, the dialog does not: its ends would peek out beside
+    // the dialog. Only OK on the question brings it back; the other answers leave the lessons.
+    if (auto* display = hud()) display->holdTutorialBubble(true);
+}
+
 void TutorialScreen::okTouchedAskTut() {
+    if (auto* display = hud()) display->holdTutorialBubble(false);
     running_ = true;
     schedule(kTextTimerKey, [this](float) { updateMission(); }, kTextSeconds);
     scheduleUpdate();
@@ -110,15 +119,28 @@ void TutorialScreen::skipTutorial() {
 
 void TutorialScreen::updateMission() {
     nowMission_ += 2;
-    updateChatMission(nowMission_);
     static constexpr int kLessonEntry[] = {6, 14, 20};  // the text that starts each lesson
-    if (missionType_ < kWalking || missionType_ > kShooting || nowMission_ != kLessonEntry[missionType_]) return;
+    if (missionType_ < kWalking || missionType_ > kShooting || nowMission_ != kLessonEntry[missionType_]) {
+        updateChatMission(nowMission_);
+        return;
+    }
+    unschedule(kTextTimerKey);
+    // The turn first: its banner passes over the middle of the screen, where the character and
+    // its dial stand. The lesson's text and hint ask only once it has gone, so that nothing
+    // covers what they ask the player to touch.
+    resetTurn();
+    if (missionType_ == kAiming)
+        if (auto* display = hud()) display->showHud(false);  // no walking, no firing meanwhile
+    scheduleOnce(kLessonKey, [this](float) { startLesson(); }, HUDLayer::kBannerSeconds);
+}
+
+void TutorialScreen::startLesson() {
     const int lesson = missionType_;
     static constexpr const char* kLessonLine[] = {"TUTORIAL LESSON walking", "TUTORIAL LESSON aiming",
                                                   "TUTORIAL LESSON shooting"};
+    updateChatMission(nowMission_);
     settledLines_.push_back(kLessonLine[lesson]);
     showMission();
-    unschedule(kTextTimerKey);
     schedule(kCheckKeys[lesson], [this, lesson](float) {
         if (lesson == kWalking) checkMission_1();
         else if (lesson == kAiming) checkMission_2();
@@ -128,8 +150,7 @@ void TutorialScreen::updateMission() {
 }
 
 void TutorialScreen::showMission() {
-    resetTurn();
-    HUDLayer* display = hud();
+    HUDLayer* display = hud();  // the turn was given as the lesson's text came (updateMission)
     switch (missionType_) {
         case kWalking:
             if (display != nullptr) startHand(*display, kWalkHandAt, 0.5f, 1.0f);
@@ -213,7 +234,10 @@ bool TutorialScreen::checkMove() {
                       (sndCha_ != nullptr && sndCha_->player().mPosition().y() < 0);
     if (fell) {
         initTutorialDialog();
-        if (!tutorialDialog_->isShow()) tutorialDialog_->showDieInTutorial();
+        if (!tutorialDialog_->isShow()) {
+            holdBubbleUnderDialog();
+            tutorialDialog_->showDieInTutorial();
+        }
     }
     return !fell;
 }
@@ -276,6 +300,7 @@ void TutorialScreen::finishLessons() {
 void TutorialScreen::showClosingText(const std::string& text) {
     closed_ = true;
     initTutorialDialog();
+    holdBubbleUnderDialog();
     tutorialDialog_->showResultTutorial(text);
     GameController::writeCLog("TUTORIAL CLOSING TEXT");
 }

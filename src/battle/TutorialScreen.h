@@ -7,11 +7,15 @@
 // the bullet itself and decides by itself whether the target was hit.
 //
 // The lessons (TutorialLessons.cpp) run on the same layer: after the player accepts, texts in
-// the HUD's bubble every 4 s introduce three lessons, each tested every frame: walk to the red
-// light (the body centre past x kWalkGoal), raise the dial to kAimGoal degrees, and hit the
-// target "Vey" (the crater reaching its body centre: an explosion within the blast's reach of it,
-// half the explosion mask's side, physics/Blast.h). Running out of
+// the HUD's bubble every 4 s introduce three lessons. Each lesson's turn comes with the turn
+// banner, and its text and hint ask once the banner has passed (HUDLayer::kBannerSeconds), so
+// the banner never lies over what they ask the player to touch. Each lesson is tested every
+// frame: walk to the red light (the body centre past x kWalkGoal), raise the dial to kAimGoal
+// degrees, and hit the target "Vey" (the crater reaching its body centre: an explosion within
+// the blast's reach of it, half the explosion mask's side, physics/Blast.h). Running out of
 // strength repeats the turn; a character below the map restarts the tutorial in a new scene.
+// While the tutorial's dialog shows (the question, the fall, the closing text) the HUD's bubble
+// is held hidden, so no part of it peeks out beside the dialog.
 //
 // Its only message to the server is the report (finished or skipped); it sends no walk and
 // offers no spells. A hit is reported once and the server's closing text is awaited at most
@@ -164,7 +168,9 @@ private:
     void initTutorialDialog();
     void skipTutorial();
     void updateMission();
+    void startLesson();  // the lesson's text, hint and check, once the turn's banner has passed
     void showMission();
+    void holdBubbleUnderDialog();  // the HUD's bubble hidden while the dialog shows
     bool checkMove();
     void checkMission_1();
     void checkMission_2();

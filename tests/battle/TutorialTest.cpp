@@ -45,11 +45,13 @@ protected:
         ASSERT_FALSE(button->isHidden());
         tap(button->superview()->convertPoint(button->frame().origin + Point(5, 5), nullptr));
     }
-    // Accepted, and the walking lesson begun (12 s after OK).
+    // A lesson's text and hint come once the turn's banner has passed.
+    static constexpr int kBannerFrames = int(HUDLayer::kBannerSeconds * 60) + 1;
+    // Accepted, and the walking lesson begun (12 s after OK, and the banner's pass).
     TutorialScreen* walkingLesson() {
         auto* screen = open();
         press(screen->tutorialDialog()->okAskButton());
-        frames(12 * 60 + 1);
+        frames(12 * 60 + 1 + kBannerFrames);
         return screen;
     }
     // The own character walked past the red light, and the aiming lesson begun 8 s later.
@@ -59,14 +61,14 @@ protected:
         down(1, middleOf(*hud->btnRight()));
         for (int i = 0; i < 200 && screen->missionType() == TutorialScreen::kWalking; ++i) frames(1);
         up(1, middleOf(*hud->btnRight()));
-        frames(8 * 60 + 1);
+        frames(8 * 60 + 1 + kBannerFrames);
         return screen;
     }
     TutorialScreen* shootingLesson() {
         auto* screen = aimingLesson();
         aimAt(*screen, 45);
         frames(2);
-        frames(8 * 60 + 1);
+        frames(8 * 60 + 1 + kBannerFrames);
         return screen;
     }
     // The needle moved until the firing angle (the needle less the ground's tilt) is `degrees`.
@@ -111,6 +113,7 @@ TEST_F(TutorialTest, ItOpensFromTheMenuWithItsGreetingAndAsksBeforeAnythingMoves
     EXPECT_EQ(bubble(*screen), "Hello new wizard!");
     ASSERT_NE(screen->tutorialDialog(), nullptr);
     EXPECT_TRUE(screen->tutorialDialog()->isShow());
+    EXPECT_FALSE(screen->hud()->tutorialBubble()->isVisible()) << "the bubble waits under the question, wholly hidden";
     EXPECT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("ASK_GOTO_TUTORIAL"));
     EXPECT_FALSE(screen->isRunning());
     // The HUD of the tutorial: no chat, back, timer or spells; the dial is the larger one.
@@ -185,8 +188,19 @@ TEST_F(TutorialTest, WalkingPastTheRedLightEndsTheFirstLessonAndNoWalkIsReported
     EXPECT_EQ(screen->nowMission(), 4) << "the third text has not come yet";
     frames(6);
     EXPECT_EQ(screen->nowMission(), 6);
-    EXPECT_EQ(bubble(*screen), "Now, try to reach the red light on screen!");
+    // The turn comes first, with its banner over the middle of the screen; the lesson asks
+    // once the banner has gone.
     auto* hud = screen->hud();
+    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(2));
+    EXPECT_TRUE(hud->tutorialBubble()->isVisible()) << "back since the question's OK";
+    EXPECT_EQ(screen->hand(), nullptr);
+    EXPECT_EQ(screen->redLight(), nullptr);
+    frames(30);
+    EXPECT_FLOAT_EQ(hud->myTurn()->getPosition().x, 240) << "the banner rests in the middle";
+    EXPECT_EQ(screen->hand(), nullptr);
+    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(2));
+    frames(kBannerFrames);
+    EXPECT_EQ(bubble(*screen), "Now, try to reach the red light on screen!");
     EXPECT_TRUE(hud->btnRight()->isVisible());
     EXPECT_FALSE(hud->btnFire()->isVisible()) << "no firing while walking is learnt";
     EXPECT_NE(screen->hand(), nullptr);
@@ -401,6 +415,7 @@ TEST_F(TutorialTest, ACharacterBelowTheMapShowsTheFallOnceAndItsOkStartsAfresh) 
     ASSERT_TRUE(dialog->isShow());
     EXPECT_EQ(dialog->mainText()->text(), GameResources::textOf("ERROR_TUTORIAL"));
     EXPECT_TRUE(dialog->okAskButton()->isHidden()) << "only the fall's OK";
+    EXPECT_FALSE(screen->hud()->tutorialBubble()->isVisible()) << "the bubble wholly hidden under the dialog";
     press(dialog->okDieButton());
     frames(1);
     auto* again = tutorial();

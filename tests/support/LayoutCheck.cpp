@@ -592,6 +592,14 @@ std::vector<SeenText> seenTexts(const std::filesystem::path& screenshot) {
     return Checker(std::move(*record), *shot).seenTexts();
 }
 
+std::vector<DrawnPicture> drawnPictures(const std::filesystem::path& screenshot) {
+    std::vector<DrawnPicture> out;
+    if (auto record = readRecord(std::filesystem::path(screenshot.string() + ".layout.json")))
+        for (const auto& element : record->elements)
+            if (!element.picture.empty()) out.push_back({element.picture, element.frame, element.alpha});
+    return out;
+}
+
 bool showsText(const std::filesystem::path& screenshot, const std::string& text, const platform::Rect& within) {
     for (const auto& seen : seenTexts(screenshot))
         if (seen.text == text && within.intersects(seen.box)) return true;

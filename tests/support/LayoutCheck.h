@@ -54,6 +54,17 @@ std::vector<SeenText> seenTexts(const std::filesystem::path& screenshot);
 // Whether a player sees a line that reads `text` with its box meeting `within` (screen points).
 bool showsText(const std::filesystem::path& screenshot, const std::string& text, const platform::Rect& within);
 
+// A picture drawn on the screenshot: its name, its frame in screen points and its opacity as
+// drawn (its ancestors' included).
+struct DrawnPicture {
+    std::string picture;
+    platform::Rect frame;
+    float alpha = 1;
+};
+// Every picture of the screenshot's record, in drawing order, wherever it lies (off the screen
+// too); none when the record cannot be read.
+std::vector<DrawnPicture> drawnPictures(const std::filesystem::path& screenshot);
+
 // A test failure for each fault of the screenshot, naming the picture.
 void expectReadableLayout(const std::filesystem::path& screenshot);
 
