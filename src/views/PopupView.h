@@ -4,9 +4,10 @@
 //     password fields (the password field hides what is typed);
 //   - notification with portrait (withNPCImageResource): a character speaks the message;
 //   - the workshop's confirmation (workshopConfirmation): the player's item with its picture and
-//     name, what it becomes (another look, a level, an element, or for a reset the item's stats
-//     after it, which the pop-up asks the server for), the price in gold and stone, the mode's
-//     character, and OK or two choice buttons (tags 0 and 1) that say how to pay.
+//     name, what it becomes (another look, a level, an element, or for a reset the item as it
+//     would be after it, its picture and stats, which the pop-up asks the server for), the price
+//     in gold and stone, the mode's character, and OK or two choice buttons (tags 0 and 1) that
+//     say how to pay.
 // All share the OK button, the outside-touch rule (a touch outside "POPUP_TOUCH_RECT" takes
 // the pop-up away without its action), the slides above the keyboard and the fields' length
 // limits. Owners add a pop-up straight to the game view and take it away with
@@ -82,8 +83,8 @@ public:
     // sends the preview request for the item.
     void setTitle(const Confirmation& row, const platform::ui::LifeGuard& target,
                   std::function<void(platform::ui::Button&)> action);
-    // The reset preview: the item as it would be after the reset, in the stats panel. A pop-up
-    // without the panel (a notification) ignores it.
+    // The reset preview: the item as it would be after the reset, in the stats panel, and its
+    // picture in place of the item's own. A pop-up without the panel (a notification) ignores it.
     void updateWithItemInfo(const ItemPtr& item) override;
 
     // Runs `action` while `target` lives, once an outside touch has taken the pop-up away (its

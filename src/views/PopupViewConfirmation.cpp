@@ -239,7 +239,11 @@ void PopupView::setTitle(const Confirmation& row, const LifeGuard& target, std::
 }
 
 void PopupView::updateWithItemInfo(const ItemPtr& item) {
-    if (infoView_ && item) infoView_->updateInfoWithItemInfo(*item);
+    if (!infoView_ || !item) return;
+    infoView_->updateInfoWithItemInfo(*item);
+    // The picture under "afterwards it will be" shows what the reset yields, as its name and
+    // stats beside it do: a reset can take an item back to another look.
+    myItemView_->setImage(picture(GameResources::getItemObject(item->itemIdForImage())));
 }
 
 }  // namespace tavix::views

@@ -3,8 +3,8 @@
 // prices asked for, a level picked, paid in stone, the result); two refusals weighed against the
 // balances shown before them, one past the hundred gold that sends the player to the exchange
 // and one at exactly a hundred that sends him to the top-up; a strengthening; and a reset whose
-// preview is asked for each time its confirmation opens while the reset itself goes only on
-// OK. Every request is checked field by field; the screenshots are kept and probed.
+// preview (the staff's first look, by name, stats and picture) is asked for each time its
+// confirmation opens while the reset itself goes only on OK. Every request is checked field by field; the screenshots are kept and probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -54,6 +54,8 @@ bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
 // The world of this visit: a boy at level 5 (the workshop opens at 4) with 600 stone and 101 gold.
 const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
 const shop::Item kWizardHat{61, 2, "Wizard hat", -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
+// The staff's first look: its Oak look came from a clothes transfer, and a reset takes it back.
+const shop::Item kEmber{82, 0, "Ember staff", -1, 1, 0, 500, {20, 0, 3, 2, 0, 0}, ""};
 const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 const town::Character kMia{77, 1, "mia", 5, 101, 600};
 constexpr std::int32_t kStaff = 500;
@@ -71,7 +73,7 @@ protected:
                                              "top_up.png",    "strengthened.png", "preview.png", "reset.png"};
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
-    item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81}};  // as the resource update downloads them
+    item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81, 82}};  // as the resource update downloads them
     tavix::testing::ClientRoot root_{"workshop-e2e", resources_,
                                      "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
 };
@@ -105,8 +107,8 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
                     else connection.send(workshop::upgradeRefused(15, 0, 0, "Not enough."));
                     return;
                 case 16: connection.send(workshop::upgraded(16, 100, 0, staffAt(1, 1))); return;
-                case 23: connection.send(workshop::resetPreview(staffAt(1, 0))); return;
-                case 22: connection.send(workshop::reset(staffAt(1, 0))); return;
+                case 23: connection.send(workshop::resetPreview(shop::Owned{kStaff, kEmber, true, 1})); return;
+                case 22: connection.send(workshop::reset(shop::Owned{kStaff, kEmber, true, 1})); return;
                 default: break;
             }
             break;
@@ -216,8 +218,14 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     EXPECT_GT(pixelsDiffering(*shots["short_101.png"], *shots["exchange.png"], 0, 0, 480, 320), 20000)
         << "the top-up view over the workshop";
     EXPECT_TRUE(regionHas(*shots["strengthened.png"], 230, 100, 160, 40, parchment));
-    // The preview's stats in the confirmation, beside the staff.
+    // The preview: what the reset yields, the Ember staff, by name and stats and by its picture
+    // (its orange orb), no longer the Oak look's (a blue orb).
     EXPECT_TRUE(regionHas(*shots["preview.png"], 285, 130, 150, 100, statTeal)) << "the stats after the reset";
+    EXPECT_TRUE(tavix::testing::showsText(shot("preview.png"), "Ember staff", {285, 95, 150, 25})) << "its name";
+    const auto orangeOrb = [](Color4B c) { return c.r > 220 && c.g > 80 && c.g < 170 && c.b < 100; };
+    const auto blueOrb = [](Color4B c) { return c.b > 200 && c.g > 170 && c.r < 150; };
+    EXPECT_TRUE(regionHas(*shots["preview.png"], 205, 110, 70, 70, orangeOrb)) << "the Ember staff's picture";
+    EXPECT_FALSE(regionHas(*shots["preview.png"], 205, 110, 70, 70, blueOrb)) << "not the Oak look's";
     EXPECT_TRUE(regionHas(*shots["reset.png"], 230, 100, 160, 40, parchment));
 }
 

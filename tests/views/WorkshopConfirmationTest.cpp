@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "support/RecordingClient.h"
+#include "support/ResourceFolder.h"
 #include "views/InfoView.h"
 #include "views/PopupView.h"
 
@@ -182,13 +183,23 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
               (Rect{ok.origin.x - 16, ok.origin.y + 12, ok.size.width - 4, ok.size.height - 4}));
     EXPECT_EQ(popup->infoView()->lbItemName()->text(), "") << "empty until the preview";
 
+    EXPECT_EQ(popup->myItemView()->image().texture(), picture("i_icon_vang.png").texture()) << "the item's own picture";
+
+    // The reset takes the item back to another look: the preview shows that one, by name, stats
+    // and picture.
+    tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item"});
     auto after = std::make_shared<ItemInfo>();
-    after->setItemName("Oak staff");
+    after->setItemName("Wizard hat");
+    after->setItemIdForImage(61);
     after->setItemLevelRequire(1);
     after->setAttack(10);
     popup->updateWithItemInfo(after);
-    EXPECT_EQ(popup->infoView()->lbItemName()->text(), "Oak staff");
+    EXPECT_EQ(popup->infoView()->lbItemName()->text(), "Wizard hat");
     EXPECT_EQ(popup->infoView()->statLine(0)->text(), "10 + 0%");
+    const std::string yielded = GameResources::getItemObject(61);
+    ASSERT_NE(yielded, "Icon.png") << "the stand-in's picture is among the downloads";
+    ASSERT_NE(picture(yielded).texture(), nullptr);
+    EXPECT_EQ(popup->myItemView()->image().texture(), picture(yielded).texture()) << "the yielded item's picture";
 
     // A notification has no panel and lets the preview pass.
     auto notice = PopupView::withNPCImageResource("UPGRADE_NPC_RESET_ITEMS");
