@@ -70,7 +70,7 @@ protected:
 
     static constexpr const char* kShots[] = {"menu.png",      "explained.png", "levels.png",  "confirm.png",
                                              "transferred.png", "short_101.png", "exchange.png", "short_100.png",
-                                             "top_up.png",    "strengthened.png", "preview.png", "reset.png"};
+                                             "top_up.png",    "strengthen.png", "strengthened.png", "preview.png", "reset.png"};
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81, 82}};  // as the resource update downloads them
@@ -150,6 +150,7 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
         // Back to the menu; strengthen the staff.
         << "tap 20 20\nwait 2\ntap 237 215\nwait 12\ntap 312 255\n"
         << answered("SUB_GET_INCREASE_STATS_COST")
+        << "screenshot " << shot("strengthen.png") << "\n"
         << action << "tap 319 253\n"  // OK
         << answered("SUB_INCREASE_ITEM_STATS")
         << "screenshot " << shot("strengthened.png") << "\n" << resultOk
@@ -217,6 +218,16 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     EXPECT_GT(pixelsDiffering(*shots["exchange.png"], *shots["top_up.png"], 150, 35, 180, 28), 1000) << "the tab each opens on";
     EXPECT_GT(pixelsDiffering(*shots["short_101.png"], *shots["exchange.png"], 0, 0, 480, 320), 20000)
         << "the top-up view over the workshop";
+    // The strengthening's help text stands on the bare wall, clear of the torch and the shelf
+    // painted beside the window.
+    bool helpSeen = false;
+    for (const auto& line : tavix::testing::seenTexts(shot("strengthen.png"))) {
+        if (line.box.minX() < 340) continue;  // the help's column, right of the board
+        helpSeen = helpSeen || line.text.rfind("Choose", 0) == 0;
+        EXPECT_FALSE(line.box.intersects({392, 88, 24, 56})) << "over the torch: " << line.text;
+        EXPECT_FALSE(line.box.intersects({336, 124, 50, 28})) << "over the shelf: " << line.text;
+    }
+    EXPECT_TRUE(helpSeen) << "the help text";
     EXPECT_TRUE(regionHas(*shots["strengthened.png"], 230, 100, 160, 40, parchment));
     // The preview: what the reset yields, the Ember staff, by name and stats and by its picture
     // (its orange orb), no longer the Oak look's (a blue orb).
