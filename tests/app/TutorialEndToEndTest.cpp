@@ -175,10 +175,15 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
     EXPECT_FALSE(regionHas(*done, 0, 10, 26, 90, bubblePaper)) << "the bubble's end beside the closing text";
     // A lesson asks once the turn's banner has passed: it lies over none of what the lessons ask
     // the player to touch (the character and its dial in the middle of the screen).
-    for (const char* name : {"walking.png", "shooting.png"})
-        for (const auto& drawn : tavix::testing::drawnPictures(shot(name)))
-            if (drawn.picture == "your_turn.png")
-                EXPECT_FALSE(drawn.frame.intersects({0, 0, 480, 320})) << name << ": the banner on the screen";
+    for (const char* name : {"walking.png", "shooting.png"}) {
+        bool recorded = false;
+        for (const auto& drawn : tavix::testing::drawnPictures(shot(name))) {
+            if (drawn.picture.find("your_turn.png") == std::string::npos) continue;
+            recorded = true;
+            EXPECT_FALSE(drawn.frame.intersects({0, 0, 480, 320})) << name << ": the banner on the screen";
+        }
+        EXPECT_TRUE(recorded) << name << ": the banner, where it waits for the next turn";
+    }
     EXPECT_TRUE(regionHas(*done, 200, 110, 200, 60, parchment)) << "the closing text";
     EXPECT_TRUE(regionHas(*done, 200, 110, 200, 60, darkText));
     EXPECT_TRUE(regionHas(*lost, 100, 110, 280, 60, darkText)) << "the lost connection's notice";
