@@ -77,7 +77,7 @@ protected:
     // The pictures of this visit's items, as the resource update downloads them.
     item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 62, 63, 64, 65, 69, 81, 82, 83, 84, 85, 86, 87, 88, 199, 223}};
     tavix::testing::ClientRoot root_{"shop-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // The game server of this visit: the login road, the town's load chain, and the shop's answers.

@@ -98,8 +98,8 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"topup-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", "
-                                     "\"LANGUAGE\": \"EnglistTexts.plist\", \"SIM_COUNTRY_CODE\": \"452\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " +
+                                         tavix::testing::languageSetting() + ", \"SIM_COUNTRY_CODE\": \"452\""};
 };
 
 // The login form: the name, the password, Go.

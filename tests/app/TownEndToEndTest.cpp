@@ -9,6 +9,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutShots.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -53,9 +54,9 @@ protected:
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
-    // A player who has seen the first-run screen and the welcome, in English.
+    // A player who has seen the first-run screen and the welcome, in the test's language.
     tavix::testing::ClientRoot root_{"town-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // The server of this road: each request gets the game server's answer.
@@ -126,17 +127,18 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     ASSERT_GT(client, 0);
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
-    // The requests, in order and field by field.
+    // The requests, in order and field by field; the settings switch to the other language.
+    const bool vietnamese = tavix::testing::testsInVietnamese();
     const auto none = tavix::testing::noFields;
     const std::vector<tavix::testing::ExpectedRequest> road = {
         {-36, -1, [](Message& m) {  // the client information: its version, then what the device is
              m.readByte(), m.readInt();
              EXPECT_EQ(m.readUTF(), "2.6.6");
              m.readUTF(), m.readInt(), m.readInt(), m.readByte();
-             EXPECT_EQ(m.readUTF(), "eng");
+             EXPECT_EQ(m.readUTF(), tavix::testing::languageCode());
              m.readUTF(), m.readUTF();
          }},
-        {16, -1, texts({"eng"})},
+        {16, -1, texts({tavix::testing::languageCode()})},
         {102, -1, texts({"bruna", "hunter22", ""})},
         {1, -1, texts({"bruna", "hunter22", "2.6.6"})},
         {21, -1, [](Message& m) {  // a girl named after the account
@@ -159,7 +161,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
              EXPECT_TRUE((kind == 1 && value == 500) || (kind == 0 && value == 20) || (kind == 3 && value == 204))
                  << kind << " " << value;
          }},
-        {16, -1, texts({"vie"})},  // the language switch,
+        {16, -1, texts({vietnamese ? "eng" : "vie"})},  // the language switch,
         {104, 27, ints({77})},     // the own character in the new language,
         {104, 36, none},           // and the town's spells again
         {104, 34, none},
@@ -201,12 +203,12 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     EXPECT_TRUE(regionHas(*notice, 200, 140, 220, 50, [](Color4B c) { return c.r < 60 && c.g < 60 && c.b < 60; }))
         << "the notice's text";
 
-    // Relabelled: the boss gate's name plate is wider in Vietnamese than it was in English.
+    // Relabelled: the boss gate's name plate is wider in Vietnamese than in English.
     const auto plateAt = [](const MutableTexture& t) {
         return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
     };
-    EXPECT_FALSE(plateAt(*inTown));
-    EXPECT_TRUE(plateAt(*relabelled));
+    EXPECT_EQ(plateAt(*inTown), vietnamese);
+    EXPECT_EQ(plateAt(*relabelled), !vietnamese);
 
     // Feedback sent: the thank-you toast over the town.
     EXPECT_TRUE(regionHas(*feedback, 60, 250, 360, 24, gold));
