@@ -107,7 +107,9 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "until SC_SYS_CREATE_CHARACTER\n"
         << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl; YES once the question has popped in
         << "until SC_GAME_TYPE\n"
-        << "tap 152 91\nwait 30\ntap 400 226\n"  // water (its veil lifts), and Pick
+        << "tap 152 91\nwait 30\n"  // water: its veil lifts
+        << "screenshot " << shot("element.png") << "\n"
+        << "tap 400 226\n"  // Pick
         << "until SC_SYS_LOBBY_LIST\n"
         << "screenshot " << shot("reward.png") << "\n"
         << "tap 180 149\nuntil SC_CHOOSE_GIFT\n"  // a card; the choice goes out 2 s later

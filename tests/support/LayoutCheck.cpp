@@ -340,8 +340,10 @@ private:
     // Wholly under later opaque views or pictures of other branches (a window opened over it, the
     // two mirrored halves of a full-screen backdrop): a light text under a light panel would
     // otherwise pass for shown.
-    bool underLaterPanel(const Line& line) const {
-        const Box& v = line.visible;
+    bool underLaterPanel(const Line& line) const { return underLaterPanel(line, line.visible); }
+    // The same for the part `v` of the line's pixels.
+    bool underLaterPanel(const Line& line, const Box& v) const {
+        if (v.empty()) return true;
         std::vector<char> covered(std::size_t(v.area()), 0);
         long left = v.area();
         for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size() && left > 0; ++j) {
@@ -471,7 +473,8 @@ private:
             int glyphs = 0;
             for (int y = part.y0; y < part.y1; ++y)
                 for (int x = part.x0; x < part.x1; ++x) glyphs += line.level(x, y) == 2;
-            if (glyphs < 12) continue;
+            // A stretch under a later window is not on this picture.
+            if (glyphs < 12 || underLaterPanel(line, part)) continue;
             const Color4B background = backgroundOf(line, part);
             const float partRatio = contrastOn(line, background);
             if (partRatio < kMinimumContrast) {
