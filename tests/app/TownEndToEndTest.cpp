@@ -207,7 +207,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
 
     // Relabelled: the boss gate's name plate is wider in Vietnamese than in English.
     const auto plateAt = [](const MutableTexture& t) {
-        return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
+        return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; });  // its dark brown
     };
     EXPECT_EQ(plateAt(*inTown), vietnamese);
     EXPECT_EQ(plateAt(*relabelled), !vietnamese);
