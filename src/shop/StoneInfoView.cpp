@@ -8,16 +8,23 @@
 #include "shop/StatLines.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
+
 namespace tavix::shop {
 
 using namespace platform;
 using namespace platform::ui;
 
 StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
-    // The name, on the plate the gear panel's name has, so the light text stands out.
-    const Size plate = views::imageSize(kNamePlate, Size(124, 12));
-    addSubview(views::imageView(kNamePlate, Point((frame.size.width - plate.width) / 2, 0), plate));
-    itemNameLabel_ = views::gameLabel(Rect(0, 0, frame.size.width, stat_lines::lineHeight()), "", stat_lines::kFontSize,
+    // The name, on the plate the gear panel's name has, so the light text stands out; the plate
+    // two points taller than the line above and below, so that it holds the descenders too.
+    const float nameHeight = stat_lines::lineHeight();
+    const Size picture = views::imageSize(kNamePlate, Size(124, 12));
+    const Size plate{picture.width, std::max(picture.height, nameHeight + 4)};
+    auto plateView = views::imageView(kNamePlate, Point((frame.size.width - plate.width) / 2, 0), plate);
+    plateView->setFrame(Rect(plateView->frame().origin, plate));
+    addSubview(plateView);
+    itemNameLabel_ = views::gameLabel(Rect(0, 2, frame.size.width, nameHeight), "", stat_lines::kFontSize,
                                       stat_lines::kPlateColour);
     itemNameLabel_->setNumberOfLines(0);
     itemNameLabel_->setLineBreakMode(LineBreak::WordWrap);

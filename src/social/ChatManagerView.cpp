@@ -17,6 +17,7 @@
 #include "social/FriendScroll.h"
 #include "social/NowChat.h"
 #include "views/Toast.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 #include <chrono>
@@ -29,8 +30,22 @@ using namespace platform::ui;
 namespace {
 
 constexpr Color4B kTabColour{247, 227, 121, 255};
+constexpr Color4B kTypedColour{250, 238, 205, 255};  // light on the dark input bar
 constexpr float kLineWidth = ChatManagerView::kListFrame.size.width - 10;
 const Font kTextFont{"Windsor", 13};
+
+// The notices of an empty list and of nobody online, before their plates narrow them to their
+// text: a line high and a margin above and below, so that the plate holds the letters.
+constexpr float kPlateMargin = 4;
+Rect noMessPlace() {
+    const float height = views::measureText("Ag", kTextFont).height + 2 * kPlateMargin;
+    return {ChatManagerView::kListFrame.minX(), ChatManagerView::kListFrame.midY() - height / 2,
+            ChatManagerView::kListFrame.size.width, height};
+}
+Rect noFriendPlace() {
+    return {FriendChat::kFrame.minX(), FriendChat::kFrame.minY(), FriendChat::kFrame.size.width,
+            views::measureText("Ag", kTextFont).height + 2 * kPlateMargin};
+}
 
 bool isMe(std::int32_t playerId) {
     const auto me = UIController::myInfo();
@@ -94,9 +109,7 @@ void ChatManagerView::build() {
     table_->setTableDelegate(this);
     table_->setHidden(true);
     addSubview(table_);
-    const float lineHeight = views::measureText("Ag", kTextFont).height;
-    noMess_ = views::gameLabel({kListFrame.minX(), kListFrame.midY() - lineHeight / 2, kListFrame.size.width, lineHeight},
-                               "", 13, kTabColour);
+    noMess_ = views::gameLabel(noMessPlace(), "", 13, kTabColour);
     noMess_->setBackgroundColor(std::nullopt);
     noMess_->setHidden(true);
     addSubview(noMess_);
@@ -107,7 +120,7 @@ void ChatManagerView::build() {
 
     text_ = make<TextField>(kTextFrame);
     text_->setFont(kTextFont);
-    text_->setTextColor({75, 55, 18, 255});
+    text_->setTextColor(kTypedColour);
     text_->setDelegate(this);
     text_->addTarget(*this, EditingChanged, [this](Control&) { textChanged(); });
     addSubview(text_);
@@ -226,14 +239,13 @@ void ChatManagerView::privateTouched() {
     if (FriendController::getInstance().countOnlineFriend() < 1) {
         // Nobody online and no temporary partner: the notice instead of the conversation.
         if (!noFriend_) {
-            const float height = views::measureText("Ag", kTextFont).height;
-            noFriend_ = views::gameLabel({FriendChat::kFrame.minX(), FriendChat::kFrame.minY(),
-                                          FriendChat::kFrame.size.width, height},
-                                         "", 13, kTabColour);
+            noFriend_ = views::gameLabel(noFriendPlace(), "", 13, kTabColour);
             noFriend_->setBackgroundColor(std::nullopt);
             addSubview(noFriend_);
         }
+        noFriend_->setFrame(noFriendPlace());
         noFriend_->setText(GameResources::textOf("no_friend_online"));
+        views::standOnDarkPlate(*noFriend_, 6);
         noFriend_->setHidden(false);
         bringSubviewToFront(noFriend_.get());
         friendChat_->setHidden(true);
@@ -248,7 +260,10 @@ void ChatManagerView::privateTouched() {
 
 void ChatManagerView::drawListChatWith(const std::vector<std::shared_ptr<ChatMessage>>& lines) {
     for (std::size_t i = std::size_t(countMess_); i < lines.size(); ++i) addChat(lines[i]);
+    // Gold does not read on the bare paper: the notice stands on a dark plate.
+    noMess_->setFrame(noMessPlace());
     noMess_->setText(GameResources::textOf("chat_no_mess"));
+    views::standOnDarkPlate(*noMess_, 6);
     noMess_->setHidden(!lines.empty());
     table_->reloadData();
 }

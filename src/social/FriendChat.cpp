@@ -8,6 +8,7 @@
 #include "social/ChatItemView.h"
 #include "social/FriendScroll.h"
 #include "social/ThumbRule.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -175,14 +176,17 @@ void FriendChat::bringUpAllViewHigherThan(float top, float distance) {
 
 void FriendChat::showNoMess(bool show) {
     if (show) {
+        // A line high and a margin above and below, so that the plate holds the letters.
+        const Rect place{0, 0, kMessageFrame.size.width, views::measureText("Ag", {"Windsor", 13}).height + 8};
         if (!noMess_) {
-            const Font font{"Windsor", 13};
-            noMess_ = views::gameLabel({0, 0, kMessageFrame.size.width, views::measureText("Ag", font).height}, "", 13,
-                                       kNoMessColour);
+            noMess_ = views::gameLabel(place, "", 13, kNoMessColour);
             noMess_->setBackgroundColor(std::nullopt);
             messages_->addSubview(noMess_);
         }
+        // Gold does not read on the bare paper: the notice stands on a dark plate.
+        noMess_->setFrame(place);
         noMess_->setText(GameResources::textOf("chat_no_mess"));
+        views::standOnDarkPlate(*noMess_, 6);
         noMess_->setHidden(false);
         messages_->setContentSize({kMessageFrame.size.width, noMess_->frame().size.height});
     } else if (noMess_) {

@@ -48,10 +48,10 @@ protected:
         fs::create_directories(root_ / "Settings");
         fs::create_directories(artefacts_);
         for (const char* name : {"waiting.png", "toasts.png", "refused.png", "closed.png"}) fs::remove(artefacts_ / name);
-        // A player who has been here before, in English; the resource host on this machine.
+        // A player who has been here before, in the test's language; the resource host on this machine.
         std::ofstream(root_ / "Settings" / "settings.json")
             << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
-            << "\", \"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\"}";
+            << "\", \"IS_NOT_FIRST_TIME\": true, " << tavix::testing::languageSetting() << "}";
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setFile("demo/1.png", "picture one");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\",\"exchange\":1,\"magic\":{\"id\":\"1\",\"version\":1}}");

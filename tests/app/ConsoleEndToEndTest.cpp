@@ -5,6 +5,7 @@
 #include "net/Message.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/LayoutShots.h"
 #include "support/ResourceHost.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownRoad.h"
@@ -58,7 +59,7 @@ protected:
     ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"console-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // A line the player should not see by default: one per message, or the developer's own traces.

@@ -7,6 +7,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutShots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -95,7 +96,7 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         // and processes do is awaited with until.
         << "wait 20\n"
         << "screenshot " << shot("first_run.png") << "\n"
-        << "tap 310 140\n"  // English
+        << (tavix::testing::testsInVietnamese() ? "tap 170 140\n" : "tap 310 140\n")  // the test's language
         << "wait 20\n"
         << "screenshot " << shot("first_run_warning.png") << "\n"
         << "tap 240 240\n"  // OK: on to the login scene
@@ -134,7 +135,7 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
     for (std::size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(requests[i].commandId(), commands[i]) << i;
     for (std::size_t first : {0u, 3u}) {
         Fields language{requests[first + 1]};
-        EXPECT_EQ(language.text(), "eng");
+        EXPECT_EQ(language.text(), tavix::testing::languageCode());
     }
     const std::pair<std::size_t, const char*> logins[] = {{2, "wrongpass"}, {5, "secret2"}};
     for (const auto& [index, password] : logins) {

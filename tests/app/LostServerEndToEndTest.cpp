@@ -61,7 +61,7 @@ protected:
         fs::create_directories(artefacts_);
         std::ofstream(root_ / "Settings" / "settings.json")
             << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()
-            << "\", \"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"}";
+            << "\", \"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " << tavix::testing::languageSetting() << "}";
         resources_.setFile("demo/1.png", "picture one");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\",\"exchange\":1,\"magic\":{\"id\":\"1\",\"version\":1}}");
     }

@@ -96,7 +96,7 @@ TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFor
     resources.setStatus("demo/82.png", 404);  // the Ember staff's shop picture is missing
     resources.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
     tavix::testing::ClientRoot root("missing-file-e2e", resources,
-                                    "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"");
+                                    "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting());
     server.onRequest([](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
         if (item_visit::answerTownRoad(connection, request, kMia, kBase, {})) return;
         if (request.commandId() == 46) connection.send(shop::catalogue(0, {kOak, kEmber}));
@@ -136,7 +136,7 @@ TEST_F(ResourceHostEndToEndTest, ATricklingIndexShowsTheFailureAndRetryBringsThe
     resources.setIndex("{\"source\":\"" + resources.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
     resources.setIndexTrickle(1);  // the first update's index, a byte a second
     tavix::testing::ClientRoot root("trickle-e2e", resources,
-                                    "\"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\"");
+                                    "\"IS_NOT_FIRST_TIME\": true, " + tavix::testing::languageSetting());
     const int code = play(root,
                           "until RESOURCES NOT UPDATED\n"
                           "screenshot " + shot("trickle_failed.png") + "\n"
@@ -194,7 +194,7 @@ TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReac
     fs::remove_all(root);
     fs::create_directories(root / "Settings");
     std::ofstream(root / "Settings" / "settings.json")
-        << "{\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\"}";
+        << "{\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " << tavix::testing::languageSetting() << "}";
     auto first = std::make_unique<Standin>(root);
     ASSERT_TRUE(first->ready());
     const std::string ports = first->readyLine();

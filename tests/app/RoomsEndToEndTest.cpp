@@ -131,9 +131,9 @@ protected:
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
-    // A player who has seen the first-run screen and the welcome, in English.
+    // A player who has seen the first-run screen and the welcome, in the test's language.
     tavix::testing::ClientRoot root_{"rooms-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // Every room request as a line: its name and fields in wire order.

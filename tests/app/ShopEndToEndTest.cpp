@@ -77,7 +77,7 @@ protected:
     // The pictures of this visit's items, as the resource update downloads them.
     item_visit::ItemPictures pictures_{resources_, {11, 12, 31, 32, 61, 62, 63, 64, 65, 69, 81, 82, 83, 84, 85, 86, 87, 88, 199, 223}};
     tavix::testing::ClientRoot root_{"shop-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // The game server of this visit: the login road, the town's load chain, and the shop's answers.
@@ -135,7 +135,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         << "screenshot " << shot("bought.png") << "\n"
         // Three fire cards: the stones' tab and catalogue, the card, Buy, the amount typed, OK.
         << "tap 409 301\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"
-        << "tap 240 194\nwait 20\ntap 330 181\nwait 30\nkey backspace\ntype 3\n"
+        << "tap 240 194\nwait 20\n"
+        << "screenshot " << shot("stone_buy.png") << "\n"  // the amount dialog, its ribbon and question
+        << "tap 330 181\nwait 30\nkey backspace\ntype 3\n"
         << "screenshot " << shot("amount.png") << "\n"
         << "key return\nwait 30\ntap 310 261\n"
         << "until SC_BUY_ITEM\nwait 20\ntap 5 5\nwait 30\n"
@@ -154,7 +156,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         << "tap 381 56\n"
         << "until SC_SUB_EQUIP_GEAR\nwait 20\n"
         << "screenshot " << shot("worn.png") << "\n"
-        << "tap 409 301\nwait 10\ntap 381 56\nwait 20\ntap 240 194\nwait 20\ntap 310 261\n"
+        << "tap 409 301\nwait 10\ntap 381 56\nwait 20\ntap 240 194\nwait 20\n"
+        << "screenshot " << shot("stone_sell.png") << "\n"
+        << "tap 310 261\n"
         << "until SC_SUB_SELL_SHOP\nwait 20\n"
         << "screenshot " << shot("sold.png") << "\n"
         << "tap 5 5\nwait 30\ntap 20 21\nwait 40\n"

@@ -87,7 +87,7 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"social-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // The game server of this road: each request gets its answer, except the login, which the test
@@ -239,7 +239,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     const auto none = tavix::testing::noFields;
     const std::vector<tavix::testing::ExpectedRequest> road = {
         {-36, -1, [](Message& m) { m.readData(); }},
-        {16, -1, texts({"eng"})},
+        {16, -1, texts({tavix::testing::languageCode()})},
         {1, -1, texts({"bruna", "hunter22", "2.6.6"})},
         {61, -1, ints({17})},
         {111, 1, none},  // the main menu's load chain

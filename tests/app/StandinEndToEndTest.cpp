@@ -115,7 +115,7 @@ protected:
     tavix::testing::TempRoot data_;
     tavix::testing::StandinHosts hosts_{data_.path()};
     tavix::testing::ClientRoot root_{"standin-e2e", hosts_.resources(),
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakersStillTalk) {

@@ -77,7 +77,7 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"table-tools-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
     road::Town town_{kMe, "alice", kGame, 8, kTable, {}};
     road::Ground ground_{10, tavix::Vector2(0, kTerrainDrop)};
 };

@@ -98,8 +98,8 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"topup-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", "
-                                     "\"LANGUAGE\": \"EnglistTexts.plist\", \"SIM_COUNTRY_CODE\": \"452\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " +
+                                         tavix::testing::languageSetting() + ", \"SIM_COUNTRY_CODE\": \"452\""};
 };
 
 // The login form: the name, the password, Go.
@@ -171,6 +171,7 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         "until SC_CARD_PAYMENT\n"
         // The exchange: three gold for stone.
         "tap 375 49\ntap 262 125\nwait 10\ntype 3\n"
+        "screenshot " + shot("exchange.png") + "\n"  // the stones it gets, and OK
         "tap 240 270\nwait 20\ntap 302 255\n"   // OK, and OK to the question
         "until SC_EXCHANGE\n"
         "tap 20 16\n"                          // back to the shop, its panel showing the new balances

@@ -10,6 +10,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutShots.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -54,8 +55,8 @@ protected:
 
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
-    // A player who has seen the first-run screen but not the town's welcome, in English.
-    tavix::testing::ClientRoot root_{"town-e2e", resources_, "\"IS_NOT_FIRST_TIME\": true, \"LANGUAGE\": \"EnglistTexts.plist\""};
+    // A player who has seen the first-run screen but not the town's welcome, in the test's language.
+    tavix::testing::ClientRoot root_{"town-e2e", resources_, "\"IS_NOT_FIRST_TIME\": true, " + tavix::testing::languageSetting()};
 };
 
 // The server of this road: each request gets the game server's answer.
@@ -106,7 +107,9 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "until SC_SYS_CREATE_CHARACTER\n"
         << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl; YES once the question has popped in
         << "until SC_GAME_TYPE\n"
-        << "tap 152 91\nwait 30\ntap 400 226\n"  // water (its veil lifts), and Pick
+        << "tap 152 91\nwait 30\n"  // water: its veil lifts
+        << "screenshot " << shot("element.png") << "\n"
+        << "tap 400 226\n"  // Pick
         << "until SC_SYS_LOBBY_LIST\n"
         << "screenshot " << shot("welcome.png") << "\n"
         << "tap 240 247\nwait 10\n"  // the welcome's OK: the gift comes after it
@@ -128,17 +131,18 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     ASSERT_GT(client, 0);
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
-    // The requests, in order and field by field.
+    // The requests, in order and field by field; the settings switch to the other language.
+    const bool vietnamese = tavix::testing::testsInVietnamese();
     const auto none = tavix::testing::noFields;
     const std::vector<tavix::testing::ExpectedRequest> road = {
         {-36, -1, [](Message& m) {  // the client information: its version, then what the device is
              m.readByte(), m.readInt();
              EXPECT_EQ(m.readUTF(), "2.6.6");
              m.readUTF(), m.readInt(), m.readInt(), m.readByte();
-             EXPECT_EQ(m.readUTF(), "eng");
+             EXPECT_EQ(m.readUTF(), tavix::testing::languageCode());
              m.readUTF(), m.readUTF();
          }},
-        {16, -1, texts({"eng"})},
+        {16, -1, texts({tavix::testing::languageCode()})},
         {102, -1, texts({"bruna", "hunter22", ""})},
         {1, -1, texts({"bruna", "hunter22", "2.6.6"})},
         {21, -1, [](Message& m) {  // a girl named after the account
@@ -161,7 +165,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
              EXPECT_TRUE((kind == 1 && value == 500) || (kind == 0 && value == 20) || (kind == 3 && value == 204))
                  << kind << " " << value;
          }},
-        {16, -1, texts({"vie"})},  // the language switch,
+        {16, -1, texts({vietnamese ? "eng" : "vie"})},  // the language switch,
         {104, 27, ints({77})},     // the own character in the new language,
         {104, 36, none},           // and the town's spells again
         {104, 34, none},
@@ -189,11 +193,13 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         for (const auto& line : tavix::testing::seenTexts(file)) text += line.text + " ";
         return text;
     };
-    const std::string welcomeText = "Welcome to the town! Start in the arena: a lesson waits there for you.";
+    const std::string welcomeText = vietnamese
+        ? "Chào mừng bạn đến thị trấn! Hãy bắt đầu ở đấu trường: bài học đang chờ bạn."
+        : "Welcome to the town! Start in the arena: a lesson waits there for you.";
     EXPECT_NE(seenText(shot("welcome.png")).find(welcomeText), std::string::npos) << seenText(shot("welcome.png"));
     const auto blueCard = [](Color4B c) { return c.b > 150 && c.r < 90; };
     EXPECT_FALSE(regionHas(*welcome, 153, 118, 172, 62, blueCard)) << "no gift yet";
-    EXPECT_EQ(seenText(shot("reward.png")).find("Welcome"), std::string::npos) << "the welcome has gone";
+    EXPECT_EQ(seenText(shot("reward.png")).find(welcomeText.substr(0, 12)), std::string::npos) << "the welcome has gone";
 
     // The reward over the town: three blue cards face down on the paper, the red level number.
     EXPECT_TRUE(regionHas(*reward, 153, 118, 172, 62, [](Color4B c) { return c.b > 150 && c.r < 90; }));
@@ -217,12 +223,12 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     EXPECT_TRUE(regionHas(*notice, 200, 140, 220, 50, [](Color4B c) { return c.r < 60 && c.g < 60 && c.b < 60; }))
         << "the notice's text";
 
-    // Relabelled: the boss gate's name plate is wider in Vietnamese than it was in English.
+    // Relabelled: the boss gate's name plate is wider in Vietnamese than in English.
     const auto plateAt = [](const MutableTexture& t) {
-        return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r > 90 && c.r < 130 && c.b < 95; });
+        return regionHas(t, 118, 268, 6, 6, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; });  // its dark brown
     };
-    EXPECT_FALSE(plateAt(*inTown));
-    EXPECT_TRUE(plateAt(*relabelled));
+    EXPECT_EQ(plateAt(*inTown), vietnamese);
+    EXPECT_EQ(plateAt(*relabelled), !vietnamese);
 
     // Feedback sent: the thank-you toast over the town.
     EXPECT_TRUE(regionHas(*feedback, 60, 250, 360, 24, gold));

@@ -138,7 +138,7 @@ protected:
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"turn-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
     road::Town town_{77, "alice", 7, 8, 1, {{kMira, "mira", 10, 0}}};
     road::Ground ground_{10, Vector2(0, kTerrainDrop)};
 };

@@ -75,7 +75,7 @@ protected:
     tavix::testing::ResourceHost resources_;
     item_visit::ItemPictures pictures_{resources_, {11, 31, 61, 81, 82}};  // as the resource update downloads them
     tavix::testing::ClientRoot root_{"workshop-e2e", resources_,
-                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", \"LANGUAGE\": \"EnglistTexts.plist\""};
+                                     "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
 };
 
 // The staff as the answers show it at a level and strengthen level.

@@ -34,6 +34,15 @@ bool navy(Color4B c) { return c.b > c.r + 20 && c.r < 90 && c.b < 140; }
 TEST_F(ChatWindowTest, Gallery) {
     views::setTextMeasure({});
     store().friendList() = {entry(20, "ann", FriendTypeFriend, true), entry(21, "bob", FriendTypeFriend, true)};
+    // An empty world list shows its notice, and a line being typed stands in the input bar: both
+    // readable (the layout check).
+    chat().showView();
+    window()->mText()->setText("see you at the arena");
+    settle();
+    EXPECT_FALSE(window()->mNoMess()->isHidden());
+    ASSERT_TRUE(shot("chat-empty.png"));
+    window()->mText()->setText("");
+
     chat().addChat(worldLine(20, "ann", "hello everybody in the world of tavix"));
     chat().addChat(worldLine(kMe, "me", "hi ann"));
     chat().showView();
@@ -63,6 +72,14 @@ TEST_F(ChatWindowTest, Gallery) {
     EXPECT_TRUE(viewShows(*conversation, *window()->mFriendChat(), navy)) << "the partners' strip";
     EXPECT_TRUE(viewShows(*conversation, *window()->mMessageTable(), darkInk)) << "the conversation's lines";
     EXPECT_TRUE(viewShows(*conversation, *window()->mMessageTable(), red)) << "each private line's delete mark";
+
+    // A conversation without a line yet shows the notice.
+    store().friendList()[1]->setRequestChatLogs(true);
+    chat().showWithFriendId(21, "bob");
+    settle();
+    ASSERT_TRUE(window()->mFriendChat()->mNoMess());
+    EXPECT_FALSE(window()->mFriendChat()->mNoMess()->isHidden());
+    ASSERT_TRUE(shot("chat-private-empty.png"));
 }
 
 // The window over a screen that answers nothing.

@@ -1,11 +1,12 @@
 #pragma once
 // The screenshots an end-to-end test keeps as artefacts (in TAVIX_ARTEFACT_DIR, which each test
-// target names): `shot` gives the file a script's `screenshot` writes, and removes an older copy
+// target names, or its "vi" folder for the Vietnamese run, support/LayoutShots.h): `shot` gives the file a script's `screenshot` writes, and removes an older copy
 // (and its layout record) the first time the test names it, so that a run which never writes it
 // cannot be probed on a stale picture; `load` reads it back for probing. When the test ends,
 // every kept screenshot the client wrote has its layout checked (support/LayoutCheck.h).
 #include "platform/engine/MutableTexture.h"
 #include "support/LayoutCheck.h"
+#include "support/LayoutShots.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,7 @@ protected:
         return platform::MutableTexture::createFromImage(shot(name));
     }
 
-    std::filesystem::path artefacts_ = TAVIX_ARTEFACT_DIR;
+    std::filesystem::path artefacts_ = shotFolder(TAVIX_ARTEFACT_DIR);
 
 private:
     mutable std::set<std::string> named_;

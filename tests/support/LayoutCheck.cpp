@@ -279,13 +279,14 @@ private:
         }
     }
 
-    // The median colour (by luminance) between and around the glyphs, the glyphs and their edge
-    // left out: what the letters stand on.
-    Color4B backgroundOf(const Line& line) const {
+    // The median colour (by luminance) between and around the glyphs of `part` (the whole line by
+    // default), the glyphs and their edge left out: what the letters stand on.
+    Color4B backgroundOf(const Line& line, std::optional<Box> part = std::nullopt) const {
+        const Box inked = part ? line.ink.intersect(*part) : line.ink;
         std::vector<Color4B> around;
         for (int grow : {1, 3, 6}) {
             around.clear();
-            const Box area = line.ink.grown(grow).intersect(screen_).intersect(
+            const Box area = inked.grown(grow).intersect(screen_).intersect(
                 line.clip ? r_.toPixels(*line.clip).grown(grow) : screen_);
             for (int y = area.y0; y < area.y1; ++y)
                 for (int x = area.x0; x < area.x1; ++x) {
@@ -351,8 +352,10 @@ private:
     // Wholly under later opaque views or pictures of other branches (a window opened over it, the
     // two mirrored halves of a full-screen backdrop): a light text under a light panel would
     // otherwise pass for shown.
-    bool underLaterPanel(const Line& line) const {
-        const Box& v = line.visible;
+    bool underLaterPanel(const Line& line) const { return underLaterPanel(line, line.visible); }
+    // The same for the part `v` of the line's pixels.
+    bool underLaterPanel(const Line& line, const Box& v) const {
+        if (v.empty()) return true;
         std::vector<char> covered(std::size_t(v.area()), 0);
         long left = v.area();
         for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size() && left > 0; ++j) {
@@ -449,18 +452,48 @@ private:
         return false;
     }
 
-    void checkContrast(const Line& line) {
-        if (!line.hasMask || inDisabledControl(line.element)) return;
-        float ratio = contrast(line.drawn, line.background);
-        // An outline all round the glyphs is what they stand out from.
-        if (line.copiesUnder >= 8) ratio = std::max(ratio, contrast(line.drawn, blend(line.outline, line.background)));
-        if (ratio >= kMinimumContrast) return;
+    // The contrast of the line's colour on `background`; an outline all round the glyphs is what
+    // they stand out from.
+    float contrastOn(const Line& line, Color4B background) const {
+        const Color4B drawn = blend(line.colour, background);
+        float ratio = contrast(drawn, background);
+        if (line.copiesUnder >= 8) ratio = std::max(ratio, contrast(drawn, blend(line.outline, background)));
+        return ratio;
+    }
+    void addContrast(const Line& line, float ratio, Color4B background, const Box& at) {
+        const Color4B drawn = blend(line.colour, background);
         std::ostringstream s;
         s.precision(2);
-        s << std::fixed << "contrast " << ratio << ":1 of (" << int(line.drawn.r) << ", " << int(line.drawn.g) << ", "
-          << int(line.drawn.b) << ") on (" << int(line.background.r) << ", " << int(line.background.g) << ", "
-          << int(line.background.b) << ") " << where(line.ink) << pictureUnder(line);
+        s << std::fixed << "contrast " << ratio << ":1 of (" << int(drawn.r) << ", " << int(drawn.g) << ", "
+          << int(drawn.b) << ") on (" << int(background.r) << ", " << int(background.g) << ", " << int(background.b)
+          << ") " << where(at) << pictureUnder(line);
         add("contrast", name(line), {}, s.str());
+    }
+
+    void checkContrast(const Line& line) {
+        if (!line.hasMask || inDisabledControl(line.element)) return;
+        const float ratio = contrastOn(line, line.background);
+        if (ratio < kMinimumContrast) {
+            addContrast(line, ratio, line.background, line.ink);
+            return;
+        }
+        // A part of the text may stand on other pixels than the rest (a line running off its
+        // paper onto the night sky): each stretch of about two line heights is judged on its own.
+        const int step = std::max(8, 2 * (line.ink.y1 - line.ink.y0));
+        for (int x0 = line.visible.x0; x0 < line.visible.x1; x0 += step) {
+            const Box part{x0, line.visible.y0, std::min(x0 + step, line.visible.x1), line.visible.y1};
+            int glyphs = 0;
+            for (int y = part.y0; y < part.y1; ++y)
+                for (int x = part.x0; x < part.x1; ++x) glyphs += line.level(x, y) == 2;
+            // A stretch under a later window is not on this picture.
+            if (glyphs < 12 || underLaterPanel(line, part)) continue;
+            const Color4B background = backgroundOf(line, part);
+            const float partRatio = contrastOn(line, background);
+            if (partRatio < kMinimumContrast) {
+                addContrast(line, partRatio, background, line.ink.intersect(part));
+                return;
+            }
+        }
     }
 
     void checkSmall(const Line& line) {
@@ -482,6 +515,18 @@ private:
         if (common >= 3) add("overlap", name(a), name(b), std::to_string(common) + " pixels in common " + where(both));
     }
 
+    // The caption of a control drawn after `other` and wholly on it: it lies on its own control,
+    // which hides `other` where the two overlap (two tabs side by side, the front one's caption).
+    bool onOwnControlInFront(const Line& line, int other) const {
+        for (int e = line.element; e >= 0; e = r_.elements[std::size_t(e)].parent) {
+            const auto& it = r_.elements[std::size_t(e)];
+            if (!it.control) continue;
+            if (e <= other || !it.filled) return false;
+            return line.visible.intersect(r_.toPixels(it.frame).grown(1)).area() == line.visible.area();
+        }
+        return false;
+    }
+
     // Controls: within the screen, and not covered by a later text of another view.
     void checkControls() {
         for (std::size_t i = 0; i < r_.elements.size(); ++i) {
@@ -499,6 +544,7 @@ private:
                 add("offscreen", name(int(i)), {}, "control " + where(shown) + " beyond the screen");
             for (const auto& line : r_.lines) {
                 if (line.element <= int(i) || isWithin(line.element, int(i)) || !counts(line)) continue;
+                if (onOwnControlInFront(line, int(i))) continue;
                 const Box over = line.visible.intersect(shown);
                 if (over.x1 - over.x0 < 3 || over.y1 - over.y0 < 3) continue;
                 int glyphs = 0;

@@ -6,10 +6,12 @@
 //   overflow   glyphs beyond the text's own box or its parent's frame (a scroll view's excepted)
 //   overlap    glyphs of two texts in one place
 //   offscreen  a text or a control beyond the 480 x 320 screen
-//   contrast   a text that stands out from the pixels around its glyphs by less than 3:1 (the
-//              caption of a control switched off excepted: it is meant to stand back)
+//   contrast   a text that stands out from the pixels around its glyphs by less than 3:1, as a
+//              whole or in any stretch of about two line heights (the caption of a control
+//              switched off excepted: it is meant to stand back)
 //   small      a text under 8 points
-//   covers     a text laid over a control of another view, drawn after it
+//   covers     a text laid over a control of another view, drawn after it (not the caption of a
+//              control in front of it)
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
 // behind a later view that fills the screen (a dialog's backdrop), and with its glyphs' pixels in
 // its own colour in the picture, and not wholly under a later opaque view of another branch (so a

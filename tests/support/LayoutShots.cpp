@@ -15,6 +15,10 @@ bool testsInVietnamese() {
 
 std::string testLanguage() { return testsInVietnamese() ? "VNTexts.plist" : "EnglistTexts.plist"; }
 
+std::string languageSetting() { return "\"LANGUAGE\": \"" + testLanguage() + "\""; }
+
+std::string languageCode() { return testsInVietnamese() ? "vie" : "eng"; }
+
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts) {
     auto folder = testsInVietnamese() ? artefacts / "vi" : artefacts;
     std::filesystem::create_directories(folder);

@@ -1,7 +1,7 @@
 #pragma once
-// In-process screen tests in either language, their screenshots checked for layout: the text
-// table a test draws with (TAVIX_TEST_LANGUAGE, which ctest sets to "VNTexts.plist" for the
-// Vietnamese run of the galleries; English otherwise), the folder its screenshots go to (a
+// Screen tests in either language, their screenshots checked for layout: the text table a test
+// draws with (TAVIX_TEST_LANGUAGE, which ctest sets to "VNTexts.plist" for the Vietnamese run of
+// the galleries and of the end-to-end tests; English otherwise), the folder its screenshots go to (a
 // "vi" folder of its own for Vietnamese, so the two runs never share a file), and the
 // screenshot taken with its layout record and checked (support/LayoutCheck.h).
 
@@ -12,6 +12,10 @@ namespace tavix::testing {
 
 std::string testLanguage();                // "EnglistTexts.plist" or "VNTexts.plist"
 bool testsInVietnamese();
+// An end-to-end client in the test's language: the settings member that chooses its text table,
+// and the code it tells the server.
+std::string languageSetting();             // "\"LANGUAGE\": \"EnglistTexts.plist\"" or the Vietnamese table
+std::string languageCode();                // "eng" or "vie"
 // The folder of the test's screenshots within its artefacts folder.
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts);
 // Draws nothing new: writes the frame as the director draws it now to `path`, with its layout

@@ -78,6 +78,20 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundByItsRuleAndTheReadableTextsPass) {
     off->setTitleColor({90, 90, 90, 255});
     off->setEnabled(false);
     gl().addSubview(off);
+    // A dark text that runs off its light paper onto the dark backdrop: most of it reads, its tail
+    // does not.
+    auto paper = make<View>(Rect(20, 240, 150, 24));
+    paper->setBackgroundColor(Color4B{245, 235, 205, 255});
+    gl().addSubview(paper);
+    gl().addSubview(checkedLabel({24, 244, 240, 16}, "Runs off the paper at its end", {60, 40, 20, 255}));
+    // Two tabs side by side, the front one overlapping the other: its caption is on its own tab.
+    auto backTab = make<Button>(Rect(300, 240, 80, 28));
+    backTab->setBackgroundColor(Color4B{60, 40, 20, 255});
+    gl().addSubview(backTab);
+    auto frontTab = make<Button>(Rect(372, 240, 80, 28));
+    frontTab->setBackgroundColor(Color4B{20, 60, 90, 255});
+    frontTab->addSubview(checkedLabel({1, 6, 78, 16}, "Front tab", {255, 255, 255, 255}));
+    gl().addSubview(frontTab);
     // A faint text wholly under a window opened later is not on this picture.
     gl().addSubview(checkedLabel({300, 100, 120, 20}, "Hidden", {250, 240, 210, 255}));
     auto later = make<View>(Rect(290, 90, 160, 50));
@@ -93,6 +107,8 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundByItsRuleAndTheReadableTextsPass) {
     EXPECT_TRUE(faultOf(faults, "overflow", "Far too long for the panel")) << all;
     EXPECT_TRUE(faultOf(faults, "offscreen", "Offscreen")) << all;
     EXPECT_TRUE(faultOf(faults, "small", "Tiny")) << all;
+    EXPECT_TRUE(faultOf(faults, "contrast", "Runs off the paper at its end")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Front tab")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Readable")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Switched off")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Hidden")) << all;

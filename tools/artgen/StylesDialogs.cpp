@@ -145,16 +145,18 @@ const RegisterStyle elementCard("element_card", [](Canvas& c, const Entry& e) {
     }
 });
 
-// The veil over an element card before it is chosen: dark cloth, a silver question mark.
+// The veil over an element card before it is chosen: dark cloth, a silver question mark. The
+// cloth ends above the card's name plate (its lowest sixth), so the names read while veiled.
 const RegisterStyle veil("veil", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
-    c.fill(rrect(2, 2, w - 4, h - 8, w * 0.16f), vertical(rgb(40, 30, 60, 245), rgb(16, 12, 28, 245), 0, h));
+    const float cloth = h * 0.8f;
+    c.fill(rrect(2, 2, w - 4, cloth - 2, w * 0.16f), vertical(rgb(40, 30, 60, 245), rgb(16, 12, 28, 245), 0, cloth));
     for (int i = 1; i < 6; ++i) {
         const float x = w * float(i) / 6;
-        c.fill(capsule(x, h * 0.04f, x + w * 0.02f, h * 0.9f, w * 0.012f), rgb(255, 255, 255, 18));
+        c.fill(capsule(x, h * 0.04f, x + w * 0.02f, cloth * 0.94f, w * 0.012f), rgb(255, 255, 255, 18));
     }
-    c.fill(outline(rrect(2, 2, w - 4, h - 8, w * 0.16f), 3), rgb(150, 130, 190));
-    drawGlyph(c, "help", w / 2, h * 0.48f, w * 0.5f, rgb(210, 200, 240));
+    c.fill(outline(rrect(2, 2, w - 4, cloth - 2, w * 0.16f), 3), rgb(150, 130, 190));
+    drawGlyph(c, "help", w / 2, h * 0.42f, w * 0.5f, rgb(210, 200, 240));
 });
 
 // An alert badge with an exclamation mark; the second frame of the blink is dimmer.
