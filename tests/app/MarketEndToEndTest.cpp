@@ -264,7 +264,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     EXPECT_TRUE(regionHas(*invited, 150, 120, 180, 30, [](Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }));
     EXPECT_TRUE(regionHas(*invited, 270, 190, 80, 20, gold)) << "YES";
     // The trade open: my offer's confirm button says what it does; the partner's waits.
-    EXPECT_TRUE(tavix::testing::showsText(shot("trade.png"), "Confirm", {60, 255, 120, 45})) << "the confirm button's label";
+    EXPECT_TRUE(tavix::testing::showsText(shot("trade.png"), tavix::testing::testsInVietnamese() ? "Xác nhận" : "Confirm", {60, 255, 120, 45})) << "the confirm button's label";
     EXPECT_TRUE(tavix::testing::showsText(shot("trade.png"), "...", {300, 255, 120, 45})) << "the partner's status";
     // Locked: both offers stand, the do-trade button shows.
     EXPECT_TRUE(regionHas(*locked, 180, 285, 120, 30, [](Color4B c) { return c.r > 200 && c.g > 90 && c.g < 180 && c.b < 90; }));

@@ -178,7 +178,8 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
     for (const char* name : {"walking.png", "shooting.png"}) {
         bool recorded = false;
         for (const auto& drawn : tavix::testing::drawnPictures(shot(name))) {
-            if (drawn.picture.find("your_turn.png") == std::string::npos) continue;
+            const char* banner = tavix::testing::testsInVietnamese() ? "den_luot_ban.png" : "your_turn.png";
+            if (drawn.picture.find(banner) == std::string::npos) continue;
             recorded = true;
             EXPECT_FALSE(drawn.frame.intersects({0, 0, 480, 320})) << name << ": the banner on the screen";
         }

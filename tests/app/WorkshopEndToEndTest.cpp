@@ -223,7 +223,7 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     bool helpSeen = false;
     for (const auto& line : tavix::testing::seenTexts(shot("strengthen.png"))) {
         if (line.box.minX() < 340) continue;  // the help's column, right of the board
-        helpSeen = helpSeen || line.text.rfind("Choose", 0) == 0;
+        helpSeen = helpSeen || line.text.rfind(tavix::testing::testsInVietnamese() ? "Chọn" : "Choose", 0) == 0;
         EXPECT_FALSE(line.box.intersects({392, 88, 24, 56})) << "over the torch: " << line.text;
         EXPECT_FALSE(line.box.intersects({336, 124, 50, 28})) << "over the shelf: " << line.text;
     }
