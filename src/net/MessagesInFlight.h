@@ -1,8 +1,7 @@
 #pragma once
 // The messages between their client log line and the end of their work on the sending or
-// reading thread: a received message (or the lost connection's "SC_DISCONNECT") from the
-// dispatcher's line until its handler returned (its companion handed over to the main
-// thread), a request from its line until it is queued
+// reading thread: a received message from the dispatcher's line until its handler returned
+// (its companion handed over to the main thread), a request from its line until it is queued
 // for the writer. An input script's until asks `settled` before it goes on, so that what a
 // log line it read stands for has happened (app/main.cpp installs it).
 
