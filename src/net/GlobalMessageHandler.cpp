@@ -76,7 +76,6 @@ void GlobalMessageHandler::onConnectionFail() {
 }
 
 void GlobalMessageHandler::onDisconnected() {
-    const MessagesInFlight::Scope inFlight;  // like a message: its line promises its handling
     consoleDebug("SC_DISCONNECT");
     GameController::writeCLog("SC_DISCONNECT");  // the client log tells of the lost connection too
     Message none;

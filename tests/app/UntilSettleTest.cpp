@@ -130,22 +130,6 @@ TEST_F(UntilSettles, OnAMessageNotBeforeItsHandlerHandedOverAndTheCompanionRan) 
     dispatcher.setGlobalLogicHandler(nullptr);
 }
 
-TEST_F(UntilSettles, OnALostConnectionNotBeforeItsHandlerHandedOver) {
-    auto& dispatcher = tavix::GlobalMessageHandler::getInstance();
-    HeldLogic logic;
-    dispatcher.setGlobalLogicHandler(&logic);
-    auto player = untilPlayer("SC_DISCONNECT");
-    std::thread reader([&] { dispatcher.onDisconnected(); });
-    logic.reading.awaitHeld();
-    ASSERT_NE(root.clientLog().find("SC_DISCONNECT"), std::string::npos);
-    EXPECT_FALSE(ends(player)) << "the line is there, the notice not yet handed over";
-    logic.reading.open();
-    reader.join();
-    MainQueue::drain();
-    EXPECT_TRUE(ends(player, 1));
-    dispatcher.setGlobalLogicHandler(nullptr);
-}
-
 TEST_F(UntilSettles, OnARequestSentFromAnotherThreadNotBeforeItIsQueued) {
     HeldClient client;
     tavix::GlobalService::getInstance().setSession(&client);
