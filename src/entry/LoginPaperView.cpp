@@ -283,6 +283,10 @@ void LoginPaperView::showUpdateFailed(std::string message) {
     // Whichever face shows (a later login scene shows the input face during its update), the
     // update face comes back with the failure in place of the progress line.
     ++showInputRun_;  // a change to the input face under way ends without effect
+    // ... and stops here: the update face shows whole at once and its retry takes touches (a
+    // running animation would go on shrinking it and keep touches off).
+    platform::ui::Animator::cancelAnimations(*mClkView_);
+    platform::ui::Animator::cancelAnimations(*mInView_);
     mInView_->setHidden(true);
     mInView_->setTransform({});
     mClkView_->setTransform({});

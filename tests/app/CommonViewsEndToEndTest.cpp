@@ -47,7 +47,6 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "Settings");
         fs::create_directories(artefacts_);
-        for (const char* name : {"waiting.png", "toasts.png", "refused.png", "closed.png"}) fs::remove(artefacts_ / name);
         // A player who has been here before, in the test's language; the resource host on this machine.
         std::ofstream(root_ / "Settings" / "settings.json")
             << "{\"RESOURCE_HOST_EN\": \"" << resources_.host() << "\", \"RESOURCE_HOST_VN\": \"" << resources_.host()

@@ -108,7 +108,7 @@ TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFor
                                 "tap 240 255\n"  // Go
                                 "until SC_SYS_LOBBY_LIST\nwait 30\n"
                                 "tap 320 95\n"  // the market
-                                "until SC_LOAD_SHOP\nwait 30\n"
+                                "until SC_LOAD_SHOP\n"
                                 "screenshot " + shot("shop.png") + "\n");
     EXPECT_EQ(code, 0);
 

@@ -125,7 +125,7 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     std::ofstream(root_.path() / "script.txt")
         << item_visit::loginScript("mia")
         << "tap 320 95\n"  // the market
-        << "until SC_LOAD_SHOP\nwait 30\n"
+        << "until SC_LOAD_SHOP\n"
         << "screenshot " << shot("shop.png") << "\n"
         // A hat: its tab, its catalogue, the wizard hat tried on.
         << "tap 366 268\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"
@@ -266,7 +266,7 @@ TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
     std::ofstream(root_.path() / "script.txt")
         << item_visit::loginScript("mia")
         << "tap 320 95\n"
-        << "until SC_LOAD_SHOP\nwait 30\n"
+        << "until SC_LOAD_SHOP\n"
         // The hats; the first, at -2,147,483,648 stone, and a touch where Buy stands.
         << "tap 366 268\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\ntap 240 77\nwait 20\n"
         << "screenshot " << shot("wrapped_price.png") << "\n"
@@ -331,7 +331,7 @@ TEST_F(ShopEndToEndTest, TheWheelTurnsTheGridsPagesWithinItsEnds) {
     // A notch towards the player turns to the second page, another finds no third and stays, one
     // away from the player turns back; each page settles within a second.
     std::ofstream(root_.path() / "script.txt")
-        << item_visit::loginScript("mia") << "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"
+        << item_visit::loginScript("mia") << "tap 320 95\nuntil SC_LOAD_SHOP\n"
         << "screenshot " << shot("grid_first.png") << "\n"
         << "wheel 410 130 0 -1\nwait 60\n"
         << "screenshot " << shot("grid_second.png") << "\n"

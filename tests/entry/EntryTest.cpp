@@ -217,6 +217,22 @@ TEST_F(EntryTest, AFailedUpdateShowsItsFailureAndRetries) {
     EXPECT_TRUE(form().retryButton()->isHidden());
 }
 
+TEST_F(EntryTest, AFailureDuringTheChangeToTheInputFaceShowsAtOnceAndTakesTheRetry) {
+    // A login scene shows the input face while its update runs; an update that fails at once
+    // fails while that change is under way.
+    form().showLoading();
+    form().showInput();
+    platform::ui::Animator::update(0.1);
+    form().showUpdateFailed("failed");
+    EXPECT_FALSE(form().updateFace()->isAnimating()) << "no longer shrinking away";
+    EXPECT_TRUE(form().updateFace()->presentedTransform().isIdentity());
+    EXPECT_FALSE(form().retryButton()->isHidden());
+    EXPECT_EQ(form().updateFace()->hitTest({240, 268}), form().retryButton()) << "the retry takes a touch";
+    runAnimations();
+    EXPECT_FALSE(form().updateFace()->isHidden());
+    EXPECT_TRUE(form().inputFace()->isHidden());
+}
+
 // ---- the login scene
 
 TEST_F(EntryTest, WithoutNetworkTheLoginSceneGivesWayToTheFirstRunScreenOnTheNextFrame) {

@@ -5,6 +5,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/RenderImpl.h"
+#include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -205,7 +206,12 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             consoleWarning("Input script: " + error);
             return 2;
         }
-        player.emplace(std::move(*commands), options.clientLog, options.clientSettled);
+        // Beyond what the application counts, until waits for the pictures read off the main
+        // thread so far to be shown: a screenshot after it finds them in place.
+        SettledCheck settled = [appSettled = options.clientSettled] {
+            return TextureCache::readsInFlight() == 0 && (!appSettled || appSettled());
+        };
+        player.emplace(std::move(*commands), options.clientLog, std::move(settled));
     }
     auto& director = Director::instance();
     DirectorOptions d;

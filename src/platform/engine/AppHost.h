@@ -20,7 +20,8 @@ struct AppOptions {
     std::string screenshot;   // written after the last frame
     std::string script;       // input script file
     std::string clientLog;    // the log the script's until reads (the application sets it)
-    std::function<bool()> clientSettled;  // until's settled check (the application sets it; none: settled)
+    std::function<bool()> clientSettled;  // until's settled check (the application sets it; none: settled),
+                                          // to which the run adds the pictures being read
     bool help = false;
 };
 

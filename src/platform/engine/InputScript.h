@@ -31,7 +31,9 @@
 // the line the previous one matched, so the same TEXT twice waits for a second line. Once the
 // line is there, until goes on waiting until the settled check the application installed says
 // yes: every server message whose line stood in the log by then has been handled and what it
-// hands to the main thread has run, and every request whose line stood there is on its way.
+// hands to the main thread has run, and every request whose line stood there is on its way;
+// and every picture asked for so far has been read off the main thread and shown (AppHost adds
+// that to the application's check).
 // So the command after an until sees the message's whole effect (the records changed, the
 // screen's answer shown): a screenshot or tap may follow at once. Lines the main thread writes
 // come with their work done too; a line another thread writes (a failed download) promises

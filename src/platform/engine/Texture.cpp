@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <set>
@@ -25,6 +26,20 @@ std::unordered_map<std::string, TexturePtr>& cache() {
     static auto* textures = new std::unordered_map<std::string, TexturePtr>;  // never destroyed (used at exit)
     return *textures;
 }
+
+std::atomic<int>& readsStarted() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Held by a read from its start until its hand-over to the main thread has run and been
+// destroyed (or dropped unrun by the queue): the hand-over owns the last reference.
+struct ReadInFlight {
+    ReadInFlight() { readsStarted().fetch_add(1); }
+    ~ReadInFlight() { readsStarted().fetch_sub(1); }
+    ReadInFlight(const ReadInFlight&) = delete;
+    ReadInFlight& operator=(const ReadInFlight&) = delete;
+};
 
 }  // namespace
 
@@ -83,21 +98,23 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
 }
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
+    auto inFlight = std::make_shared<ReadInFlight>();
     if (auto it = cache().find(nameOrPath); it != cache().end()) {
         TexturePtr found = it->second->isPlaceholder() ? nullptr : it->second;
-        MainQueue::post([found, done = std::move(done)] {
+        MainQueue::post([found, done = std::move(done), inFlight = std::move(inFlight)] {
             if (done) done(found);
         });
         return;
     }
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
-    std::thread([nameOrPath, path, done = std::move(done)]() mutable {
+    std::thread([nameOrPath, path, done = std::move(done), inFlight = std::move(inFlight)]() mutable {
         std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
                                              [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
         // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
         // storage, which SDL frees by itself only for threads it started.
         SDL_TLSCleanup();
-        MainQueue::post([nameOrPath, surface = std::move(surface), done = std::move(done)] {
+        MainQueue::post([nameOrPath, surface = std::move(surface), done = std::move(done),
+                         inFlight = std::move(inFlight)] {
             TexturePtr texture;
             if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) {
                 texture = it->second;
@@ -143,5 +160,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 std::size_t TextureCache::count() { return cache().size(); }
+
+int TextureCache::readsInFlight() { return readsStarted().load(); }
 
 }  // namespace tavix::platform

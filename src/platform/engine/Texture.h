@@ -62,6 +62,10 @@ public:
     // Reads the image on a worker thread and hands its texture (null when it cannot be read)
     // to `done` on the main thread, through the main-thread queue; cached like addImage.
     static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);
+    // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
+    // hand-over the queue dropped). Asked on the main thread, none means every picture asked
+    // for so far has been applied.
+    static int readsInFlight();
     // Keeps a texture made elsewhere (render texture, mutable texture) under a name.
     static void addTexture(const std::string& key, TexturePtr texture);
     static TexturePtr textureForKey(const std::string& key);

@@ -242,6 +242,8 @@ TEST(LogFollowerTest, SeesOnlyNewLinesEachMatchPassingItsLine) {
     std::filesystem::remove(file);
 }
 
+namespace {
+
 // A client log of the test's own, and the overlay that records what the script does.
 class UntilPlay : public EngineTest {
 protected:
@@ -313,3 +315,5 @@ TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames");
     EXPECT_EQ(log.events.size(), 1u);
 }
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/engine/Particles.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <chrono>
 #include <filesystem>
@@ -298,12 +299,15 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
         missingIsNull = t == nullptr;
         missingDone = true;
     });
-    // The pictures load on a thread of their own: frames pass until both have arrived.
+    EXPECT_EQ(TextureCache::readsInFlight(), 2);
+    // The pictures load on a thread of their own: frames pass until no read is counted, which
+    // holds only once both have been handed over.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((got.empty() || !missingDone) && std::chrono::steady_clock::now() < deadline) {
+    while (TextureCache::readsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    EXPECT_EQ(TextureCache::readsInFlight(), 0);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_TRUE(got[0]);
     EXPECT_EQ(got[0]->pixelWidth(), 6);
@@ -311,9 +315,16 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
     EXPECT_TRUE(missingDone);
     EXPECT_TRUE(missingIsNull);
     TextureCache::addImageAsync(file.string(), [&](TexturePtr t) { got.push_back(t); });  // cached: next frame
+    EXPECT_EQ(TextureCache::readsInFlight(), 1) << "a cached picture is counted until handed over too";
     frames(1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], got[0]);
+    EXPECT_EQ(TextureCache::readsInFlight(), 0);
+    // A hand-over the queue drops unrun counts the read as over.
+    TextureCache::addImageAsync(file.string(), [&](TexturePtr t) { got.push_back(t); });
+    MainQueue::reset();
+    EXPECT_EQ(TextureCache::readsInFlight(), 0);
+    EXPECT_EQ(got.size(), 2u);
 }
 
 // SDL keeps a thread's error text in storage of that thread, which it frees by itself only for

@@ -21,8 +21,6 @@ protected:
     void TearDown() override { NotificationCenter::reset(); }
 };
 
-}  // namespace
-
 TEST_F(NotificationCenterTest, ObserversOfTheNameGetTheObjectInTheOrderTheyRegistered) {
     std::vector<std::string> calls;
     NotificationCenter::addObserver("KeyboardWillHide", [&](const Notification& n) {
@@ -63,3 +61,5 @@ TEST_F(NotificationCenterTest, APostFromAnotherThreadIsDeliveredOnTheMainThread)
     MainQueue::drain();
     EXPECT_EQ(calledOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
+
+}  // namespace

@@ -14,8 +14,6 @@ protected:
     void TearDown() override { Timers::reset(); }
 };
 
-}  // namespace
-
 TEST_F(TimersTest, OneShotFiresOnceWhenItsTimeHasCome) {
     Timers::tick(10.0);
     int fired = 0;
@@ -89,3 +87,5 @@ TEST_F(TimersTest, TimerMadeInsideACallbackWaitsForALaterTick) {
     Timers::tick(1.0 / 60);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     fs::path bundle_;
 };
 
-}  // namespace
-
 TEST_F(SoundPlayerTest, MusicPlaysLoopedStopsAndObeysTheSwitch) {
     addSound("nhacnen.wav", toneWav(0.05, 440));
     ASSERT_TRUE(SoundPlayer::audioAvailable());
@@ -149,3 +147,5 @@ TEST_F(SoundPlayerTest, WithoutAnySoundOutputTheDeviceIsNeverProbed) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // an explicit choice is tried
     EXPECT_TRUE(SoundPlayer::soundOutputPresent(devices, runtime));
 }
+
+}  // namespace

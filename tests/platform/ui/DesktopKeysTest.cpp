@@ -42,8 +42,6 @@ std::vector<std::string> namesOf(const std::vector<View*>& views, const Editing&
     return out;
 }
 
-}  // namespace
-
 class DesktopKeysTest : public UiTest {
 protected:
     std::shared_ptr<TextField> field(View& parent, const std::string& name, Rect frame) {
@@ -310,5 +308,7 @@ TEST_F(DesktopKeysTest, AnInnerListThatCannotScrollPassesTheWheelOut) {
     EXPECT_FLOAT_EQ(outer->contentOffset().y, ScrollView::kWheelStep);
     EXPECT_FLOAT_EQ(strip->contentOffset().x, 0);
 }
+
+}  // namespace
 
 }  // namespace tavix::platform::ui::test

@@ -31,8 +31,6 @@ struct Calls : ScrollViewDelegate {
     void scrollViewDidEndScrollingAnimation(ScrollView&) override { add("end-animation"); }
 };
 
-}  // namespace
-
 class ScrollViewTest : public UiTest {
 protected:
     void SetUp() override {
@@ -127,5 +125,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithItsCall) {
     EXPECT_FLOAT_EQ(scroll->contentOffset().x, 400);
     EXPECT_EQ(calls.log, (std::vector<std::string>{"scroll", "end-animation"}));
 }
+
+}  // namespace
 
 }  // namespace tavix::platform::ui::test

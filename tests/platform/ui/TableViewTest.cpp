@@ -30,8 +30,6 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     void didSelectRow(TableView&, int row) override { selected.push_back(row); }
 };
 
-}  // namespace
-
 class TableViewTest : public UiTest {
 protected:
     void SetUp() override {
@@ -133,5 +131,7 @@ TEST_F(TableViewTest, ScrollingToARowStopsAtTheEndsOfTheContent) {
     EXPECT_EQ(table->contentOffset().y, 800);
     EXPECT_NE(table->cellForRow(20), nullptr);
 }
+
+}  // namespace
 
 }  // namespace tavix::platform::ui::test
