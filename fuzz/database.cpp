@@ -110,18 +110,10 @@ private:
     static void stop(void*) {}
 };
 
-// Every connection keeps its rollback journal in memory and skips the syncs: within one process
-// that changes nothing SQLite reads back, and an input costs no journal file made and removed.
-int lightConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
-    sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    return SQLITE_OK;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SqlitePool::install();
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&lightConnection));
     return 0;
 }
 
