@@ -6,9 +6,8 @@
 // the game opens them. The director's frames run between messages (the low 3 bits of each
 // record's tag, see FuzzInput.h) and after the last: in a battle until its event queue is idle
 // (at most kSettleFrames; every event takes its frames, as in the game), elsewhere for the
-// views' entrances while they animate. Then the player leaves for an empty screen and the frames
-// run on while anything is left (an animation's completion, a posted task, a timer), so that
-// what a screen left behind runs after it has gone.
+// views' entrances. Then the player leaves for an empty screen and the frames run on, so that
+// what a screen left behind (an animation's completion, a posted task) runs after it has gone.
 // Requests go nowhere. The stand-in world's items and maps lie in the caches folder, so a
 // battle stands on real ground.
 //
@@ -63,7 +62,6 @@ constexpr int kMe = 77;              // the signed-in player, as the recorded se
 constexpr int kSettleFrames = 600;   // a battle's events: at most 10 s of game time after the last message
 constexpr int kEntranceFrames = 30;  // other screens: their views' entrances
 constexpr int kAfterFrames = 90;     // on the empty screen after leaving
-constexpr int kFewFrames = 3;        // the least of either: the scene changed and a frame's updates run
 
 // Requests go nowhere.
 class NoServer final : public IMobileClient {
@@ -98,26 +96,11 @@ void frames(int count) {
     for (int frame = 0; frame < count; ++frame) Director::instance().tick();
 }
 
-// Something still to happen in the frames to come: an animation running, a task posted and, when
-// asked, a timer waiting.
-bool busy(bool timersToo) {
-    return platform::ui::Animator::running() > 0 || MainQueue::pending() > 0 || (timersToo && platform::Timers::pending() > 0);
-}
-
-// Frames while something is still to happen, at least kFewFrames (a scene change and a frame's
-// updates) and at most atMost: an input that leaves nothing running costs no idle frames.
-void framesWhileBusy(int atMost, bool timersToo) {
-    for (int frame = 0; frame < atMost; ++frame) {
-        if (frame >= kFewFrames && !busy(timersToo)) return;
-        Director::instance().tick();
-    }
-}
-
 // The frames after the last message: a battle's until its event queue is idle.
 void settle() {
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         const auto* battle = dynamic_cast<battle::BatleScreen*>(GameController::getScreen());
-        if (battle == nullptr) return framesWhileBusy(frame < kEntranceFrames ? kEntranceFrames - frame : 0, false);
+        if (battle == nullptr) return frames(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
         if (battle->actionList().empty() && battle->actionStatus() == battle::BatleScreen::ACTION_IDLE) return;
         frames(1);
     }
@@ -134,7 +117,7 @@ void startViews() {
 // What an input made goes with it, so that what stays is a leak.
 void resetAll() {
     GameController::changeScreen(platform::Scene::create());
-    framesWhileBusy(kAfterFrames, true);
+    frames(kAfterFrames);
     Director::instance().reset();
     platform::ui::Animator::reset();
     platform::NotificationCenter::reset();
