@@ -7,12 +7,10 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -21,10 +19,14 @@ using namespace tavix;
 
 namespace {
 
+// Nothing here is the code under test: it is built without the sanitizer's and the fuzzer's
+// instrumentation, so that its calls cost no more than SQLite's own.
+#define TAVIX_FUZZ_PLUMBING __attribute__((no_sanitize("address", "coverage")))
+
 // SQLite's own memory, from blocks of a pool made once and reused input after input (a free list
-// per power-of-two size), instead of the sanitizer's allocator: its fresh pages for each
-// connection's caches cost more than the rest of an input. SQLite is not instrumented, so little
-// is lost; what the target's own code allocates is still checked.
+// per power-of-two size, threaded through the free blocks), instead of the sanitizer's allocator:
+// its fresh pages for each connection's caches cost more than the rest of an input. SQLite is not
+// instrumented, so little is lost; what the target's own code allocates is still checked.
 class SqlitePool {
 public:
     static void install() {
@@ -33,47 +35,65 @@ public:
     }
 
 private:
-    static constexpr std::size_t kHeader = 16;                 // the block's size class, and alignment
+    static constexpr std::size_t kHeader = 16;                   // the block's size class, and alignment
     static constexpr std::size_t kPoolBytes = 16 * 1024 * 1024;  // more than two connections to a small file need
+    static constexpr int kClasses = 40;
 
-    static int classOf(std::size_t bytes) {
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct State {
+        std::mutex mutex;
+        FreeBlock* free[kClasses] = {};
+        std::byte* pool = nullptr;
+        std::size_t used = 0;
+    };
+    TAVIX_FUZZ_PLUMBING static State& state() {
+        static State shared;
+        return shared;
+    }
+
+    TAVIX_FUZZ_PLUMBING static int classOf(std::size_t bytes) {
         int sizeClass = 4;
         while ((std::size_t{1} << sizeClass) < bytes + kHeader) ++sizeClass;
         return sizeClass;
     }
-    static void* allocate(int bytes) {
+    TAVIX_FUZZ_PLUMBING static void* allocate(int bytes) {
         if (bytes <= 0) return nullptr;
         const int sizeClass = classOf(static_cast<std::size_t>(bytes));
-        if (sizeClass >= 40) return nullptr;
-        std::lock_guard guard(mutex());
-        auto& free = freeBlocks()[sizeClass];
+        if (sizeClass >= kClasses) return nullptr;
+        auto& s = state();
+        std::lock_guard guard(s.mutex);
         std::byte* block = nullptr;
-        if (!free.empty()) {
-            block = free.back();
-            free.pop_back();
+        if (FreeBlock* reused = s.free[sizeClass]) {
+            s.free[sizeClass] = reused->next;
+            block = reinterpret_cast<std::byte*>(reused);
         } else {
-            static std::byte* const pool = static_cast<std::byte*>(std::malloc(kPoolBytes));
-            static std::size_t used = 0;
+            if (s.pool == nullptr) s.pool = static_cast<std::byte*>(std::malloc(kPoolBytes));
             const std::size_t size = std::size_t{1} << sizeClass;
-            if (pool == nullptr || kPoolBytes - used < size) return nullptr;  // SQLite reports no memory
-            block = pool + used;
-            used += size;
+            if (s.pool == nullptr || kPoolBytes - s.used < size) return nullptr;  // SQLite reports no memory
+            block = s.pool + s.used;
+            s.used += size;
         }
         *reinterpret_cast<int*>(block) = sizeClass;
         return block + kHeader;
     }
-    static void release(void* memory) {
+    TAVIX_FUZZ_PLUMBING static void release(void* memory) {
         if (memory == nullptr) return;
         std::byte* block = static_cast<std::byte*>(memory) - kHeader;
-        std::lock_guard guard(mutex());
-        freeBlocks()[*reinterpret_cast<int*>(block)].push_back(block);
+        const int sizeClass = *reinterpret_cast<int*>(block);
+        auto& s = state();
+        std::lock_guard guard(s.mutex);
+        auto* freed = reinterpret_cast<FreeBlock*>(block);  // over the header: the class is known again when reused
+        freed->next = s.free[sizeClass];
+        s.free[sizeClass] = freed;
     }
-    static int sizeOf(void* memory) {
+    TAVIX_FUZZ_PLUMBING static int sizeOf(void* memory) {
         if (memory == nullptr) return 0;
         const int sizeClass = *reinterpret_cast<int*>(static_cast<std::byte*>(memory) - kHeader);
         return static_cast<int>((std::size_t{1} << sizeClass) - kHeader);
     }
-    static void* resize(void* memory, int bytes) {
+    TAVIX_FUZZ_PLUMBING static void* resize(void* memory, int bytes) {
         if (memory != nullptr && bytes <= sizeOf(memory)) return memory;
         void* moved = allocate(bytes);
         if (moved == nullptr) return nullptr;
@@ -83,18 +103,11 @@ private:
         }
         return moved;
     }
-    static int roundUp(int bytes) { return bytes <= 0 ? bytes : static_cast<int>((std::size_t{1} << classOf(static_cast<std::size_t>(bytes))) - kHeader); }
+    TAVIX_FUZZ_PLUMBING static int roundUp(int bytes) {
+        return bytes <= 0 ? bytes : static_cast<int>((std::size_t{1} << classOf(static_cast<std::size_t>(bytes))) - kHeader);
+    }
     static int start(void*) { return SQLITE_OK; }
     static void stop(void*) {}
-
-    static std::mutex& mutex() {
-        static std::mutex shared;
-        return shared;
-    }
-    static std::array<std::vector<std::byte*>, 40>& freeBlocks() {
-        static std::array<std::vector<std::byte*>, 40> lists;
-        return lists;
-    }
 };
 
 }  // namespace

@@ -30,9 +30,16 @@ ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& r
     if (!readExactly(header, 4)) return {ReceivedFrame::ended, std::nullopt, 0};
     const auto bodyLength = frameBodyLength(std::span<const std::uint8_t, 4>(header, 4));
     if (!bodyLength) return {ReceivedFrame::refusedLength, std::nullopt, 0};
-    std::vector<std::uint8_t> body(static_cast<std::size_t>(*bodyLength));
-    if (!readExactly(header + 4, 1) || !readExactly(body.data(), body.size()))
-        return {ReceivedFrame::ended, std::nullopt, 0};
+    if (!readExactly(header + 4, 1)) return {ReceivedFrame::ended, std::nullopt, 0};
+    // The body grows as its bytes arrive, a piece at a time: a length that the stream does not
+    // back with bytes costs no more memory than the bytes that did come.
+    const auto length = static_cast<std::size_t>(*bodyLength);
+    std::vector<std::uint8_t> body;
+    while (body.size() < length) {
+        const std::size_t at = body.size();
+        body.resize(at + std::min(frameReadPiece, length - at));
+        if (!readExactly(body.data() + at, body.size() - at)) return {ReceivedFrame::ended, std::nullopt, 0};
+    }
     if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
     const auto plain = cipher.decrypt(body);
     if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it

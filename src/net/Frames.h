@@ -14,6 +14,7 @@
 namespace tavix {
 
 constexpr std::int64_t maxFrameBodyBytes = 2'000'000;
+constexpr std::size_t frameReadPiece = 64 * 1024;  // the most body bytes readFrame asks for at once
 
 // The whole frame of a message, built once.
 std::vector<std::uint8_t> buildFrame(const TEA& cipher, const Message& message);
@@ -33,7 +34,8 @@ struct ReceivedFrame {
 // outside 0..2,000,000, where the stream can no longer be cut into frames.
 std::optional<std::int64_t> frameBodyLength(std::span<const std::uint8_t, 4> header);
 
-// Reads one frame through readExactly (true when all the asked bytes arrived).
+// Reads one frame through readExactly (true when all the asked bytes arrived), the body in
+// pieces of at most frameReadPiece bytes.
 ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher);
 
 }  // namespace tavix

@@ -6,6 +6,7 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,15 @@ using Archive = std::unique_ptr<void, decltype(&unzClose)>;
 Archive openArchive(const std::filesystem::path& path) { return Archive(unzOpen64(path.c_str()), &unzClose); }
 
 constexpr std::size_t kMaxEntryBytes = 64u << 20;  // a larger entry is refused, whatever it claims
+constexpr std::size_t kReserveBytes = 1u << 20;
 
 // The current entry's bytes; nullopt when it cannot be read whole or is too large.
 std::optional<std::string> readCurrent(unzFile archive, std::uint64_t expectedSize) {
     if (expectedSize > kMaxEntryBytes || unzOpenCurrentFile(archive) != UNZ_OK) return std::nullopt;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(expectedSize));
+    // Room for what the entry claims, up to kReserveBytes: a claim its bytes do not back costs
+    // no memory up front; a larger entry grows as it is read.
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expectedSize, kReserveBytes)));
     char buffer[16384];
     int read = 0;
     while ((read = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0) {
