@@ -38,13 +38,13 @@ const Font kTextFont{"Windsor", 13};
 // text: a line high and a margin above and below, so that the plate holds the letters.
 constexpr float kPlateMargin = 4;
 Rect noMessPlace() {
-    const float height = views::measureText("Ag", kTextFont).height + 2 * kPlateMargin;
+    const float height = views::plateHeight(kTextFont, kPlateMargin);
     return {ChatManagerView::kListFrame.minX(), ChatManagerView::kListFrame.midY() - height / 2,
             ChatManagerView::kListFrame.size.width, height};
 }
 Rect noFriendPlace() {
     return {FriendChat::kFrame.minX(), FriendChat::kFrame.minY(), FriendChat::kFrame.size.width,
-            views::measureText("Ag", kTextFont).height + 2 * kPlateMargin};
+            views::plateHeight(kTextFont, kPlateMargin)};
 }
 
 bool isMe(std::int32_t playerId) {

@@ -177,7 +177,7 @@ void FriendChat::bringUpAllViewHigherThan(float top, float distance) {
 void FriendChat::showNoMess(bool show) {
     if (show) {
         // A line high and a margin above and below, so that the plate holds the letters.
-        const Rect place{0, 0, kMessageFrame.size.width, views::measureText("Ag", {"Windsor", 13}).height + 8};
+        const Rect place{0, 0, kMessageFrame.size.width, views::plateHeight({"Windsor", 13}, 4)};
         if (!noMess_) {
             noMess_ = views::gameLabel(place, "", 13, kNoMessColour);
             noMess_->setBackgroundColor(std::nullopt);

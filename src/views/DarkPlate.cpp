@@ -19,4 +19,6 @@ void standOnDarkPlate(platform::ui::Label& label, float margin) {
     label.setBackgroundImage(picture("i_nen_chu.png"));
 }
 
+float plateHeight(const platform::Font& font, float margin) { return measureText("Ag", font).height + 2 * margin; }
+
 }  // namespace tavix::views

@@ -9,4 +9,7 @@ namespace tavix::views {
 // the text, and the plate ("i_nen_chu.png", dark to its rim) fills it.
 void standOnDarkPlate(platform::ui::Label& label, float margin);
 
+// The height of a plate that holds one line of `font`, `margin` above and below it.
+float plateHeight(const platform::Font& font, float margin);
+
 }  // namespace tavix::views

@@ -1,9 +1,10 @@
 #pragma once
 // The screenshots an end-to-end test keeps as artefacts (in TAVIX_ARTEFACT_DIR, which each test
-// target names, or its "vi" folder for the Vietnamese run, support/LayoutShots.h): `shot` gives the file a script's `screenshot` writes, and removes an older copy
-// (and its layout record) the first time the test names it, so that a run which never writes it
-// cannot be probed on a stale picture; `load` reads it back for probing. When the test ends,
-// every kept screenshot the client wrote has its layout checked (support/LayoutCheck.h).
+// target names, or its "vi" folder for the Vietnamese run, support/LayoutShots.h): `shot` gives
+// the file a script's `screenshot` writes, and removes an older copy (and its layout record) the
+// first time the test names it, so that a run which never writes it cannot be probed on a stale
+// picture; `load` reads it back for probing. When the test ends, every kept screenshot the
+// client wrote has its layout checked (support/LayoutCheck.h).
 #include "platform/engine/MutableTexture.h"
 #include "support/LayoutCheck.h"
 #include "support/LayoutShots.h"
