@@ -105,7 +105,8 @@ private:
 
 voidpf openBuffered(voidpf, const void* path, int mode) {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;  // reading only
-    const int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe or device under the archive's name is refused below, not waited on.
+    const int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

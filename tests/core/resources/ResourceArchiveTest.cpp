@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <random>
@@ -59,6 +60,10 @@ TEST_F(ResourceArchiveTest, OnlyPlainTopLevelNamesAreWrittenIntoTheFolder) {
     EXPECT_EQ(ResourceArchive::folderItemCount(folder), 3);
     EXPECT_FALSE(ResourceArchive::extract(work / "missing.zip", folder).has_value());
     EXPECT_FALSE(ResourceArchive::entryCount(folder / "A.png").has_value());
+    // Only a plain file is read: a folder is refused, and a pipe is not waited on.
+    EXPECT_FALSE(ResourceArchive::entryCount(folder).has_value());
+    ASSERT_EQ(::mkfifo((work / "pipe.zip").c_str(), 0600), 0);
+    EXPECT_FALSE(ResourceArchive::extract(work / "pipe.zip", folder).has_value());
 }
 
 std::string randomBytes(std::size_t size, unsigned seed) {
