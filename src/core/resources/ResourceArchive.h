@@ -15,7 +15,8 @@ public:
     static std::filesystem::path bundleArchive();  // the bundle's "Caches.zip"
     // Entries under `folder`, counted recursively (files and folders); 0 when unreadable.
     static std::int32_t folderItemCount(const std::filesystem::path& folder);
-    static std::optional<std::int32_t> entryCount(const std::filesystem::path& archive);  // nullopt: cannot be opened
+    // nullopt: cannot be opened (missing, unreadable, not a plain file, not an archive).
+    static std::optional<std::int32_t> entryCount(const std::filesystem::path& archive);
     // Writes every plain top-level entry into `folder`, replacing files of the same name;
     // the number of files written, or nullopt when the archive cannot be opened.
     static std::optional<std::int32_t> extract(const std::filesystem::path& archive, const std::filesystem::path& folder);
