@@ -118,14 +118,12 @@ class MemoryFiles {
 public:
     TAVIX_FUZZ_PLUMBING static void install() {
         static sqlite3_vfs vfs{};
-        auto* disk = sqlite3_vfs_find(nullptr);
-        vfs = *disk;
+        vfs = *sqlite3_vfs_find(nullptr);  // randomness, time, sleep and libraries stay the disk layer's
         vfs.iVersion = 2;
         vfs.szOsFile = sizeof(Handle);
         vfs.mxPathname = kNameBytes - 1;
         vfs.pNext = nullptr;
         vfs.zName = "tavix-fuzz-memory";
-        vfs.pAppData = disk;
         vfs.xOpen = &open;
         vfs.xDelete = &remove;
         vfs.xAccess = &access;
