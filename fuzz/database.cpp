@@ -27,12 +27,14 @@ namespace {
 // per power-of-two size, threaded through the free blocks), instead of the sanitizer's allocator:
 // its fresh pages for each connection's caches cost more than the rest of an input. SQLite is not
 // instrumented, so little is lost; what the target's own code allocates is still checked.
-// SQLite is told it runs on one thread (as the target does), so neither it nor the pool locks.
+// SQLite is told it runs on one thread (as the target does), so neither it nor the pool locks,
+// and keeps no memory statistics (nothing here reads them), so it asks no block's size.
 class SqlitePool {
 public:
     static void install() {
         static const sqlite3_mem_methods methods{&allocate, &release, &resize, &sizeOf, &roundUp, &start, &stop, nullptr};
         sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
     }
 
