@@ -336,8 +336,10 @@ private:
     }
     TAVIX_FUZZ_PLUMBING static int shmLock(sqlite3_file*, int, int, int) { return SQLITE_OK; }
     TAVIX_FUZZ_PLUMBING static void shmBarrier(sqlite3_file*) { __atomic_thread_fence(__ATOMIC_SEQ_CST); }
-    TAVIX_FUZZ_PLUMBING static int shmUnmap(sqlite3_file* opened, int deleteFlag) {
-        if (deleteFlag != 0) freeShm(of(opened));
+    // The index is dropped with the last connection to the file (one connection at a time here), as
+    // the disk layer's next first connection would clear it anyway; no memory outlives the input.
+    TAVIX_FUZZ_PLUMBING static int shmUnmap(sqlite3_file* opened, int) {
+        freeShm(of(opened));
         return SQLITE_OK;
     }
 };
