@@ -57,7 +57,7 @@ private:
     }
 
     TAVIX_FUZZ_PLUMBING static int classOf(std::size_t bytes) {
-        return 64 - __builtin_clzll(bytes + kHeader - 1);  // the smallest power of two that holds it (at least 16)
+        return 64 - __builtin_clzll(bytes + kHeader - 1);  // the smallest power of two that holds it
     }
     TAVIX_FUZZ_PLUMBING static void* allocate(int bytes) {
         if (bytes <= 0) return nullptr;
