@@ -36,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 
 using namespace tavix;
 using platform::MainQueue;
@@ -57,6 +58,14 @@ public:
             waiting_ = false;
         }
         changed_.notify_all();
+    }
+    // Main thread, once the reader has used up the input's bytes (or the connection ended):
+    // the input's pieces go with it, so that what an input allocates it also frees.
+    void release() {
+        std::lock_guard guard(mutex_);
+        std::vector<fuzz::StreamPiece>().swap(pieces_);
+        piece_ = 0;
+        at_ = 0;
     }
     // The reader has used up the input's bytes and waits for more.
     bool waiting() {
@@ -217,6 +226,12 @@ void playOut() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A batch job: a thread woken (the fuzz thread by a handed-over companion) waits until the
+    // running one (the reader) blocks instead of taking over the core at once, so that on a
+    // shared core the companions of an input run together rather than one switch each. Order
+    // is unchanged (the main queue's); the connection's threads inherit it.
+    const sched_param batch{};
+    sched_setscheduler(0, SCHED_BATCH, &batch);
     static fuzz::FuzzRoot fuzzRoot("connection");
     MainQueue::bindToCurrentThread();
     GlobalLogicHandler::install();
@@ -255,6 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         feed->give(std::move(pieces), ends);
     }
     playOut();
+    feed->release();
     fuzz::resetRecords();
     return 0;
 }
