@@ -10,11 +10,11 @@
 // a frame or at a length the cutter refuses, as a server closing would; the next input opens
 // another. Other raw bytes that break the stream's framing are left out, so that the input's
 // messages still arrive (a reconnect starts and joins five threads, about 8 ms under the
-// sanitizer, and a record read from shifted bytes is raw one time in sixteen). Several messages
-// per input: state
-// carries from one to the next. Records are reset per input, and the current room and table are
-// those the input's first message naming a table names, so that the companions that check them
-// run.
+// sanitizer, and a record read from shifted bytes is raw one time in sixteen; 0xFF, which the
+// mutations' filler bytes often are, would end one input in twenty). Several messages per input:
+// state carries from one to the next. Records are reset per input, and the current room and
+// table are those the input's first message naming a table names, so that the companions that
+// check them run.
 //
 // An input ends only once nothing is in flight between the threads: the reader waits for more
 // (or the connection's threads are gone), the connection's start-up has told the listener, and
@@ -221,7 +221,6 @@ void playOut() {
     } while (MainQueue::drain() > 0);
     if (client->isDisconnected() && !client->waitForThreads(kSafety)) std::abort();
 }
-
 
 }  // namespace
 
