@@ -65,6 +65,7 @@ struct StreamPiece {
     std::vector<std::uint8_t> bytes;  // as the server's stream carries them
     std::size_t chunk;                // the most bytes one read hands over
     std::optional<Message> message;   // the message framed into the bytes; none for bytes as they are
+    std::uint8_t tag = 0;             // the record's tag
 };
 
 inline std::vector<StreamPiece> connectionStream(std::span<const std::uint8_t> input, const TEA& cipher) {
@@ -76,7 +77,7 @@ inline std::vector<StreamPiece> connectionStream(std::span<const std::uint8_t> i
                                                          input.size() - at - 3);
         const auto bytes = input.subspan(at + 3, length);
         at += 3 + length;
-        StreamPiece piece{{}, std::size_t{tag & 0x7fu} + 1, std::nullopt};
+        StreamPiece piece{{}, std::size_t{tag & 0x7fu} + 1, std::nullopt, tag};
         if (tag >= rawBytesTag || bytes.empty()) {
             piece.bytes.assign(bytes.begin(), bytes.end());
         } else {
