@@ -74,6 +74,11 @@ public:
     static void removeAllTextures();
     static void removeUnusedTextures();  // those only the cache still holds
     static std::size_t count();
+    // While on, a picture read from a file stays decoded when the cache lets it go (the remove
+    // calls above) and is taken from memory when asked for again, as long as the process runs:
+    // for a fuzzer that plays screen after screen, which would read the same files each time.
+    // Turning it off forgets what was kept.
+    static void keepPicturesRead(bool on);
 };
 
 }  // namespace tavix::platform
