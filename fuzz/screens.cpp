@@ -13,6 +13,12 @@
 //
 // Run with a memory bound (-rss_limit_mb, -malloc_limit_mb): a count from the server that sizes
 // views or memory without bound is a finding.
+//
+// For speed: the pictures read from files stay decoded for the whole run (the battle and the
+// waiting rooms empty the texture cache, and every input would read them again), and the frames
+// after an input stop early once nothing is left to run (no queued task, timer, scheduled entry,
+// action or animation). What an input leaves allocated is still a leak: the kept pictures are
+// files of the stand-in world, read once, and everything else is reset after each input.
 #include "FuzzInput.h"
 #include "FuzzRoot.h"
 #include "battle/BatleScreen.h"
@@ -36,6 +42,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Texture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timers.h"
@@ -50,7 +58,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace tavix;
 using platform::Director;
@@ -96,11 +106,22 @@ void frames(int count) {
     for (int frame = 0; frame < count; ++frame) Director::instance().tick();
 }
 
+// Nothing would run on a further frame but the views' own updates.
+bool idle() {
+    return MainQueue::pending() == 0 && platform::Timers::pending() == 0 && platform::ui::Animator::running() == 0 &&
+           platform::Scheduler::instance().entryCount() == 0 && platform::ActionManager::instance().actionCount() == 0;
+}
+
+// Up to `count` frames, fewer when idle before.
+void framesUntilIdle(int count) {
+    for (int frame = 0; frame < count && !idle(); ++frame) Director::instance().tick();
+}
+
 // The frames after the last message: a battle's until its event queue is idle.
 void settle() {
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         const auto* battle = dynamic_cast<battle::BatleScreen*>(GameController::getScreen());
-        if (battle == nullptr) return frames(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
+        if (battle == nullptr) return framesUntilIdle(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
         if (battle->actionList().empty() && battle->actionStatus() == battle::BatleScreen::ACTION_IDLE) return;
         frames(1);
     }
@@ -117,7 +138,8 @@ void startViews() {
 // What an input made goes with it, so that what stays is a leak.
 void resetAll() {
     GameController::changeScreen(platform::Scene::create());
-    frames(kAfterFrames);
+    frames(1);  // the empty screen takes over
+    framesUntilIdle(kAfterFrames - 1);
     Director::instance().reset();
     platform::ui::Animator::reset();
     platform::NotificationCenter::reset();
@@ -135,9 +157,25 @@ void resetAll() {
     startViews();
 }
 
+// libFuzzer's entropic schedule looks up every feature an input reaches in its list of rare
+// features, which holds every feature seen until it was reached 255 times. An input here
+// reaches about 140,000 features, so that bookkeeping cost more than the input itself (more
+// than half the time). It is off unless the command line turns it on: a flag given there comes
+// after this one and wins. The schedule left is libFuzzer's plain one.
+void defaultFlags(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char entropicOff[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), entropicOff);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size() - 1);
+    *argv = args.data();
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    defaultFlags(argc, argv);
     static fuzz::FuzzRoot root("screens");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -159,6 +197,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     market::MarketScreens::install();
     shop::ShopScreens::install();
     testing::cacheResourceFolder(testing::standinResourceFolder());
+    platform::TextureCache::keepPicturesRead(true);
     startViews();
     return 0;
 }
