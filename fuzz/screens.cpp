@@ -17,7 +17,9 @@
 // For speed: the pictures read from files stay decoded for the whole run (the battle and the
 // waiting rooms empty the texture cache, and every input would read them again), and the frames
 // after an input stop early once nothing is left to run (no queued task, timer, scheduled entry,
-// action or animation). What an input leaves allocated is still a leak: the kept pictures are
+// action or animation), and the frame is drawn for one input in kDrawnInputs (picked by a hash
+// of the input, so an input draws or not every time it runs; drawing was about a third of an
+// input's time). What an input leaves allocated is still a leak: the kept pictures are
 // files of the stand-in world, read once, and everything else is reset after each input.
 #include "FuzzInput.h"
 #include "FuzzRoot.h"
@@ -72,6 +74,14 @@ constexpr int kMe = 77;              // the signed-in player, as the recorded se
 constexpr int kSettleFrames = 600;   // a battle's events: at most 10 s of game time after the last message
 constexpr int kEntranceFrames = 30;  // other screens: their views' entrances
 constexpr int kAfterFrames = 90;     // on the empty screen after leaving
+constexpr std::uint32_t kDrawnInputs = 4;  // one input in this many draws its last frame
+
+// FNV-1a of the input's bytes.
+std::uint32_t inputHash(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash;
+}
 
 // Requests go nowhere.
 class NoServer final : public IMobileClient {
@@ -228,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frames(static_cast<int>(piece.chunk - 1) & 7);
     }
     settle();
-    Director::instance().drawFrame();
+    if (inputHash(data, size) % kDrawnInputs == 0) Director::instance().drawFrame();
     resetAll();
     return 0;
 }
