@@ -15,12 +15,13 @@
 // views or memory without bound is a finding.
 //
 // For speed: the pictures read from files stay decoded for the whole run (the battle and the
-// waiting rooms empty the texture cache, and every input would read them again), and the frames
-// after an input stop early once nothing is left to run (no queued task, timer, scheduled entry,
-// action or animation), and the frame is drawn for one input in kDrawnInputs (picked by a hash
-// of the input, so an input draws or not every time it runs; drawing was about a third of an
-// input's time). What an input leaves allocated is still a leak: the kept pictures are
-// files of the stand-in world, read once, and everything else is reset after each input.
+// waiting rooms empty the texture cache, and every input would read them again); the frames of
+// a screen's entrance and those on the empty screen stop early once nothing is left to run (no
+// queued task, timer, scheduled entry, action or animation); and one input in kDrawnInputs
+// draws its last frame, picked by a hash of the input, so that an input draws or not every time
+// it runs (drawing was about a third of an input's time). What an input leaves allocated is
+// still a leak: the kept pictures are files of the stand-in world, read once each, and
+// everything else is reset after each input.
 #include "FuzzInput.h"
 #include "FuzzRoot.h"
 #include "battle/BatleScreen.h"
@@ -60,9 +61,7 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 using namespace tavix;
 using platform::Director;
@@ -167,25 +166,9 @@ void resetAll() {
     startViews();
 }
 
-// libFuzzer's entropic schedule looks up every feature an input reaches in its list of rare
-// features, which holds every feature seen until it was reached 255 times. An input here
-// reaches about 140,000 features, so that bookkeeping cost more than the input itself (more
-// than half the time). It is off unless the command line turns it on: a flag given there comes
-// after this one and wins. The schedule left is libFuzzer's plain one.
-void defaultFlags(int* argc, char*** argv) {
-    static std::vector<char*> args;
-    static char entropicOff[] = "-entropic=0";
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + (args.empty() ? 0 : 1), entropicOff);
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size() - 1);
-    *argv = args.data();
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    defaultFlags(argc, argv);
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static fuzz::FuzzRoot root("screens");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
