@@ -49,6 +49,13 @@ void keepPicture(const std::string& nameOrPath, const TexturePtr& texture) {
     if (keepingPictures) keptPictures()[nameOrPath] = texture;
 }
 
+// A cache entry that is a kept picture: the removals spare it while pictures are kept.
+bool isKept(const std::pair<const std::string, TexturePtr>& entry) {
+    if (!keepingPictures) return false;
+    auto kept = keptPictures().find(entry.first);
+    return kept != keptPictures().end() && kept->second == entry.second;
+}
+
 std::atomic<int>& readsStarted() {
     static std::atomic<int> count{0};
     return count;
@@ -162,24 +169,23 @@ TexturePtr TextureCache::textureForKey(const std::string& key) {
     return it == c.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { cache().erase(key); }
-
-void TextureCache::removeTexture(const TexturePtr& texture) {
+void TextureCache::removeTextureForKey(const std::string& key) {
     auto& c = cache();
-    for (auto it = c.begin(); it != c.end();) {
-        if (it->second == texture) it = c.erase(it);
-        else ++it;
-    }
+    if (auto it = c.find(key); it != c.end() && !isKept(*it)) c.erase(it);
 }
 
-void TextureCache::removeAllTextures() { cache().clear(); }
+void TextureCache::removeTexture(const TexturePtr& texture) {
+    std::erase_if(cache(), [&](const auto& entry) { return entry.second == texture && !isKept(entry); });
+}
+
+void TextureCache::removeAllTextures() {
+    if (!keepingPictures) return cache().clear();
+    std::erase_if(cache(), [](const auto& entry) { return !isKept(entry); });
+}
 
 void TextureCache::removeUnusedTextures() {
-    auto& c = cache();
-    for (auto it = c.begin(); it != c.end();) {
-        if (it->second.use_count() == 1) it = c.erase(it);
-        else ++it;
-    }
+    // The kept map holds a second reference to a kept picture, so it never counts as unused.
+    std::erase_if(cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 std::size_t TextureCache::count() { return cache().size(); }

@@ -329,7 +329,7 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
 
 // Kept pictures outlive the cache's removals (the file is gone, so a second read would fail);
 // by default, and once turned off, a removed picture is read anew.
-TEST_F(RenderTest, KeptPicturesComeBackFromMemoryAfterTheCacheLetsThemGo) {
+TEST_F(RenderTest, KeptPicturesStayInTheCacheThroughItsRemovals) {
     runScene();
     auto rt = RenderTexture::create(5, 3);
     rt->clear({9, 8, 7, 255});
@@ -346,13 +346,16 @@ TEST_F(RenderTest, KeptPicturesComeBackFromMemoryAfterTheCacheLetsThemGo) {
     write();
     const auto first = TextureCache::tryAddImage(file);
     ASSERT_TRUE(first);
+    auto other = RenderTexture::create(2, 2);
+    TextureCache::addTexture("other", other->getTexture());
     TextureCache::removeAllTextures();
     TextureCache::removeUnusedTextures();
-    std::filesystem::remove(file);
-    EXPECT_EQ(TextureCache::count(), 0u);
-    EXPECT_EQ(TextureCache::tryAddImage(file), first);
-    EXPECT_EQ(TextureCache::textureForKey(file), first) << "back in the cache";
+    TextureCache::removeTexture(first);
     TextureCache::removeTextureForKey(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(TextureCache::textureForKey("other"), nullptr) << "only pictures read from files are kept";
+    EXPECT_EQ(TextureCache::textureForKey(file), first);
+    EXPECT_EQ(TextureCache::tryAddImage(file), first);
     std::vector<TexturePtr> got;
     TextureCache::addImageAsync(file, [&](TexturePtr t) { got.push_back(t); });
     frames(1);
