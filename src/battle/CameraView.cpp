@@ -13,16 +13,23 @@ int cameraOffsetX = 0;
 int cameraOffsetY = 0;
 bool cameraMoveFinish = false;
 
-int truncated(float value) { return static_cast<int>(std::trunc(value)); }
+// Toward zero, saturating at the int range (a shot flung far off the map sends the camera there);
+// not a number gives 0.
+int truncated(float value) {
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(value, -kLimit, kLimit)));
+}
 
 }  // namespace
 
 void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                     bool realTime) {
     const float halfWidth = kScreenWidth / 2, halfHeight = kScreenHeight / 2;
-    // The lower bound first: on a map narrower than the screen the centre ends at w - 240.
-    int x = truncated(std::max(point.x, halfWidth));
-    int y = truncated(std::max(point.y, halfHeight));
+    // The lower bound first: on a map narrower than the screen the centre ends at w - 240. The
+    // bound is max's first argument, so a coordinate that is not a number gives the bound.
+    int x = truncated(std::max(halfWidth, point.x));
+    int y = truncated(std::max(halfHeight, point.y));
     x = std::min(x, mapWidth - int(halfWidth));
     y = std::min(y, mapHeight - int(halfHeight));
     cameraOffsetX = x - int(halfWidth);

@@ -3,6 +3,8 @@
 
 #include "battle/BattleFixture.h"
 
+#include <limits>
+
 namespace tavix::battle::test {
 namespace {
 
@@ -19,6 +21,10 @@ TEST_F(BattleTest, CentringClampsTheViewToTheMapAndRemembersTheTargetsCorner) {
         {{700, 400}, 1400, 800, {-460, -240}, {460, 240}},
         {{300, 200}, 480, 320, {0, 0}, {0, 0}},               // a map the size of the screen
         {{200, 100}, 400, 320, {80, 0}, {-80, 0}},            // narrower than the screen: hugs the right edge
+        // a shot flung far off the map, or to no number at all: the map's corners
+        {{1.2e27f, 3e9f}, 1400, 800, {-920, -480}, {920, 480}},
+        {{-1e30f, -std::numeric_limits<float>::infinity()}, 1400, 800, {0, 0}, {0, 0}},
+        {{std::numeric_limits<float>::quiet_NaN(), 700}, 1400, 800, {0, -480}, {0, 480}},
     };
     for (const auto& c : cases) {
         auto node = platform::Node::create();
