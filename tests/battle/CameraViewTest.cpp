@@ -39,6 +39,22 @@ TEST_F(BattleTest, CentringClampsTheViewToTheMapAndRemembersTheTargetsCorner) {
     }
 }
 
+// A map whose size nears the int range (a battle's map as the server gives it): the offsets
+// saturate instead of overflowing.
+TEST_F(BattleTest, MapsAtTheEndsOfTheIntRangeSaturateTheOffsets) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    auto node = platform::Node::create();
+    layer->addChild(node);
+    CameraView::setViewpointCenter({700, 400}, 1400, kMin + 256, *node, false);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(460, float(kMin)));
+    CameraView::setViewpointCenter({3e9f, 3e9f}, kMax, kMax, *node, true);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(float(kMax - 480), float(kMax - 320)));
+    node->setPosition(-10, -10);
+    CameraView::moveCamera({-9000, -9000}, kMin, kMin, *node);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(float(kMax), float(kMax))) << "a map of negative size: its far edge";
+    node->removeFromParent(true);
+}
+
 TEST_F(BattleTest, AnEasingStepClosesFivePercentAndNeverPassesItsTarget) {
     auto node = platform::Node::create();
     node->setPosition(-100, 0);
