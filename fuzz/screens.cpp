@@ -13,6 +13,15 @@
 //
 // Run with a memory bound (-rss_limit_mb, -malloc_limit_mb): a count from the server that sizes
 // views or memory without bound is a finding.
+//
+// For speed: the pictures read from files stay decoded for the whole run (the battle and the
+// waiting rooms empty the texture cache, and every input would read them again); the frames of
+// a screen's entrance and those on the empty screen stop early once nothing is left to run (no
+// queued task, timer, scheduled entry, action or animation); and one input in kDrawnInputs
+// draws its last frame, picked by a hash of the input, so that an input draws or not every time
+// it runs (drawing was about a third of an input's time). What an input leaves allocated is
+// still a leak: the kept pictures are files of the stand-in world, read once each, and
+// everything else is reset after each input.
 #include "FuzzInput.h"
 #include "FuzzRoot.h"
 #include "battle/BatleScreen.h"
@@ -36,6 +45,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Texture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timers.h"
@@ -62,6 +73,14 @@ constexpr int kMe = 77;              // the signed-in player, as the recorded se
 constexpr int kSettleFrames = 600;   // a battle's events: at most 10 s of game time after the last message
 constexpr int kEntranceFrames = 30;  // other screens: their views' entrances
 constexpr int kAfterFrames = 90;     // on the empty screen after leaving
+constexpr std::uint32_t kDrawnInputs = 4;  // one input in this many draws its last frame
+
+// FNV-1a of the input's bytes.
+std::uint32_t inputHash(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash;
+}
 
 // Requests go nowhere.
 class NoServer final : public IMobileClient {
@@ -96,11 +115,22 @@ void frames(int count) {
     for (int frame = 0; frame < count; ++frame) Director::instance().tick();
 }
 
+// Nothing would run on a further frame but the views' own updates.
+bool idle() {
+    return MainQueue::pending() == 0 && platform::Timers::pending() == 0 && platform::ui::Animator::running() == 0 &&
+           platform::Scheduler::instance().entryCount() == 0 && platform::ActionManager::instance().actionCount() == 0;
+}
+
+// Up to `count` frames, fewer when idle before.
+void framesUntilIdle(int count) {
+    for (int frame = 0; frame < count && !idle(); ++frame) Director::instance().tick();
+}
+
 // The frames after the last message: a battle's until its event queue is idle.
 void settle() {
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         const auto* battle = dynamic_cast<battle::BatleScreen*>(GameController::getScreen());
-        if (battle == nullptr) return frames(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
+        if (battle == nullptr) return framesUntilIdle(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
         if (battle->actionList().empty() && battle->actionStatus() == battle::BatleScreen::ACTION_IDLE) return;
         frames(1);
     }
@@ -117,7 +147,8 @@ void startViews() {
 // What an input made goes with it, so that what stays is a leak.
 void resetAll() {
     GameController::changeScreen(platform::Scene::create());
-    frames(kAfterFrames);
+    frames(1);  // the empty screen takes over
+    framesUntilIdle(kAfterFrames - 1);
     Director::instance().reset();
     platform::ui::Animator::reset();
     platform::NotificationCenter::reset();
@@ -159,6 +190,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     market::MarketScreens::install();
     shop::ShopScreens::install();
     testing::cacheResourceFolder(testing::standinResourceFolder());
+    platform::TextureCache::keepPicturesRead(true);
     startViews();
     return 0;
 }
@@ -189,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frames(static_cast<int>(piece.chunk - 1) & 7);
     }
     settle();
-    Director::instance().drawFrame();
+    if (inputHash(data, size) % kDrawnInputs == 0) Director::instance().drawFrame();
     resetAll();
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tavix::battle {
 namespace {
@@ -13,20 +15,34 @@ int cameraOffsetX = 0;
 int cameraOffsetY = 0;
 bool cameraMoveFinish = false;
 
-int truncated(float value) { return static_cast<int>(std::trunc(value)); }
+// Toward zero, saturating at the int range (a shot flung far off the map sends the camera there);
+// not a number gives 0.
+int truncated(float value) {
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(value, -kLimit, kLimit)));
+}
+
+// Saturated into the int range: the sums below are taken in 64 bits, since a map's size can be
+// anything an int holds.
+int saturated(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
 void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                     bool realTime) {
     const float halfWidth = kScreenWidth / 2, halfHeight = kScreenHeight / 2;
-    // The lower bound first: on a map narrower than the screen the centre ends at w - 240.
-    int x = truncated(std::max(point.x, halfWidth));
-    int y = truncated(std::max(point.y, halfHeight));
-    x = std::min(x, mapWidth - int(halfWidth));
-    y = std::min(y, mapHeight - int(halfHeight));
-    cameraOffsetX = x - int(halfWidth);
-    cameraOffsetY = y - int(halfHeight);
+    // The lower bound first: on a map narrower than the screen the centre ends at w - 240. The
+    // bound is max's first argument, so a coordinate that is not a number gives the bound.
+    std::int64_t x = truncated(std::max(halfWidth, point.x));
+    std::int64_t y = truncated(std::max(halfHeight, point.y));
+    x = std::min(x, std::int64_t{mapWidth} - int(halfWidth));
+    y = std::min(y, std::int64_t{mapHeight} - int(halfHeight));
+    cameraOffsetX = saturated(x - int(halfWidth));
+    cameraOffsetY = saturated(y - int(halfHeight));
 
     // The last two clamps win: a map narrower (lower) than the screen hugs its right (top) edge.
     float targetX = halfWidth - float(x), targetY = halfHeight - float(y);
@@ -50,8 +66,8 @@ void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int map
 void CameraView::centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime) {
     if (mapPoint.x == 0 && mapPoint.y == 0) return;
     const float scale = layer.getScale();
-    setViewpointCenter({mapPoint.x * scale, mapPoint.y * scale}, int(map.width * scale), int(map.height * scale), layer,
-                       realTime);
+    setViewpointCenter({mapPoint.x * scale, mapPoint.y * scale}, truncated(map.width * scale),
+                       truncated(map.height * scale), layer, realTime);
 }
 
 void CameraView::keepOnMap(platform::Size map, platform::Node& layer) {
@@ -66,15 +82,17 @@ void CameraView::keepOnMap(platform::Size map, platform::Node& layer) {
 
 void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
     const platform::Point now = layer.getPosition();
-    int x = truncated(now.x + distance.x / 2);
-    int y = truncated(now.y + distance.y / 2);
+    std::int64_t x = truncated(now.x + distance.x / 2);
+    std::int64_t y = truncated(now.y + distance.y / 2);
+    const std::int64_t leftmost = std::int64_t{int(kScreenWidth)} - mapWidth;
+    const std::int64_t lowest = std::int64_t{int(kScreenHeight)} - mapHeight;
     if (x > 0) x = 0;
-    if (x < int(kScreenWidth) - mapWidth) x = int(kScreenWidth) - mapWidth;
+    if (x < leftmost) x = leftmost;
     if (y > 0) y = 0;
-    if (y < int(kScreenHeight) - mapHeight) y = int(kScreenHeight) - mapHeight;
+    if (y < lowest) y = lowest;
     layer.setPosition(float(x), float(y));
-    cameraOffsetX = std::abs(x);
-    cameraOffsetY = std::abs(y);
+    cameraOffsetX = saturated(std::abs(x));
+    cameraOffsetY = saturated(std::abs(y));
 }
 
 float CameraView::smoothXToY(float current, float target, float smooth) {

@@ -3,6 +3,8 @@
 
 #include "battle/BattleFixture.h"
 
+#include <limits>
+
 namespace tavix::battle::test {
 namespace {
 
@@ -19,6 +21,10 @@ TEST_F(BattleTest, CentringClampsTheViewToTheMapAndRemembersTheTargetsCorner) {
         {{700, 400}, 1400, 800, {-460, -240}, {460, 240}},
         {{300, 200}, 480, 320, {0, 0}, {0, 0}},               // a map the size of the screen
         {{200, 100}, 400, 320, {80, 0}, {-80, 0}},            // narrower than the screen: hugs the right edge
+        // a shot flung far off the map, or to no number at all: the map's corners
+        {{1.2e27f, 3e9f}, 1400, 800, {-920, -480}, {920, 480}},
+        {{-1e30f, -std::numeric_limits<float>::infinity()}, 1400, 800, {0, 0}, {0, 0}},
+        {{std::numeric_limits<float>::quiet_NaN(), 700}, 1400, 800, {0, -480}, {0, 480}},
     };
     for (const auto& c : cases) {
         auto node = platform::Node::create();
@@ -31,6 +37,22 @@ TEST_F(BattleTest, CentringClampsTheViewToTheMapAndRemembersTheTargetsCorner) {
         EXPECT_EQ(node->getPosition(), c.layer) << c.at.x << "," << c.at.y;
         node->removeFromParent(true);
     }
+}
+
+// A map whose size nears the int range (a battle's map as the server gives it): the offsets
+// saturate instead of overflowing.
+TEST_F(BattleTest, MapsAtTheEndsOfTheIntRangeSaturateTheOffsets) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    auto node = platform::Node::create();
+    layer->addChild(node);
+    CameraView::setViewpointCenter({700, 400}, 1400, kMin + 256, *node, false);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(460, float(kMin)));
+    CameraView::setViewpointCenter({3e9f, 3e9f}, kMax, kMax, *node, true);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(float(kMax - 480), float(kMax - 320)));
+    node->setPosition(-10, -10);
+    CameraView::moveCamera({-9000, -9000}, kMin, kMin, *node);
+    EXPECT_EQ(CameraView::getCameraOffset(), Point(float(kMax), float(kMax))) << "a map of negative size: its far edge";
+    node->removeFromParent(true);
 }
 
 TEST_F(BattleTest, AnEasingStepClosesFivePercentAndNeverPassesItsTarget) {

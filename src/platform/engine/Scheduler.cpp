@@ -188,6 +188,12 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     return it == targets_.end() ? 0 : it->second.actions.size();
 }
 
+std::size_t ActionManager::actionCount() const {
+    std::size_t count = 0;
+    for (const auto& [target, entry] : targets_) count += entry.actions.size();
+    return count;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (auto it = targets_.find(target); it != targets_.end()) it->second.paused = true;
 }

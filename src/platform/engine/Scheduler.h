@@ -76,6 +76,7 @@ public:
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, Node* target) const;
     std::size_t numberOfRunningActionsInTarget(Node* target) const;
+    std::size_t actionCount() const;  // running actions of all targets, paused ones too
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void reset();

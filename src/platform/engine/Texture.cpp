@@ -27,6 +27,35 @@ std::unordered_map<std::string, TexturePtr>& cache() {
     return *textures;
 }
 
+// The pictures read from files while keepPicturesRead is on, by the name they were asked by.
+std::unordered_map<std::string, TexturePtr>& keptPictures() {
+    static auto* textures = new std::unordered_map<std::string, TexturePtr>;  // never destroyed (used at exit)
+    return *textures;
+}
+bool keepingPictures = false;
+
+// The cached texture under the name; a kept picture is put back into the cache.
+TexturePtr cachedTexture(const std::string& nameOrPath) {
+    auto& c = cache();
+    if (auto it = c.find(nameOrPath); it != c.end()) return it->second;
+    if (!keepingPictures) return nullptr;
+    auto kept = keptPictures().find(nameOrPath);
+    if (kept == keptPictures().end()) return nullptr;
+    c[nameOrPath] = kept->second;
+    return kept->second;
+}
+
+void keepPicture(const std::string& nameOrPath, const TexturePtr& texture) {
+    if (keepingPictures) keptPictures()[nameOrPath] = texture;
+}
+
+// A cache entry that is a kept picture: the removals spare it while pictures are kept.
+bool isKept(const std::pair<const std::string, TexturePtr>& entry) {
+    if (!keepingPictures) return false;
+    auto kept = keptPictures().find(entry.first);
+    return kept != keptPictures().end() && kept->second == entry.second;
+}
+
 std::atomic<int>& readsStarted() {
     static std::atomic<int> count{0};
     return count;
@@ -73,14 +102,14 @@ void ResourcePaths::addSearchPath(const std::filesystem::path& folder) { extraPa
 void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
 
 TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
-    auto& c = cache();
-    if (auto it = c.find(nameOrPath); it != c.end()) return it->second->isPlaceholder() ? nullptr : it->second;
+    if (auto cached = cachedTexture(nameOrPath)) return cached->isPlaceholder() ? nullptr : cached;
     auto* renderer = detail::currentRenderer();
     if (!renderer) return nullptr;
     auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string());
     if (!data) return nullptr;
     auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
-    c[nameOrPath] = texture;
+    cache()[nameOrPath] = texture;
+    keepPicture(nameOrPath, texture);
     return texture;
 }
 
@@ -99,8 +128,8 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
     auto inFlight = std::make_shared<ReadInFlight>();
-    if (auto it = cache().find(nameOrPath); it != cache().end()) {
-        TexturePtr found = it->second->isPlaceholder() ? nullptr : it->second;
+    if (auto cached = cachedTexture(nameOrPath)) {
+        TexturePtr found = cached->isPlaceholder() ? nullptr : cached;
         MainQueue::post([found, done = std::move(done), inFlight = std::move(inFlight)] {
             if (done) done(found);
         });
@@ -122,6 +151,7 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<vo
                 if (auto data = renderer->textureFromSurface(surface.get())) {
                     texture = std::make_shared<Texture>(std::move(data), nameOrPath);
                     cache()[nameOrPath] = texture;
+                    keepPicture(nameOrPath, texture);
                 }
             }
             if (done) done(texture);
@@ -139,27 +169,31 @@ TexturePtr TextureCache::textureForKey(const std::string& key) {
     return it == c.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { cache().erase(key); }
-
-void TextureCache::removeTexture(const TexturePtr& texture) {
+void TextureCache::removeTextureForKey(const std::string& key) {
     auto& c = cache();
-    for (auto it = c.begin(); it != c.end();) {
-        if (it->second == texture) it = c.erase(it);
-        else ++it;
-    }
+    if (auto it = c.find(key); it != c.end() && !isKept(*it)) c.erase(it);
 }
 
-void TextureCache::removeAllTextures() { cache().clear(); }
+void TextureCache::removeTexture(const TexturePtr& texture) {
+    std::erase_if(cache(), [&](const auto& entry) { return entry.second == texture && !isKept(entry); });
+}
+
+void TextureCache::removeAllTextures() {
+    if (!keepingPictures) return cache().clear();
+    std::erase_if(cache(), [](const auto& entry) { return !isKept(entry); });
+}
 
 void TextureCache::removeUnusedTextures() {
-    auto& c = cache();
-    for (auto it = c.begin(); it != c.end();) {
-        if (it->second.use_count() == 1) it = c.erase(it);
-        else ++it;
-    }
+    // The kept map holds a second reference to a kept picture, so it never counts as unused.
+    std::erase_if(cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 std::size_t TextureCache::count() { return cache().size(); }
+
+void TextureCache::keepPicturesRead(bool on) {
+    keepingPictures = on;
+    if (!on) keptPictures().clear();
+}
 
 int TextureCache::readsInFlight() { return readsStarted().load(); }
 

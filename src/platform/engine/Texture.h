@@ -74,6 +74,11 @@ public:
     static void removeAllTextures();
     static void removeUnusedTextures();  // those only the cache still holds
     static std::size_t count();
+    // While on, a picture read from a file stays in the cache, decoded, as long as the process
+    // runs: the remove calls above spare it. For a fuzzer that plays screen after screen, which
+    // would read the same files each time. Turning it off forgets what was kept (the cache lets
+    // the pictures go at its next removals).
+    static void keepPicturesRead(bool on);
 };
 
 }  // namespace tavix::platform

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "platform/engine/Action.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Sprite.h"
 
 using namespace tavix::platform;
@@ -127,6 +128,24 @@ TEST_F(ActionTest, StoppingByTagEndsOnlyThatAction) {
     frames(30);
     EXPECT_NEAR(node->getOpacity(), 128, 1);
     EXPECT_EQ(node->getPosition().x, 60);
+}
+
+TEST_F(ActionTest, ActionCountHoldsEveryTargetsRunningActionsUntilTheyEnd) {
+    auto scene = runScene();
+    auto a = Node::create(), b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    auto& actions = ActionManager::instance();
+    EXPECT_EQ(actions.actionCount(), 0u);
+    a->runAction(MoveBy::create(0.5f, {10, 0}));
+    a->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    b->runAction(FadeOut::create(1.0f));
+    EXPECT_EQ(actions.actionCount(), 3u);
+    scene->removeChild(b);  // its actions stop with it
+    frames(30);
+    EXPECT_EQ(actions.actionCount(), 1u) << "the move ended on its last frame";
+    a->stopAllActions();
+    EXPECT_EQ(actions.actionCount(), 0u);
 }
 
 TEST(Eases, CurvesStartAtZeroAndEndAtOne) {

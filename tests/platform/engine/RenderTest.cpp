@@ -327,6 +327,46 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+// Kept pictures outlive the cache's removals (the file is gone, so a second read would fail);
+// by default, and once turned off, a removed picture is read anew.
+TEST_F(RenderTest, KeptPicturesStayInTheCacheThroughItsRemovals) {
+    runScene();
+    auto rt = RenderTexture::create(5, 3);
+    rt->clear({9, 8, 7, 255});
+    const auto file = (tempDir() / "kept.png").string();
+    const auto write = [&] { ASSERT_TRUE(rt->saveToFile(file)); };
+
+    write();
+    ASSERT_TRUE(TextureCache::tryAddImage(file));
+    TextureCache::removeAllTextures();
+    std::filesystem::remove(file);
+    EXPECT_EQ(TextureCache::tryAddImage(file), nullptr) << "not kept unless asked";
+
+    TextureCache::keepPicturesRead(true);
+    write();
+    const auto first = TextureCache::tryAddImage(file);
+    ASSERT_TRUE(first);
+    auto other = RenderTexture::create(2, 2);
+    TextureCache::addTexture("other", other->getTexture());
+    TextureCache::removeAllTextures();
+    TextureCache::removeUnusedTextures();
+    TextureCache::removeTexture(first);
+    TextureCache::removeTextureForKey(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(TextureCache::textureForKey("other"), nullptr) << "only pictures read from files are kept";
+    EXPECT_EQ(TextureCache::textureForKey(file), first);
+    EXPECT_EQ(TextureCache::tryAddImage(file), first);
+    std::vector<TexturePtr> got;
+    TextureCache::addImageAsync(file, [&](TexturePtr t) { got.push_back(t); });
+    frames(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], first) << "the read off the main thread finds it too";
+
+    TextureCache::keepPicturesRead(false);
+    TextureCache::removeAllTextures();
+    EXPECT_EQ(TextureCache::tryAddImage(file), nullptr) << "turned off, nothing is kept";
+}
+
 // SDL keeps a thread's error text in storage of that thread, which it frees by itself only for
 // the threads it started: a picture that fails to decode on the loading thread leaves nothing
 // behind once that thread has ended.
