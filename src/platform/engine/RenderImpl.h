@@ -36,6 +36,8 @@ struct TextureData {
 // before the decoder runs, so a downloaded file cannot make it allocate without bound.
 constexpr int kMaxPictureSide = 8192;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
+// The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
+constexpr float kFarPixels = 1 << 24;
 SDL_Surface* loadPicture(const std::string& path);  // the caller frees it
 
 enum class Blend { Normal, Additive, None };

@@ -221,6 +221,11 @@ Point Renderer::windowToView(float x, float y) const {
 void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPoint corners[4],
                         SDL_Color colour, Blend blend, bool flipX, bool flipY) {
     if (colour.a == 0 && blend != Blend::None) return;
+    // The software renderer takes a quad's place in int pixels and overflows (reading outside
+    // its surfaces) for places near the int range: a quad that reaches beyond kFarPixels, or
+    // whose place is not a number, is not drawn. No picture of the game comes near that size.
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(corners[i].x) <= kFarPixels && std::fabs(corners[i].y) <= kFarPixels)) return;
     SDL_Vertex v[4];
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture && texture->width > 0 && texture->height > 0) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -123,6 +124,45 @@ TEST_F(RenderTest, ScreenshotShowsColourLayerSpriteLabelAndOverlay) {
         }
     EXPECT_GT(yellowish, 100);
     EXPECT_GT(label->getContentSize().width, 40);
+}
+
+TEST_F(RenderTest, SpritesFarOffTheScreenOrNotANumberDrawNothingAndTheRestStillDraws) {
+    // The software renderer works in int pixels: a picture placed two billion points away (a
+    // position from outside input) once read past its surface when flipped.
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    auto pixels = MutableTexture::create(384, 384);  // a sheet; its sprites draw a part of it
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 384; ++x) pixels->setPixelAt(x, y, Color4B{255, 0, 0, 255});
+    const float far = 2147483000.0f, nan = std::numeric_limits<float>::quiet_NaN();
+    const Point places[] = {{73, -far}, {73, far}, {73, 2147483648.0f}, {73, 16000000}, {73, -16000000}, {16000000, 100}, {-far, 100}, {far, 100}, {-far, -far}, {nan, 100}, {73, nan}};
+    for (const Point place : places)
+        for (int flips = 0; flips < 4; ++flips) {
+            auto sprite = Sprite::createWithTexture(pixels->texture(), {0, 0, 128, 128});
+            sprite->setScale(0.45f);
+            sprite->setAnchorPoint({0, 0});
+            sprite->setPosition(place.x, place.y);
+            sprite->setFlipX((flips & 1) != 0);
+            sprite->setFlipY((flips & 2) != 0);
+            scene->addChild(sprite);
+        }
+    auto tall = Sprite::createWithTexture(pixels->texture());  // from far below to on screen
+    tall->setAnchorPoint({0, 0});
+    tall->setPosition(200, -far);
+    tall->setScaleY(far / 10);
+    tall->setFlipY(true);
+    scene->addChild(tall);
+    auto near = Sprite::createWithTexture(pixels->texture());
+    near->setAnchorPoint({0, 0});
+    near->setPosition(300, 100);
+    near->setFlipY(true);
+    scene->addChild(near);
+    Director::instance().drawFrame();
+
+    auto shot = shoot("far.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 5, 5), (Color4B{0, 128, 0, 255}));
+    EXPECT_EQ(at(shot, 310, 210), (Color4B{255, 0, 0, 255}));  // the near one (view y = 320 - 110)
 }
 
 TEST_F(RenderTest, AMissingImageDrawsAMagentaPlaceholder) {
