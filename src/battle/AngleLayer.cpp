@@ -69,7 +69,9 @@ void AngleLayer::update(float) {
 
     const Vector2& slope = character->player().mDirection();
     if (slope.x() == 0 && slope.y() == 0) return;
-    const int tilt = -int(std::trunc(std::atan(slope.y() / slope.x()) * kDegreesPerRadian));
+    const float degrees = std::atan(slope.y() / slope.x()) * kDegreesPerRadian;
+    if (std::isnan(degrees)) return;  // a slope that is not a number leaves the needle as it is
+    const int tilt = -int(std::trunc(degrees));
     if (tilt == deltaAngle_) return;
     deltaAngle_ = tilt;
     angleSpr_->setRotation(float(deltaAngle_));

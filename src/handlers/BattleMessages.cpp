@@ -6,11 +6,21 @@
 #include "net/Message.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix::battle_messages {
 namespace {
 
 using wire_lists::fitCount;
+
+// A place, direction, size or duration in the battle: one that is not a finite number refuses
+// the message whole, like a value the client cannot take (the screens and the physics would turn
+// it into pixels and steps).
+float readFinite(Message& message) {
+    const float value = message.readFloat();
+    if (!std::isfinite(value)) throw MessageValueError();
+    return value;
+}
 
 // Smallest wire size of the records behind a count byte.
 constexpr std::size_t kBulletBytes = 1 + 7 * 4 + 1;          // effect, 7 floats, pair count
@@ -54,16 +64,16 @@ namespace {
 FighterSetup readFighter(Message& message) {
     FighterSetup fighter;
     fighter.playerId = message.readInt();
-    fighter.x = message.readFloat();
-    fighter.y = message.readFloat();
-    fighter.radiusR1 = message.readFloat();
-    fighter.radiusR2 = message.readFloat();
+    fighter.x = readFinite(message);
+    fighter.y = readFinite(message);
+    fighter.radiusR1 = readFinite(message);
+    fighter.radiusR2 = readFinite(message);
     fighter.hp = message.readInt();
     fighter.strength = message.readInt();
     fighter.armor = message.readInt();
     fighter.elementType = message.readInt();
-    fighter.checkX = message.readFloat();
-    fighter.checkY = message.readFloat();
+    fighter.checkX = readFinite(message);
+    fighter.checkY = readFinite(message);
     fighter.gravityEffect = message.readByte();
     const std::int32_t bossType = message.readInt();
     fighter.bossType = static_cast<std::int8_t>(bossType & 0xFF);
@@ -106,10 +116,10 @@ NextTurn readNextTurn(Message& message) {
     data->setPlayerNextTurn(wire_lists::readToEnd(message, bounds::kBattleFighters, [](Message& m) {
         PlayerDataNextTurn state;
         state.setPID(m.readInt());
-        state.setFootX(m.readFloat());
-        state.setFooxY(m.readFloat());
-        state.setCenterX(m.readFloat());
-        state.setCenterY(m.readFloat());
+        state.setFootX(readFinite(m));
+        state.setFooxY(readFinite(m));
+        state.setCenterX(readFinite(m));
+        state.setCenterY(readFinite(m));
         state.setPHP(m.readInt());
         state.setPStrength(m.readInt());
         state.setStatus(m.readUTF());
@@ -125,8 +135,8 @@ Move readMove(Message& message) {
     move.boardId = message.readInt();
     auto data = std::make_shared<CharacterMoveData>();
     data->setWhoMove(message.readInt());
-    data->setPosX(message.readFloat());
-    data->setPosY(message.readFloat());
+    data->setPosX(readFinite(message));
+    data->setPosY(readFinite(message));
     // Each step, and each used-up stretch, is replayed in a frame of its own: a walk keeps its
     // stretches, in order, up to the frames one walk may take, so no walk holds the battle's
     // queue up for good.
@@ -155,13 +165,13 @@ Fire readFire(Message& message) {
     for (int b = 0; b < bullets; ++b) {
         BulletDataNextTurn bullet;
         bullet.setEffType(message.readByte());
-        bullet.setDirX(message.readFloat());
-        bullet.setDirY(message.readFloat());
-        bullet.setPosX(message.readFloat());
-        bullet.setPosY(message.readFloat());
-        bullet.setExpX(message.readFloat());
-        bullet.setExpY(message.readFloat());
-        bullet.setDurMove(message.readFloat());
+        bullet.setDirX(readFinite(message));
+        bullet.setDirY(readFinite(message));
+        bullet.setPosX(readFinite(message));
+        bullet.setPosY(readFinite(message));
+        bullet.setExpX(readFinite(message));
+        bullet.setExpY(readFinite(message));
+        bullet.setDurMove(readFinite(message));
         const int pairs = readCount(message, kDamagePairBytes);
         for (int p = 0; p < pairs; ++p) {
             bullet.person().push_back(message.readInt());  // player id
@@ -221,10 +231,10 @@ BonusPickup readBonus(Message& message) {
 Teleport readTeleport(Message& message) {
     Teleport teleport;
     teleport.userId = message.readInt();
-    teleport.x = message.readFloat();
-    teleport.y = message.readFloat();
-    teleport.centerX = message.readFloat();
-    teleport.centerY = message.readFloat();
+    teleport.x = readFinite(message);
+    teleport.y = readFinite(message);
+    teleport.centerX = readFinite(message);
+    teleport.centerY = readFinite(message);
     return teleport;
 }
 
@@ -233,8 +243,8 @@ Push readPush(Message& message) {
     push.roomId = message.readInt();
     push.boardId = message.readInt();
     push.userId = message.readInt();
-    push.x = message.readFloat();
-    push.y = message.readFloat();
+    push.x = readFinite(message);
+    push.y = readFinite(message);
     push.direction = message.readByte();
     // A push step a frame: a push takes no more frames than a walk may, so none holds the
     // battle's queue up for good (0 or below places the fighter at once, as sent).
@@ -252,8 +262,8 @@ PlayerStates readPlayerStates(Message& message) {
         row.setUserID(m.readInt());
         row.setHp(m.readInt());
         row.setStr(m.readInt());
-        row.setPosX(m.readFloat());
-        row.setPosY(m.readFloat());
+        row.setPosX(readFinite(m));
+        row.setPosY(readFinite(m));
         return row;
     }));
     states.info = std::move(info);

@@ -3,7 +3,8 @@
 // completely before it is handed to the main thread. Each read function takes the message
 // with its cursor after the sub-command byte and throws MessageRangeError when the body ends
 // before a fixed field, or when a count byte announces more records than the rest of the
-// body can hold (a count is signed: 128 and above read as negative and mean no records).
+// body can hold (a count is signed: 128 and above read as negative and mean no records). A
+// position, direction, radius or duration that is not a finite number throws MessageValueError.
 
 #include "core/model/Battle.h"
 #include "core/model/ItemInfo.h"

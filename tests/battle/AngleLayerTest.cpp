@@ -5,6 +5,7 @@
 #include "battle/TurnFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavix::battle::test {
 namespace {
@@ -109,6 +110,15 @@ TEST_F(AngleLayerTest, TheGroundsSlopeTiltsTheRingAndAddsToTheFiringAngle) {
     dial->moveAngle(120, 120, false);
     EXPECT_EQ(dial->getDegree(), 130);
     EXPECT_EQ(dial->number()->getString(), "50");
+    // A slope that is not a number (a place the physics could not work out) leaves the tilt.
+    for (const float nan : {std::nanf(""), -std::nanf("")}) {
+        me->player().mDirection().setYValue(nan, 1);
+        dial->update(0);
+        EXPECT_EQ(dial->deltaAngle(), -10);
+        me->player().mDirection().setYValue(std::numeric_limits<float>::infinity(), nan);
+        dial->update(0);
+        EXPECT_EQ(dial->deltaAngle(), -10);
+    }
 }
 
 TEST_F(AngleLayerTest, WalkingTurnsTheDialOverAndDeathRemovesItForGood) {

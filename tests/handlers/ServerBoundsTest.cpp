@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,6 +259,52 @@ TEST(ServerBoundsTest, AWalkKeepsItsStretchesUpToTheFramesOneWalkMayTake) {
     for (const auto& [sent, kept] : pushes) {
         Message push = Msg(104).i32(7).i32(1).i32(55).f32(10).f32(20).byte(1).i32(sent);
         EXPECT_EQ(battle_messages::readPush(push).total, kept) << sent;
+    }
+}
+
+TEST(ServerBoundsTest, ABattlePlaceThatIsNotAFiniteNumberRefusesTheMessage) {
+    const struct {
+        const char* field;
+        std::function<Message(float)> message;  // the field set to the value
+        std::function<void(Message&)> read;
+    } cases[] = {
+        {"a fighter's start",
+         [](float v) {
+             Msg m = Msg(104).i32(7).i32(1).i32(20).i32(5).i32(100).byte(3).i32(90).byte(1);
+             return Message(m.i32(100).f32(1).f32(v).f32(1).f32(1).i32(100).i32(50).i32(0).i32(101).f32(0).f32(0).byte(1).i32(0));
+         },
+         [](Message& m) { battle_messages::readStart(m); }},
+        {"a walk's end", [](float v) { return Message(Msg(104).i32(7).i32(1).i32(55).f32(v).f32(20).byte(2).i32(3)); },
+         [](Message& m) { battle_messages::readMove(m); }},
+        {"a shot's launch",
+         [](float v) {
+             Msg m = Msg(104).i32(7).i32(1).i32(55).i32(9).byte(0).byte(1).byte(-1).f32(1).f32(v);
+             return Message(m.f32(0).f32(0).f32(5).f32(5).f32(1).byte(0));
+         },
+         [](Message& m) { battle_messages::readFire(m); }},
+        {"a state at the next turn",
+         [](float v) {
+             Msg m = Msg(104).i32(7).i32(1).i32(55).byte(2).i32(45);
+             return Message(m.i32(55).f32(1).f32(2).f32(3).f32(v).i32(90).i32(50).utf(""));
+         },
+         [](Message& m) { battle_messages::readNextTurn(m); }},
+        {"a fighter's state", [](float v) { return Message(Msg(104).i32(7).i32(1).i32(55).i32(90).i32(50).f32(v).f32(2)); },
+         [](Message& m) { battle_messages::readPlayerStates(m); }},
+        {"a teleport", [](float v) { return Message(Msg(104).i32(55).f32(1).f32(2).f32(v).f32(4)); },
+         [](Message& m) { battle_messages::readTeleport(m); }},
+        {"a push", [](float v) { return Message(Msg(104).i32(7).i32(1).i32(55).f32(v).f32(20).byte(1).i32(3)); },
+         [](Message& m) { battle_messages::readPush(m); }},
+    };
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    for (const auto& c : cases) {
+        for (const float value : refused) {
+            Message message = c.message(value);
+            EXPECT_THROW(c.read(message), MessageValueError) << c.field << " at " << value;
+        }
+        // Far but a number: read as sent (the camera and the physics bound it).
+        Message far = c.message(-3.0e38f);
+        EXPECT_NO_THROW(c.read(far)) << c.field;
     }
 }
 
