@@ -9,6 +9,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
+#include "physics/Truncate.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
 #include "platform/foundation/Log.h"
@@ -55,7 +56,8 @@ void BatleScreen::handle_buff(ActionObject& action) {
         showUseItem(*shooter);
         shown = true;
         if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
-        shooter->player().setStrength(shooter->player().strength() - (*item)->strengRequire());
+        const std::int64_t left = std::int64_t{shooter->player().strength()} - (*item)->strengRequire();
+        shooter->player().setStrength(saturatedInt(left));
         if ((*item)->whoUse() == me) {
             if (auto* display = hud()) {
                 display->handleMana(*shooter);

@@ -5,6 +5,7 @@
 #include "physics/units/UnitCharacter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavix {
 namespace {
@@ -309,6 +310,27 @@ TEST_F(UnitCharacterTest, StrengthSpentShowsOnlyWhenItChanges) {
     character->setStrength(44);  // the value already shown
     EXPECT_FALSE(character->lbDamage()->isVisible());
     EXPECT_EQ(character->player().strength(), 44);
+}
+
+TEST_F(UnitCharacterTest, HitPointsDamageAndStrengthAtTheEndsOfTheIntRangeSaturate) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    const auto hurt = fighter(1, 60, 51, kLeast + 5);
+    hurt->damdage(kMost, false);
+    EXPECT_EQ(hurt->player().heal(), kLeast);
+    EXPECT_EQ(hurt->damaged(), kMost);
+    hurt->damdage(kMost, false);
+    EXPECT_EQ(hurt->damaged(), kMost);
+    EXPECT_EQ(hurt->lbDamage()->getString(), "-" + std::to_string(kMost));
+    const auto healed = fighter(2, 160, 51, kMost - 5);
+    healed->damdage(kLeast, false);
+    EXPECT_EQ(healed->player().heal(), kMost);
+    healed->setPoison(kLeast);  // a loss past the int range
+    EXPECT_EQ(healed->player().heal(), 0);  // kMost less the saturated loss
+    // Strength spent past the int range shows the most an int holds.
+    const auto tired = fighter(3, 100, 51);
+    tired->isPLayerTurn();
+    tired->setStrength(kLeast);
+    EXPECT_EQ(tired->lbDamage()->getString(), "-" + std::to_string(kMost));
 }
 
 TEST_F(UnitCharacterTest, ABarWithoutMaximumOrAboveItStaysWithinItsFrame) {
