@@ -8,8 +8,8 @@
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "handlers/LoginLoadingView.h"
-#include "physics/Truncate.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
 #include "platform/foundation/Log.h"
@@ -57,7 +57,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
         shown = true;
         if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
         const std::int64_t left = std::int64_t{shooter->player().strength()} - (*item)->strengRequire();
-        shooter->player().setStrength(saturatedInt(left));
+        shooter->player().setStrength(bounds::withinInt(left));
         if ((*item)->whoUse() == me) {
             if (auto* display = hud()) {
                 display->handleMana(*shooter);

@@ -1,5 +1,6 @@
 #include "battle/CameraView.h"
 
+#include "core/model/ServerBounds.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Node.h"
 
@@ -23,13 +24,6 @@ int truncated(float value) {
     return static_cast<int>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }
 
-// Saturated into the int range: the sums below are taken in 64 bits, since a map's size can be
-// anything an int holds.
-int saturated(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
@@ -37,12 +31,13 @@ void CameraView::setViewpointCenter(platform::Point point, int mapWidth, int map
     const float halfWidth = kScreenWidth / 2, halfHeight = kScreenHeight / 2;
     // The lower bound first: on a map narrower than the screen the centre ends at w - 240. The
     // bound is max's first argument, so a coordinate that is not a number gives the bound.
+    // The sums are taken in 64 bits, since a map's size can be anything an int holds.
     std::int64_t x = truncated(std::max(halfWidth, point.x));
     std::int64_t y = truncated(std::max(halfHeight, point.y));
     x = std::min(x, std::int64_t{mapWidth} - int(halfWidth));
     y = std::min(y, std::int64_t{mapHeight} - int(halfHeight));
-    cameraOffsetX = saturated(x - int(halfWidth));
-    cameraOffsetY = saturated(y - int(halfHeight));
+    cameraOffsetX = bounds::withinInt(x - int(halfWidth));
+    cameraOffsetY = bounds::withinInt(y - int(halfHeight));
 
     // The last two clamps win: a map narrower (lower) than the screen hugs its right (top) edge.
     float targetX = halfWidth - float(x), targetY = halfHeight - float(y);
@@ -91,8 +86,8 @@ void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeigh
     if (y > 0) y = 0;
     if (y < lowest) y = lowest;
     layer.setPosition(float(x), float(y));
-    cameraOffsetX = saturated(std::abs(x));
-    cameraOffsetY = saturated(std::abs(y));
+    cameraOffsetX = bounds::withinInt(std::abs(x));
+    cameraOffsetY = bounds::withinInt(std::abs(y));
 }
 
 float CameraView::smoothXToY(float current, float target, float smooth) {

@@ -5,6 +5,7 @@
 
 #include "core/model/ItemInfo.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,8 +67,7 @@ inline void giveAway(std::vector<std::shared_ptr<ItemInfo>>& items, std::int32_t
 // the 32-bit field, saturating instead of wrapping.
 inline void addToStack(ItemInfo& owned, std::int64_t amount) {
     const std::int64_t count = std::int64_t{owned.count()} + amount;
-    owned.setCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        count, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+    owned.setCount(bounds::withinInt(count));
 }
 
 // a + sign * b in 64 bits, brought back to the field's 32 bits (server values may be anything).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tavix::bounds {
@@ -23,6 +24,13 @@ inline constexpr int kMapPlans = 16;          // the layers of a battle's map: i
                                               // terrain and a few pieces of scenery
 inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk (or push) takes, one a
                                               // frame: a minute, three times the longest turn
+
+// A sum or difference of ints from the server, taken in 64 bits, kept within the int range
+// instead of wrapping.
+constexpr int withinInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 // A count from the server as far as it can be used: 0 below 0, `most` above it.
 constexpr int countWithin(std::int64_t count, int most) {

@@ -84,7 +84,7 @@ std::int32_t FriendController::countNewRequest() const {
 std::int32_t FriendController::countNewMail() const {
     std::int64_t sum = 0;
     for (const auto& row : mailList_) sum += row->unReadCount();
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+    return bounds::withinInt(sum);
 }
 
 bool FriendController::hasNewMsg() const { return countNewMail() >= 1 || countNewRequest() > 0; }

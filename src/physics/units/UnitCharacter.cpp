@@ -3,10 +3,10 @@
 #include "physics/units/UnitCharacter.h"
 
 #include "core/ObjectRegistry.h"
+#include "core/model/ServerBounds.h"
 #include "handlers/BattleUnits.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/SkarnelPhysicSystem.h"
-#include "physics/Truncate.h"
 #include "platform/engine/Action.h"
 #include "platform/foundation/Log.h"
 
@@ -147,11 +147,11 @@ void UnitCharacter::processMove(int result) {
     if (isDroping_) return;
     if (result == -1) {
         setUpFall();
-        player_->setStrength(saturatedInt(std::int64_t{player_->strength()} - 1));
+        player_->setStrength(bounds::withinInt(std::int64_t{player_->strength()} - 1));
         moveCount_ += 1;
         isDroping_ = true;
     } else if (result == 1) {
-        player_->setStrength(saturatedInt(std::int64_t{player_->strength()} - 1));
+        player_->setStrength(bounds::withinInt(std::int64_t{player_->strength()} - 1));
         moveCount_ += 1;
         if (world_ != nullptr) world_->setUpdirection(*player_);
         player_->refreshPositionCenter();

@@ -6,9 +6,9 @@
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/UIController.h"
+#include "core/model/ServerBounds.h"
 #include "core/social/TypedText.h"
 #include "physics/SkarnelPhysicSystem.h"
-#include "physics/Truncate.h"
 #include "platform/engine/Action.h"
 
 #include <algorithm>
@@ -100,12 +100,12 @@ void UnitCharacter::showNumber(int value, platform::Color3B colour) {
 }
 
 void UnitCharacter::damdage(int amount, bool isPoison) {
-    damaged_ = saturatedInt(std::int64_t{damaged_} + amount);
+    damaged_ = bounds::withinInt(std::int64_t{damaged_} + amount);
     if (!isPoison_ && shooter_ != nullptr) {
         shooter_->setAnimation_type(ANIM_DAMAGED);
         shooter_->updateAnimation();
     }
-    player_->setHeal(saturatedInt(std::int64_t{player_->heal()} - amount));
+    player_->setHeal(bounds::withinInt(std::int64_t{player_->heal()} - amount));
     if (damaged_ < 1) return;
     showNumber(amount, isPoison ? platform::Color3B{0, 255, 0} : platform::Color3B{255, 0, 0});
     // Shorter than a frame, so the bar loses up to 10 HP's worth every frame.
@@ -113,7 +113,7 @@ void UnitCharacter::damdage(int amount, bool isPoison) {
 }
 
 void UnitCharacter::setPoison(int newHeal) {
-    const int loss = saturatedInt(std::int64_t{player_->heal()} - newHeal);
+    const int loss = bounds::withinInt(std::int64_t{player_->heal()} - newHeal);
     if (loss > 0) damdage(loss, true);
 }
 
@@ -157,7 +157,8 @@ void UnitCharacter::setHealColorWithRed(float red, float green, float blue) {
 void UnitCharacter::setStrength(int strength) {
     if (strength < limitMove_ && strength != currentStrength_) {
         currentStrength_ = strength;
-        showNumber(saturatedInt(std::int64_t{limitMove_} - strength), {0, 0, 255});  // what this turn has spent
+        // What this turn has spent.
+        showNumber(bounds::withinInt(std::int64_t{limitMove_} - strength), {0, 0, 255});
     }
     player_->setStrength(strength);
 }
