@@ -157,6 +157,30 @@ void BatleScreen::removeAllTexture() {
     GameResources::setIsLoadSpellCharacter(false);
 }
 
+// ---- kept besides the loading road
+
+void BatleScreen::addPlayerToGame() {
+    for (const auto& character : characterList_) {
+        if (character->getParent() == nullptr) {  // a fighter is put into the world once
+            character->addPlayerToMap();
+            addChild(character, 1);
+        } else if (character->getParent() == this) {
+            reorderChild(character, 1);
+        }
+        if (character->playerID() == gameInfo_.whoFire()) {
+            const Vector2& at = character->player().mPosition();
+            setCameraTo({at.x(), at.y()}, true);
+            character->isPLayerTurn();
+        } else {
+            character->isPLayerNotTurn();
+        }
+    }
+}
+
+void BatleScreen::addAllImageOfWaitingScene() { GameResources::addSpriteForWaitingScr(); }
+
+void BatleScreen::removeDebugSprite() { removeChildByTag(kDebugSpriteTag, true); }
+
 // ---- camera
 
 void BatleScreen::setCameraTo(Point point, bool realTime) {

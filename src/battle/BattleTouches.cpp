@@ -5,13 +5,17 @@
 
 #include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
+#include "battle/CameraView.h"
 #include "battle/HUDLayer.h"
 #include "battle/PinchZoom.h"
 #include "core/GameController.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "core/model/ServerBounds.h"
 #include "net/GlobalService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tavix::battle {
@@ -48,6 +52,7 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
         } else if (touches.size() == 2) {
             // No zoom is no clamp either.
             if (!pinchLayer(*this, *touches[0], *touches[1], {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return;
+            resetPlayerScaleRatio();
         }
     }
     checkCamera();
@@ -57,12 +62,33 @@ bool BatleScreen::zoomBy(Point centre, int steps) {
     const HUDLayer* display = hud();
     if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
         if (!zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return true;
+        resetPlayerScaleRatio();
     }
     checkCamera();
     char line[32];
     std::snprintf(line, sizeof line, "BATTLE ZOOM %.2f", double(getScale()));
     GameController::writeCLog(line);  // the scale at rest, for whoever watches the log
     return true;
+}
+
+void BatleScreen::scale(float newScale, Point scaleCenter) {
+    if (!std::isfinite(newScale)) return;
+    const float before = getScale();
+    const float after = std::clamp(newScale, MIN_ZOOM, MAX_ZOOM);
+    setScale(after);
+    resetPlayerScaleRatio();
+    // The point showed at position + centre x before and would now show at position + centre x
+    // after; the camera moves half the distance it is given, so it gets twice the way back.
+    const Point back = scaleCenter * ((before - after) * 2);
+    CameraView::moveCamera(back, bounds::withinInt(std::llround(mapWidth_ * after)),
+                           bounds::withinInt(std::llround(mapHeight_ * after)), *this);
+}
+
+Point BatleScreen::convertWithCamera(Point point) const { return point - getPosition(); }
+
+bool BatleScreen::isTouchedBy(const platform::Touch& touch) const {
+    const Point corner = getPosition() + CameraView::getCameraOffset();
+    return platform::Rect(corner, getContentSize()).contains(touch.location());
 }
 
 void BatleScreen::touchesEnded(const platform::TouchSet&) {

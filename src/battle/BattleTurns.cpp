@@ -154,6 +154,7 @@ void BatleScreen::doneLoadingAction() {
     initSpriteSheet();
     isShowTime_ = true;
     killLeavers();
+    resetPlayerScaleRatio();
     settledLines_.emplace_back("BATTLE READY");
 }
 

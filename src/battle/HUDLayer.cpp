@@ -229,7 +229,7 @@ void HUDLayer::showHud(bool shown) {
     spellsSprite_->setVisible(shown && !tutorialHud_);  // the tutorial offers no spells
     allowTouch_ = shown;
     if (!shown) fire_->stopSystem();
-    if (!shown && spellList_) spellList_->hide();  // nothing is sent
+    if (!shown) hideSpells();
     stopTime_ = false;
     hudStatus_ = kIdle;
 }
@@ -288,6 +288,10 @@ void HUDLayer::showSpells() {
     if (allowTouch_ && !isFinishGame_ && !tutorialHud_ && spellList_) spellList_->show();
 }
 
+void HUDLayer::hideSpells() {
+    if (spellList_) spellList_->hide();  // nothing is sent
+}
+
 bool HUDLayer::isSpellListShown() const { return spellList_ && spellList_->isShow(); }
 
 Rect HUDLayer::spellsRect() const {
@@ -331,6 +335,18 @@ void HUDLayer::holdTutorialBubble(bool held) {
 
 void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {
     if (voice_ != nullptr) voice_->playAudioWithData(clip);
+}
+
+// ---- children and timers
+
+void HUDLayer::releaseTurn(platform::Node& node) { removeChild(&node, true); }
+
+void HUDLayer::enableTouches() { unschedule("enableTouches"); }
+
+void HUDLayer::debug_drawRect(const Rect& rect) {
+    for (const Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
+                               Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}})
+        addChild(halfSprite("no2.png", {0.5f, 0.5f}, corner));
 }
 
 // ---- leaving

@@ -102,6 +102,7 @@ public:
     void countDownSpellList();                     // after the own turn: spells cool down
     void onUseItemSuccess(int itemId);             // a spell the own player used
     void showSpells();                             // the spells icon: the spell list opens
+    void hideSpells();                             // the spell list closes; nothing is sent
     void showBonusWithType(int type, int number, int userId);  // 0 stone, 1 experience; the own player's only
     void onIngameReceiveChat(const std::string& line);          // a private line into the strip
     void playVoice(std::span<const std::uint8_t> clip);         // a voice clip of the table
@@ -114,6 +115,12 @@ public:
     // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
     // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
     void removeAllTexture();
+    void releaseTurn(platform::Node& node);        // takes that child away, with its actions and timers
+    void enableTouches();                          // only stops its own timer (nothing starts one)
+    void showSuggest() {}                          // nothing
+    // Marks the rectangle's four corners with a small red lamp ("no2.png"), to see a touch area
+    // while working on the layout.
+    void debug_drawRect(const platform::Rect& rect);
 
     // ---- controls
     // The frame poll for the own character on its turn: walking and charging (the layer is not

@@ -45,6 +45,7 @@ public:
     void showWarningText();
     void showItemInfo();  // the grid's action after every touch
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
+    void removeAllTexture() {}  // its pictures are the game's shared ones: nothing to let go
 
     ShopSpellScrollView* spellList() const { return spellList_.get(); }
     platform::ui::View* itemInfoView() const { return itemInfoView_.get(); }

@@ -25,8 +25,8 @@ SpellScrollView::SpellScrollView(const Rect& frame, const LifeGuard& target, std
     setShowsVerticalScrollIndicator(false);
 }
 
-Rect SpellScrollView::getFrameOfItemAtIndex(int index, float itemDistanceHor, float itemDistanceVer, int itemsPerRow,
-                                            Size itemSize) {
+Rect SpellScrollView::getFrameOfItemAtIndex(int index, bool, float itemDistanceHor, float itemDistanceVer,
+                                            int itemsPerRow, Size itemSize) {
     const int perRow = std::max(itemsPerRow, 1);
     const float pitchX = std::trunc(itemSize.width + itemDistanceHor);
     const float pitchY = std::trunc(itemSize.height + itemDistanceVer);
@@ -34,24 +34,33 @@ Rect SpellScrollView::getFrameOfItemAtIndex(int index, float itemDistanceHor, fl
                 itemSize.height);
 }
 
-void SpellScrollView::addItems(const std::vector<std::shared_ptr<ItemInfo>>& items, bool, float itemDistanceHor,
-                               float itemDistanceVer, int itemsPerRow, float minHeight, const Image&) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& item = items[i];
-        if (!item) continue;
-        // The slots start available; the full cooldown stays on the record for showing.
-        item->setCooldownForShow(item->cooldown());
-        item->setCooldown(0);
-        const Rect frame = getFrameOfItemAtIndex(int(i), itemDistanceHor, itemDistanceVer, itemsPerRow, {kSlot, kSlot});
-        auto slot = CustomUIButton::initWithBoostItem(*item, frame, buttonSelect_);
-        slot->addDisableImage(false);
-        slot->addTarget(*this, TouchUpInside, [this](Control& sender) { button_touched(static_cast<CustomUIButton&>(sender)); });
-        addSubview(slot);
-        buttonList_.push_back(std::move(slot));
-    }
+void SpellScrollView::addItems(const std::vector<std::shared_ptr<ItemInfo>>& items, bool isNeedScale,
+                               float itemDistanceHor, float itemDistanceVer, int itemsPerRow, float minHeight,
+                               const Image& activeImage) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i]) addItem(*items[i], int(i), isNeedScale, itemDistanceHor, itemDistanceVer, itemsPerRow, activeImage);
     const int perRow = std::max(itemsPerRow, 1);
     const float rows = float((int(items.size()) - 1) / perRow) * kSlot + kSlot;
     setContentSize(Size(frame().size.width, std::max(rows, minHeight)));
+}
+
+void SpellScrollView::addItem(ItemInfo& item, int index, bool isNeedScale, float itemDistanceHor,
+                              float itemDistanceVer, int itemsPerRow, const Image& activeImage) {
+    // The slot starts available; the full cooldown stays on the record for showing.
+    item.setCooldownForShow(item.cooldown());
+    item.setCooldown(0);
+    const Rect frame =
+        getFrameOfItemAtIndex(index, isNeedScale, itemDistanceHor, itemDistanceVer, itemsPerRow, {kSlot, kSlot});
+    auto slot = initButton(frame, item, false, activeImage);
+    slot->addDisableImage(false);
+    addSubview(slot);
+    buttonList_.push_back(std::move(slot));
+}
+
+std::shared_ptr<CustomUIButton> SpellScrollView::initButton(const Rect& frame, const ItemInfo& item, bool, const Image&) {
+    auto slot = CustomUIButton::initWithBoostItem(item, frame, buttonSelect_);
+    slot->addTarget(*this, TouchUpInside, [this](Control& sender) { button_touched(static_cast<CustomUIButton&>(sender)); });
+    return slot;
 }
 
 void SpellScrollView::select(CustomUIButton& slot) {

@@ -30,11 +30,17 @@ public:
     SpellScrollView(const platform::Rect& frame, const platform::ui::LifeGuard& target, std::function<void()> choose);
 
     // One slot per item (the records' cooldowns move to cooldownForShow: every slot starts
-    // available); the content as tall as the rows, or `minHeight`.
+    // available); the content as tall as the rows, or `minHeight`. `isNeedScale` and
+    // `activeImage` change nothing: every slot is 50 x 50 with the grid's own selection picture.
     void addItems(const std::vector<std::shared_ptr<ItemInfo>>& items, bool isNeedScale, float itemDistanceHor,
                   float itemDistanceVer, int itemsPerRow, float minHeight, const platform::ui::Image& activeImage);
-    static platform::Rect getFrameOfItemAtIndex(int index, float itemDistanceHor, float itemDistanceVer,
-                                                int itemsPerRow, platform::Size itemSize);
+    void addItem(ItemInfo& item, int index, bool isNeedScale, float itemDistanceHor, float itemDistanceVer,
+                 int itemsPerRow, const platform::ui::Image& activeImage);
+    static platform::Rect getFrameOfItemAtIndex(int index, bool isNeedScale, float itemDistanceHor,
+                                                float itemDistanceVer, int itemsPerRow, platform::Size itemSize);
+    // A slot of the item whose touch reaches button_touched (`showFull` and the image: no effect).
+    std::shared_ptr<views::CustomUIButton> initButton(const platform::Rect& frame, const ItemInfo& item, bool showFull,
+                                                      const platform::ui::Image& activeImage);
 
     void button_touched(views::CustomUIButton& slot);
     int countSelectedButton() const;
@@ -52,6 +58,7 @@ public:
     std::int32_t maxActiveItem() const { return maxActiveItem_; }
     void setMaxActiveItem(std::int32_t count) { maxActiveItem_ = count; }
     views::CustomUIButton* activeButton() const { return activeButton_; }
+    void setActiveButton(views::CustomUIButton* slot) { activeButton_ = slot; }  // one of buttonList, or null
     const std::vector<std::shared_ptr<views::CustomUIButton>>& buttonList() const { return buttonList_; }
     std::int32_t contentYOffset() const { return contentYOffset_; }
     void setContentYOffset(std::int32_t offset) { contentYOffset_ = offset; }

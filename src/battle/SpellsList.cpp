@@ -167,6 +167,27 @@ void SpellsList::removeAllTexture() {
     if (const auto name = GameResources::getImageNameOf(kBackgroundKey)) TextureCache::removeTextureForKey(*name);
 }
 
+void SpellsList::setItemSelected(views::CustomUIButton& entry) {
+    const auto& slots = skillScroll_->buttonList();
+    if (std::none_of(slots.begin(), slots.end(), [&entry](const auto& slot) { return slot.get() == &entry; })) return;
+    if (!entry.customDisable()) entry.setSelectedState(!entry.isSelecting());
+    const bool chosen = entry.isSelecting();
+    for (const auto& slot : slots) {
+        if (slot.get() == &entry || slot->itemInfo().cooldown() != 0) continue;
+        slot->setSelectedState(false);
+        slot->addDisableImage(chosen);
+    }
+    skillScroll_->setActiveButton(chosen ? &entry : nullptr);
+    if (chosen) {
+        spellScroll_->disableAllUnselectItem();
+        selectedItem_ = std::make_shared<ItemInfo>(entry.itemInfo());
+    } else {
+        spellScroll_->enableAllItem();
+        selectedItem_.reset();
+    }
+    resetTexts(selectedItem_);
+}
+
 void SpellsList::setTarget(const LifeGuard& target, std::function<void()> closeSpell) {
     targetCloseSpell_ = target;
     actionCloseSpell_ = std::move(closeSpell);

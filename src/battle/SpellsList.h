@@ -24,6 +24,9 @@ class Sprite;
 namespace tavix::platform::ui {
 class Label;
 }
+namespace tavix::views {
+class CustomUIButton;
+}
 
 namespace tavix::battle {
 
@@ -73,6 +76,11 @@ public:
     void disableAllSkill(bool disable);
     void disableAllSpell(bool disable);
     void removeAllTexture();
+    // Chooses a slot of the lower grid (any other button is left alone), or lets it go (a dimmed slot keeps its state), as a
+    // carried item's entry is chosen: the lower grid's other slots that are not cooling let go
+    // and are dimmed while it is chosen; the upper grid dims its unchosen slots while it is chosen
+    // and is undimmed (its choice let go) otherwise; the info panel shows the choice.
+    void setItemSelected(views::CustomUIButton& entry);
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> closeSpell);
 
     const std::shared_ptr<ItemInfo>& selectedItem() const { return selectedItem_; }

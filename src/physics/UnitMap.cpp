@@ -1,10 +1,13 @@
 #include "physics/UnitMap.h"
 
+#include "core/GameController.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/ScaledPicture.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tavix {
@@ -27,6 +30,13 @@ std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
 }
 
 }  // namespace
+
+MutablePicture UnitObject::imageWithImage(const MutablePicture& picture, float width, float height) {
+    constexpr float kPixelsPerPoint = 2;  // the art's density
+    const float points = GameController::isIPadDevice() ? 1.0f : 0.5f;
+    return scaledPicture(picture, int(std::lround(width * points * kPixelsPerPoint)),
+                         int(std::lround(height * points * kPixelsPerPoint)));
+}
 
 void UnitMap::setPictureLoader(PictureLoader loader) {
     pictureLoader() = std::move(loader);

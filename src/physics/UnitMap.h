@@ -22,6 +22,11 @@ namespace tavix {
 class UnitObject : public platform::Node {
 public:
     void update(float seconds) override {}
+    // imageWithImage:scaledToSize: the picture redrawn smoothly at a new size in points, as the
+    // device's screen draws it: a tablet takes the whole size, anything else half of it, at the
+    // art's two pixels a point. So on the desktop (no tablet) the size comes out in pixels, the
+    // terrain's own points.
+    static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
     int status() const { return _status; }
     void setStatus(int status) { _status = status; }
 

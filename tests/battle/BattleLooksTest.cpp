@@ -9,6 +9,7 @@
 #include "battle/ChatText.h"
 #include "battle/StoneIngame.h"
 #include "physics/units/ExplosionNodes.h"
+#include "support/ScreenProbe.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -312,6 +313,48 @@ TEST_F(BattleLooksTest, ABonusLabelShowsItsPictureAndSignedAmountFadesForThreeSe
     EXPECT_LT(labels()[0]->picture()->getOpacity(), 255);
     frames(180);
     EXPECT_TRUE(labels().empty()) << "each gone three seconds after it came, once";
+}
+
+// The poison explosion over the battle: the water hit's six frames a tenth of a second each, no
+// smoke, the last fading; the node leaves the layer after a second.
+TEST_F(BattleLooksTest, ThePoisonExplosionSplashesTheWaterHitsFramesWithoutSmokeAndGoesAfterASecond) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    auto explosion = PoisonExplosionNode::create();
+    const Point at{400, kGround + 40};  // between the two fighters, over the ground
+    explosion->setPosition(at);
+    screen->addChild(explosion, 5);
+    EXPECT_EQ(explosion->smoke(), nullptr);
+    EXPECT_EQ(explosion->getChildren().size(), 1u) << "the flash alone";
+    const Point shown = screen->getPosition() + at * screen->getScale();  // engine points on the screen
+    const auto splash = [](platform::Color4B c) { return c.b > 200 && c.g > 150 && c.r < 170; };
+    const auto shownNumber = [&explosion] {
+        for (int n = 1; n <= 6; ++n) {
+            const std::string name = "WaterHit_0" + std::to_string(n) + ".png";
+            if (explosion->flash()->isFrameDisplayed(platform::SpriteFrameCache::spriteFrameByName(name))) return n;
+        }
+        return 0;
+    };
+    std::vector<int> numbers{shownNumber()};
+    for (int frame = 1; frame <= 36; ++frame) {  // 0.6 s
+        frames(1);
+        if (numbers.back() != shownNumber()) numbers.push_back(shownNumber());
+        if (frame == 15) {
+            const auto picture = capture("poison-explosion.png");
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(tavix::testing::regionHas(*picture, int(shown.x) - 20, 320 - int(shown.y) - 20, 40, 40, splash))
+                << "the splash where it burst";
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_LT(explosion->flash()->getOpacity(), 255) << "the last frame fades";
+    std::weak_ptr<platform::Node> watch = explosion;
+    explosion = nullptr;
+    frames(20);  // 0.93 s
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(watch.lock()->getParent(), screen);
+    frames(10);
+    EXPECT_TRUE(watch.expired()) << "off the layer a second after it burst, and let go";
 }
 
 class StoryTest : public BattleLooksTest {

@@ -53,22 +53,10 @@ BulletParticle::BulletParticle(int totalParticles) : ParticleSystem(totalParticl
     if (auto texture = optionalImage("fire.png")) setTexture(texture);  // else the engine's soft dot
 }
 
-// ---- the plain explosion
+// ---- the flash both explosions share
 
-NormalExplosionNode::Ptr NormalExplosionNode::create() {
-    auto node = std::make_shared<NormalExplosionNode>();
-    node->frameIndex_ = 1;
-    node->frameCount_ = 5;
-    node->initFrames();
-    node->initSprite();
-    node->addSmokeEffect();
-    return node;
-}
-
-void NormalExplosionNode::initFrames() { frames_ = sheetFrames(nullptr, "explosion%d.png", 1, frameCount_); }
-
-void NormalExplosionNode::initSprite() {
-    sprite_ = platform::Sprite::createWithSpriteFrameName("explosion1.png");
+void ExplosionFlash::initSprite(const char* firstFrame) {
+    sprite_ = platform::Sprite::createWithSpriteFrameName(firstFrame);
     sprite_->setScale(0.5f);
     std::weak_ptr<Node> weak = weak_from_this();
     auto cycle = platform::RepeatForever::create(platform::Sequence::create(
@@ -80,7 +68,23 @@ void NormalExplosionNode::initSprite() {
     addChild(sprite_, 2);
 }
 
-void NormalExplosionNode::addSmokeEffect() {
+void ExplosionFlash::changeFrames() {
+    const auto index = std::size_t(frameIndex_);
+    if (index < frames_.size() && frames_[index] != nullptr) sprite_->setDisplayFrame(frames_[index]);
+    frameIndex_ += 1;
+    if (int(frameIndex_) == frameCount_) disAppearSprite();
+}
+
+void ExplosionFlash::cleanupNode() { removeFromParent(false); }
+
+void ExplosionFlash::cleanupNodeAfter(double seconds) {
+    // The pending call keeps the node alive until it has run, even when its parent went first.
+    platform::Timers::after(seconds, [self = std::static_pointer_cast<ExplosionFlash>(shared_from_this())] {
+        self->cleanupNode();
+    });
+}
+
+platform::ParticleSystem::Ptr ExplosionFlash::smokePuff() {
     auto smoke = platform::ParticleSystem::createExplosion(60);
     const auto byte = [](float value) { return value / 255.0f; };
     smoke->startColor = Color4F{byte(210), byte(210), byte(210), 1};
@@ -106,20 +110,29 @@ void NormalExplosionNode::addSmokeEffect() {
     if (auto texture = optionalImage("fire.png")) smoke->setTexture(texture);
     smoke->setPosition(0, 0);
     smoke->setScale(0.7f);
+    return smoke;
+}
+
+// ---- the plain explosion
+
+NormalExplosionNode::Ptr NormalExplosionNode::create() {
+    auto node = std::make_shared<NormalExplosionNode>();
+    node->frameIndex_ = 1;
+    node->frameCount_ = 5;
+    node->initFrames();
+    node->initSprite("explosion1.png");
+    node->addSmokeEffect();
+    return node;
+}
+
+void NormalExplosionNode::initFrames() { frames_ = sheetFrames(nullptr, "explosion%d.png", 1, frameCount_); }
+
+void NormalExplosionNode::addSmokeEffect() {
+    auto smoke = smokePuff();
     smoke->positionType = platform::ParticleSystem::PositionType::Relative;
     smoke->autoRemoveOnFinish = true;
     addChild(smoke, 1);
-    // The pending call keeps the node alive until it has run, even when its parent went first.
-    platform::Timers::after(1.0, [self = std::static_pointer_cast<NormalExplosionNode>(shared_from_this())] {
-        self->cleanupNode();
-    });
-}
-
-void NormalExplosionNode::changeFrames() {
-    const auto index = std::size_t(frameIndex_);
-    if (index < frames_.size() && frames_[index] != nullptr) sprite_->setDisplayFrame(frames_[index]);
-    frameIndex_ += 1;
-    if (int(frameIndex_) == frameCount_) disAppearSprite();
+    cleanupNodeAfter(1.0);
 }
 
 void NormalExplosionNode::disAppearSprite() {
@@ -128,7 +141,31 @@ void NormalExplosionNode::disAppearSprite() {
     sprite_->runAction(platform::FadeOut::create(0.4f));
 }
 
-void NormalExplosionNode::cleanupNode() { removeFromParent(false); }
+// ---- the poison explosion
+
+PoisonExplosionNode::Ptr PoisonExplosionNode::create() {
+    auto node = std::make_shared<PoisonExplosionNode>();
+    node->frameIndex_ = 1;
+    node->frameCount_ = 6;
+    node->initFrames();
+    node->initSprite("WaterHit_01.png");
+    // Without the smoke that would time it, the node still leaves its parent after a second.
+    node->cleanupNodeAfter(1.0);
+    return node;
+}
+
+void PoisonExplosionNode::initFrames() { frames_ = sheetFrames("WaterHit.plist", "WaterHit_0%d.png", 1, frameCount_); }
+
+void PoisonExplosionNode::addSmokeEffect() {
+    if (effect_ != nullptr) return;
+    effect_ = smokePuff();
+    addChild(effect_, 1);
+}
+
+void PoisonExplosionNode::disAppearSprite() {
+    sprite_->stopActionByTag(kFrameCycleTag);
+    sprite_->runAction(platform::FadeOut::create(0.4f));
+}
 
 // ---- the water aura
 

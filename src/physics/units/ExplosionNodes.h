@@ -21,30 +21,60 @@ public:
     explicit BulletParticle(int totalParticles);
 };
 
+// A flash of numbered sheet frames stepping every 0.1 s, shared by the explosions below: it shows
+// the frames from its second on, and the step that reaches the last number stops the cycle and
+// lets the flash fade over 0.4 s (disAppearSprite) instead of showing it.
+class ExplosionFlash : public platform::Node {
+public:
+    const platform::Sprite::Ptr& flash() const { return sprite_; }
+    float frameIndex() const { return frameIndex_; }
+
+protected:
+    void initSprite(const char* firstFrame);  // at half size, z 2, its cycle running
+    void changeFrames();
+    virtual void disAppearSprite() = 0;
+    void cleanupNode();  // off its parent, without clean-up
+    void cleanupNodeAfter(double seconds);  // the node lives until then, whatever its parent does
+    // The smoke puff under a plain explosion: 60 grey particles, all out within 0.1 s.
+    static platform::ParticleSystem::Ptr smokePuff();
+
+    static constexpr int kFrameCycleTag = 1;  // the frame-stepping cycle on the flash
+    std::vector<platform::SpriteFramePtr> frames_;  // numbers 1.. at 0..; null where the sheet lacks one
+    platform::Sprite::Ptr sprite_;
+    float frameIndex_ = 1;
+    int frameCount_ = 0;
+};
+
 // A five-frame flash ("explosion1.png" to "explosion5.png" of the shared frame cache) over a
 // smoke puff: frames 1 to 4 for 0.1 s each, then frame 4 fades over 0.4 s; the node takes
 // itself off its parent after 1.0 s.
-class NormalExplosionNode : public platform::Node {
+class NormalExplosionNode : public ExplosionFlash {
 public:
     using Ptr = std::shared_ptr<NormalExplosionNode>;
     static Ptr create();
 
-    const platform::Sprite::Ptr& flash() const { return sprite_; }
-    float frameIndex() const { return frameIndex_; }
+private:
+    void initFrames();
+    void addSmokeEffect();
+    void disAppearSprite() override;
+};
+
+// The poison explosion: the water hit's six frames ("WaterHit_01.png" to "_06.png" of the
+// "WaterHit.plist" sheet) without smoke: 01 to 06 a tenth of a second each, 06 fading over 0.4 s
+// from 0.5 s; the node takes itself off its parent after 1.0 s, as the plain explosion does.
+class PoisonExplosionNode : public ExplosionFlash {
+public:
+    using Ptr = std::shared_ptr<PoisonExplosionNode>;
+    static Ptr create();
+
+    void addSmokeEffect();  // the plain explosion's puff, kept in smoke() (not part of create)
+    const platform::ParticleSystem::Ptr& smoke() const { return effect_; }
 
 private:
     void initFrames();
-    void initSprite();
-    void addSmokeEffect();
-    void changeFrames();
-    void disAppearSprite();
-    void cleanupNode();
+    void disAppearSprite() override;
 
-    std::vector<platform::SpriteFramePtr> frames_;  // explosion1..5 at 0..4; null where the sheet lacks one
-    platform::Sprite::Ptr sprite_;
-    static constexpr int kFrameCycleTag = 1;  // the frame-stepping cycle on the flash
-    float frameIndex_ = 1;
-    int frameCount_ = 5;
+    platform::ParticleSystem::Ptr effect_;
 };
 
 // The water ring: two circles of "WaterCircle_01.png" to "_04.png" (the "WaterCircle.plist"

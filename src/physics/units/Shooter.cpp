@@ -128,16 +128,13 @@ void Shooter::placeNowSprite() {
 void Shooter::composeDoll(const std::string& avatar) {
     const AvatarString look = AvatarString::parse(avatar);
     std::vector<platform::TexturePtr> textures;
-    // Parts in drawing order: body, hair, clothes, hat, staff.
-    enum { kBody, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
-    std::array<std::vector<Sprite::Ptr>, kParts> parts;
-    auto load = [&](int part, int itemId) {
-        for (auto& piece : loadItem(itemId, textures)) parts[std::size_t(part)].push_back(std::move(piece));
+    auto load = [&](Part part, int itemId) {
+        for (auto& piece : loadItem(itemId, textures)) pieces_[part].push_back(std::move(piece));
     };
     const std::optional<std::int32_t> gender = look.gender();
     if (gender == 0 || gender == 1) {
         gender_ = *gender;
-        load(kBody, kBodyItem[gender_]);
+        load(kBodyPart, kBodyItem[gender_]);
     }
     for (const AvatarGear& gear : look.gears()) {
         switch (gear.gearType) {
@@ -153,10 +150,11 @@ void Shooter::composeDoll(const std::string& avatar) {
 
     render_ = platform::RenderTexture::create(kDollSide, kDollSide);
     render_->begin();
-    for (const auto& part : parts)
+    for (const auto& part : pieces_)
         for (const auto& piece : part) render_->visitNode(*piece);
     render_->end();
     for (const auto& texture : textures) platform::TextureCache::removeTexture(texture);
+    for (auto& part : pieces_) part.clear();
 
     // Poses row by row from the sheet's bottom (texture y 0) upward.
     std::size_t entry = 0;
@@ -211,6 +209,18 @@ SpriteFramePtr Shooter::getWingFrame(int n) const {
 SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
     if (isBoss_ || x < 0 || x > 2 || y < 0 || y > 2) return nullptr;
     return frames_[std::size_t(x - 3 * y + 6)];
+}
+
+bool Shooter::createNowSpriteInThread() {
+    if (platform::MainQueue::isMainThread()) return true;
+    platform::consoleWarning("Textures are made on the main thread only; this thread hands its pictures over");
+    return false;
+}
+
+void Shooter::deallocAllTexture() {
+    for (const auto& part : pieces_)
+        for (const auto& piece : part)
+            if (piece != nullptr && piece->getTexture() != nullptr) platform::TextureCache::removeTexture(piece->getTexture());
 }
 
 void Shooter::initDeadSprite() {

@@ -96,6 +96,17 @@ public:
     float animationTime() const { return animationTime_; }
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
+    // ---- threads and textures
+    // Readies the calling thread for texture work. The renderer's textures belong to the main
+    // thread and cannot be shared with another: true there (nothing to prepare), false (logged)
+    // on any other thread, whose picture work goes to the main thread instead (for example
+    // TextureCache::addImageAsync).
+    static bool createNowSpriteInThread();
+    // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
+    // shared texture cache. A finished doll holds none: composing lets its pieces go.
+    void deallocAllTexture();
+    void initGate() {}  // the gate has no picture of its own: nothing
+
 private:
     Shooter(int bossType);
     void composeDoll(const std::string& avatar);
@@ -125,6 +136,9 @@ private:
     double beginAnimationTime_;  // engine clock seconds; far in the past until the first start
     float animationTime_ = 0;
     std::array<platform::SpriteFramePtr, 9> frames_;  // the poses, bottom row of the sheet first
+    // The doll's pieces by part, in drawing order: body, hair, clothes, hat, staff; empty once drawn.
+    enum Part : std::size_t { kBodyPart, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
+    std::array<std::vector<platform::Sprite::Ptr>, kParts> pieces_;
     platform::RenderTexture::Ptr render_;
     platform::Sprite::Ptr nowSprite_;
     platform::Sprite::Ptr deadSprite_;

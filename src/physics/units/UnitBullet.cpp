@@ -3,7 +3,6 @@
 #include "core/GameController.h"
 #include "physics/BitmapProcessing.h"
 #include "physics/PhysicsWorld.h"
-#include "physics/ScaledPicture.h"
 #include "physics/SkarnelPhysicSystem.h"
 #include "physics/Truncate.h"
 #include "platform/engine/MutableTexture.h"
@@ -32,8 +31,7 @@ std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::strin
         if (auto plain = craterPicture(name, 1.0f)) {
             // Redrawn at the scaled size, in pixels of the terrain picture.
             picture = std::make_shared<MutablePicture>(
-                scaledPicture(*plain, int(std::lround(float(plain->width()) * scale)),
-                              int(std::lround(float(plain->height()) * scale))));
+                imageWithImage(*plain, float(plain->width()) * scale, float(plain->height()) * scale));
         }
     } else if (auto image = platform::MutableTexture::createFromImage(name)) {
         const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
