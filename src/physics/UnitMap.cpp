@@ -1,6 +1,5 @@
 #include "physics/UnitMap.h"
 
-#include "core/GameController.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/ScaledPicture.h"
@@ -31,11 +30,8 @@ std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
 
 }  // namespace
 
-MutablePicture UnitObject::imageWithImage(const MutablePicture& picture, float width, float height) {
-    constexpr float kPixelsPerPoint = 2;  // the art's density
-    const float points = GameController::isIPadDevice() ? 1.0f : 0.5f;
-    return scaledPicture(picture, int(std::lround(width * points * kPixelsPerPoint)),
-                         int(std::lround(height * points * kPixelsPerPoint)));
+MutablePicture UnitMap::imageWithImage(const MutablePicture& picture, float width, float height) {
+    return scaledPicture(picture, int(std::lround(width * kScreenScale)), int(std::lround(height * kScreenScale)));
 }
 
 void UnitMap::setPictureLoader(PictureLoader loader) {

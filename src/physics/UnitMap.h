@@ -22,11 +22,6 @@ namespace tavix {
 class UnitObject : public platform::Node {
 public:
     void update(float seconds) override {}
-    // imageWithImage:scaledToSize: the picture redrawn smoothly at a new size in points, as the
-    // device's screen draws it: a tablet takes the whole size, anything else half of it, at the
-    // art's two pixels a point. So on the desktop (no tablet) the size comes out in pixels, the
-    // terrain's own points.
-    static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
     int status() const { return _status; }
     void setStatus(int status) { _status = status; }
 
@@ -53,6 +48,10 @@ public:
     bool initPhysicMap(SkarnelPhysicSystem& world);
     bool initPhysicMap();  // into the app-wide store's world
     void initColormapWithWidth(float width, float height);
+    // imageWithImage:scaledToSize: the picture redrawn smoothly at a size in points, at the
+    // screen's two pixels a point (the art's density).
+    static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
+    static constexpr float kScreenScale = 2;
 
     const std::shared_ptr<MutablePicture>& colorMapTexture() const { return colorMapTexture_; }
     void setColorMapTexture(std::shared_ptr<MutablePicture> picture);

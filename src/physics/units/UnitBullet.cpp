@@ -46,6 +46,11 @@ std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::strin
 
 void UnitBullet::forgetCraterPictures() { craterPictures().clear(); }
 
+MutablePicture UnitBullet::imageWithImage(const MutablePicture& picture, float width, float height) {
+    const float points = GameController::isIPadDevice() ? 1.0f : 0.5f;
+    return UnitMap::imageWithImage(picture, width * points, height * points);
+}
+
 UnitBullet::Ptr UnitBullet::create(int playerID, float explosionX, float explosionY, int explosionID,
                                    const std::vector<std::shared_ptr<UnitMap>>& maps, std::vector<int> damage,
                                    int delayTime, float shotX, float shotY, float shotVeloX, float shotVeloY,

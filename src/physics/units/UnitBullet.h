@@ -103,6 +103,10 @@ public:
     // The crater pictures ("colorExplosion.png", "alphaExplosion.png") at a scale, read once per
     // scale and shared by every bullet; null when the picture is missing.
     static std::shared_ptr<const MutablePicture> craterPicture(const std::string& name, float scale);
+    // imageWithImage:scaledToSize: the picture redrawn at a size as the device's screen draws it:
+    // a tablet takes the size in points, anything else half of it. So on the desktop (no
+    // tablet) the size comes out in pixels, the terrain's own points.
+    static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
     static void forgetCraterPictures();  // tests
 
 private:
