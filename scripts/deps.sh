@@ -3,19 +3,19 @@
 # One query for all of them, so that a start with everything in place costs little.
 #   scripts/deps.sh          installs what is missing (through sudo unless run as root)
 #   scripts/deps.sh --list   prints the packages it installs, one a line, and installs nothing
+# The packages are those of scripts/packages.txt, the project's one package list.
 # It needs nothing but bash, dpkg, apt and, unless run as root, sudo.
 set -euo pipefail
 
-# The packages of scripts/packages.txt but those marked "base"; scripts/check-packages fails
-# naming any package that table maps a name to and this list leaves out.
-packages=(
-  build-essential clang cmake ninja-build pkg-config python3
-  libc6-dev libclang-rt-14-dev libssl-dev zlib1g-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libavcodec-dev libavutil-dev libmp3lame-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libplist-dev libsecret-1-dev libminizip-dev libsqlite3-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-)
+# The packages of scripts/packages.txt (its third column), but those marked "base", each once.
+packages=()
+declare -A listed=()
+while read -r kind name package mark _; do
+  [[ -z $kind || $kind == \#* || -z ${package:-} || ${mark:-} == base ]] && continue
+  [[ -n ${listed[$package]:-} ]] && continue
+  listed[$package]=1
+  packages+=("$package")
+done < "$(dirname "$0")/packages.txt"
 
 if [[ "${1:-}" == --list ]]; then
   printf '%s\n' "${packages[@]}"

@@ -2,16 +2,10 @@
 
 namespace tavix::wire_lists {
 
-std::size_t remaining(const Message& message) {
-    const auto size = message.data().size();
-    const auto at = static_cast<std::size_t>(message.idx() < 0 ? 0 : message.idx());
-    return at < size ? size - at : 0;
-}
-
 int fitCount(const Message& message, std::int64_t announced, std::size_t minRecordBytes) {
     if (announced <= 0) return 0;
     // Compared as a division, so no product can overflow whatever the count.
-    const std::size_t fits = remaining(message) / (minRecordBytes == 0 ? 1 : minRecordBytes);
+    const std::size_t fits = message.remaining() / (minRecordBytes == 0 ? 1 : minRecordBytes);
     if (static_cast<std::uint64_t>(announced) > fits) throw MessageRangeError();
     return static_cast<int>(announced);
 }

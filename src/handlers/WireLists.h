@@ -12,9 +12,6 @@
 
 namespace tavix::wire_lists {
 
-// Bytes left to read after the cursor.
-std::size_t remaining(const Message& message);
-
 // The records an announced count stands for: none when it is negative; a count the rest of the
 // message cannot hold at minRecordBytes a record is a range error (MessageRangeError).
 int fitCount(const Message& message, std::int64_t announced, std::size_t minRecordBytes);

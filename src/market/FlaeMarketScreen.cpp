@@ -592,24 +592,16 @@ void FlaeMarketScreen::doSwitch() {
 }
 
 ViewTransform FlaeMarketScreen::get3DTransformRight(bool right) {
-    ViewTransform transform;
-    transform.perspective = right ? 1.0f / -500.0f : -1.04f / -500.0f;
-    return transform;
+    return ViewTransform::turned(0, right ? 1.0f / -500.0f : -1.04f / -500.0f, 0);
 }
 
 // A turn of pi / 4 (45 degrees) about the vertical axis, after a shift of 80 points aside.
 void FlaeMarketScreen::rotateScrollLeft(View& view) {
-    ViewTransform transform = get3DTransformRight(false);
-    transform.turn = std::numbers::pi_v<float> / 4;
-    transform.tx = -80;
-    view.setTransform(transform);
+    view.setTransform(ViewTransform::turned(std::numbers::pi_v<float> / 4, get3DTransformRight(false).perspective, -80));
 }
 
 void FlaeMarketScreen::rotateScrollRight(View& view) {
-    ViewTransform transform = get3DTransformRight(true);
-    transform.turn = std::numbers::pi_v<float> / 4;
-    transform.tx = 80;
-    view.setTransform(transform);
+    view.setTransform(ViewTransform::turned(std::numbers::pi_v<float> / 4, get3DTransformRight(true).perspective, 80));
 }
 
 void FlaeMarketScreen::finishFlip() {

@@ -74,7 +74,7 @@ std::optional<std::string> Message::readUTFOrMissing() {
 std::string Message::readUTF() { return readUTFOrMissing().value_or(std::string()); }
 
 std::vector<std::uint8_t> Message::readData() {
-    if (idx_ < 0 || static_cast<std::size_t>(idx_) >= data_.size()) return {};
+    if (remaining() == 0) return {};
     std::vector<std::uint8_t> rest(data_.begin() + idx_, data_.end());
     idx_ = static_cast<std::int32_t>(data_.size());
     return rest;

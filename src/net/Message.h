@@ -74,7 +74,10 @@ public:
     std::optional<std::string> readUTFOrMissing();             // invalid UTF-8 gives nullopt
     std::vector<std::uint8_t> readData();                      // everything left; never fails
 
-    bool available() const { return idx_ >= 0 && static_cast<std::size_t>(idx_) < data_.size(); }
+    std::size_t remaining() const {                           // bytes left after the cursor (0 when it is outside the body)
+        return idx_ >= 0 && static_cast<std::size_t>(idx_) < data_.size() ? data_.size() - static_cast<std::size_t>(idx_) : 0;
+    }
+    bool available() const { return remaining() > 0; }
 
     std::int8_t commandId() const { return commandId_; }
     void setCommandId(std::int8_t command) { commandId_ = command; }

@@ -5,6 +5,7 @@
 #include "net/IMessageListener.h"
 #include "net/Message.h"
 #include "net/TEA.h"
+#include "net/TimeOutWatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -36,17 +36,8 @@ struct Connection {
     std::atomic<bool> opened{false};        // both directions open
     std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
     bool openingStarted = false;            // guarded by the client lock; a close reports only if set
-    // Guarded by the watch lock:
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    std::uint64_t wait = 0;                 // the login road's wait in force (0: none) ...
-    std::chrono::steady_clock::time_point deadline;  // ... and its deadline
-    std::optional<std::chrono::steady_clock::time_point> owedSince;  // the first request sent since the last message handled
-    bool handling = false;                  // the reader is inside a handler
-    bool confirming = false;                // a run-out wait of the player's is being confirmed on the main thread
-    bool signedIn = false;                  // the server accepted a login on it
+    std::shared_ptr<TimeOutWatch::Connection> waits;  // its time-outs; set before it becomes current
 };
-
-using SteadyTime = std::chrono::steady_clock::time_point;
 
 std::int64_t systemMilliseconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -56,7 +47,6 @@ std::int64_t systemMilliseconds() {
 }  // namespace mobile_client
 
 using mobile_client::Connection;
-using mobile_client::SteadyTime;
 using mobile_client::systemMilliseconds;
 
 struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared> {
@@ -75,15 +65,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     std::atomic<std::int64_t> sent{0};
     std::atomic<std::int64_t> got{0};
 
-    mutable std::mutex watchLock;            // a connection's wait; taken after the connection lock, never before
-    std::condition_variable watchChanged;
-    std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;  // guarded by the watch lock
-    std::uint64_t waits = 0;                 // numbers waits, guarded by the watch lock
-    struct PlayerWaitEntry {
-        SteadyTime since;
-        PlayerWait kind;
-    };
-    std::map<std::uint64_t, PlayerWaitEntry> playerWaits;  // the player's open waits, guarded by the watch lock
+    TimeOutWatch timeOuts;                   // its lock is taken after the connection lock, never before
 
     std::mutex threadsLock;
     std::condition_variable threadsChanged;
@@ -142,10 +124,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             statusAtClose = status;
         }
         queueChanged.notify_all();
-        {
-            std::lock_guard watchGuard(watchLock);  // the watch thread sees `stopped` or is woken
-        }
-        watchChanged.notify_all();
+        timeOuts.connectionClosed(*connection->waits);
         if (!tell) return;
         if (failed || statusAtClose == neverConnected || statusAtClose == connecting)
             report(&IMessageListener::onConnectionFail);
@@ -153,94 +132,20 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             report(&IMessageListener::onDisconnected);
     }
 
-    // Starts a wait of the connection's own; its number.
-    std::uint64_t beginWait(Connection& connection) {
-        std::uint64_t number;
-        {
-            std::lock_guard guard(watchLock);
-            number = connection.wait = ++waits;
-            connection.deadline = std::chrono::steady_clock::now() + answerTimeout;
-        }
-        watchChanged.notify_all();
-        return number;
-    }
-
-    // When the earliest of the player's waits runs out on this connection (watch lock held);
-    // nullopt while none can.
-    std::optional<SteadyTime> playerDeadline(const Connection& connection) const {
-        std::optional<SteadyTime> earliest;
-        for (const auto& [number, entry] : playerWaits) {
-            std::optional<SteadyTime> from;
-            if (entry.kind == PlayerWait::forAnswer)
-                from = std::max(entry.since, connection.started);
-            else if (connection.owedSince)
-                from = std::max(entry.since, *connection.owedSince);
-            if (from && (!earliest || *from + answerTimeout < *earliest)) earliest = *from + answerTimeout;
-        }
-        return earliest;
-    }
-
-    // Watch thread: closes the connection when a wait runs out; ends with the connection. The
-    // login road's waits end on the reader thread and are judged here; the player's end on the
-    // main thread, so one that runs out is judged there, after every answer already received
-    // has been handled (`confirmPlayerWait`). No wait runs out while a received message is being
-    // handled.
+    // Watch thread: closes the connection when one of its waits runs out; ends with it.
     void watch(const std::shared_ptr<Connection>& connection) {
-        std::unique_lock guard(watchLock);
-        while (!connection->stopped) {
-            const auto now = std::chrono::steady_clock::now();
-            std::optional<SteadyTime> road;
-            if (connection->wait != 0) road = connection->deadline;
-            const std::optional<SteadyTime> player = playerDeadline(*connection);
-            if (!road && !player) {
-                watchChanged.wait(guard);
-                continue;
-            }
-            const SteadyTime due = road && player ? std::min(*road, *player) : road ? *road : *player;
-            if (now < due) {
-                watchChanged.wait_until(guard, due);
-                continue;
-            }
-            if (connection->handling) {  // the answer may be the one being handled
-                watchChanged.wait(guard);
-                continue;
-            }
-            if (road && *road <= now) {
-                const bool failed = !connection->signedIn;
-                guard.unlock();
-                consoleWarning("The game server did not answer in time: the connection is closed");
-                closeConnection(connection, std::nullopt, failed);
-                return;
-            }
-            if (!connection->confirming) {
-                connection->confirming = true;
-                MainQueue::post([weak = weak_from_this(), connection] {
-                    if (auto self = weak.lock()) self->confirmPlayerWait(connection);
-                });
-            }
-            if (road)  // still ahead: the login road's own deadline is kept meanwhile
-                watchChanged.wait_until(guard, *road);
-            else
-                watchChanged.wait(guard);
-        }
+        const auto runOut = timeOuts.watch(*connection->waits, [this, connection] {
+            MainQueue::post([weak = weak_from_this(), connection] {
+                if (auto self = weak.lock()) self->closeOnRunOut(connection, self->timeOuts.confirmPlayerWait(*connection->waits));
+            });
+        });
+        closeOnRunOut(connection, runOut);
     }
 
-    // Main thread: a wait of the player's ran out while the answers before it were on their
-    // way here; closes the connection if one still runs out now that they have been handled.
-    void confirmPlayerWait(const std::shared_ptr<Connection>& connection) {
-        bool close = false;
-        bool failed = false;
-        {
-            std::lock_guard guard(watchLock);
-            connection->confirming = false;
-            const auto due = playerDeadline(*connection);
-            close = !connection->stopped && !connection->handling && due && *due <= std::chrono::steady_clock::now();
-            failed = !connection->signedIn;
-        }
-        watchChanged.notify_all();
-        if (!close) return;
+    void closeOnRunOut(const std::shared_ptr<Connection>& connection, TimeOutWatch::RunOut runOut) {
+        if (runOut == TimeOutWatch::RunOut::none) return;
         consoleWarning("The game server did not answer in time: the connection is closed");
-        closeConnection(connection, std::nullopt, failed);
+        closeConnection(connection, std::nullopt, runOut == TimeOutWatch::RunOut::connectionFailed);
     }
 
     // Main thread: the outcome of the opener thread.
@@ -323,7 +228,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             case ReceivedFrame::message:
                 break;
         }
-        setHandling(*connection, true);
+        timeOuts.handling(*connection->waits, true);
         try {
             Message message = *frame.received;
             if (auto* l = listener.load()) l->onMessage(message);
@@ -332,16 +237,8 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         } catch (...) {
             consoleWarning("onReadMessage Exception unknown");
         }
-        setHandling(*connection, false);
+        timeOuts.handling(*connection->waits, false);
         return true;
-    }
-
-    void setHandling(Connection& connection, bool handling) {
-        {
-            std::lock_guard guard(watchLock);
-            connection.handling = handling;
-        }
-        watchChanged.notify_all();
     }
 
     std::shared_ptr<Connection> currentConnection() const {
@@ -369,8 +266,10 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     }
 };
 
-MobileClient::MobileClient(TransportFactory factory) : shared_(std::make_shared<Shared>()) {
+MobileClient::MobileClient(TransportFactory factory, std::shared_ptr<const WatchClock> clock)
+    : shared_(std::make_shared<Shared>()) {
     shared_->factory = std::move(factory);
+    shared_->timeOuts.setClock(std::move(clock));
 }
 
 MobileClient::~MobileClient() {
@@ -423,6 +322,7 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
             connection.reset();
         } else {
             connection->openingStarted = true;
+            connection->waits = s.timeOuts.connectionOpened();  // connecting, up to the server's first answer
             s.current = connection;
         }
     }
@@ -430,7 +330,6 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
         s.report(&IMessageListener::onConnectionFail);
         return false;
     }
-    s.beginWait(*connection);  // connecting, up to the server's first answer
     s.spawn([self = shared_, connection] { self->watch(connection); });
     s.spawn([weak = std::weak_ptr<Shared>(shared_), connection, host, port] {
         const bool opened = connection->transport->open(host, port);
@@ -447,13 +346,7 @@ void MobileClient::sendMessage(Message message) {
         shared_->queue.push_back(std::move(message));
     }
     shared_->queueChanged.notify_all();
-    if (auto connection = shared_->currentConnection()) {
-        {
-            std::lock_guard guard(shared_->watchLock);
-            if (!connection->owedSince) connection->owedSince = std::chrono::steady_clock::now();
-        }
-        shared_->watchChanged.notify_all();
-    }
+    if (auto connection = shared_->currentConnection()) shared_->timeOuts.requestSent(*connection->waits);
 }
 
 void MobileClient::close() { closeCurrent(std::nullopt); }
@@ -480,84 +373,32 @@ void MobileClient::manualDisconnect() {
 }
 
 void MobileClient::awaitAnswer() {
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard guard(shared_->lock);
-        connection = shared_->current;
-    }
-    if (connection) shared_->beginWait(*connection);
+    if (auto connection = shared_->currentConnection()) shared_->timeOuts.awaitAnswer(*connection->waits);
 }
 
 std::uint64_t MobileClient::answerAwaited() const {
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard guard(shared_->lock);
-        connection = shared_->current;
-    }
-    if (!connection) return 0;
-    std::lock_guard guard(shared_->watchLock);
-    return connection->wait;
+    const auto connection = shared_->currentConnection();
+    return connection ? shared_->timeOuts.answerAwaited(*connection->waits) : 0;
 }
 
 void MobileClient::answerArrived(std::uint64_t wait) {
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard guard(shared_->lock);
-        connection = shared_->current;
-    }
-    if (!connection || wait == 0) return;
-    {
-        std::lock_guard guard(shared_->watchLock);
-        if (connection->wait == wait) connection->wait = 0;
-    }
-    shared_->watchChanged.notify_all();
+    if (auto connection = shared_->currentConnection()) shared_->timeOuts.answerArrived(*connection->waits, wait);
 }
 
 void MobileClient::loginAccepted() {
-    if (auto connection = shared_->currentConnection()) {
-        std::lock_guard guard(shared_->watchLock);
-        connection->signedIn = true;
-    }
+    if (auto connection = shared_->currentConnection()) shared_->timeOuts.loginAccepted(*connection->waits);
 }
 
-std::uint64_t MobileClient::beginPlayerWait(PlayerWait kind) {
-    std::uint64_t number;
-    {
-        std::lock_guard guard(shared_->watchLock);
-        number = ++shared_->waits;
-        shared_->playerWaits[number] = {std::chrono::steady_clock::now(), kind};
-    }
-    shared_->watchChanged.notify_all();
-    return number;
-}
-
-void MobileClient::endPlayerWait(std::uint64_t wait) {
-    {
-        std::lock_guard guard(shared_->watchLock);
-        shared_->playerWaits.erase(wait);
-    }
-    shared_->watchChanged.notify_all();
-}
-
-std::size_t MobileClient::playerWaits() const {
-    std::lock_guard guard(shared_->watchLock);
-    return shared_->playerWaits.size();
-}
+std::uint64_t MobileClient::beginPlayerWait(PlayerWait kind) { return shared_->timeOuts.beginPlayerWait(kind); }
+void MobileClient::endPlayerWait(std::uint64_t wait) { shared_->timeOuts.endPlayerWait(wait); }
+std::size_t MobileClient::playerWaits() const { return shared_->timeOuts.playerWaits(); }
 
 void MobileClient::messageHandled() {
-    if (auto connection = shared_->currentConnection()) {
-        {
-            std::lock_guard guard(shared_->watchLock);
-            connection->owedSince.reset();
-        }
-        shared_->watchChanged.notify_all();
-    }
+    if (auto connection = shared_->currentConnection()) shared_->timeOuts.messageHandled(*connection->waits);
 }
 
-void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) {
-    std::lock_guard guard(shared_->watchLock);
-    shared_->answerTimeout = timeout;
-}
+void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) { shared_->timeOuts.setTimeout(timeout); }
+void MobileClient::setWatchClock(std::shared_ptr<const WatchClock> clock) { shared_->timeOuts.setClock(std::move(clock)); }
 
 std::int32_t MobileClient::connectStatus() const { return shared_->status; }
 std::int64_t MobileClient::countOfSentSize() const { return shared_->sent; }

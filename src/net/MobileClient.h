@@ -18,12 +18,13 @@
 // silent): connecting (resolving, opening, the handshake and the server's first answer) and
 // each answer awaited with awaitAnswer must complete within the answer time-out (15 s), and so
 // must the player's waits (IMobileClient: a `forAnswer` wait until its screen ends it; a
-// `whileBusy` wait only while a request has had no message back). A watch thread per
-// connection closes a connection whose wait runs out and reports it as a failed connection
-// (onConnectionFail) until the server has accepted a login on it, as a lost one
-// (onDisconnected) after.
+// `whileBusy` wait only while a request has had no message back). The rule is TimeOutWatch's;
+// a watch thread per connection closes a connection whose wait runs out and reports it as a
+// failed connection (onConnectionFail) until the server has accepted a login on it, as a lost
+// one (onDisconnected) after.
 
 #include "net/IMobileClient.h"
+#include "net/TimeOutWatch.h"
 #include "net/Transport.h"
 
 #include <chrono>
@@ -42,7 +43,7 @@ public:
     using Clock = std::function<std::int64_t()>;  // milliseconds since 1970
 
     static constexpr std::int32_t maxBodyBytes = 2'000'000;
-    static constexpr std::chrono::milliseconds defaultAnswerTimeout{15'000};
+    static constexpr std::chrono::milliseconds defaultAnswerTimeout = TimeOutWatch::defaultTimeout;
 
     enum Status : std::int32_t {
         neverConnected = 0,
@@ -52,7 +53,9 @@ public:
         closedByUser = 3,       // manualDisconnect()
     };
 
-    explicit MobileClient(TransportFactory factory = makeTcpTransport);
+    // The time-outs run on `clock` (tests: a clock moved by hand).
+    explicit MobileClient(TransportFactory factory = makeTcpTransport,
+                          std::shared_ptr<const WatchClock> clock = WatchClock::steady());
     ~MobileClient() override;  // closes without a report; running threads finish on their own
     MobileClient(const MobileClient&) = delete;
     MobileClient& operator=(const MobileClient&) = delete;
@@ -77,6 +80,7 @@ public:
     void messageHandled() override;
     std::size_t playerWaits() const;           // the player's open waits (tests)
     void setAnswerTimeout(std::chrono::milliseconds timeout);  // for connections opened later and waits begun later
+    void setWatchClock(std::shared_ptr<const WatchClock> clock);  // tests: the time-outs' clock, set while none runs
 
     std::int32_t connectStatus() const;
     std::int64_t countOfSentSize() const;      // bytes of whole frames written since the connect

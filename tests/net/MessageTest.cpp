@@ -61,6 +61,16 @@ TEST(MessageTest, WorkedExampleReadsBackWhatWasWritten) {
     EXPECT_FALSE(received.available());
 }
 
+TEST(MessageTest, RemainingCountsTheBytesAfterTheCursorAndNoneOutsideTheBody) {
+    Message message(1, Bytes{1, 2, 3, 4, 5});
+    const std::pair<std::int32_t, std::size_t> cases[] = {{0, 5}, {3, 2}, {5, 0}, {9, 0}, {-1, 0}};
+    for (const auto& [cursor, left] : cases) {
+        message.setIdx(cursor);
+        EXPECT_EQ(message.remaining(), left) << cursor;
+        EXPECT_EQ(message.available(), left > 0) << cursor;
+    }
+}
+
 TEST(MessageTest, ReadsPastTheEndThrowExceptReadByte) {
     Message empty(1);
     EXPECT_FALSE(empty.available());

@@ -2,6 +2,7 @@
 #include "net/Message.h"
 #include "net/MobileClient.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/ManualClock.h"
 #include "support/Pump.h"
 #include "support/ScriptedGameServer.h"
 
@@ -15,6 +16,7 @@
 namespace tavix {
 namespace {
 
+using testing::ManualClock;
 using testing::Msg;
 using testing::pumpFor;
 using testing::pumpUntil;
@@ -80,9 +82,19 @@ protected:
         }));
     }
 
+    // Waits without draining the main queue until it holds `count` tasks.
+    static bool queued(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + testing::kConditionTimeout;
+        while (platform::MainQueue::pending() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return platform::MainQueue::pending() >= count;
+    }
+
     ScriptedGameServer server;
     RecordingListener listener;
-    MobileClient client;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();  // the time-outs' time moves only when a test moves it
+    MobileClient client{makeTcpTransport, clock};
+    static constexpr auto kTimeOut = MobileClient::defaultAnswerTimeout;
 };
 
 TEST_F(MobileClientTest, HandshakeIsNineClearBytesThenAFrameTheServerCanDecipher) {
@@ -310,8 +322,12 @@ TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
 
 TEST_F(MobileClientTest, AServerThatSaysNothingFailsTheConnectionAfterTheTimeOut) {
     // It accepts the connection and takes the handshake, then never answers.
-    client.setAnswerTimeout(200ms);
     connect();
+    clock->advance(kTimeOut - 1ms);
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
+    EXPECT_TRUE(client.isConnected()) << "a millisecond early";
+    clock->advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; }));
     EXPECT_EQ(listener.disconnected, 0) << "reported as a failed connection, not a lost one";
     EXPECT_TRUE(client.isDisconnected());
@@ -322,12 +338,12 @@ TEST_F(MobileClientTest, AServerThatSaysNothingFailsTheConnectionAfterTheTimeOut
     client.answerArrived(client.answerAwaited());
     EXPECT_EQ(client.answerAwaited(), 0u);
     client.awaitAnswer();
+    clock->advance(kTimeOut);
     ASSERT_TRUE(pumpUntil([&] { return listener.fail == 2; }));
     EXPECT_EQ(listener.disconnected, 0);
 }
 
 TEST_F(MobileClientTest, AnAnswerEndsOnlyTheWaitItCameFor) {
-    client.setAnswerTimeout(60s);
     connect();
     const std::uint64_t connecting = client.answerAwaited();
     EXPECT_NE(connecting, 0u) << "connecting waits for the server's first answer";
@@ -353,16 +369,18 @@ void settle(MobileClient& client, bool signedIn) {
 }
 
 TEST_F(MobileClientTest, AWaitForAnAnswerRunsOutAsAFailureBeforeTheLoginAndAsALossAfter) {
-    client.setAnswerTimeout(200ms);
     listener.setOnEach([&](Message&) { client.messageHandled(); });
     for (const bool signedIn : {false, true}) {
         SCOPED_TRACE(signedIn ? "signed in" : "not signed in");
         const int failBefore = listener.fail, lostBefore = listener.disconnected;
+        const std::size_t receivedBefore = listener.received().size();
         connect();
         settle(client, signedIn);
         const std::uint64_t wait = client.beginPlayerWait(PlayerWait::forAnswer);
         EXPECT_EQ(client.playerWaits(), 1u);
         server.sendNow(Msg(12));  // whatever else comes, it is not the answer
+        ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == receivedBefore + 1; }));
+        clock->advance(kTimeOut);
         ASSERT_TRUE(pumpUntil([&] { return listener.fail + listener.disconnected > failBefore + lostBefore; }));
         EXPECT_EQ(listener.fail, failBefore + (signedIn ? 0 : 1));
         EXPECT_EQ(listener.disconnected, lostBefore + (signedIn ? 1 : 0));
@@ -373,7 +391,6 @@ TEST_F(MobileClientTest, AWaitForAnAnswerRunsOutAsAFailureBeforeTheLoginAndAsALo
 }
 
 TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
-    client.setAnswerTimeout(200ms);
     std::atomic<bool> answering{true};
     server.onRequest([&](ScriptedGameServer::Connection& connection, Message&) {
         if (answering) connection.send(Msg(12));
@@ -382,18 +399,23 @@ TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
     connect();
     settle(client, true);
     const std::uint64_t wait = client.beginPlayerWait(PlayerWait::whileBusy);
-    pumpFor(600ms);  // nothing asked: a quiet connection is no failure
+    clock->advance(24h);  // nothing asked: a quiet connection is no failure
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
     EXPECT_TRUE(client.isConnected());
-    for (int i = 0; i < 3; ++i) {  // asked and answered
+    for (int i = 0; i < 3; ++i) {  // asked and answered, longer than the time-out all told
         client.sendMessage(Message(5));
         ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == std::size_t(i + 1); }));
-        pumpFor(150ms);
+        clock->advance(kTimeOut - 1s);
+        ASSERT_TRUE(clock->settled());
     }
+    pumpFor(5ms);
     EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(listener.disconnected, 0);
 
     answering = false;  // asked, and the server falls silent
     client.sendMessage(Message(5));
+    clock->advance(kTimeOut);
     ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
     EXPECT_EQ(listener.fail, 0);
     client.endPlayerWait(wait);
@@ -402,7 +424,6 @@ TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
 TEST_F(MobileClientTest, AnAnswerAlreadyReceivedEndsAWaitEvenWhenTheMainThreadIsLate) {
     // The answer comes in time, but the main thread gets to it only after the time-out: the
     // wait it ends, or the message still being handled, keeps the connection.
-    client.setAnswerTimeout(1s);
     connect();
     settle(client, true);
     const std::uint64_t answered = client.beginPlayerWait(PlayerWait::forAnswer);
@@ -417,19 +438,24 @@ TEST_F(MobileClientTest, AnAnswerAlreadyReceivedEndsAWaitEvenWhenTheMainThreadIs
         client.messageHandled();
     });
     server.sendNow(Msg(12));
-    std::this_thread::sleep_for(2s);  // the main queue is not drained meanwhile
-    pumpFor(500ms);
+    ASSERT_TRUE(queued(1));  // the companion, not run yet
+    clock->advance(kTimeOut);
+    ASSERT_TRUE(queued(2)) << "the watch asks the main thread to confirm, behind the companion";
+    ASSERT_TRUE(pumpUntil([] { return platform::MainQueue::pending() == 0; }));
     EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(client.playerWaits(), 0u);
 
     const std::uint64_t busy = client.beginPlayerWait(PlayerWait::whileBusy);
     client.sendMessage(Message(5));
     server.sendNow(Msg(13));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!held && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(queued(1));  // the reader waits inside the message for the main thread
     ASSERT_TRUE(held);
-    std::this_thread::sleep_for(2s);  // the reader is inside the message all this time
-    pumpFor(500ms);
+    clock->advance(kTimeOut);
+    ASSERT_TRUE(clock->settled());
+    EXPECT_EQ(platform::MainQueue::pending(), 1u) << "nothing runs out while the reader is inside a message";
+    ASSERT_TRUE(pumpUntil([] { return platform::MainQueue::pending() == 0; }));
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
     EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(listener.disconnected + listener.fail, 0);
     client.endPlayerWait(busy);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-packages on a scratch copy of the project: the copy as it is passes; each change
-# below, made alone to a fresh copy of one file, makes it fail naming what is not installed.
+# below, made alone to a fresh copy of one file, makes it fail naming what is not installed, or
+# (what is no gap) leaves it passing.
 #   CheckPackagesTest.sh SOURCE_FOLDER
 set -euo pipefail
 source_folder=$1
@@ -35,6 +36,20 @@ expect_failure() {
   if [[ -s "$scratch/$file.orig" ]]; then mv "$scratch/$file.orig" "$scratch/$file"; else rm -f "$scratch/$file" "$scratch/$file.orig"; fi
 }
 
+# Runs the check after `change` has altered one file, expects it to pass, then puts the file back.
+expect_pass() {
+  local title=$1 file=$2 change=$3
+  cp -p "$scratch/$file" "$scratch/$file.orig"
+  "$change" "$scratch/$file"
+  local output
+  if ! output=$(check); then
+    echo "FAIL: $title: the check failed:"
+    echo "$output"
+    failures=$((failures + 1))
+  fi
+  mv "$scratch/$file.orig" "$scratch/$file"
+}
+
 without_lame() { sed -i '/libmp3lame-dev/d' "$1"; }
 # A deps.sh with a list of its own, which leaves the test framework out.
 deps_without_gtest() {
@@ -47,7 +62,10 @@ unknown_module() { printf 'pkg_check_modules(GLIB REQUIRED\n  IMPORTED_TARGET gl
 unknown_program() { printf 'find_program(TIDY clang-tidy REQUIRED)\n' >> "$1"; }
 unknown_target() { printf 'target_link_libraries(tavix PRIVATE Boost::filesystem)\n' >> "$1"; }
 script_runs() { printf 'cores=$(getconf _NPROCESSORS_ONLN)\nif [ -n "$cores" ]; then sudo -E xz -9 "$cores" | gzip -d; fi\n' >> "$1"; }
-script_asks_for() { printf 'command -v valgrind >/dev/null && echo found\n' >> "$1"; }
+script_runs_through_xargs() { printf 'find . -name "*.log" -print0 | xargs -0 -n 1 rm -f\nls | xargs -I {} -P 2 xz {}\n' >> "$1"; }
+script_calls_xargs() { printf 'find . -name "*.log" -print0 | xargs -0 -n 1 rm -f\n' >> "$1"; }
+script_uses_optional() { printf 'if command -v valgrind >/dev/null; then valgrind --version; fi\n' >> "$1"; }
+script_uses_unlooked() { printf 'valgrind --version\n' >> "$1"; }
 test_starts() { printf 'void f() { std::system("xvfb-run true"); pid_t p; posix_spawnp(&p, "convert", nullptr, nullptr, nullptr, nullptr); }\n' >> "$1"; }
 new_script() { printf '#!/usr/bin/env ruby\nputs 1\n' > "$1"; chmod +x "$1"; }
 
@@ -65,7 +83,11 @@ expect_failure "a find_program" tests/CMakeLists.txt unknown_program 'asks for p
 expect_failure "an imported target" app/CMakeLists.txt unknown_target 'asks for cmake-target "Boost::filesystem"'
 expect_failure "commands a script runs" scripts/run script_runs \
   'asks for program "getconf"' 'asks for program "xz"' 'asks for program "gzip"'
-expect_failure "a program a script looks for" scripts/test script_asks_for 'asks for program "valgrind"'
+expect_failure "a program xargs runs" scripts/run script_runs_through_xargs 'scripts/run asks for program "xz"'
+expect_pass "a script that calls xargs to run a program of the base system" scripts/run script_calls_xargs
+expect_failure "a program a script runs without looking for it" scripts/test script_uses_unlooked \
+  'scripts/test asks for program "valgrind"'
+expect_pass "an optional program a script runs only once command -v found it" scripts/test script_uses_optional
 expect_failure "programs a test starts" tests/app/AppHostTest.cpp test_starts \
   'asks for program "xvfb-run"' 'asks for program "convert"'
 expect_failure "a new script's interpreter" tools/make_sprites new_script 'asks for program "ruby"'

@@ -31,7 +31,7 @@ public:
 
     explicit ParticleSystem(int totalParticles);
 
-    // Parameters (public: Parts set them one by one).
+    // Parameters (public: callers set them one by one).
     float duration = kDurationInfinity;
     float emissionRate = 10;
     float life = 1, lifeVar = 0;

@@ -75,9 +75,13 @@ public:
     static void removeUnusedTextures();  // those only the cache still holds
     static std::size_t count();
     // While on, a picture read from a file stays in the cache, decoded, as long as the process
-    // runs: the remove calls above spare it. For a fuzzer that plays screen after screen, which
-    // would read the same files each time. Turning it off forgets what was kept (the cache lets
-    // the pictures go at its next removals).
+    // runs: the remove calls above spare it. Only the live screens' fuzz target turns it on. The
+    // removals must spare kept pictures because screens empty the cache as they go (the waiting
+    // room and the battle empty it whole, the heads-up display takes its pictures out), and the fuzz
+    // target plays screen after screen, input after input: without the sparing, each input would
+    // read and decode the same files again, time spent on the decoder rather than on the code
+    // under test. Turning it off forgets what was kept (the cache lets the pictures go at its
+    // next removals).
     static void keepPicturesRead(bool on);
 };
 

@@ -15,8 +15,10 @@
 #include "handlers/session/SessionHandlerFixture.h"
 #include "net/ConnectListeners.h"
 #include "net/CommandTable.h"
+#include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
 #include "net/requests/RequestSender.h"
+#include "support/ManualClock.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +71,9 @@ protected:
         CoreServices::setServerRequests(std::make_shared<LanguageRequests>());
     }
     void TearDown() override {
-        MobileClient::getInstance().setAnswerTimeout(MobileClient::defaultAnswerTimeout);
         MobileClient::getInstance().manualDisconnect();
         EXPECT_TRUE(MobileClient::getInstance().waitForThreads(60s));
+        MobileClient::getInstance().setWatchClock(WatchClock::steady());
         SessionHandlerFixture::TearDown();
     }
     // Points the service at the server and connects, the form hearing whether it worked.
@@ -220,50 +222,59 @@ TEST_F(LoginRoadTest, FreshClientReachesTheLobbyList) {
 TEST_F(LoginRoadTest, AServerThatStopsAnsweringOrCutsAnAnswerShortEndsTheConnection) {
     // Each server falls silent somewhere on the road; the wait runs out, never a screen waiting
     // for ever. Before the login is accepted the form hears of a failed connection (it says so
-    // and stays); after, the connection is lost, as when the server closes it.
-    MobileClient::getInstance().setAnswerTimeout(300ms);
+    // and stays); after, the connection is lost, as when the server closes it. The time-out's
+    // clock moves once the client has fallen silent: after the last line it writes.
+    const auto clock = std::make_shared<testing::ManualClock>();
+    MobileClient::getInstance().setWatchClock(clock);
     const struct {
         const char* what;
         std::function<void(ScriptedGameServer&)> script;
+        const char* lastLine;  // the client log's last line before the silence (none: the handshake)
         Journal heard;
         bool lost;
     } cases[] = {
-        {"says nothing after the handshake", [](ScriptedGameServer&) {}, {"LoginForm.onConnectFail"}, false},
+        {"says nothing after the handshake", [](ScriptedGameServer&) {}, nullptr, {"LoginForm.onConnectFail"}, false},
         {"no answer to the login",
-         [](ScriptedGameServer& server) { server.expect(Msg(-36)).send(Msg(-36).byte(1)); },
+         [](ScriptedGameServer& server) { server.expect(Msg(-36)).send(Msg(-36).byte(1)); }, "CS_LOGIN",
          {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}, false},
         {"a login answer cut short",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1)).send(Msg(3).i32(kPlayerId));
          },
-         {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}, false},
+         "SC_LOGIN_SUCESS", {"LoginForm.onConnectOK", "LoginForm.onConnectFail"}, false},
         {"no character answer after the login",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
                  .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1"));
          },
-         {"LoginForm.onConnectOK"}, true},
+         "SC_LOGIN_SUCESS", {"LoginForm.onConnectOK"}, true},
         {"no game type",
          [](ScriptedGameServer& server) {
              server.expect(Msg(-36)).send(Msg(-36).byte(1)).expect(Msg(16)).expect(Msg(1))
                  .send(Msg(3).i32(kPlayerId).utf("alice").utf("session-1")).send(Msg(21).byte(1));
          },
-         {"LoginForm.onConnectOK"}, true},  // the game type was asked for
+         "CS_GAME_TYPE", {"LoginForm.onConnectOK"}, true},  // the game type was asked for
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         journal_.clear();
         const std::size_t lostBefore = lines("SC_DISCONNECT"), failedBefore = lines("CONNECT FAIL");
+        const std::size_t lastBefore = c.lastLine ? lines(c.lastLine) : 0;
         stage_->show<FakeLoginScreen>("LoginScreen");
         ScriptedGameServer server;
         c.script(server);
         FakeLoginForm form(journal_);
         connect(server, form);
+        ASSERT_TRUE(pumpUntil([&] {
+            const bool silent = c.lastLine ? lines(c.lastLine) > lastBefore : server.handshake().has_value();
+            return silent && MessagesInFlight::settled();
+        })) << clientLogText();
+        clock->advance(MobileClient::defaultAnswerTimeout);
         if (c.lost) {
-            ASSERT_TRUE(pumpUntil([&] { return lines("SC_DISCONNECT") > lostBefore; }, 10s))
+            ASSERT_TRUE(pumpUntil([&] { return lines("SC_DISCONNECT") > lostBefore; }))
                 << ::testing::PrintToString(journal_);
         } else {
-            ASSERT_TRUE(pumpUntil([&] { return !journal_.empty() && journal_.back() == "LoginForm.onConnectFail"; }, 10s))
+            ASSERT_TRUE(pumpUntil([&] { return !journal_.empty() && journal_.back() == "LoginForm.onConnectFail"; }))
                 << ::testing::PrintToString(journal_);
         }
         EXPECT_EQ(lines("CONNECT FAIL"), failedBefore + (c.lost ? 0 : 1));
