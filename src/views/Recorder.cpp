@@ -109,7 +109,9 @@ void Recorder::playAudio() {
     if (recorder_.isRecording()) return;
     if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
     ownSound_ = OwnSound::none;
-    const auto clip = Files::read(clipFile());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(clipFile(), error);
+    const auto clip = !error && size <= aac::kMaxClipBytes ? Files::read(clipFile()) : std::nullopt;
     if (!clip) {
         consoleWarning("Error: no clip of our own to play");
         return;

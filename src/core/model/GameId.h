@@ -12,7 +12,8 @@ namespace tavix::model {
 class GameId {
 public:
     GameId() = default;
-    GameId(std::int8_t gameId, std::string gameName) : gameId_(gameId), gameName_(std::move(gameName)) {}  // initWithGameId:gameName:
+    // initWithGameId:gameName:
+    GameId(std::int8_t gameId, std::string gameName) : gameId_(gameId), gameName_(std::move(gameName)) {}
 
     TAVIX_VALUE_FIELD(std::int8_t, gameId, setGameId, 0)
     TAVIX_OBJECT_FIELD(std::string, gameName, setGameName)
