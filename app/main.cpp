@@ -37,6 +37,8 @@ public:
     }
     void getCharacter(int playerId) override { tavix::GlobalService::getInstance().getCharacter(playerId); }
     std::string version() const override { return tavix::GlobalService::VERSION(); }
+    bool isConnected() const override { return tavix::GlobalService::isConnected(); }
+    void connect() override { tavix::GlobalService::getInstance().connect(); }
 };
 
 }  // namespace

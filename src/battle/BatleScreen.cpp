@@ -43,6 +43,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     isDoneLoading_ = false;
     isDoneLoadPhysic_ = false;
     if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });
+    GameResources::removeSpriteFrameForWaiting();  // the waiting room's frames are not needed here
     initMap();
     initExplosion();
     initParticleBullet();

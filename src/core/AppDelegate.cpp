@@ -17,6 +17,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timers.h"
 #include "platform/secret/SecretServiceStore.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Window.h"
 
 #include <chrono>
 
@@ -58,6 +60,8 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
     if (!CoreServices::soundOutput()) CoreServices::setSoundOutput(std::make_shared<MediaSoundOutput>());
     StandInScreens::installMissing();
     platform::AppLifecycle::install(this);
+    removeStartupFlicker();
+    Director::instance().disableIdleTimer();
 
     std::shared_ptr<platform::Scene> first;
     if (GameController::build_Brosk()) {
@@ -104,6 +108,16 @@ void AppDelegate::scheduleNotification() {
     reminder.badgeNumber = 1;
     reminder.repeatInterval = std::chrono::hours(24);
     platform::LocalNotifications::schedule(std::move(reminder));
+}
+
+void AppDelegate::onCrash() {
+    platform::ui::Window::endIgnoringInteractionEvents();
+    auto alert = std::make_shared<platform::ui::AlertView>(
+        "The game crashed",
+        "We sorry about this inconvenience, please send us your feedback so we can improve the game in next "
+        "versions. Thanks for supporting us. (This mail also attached the crash log)",
+        nullptr, "OK");
+    alert->show();
 }
 
 void AppDelegate::applicationWillResignActive() {

@@ -31,6 +31,10 @@ public:
     void writeDeviceLog();
     static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
     void scheduleNotification();
+    void removeStartupFlicker() {}  // nothing: the first frame is drawn whole
+    // A crash reporter's callback after a crash was saved: touches on again and an alert that
+    // asks for feedback. No crash reporter runs in this client, so nothing calls it.
+    void onCrash();
 
     void applicationWillResignActive() override;
     void applicationDidBecomeActive() override;

@@ -68,6 +68,12 @@ void ConfigController::resetArray() {
     lvlArray_ = std::move(table);
 }
 
+bool ConfigController::setLvlArray(std::vector<LvlHandle> table) {
+    if (table.size() != kGateCount) return false;
+    lvlArray_ = std::move(table);
+    return true;
+}
+
 void ConfigController::getUnlockItemsToList(std::vector<LvlHandle>& list) const {
     const auto player = UIController::myInfo();
     const std::int32_t level = player ? player->level().lv() : 0;

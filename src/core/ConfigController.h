@@ -45,6 +45,9 @@ public:
     enum Gate { kSocial, kFleaMarket, kTransform, kJoinBet, kIncreaseItemStat, kAddMagicItem, kGotoBoss, kGateCount };
     void resetArray();  // seven entries at level 0, images and names looked up now
     const std::vector<LvlHandle>& lvlArray() const { return lvlArray_; }
+    // Another unlock table; one that does not hold the seven entries is refused (false), since the
+    // level getters and setters read the entries by their fixed place.
+    bool setLvlArray(std::vector<LvlHandle> table);
 
     std::int32_t lvlShowSocial() const { return lvlArray_[kSocial].lv(); }
     void setLvlShowSocial(std::int32_t lv) { lvlArray_[kSocial].setLv(lv); }

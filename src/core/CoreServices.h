@@ -16,6 +16,8 @@ public:
     virtual void setLanguageForApp(std::string_view languageCode) = 0;  // "vie" or "eng"
     virtual void getCharacter(int playerId) = 0;                          // the own character again
     virtual std::string version() const = 0;                              // the client version
+    virtual bool isConnected() const { return false; }                   // the game server is connected
+    virtual void connect() {}                                             // connects to the game server
 };
 
 // The chat window's controller: releases the window before the scene changes.
@@ -30,7 +32,9 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     virtual void playEffect(std::string_view file) = 0;
+    virtual void preloadEffect(std::string_view file) {}
     virtual void playMusic(std::string_view file, bool loop) = 0;
+    virtual void preloadMusic(std::string_view file) {}  // nothing while other music plays
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;

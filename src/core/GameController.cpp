@@ -42,6 +42,8 @@ struct State {
     std::optional<std::string> roomName;
     std::optional<std::string> roomPass;
     std::optional<std::string> otherRoomPass;
+    std::optional<std::string> otherRoomName;
+    std::optional<std::string> roomPassNew;
     std::optional<std::string> smsContent;
     std::optional<std::string> smsPhone;
     std::string userName;
@@ -52,6 +54,7 @@ struct State {
     std::optional<std::string> urlToGo;
     std::vector<std::shared_ptr<Lobby>> lobbyList;
     std::vector<std::shared_ptr<GiftBonusItem>> listGift;
+    std::shared_ptr<const nlohmann::json> json;
 };
 
 // Never destroyed: screens still alive at exit (the director's scene) may empty their slots
@@ -110,6 +113,15 @@ void GameController::setRoomPass(std::optional<std::string> password) {
 std::optional<std::string> GameController::getOtherRoomPass() { return read(gameState().otherRoomPass); }
 void GameController::setOtherRoomPass(std::optional<std::string> password) {
     write(gameState().otherRoomPass, std::move(password));
+}
+
+std::optional<std::string> GameController::getOtherRoomName() { return read(gameState().otherRoomName); }
+void GameController::setOtherRoomName(std::optional<std::string> name) {
+    write(gameState().otherRoomName, std::move(name));
+}
+std::optional<std::string> GameController::getRoomPassNew() { return read(gameState().roomPassNew); }
+void GameController::setRoomPassNew(std::optional<std::string> password) {
+    write(gameState().roomPassNew, std::move(password));
 }
 
 std::optional<std::string> GameController::getSmsContent() { return read(gameState().smsContent); }
@@ -176,6 +188,8 @@ void GameController::setBeginTime() {
     gameState().beginTime = duration<double>(system_clock::now().time_since_epoch()).count();
 }
 double GameController::beginTime() { return gameState().beginTime; }
+std::shared_ptr<const nlohmann::json> GameController::getJSON() { return read(gameState().json); }
+void GameController::setJSON(std::shared_ptr<const nlohmann::json> json) { write(gameState().json, std::move(json)); }
 
 int GameController::magicCardItemId(int element) {
     switch (element) {
@@ -189,6 +203,10 @@ int GameController::magicCardItemId(int element) {
 }
 
 std::string GameController::formatText(int value) { return std::to_string(value); }
+
+std::vector<std::uint8_t> GameController::getArrayBytesFromData(std::span<const std::uint8_t> data) {
+    return {data.begin(), data.end()};
+}
 
 void GameController::reset() {
     auto& s = gameState();
@@ -223,6 +241,8 @@ void GameController::reset() {
         s.roomName.reset();
         s.roomPass.reset();
         s.otherRoomPass.reset();
+        s.otherRoomName.reset();
+        s.roomPassNew.reset();
         s.smsContent.reset();
         s.smsPhone.reset();
         s.userName.clear();
@@ -233,6 +253,7 @@ void GameController::reset() {
         s.urlToGo.reset();
         s.lobbyList.clear();
         s.listGift.clear();
+        s.json.reset();
     }
     resetSettingMirrors();
     setSceneReplacer(nullptr);

@@ -15,11 +15,14 @@
 
 #include "platform/engine/Geometry.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +103,10 @@ public:
     static void setRoomPass(std::optional<std::string> password);       // nullopt keeps the stored password
     static std::optional<std::string> getOtherRoomPass();                // password typed to join another table
     static void setOtherRoomPass(std::optional<std::string> password);
+    static std::optional<std::string> getOtherRoomName();                // kept; nothing in the client sets or reads it
+    static void setOtherRoomName(std::optional<std::string> name);
+    static std::optional<std::string> getRoomPassNew();                  // kept; nothing in the client sets or reads it
+    static void setRoomPassNew(std::optional<std::string> password);
 
     // ---- login texts
     static std::optional<std::string> getSmsContent();                   // text of the activation SMS
@@ -156,6 +163,9 @@ public:
     static void setAlreadyShowWelcome(int shown);
     static void setBeginTime();                 // remembers the current time (seconds since 1970)
     static double beginTime();
+    static void getTimeFromBegin() {}           // nothing: the time since setBeginTime is not asked for
+    static std::shared_ptr<const nlohmann::json> getJSON();              // kept; nothing in the client sets or reads it
+    static void setJSON(std::shared_ptr<const nlohmann::json> json);
 
     // ---- the signed-in player's item cards
     static bool checkMagicCard(int element);    // element 101..105: its card with a count above 0 is held
@@ -166,6 +176,7 @@ public:
     static bool leveUp(const Player& player);   // level-up merge into the room's player list; reader thread
     static int magicCardItemId(int element);    // the card item id of an element, 0 for an unknown element
     static std::string formatText(int value);   // plain decimal
+    static std::vector<std::uint8_t> getArrayBytesFromData(std::span<const std::uint8_t> data);  // the caller's copy
 
     // ---- settings, saved across runs (defaults are written at their first read)
     static void setLanguage(std::string_view textTable);  // "VNTexts.plist" or "EnglistTexts.plist"
@@ -190,16 +201,23 @@ public:
 
     // ---- sounds, each only while the sound setting is on
     static void playSound(std::string_view file);         // a sound effect
+    static void loadSound(std::string_view file);         // preloads an effect
     static void playMusic(std::string_view file);         // background music, looped
+    static void loadMusic(std::string_view file);         // preloads the music, unless other music plays
     static void stopBackgroundMusic();
+    static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();
 
     // ---- device
     static void device_rung();                            // vibrates once when allowed, on a phone
+    static void device_turnOffLockScreen();               // the screen never dims nor locks while the game runs
     static bool isIPadDevice();                           // the model name begins with "iPad"
     static bool checkConnected();                         // the internet is reachable
     static bool checkWifiNetwork();                       // the local network is reachable
     static std::uint64_t get_free_memory();               // free physical memory in bytes (console line)
+    // The process's resident memory, its change since the last report, its distance to the
+    // greatest seen and the greatest with its change (console line).
+    static void reportMemory();
     static bool build_Brosk();                            // carrier edition ("APP_BUILD_BROSK")
     static bool build_AppStore();                         // in-app purchase offered ("APP_ENABLE_APPSTORE")
     static void writeCLog(std::string_view line);         // one line to the client log

@@ -1,6 +1,7 @@
 #include "core/GameResources.h"
 
 #include "core/GameController.h"
+#include "core/Resources.h"
 #include "core/SettingsKeys.h"
 #include "core/UIDeviceHardware.h"
 #include "core/Util.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 
 namespace tavix {
 using platform::PlistValue;
@@ -80,6 +82,31 @@ std::string GameResources::textOf(std::string_view key) { return getText(key).va
 
 void GameResources::initResourcesAll() { table(kMainTable); }
 
+Point GameResources::getPosWithParentKey(std::string_view group, std::string_view key) {
+    return pointOf((*table(kMainTable))[group][key]);
+}
+
+std::string GameResources::posKey() {
+    static const std::string key = UIDeviceHardware::isTablet() ? "iPadPosition" : "iPhonePosition";
+    return key;
+}
+
+std::vector<std::string> GameResources::frameNames(const std::string& format, int count, bool reverse) {
+    static const std::regex placeholder(R"(%(d|i|@|s))");
+    const auto named = [&](int i) {
+        std::string number = std::to_string(i);
+        if (count >= 10 && i < 10) number.insert(number.begin(), '0');
+        std::smatch match;
+        if (!std::regex_search(format, match, placeholder)) return format;
+        return match.prefix().str() + number + match.suffix().str();
+    };
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(named(i));
+    if (reverse)
+        for (int i = count; i >= 1; --i) names.push_back(named(i));
+    return names;
+}
+
 PlistValue GameResources::entry(std::string_view key, std::string_view tableName) { return (*table(tableName))[key]; }
 
 Point GameResources::getPositionOf(std::string_view key) { return getPositionOf(key, kMainTable); }
@@ -139,6 +166,7 @@ void GameResources::setIsLoadSpellCharacter(bool loaded) { spellCharactersLoaded
 
 void GameResources::reset() {
     spellCharactersLoaded.store(false);
+    Resources::reset();
     auto& t = tables();
     std::lock_guard lock(t.mutex);
     t.byName.clear();

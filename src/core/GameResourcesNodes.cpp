@@ -2,6 +2,8 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
 
@@ -69,12 +71,48 @@ std::shared_ptr<Sprite> GameResources::createSpriteByCache(std::string_view key,
     return placed(fromFrame(getImageNameOf(key, table)), key, table);
 }
 
+std::shared_ptr<Sprite> GameResources::createSpriteWithoutPositionNew(std::string_view key, std::string_view table) {
+    return fromFrame(getImageNameOf(key, table));
+}
+
 std::shared_ptr<Sprite> GameResources::createSpriteFromFile(std::string_view imageName) {
     return fromImage(std::string(imageName));
 }
 
 std::shared_ptr<Sprite> GameResources::createSpriteFromFileNew(std::string_view frameName) {
     return fromFrame(std::string(frameName));
+}
+
+}  // namespace tavix
+
+namespace tavix {
+
+std::shared_ptr<platform::MenuItemSprite> GameResources::createMenuItemWithKey(std::string_view key,
+                                                                              std::function<void()> action) {
+    const auto entry = GameResources::entry(key);
+    const auto frame = [&entry](std::string_view field) -> platform::Node::Ptr {
+        const auto* name = entry.find(field);
+        auto spriteFrame = name != nullptr ? platform::SpriteFrameCache::spriteFrameByName(name->asString()) : nullptr;
+        return spriteFrame ? Sprite::createWithSpriteFrame(spriteFrame) : Sprite::create();
+    };
+    auto item = platform::MenuItemSprite::create(frame("Image"), frame("ImageClick"),
+                                                 [action = std::move(action)](platform::MenuItem*) {
+                                                     if (action) action();
+                                                 });
+    item->setPosition(getPositionOf(key));
+    item->setScale(0.5f);
+    return item;
+}
+
+std::shared_ptr<platform::Repeat> GameResources::createAnimationSpriteWithKey(std::string_view key, int times,
+                                                                              float speed) {
+    const auto entry = GameResources::entry(key);
+    const int count = static_cast<int>(entry["SpriteCount"].asInt());
+    std::vector<platform::SpriteFramePtr> frames;
+    for (const auto& name : frameNames(entry["SpriteItemName"].asString(), count))
+        if (auto frame = platform::SpriteFrameCache::spriteFrameByName(name)) frames.push_back(std::move(frame));
+    auto animate = platform::Animate::create(platform::Animation::create(std::move(frames), speed), true);
+    return platform::Repeat::create(std::move(animate), times > 0 ? unsigned(times) : 0u);
 }
 
 }  // namespace tavix

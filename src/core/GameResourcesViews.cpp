@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -30,8 +31,10 @@ ui::Image imageNamed(const PlistValue& entry, std::string_view field) {
 
 enum class Placement { Centred, TopLeft };
 
+// `at`: the top-left corner in place of the entry's position.
 void dress(std::string_view key, std::string_view table, const ui::LifeGuard& target,
-           GameResources::ButtonAction action, ui::Button& button, Placement placement) {
+           GameResources::ButtonAction action, ui::Button& button, Placement placement,
+           std::optional<platform::Point> at = std::nullopt) {
     const auto entry = GameResources::entry(key, table);
     const auto normal = imageNamed(entry, "Image");
     const auto pressed = imageNamed(entry, "ImageClick");
@@ -41,7 +44,7 @@ void dress(std::string_view key, std::string_view table, const ui::LifeGuard& ta
     // W x H: the normal image's pixels.
     platform::Size pixels;
     if (auto texture = normal.texture()) pixels = {float(texture->pixelWidth()), float(texture->pixelHeight())};
-    const auto position = GameResources::getPositionOf(key, table);
+    const auto position = at.value_or(GameResources::getPositionOf(key, table));
     button.setFrame(placement == Placement::Centred ? GameResources::centredButtonFrame(position, pixels)
                                                     : GameResources::topLeftButtonFrame(position, pixels));
     if (action) button.addTarget(target, ui::TouchUpInside, std::move(action));
@@ -79,6 +82,19 @@ void GameResources::setButtonPropertiesWithResource(std::string_view key, std::s
 void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const ui::LifeGuard& target,
                                           ButtonAction action, ui::Button& button) {
     dress(key, table, target, std::move(action), button, Placement::TopLeft);
+}
+
+void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const Rect& rect,
+                                          const ui::LifeGuard& target, ButtonAction action, ui::Button& button) {
+    dress(key, table, target, std::move(action), button, Placement::TopLeft, rect.origin);
+}
+
+ui::Image GameResources::getImageFromColor(platform::Color4B colour) {
+    auto pixels = platform::MutableTexture::create(2, 2);  // one point at twice the point size
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) pixels->setPixelAt(x, y, colour);
+    auto texture = pixels->texture();
+    return texture ? ui::Image::fromTexture(std::move(texture)) : ui::Image();
 }
 
 }  // namespace tavix

@@ -4,10 +4,12 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
+#include "core/Resources.h"
 #include "core/ScreenScenes.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Texture.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -34,20 +36,6 @@ void replaceScene(std::shared_ptr<platform::Scene> scene) {
         replacer(std::move(scene));
     else
         platform::Director::instance().replaceScene(std::move(scene));
-}
-
-// True when `path` names something inside `folder` (after resolving "..", "." and links).
-bool inside(const fs::path& path, const fs::path& folder) {
-    std::error_code error;
-    const auto base = fs::weakly_canonical(folder, error);
-    if (error) return false;
-    const auto full = fs::weakly_canonical(path, error);
-    if (error) return false;
-    auto b = base.begin();
-    auto f = full.begin();
-    for (; b != base.end(); ++b, ++f)
-        if (f == full.end() || *b != *f) return false;
-    return f != full.end();  // the folder itself is no image
 }
 
 }  // namespace
@@ -112,11 +100,13 @@ std::optional<fs::path> GameController::resourceImagePath(std::string_view name)
     const fs::path given{std::string(name)};
     std::error_code error;
     if (given.is_absolute()) {
-        if (inside(given, platform::Paths::caches()) && fs::is_regular_file(given, error)) return given;
+        if (platform::Files::isInside(given, platform::Paths::caches()) && fs::is_regular_file(given, error))
+            return given;
         return std::nullopt;
     }
     const auto candidate = platform::Paths::bundle() / given;
-    if (inside(candidate, platform::Paths::bundle()) && fs::is_regular_file(candidate, error)) return candidate;
+    if (platform::Files::isInside(candidate, platform::Paths::bundle()) && fs::is_regular_file(candidate, error))
+        return candidate;
     return std::nullopt;
 }
 
@@ -139,12 +129,12 @@ void GameController::purgeResourceImages() {
 }
 
 platform::Point GameController::getResourcePositionByKey(std::string_view key) {
-    const auto entry = GameResources::entry(key, "ResourceLocation.plist");
+    const auto& entry = Resources::getInstance().vkResourcePosition()[key];
     return {GameResources::valueOfMeta(entry, "x"), GameResources::valueOfMeta(entry, "y")};
 }
 
 platform::Rect GameController::getResourceRectByKey(std::string_view key) {
-    return GameResources::entryFrame(GameResources::entry(key, "ResourceLocation.plist"));
+    return GameResources::entryFrame(Resources::getInstance().vkResourcePosition()[key]);
 }
 
 }  // namespace tavix

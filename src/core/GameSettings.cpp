@@ -7,6 +7,7 @@
 #include "core/SettingsKeys.h"
 #include "core/UIDeviceHardware.h"
 #include "core/model/Player.h"
+#include "platform/engine/Director.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Log.h"
@@ -15,8 +16,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 
 namespace tavix {
@@ -163,14 +169,29 @@ void GameController::playSound(std::string_view file) {
     if (auto sound = CoreServices::soundOutput()) sound->playEffect(file);
 }
 
+void GameController::loadSound(std::string_view file) {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->preloadEffect(file);
+}
+
 void GameController::playMusic(std::string_view file) {
     if (!getSound()) return;
     if (auto sound = CoreServices::soundOutput()) sound->playMusic(file, true);
 }
 
+void GameController::loadMusic(std::string_view file) {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->preloadMusic(file);
+}
+
 void GameController::stopBackgroundMusic() {
     if (!getSound()) return;
     if (auto sound = CoreServices::soundOutput()) sound->stopMusic();
+}
+
+void GameController::pauseBackgroundMusic() {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->pauseMusic();
 }
 
 void GameController::resumeBackgroundMusic() {
@@ -182,6 +203,8 @@ void GameController::device_rung() {
     if (!getVibrate() || !UIDeviceHardware::isPhone()) return;
     if (auto sound = CoreServices::soundOutput()) sound->vibrate();
 }
+
+void GameController::device_turnOffLockScreen() { platform::Director::instance().disableIdleTimer(); }
 
 bool GameController::isIPadDevice() { return UIDeviceHardware::isTablet(); }
 bool GameController::checkConnected() { return platform::Reachability::internetReachable(); }
@@ -197,6 +220,31 @@ std::uint64_t GameController::get_free_memory() {
     const auto bytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
     platform::consoleDebug("----- Memory Free: " + std::to_string(bytes >> 20) + "Mb -----");
     return bytes;
+}
+
+void GameController::reportMemory() {
+    static std::mutex mutex;
+    static std::uint64_t lastResident = 0;
+    static std::uint64_t greatest = 0;
+    // The second field of /proc/self/statm: resident pages.
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t sizePages = 0, residentPages = 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (!(statm >> sizePages >> residentPages) || pageSize <= 0) {
+        platform::consoleWarning(std::string("Error with task_info(): ") + std::strerror(errno));
+        return;
+    }
+    const std::uint64_t resident = residentPages * static_cast<std::uint64_t>(pageSize);
+    std::lock_guard lock(mutex);
+    const std::uint64_t greatestBefore = greatest;
+    greatest = std::max(greatest, resident);
+    char line[160];
+    std::snprintf(line, sizeof line, "Mem: %10llu (%10lld) : %10lld :   greatest: %10llu (%lld)",
+                  static_cast<unsigned long long>(resident), static_cast<long long>(resident - lastResident),
+                  static_cast<long long>(resident - greatest), static_cast<unsigned long long>(greatest),
+                  static_cast<long long>(greatest - greatestBefore));
+    platform::consoleDebug(line);
+    lastResident = resident;
 }
 
 bool GameController::build_Brosk() { return platform::BundleInfo::boolValue("APP_BUILD_BROSK"); }

@@ -8,7 +8,9 @@ namespace tavix {
 class MediaSoundOutput final : public SoundOutput {
 public:
     void playEffect(std::string_view file) override;
+    void preloadEffect(std::string_view file) override;
     void playMusic(std::string_view file, bool loop) override;
+    void preloadMusic(std::string_view file) override;
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;

@@ -34,6 +34,7 @@ class ObjectRegistry {
 public:
     static ObjectRegistry& getInstance();  // created on first use
     static void reset();                   // tests: a fresh store on next use
+    void cleanUpRegistry() {}              // nothing: the store lives for the whole run
 
     using PlayerList = std::vector<std::shared_ptr<Player>>;
     using ItemList = std::vector<std::shared_ptr<ItemInfo>>;

@@ -5,6 +5,7 @@ namespace tavix::settings_keys {
 
 // settings store
 inline constexpr const char* LANGUAGE = "LANGUAGE";                          // text table file name
+inline constexpr const char* DEVICE_LANGUAGE = "language";                    // "en" or "vi" (Resources)
 inline constexpr const char* SOUND = "SOUND";
 inline constexpr const char* VIBRATE = "VIBRATE";
 inline constexpr const char* ACCEPT_INVITATION = "ACCEPT_INVITATION";

@@ -4,9 +4,13 @@
 // myInfo is created on the connection's reader thread and read on the main thread: the
 // record pointer is swapped atomically and a record is complete before anyone can see it.
 
+#include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -15,6 +19,8 @@ class Player;
 class UIController {
 public:
     UIController() = delete;
+    UIController(const UIController&) = delete;
+    UIController& operator=(const UIController&) = delete;
 
     static std::shared_ptr<Player> myInfo();                // the signed-in player; nullptr before the first login answer
     static void setMyInfo(std::shared_ptr<Player> player);  // no record yet: stores a new empty one, ignoring the argument;
@@ -22,11 +28,56 @@ public:
     static std::optional<std::string> sessionKey();          // session key of the last login answer, memory only
     static void setSessionKey(std::optional<std::string> key);
 
+    // ---- further values, kept for the whole run; nothing in the client reads them but `rung`
+    static std::int8_t gameType();                          // -1 until set
+    static void setGameType(std::int8_t type);
+    static std::optional<std::string> gameTitle();
+    static void setGameTitle(std::optional<std::string> title);
+    static std::optional<std::string> serverInfo();
+    static void setServerInfo(std::optional<std::string> info);
+    static std::vector<std::string>& listMessage();         // empty until filled; main thread
+    static int okValue();
+    static void setOkValue(int value);
+    static std::any btnAlertMessage();
+    static void setBtnAlertMessage(std::any button);
+    static bool rung();                                     // vibration wanted (Util::callRung)
+    static void setRung(bool on);
+    static bool inviting();
+    static void setInviting(bool on);
+    static int kindOfDialog();
+    static void setKinkOfDialog(int kind);
+    static std::int8_t providerId();
+    static void setProviderId(int id);                      // keeps the low 8 bits (300 reads 44)
+
+    // ---- dialogs, calls and the system's version
+    static void closeDialog();                              // dismisses every alert shown, as by its first button
+    // Asks the desktop to call the number ("telprompt:<number>"), which it cannot: then, while
+    // the game server is not connected, connects to it. False: the call was refused.
+    static bool callHotline(std::string_view number);
+    static bool callHotlineFromServer(std::string_view number);  // logs the number, then asks for the call
+    static void onConnectOK() {}                            // nothing
+    static bool checkVersioniOS4();                         // the system's version is 4.0 or above
+    static bool checkVersioniOS5();                         // 5.0 or above
+    static bool checkVersionToSendSMS();                    // a model named "iphone" on 4.0 or above
+    // Versions compared digit run by digit run as numbers ("4.10" is above "4.9").
+    static bool isVersionAtLeast(std::string_view version, std::string_view minimum);
+    // The one instance, made on first use with an empty player record, empty title and server
+    // texts and an empty message list. Nothing in the client asks for it.
+    static UIController& getInstance();
+
     static void reset();                                    // tests: back to the state at launch
 
 protected:
     struct State;
     static State& playerState();
+
+private:
+    struct Instance {};
+    explicit UIController(Instance);
+    template <class T>
+    static T readValue(T State::*field);
+    template <class T, class U>
+    static void writeValue(T State::*field, U&& value);
 };
 
 }  // namespace tavix

@@ -1,5 +1,12 @@
 #include "core/Util.h"
 
+#include "core/CoreServices.h"
+#include "core/UIController.h"
+#include "platform/foundation/LocalNotifications.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Reachability.h"
+
+#include <chrono>
 #include <cstdio>
 
 namespace tavix {
@@ -65,5 +72,45 @@ std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {
 }
 
 std::string Util::getDateString(std::time_t seconds) { return formatDate("dd/MM/yyyy", seconds); }
+
+std::string Util::getDayMonth() { return formatDate("HH:mm", std::time(nullptr)); }
+
+void Util::callRung() {
+    if (!UIController::rung()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->vibrate();
+}
+
+std::string Util::convertIntToQuotaTime(int value) {
+    const int minutes = value / 10000;
+    const int hours = minutes / 6;
+    platform::consoleDebug(std::to_string(minutes) + " " + std::to_string(hours) + " " +
+                           std::to_string(minutes - 6 * hours));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", hours, 0);
+    return text;
+}
+
+void Util::setNotificationToUser() {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    platform::consoleDebug(std::to_string(today.tm_mday) + ", " + std::to_string(today.tm_mon + 1) + ", " +
+                           std::to_string(today.tm_year + 1900));
+    today.tm_hour = 12;
+    today.tm_min = 7;
+    today.tm_sec = 0;
+    today.tm_isdst = -1;
+    platform::LocalNotification greeting;
+    greeting.fireDate = std::chrono::system_clock::from_time_t(std::mktime(&today));
+    greeting.alertBody = "Tavix Online goi loi chao den ban! Ban co khoe ko?";
+    greeting.alertAction = "Open";
+    greeting.sound = true;
+    greeting.badgeNumber = 1;
+    greeting.repeatInterval = std::chrono::hours(24);
+    greeting.userInfo = {{"someKey", "someValue"}};
+    platform::LocalNotifications::schedule(std::move(greeting));
+}
+
+bool Util::connectedToInternet() { return platform::Reachability::internetReachable(); }
 
 }  // namespace tavix

@@ -7,8 +7,10 @@
 #include "platform/foundation/UrlOpener.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cctype>
+#include <mutex>
 
 namespace tavix {
 void HandlerFrame::handOver(std::function<void()> companion) { platform::MainQueue::post(std::move(companion)); }
@@ -69,6 +71,47 @@ bool HandlerFrame::stringContainsString(const std::optional<std::string>& text, 
 
 void HandlerFrame::notYetHandled(const char* handler) {
     platform::consoleDebug(std::string(handler) + ": no handler yet");
+}
+
+void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    if (auto notices = Notices::installed())
+        notices->showAlert({std::string(text), "", {"Cancel", "OK"}, 12, nullptr, true});
+}
+
+namespace {
+
+struct FrameValues {
+    std::atomic<bool> isTryGetIPFromWap{false};
+    std::mutex mutex;  // guards the list
+    std::vector<std::shared_ptr<IGameMessageHandler>> gameMessageHandlers;
+};
+
+FrameValues& frameValues() {
+    static FrameValues* values = new FrameValues();  // lives until the program ends
+    return *values;
+}
+
+}  // namespace
+
+bool HandlerFrame::getIsTryGetIPFromWap() { return frameValues().isTryGetIPFromWap; }
+void HandlerFrame::setIsTryGetIPFromWap(bool value) { frameValues().isTryGetIPFromWap = value; }
+
+std::vector<std::shared_ptr<IGameMessageHandler>> HandlerFrame::getGameMessageHandlers() {
+    std::lock_guard lock(frameValues().mutex);
+    return frameValues().gameMessageHandlers;
+}
+
+void HandlerFrame::addGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler) {
+    auto& values = frameValues();
+    std::lock_guard lock(values.mutex);
+    if (std::find(values.gameMessageHandlers.begin(), values.gameMessageHandlers.end(), handler) ==
+        values.gameMessageHandlers.end())
+        values.gameMessageHandlers.push_back(std::move(handler));
+}
+
+void HandlerFrame::onInGame(std::int8_t subCommand) {
+    platform::consoleDebug("onInGame Subcmd: " + std::to_string(subCommand));
 }
 
 }  // namespace tavix

@@ -13,11 +13,15 @@
 
 #include "core/GameController.h"
 #include "core/Screen.h"
+#include "net/IGameMessageHandler.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -54,12 +58,22 @@ public:
     static void showLinkAlert(std::string_view text, std::string link);  // tag 10: CANCEL / OK opens the link
     // Tag 11: the disconnect alert; any button runs `onButton`.
     static void showDialog(std::string_view text, std::function<void()> onButton);
+    // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more. Nothing
+    // in the client shows it.
+    static void showAlertViewWithTextField(std::string_view text);
 
     // True when text is present and contains part (byte for byte, or ignoring ASCII case).
     static bool stringContainsString(const std::optional<std::string>& text, std::string_view part,
                                      bool ignoreCase = false);
 
     static void notYetHandled(const char* handler);  // the placeholder of a handler not built yet
+
+    // ---- kept for the whole run; nothing in the client sets or reads them (any thread)
+    static bool getIsTryGetIPFromWap();              // false at start
+    static void setIsTryGetIPFromWap(bool value);
+    static std::vector<std::shared_ptr<IGameMessageHandler>> getGameMessageHandlers();
+    static void addGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);  // once each
+    static void onInGame(std::int8_t subCommand);    // a console line only
 };
 
 }  // namespace tavix

@@ -129,6 +129,15 @@ void MailChatHandlers::onReadMsg(Message& message) {
     HandlerFrame::handOver([msgId = answer.id] { onReadMsgController(msgId); });
 }
 
+void MailChatHandlers::onSendMsgController(std::int32_t receiverId, std::int32_t result) {
+    if (result != 1) {
+        HandlerFrame::toastKey("SEND_MSG_FAIL");
+        return;
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<ResponseSendMessageSuccessWithFriendId>())
+        screen->responseSendMessageSuccessWithFriendId(receiverId);
+}
+
 void MailChatHandlers::onReadMsgController(std::int32_t msgId) {
     for (const auto& entry : FriendController::getInstance().friendList()) {
         for (const auto& line : entry->chatLogs()) {

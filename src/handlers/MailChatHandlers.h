@@ -43,6 +43,9 @@ public:
     static void onDeleteMsgController(const MailAnswer& answer);
     static void onDeleteAllMsgController();
     static void onGlobalMessageController();
+    // The answer to a line sent to `receiverId`: result 1 tells the current screen, any other
+    // shows "SEND_MSG_FAIL". No message reaches it.
+    static void onSendMsgController(std::int32_t receiverId, std::int32_t result);
 };
 
 }  // namespace tavix

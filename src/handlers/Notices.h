@@ -16,6 +16,7 @@ struct Alert {
     std::vector<std::string> buttons;           // titles, index 0 first
     int tag = 0;                                // 10 link alert, 11 disconnect alert
     std::function<void(int button)> onButton;   // runs when a button is pressed; may be empty
+    bool textField = false;                     // a text field to type into, under the title
 };
 
 class Notices {

@@ -2,6 +2,7 @@
 
 #include "core/AvatarCharacter.h"
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/LoginLoadingView.h"
@@ -84,6 +85,7 @@ void RoomListHandlers::changeScreenToWaiting() {
     if (auto busy = LoginLoadingView::getInstance()) busy->showLoading();
     GameController::setShowWinnerScreen(false);
     GameController::setBackTypeInWaiting(0);
+    GameResources::addSpriteForWaitingScr();
     GameController::backToWaitingScreen();
 }
 

@@ -18,6 +18,7 @@ class RoomListHandlers {
 public:
     // ---- network halves (the command table routes here)
     void onReceiveBoardList(Message& message);  // 7: the tables of a channel
+    void onGetBoardList(Message&) {}            // nothing; no command is routed to it
     void onJoinBoard(Message& message);         // 104/0: the whole state of the table joined
     void onCreateRoom(Message& message);        // 104/32: the new board id, -1 refused
     void onGotoRoom(Message& message);          // 104/33

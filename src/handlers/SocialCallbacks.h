@@ -98,6 +98,13 @@ public:
     virtual void onNewMsg(bool hasNew) = 0;  // new messages or requests are waiting
 };
 
+// No screen answers it: the line a player sent is shown from the server's own echo (19/2).
+class ResponseSendMessageSuccessWithFriendId {
+public:
+    virtual ~ResponseSendMessageSuccessWithFriendId() = default;
+    virtual void responseSendMessageSuccessWithFriendId(std::int32_t friendId) = 0;
+};
+
 class ResponseGetHistorySuccessWithFriendId {
 public:
     virtual ~ResponseGetHistorySuccessWithFriendId() = default;

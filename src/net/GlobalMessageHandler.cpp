@@ -98,7 +98,20 @@ void GlobalMessageHandler::onMessage(Message& message) {
         dispatch(*route, message);
         return;
     }
+    if (const auto fallback = gameMessageHandler()) fallback->onMessage(message);
     consoleDebug("Undefined system Message " + std::to_string(command));
+}
+
+void GlobalMessageHandler::doShowAlertViewWithMessage(std::string_view text) { consoleDebug(text); }
+
+std::shared_ptr<IGameMessageHandler> GlobalMessageHandler::gameMessageHandler() const {
+    std::lock_guard lock(mutex_);
+    return gameMessageHandler_;
+}
+
+void GlobalMessageHandler::setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler) {
+    std::lock_guard lock(mutex_);
+    gameMessageHandler_ = std::move(handler);
 }
 
 void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message) {

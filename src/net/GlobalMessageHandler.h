@@ -6,9 +6,13 @@
 // flight (MessagesInFlight) from before its log line until its handler returned.
 
 #include "net/CommandTable.h"
+#include "net/IGameMessageHandler.h"
 #include "net/IMessageListener.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 namespace tavix {
 
@@ -23,13 +27,22 @@ public:
     void onDisconnected() override;                // "SC_DISCONNECT" (console and client log), then onDisconnect
     void onMessage(Message& message) override;     // routes by the command table; reader thread
 
+    void didWriteDataWithTag() override {}         // nothing
+    void doShowAlertViewWithMessage(std::string_view text);  // the text as a console line
+
     LogicHandler* globalLogicHandler() const { return logic_.load(); }
     void setGlobalLogicHandler(LogicHandler* handler) { logic_.store(handler); }  // not owned
+    // Given each message whose command byte the table does not know, before it is logged as
+    // undefined; none unless set (nothing in the client sets one).
+    std::shared_ptr<IGameMessageHandler> gameMessageHandler() const;
+    void setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);
 
 private:
     void dispatch(const CommandRoute& route, Message& message);
 
     std::atomic<LogicHandler*> logic_{nullptr};
+    mutable std::mutex mutex_;  // guards the handler below
+    std::shared_ptr<IGameMessageHandler> gameMessageHandler_;
 };
 
 }  // namespace tavix

@@ -5,7 +5,11 @@
 #include "net/LoginRoad.h"
 #include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
+#include "core/resources/ResourceServer.h"
 #include "platform/foundation/BundleInfo.h"
+#include "platform/foundation/Log.h"
+
+#include <optional>
 
 namespace tavix {
 
@@ -16,8 +20,62 @@ GlobalService& GlobalService::getInstance() {
     return *instance;
 }
 
+namespace {
+
+struct ClassValues {
+    std::atomic<std::int8_t> clientType{1};
+    std::atomic<std::int32_t> provider{0};
+    std::mutex mutex;  // guards the two below
+    GlobalService::ConnectOKAction connectOKAction;
+    std::optional<std::string> linkGetHost;
+};
+
+ClassValues& classValues() {
+    static ClassValues* values = new ClassValues();  // lives until the program ends
+    return *values;
+}
+
+}  // namespace
+
+std::int8_t GlobalService::CLIENT_TYPE() { return classValues().clientType; }
+void GlobalService::setCLIENT_TYPE(std::int8_t type) { classValues().clientType = type; }
+
 std::int32_t GlobalService::PROVIDER() {
-    return static_cast<std::int32_t>(platform::BundleInfo::intValue("APP_PROVIDER"));
+    classValues().provider = static_cast<std::int32_t>(platform::BundleInfo::intValue("APP_PROVIDER"));
+    return classValues().provider;
+}
+
+void GlobalService::setPROVIDER(std::int32_t provider) { classValues().provider = provider; }
+
+void GlobalService::setConnectOKAction(ConnectOKAction action) {
+    std::lock_guard guard(classValues().mutex);
+    classValues().connectOKAction = std::move(action);
+}
+
+GlobalService::ConnectOKAction GlobalService::connectOKAction() {
+    std::lock_guard guard(classValues().mutex);
+    return classValues().connectOKAction;
+}
+
+std::string GlobalService::linkGetHost() {
+    auto& values = classValues();
+    std::lock_guard guard(values.mutex);
+    if (!values.linkGetHost)
+        values.linkGetHost = ResourceServer::resourceHost(GameController::isServerVietNam()) + "/servers";
+    return *values.linkGetHost;
+}
+
+void GlobalService::setLinkGetHost(std::string link) {
+    std::lock_guard guard(classValues().mutex);
+    classValues().linkGetHost = std::move(link);
+}
+
+void GlobalService::messageComposeViewController(platform::SmsComposer::Result result) {
+    switch (result) {
+        case platform::SmsComposer::Result::Cancelled: platform::consoleDebug("Cancelled"); break;
+        case platform::SmsComposer::Result::Sent: platform::consoleDebug("Sent"); break;
+        case platform::SmsComposer::Result::Failed: platform::consoleDebug("Unknown Error"); break;
+    }
 }
 
 bool GlobalService::isConnected() { return getInstance().session().isConnected(); }
@@ -72,6 +130,7 @@ ConnectFailListener* GlobalService::getConnectFailListener() const {
 }
 
 void GlobalService::tellConnectOK() {
+    if (const auto action = connectOKAction()) action();
     ConnectOKListener* listener = nullptr;
     {
         std::lock_guard guard(mutex_);

@@ -15,8 +15,10 @@
 #include "net/requests/RoomRequests.h"
 #include "net/requests/SessionRequests.h"
 #include "net/requests/SocialRequests.h"
+#include "platform/foundation/SmsComposer.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,10 +36,24 @@ class GlobalService final : public SessionRequests,
 public:
     static GlobalService& getInstance();
 
-    static std::int8_t CLIENT_TYPE() { return 1; }
+    static std::int8_t CLIENT_TYPE();             // 1 unless replaced
+    static void setCLIENT_TYPE(std::int8_t type);
     static const char* VERSION() { return "2.6.6"; }
     static std::int32_t PROVIDER();               // "APP_PROVIDER" of the bundle information, 0 when absent
+    static void setPROVIDER(std::int32_t provider);  // kept until the next PROVIDER reads the bundle again
     static bool isConnected();
+    // Told, before the connect-OK listener, each time the server accepts the client information;
+    // none unless set (nothing in the client sets one).
+    using ConnectOKAction = std::function<void()>;
+    static void setConnectOKAction(ConnectOKAction action);
+    static ConnectOKAction connectOKAction();
+    // The address of a service that lists game servers, made on first use under the resource
+    // host; nothing in the client reads it.
+    static std::string linkGetHost();
+    static void setLinkGetHost(std::string link);
+    // The end of a text-message composer whose delegate this is (console line). Nothing makes it
+    // the delegate: the screens that open a composer take its end themselves.
+    void messageComposeViewController(platform::SmsComposer::Result result);
 
     void setHostName(const std::string& name);
     std::string hostName() const;

@@ -12,6 +12,7 @@ public:
     virtual void onConnectionFail() = 0;         // the attempt failed; main thread
     virtual void onDisconnected() = 0;           // an established connection ended; main thread
     virtual void onMessage(Message& message) = 0;  // one received message; reader thread, in arrival order
+    virtual void didWriteDataWithTag() {}        // the connection never tells it
 };
 
 }  // namespace tavix

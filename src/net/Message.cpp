@@ -80,6 +80,28 @@ std::vector<std::uint8_t> Message::readData() {
     return rest;
 }
 
+std::vector<std::uint8_t> Message::readDataWithLength(std::int16_t length) { return readDataWithIntLength(length); }
+
+std::vector<std::uint8_t> Message::readDataWithIntLength(std::int32_t length) {
+    if (length < 0) throw MessageRangeError();
+    const auto bytes = take(static_cast<std::size_t>(length));
+    return {bytes.begin(), bytes.end()};
+}
+
+Message Message::initWithCommand(std::int8_t command, std::uint16_t maxLength) {
+    return Message(command, std::vector<std::uint8_t>(maxLength, 0));
+}
+
+std::vector<std::uint8_t> Message::serialize() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(data_.size() + 3);
+    bytes.push_back(static_cast<std::uint8_t>(commandId_));
+    bytes.push_back(static_cast<std::uint8_t>(data_.size() >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(data_.size()));
+    bytes.insert(bytes.end(), data_.begin(), data_.end());
+    return bytes;
+}
+
 std::vector<std::uint8_t> Message::plaintext() const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(data_.size() + 1);

@@ -47,6 +47,8 @@ public:
     Message() = default;                                       // command 0, empty body
     explicit Message(std::int8_t command) : commandId_(command) {}
     Message(std::int8_t command, std::vector<std::uint8_t> body) : commandId_(command), data_(std::move(body)) {}
+    // A body of `maxLength` zero bytes to begin with; writes append after them.
+    static Message initWithCommand(std::int8_t command, std::uint16_t maxLength);
 
     // The receive form: the first byte is the command, the rest the body.
     // A missing buffer (nullopt) gives command 0 and an empty body; an empty buffer throws.
@@ -73,6 +75,8 @@ public:
     std::string readUTF();                                     // invalid UTF-8 gives an empty text
     std::optional<std::string> readUTFOrMissing();             // invalid UTF-8 gives nullopt
     std::vector<std::uint8_t> readData();                      // everything left; never fails
+    std::vector<std::uint8_t> readDataWithLength(std::int16_t length);     // that many bytes; a negative
+    std::vector<std::uint8_t> readDataWithIntLength(std::int32_t length);  // length throws too
 
     std::size_t remaining() const {                           // bytes left after the cursor (0 when it is outside the body)
         return idx_ >= 0 && static_cast<std::size_t>(idx_) < data_.size() ? data_.size() - static_cast<std::size_t>(idx_) : 0;
@@ -87,6 +91,9 @@ public:
     void setIdx(std::int32_t index) { idx_ = index; }
 
     std::vector<std::uint8_t> plaintext() const;               // the command byte, then the body
+    // The command byte, the body's length in 2 bytes (its low 16 bits), then the body: a form of
+    // its own, not what the connection sends.
+    std::vector<std::uint8_t> serialize() const;
 
 private:
     std::span<const std::uint8_t> take(std::size_t count);     // throws MessageRangeError

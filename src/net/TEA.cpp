@@ -143,6 +143,14 @@ void blocks(std::span<std::uint8_t> bytes, const std::array<std::uint32_t, 4>& S
 
 }  // namespace
 
+TEA TEA::initWithCharKey(const std::array<std::uint8_t, 16>& key) {
+    std::array<std::uint32_t, 4> words{};
+    for (std::size_t i = 0; i < 4; ++i)  // each key word from four bytes taken little-endian
+        words[i] = std::uint32_t(key[4 * i]) | (std::uint32_t(key[4 * i + 1]) << 8) |
+                   (std::uint32_t(key[4 * i + 2]) << 16) | (std::uint32_t(key[4 * i + 3]) << 24);
+    return TEA(words);
+}
+
 std::array<std::uint8_t, 16> TEA::generateKeyWithValue(std::int64_t value) {
     std::array<std::uint8_t, 16> buffer{};
     const auto bits = static_cast<std::uint64_t>(value);
@@ -153,12 +161,7 @@ std::array<std::uint8_t, 16> TEA::generateKeyWithValue(std::int64_t value) {
     return buffer;
 }
 
-TEA::TEA(std::int64_t longKey) : S{} {
-    const auto buffer = generateKeyWithValue(longKey);
-    for (int i = 0; i < 4; ++i)  // each key word from four buffer bytes taken little-endian
-        S[i] = std::uint32_t(buffer[4 * i]) | (std::uint32_t(buffer[4 * i + 1]) << 8) |
-               (std::uint32_t(buffer[4 * i + 2]) << 16) | (std::uint32_t(buffer[4 * i + 3]) << 24);
-}
+TEA::TEA(std::int64_t longKey) : TEA(initWithCharKey(generateKeyWithValue(longKey))) {}
 
 void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(bytes, S, true); }
 void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(bytes, S, false); }

@@ -23,6 +23,8 @@ class TEA {
 public:
     explicit TEA(std::int64_t longKey);                       // the handshake time value
     explicit TEA(const std::array<std::uint32_t, 4>& keyWords) : S(keyWords) {}
+    // The key words from 16 bytes, each word little-endian. Nothing in the connection keys so.
+    static TEA initWithCharKey(const std::array<std::uint8_t, 16>& key);
 
     static std::array<std::uint8_t, 16> generateKeyWithValue(std::int64_t value);  // 8 big-endian bytes, twice
 

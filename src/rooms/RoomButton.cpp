@@ -46,18 +46,18 @@ Rect grown(const Rect& r, float by) {
 RoomButton::RoomButton(const Rect& frame, const RoomInfo& roomInfo, const Image& selectedImage,
                        const Image& normalImage, const Image& thumbMapImage, const std::string& roomText,
                        const std::string& levelText)
-    : Button(frame), roomInfo_(roomInfo), thumpMapImg_(thumbMapImage) {
+    : Button(frame), roomInfo_(roomInfo), thumpMapImg_(thumbMapImage), roomName_(roomText), levelText_(levelText) {
     setBackgroundImage(normalImage, Normal);
     setBackgroundImage(selectedImage, Highlighted);
     setAdjustsImageWhenHighlighted(false);
-    initLabels(roomText, levelText);
+    initLabels();
     initPictures();
     initSeatLamps();
 }
 
-void RoomButton::initLabels(const std::string& roomText, [[maybe_unused]] const std::string& levelText) {
+void RoomButton::initLabels() {
     // Every card writes the owner's level as "Lv" and the number; the level text is not shown.
-    number_ = infoLabel(Rect(35, 119, 62, 20), roomText + ": " + std::to_string(roomInfo_.roomID()), TextAlign::Left);
+    number_ = infoLabel(Rect(35, 119, 62, 20), roomName_ + ": " + std::to_string(roomInfo_.roomID()), TextAlign::Left);
     addSubview(number_);
     name_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_NAME"), roomInfo_.roomName(),
                       TextAlign::Center);

@@ -38,6 +38,8 @@ public:
     static int lampsThatFit(float cardWidth, float lampWidth);
 
     const RoomInfo& roomInfo() const { return roomInfo_; }
+    const std::string& roomName() const { return roomName_; }    // the number's caption ("ROOM")
+    const std::string& levelText() const { return levelText_; }  // kept; the level is written "Lv <level>"
     void animateSelect();       // the thumbnail and its frame grow by 5 points a side in 0.2 s, then
     void animateSelectSmall();  // shrink back in 0.2 s
 
@@ -54,12 +56,14 @@ public:
     const std::vector<std::shared_ptr<platform::ui::ImageView>>& seatLamps() const { return seats_; }
 
 private:
-    void initLabels(const std::string& roomText, const std::string& levelText);
+    void initLabels();
     void initPictures();
     void initSeatLamps();
 
     RoomInfo roomInfo_;
     platform::ui::Image thumpMapImg_;
+    std::string roomName_;
+    std::string levelText_;
     std::shared_ptr<platform::ui::Label> number_;
     std::shared_ptr<platform::ui::Label> name_;
     std::shared_ptr<platform::ui::Label> level_;

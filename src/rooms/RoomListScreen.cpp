@@ -243,6 +243,7 @@ void RoomListScreen::onChoseRoom() {
     GameController::setShowWinnerScreen(false);
     if (mCRDialog_) mCRDialog_->closeDialog();
     GameController::setBackTypeInWaiting(0);
+    GameResources::addSpriteForWaitingScr();
     GameController::openScreen(manner_.waitingRoom);  // this screen goes with its scene: nothing after
 }
 

@@ -36,7 +36,21 @@ void RoomListView::initScrollView() {
     addSubview(scrollBar_);
 }
 
-void RoomListView::addRooms(const std::vector<RoomInfo>& rooms) { roomScrollView_->initListRooms(rooms); }
+void RoomListView::setRoomScrollView(std::shared_ptr<RoomScrollView> roomScrollView) {
+    if (roomScrollView == roomScrollView_) return;
+    if (roomScrollView) {
+        if (roomScrollView_)
+            insertSubviewBelow(roomScrollView, roomScrollView_.get());
+        else
+            insertSubview(roomScrollView, 0);  // under the curtains and the strip
+    }
+    if (roomScrollView_) roomScrollView_->removeFromSuperview();
+    roomScrollView_ = std::move(roomScrollView);
+}
+
+void RoomListView::addRooms(const std::vector<RoomInfo>& rooms) {
+    if (roomScrollView_) roomScrollView_->initListRooms(rooms);
+}
 
 float RoomListView::stripX(const ViewTouch& touch) const { return scrollBar_->convertFromWindow(touch.location).x; }
 
@@ -57,7 +71,7 @@ void RoomListView::touchesCancelled(const ViewTouch&) { touchOnScrollBar_ = fals
 
 void RoomListView::moveRoomScrollViewWithxTouch(float x) {
     const float width = scrollBar_->frame().size.width;
-    if (!(x > 0 && x < width)) return;
+    if (!roomScrollView_ || !(x > 0 && x < width)) return;
     const float content = roomScrollView_->contentSize().width;
     roomScrollView_->setContentOffset(Point(x * (content - kShownWidth) / width - kLead,
                                             roomScrollView_->contentOffset().y),

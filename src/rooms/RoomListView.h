@@ -27,6 +27,9 @@ public:
 
     void addRooms(const std::vector<RoomInfo>& rooms);
     RoomScrollView* roomScrollView() const { return roomScrollView_.get(); }
+    // Another row of cards in the frame, in the place of the one before (none: an empty frame,
+    // whose strip then moves nothing).
+    void setRoomScrollView(std::shared_ptr<RoomScrollView> roomScrollView);
     platform::ui::View* scrollBarStrip() const { return scrollBar_.get(); }
 
     // A drag starts on the strip; x is then taken in the strip's own points.

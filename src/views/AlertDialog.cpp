@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "views/Widgets.h"
 
 namespace tavix::views {
@@ -44,6 +45,13 @@ std::shared_ptr<AlertDialog> AlertDialog::show(const std::string& title, const s
     auto alert = std::make_shared<AlertDialog>(title, message, std::move(buttons), std::move(onButton));
     alert->addToOpenGLView();
     return alert;
+}
+
+void AlertDialog::addTextField() {
+    if (textField_) return;
+    textField_ = make<TextField>(Rect(kMessage.minX() + 12, kMessage.minY() + 45, 260, 25));
+    textField_->setBackgroundColor(Color4B{255, 255, 255, 255});
+    addSubview(textField_);
 }
 
 Button* AlertDialog::buttonAt(int index) const {

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace tavix::platform::ui {
+class TextField;
+}
+
 namespace tavix::views {
 
 class AlertDialog : public DialogView {
@@ -29,6 +33,9 @@ public:
                                              std::vector<std::string> buttons, std::function<void(int button)> onButton);
 
     void press(int index);  // what a button does: away, then the answer
+    // A white text field under the title, to type into.
+    void addTextField();
+    platform::ui::TextField* textField() const { return textField_.get(); }
     void touchesBegan(const platform::ui::ViewTouch& touch) override {}
 
     platform::ui::Label* message() const { return message_.get(); }
@@ -37,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<platform::ui::Label> message_;
+    std::shared_ptr<platform::ui::TextField> textField_;
     std::vector<std::shared_ptr<platform::ui::Button>> buttons_;
     std::function<void(int)> onButton_;
     bool answered_ = false;

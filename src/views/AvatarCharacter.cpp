@@ -66,6 +66,14 @@ std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std:
     return avatar;
 }
 
+std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
+                                                                      std::int32_t playerID) {
+    auto avatar = std::make_shared<AvatarCharacter>(playerID);
+    avatar->initAvatarLayout(avatarString);
+    avatar->initShadow();
+    return avatar;
+}
+
 void AvatarCharacter::installFactory() {
     tavix::AvatarCharacter::setFactory([](const std::string& avatarString, std::int32_t playerID,
                                           const std::string& playerName, std::int32_t level, std::int64_t gold,
@@ -149,12 +157,24 @@ void AvatarCharacter::changeStaff(std::int32_t itemId) {
     wear(staff_, itemId, kStaffDepth);
 }
 
+void AvatarCharacter::changeBody(std::int32_t itemId) { wear(body_, itemId, kBodyDepth); }
+
 void AvatarCharacter::changeGear(std::int32_t itemId, std::int32_t gearType) {
     switch (gearType) {
         case ItemInfo::kStaff: changeStaff(itemId); break;
         case ItemInfo::kClothes: changeClothes(itemId); break;
         case ItemInfo::kHat: changeHat(itemId); break;
         case ItemInfo::kHair: changeHair(itemId); break;
+        default: break;
+    }
+}
+
+void AvatarCharacter::changeGearDefaultOfType(std::int32_t gearType, bool male) {
+    switch (gearType) {
+        case ItemInfo::kStaff: changeStaff(0); break;
+        case ItemInfo::kClothes: changeClothes(male ? kMaleClothes : kFemaleClothes); break;
+        case ItemInfo::kHat: changeHat(0); break;
+        case ItemInfo::kHair: changeHair(male ? kMaleHair : kFemaleHair); break;
         default: break;
     }
 }
@@ -238,6 +258,12 @@ void AvatarCharacter::showName(bool show) {
 
 void AvatarCharacter::showMoney(bool show) {
     if (avaMoney_) avaMoney_->setHidden(!show);
+}
+
+void AvatarCharacter::imInShop(bool inShop) {
+    if (pNameLabel_) pNameLabel_->setHidden(inShop);
+    if (pLevel_) pLevel_->setHidden(inShop);
+    setVisible(inShop);
 }
 
 void AvatarCharacter::updateStone(std::int64_t stone, std::int64_t gold) {

@@ -52,6 +52,7 @@ public:
     std::int32_t getPlayerId() const { return playerId_; }
     void showWithKickButton(bool kick);       // shows it with its opening effect
     void hide();                              // the closing effect; then hidden, player id -1
+    void sendMailButtonAction() { hide(); }   // only closes: no button runs it
 
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 

@@ -18,6 +18,7 @@ void CommonNotices::showAlert(Alert alert) {
     // On the game's dialog frame, like every other dialog of the game.
     auto dialog = AlertDialog::show(alert.title, alert.message, std::move(alert.buttons), std::move(alert.onButton));
     dialog->setTag(alert.tag);
+    if (alert.textField) dialog->addTextField();
 }
 
 void CommonViews::install() {

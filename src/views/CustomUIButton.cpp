@@ -239,4 +239,11 @@ void CustomUIButton::resetCountView() {
     countLabel_->setHidden(false);
 }
 
+void CustomUIButton::setRoundedView(View& view, float diameter) {
+    const Point centre = view.center();
+    view.setFrame(Rect(view.frame().origin, Size(diameter, diameter)));
+    view.setCornerRadius(diameter / 2);
+    view.setCenter(centre);
+}
+
 }  // namespace tavix::views

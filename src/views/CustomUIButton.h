@@ -60,6 +60,9 @@ public:
     void setCheckedState(bool checked);    // the border and the pop
     void addDisableImage(bool disable);    // puts the cover on top, or takes it off
     void resetCountView();                 // the magic stone's count, after a new record
+    // Makes `view` a square `diameter` points a side about its centre, its corners rounded by
+    // half the diameter: a circle.
+    static void setRoundedView(platform::ui::View& view, float diameter);
 
     bool isSelecting() const { return isSelecting_; }
     bool isChecking() const { return isChecking_; }

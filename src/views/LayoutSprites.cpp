@@ -9,7 +9,6 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <filesystem>
-#include <regex>
 
 namespace tavix::views {
 
@@ -31,30 +30,12 @@ int sheetFrameCount(const std::string& sheetFile) {
     return int((*json)["frames"].size());
 }
 
-// The format with its one placeholder replaced by `value` (the table's text is never used as a
-// printf format); without a placeholder the format itself.
-std::string formatted(const std::string& format, const std::string& value) {
-    static const std::regex placeholder(R"(%(d|i|@|s))");
-    std::smatch match;
-    if (!std::regex_search(format, match, placeholder)) return format;
-    return match.prefix().str() + value + match.suffix().str();
-}
-
 }  // namespace
 
 // ---- SpriteSheetView
 
 std::vector<std::string> SpriteSheetView::frameNames(const std::string& format, int count, bool reverse) {
-    auto number = [count](int i) {
-        std::string text = std::to_string(i);
-        if (count >= 10 && i < 10) text.insert(text.begin(), '0');
-        return text;
-    };
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(formatted(format, number(i)));
-    if (reverse)
-        for (int i = count; i >= 1; --i) names.push_back(formatted(format, number(i)));
-    return names;
+    return GameResources::frameNames(format, count, reverse);
 }
 
 SpriteSheetView::SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times,

@@ -37,6 +37,10 @@ void NPCDialogView::setTitle(const std::string& title) {
     if (npcView_) bringSubviewToFront(npcView_.get());
 }
 
+void NPCDialogView::setText(const std::string&) {
+    if (!text_) text_ = make<Label>();
+}
+
 // ---- the notice
 
 void NPCWithTextDialog::setContent(const std::string& content) {

@@ -23,10 +23,14 @@ public:
     void reset_npc_withImage(const platform::ui::Image& image, const platform::Rect& frame);
     // The title, then the portrait to the front so it covers the title plate.
     void setTitle(const std::string& title) override;
+    // Makes the dialog's own text label once; the label is never filled nor shown, and the text
+    // is not used (the dialogs built on this frame lay out their own texts).
+    void setText(const std::string& text);
 
     platform::ui::ImageView* npcView() const { return npcView_.get(); }
 
 private:
+    std::shared_ptr<platform::ui::Label> text_;
     std::shared_ptr<platform::ui::ImageView> npcView_;
 };
 

@@ -36,6 +36,7 @@ Recorder::Recorder(int x, int y, const LifeGuard& target, std::function<void()> 
 
 Recorder::~Recorder() {
     if (pollTimer_ != 0) Timers::cancel(pollTimer_);
+    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
 }
 
 std::filesystem::path Recorder::clipFile() { return Paths::documents() / kClipFile; }
@@ -66,7 +67,12 @@ void Recorder::recordAudio() {
 }
 
 void Recorder::stop() {
-    if (recorder_.isRecording()) audioRecorderDidFinishRecording(true);
+    if (recorder_.isRecording()) {
+        audioRecorderDidFinishRecording(true);
+    } else if (ownSoundPlaying()) {
+        SoundPlayer::stopSingleSound();  // stopped, not ended: the music stays as it is
+        ownSound_ = OwnSound::none;
+    }
 }
 
 void Recorder::audioRecorderDidFinishRecording(bool successfully) {
@@ -97,6 +103,58 @@ void Recorder::playAudioWithData(std::span<const std::uint8_t> clip) {
     keepPolling();
 }
 
+bool Recorder::ownSoundPlaying() const { return ownSound_ != OwnSound::none && SoundPlayer::singleSoundPlaying(); }
+
+void Recorder::playAudio() {
+    if (recorder_.isRecording()) return;
+    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
+    ownSound_ = OwnSound::none;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(clipFile(), error);
+    const auto clip = !error && size <= aac::kMaxClipBytes ? Files::read(clipFile()) : std::nullopt;
+    if (!clip) {
+        consoleWarning("Error: no clip of our own to play");
+        return;
+    }
+    const auto sound = aac::decode(std::span(reinterpret_cast<const std::uint8_t*>(clip->data()), clip->size()));
+    if (!sound) {
+        consoleWarning("Error: our own clip does not decode");
+        return;
+    }
+    if (!SoundPlayer::playSingleSound(sound->samples, sound->sampleRate)) return;
+    ownSound_ = OwnSound::clip;
+    keepPolling();
+}
+
+std::filesystem::path Recorder::soundFolder() { return Paths::bundle() / "sounds"; }
+
+std::optional<std::filesystem::path> Recorder::soundFileAt(const std::string& path) {
+    constexpr std::string_view kFileLink = "file://";
+    const std::string_view named = std::string_view(path).starts_with(kFileLink)
+                                       ? std::string_view(path).substr(kFileLink.size())
+                                       : std::string_view(path);
+    if (named.empty()) return std::nullopt;
+    std::error_code error;
+    const auto file = std::filesystem::canonical(std::filesystem::path(named), error);
+    if (error || !Files::isInside(file, soundFolder()) || !std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return file;
+}
+
+bool Recorder::playAudioWithPath(const std::string& path) {
+    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
+    ownSound_ = OwnSound::none;
+    const auto file = soundFileAt(path);
+    if (!file) {
+        consoleWarning("Error: refused to play " + path + ": not a sound file of the game's sound folder");
+        return false;
+    }
+    const bool playing = SoundPlayer::playSingleSound(*file);
+    consoleDebug("success:" + std::to_string(playing ? 1 : 0));
+    if (playing) ownSound_ = OwnSound::file;  // its end is not reported
+    return playing;
+}
+
 void Recorder::keepPolling() {
     if (pollTimer_ != 0) return;
     pollTimer_ = Timers::every(kPollSeconds, [guard = LifeGuard(*this), this] {
@@ -112,7 +170,12 @@ void Recorder::poll() {
         GameController::resumeBackgroundMusic();
     }
     playing_ = playing;
-    if (!recorder_.isRecording() && playing_ == 0) {
+    if (ownSound_ == OwnSound::clip && !SoundPlayer::singleSoundPlaying()) {
+        ownSound_ = OwnSound::none;
+        consoleDebug("play done!");
+        GameController::resumeBackgroundMusic();
+    }
+    if (!recorder_.isRecording() && playing_ == 0 && ownSound_ != OwnSound::clip) {
         Timers::cancel(pollTimer_);
         pollTimer_ = 0;
     }

@@ -12,14 +12,23 @@
 // again. A button made without a capture device (disabled) shows only the crossed-out
 // microphone and takes no touches; one whose device will not open when pressed says so with a
 // notice and turns to that look. Received clips play at once, beside each other (up to the
-// sound player's limit); each one's end resumes the music. Main thread.
+// sound player's limit); each one's end resumes the music.
+//
+// The button also plays one sound at a time of its own, each replacing the one before: the own
+// last clip (playAudio), whose end resumes the music too, or a sound file given by path
+// (playAudioWithPath). Only a file of the game's sound folder plays: the path is resolved first
+// (".", ".." and symbolic links), and a path that then lies outside the folder, or names no
+// file, is refused and logged, and nothing plays. Main thread.
 
 #include "platform/media/VoiceClip.h"
 #include "platform/ui/Button.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tavix::views {
@@ -41,13 +50,21 @@ public:
     ~Recorder() override;
 
     void recordAudio();                                  // starts a recording (logged with its answer)
-    void stop();                                         // ends a recording under way: the clip goes out
+    void stop();                                         // ends a recording (the clip goes out), else the own sound
     void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
+    void playAudio();                                    // the own last clip; nothing while recording
+    // A sound file of the game's sound folder, named by a path or a "file://" link; true when it
+    // plays. Any other path is refused (logged) and nothing plays.
+    bool playAudioWithPath(const std::string& path);
+    static std::filesystem::path soundFolder();          // the bundle's "sounds"
+    // The resolved file `path` names when it lies inside the sound folder; nothing otherwise.
+    static std::optional<std::filesystem::path> soundFileAt(const std::string& path);
 
     bool isRecording() const { return recorder_.isRecording(); }
     const platform::VoiceRecorder& voiceRecorder() const { return recorder_; }  // the device it records from
     bool isDisabled() const { return disabled_; }
     int clipsPlaying() const { return playing_; }
+    bool ownSoundPlaying() const;                        // the own clip or a sound file
     static std::filesystem::path clipFile();             // the documents folder's "parlo.aac"
 
 private:
@@ -56,7 +73,10 @@ private:
     void poll();
     void keepPolling();
 
+    enum class OwnSound { none, clip, file };  // what the button last played of its own
+
     platform::VoiceRecorder recorder_;
+    OwnSound ownSound_ = OwnSound::none;
     bool disabled_ = false;
     int playing_ = 0;               // received clips playing when last looked at
     std::uint64_t pollTimer_ = 0;

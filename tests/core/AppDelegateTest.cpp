@@ -96,8 +96,9 @@ TEST_F(AppDelegateTest, ADueReminderIsShownAndARepeatingOneMovesOn) {
     std::vector<std::string> shown;
     platform::LocalNotifications::setPresenter([&](const platform::LocalNotification& n) { shown.push_back(n.alertBody); });
     const auto start = std::chrono::system_clock::now();
-    platform::LocalNotifications::schedule({start + std::chrono::hours(48), "Come back", "", true, 1, std::chrono::hours(24)});
-    platform::LocalNotifications::schedule({start + std::chrono::hours(1), "Once", "", true, 0, std::nullopt});
+    platform::LocalNotifications::schedule(
+        {start + std::chrono::hours(48), "Come back", "", true, 1, std::chrono::hours(24), {}});
+    platform::LocalNotifications::schedule({start + std::chrono::hours(1), "Once", "", true, 0, std::nullopt, {}});
 
     platform::LocalNotifications::deliverDue(start + std::chrono::hours(2));
     platform::LocalNotifications::deliverDue(start + std::chrono::hours(49));

@@ -1,9 +1,12 @@
+#include "core/UIController.h"
 #include "core/UIDeviceHardware.h"
+#include "core/URLParser.h"
 #include "core/Util.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 namespace tavix {
 namespace {
@@ -54,6 +57,33 @@ TEST(DeviceTest, DatePatterns) {
     };
     for (auto [pattern, text] : cases) EXPECT_EQ(Util::formatDate(pattern, moment), text) << pattern;
     EXPECT_EQ(Util::formatDate("ss", 1999 / 1000), "01");
+}
+
+TEST(DeviceTest, QuotaTimesAndSystemVersions) {
+    EXPECT_EQ(Util::convertIntToQuotaTime(600000), "10:00");
+    EXPECT_EQ(Util::convertIntToQuotaTime(59999), "00:00");
+    const std::tuple<const char*, const char*, bool> versions[] = {
+        {"5.0.1", "5.0", true}, {"4.3.5", "5.0", false}, {"4.10", "4.9", true}, {"4.0", "4.0", true},
+        {"6.1.0-18-amd64", "4.0", true}, {"", "4.0", false}, {"04.0", "4.0", true},
+    };
+    for (const auto& [version, minimum, atLeast] : versions)
+        EXPECT_EQ(UIController::isVersionAtLeast(version, minimum), atLeast) << version << " against " << minimum;
+    UIController::setProviderId(300);
+    EXPECT_EQ(UIController::providerId(), 44) << "the low 8 bits";
+    UIController::setProviderId(200);
+    EXPECT_EQ(UIController::providerId(), -56);
+    UIController::reset();
+}
+
+TEST(DeviceTest, ALinksQueryVariablesByName) {
+    const URLParser parser("page?id=5&name=x&&empty=");
+    EXPECT_EQ(parser.valueForVariable("id"), "5");
+    EXPECT_EQ(parser.valueForVariable("name"), "x");
+    EXPECT_EQ(parser.valueForVariable("idx"), std::nullopt);
+    EXPECT_EQ(parser.valueForVariable("empty"), std::nullopt) << "an empty value is none";
+    EXPECT_EQ(URLParser("page?id=").valueForVariable("id"), std::nullopt);
+    EXPECT_EQ(URLParser("page").valueForVariable("page"), std::nullopt) << "no query";
+    EXPECT_EQ(URLParser("p??a=1").variables(), std::vector<std::string>{"a=1"});
 }
 
 }  // namespace

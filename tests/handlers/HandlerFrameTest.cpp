@@ -194,6 +194,18 @@ TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {
     EXPECT_EQ(answered, 1);
 }
 
+TEST_F(HandlerFrameTest, TheTextFieldAlertAsksForTextUnderItsTitle) {
+    HandlerFrame::showAlertViewWithTextField("nhap pass");
+    ASSERT_EQ(notices->alerts.size(), 1u);
+    const Alert& alert = notices->alerts[0];
+    EXPECT_EQ(alert.title, "nhap pass");
+    EXPECT_EQ(alert.message, "");
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(alert.tag, 12);
+    EXPECT_TRUE(alert.textField);
+    EXPECT_FALSE(alert.onButton) << "its buttons do nothing more";
+}
+
 TEST_F(HandlerFrameTest, ContainsTextTable) {
     EXPECT_TRUE(HandlerFrame::stringContainsString(std::string("account locked"), "account"));
     EXPECT_FALSE(HandlerFrame::stringContainsString(std::string("Account locked"), "account"));

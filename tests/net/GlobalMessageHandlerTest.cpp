@@ -95,6 +95,22 @@ TEST_F(GlobalMessageHandlerTest, RoutesByCommandAndSubCommandWithTheirLogLines) 
     }
 }
 
+TEST_F(GlobalMessageHandlerTest, AnUnknownCommandGoesToTheFallbackReceiverWhenOneIsSet) {
+    struct Fallback : IGameMessageHandler {
+        void onMessage(Message& message) override { commands.push_back(message.commandId()); }
+        std::vector<int> commands;
+    };
+    auto fallback = std::make_shared<Fallback>();
+    dispatcher.setGameMessageHandler(fallback);
+    platform::setConsoleVerbose(true);
+    EXPECT_EQ(dispatch({0x00, 5}), "Undefined system Message 0\n");
+    dispatch({0x68, 0x7F});  // an unknown sub-command of a known command is not its to take
+    dispatcher.setGameMessageHandler(nullptr);
+    dispatch({0x00});
+    EXPECT_EQ(fallback->commands, std::vector<int>{0});
+    EXPECT_TRUE(logic.calls.empty());
+}
+
 TEST_F(GlobalMessageHandlerTest, EveryTableRowReachesItsHandlerWithTheCursorAfterItsHeader) {
     for (const auto& route : commandTable()) {
         if (!route.handler || route.command == -36 || route.command == 3) continue;

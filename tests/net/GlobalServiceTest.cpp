@@ -4,6 +4,7 @@
 #include "net/GlobalService.h"
 #include "net/LogicHandler.h"
 #include "net/MobileClient.h"
+#include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/MainQueue.h"
 #include "support/Pump.h"
 #include "support/ScriptedGameServer.h"
@@ -13,6 +14,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -108,6 +111,28 @@ TEST_F(GlobalServiceTest, ConnectListenersAreOneShotAndForgottenWhenTheyGo) {
     service.setHostName("game.example");
     service.setHostName("game.example");
     EXPECT_EQ(service.hostName(), "game.example");
+}
+
+TEST_F(GlobalServiceTest, TheConnectOKActionIsToldFirstAndEachTime) {
+    std::vector<std::string> told;
+    GlobalService::setConnectOKAction([&] { told.push_back("action"); });
+    struct Listener final : ConnectOKListener {
+        explicit Listener(std::vector<std::string>& told) : told(told) {}
+        void onConnectOK() override { told.push_back("listener"); }
+        std::vector<std::string>& told;
+    } listener(told);
+    service.setConnectOKListener(&listener);
+    service.tellConnectOK();
+    service.tellConnectOK();
+    GlobalService::setConnectOKAction(nullptr);
+    service.tellConnectOK();
+    EXPECT_EQ(told, (std::vector<std::string>{"action", "listener", "action"}));
+
+    GlobalService::setCLIENT_TYPE(3);
+    EXPECT_EQ(GlobalService::CLIENT_TYPE(), 3);
+    GlobalService::setCLIENT_TYPE(1);
+    GlobalService::setPROVIDER(77);
+    EXPECT_EQ(GlobalService::PROVIDER(), platform::BundleInfo::intValue("APP_PROVIDER")) << "read again from the bundle";
 }
 
 }  // namespace

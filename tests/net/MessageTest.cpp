@@ -167,5 +167,24 @@ TEST(MessageTest, FloatKeepsItsBitPattern) {
     }
 }
 
+TEST(MessageTest, ReadsOfAGivenLengthTheSerialFormAndAPrefilledBody) {
+    Message message(1, Bytes{1, 2, 3, 4, 5});
+    EXPECT_EQ(message.readDataWithLength(2), (Bytes{1, 2}));
+    EXPECT_EQ(message.readDataWithIntLength(0), Bytes{});
+    EXPECT_THROW(message.readDataWithIntLength(4), MessageRangeError) << "3 bytes left";
+    EXPECT_THROW(message.readDataWithLength(-1), MessageRangeError);
+    EXPECT_EQ(message.idx(), 2) << "a refused read takes nothing";
+    EXPECT_EQ(message.readDataWithIntLength(3), (Bytes{3, 4, 5}));
+
+    Message prefilled = Message::initWithCommand(-3, 2);
+    prefilled.writeByte(9);
+    EXPECT_EQ(prefilled.plaintext(), (Bytes{0xFD, 0, 0, 9}));
+    EXPECT_EQ(prefilled.serialize(), (Bytes{0xFD, 0, 3, 0, 0, 9}));
+    // The length keeps its low 16 bits.
+    const Bytes long_ = Message(1, Bytes(0x10002, 0)).serialize();
+    EXPECT_EQ(long_.size(), 0x10005u);
+    EXPECT_EQ(Bytes(long_.begin(), long_.begin() + 3), (Bytes{1, 0, 2}));
+}
+
 }  // namespace
 }  // namespace tavix

@@ -95,5 +95,25 @@ TEST_F(RoomFrameTest, TheStripPositionsTheRowByTheFingersPlaceAlongIt) {
     frame->removeFromSuperview();
 }
 
+TEST_F(RoomFrameTest, AnotherRowTakesThePlaceOfTheOneBefore) {
+    auto frame = std::make_shared<RoomListView>();
+    const auto old = frame->roomScrollView()->shared_from_this();  // kept to look at after it goes
+    auto other = std::make_shared<RoomScrollView>(old->frame());
+    frame->setRoomScrollView(other);
+    EXPECT_EQ(frame->roomScrollView(), other.get());
+    EXPECT_EQ(old->superview(), nullptr) << "the old row leaves the frame";
+    ASSERT_EQ(other->superview(), frame.get());
+    EXPECT_EQ(frame->subviews().front().get(), other.get()) << "under the curtains and the strip";
+    frame->addRooms({room(1), room(2)});
+    EXPECT_EQ(other->cards().size(), 2u);
+
+    frame->setRoomScrollView(nullptr);
+    EXPECT_EQ(other->superview(), nullptr);
+    frame->addRooms({room(1)});                  // nothing to fill
+    frame->moveRoomScrollViewWithxTouch(10);     // nothing to move
+    frame->setRoomScrollView(other);
+    EXPECT_EQ(frame->subviews().front().get(), other.get());
+}
+
 }  // namespace
 }  // namespace tavix::rooms::test

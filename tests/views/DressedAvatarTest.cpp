@@ -164,6 +164,13 @@ TEST_F(DressedAvatarTest, AnAvatarWithoutAPlayerHasOnlyItsLayers) {
     ASSERT_NE(card->shadow(), nullptr);
     EXPECT_EQ(card->pNameLabel(), nullptr);
     EXPECT_EQ(AvatarCharacter::initWithAvataString("0", 9, false)->shadow(), nullptr);
+
+    auto bare = AvatarCharacter::initWithAvataString("1_2_61", 9);  // the bare form: a shadow, full size
+    EXPECT_TRUE(bare->isVisible());
+    EXPECT_FLOAT_EQ(bare->avaLayout()->getScale(), 1.0f);
+    ASSERT_NE(bare->shadow(), nullptr);
+    EXPECT_EQ(bare->pNameLabel(), nullptr);
+    EXPECT_EQ(shown(bare->hat()), itemPicture(61));
 }
 
 TEST_F(DressedAvatarTest, SeatsPlaceAndTurnTheAvatarAndItsViews) {
@@ -241,6 +248,31 @@ TEST_F(DressedAvatarTest, TryingItemsOnChangesOneLayerAndNewLayersFaceTheWayTheO
     EXPECT_EQ(shown(avatar->hair()), itemPicture(16));
     EXPECT_EQ(shown(avatar->clothes()), itemPicture(38));
     EXPECT_EQ(avatar->avaLayout()->getChildrenCount(), 5u) << "no layer for another type";
+
+    // Back to the defaults, type by type, for the gender asked.
+    avatar->changeGearDefaultOfType(ItemInfo::kHair, true);
+    avatar->changeGearDefaultOfType(ItemInfo::kClothes, false);
+    avatar->changeGearDefaultOfType(ItemInfo::kHat, true);
+    avatar->changeGearDefaultOfType(ItemInfo::kStaff, true);
+    avatar->changeGearDefaultOfType(ItemInfo::kMagicStone, true);
+    EXPECT_EQ(shown(avatar->hair()), itemPicture(AvatarCharacter::kMaleHair));
+    EXPECT_EQ(shown(avatar->clothes()), itemPicture(AvatarCharacter::kFemaleClothes));
+    EXPECT_FALSE(avatar->hat()->isVisible());
+    EXPECT_FALSE(avatar->staff()->isVisible());
+    avatar->changeBody(31);
+    EXPECT_EQ(shown(avatar->body()), itemPicture(31));
+    EXPECT_EQ(avatar->body()->getZOrder(), AvatarCharacter::kBodyDepth);
+}
+
+TEST_F(DressedAvatarTest, InTheShopTheAvatarShowsWithoutItsNameAndLevel) {
+    auto avatar = player("1");
+    avatar->imInShop(true);
+    EXPECT_TRUE(avatar->isVisible());
+    EXPECT_TRUE(avatar->pNameLabel()->isHidden());
+    EXPECT_TRUE(avatar->pLevel()->isHidden());
+    avatar->imInShop(false);
+    EXPECT_FALSE(avatar->isVisible());
+    EXPECT_FALSE(avatar->pNameLabel()->isHidden());
 }
 
 TEST_F(DressedAvatarTest, AGoneAvatarTakesItsViewsOffTheGameViewAndItsPicturesOutOfTheCache) {

@@ -215,5 +215,12 @@ TEST_F(ItemSlotTest, ASlotGoneBeforeItsPictureArrivesIsLeftAlone) {
     EXPECT_TRUE(tavix::testing::pumpUntil([&] { return TextureCache::textureForKey(path) != nullptr; }));
 }
 
+TEST_F(ItemSlotTest, ARoundedViewIsACircleAboutItsOldCentre) {
+    View view(Rect(10, 20, 40, 30));  // centre (30, 35)
+    CustomUIButton::setRoundedView(view, 16);
+    EXPECT_EQ(view.frame(), Rect(22, 27, 16, 16));
+    EXPECT_FLOAT_EQ(view.cornerRadius(), 8);
+}
+
 }  // namespace
 }  // namespace tavix::views::test

@@ -1,7 +1,8 @@
 // The push-to-talk button: a disabled button shows the crossed-out microphone and sends no touch
 // action; a recording ends by itself with five seconds of sound and goes to the server as the
 // table's clip; a recording that failed sends nothing (not even an older clip); received clips
-// play beside each other and each one's end is logged.
+// play beside each other and each one's end is logged; the own clip plays again and its end
+// resumes the music; a sound file plays only from the game's sound folder.
 
 #include "views/ViewsFixture.h"
 
@@ -13,6 +14,7 @@
 #include "support/RecordingClient.h"
 #include "views/Recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +158,107 @@ TEST_F(RecorderTest, ReceivedClipsPlayTogetherUntilTheirEnds) {
     const std::vector<std::uint8_t> noise(100, 0x33);
     recorder->playAudioWithData(noise);
     EXPECT_EQ(recorder->clipsPlaying(), 0) << "no clip, nothing to play";
+}
+
+TEST_F(RecorderTest, TheOwnClipPlaysAgainAndItsEndResumesTheMusic) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto recorder = button(false);
+    recorder->playAudio();
+    EXPECT_FALSE(recorder->ownSoundPlaying()) << "no clip yet";
+
+    std::vector<float> tone(1600);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * float(std::sin(double(i) * 0.2));
+    const auto clip = platform::aac::encode(tone);
+    ASSERT_TRUE(clip);
+    std::ofstream(Recorder::clipFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(clip->data()), std::streamsize(clip->size()));
+    recorder->playAudio();
+    ASSERT_TRUE(recorder->ownSoundPlaying());
+    const auto resumed = [&] { return std::count(sound_->calls.begin(), sound_->calls.end(), "resume"); };
+    pollUntil([&] { return resumed() != 0; });
+    EXPECT_FALSE(recorder->ownSoundPlaying());
+    EXPECT_EQ(resumed(), 1);
+
+    recorder->playAudio();
+    ASSERT_TRUE(recorder->ownSoundPlaying());
+    recorder->stop();
+    EXPECT_FALSE(platform::SoundPlayer::singleSoundPlaying()) << "stop ends the own sound";
+}
+
+// A WAV file of a short tone.
+void writeWave(const fs::path& file) {
+    std::vector<std::int16_t> samples(4000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(8000 * std::sin(double(i) * 0.2));
+    std::string wave;
+    const auto put = [&wave](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wave.push_back(char(value >> (8 * i)));
+    };
+    const auto dataBytes = std::uint32_t(samples.size() * 2);
+    wave += "RIFF";
+    put(36 + dataBytes, 4);
+    wave += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    wave += "data";
+    put(dataBytes, 4);
+    for (const std::int16_t sample : samples) put(std::uint16_t(sample), 2);
+    std::ofstream(file, std::ios::binary) << wave;
+}
+
+TEST_F(RecorderTest, OnlyASoundFileOfTheGamesSoundFolderPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto recorder = button(false);
+    const fs::path bundle = root_ / "bundle";
+    const fs::path sounds = bundle / "sounds";
+    fs::create_directories(sounds / "sub");
+    writeWave(sounds / "beep.wav");
+    writeWave(bundle / "outside.wav");
+    fs::create_symlink("../outside.wav", sounds / "link.wav");
+    fs::create_symlink(bundle, sounds / "up");
+    fs::create_symlink("beep.wav", sounds / "alias.wav");
+    platform::Paths::setBundle(bundle);
+    ASSERT_TRUE(fs::equivalent(Recorder::soundFolder(), sounds));
+
+    const std::vector<std::string> refused = {
+        (bundle / "outside.wav").string(),
+        (sounds / ".." / "outside.wav").string(),
+        (sounds / "link.wav").string(),              // a link out of the folder
+        (sounds / "up" / "outside.wav").string(),    // a folder link out of it
+        "file://" + (bundle / "outside.wav").string(),
+        sounds.string(),                             // the folder itself
+        (sounds / "sub").string(),                   // a folder in it
+        (sounds / "missing.wav").string(),
+        "",
+        "/etc/passwd",
+        "http://example.com/sounds/beep.wav",
+    };
+    for (const auto& path : refused) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(recorder->playAudioWithPath(path)) << path;
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find("refused to play"), std::string::npos) << path << ": " << console;
+        EXPECT_FALSE(platform::SoundPlayer::singleSoundPlaying()) << path;
+        EXPECT_FALSE(recorder->ownSoundPlaying()) << path;
+    }
+
+    const std::vector<std::string> played = {
+        (sounds / "beep.wav").string(),
+        "file://" + (sounds / "beep.wav").string(),
+        (sounds / "sub" / ".." / "beep.wav").string(),
+        (sounds / "alias.wav").string(),             // a link that stays in the folder
+    };
+    for (const auto& path : played) {
+        EXPECT_TRUE(recorder->playAudioWithPath(path)) << path;
+        EXPECT_TRUE(recorder->ownSoundPlaying()) << path;
+    }
+    // A refused path stops the sound before it, as any new one does.
+    EXPECT_FALSE(recorder->playAudioWithPath((bundle / "outside.wav").string()));
+    EXPECT_FALSE(platform::SoundPlayer::singleSoundPlaying());
 }
 
 }  // namespace

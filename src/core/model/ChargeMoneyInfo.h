@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tavix {
+namespace tavix::model {
 
 class ChargeMoneyInfo {
 public:
@@ -20,4 +20,4 @@ public:
     TAVIX_VALUE_FIELD(std::int8_t, type, setType, 0)
 };
 
-}  // namespace tavix
+}  // namespace tavix::model

@@ -29,6 +29,14 @@ class RoomInfo {
 public:
     static constexpr std::int32_t kBetGold = 1;  // `betType`; any other value is stone
 
+    RoomInfo() = default;
+    // initWithData:countPlayer:checkPass:ownerLevel:mapID:isPlaying:roomName: the first seven
+    // fields (the room list's answer fills an empty record instead).
+    RoomInfo(std::int32_t roomID, std::int32_t countPlayer, bool checkPass, std::int32_t ownerLevel, std::int32_t mapID,
+             bool isPlaying, std::string roomName)
+        : roomID_(roomID), countPlayer_(countPlayer), checkPass_(checkPass), ownerLevel_(ownerLevel), mapID_(mapID),
+          isPlaying_(isPlaying), roomName_(std::move(roomName)) {}
+
     TAVIX_VALUE_FIELD(std::int32_t, roomID, setRoomID, 0)        // the table's number: the board id
     TAVIX_VALUE_FIELD(std::int32_t, countPlayer, setCountPlayer, 0)
     TAVIX_VALUE_FIELD(bool, checkPass, setCheckPass, false)      // the table has a password

@@ -139,8 +139,14 @@ void Database::getAllTableDatas() {
         Statement select = prepare(resourceDB_, std::string("SELECT ID, VERSION FROM ") + table.name);
         if (!select) continue;
         auto& versions = versions_[table.name];
-        while (sqlite3_step(select.get()) == SQLITE_ROW)
-            versions.emplace(sqlite3_column_int(select.get(), 0), sqlite3_column_int(select.get(), 1));
+        auto& rows = rows_[table.name];
+        while (sqlite3_step(select.get()) == SQLITE_ROW) {
+            const std::int32_t id = sqlite3_column_int(select.get(), 0);
+            const std::int32_t version = sqlite3_column_int(select.get(), 1);
+            versions.emplace(id, version);
+            rows.push_back(id);
+            rows.push_back(version);
+        }
     }
     if (!wasOpen) close();
 }
@@ -150,6 +156,12 @@ std::int32_t Database::getVersionOf(std::string_view table, std::int32_t id) con
     if (kind == versions_.end()) return 0;
     const auto found = kind->second.find(id);
     return found == kind->second.end() ? 0 : found->second;
+}
+
+const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
+    static const std::vector<std::int32_t> none;
+    const auto found = rows_.find(std::string(table));
+    return found == rows_.end() ? none : found->second;
 }
 
 std::int32_t Database::getVersionOfMap(std::int32_t id) const { return getVersionOf("MAP", id); }

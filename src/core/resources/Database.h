@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 
@@ -42,6 +43,16 @@ public:
     std::int32_t getVersionOfGift(std::int32_t id) const;
     std::int32_t getVersionOf(std::string_view table, std::int32_t id) const;  // 0 for an unknown table or id
 
+    // A table's rows as loaded, flattened into id, version, id, version, ... in the query's order;
+    // rows recorded later are not in them.
+    const std::vector<std::int32_t>& getMap() const { return rows("MAP"); }
+    const std::vector<std::int32_t>& getMapObj() const { return rows("MAPOBJ"); }
+    const std::vector<std::int32_t>& getItem() const { return rows("ITEM"); }
+    const std::vector<std::int32_t>& getBoost() const { return rows("BOOST"); }
+    const std::vector<std::int32_t>& getMagic() const { return rows("MAGIC"); }
+    const std::vector<std::int32_t>& getMapIcon() const { return rows("MAPICON"); }
+    const std::vector<std::int32_t>& getGift() const { return rows("GIFT"); }
+
     // Records the id's version: insert, and when the id has a row already, update it.
     // False (nothing written) for a table outside the seven or when the statement fails.
     bool insertTable(std::string_view table, std::int32_t id, std::int32_t version);
@@ -51,6 +62,7 @@ public:
     bool isOpen() const { return resourceDB_ != nullptr; }
 
 private:
+    const std::vector<std::int32_t>& rows(std::string_view table) const;
     bool openFile();
     bool createTables();
     void rebuild();
@@ -58,6 +70,7 @@ private:
     sqlite3* resourceDB_ = nullptr;
     std::filesystem::path databasePath_;
     std::unordered_map<std::string, std::unordered_map<std::int32_t, std::int32_t>> versions_;  // table -> id -> version
+    std::unordered_map<std::string, std::vector<std::int32_t>> rows_;  // table -> id, version, ...
 };
 
 }  // namespace tavix

@@ -12,6 +12,11 @@ std::vector<std::string> GameResources::getMapIcons(std::int32_t mapId) { return
 std::string GameResources::getItemObject(std::int32_t itemImageId) { return ResourceCache::getItemObject(itemImageId); }
 std::string GameResources::getMagic(std::int32_t id) { return ResourceCache::getMagic(id); }
 std::string GameResources::getBoot(std::int32_t boostId) { return ResourceCache::getBoot(boostId); }
+std::string GameResources::getGift(std::int32_t giftId) { return ResourceCache::getGift(giftId); }
+std::string GameResources::getExplosion(std::int32_t id) { return ResourceCache::getExplosion(id); }
+std::optional<std::string> GameResources::getMapSource(std::int32_t mapId, std::int32_t planId) {
+    return ResourceCache::getMapSource(mapId, planId);
+}
 std::string GameResources::getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix,
                                              int kind) {
     return ResourceCache::getCachedResource(name, typeTag, suffix, kind);

@@ -1,5 +1,6 @@
 #include "core/resources/JSONReader.h"
 
+#include "core/model/ServerBounds.h"
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Json.h"
 
@@ -39,6 +40,18 @@ std::optional<std::string> idText(const nlohmann::json& index, std::string_view 
 }
 
 }  // namespace
+
+int JSONReader::kindVersion(std::string_view kindKey) const {
+    if (!jsonValue_.is_object()) return 0;
+    const auto kind = jsonValue_.find(kindKey);
+    if (kind == jsonValue_.end() || !kind->is_object()) return 0;
+    return bounds::withinInt(platform::Json::intAt(*kind, "version"));
+}
+
+int JSONReader::getExchangeValue() const {
+    if (!jsonValue_.is_object()) return 0;
+    return bounds::withinInt(platform::Json::intAt(jsonValue_, "exchange"));
+}
 
 std::vector<std::string> JSONReader::idList(std::string_view kindKey) const {
     std::vector<std::string> entries;

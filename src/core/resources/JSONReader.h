@@ -37,6 +37,17 @@ public:
     std::vector<std::string> getMagicList() const { return idList("magic"); }
     std::vector<std::string> getGiftList() const { return idList("gift"); }
     std::vector<std::string> idList(std::string_view kindKey) const;
+    // A kind's "version", and the index's "exchange", as integers (within the int range); 0
+    // when absent. Nothing in the update asks for them.
+    int getMapVersion() const { return kindVersion("map"); }
+    int getMapObjectVersion() const { return kindVersion("mapObject"); }
+    int getMapIconVersion() const { return kindVersion("mapicon"); }
+    int getItemVersion() const { return kindVersion("item"); }
+    int getBoostVersion() const { return kindVersion("boost"); }
+    int getMagicVersion() const { return kindVersion("magic"); }
+    int getGiftVersion() const { return kindVersion("gift"); }
+    int kindVersion(std::string_view kindKey) const;
+    int getExchangeValue() const;
     std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
 
 private:

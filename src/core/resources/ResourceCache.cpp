@@ -225,6 +225,38 @@ std::string ResourceCache::getBoot(std::int32_t boostId) {
     return getCachedResource(std::to_string(boostId), "BOOST", "png", kResourceBoost);
 }
 
+std::string ResourceCache::getGift(std::int32_t giftId) {
+    return getCachedResource(std::to_string(giftId), "GIFT", "png", kResourceGift);
+}
+
+std::string ResourceCache::getExplosion(std::int32_t id) {
+    return getCachedResource(std::to_string(id), "explosions", "png", kResourceExplosion);
+}
+
+std::optional<std::string> ResourceCache::getMapSource(std::int32_t mapId, std::int32_t planId) {
+    const auto parts = [](std::string_view link) {
+        const auto last = link.rfind('/');
+        const std::string_view name = last == std::string_view::npos ? link : link.substr(last + 1);
+        std::string_view folder;
+        if (last != std::string_view::npos) {
+            const std::string_view before = link.substr(0, last);
+            const auto previous = before.rfind('/');
+            folder = previous == std::string_view::npos ? before : before.substr(previous + 1);
+        }
+        return std::pair{name, folder};
+    };
+    const std::string mapName = std::to_string(mapId) + ".png";
+    const std::string planName = std::to_string(planId);
+    for (const auto& entry : getResourceLink()) {
+        if (entry.size() < 2 || entry[0] != "MAP" || parts(entry[1]).first != mapName) continue;
+        for (std::size_t i = 2; i < entry.size(); ++i) {
+            const auto [name, folder] = parts(entry[i]);
+            if (folder == "object" && name.substr(0, name.find('.')) == planName) return getMapObj(planId);
+        }
+    }
+    return std::nullopt;
+}
+
 void ResourceCache::reset() {
     auto& s = cacheState();
     std::unique_lock lock(s.mutex);

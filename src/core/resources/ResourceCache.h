@@ -70,6 +70,12 @@ public:
     static std::string getItemObject(std::int32_t itemImageId);  // folder demo of ITEM, else the magic picture
     static std::string getMagic(std::int32_t id);
     static std::string getBoot(std::int32_t boostId);
+    static std::string getGift(std::int32_t giftId);
+    static std::string getExplosion(std::int32_t id);      // no entry carries "explosions": always the fallback
+    // The map's object picture of the layer, when a "MAP" entry whose first link is the map's
+    // "<id>.png" also lists that layer's picture in a folder "object"; nothing otherwise (the
+    // update never lists such links).
+    static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
 
     static void reset();                                   // tests: empty table, no listing
 };

@@ -212,6 +212,12 @@ ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
     return progress;
 }
 
+void ResourceUpdate::cleanUpZipFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return;
+    if (!std::filesystem::remove(file, error) && error) platform::consoleWarning("Error: " + error.message());
+}
+
 std::string ResourceUpdate::progressText(std::string_view version, float percent) {
     char number[32];
     std::snprintf(number, sizeof number, "%2.0f", static_cast<double>(percent));

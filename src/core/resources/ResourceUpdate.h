@@ -85,6 +85,9 @@ public:
 
     Progress updatePercent() const;              // counts the caches folder; any thread
     static std::string progressText(std::string_view version, float percent);  // the progress label
+    // Removes the file when it is there (a failure is written to the console). Nothing in the
+    // update asks for it: the archive stays in the bundle.
+    static void cleanUpZipFile(const std::filesystem::path& file);
     std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
     bool listsBuilt() const { return listsBuilt_.load(); }
     std::optional<ServerAddress> serverAddress() const;  // once read

@@ -70,4 +70,30 @@ void BattleRequests::requestGetSpells() {
     sendRequest("CS_GET_ALL_SPELLS", subRequest(kInRoom, 36));
 }
 
+void BattleRequests::requestEndFireWithRoomId(std::int32_t roomId, std::int32_t board) {
+    sendRequest("CS_NEXT_TURN", atTable(14, roomId, board));
+}
+
+void BattleRequests::requestItemUserWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t itemId,
+                                               std::int8_t type) {
+    Message message = atTable(22, roomId, boardId);
+    message.writeInt(itemId);
+    message.writeByte(type);
+    sendRequest("CS_INGAME_ITEM_USE", std::move(message));
+}
+
+void BattleRequests::getCharacterPosWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t itemId) {
+    Message message = atTable(28, roomId, boardId);
+    message.writeInt(itemId);
+    sendRequest("CS_GET_POS", std::move(message));
+}
+
+void BattleRequests::updateBonusInfo() { sendRequest("CS_BONUS_ITEM", subRequest(kInRoom, 46)); }
+
+void BattleRequests::requestStatusChatVoice(bool accepted) {
+    Message message = subRequest(kInRoom, 51);
+    message.writeBool(accepted ? 1 : 0);
+    sendRequest("CS_ACCEPT_CHAT_VOICE", std::move(message));
+}
+
 }  // namespace tavix

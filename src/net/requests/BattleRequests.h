@@ -36,6 +36,14 @@ public:
     void requestGetUserSpells();                                                    // 104/34 "CS_GET_USER_SPELLS"
     void chooseSpell(std::span<const std::int32_t> spellIds);                       // 104/35 "CS_CHOOSE_SPELLS"
     void requestGetSpells();                                                        // 104/36 "CS_GET_ALL_SPELLS"
+
+    // ---- requests the client does not send
+    void requestEndFireWithRoomId(std::int32_t roomId, std::int32_t board);        // 104/14 "CS_NEXT_TURN"
+    void requestItemUserWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t itemId,
+                                   std::int8_t type);                               // 104/22 "CS_INGAME_ITEM_USE"
+    void getCharacterPosWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t itemId);  // 104/28 "CS_GET_POS"
+    void updateBonusInfo();                                                         // 104/46 "CS_BONUS_ITEM"
+    void requestStatusChatVoice(bool accepted);                                     // 104/51 "CS_ACCEPT_CHAT_VOICE"
 };
 
 }  // namespace tavix

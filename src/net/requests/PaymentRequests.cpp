@@ -21,7 +21,7 @@ void PaymentRequests::requestCardPayment(std::string_view serial, std::string_vi
     sendRequest("CS_CARD_PAYMENT", std::move(message));
 }
 
-void PaymentRequests::sendChargeMoney(const ChargeMoneyInfo& info, std::string_view serial,
+void PaymentRequests::sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial,
                                       std::optional<std::string_view> pin) {
     Message message(71);
     message.writeByte(info.type());

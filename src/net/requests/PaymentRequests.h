@@ -12,7 +12,9 @@
 
 namespace tavix {
 
+namespace model {
 class ChargeMoneyInfo;
+}
 
 class PaymentRequests {
 public:
@@ -21,7 +23,7 @@ public:
     void requestSMSPayment(std::optional<std::string_view> phone, std::optional<std::string_view> message);
     void requestCardPayment(std::string_view serial, std::string_view pin, std::string_view cardType);  // 71 "CS_CARD_PAYMENT"
     // 71 "CS_CHARGE_MONEY": the option's type and sub-id, the serial, then the PIN only when one is given.
-    void sendChargeMoney(const ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
+    void sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
     // 123 "CS_SYS_PAYMENT": 0 SMS and card options, 1 in-app options; the provider is not sent.
     void getSysPayment(std::int8_t kind, std::int32_t providerId);
     // 125 "CS_IN_APP_PAYMENT": Base64 text; one longer than a text field carries is refused.

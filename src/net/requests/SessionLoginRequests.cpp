@@ -117,4 +117,37 @@ void SessionRequests::doSendTutorialStatus(std::int8_t status) {
     sendRequest("CS_SYS_TUTORIAL", std::move(message));
 }
 
+void SessionRequests::requestChannelList() { sendBare("CS_REQUEST_ROOMLIST", 6); }
+
+void SessionRequests::requestUserData() { sendBare("CS_USER_DATA", 40, 1); }
+
+void SessionRequests::requestInfoOfWithIDDB(std::int32_t playerId) {
+    Message message(34);
+    message.writeInt(playerId);
+    sendRequest("CS_REQUEST_DETAIL", std::move(message));
+}
+
+void SessionRequests::requestChargeMoneyInfo() { sendBare("CS_REQUEST_CHARGE_MONEY_INFO", 44); }
+
+void SessionRequests::getSMSInfoWithKey(std::int32_t key) {
+    Message message(73);
+    message.writeByte(static_cast<std::int8_t>(key & 0xFF));
+    sendRequest("CS_GET_SMS_SYNTAX", std::move(message));
+}
+
+void SessionRequests::getImageWithType(std::int8_t type, std::string_view itemId) {
+    Message message(96);
+    message.writeByte(17);
+    message.writeByte(type);
+    message.writeUTF(itemId);
+    sendRequest("CS_SYS_GET_IMAGE", std::move(message));
+}
+
+void SessionRequests::sendFeedBackWithSubject(std::string_view subject, std::string_view text) {
+    Message message(91);
+    message.writeUTF(subject);
+    message.writeUTF(text);
+    sendRequest("CS_FEEDBACK", std::move(message));
+}
+
 }  // namespace tavix

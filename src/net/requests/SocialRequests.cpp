@@ -105,4 +105,19 @@ void SocialRequests::sendGlobalMessage(std::string_view text) {
     sendRequest("CS_GLOBAL_MESSAGE", std::move(out));
 }
 
+void SocialRequests::markAsReadWithMsgId(std::int32_t msgId) {
+    sendRequest("CS_READ_MSG", subRequestWithInt(kMail, 3, msgId));
+}
+
+void SocialRequests::getNewMsg() { sendRequest("CS_GET_NEW_MSG", subRequest(kMail, 4)); }
+
+void SocialRequests::chatToUserId(std::int32_t userId, std::string_view text) {
+    Message message(5);
+    message.writeInt(userId);
+    message.writeUTF(text);
+    sendRequest("CS_SYS_CHAT_TO", std::move(message));
+}
+
+void SocialRequests::requestTopPlayerWithId(std::int8_t id) { sendRequest("", subRequest(kInRoom, id)); }
+
 }  // namespace tavix

@@ -123,6 +123,8 @@ void Director::setNextScene() {
     }
 }
 
+void Director::disableIdleTimer() { SDL_DisableScreenSaver(); }
+
 void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
 

@@ -52,6 +52,7 @@ public:
     void popScene();
     std::shared_ptr<Scene> getRunningScene() const;
 
+    void disableIdleTimer();  // the screen never dims nor locks while the game runs
     // While paused the scheduler and the actions stand still; queue, timers, input and
     // drawing go on.
     void pause();

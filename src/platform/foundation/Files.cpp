@@ -23,6 +23,19 @@ bool Files::exists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
+bool Files::isInside(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const auto base = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const auto full = fs::weakly_canonical(path, error);
+    if (error) return false;
+    auto b = base.begin();
+    auto f = full.begin();
+    for (; b != base.end(); ++b, ++f)
+        if (f == full.end() || *b != *f) return false;
+    return f != full.end();
+}
+
 std::vector<std::string> Files::list(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code error;

@@ -14,6 +14,9 @@ namespace tavix::platform {
 class Files {
 public:
     static bool exists(const std::filesystem::path& path);                          // file or folder
+    // Whether `path` names something inside `folder` (not the folder itself), both taken after
+    // ".", ".." and symbolic links are resolved, so no such step leads out of the folder.
+    static bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder);
     static std::vector<std::string> list(const std::filesystem::path& folder);      // entry names, sorted; empty when unreadable
     static std::optional<std::string> read(const std::filesystem::path& path);      // whole file; nullopt when unreadable
     static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure

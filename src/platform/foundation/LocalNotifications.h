@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct LocalNotification {
     bool sound = true;                                // the default notification sound
     int badgeNumber = 0;                              // the application's badge when shown
     std::optional<std::chrono::seconds> repeatInterval;  // nullopt: once
+    std::map<std::string, std::string> userInfo;      // kept with it, for whoever reads it
 };
 
 class LocalNotifications {

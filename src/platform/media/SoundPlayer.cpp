@@ -47,6 +47,8 @@ struct State {
     std::string musicName;
     std::set<std::string> reported;           // files already logged as unplayable
     std::vector<PlayingClip> clips;           // voice clips that were playing when last looked at
+    std::optional<PlayingClip> single;        // the single sound
+    std::vector<int> pausedEffects;           // channels pauseEffects stood still
 };
 
 // Never destroyed: the cached effects stay held (and the mutex usable) until the process ends,
@@ -187,6 +189,38 @@ std::vector<std::uint8_t> waveOf(std::span<const std::int16_t> samples, int rate
     return wave;
 }
 
+// The samples as a sound the mixer plays; null (logged) when it cannot make one.
+Mix_Chunk* clipChunk(std::span<const std::int16_t> samples, int rate) {
+    const auto wave = waveOf(samples, rate);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
+    if (!chunk) consoleWarning(std::string("SoundPlayer: a voice clip cannot play: ") + Mix_GetError());
+    return chunk;
+}
+
+// Caller holds the lock. Stops and frees the single sound.
+void stopSingle(State& s) {
+    if (!s.single) return;
+    if (Mix_GetChunk(s.single->channel) == s.single->chunk) Mix_HaltChannel(s.single->channel);
+    Mix_FreeChunk(s.single->chunk);
+    s.single.reset();
+}
+
+// Caller has opened the device. Plays `chunk` once on a free channel; frees it and gives nothing
+// when every channel is busy.
+std::optional<PlayingClip> startOnce(Mix_Chunk* chunk) {
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) return PlayingClip{channel, chunk};
+    Mix_FreeChunk(chunk);
+    return std::nullopt;
+}
+
+// Caller holds the lock and has opened the device. Plays `chunk` (or frees it) as the single sound.
+bool playSingle(State& s, Mix_Chunk* chunk) {
+    stopSingle(s);
+    s.single = startOnce(chunk);
+    return s.single.has_value();
+}
+
 }  // namespace
 
 std::filesystem::path SoundPlayer::runtimeFolder() {
@@ -214,6 +248,29 @@ void SoundPlayer::playEffect(std::string_view fileName) {
     if (Mix_Chunk* chunk = effect(s, fileName)) Mix_PlayChannel(-1, chunk, 0);  // all channels busy: skipped
 }
 
+void SoundPlayer::pauseEffects() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device != Device::Open) return;
+    freeEndedClips(s);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
+        const auto isChunk = [chunk](const PlayingClip& clip) { return clip.chunk == chunk; };
+        const bool voice = std::any_of(s.clips.begin(), s.clips.end(), isChunk) || (s.single && isChunk(*s.single));
+        if (voice || Mix_Playing(channel) == 0 || Mix_Paused(channel) != 0) continue;
+        Mix_Pause(channel);
+        s.pausedEffects.push_back(channel);
+    }
+}
+
+void SoundPlayer::resumeEffects() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open)
+        for (const int channel : s.pausedEffects) Mix_Resume(channel);
+    s.pausedEffects.clear();
+}
+
 void SoundPlayer::preloadEffect(std::string_view fileName) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -227,6 +284,13 @@ void SoundPlayer::playMusic(std::string_view fileName, bool loop) {
     if (!loadMusic(s, fileName)) return;
     Mix_HaltMusic();
     if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0) reportUnplayable(s, fileName);
+}
+
+void SoundPlayer::preloadMusic(std::string_view fileName) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!ensureDevice(s) || Mix_PlayingMusic() != 0) return;  // loading would end the music playing
+    loadMusic(s, fileName);
 }
 
 void SoundPlayer::stopMusic() {
@@ -289,19 +353,11 @@ bool SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
     if (samples.empty() || rate <= 0 || !s.enabled || !ensureDevice(s)) return false;
     freeEndedClips(s);
     if (int(s.clips.size()) >= kClipsLimit) return false;
-    const auto wave = waveOf(samples, rate);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
-    if (!chunk) {
-        consoleWarning(std::string("SoundPlayer: a voice clip cannot play: ") + Mix_GetError());
-        return false;
-    }
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) {  // every channel busy
-        Mix_FreeChunk(chunk);
-        return false;
-    }
-    s.clips.push_back({channel, chunk});
-    return true;
+    Mix_Chunk* chunk = clipChunk(samples, rate);
+    if (!chunk) return false;
+    const auto playing = startOnce(chunk);
+    if (playing) s.clips.push_back(*playing);
+    return playing.has_value();
 }
 
 int SoundPlayer::clipsPlaying() {
@@ -310,6 +366,40 @@ int SoundPlayer::clipsPlaying() {
     if (s.device != Device::Open) return 0;
     freeEndedClips(s);
     return int(s.clips.size());
+}
+
+bool SoundPlayer::playSingleSound(const std::filesystem::path& file) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled || !ensureDevice(s)) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        consoleWarning("SoundPlayer: cannot play " + escapeLogText(file.string()) + ": " + Mix_GetError());
+        return false;
+    }
+    return playSingle(s, chunk);
+}
+
+bool SoundPlayer::playSingleSound(std::span<const std::int16_t> samples, int rate) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (samples.empty() || rate <= 0 || !s.enabled || !ensureDevice(s)) return false;
+    Mix_Chunk* chunk = clipChunk(samples, rate);
+    if (!chunk) return false;
+    return playSingle(s, chunk);
+}
+
+void SoundPlayer::stopSingleSound() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open) stopSingle(s);
+}
+
+bool SoundPlayer::singleSoundPlaying() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device != Device::Open || !s.single) return false;
+    return Mix_Playing(s.single->channel) != 0 && Mix_GetChunk(s.single->channel) == s.single->chunk;
 }
 
 bool SoundPlayer::audioAvailable() {
@@ -332,6 +422,7 @@ void SoundPlayer::shutdown() {
         Mix_HaltChannel(-1);
         for (auto& cached : s.effects) Mix_FreeChunk(cached.chunk);
         for (auto& clip : s.clips) Mix_FreeChunk(clip.chunk);
+        if (s.single) Mix_FreeChunk(s.single->chunk);
         if (s.music) Mix_FreeMusic(s.music);
         Mix_CloseAudio();
         Mix_Quit();
@@ -339,6 +430,8 @@ void SoundPlayer::shutdown() {
     }
     s.effects.clear();
     s.clips.clear();
+    s.single.reset();
+    s.pausedEffects.clear();
     s.music = nullptr;
     s.musicName.clear();
     s.reported.clear();

@@ -20,7 +20,10 @@ public:
 
     static void playEffect(std::string_view fileName);
     static void preloadEffect(std::string_view fileName);
+    static void pauseEffects();   // the effects playing stand still (not the music, clips or single sound)
+    static void resumeEffects();  // those go on
     static void playMusic(std::string_view fileName, bool loop = true);  // replaces the music playing
+    static void preloadMusic(std::string_view fileName);  // loads it for the next playMusic; nothing while music plays
     static void stopMusic();
     static void pauseMusic();
     static void resumeMusic();
@@ -34,6 +37,14 @@ public:
     // playing already, no samples).
     static bool playClip(std::span<const std::int16_t> samples, int rate);
     static int clipsPlaying();                    // clips still playing; those that ended are freed here
+    // The single sound: a sound file (any kind the effects take), or mono 16-bit samples at
+    // `rate`, played once beside everything else and not cached; each one stops and frees the one
+    // before. False when it cannot play (no device, sound off, an unreadable file, no samples).
+    // The caller chooses the file: this plays any path it is given.
+    static bool playSingleSound(const std::filesystem::path& file);
+    static bool playSingleSound(std::span<const std::int16_t> samples, int rate);
+    static void stopSingleSound();
+    static bool singleSoundPlaying();
     static bool audioAvailable();                 // opens the device if it is not open yet
     // Whether the machine shows a way to play sound: an audio driver named in SDL_AUDIODRIVER, a
     // sound server's socket in the runtime folder (PulseAudio, PipeWire), or a playback device

@@ -45,6 +45,17 @@ TEST_F(ConfigControllerTest, GatesStartAtZeroSoEveryFeatureIsOpen) {
     EXPECT_FALSE(config.isOpen(ConfigController::kGotoBoss, 9));
 }
 
+TEST_F(ConfigControllerTest, AnotherUnlockTableMustHoldTheSevenGates) {
+    auto& config = ConfigController::getInstance();
+    std::vector<LvlHandle> table(ConfigController::kGateCount);
+    table[ConfigController::kGotoBoss].setLv(12);
+    EXPECT_TRUE(config.setLvlArray(table));
+    EXPECT_EQ(config.lvlGotoBoss(), 12);
+    EXPECT_FALSE(config.setLvlArray(std::vector<LvlHandle>(3))) << "the getters read seven places";
+    EXPECT_EQ(config.lvlArray().size(), static_cast<std::size_t>(ConfigController::kGateCount));
+    EXPECT_EQ(config.lvlGotoBoss(), 12);
+}
+
 TEST_F(ConfigControllerTest, CurrencyExchangeWithoutARatioIsNotAvailable) {
     auto& config = ConfigController::getInstance();
     EXPECT_EQ(config.exchangeStonesToGold(1000), 0);  // ratio 0: no division

@@ -66,6 +66,23 @@ TEST_F(DatabaseTest, VersionsAreRecordedPerKindAndSeenByTheNextDatabase) {
     sqlite3_close(db);
 }
 
+TEST_F(DatabaseTest, TheRowsLoadedAtCreationComeAsIdVersionPairs) {
+    {
+        Database writer;
+        ASSERT_TRUE(writer.open());
+        writer.insertTable("MAP", 12, 3);
+        writer.insertTable("MAP", 14, 1);
+        writer.insertTable("GIFT", 2, 9);
+    }
+    Database database;
+    EXPECT_EQ(database.getMap(), (std::vector<std::int32_t>{12, 3, 14, 1}));
+    EXPECT_EQ(database.getGift(), (std::vector<std::int32_t>{2, 9}));
+    EXPECT_TRUE(database.getItem().empty());
+    ASSERT_TRUE(database.open());
+    database.insertTable("ITEM", 5, 5);
+    EXPECT_TRUE(database.getItem().empty()) << "a row recorded later is not in the lists";
+}
+
 TEST_F(DatabaseTest, OnlyTheSevenTableNamesAreWritten) {
     Database database;
     ASSERT_TRUE(database.open());

@@ -124,6 +124,23 @@ TEST_F(ResourceCacheTest, LookupsFindCachedFilesByIdFolderAndSuffix) {
     EXPECT_EQ(ResourceCache::findFileInResourceFolderWithLink(kBase + "map/12.png", "bin"), "");
 }
 
+TEST_F(ResourceCacheTest, GiftsExplosionsAndAMapsObjectSource) {
+    const std::string gift4 = cache(kBase + "gift/4.png");
+    ResourceCache::appendResourceLink("GIFT", kBase, {kBase + "gift/4.png"});
+    appendTable({12}, {7}, {}, {});
+    const std::string object7 = cache(kBase + "object/7.png");
+    ResourceCache::setResourceFolderContents();
+    EXPECT_EQ(ResourceCache::getGift(4), gift4);
+    EXPECT_EQ(GameResources::getGift(4), gift4);
+    EXPECT_EQ(ResourceCache::getExplosion(4), ResourceCache::kFallback) << "no entry is tagged explosions";
+    EXPECT_EQ(ResourceCache::getMapSource(12, 7), std::nullopt) << "the update lists no object under MAP";
+    // An entry of the map that lists its objects too.
+    ResourceCache::appendResourceLink("MAP", kBase, {kBase + "map/12.png", kBase + "object/7.png", kBase + "object/8.png"});
+    EXPECT_EQ(ResourceCache::getMapSource(12, 7), object7);
+    EXPECT_EQ(ResourceCache::getMapSource(12, 9), std::nullopt);
+    EXPECT_EQ(ResourceCache::getMapSource(13, 7), std::nullopt);
+}
+
 TEST_F(ResourceCacheTest, ABaseLinkHoldingFolderWordsMisleadsNoLookup) {
     const std::string base = "http://shop.maps.test/demo/";
     ResourceCache::appendResourceLink("MAP", base, {base + "map/3.png"});

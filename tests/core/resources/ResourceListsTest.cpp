@@ -41,9 +41,18 @@ TEST_F(ResourceListsTest, TheIndexGivesTheKindsIdListsAndTheBaseLink) {
     EXPECT_TRUE(reader.getMagicList().empty());                          // no kind object
     EXPECT_EQ(reader.getBoostList(), std::vector<std::string>{"7"});
     EXPECT_TRUE(reader.getJsonValue().is_object());
+    EXPECT_EQ(reader.getMapVersion(), 4);
+    EXPECT_EQ(reader.getItemVersion(), 1);
+    EXPECT_EQ(reader.getBoostVersion(), 0);  // no "version"
+    EXPECT_EQ(reader.getGiftVersion(), 0);   // no kind object
+    EXPECT_EQ(reader.getExchangeValue(), 3);
+    EXPECT_EQ(JSONReader::initWithData(R"({"exchange": 9999999999})").getExchangeValue(), 2147483647)
+        << "kept within the int range";
 
     const auto broken = JSONReader::initWithData("{not json");
     EXPECT_TRUE(broken.getJsonValue().is_null());
+    EXPECT_EQ(broken.getMapVersion(), 0);
+    EXPECT_EQ(broken.getExchangeValue(), 0);
     EXPECT_EQ(broken.getSourceLink(), "");
     EXPECT_TRUE(broken.getMapIDList().empty());
 }

@@ -174,6 +174,20 @@ TEST_F(MailChatHandlersTest, ReadMarksSetTheLineAndTheRowRead) {
                                                       "onReadAllMessageOfPlayerId 10"}));
 }
 
+TEST_F(MailChatHandlersTest, ASentLinesAnswerTellsTheScreenOrShowsTheFailure) {
+    struct SendingScreen : RecordingScreen, ResponseSendMessageSuccessWithFriendId {
+        void responseSendMessageSuccessWithFriendId(std::int32_t friendId) override {
+            calls.push_back(call("responseSendMessageSuccessWithFriendId", friendId));
+        }
+    } screen;
+    GameController::setScreen(&screen);
+    MailChatHandlers::onSendMsgController(10, 1);
+    MailChatHandlers::onSendMsgController(10, 0);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"responseSendMessageSuccessWithFriendId 10"});
+    EXPECT_EQ(notices->toasts, std::vector<std::string>{GameResources::textOf("SEND_MSG_FAIL")});
+    GameController::setScreen(nullptr);
+}
+
 TEST_F(MailChatHandlersTest, InboxPagesAppendRowsMarkTheInboxLoadedAndTellTheScreen) {
     FakeMainScreen menu;
     GameController::setScreen(&menu);

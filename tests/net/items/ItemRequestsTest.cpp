@@ -44,7 +44,7 @@ TEST_F(ItemRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     const std::int32_t ids[] = {9001, 9002};
     const std::int8_t stone[] = {1, 0};
     const std::int32_t five[] = {5, 1};
-    ChargeMoneyInfo option(3);
+    model::ChargeMoneyInfo option(3);
     option.setSubId(7);
     const std::vector<RequestCase> cases = {
         // character, shop, bag and workshop

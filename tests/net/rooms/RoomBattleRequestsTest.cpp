@@ -131,6 +131,27 @@ TEST_F(RoomBattleRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     checkRequests(cases, client_, [this] { return lastLogLine(); });
 }
 
+TEST_F(RoomBattleRequestsTest, TheRequestsNoScreenSendsBuildTheirBodiesToo) {
+    const std::vector<RequestCase> cases = {
+        {"a password, as the owner sets it", [](auto& s) { s.setPasswordWithRoomId(3, 9, "pw"); }, 104,
+         "CS_SET_PASSWORD", {10, ROOM, BOARD, 0, 2, 'p', 'w'}},
+        {"invite a friend to a table with a password", [](auto& s) { s.addFriendWithFriendId(7, 3, 9, true); }, 104,
+         "CS_INVITE_PLAYING", {31, 0, 0, 0, 7, ROOM, BOARD, 1}},
+        {"create a room without a password", [](auto& s) { s.createRoomWithRoomId(3, "ab"); }, 104, "CS_CREATE_ROOM",
+         {32, ROOM, 0, 2, 'a', 'b'}},
+        {"go to a room", [](auto& s) { s.gotoRoomWithRoomId(3); }, 104, "CS_GO_TO_ROOM", {33, ROOM}},
+        {"end of a turn", [](auto& s) { s.requestEndFireWithRoomId(3, 9); }, 104, "CS_NEXT_TURN", {14, ROOM, BOARD}},
+        {"an item of a kind used", [](auto& s) { s.requestItemUserWithRoomId(3, 9, 258, -1); }, 104,
+         "CS_INGAME_ITEM_USE", {22, ROOM, BOARD, 0, 0, 1, 2, 0xFF}},
+        {"a position", [](auto& s) { s.getCharacterPosWithRoomId(3, 9, 5); }, 104, "CS_GET_POS",
+         {28, ROOM, BOARD, 0, 0, 0, 5}},
+        {"the bonus items", [](auto& s) { s.updateBonusInfo(); }, 104, "CS_BONUS_ITEM", {46}},
+        {"voice chat accepted", [](auto& s) { s.requestStatusChatVoice(true); }, 104, "CS_ACCEPT_CHAT_VOICE", {51, 1}},
+        {"voice chat refused", [](auto& s) { s.requestStatusChatVoice(false); }, 104, "CS_ACCEPT_CHAT_VOICE", {51, 0}},
+    };
+    checkRequests(cases, client_, [this] { return lastLogLine(); });
+}
+
 TEST_F(RoomBattleRequestsTest, AnEmptyOrOversizedVoiceClipIsNotSent) {
     const std::vector<std::uint8_t> oversized(GlobalService::kMaxVoiceClipBytes + 1, 0xFF);
     const std::vector<std::uint8_t> largest(GlobalService::kMaxVoiceClipBytes, 0xFF);

@@ -63,6 +63,21 @@ TEST_F(SessionRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     checkRequests(cases, client_, [this] { return lastLogLine(); });
 }
 
+TEST_F(SessionRequestsTest, TheRequestsNoScreenSendsBuildTheirBodiesToo) {
+    const std::vector<RequestCase> cases = {
+        {"channel list", [](auto& s) { s.requestChannelList(); }, 6, "CS_REQUEST_ROOMLIST", {}},
+        {"user data", [](auto& s) { s.requestUserData(); }, 40, "CS_USER_DATA", {1}},
+        {"a player's details", [](auto& s) { s.requestInfoOfWithIDDB(258); }, 34, "CS_REQUEST_DETAIL", {0, 0, 1, 2}},
+        {"top-up options", [](auto& s) { s.requestChargeMoneyInfo(); }, 44, "CS_REQUEST_CHARGE_MONEY_INFO", {}},
+        {"an SMS syntax by the key's low byte", [](auto& s) { s.getSMSInfoWithKey(300); }, 73, "CS_GET_SMS_SYNTAX",
+         {44}},
+        {"an image", [](auto& s) { s.getImageWithType(2, "31"); }, 96, "CS_SYS_GET_IMAGE", join({{17, 2}, utf("31")})},
+        {"feedback", [](auto& s) { s.sendFeedBackWithSubject("s", "text"); }, 91, "CS_FEEDBACK",
+         join({utf("s"), utf("text")})},
+    };
+    checkRequests(cases, client_, [this] { return lastLogLine(); });
+}
+
 TEST_F(SessionRequestsTest, LoginKeepsTheNameInTheSettingsAndThePasswordOnlyInMemory) {
     GlobalService::getInstance().loginWithUsername("alice", "s3cret-pw", "2.6.6");
     EXPECT_EQ(platform::Settings::getString(settings_keys::TAVIX_LOGIN_USERNAME), "alice");

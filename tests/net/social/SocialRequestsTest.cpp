@@ -63,6 +63,24 @@ TEST_F(SocialRequestsTest, EveryRequestBuildsItsBodyAndLogsItsName) {
     checkRequests(cases, client, [this] { return lastLogLine(); });
 }
 
+TEST_F(SocialRequestsTest, TheRequestsNoScreenSendsBuildTheirBodiesToo) {
+    const std::vector<RequestCase> cases = {
+        {"read one line", [](auto& s) { s.markAsReadWithMsgId(300); }, 19, "CS_READ_MSG", {3, 0, 0, 1, 44}},
+        {"new lines", [](auto& s) { s.getNewMsg(); }, 19, "CS_GET_NEW_MSG", {4}},
+        {"chat to a player", [](auto& s) { s.chatToUserId(7, "yo"); }, 5, "CS_SYS_CHAT_TO", {0, 0, 0, 7, 0, 2, 'y', 'o'}},
+    };
+    checkRequests(cases, client, [this] { return lastLogLine(); });
+
+    // The top players by a kind: the byte in the place of a sub-command, and no log line.
+    const std::string logBefore = root.clientLog();
+    client.sent.clear();
+    GlobalService::getInstance().requestTopPlayerWithId(23);
+    ASSERT_EQ(client.sent.size(), 1u);
+    EXPECT_EQ(client.sent[0].commandId(), 104);
+    EXPECT_EQ(client.sent[0].data(), (testing::Bytes{23}));
+    EXPECT_EQ(root.clientLog(), logBefore);
+}
+
 TEST_F(SocialRequestsTest, ATypedTextTooLongForItsFieldIsCutBetweenWholeCharacters) {
     // 3-byte letters: the field's byte limit falls inside one of them.
     std::string text;

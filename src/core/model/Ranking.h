@@ -1,0 +1,17 @@
+#pragma once
+// A ranking of one game: the game's id and the ranking as text.
+
+#include "core/model/RecordField.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavix::model {
+
+class Ranking {
+public:
+    TAVIX_VALUE_FIELD(std::int8_t, gameId, setGameId, 0)
+    TAVIX_OBJECT_FIELD(std::string, info, setInfo)
+};
+
+}  // namespace tavix::model
