@@ -236,12 +236,16 @@ void Window::escape() {
         cancel->tap();
         return;
     }
-    if (const auto point = front.outsideTapPoint()) {
-        // Exactly the touches a tap there gives the view; no finger has this id.
-        const ViewTouch touch{kKeyboardTouchId, *point, *point, *point};
-        front.touchesBegan(touch);
-        front.touchesEnded(touch);
-    }
+    const auto point = front.outsideTapPoint();
+    if (!point || isIgnoringInteractionEvents()) return;
+    // Exactly the touches a tap there gives the view it lands on, within the front view; no
+    // finger has this id.
+    View* hit = hitTest(*point);
+    if (hit == nullptr || !hit->isDescendantOf(&front)) return;
+    auto keepHit = hit->shared_from_this();
+    const ViewTouch touch{kKeyboardTouchId, *point, *point, *point};
+    hit->touchesBegan(touch);
+    hit->touchesEnded(touch);
 }
 
 bool Window::wheel(Point p, Point notches, bool ctrl) {
