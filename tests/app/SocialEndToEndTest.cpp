@@ -230,7 +230,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "screenshot " << shot("chat_closed.png") << "\n"
         << "tap 234 21\nwait 10\n"  // the inbox
         << "screenshot " << shot("inbox.png") << "\n"
-        << "tap 134 104\n"  // ann's row: her conversation
+        << "tap 134 174\n"  // ann's row, under dora's newer one: her conversation
         << "until SC_GET_MSG_HISTORY\nuntil SC_READ_ALL_HISTORY_MSG\nwait 20\n"  // the window pops in
         << "tap 200 277\nwait 10\ntype see you there\nkey return\nwait 20\n"
         << "tap 426 270\n"
@@ -273,6 +273,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         {104, 41, texts({"dora"})},
         {104, 38, ints({kDora})},  // the card of the player found
         {19, 1, ints({kDora})},    // a message to her: her history,
+        {19, 1, ints({kDora})},    // again for the window, which makes its own entry for a stranger,
         {19, 2, [](Message& m) {   // and the line, whole: nothing typed went to the search
              EXPECT_EQ(m.readInt(), kDora);
              EXPECT_EQ(m.readUTF(), "dora");
@@ -323,12 +324,15 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     EXPECT_TRUE(regionHas(*shots["search.png"], 320, 220, 140, 20, parchment));
     EXPECT_TRUE(regionHas(*shots["search.png"], 30, 74, 200, 20, cream)) << "the name typed";
     // The chat window closed by Escape: the search as it was, its field holding the name alone.
-    EXPECT_FALSE(regionHas(*shots["chat_closed.png"], 60, 150, 300, 80, parchment)) << "no chat window";
+    EXPECT_FALSE(regionHas(*shots["chat_closed.png"], 240, 100, 50, 40, parchment)) << "no chat window";
     EXPECT_LT(tavix::testing::pixelsDiffering(*shots["search.png"], *shots["chat_closed.png"], 27, 71, 210, 24), 20)
         << "nothing reached the search field";
-    // The inbox: ann's row with its unread badge.
-    EXPECT_TRUE(regionHas(*shots["inbox.png"], 212, 80, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
+    // The inbox: dora's conversation on top, the line sent to her; under it ann's row with its
+    // unread badge.
+    EXPECT_FALSE(regionHas(*shots["inbox.png"], 212, 80, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
     EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 80, 60, 14, cream));
+    EXPECT_TRUE(regionHas(*shots["inbox.png"], 212, 150, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
+    EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 150, 60, 14, cream));
     // The conversation with my line, then without it.
     EXPECT_TRUE(regionHas(*shots["conversation.png"], 40, 139, 40, 14, rust));
     EXPECT_FALSE(regionHas(*shots["deleted.png"], 40, 139, 40, 14, rust));
