@@ -157,7 +157,8 @@ public:
     void touchesMoved(const platform::TouchSet& touches) override;
     void touchesEnded(const platform::TouchSet& touches) override;
     void touchesCancelled(const platform::TouchSet& touches) override;
-    // A pinch without fingers (Ctrl+wheel, a trackpad): the same steps about the pointer; the
+    // A pinch without fingers (Ctrl+wheel, a trackpad): 10 % a notch about the pointer, within the
+    // pinch's limits; during a followed shot it stops the camera following, as a pinch does. The
     // client log gets "BATTLE ZOOM <scale>" after each.
     bool zoomBy(platform::Point centre, int steps) override;
     AngleLayer* angleLayer() const { return angleLayer_.get(); }

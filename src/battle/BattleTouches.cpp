@@ -1,7 +1,8 @@
 // The own turn on the battle layer: the shot sent with the dial's angle and the HUD's power,
 // the battle field's touches (a drag moves the map, a touch on the own character aims with its
 // dial, two fingers zoom, a touch during a followed shot stops the camera following it), the
-// desktop's pinch without fingers, and the voice clips of the table.
+// desktop's pinch without fingers (Ctrl+wheel, which stops the following too), and the voice
+// clips of the table.
 
 #include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
@@ -59,6 +60,9 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
 }
 
 bool BatleScreen::zoomBy(Point centre, int steps) {
+    // As a pinch does, a zoom during a followed shot ends the camera's following of that shot (no
+    // finger stays down to hold camera requests off afterwards).
+    if (isFiring) cameraWillFollowBullet = false;
     const HUDLayer* display = hud();
     if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
         if (!zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return true;

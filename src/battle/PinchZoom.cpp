@@ -9,7 +9,24 @@ namespace tavix::battle {
 using platform::Point;
 
 namespace {
+
 float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The view at `scale` with the map point under `centre` still under it; nothing when it is not finite.
+std::optional<MapView> zoomedAbout(Point centre, float scale, const MapView& now, platform::Size map) {
+    const float s = now.scale;
+    const float u = (centre.x - now.position.x) / s / map.width;
+    const float v = (centre.y - now.position.y) / s / map.height;
+    const Point before{u * map.width * s, v * map.height * s};
+    const Point after{u * map.width * scale, v * map.height * scale};
+    const MapView next{now.position - (after - before), scale};
+    if (!std::isfinite(next.position.x) || !std::isfinite(next.position.y) || !std::isfinite(next.scale))
+        return std::nullopt;
+    return next;
+}
+
+bool degenerate(const MapView& now, platform::Size map) { return !(map.width > 0) || !(map.height > 0) || !(now.scale > 0); }
+
 }  // namespace
 
 std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const MapView& now, platform::Size map,
@@ -34,11 +51,8 @@ std::optional<MapView> pinchStep(Point p0, Point p1, Point q0, Point q1, const M
 }
 
 std::optional<MapView> zoomStep(Point centre, bool in, const MapView& now, platform::Size map, const ZoomLimits& limits) {
-    if (!(map.width > 0) || !(map.height > 0) || !(now.scale > 0)) return std::nullopt;
+    if (degenerate(now, map)) return std::nullopt;
     const float s = now.scale;
-    const float u = (centre.x - now.position.x) / s / map.width;
-    const float v = (centre.y - now.position.y) / s / map.height;
-    const Point before{u * map.width * s, v * map.height * s};
     float scale = s;
     if (!in) {
         if (limits.keepScreenCovered && ((s - kZoomStep) * map.width < 480 || (s - kZoomStep) * map.height < 320))
@@ -47,12 +61,24 @@ std::optional<MapView> zoomStep(Point centre, bool in, const MapView& now, platf
     } else {
         scale = s + s * kZoomStep;
     }
-    scale = std::clamp(scale, limits.minZoom, limits.maxZoom);
-    const Point after{u * map.width * scale, v * map.height * scale};
-    const MapView next{now.position - (after - before), scale};
-    if (!std::isfinite(next.position.x) || !std::isfinite(next.position.y) || !std::isfinite(next.scale))
-        return std::nullopt;
-    return next;
+    return zoomedAbout(centre, std::clamp(scale, limits.minZoom, limits.maxZoom), now, map);
+}
+
+std::optional<MapView> wheelStep(Point centre, int notches, const MapView& now, platform::Size map,
+                                 const ZoomLimits& limits) {
+    if (notches == 0 || degenerate(now, map)) return std::nullopt;
+    const float s = now.scale;
+    const float target = s * std::pow(kWheelZoom, float(notches));
+    float scale = s;
+    if (notches > 0) {
+        scale = std::max(s, std::min(target, limits.maxZoom));  // in, never out
+    } else {
+        float least = limits.minZoom;
+        if (limits.keepScreenCovered) least = std::max({least, 480 / map.width, 320 / map.height});
+        scale = std::min(s, std::max(target, least));  // out, never in
+    }
+    if (scale == s || !std::isfinite(scale)) return std::nullopt;
+    return zoomedAbout(centre, scale, now, map);
 }
 
 bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform::Touch& t1, platform::Size map,
@@ -65,16 +91,12 @@ bool pinchLayer(platform::Node& layer, const platform::Touch& t0, const platform
     return true;
 }
 
-bool zoomLayer(platform::Node& layer, Point centre, int steps, platform::Size map, const ZoomLimits& limits) {
-    bool changed = false;
-    for (int i = 0; i < std::abs(steps); ++i) {
-        const auto view = zoomStep(centre, steps > 0, {layer.getPosition(), layer.getScale()}, map, limits);
-        if (!view) break;
-        layer.setScale(view->scale);
-        layer.setPosition(view->position);
-        changed = true;
-    }
-    return changed;
+bool zoomLayer(platform::Node& layer, Point centre, int notches, platform::Size map, const ZoomLimits& limits) {
+    const auto view = wheelStep(centre, notches, {layer.getPosition(), layer.getScale()}, map, limits);
+    if (!view) return false;
+    layer.setScale(view->scale);
+    layer.setPosition(view->position);
+    return true;
 }
 
 }  // namespace tavix::battle

@@ -120,7 +120,7 @@ public:
     void touchesBegan(const platform::TouchSet& touches) override;
     void touchesMoved(const platform::TouchSet& touches) override;
     void touchesEnded(const platform::TouchSet& touches) override;
-    bool zoomBy(platform::Point centre, int steps) override;  // Ctrl+wheel: the pinch's steps about the pointer
+    bool zoomBy(platform::Point centre, int steps) override;  // Ctrl+wheel: 10 % a notch about the pointer
     void touchesCancelled(const platform::TouchSet& touches) override;
 
     // ---- the lessons' answers

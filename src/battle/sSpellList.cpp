@@ -130,6 +130,8 @@ sSpellList::sSpellList(Point position) : View(Rect(0, 0, 480, 320)) {
     btnClose_ = make<Button>(bounds());
     btnClose_->addTarget(*this, TouchUpInside, [this](Control&) { close(); });
     addSubview(btnClose_);
+    setModal(true);
+    setOutsideTapPoint(kCloseTap);  // Escape closes the list as that touch would
 
     const Image panel = views::layoutPicture("BATTLE_SPELLS_BACKGROUND");
     const Size size = panel.size();

@@ -6,7 +6,8 @@
 // the panel, sends the item-use request for the chosen entry. When the server confirms the own
 // use the entry cools down: greyed and untouchable until that many of the player's own turns have
 // ended. The HUD makes one list per battle, hides it at every turn change (nothing is sent then)
-// and counts the cooldowns down after each own turn. Main thread.
+// and counts the cooldowns down after each own turn. On the desktop it is a modal panel, and
+// Escape closes it as a touch outside the panel does. Main thread.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/Control.h"
@@ -74,6 +75,7 @@ public:
     static constexpr int kColumns = 3;
     static constexpr platform::Rect kGrid{20, 10, 200, 200};
     static constexpr platform::Rect kRow{20, 210, 200, 55};
+    static constexpr platform::Point kCloseTap{2, 2};  // left of the panel: a touch there closes the list
 
     // Built hidden and laid over the game view; the panel ends centred at (180, 160) whatever the
     // point.

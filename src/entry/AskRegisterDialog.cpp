@@ -26,6 +26,7 @@ void AskRegisterDialog::initText() {
 
 void AskRegisterDialog::initButton() {
     cancel_ = button(GameResources::textOf("CANCEL"), {120, 240}, [this] { closeDialog(); });
+    cancel_->setCancelControl(true);
     ok_ = button(GameResources::textOf("LOGIN_SIGNUP"), {240, 240}, [this] { okTouched(); });
 }
 

@@ -129,21 +129,26 @@ std::shared_ptr<Button> InformationScreen::warningButton(const char* layoutKey, 
     button->setAdjustsImageWhenHighlighted(false);
     button->setTag(tag);
     button->setHidden(true);
-    addView(button);
+    notice_->addSubview(button);
     return button;
 }
 
 void InformationScreen::initWarning() {
+    // The warning and its buttons: a notice, modal on the desktop, whose Escape is its OK alone.
+    notice_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    notice_->setModal(true);
+    addView(notice_);
     txtWarning_ = make<TextView>(layoutRect("WARNING_TXT", {84, 64, 312, 150}));
     txtWarning_->setEditable(false);
     txtWarning_->setFont({"Windsor", 14});
     txtWarning_->setTextColor(kWarningColour);
     txtWarning_->setTextAlignment(TextAlign::Center);
-    addView(txtWarning_);
+    notice_->addSubview(txtWarning_);
 
     const Rect captionFrame = layoutRect("LBL_WIFI", {0, 0, 110, 36});
     btnOk_ = warningButton("BTN_OK", kGoOn);
     btnOk_->addTarget(*this, TouchUpInside, [this](Control&) { touchYes(); });
+    btnOk_->setCancelControl(true);  // shown alone: the network choice has two answers and no Escape
     lbOk_ = gameLabel(captionFrame, "OK", 14, kCaptionColour);
     btnOk_->addSubview(lbOk_);
 

@@ -4,7 +4,8 @@
 // connect. It checks the network, shows one of three warnings (reachable over Wi-Fi; only over
 // the carrier network, with a choice of the two; no network), lets the player check again,
 // and on the very first run asks for the language with the full-screen picker. OK leads on to
-// the login scene. Main thread.
+// the login scene. On the desktop the warning is a modal notice: Escape presses its OK where
+// that is its one button (not under the picker). Main thread.
 
 #include "core/ScreenLayer.h"
 #include "platform/ui/View.h"
@@ -76,6 +77,7 @@ private:
     void initLanguage();
     std::shared_ptr<platform::ui::Button> warningButton(const char* layoutKey, int tag);
 
+    std::shared_ptr<platform::ui::View> notice_;  // holds the warning and its buttons
     std::shared_ptr<platform::ui::TextView> txtWarning_;
     std::shared_ptr<platform::ui::Button> btnOk_;
     std::shared_ptr<platform::ui::Button> btnUseWifi_;

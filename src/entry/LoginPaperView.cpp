@@ -203,6 +203,7 @@ void LoginPaperView::initAllTextField() {
 void LoginPaperView::initGoButton() {
     goBtn_ = imageButton("i_icon_enter_sign_in.png", "i_icon_enter_sign_in_click.png", {213, 228}, {54, 54});
     goBtn_->addTarget(*this, TouchUpInside, [this](Control&) { goTouched(); });
+    goBtn_->setDefaultControl(true);  // Return in the form's last field: the login, or the sign-up
     mInView_->addSubview(goBtn_);
 }
 
@@ -404,7 +405,9 @@ void LoginPaperView::clearPassTxt() { mPassTextField_->setText(""); }
 void LoginPaperView::clearRepassTxt() { mRePassTextField_->setText(""); }
 
 void LoginPaperView::moveUpAnimation(int points) {
-    animate(0.25, [this, points] { setFrame(Rect(0, float(points), kScreenWidth, kScreenHeight)); });
+    // Above an on-screen keyboard; a desktop has none, and the form stays where it is.
+    const float y = -Window::keyboardLift(-float(points));
+    animate(0.25, [this, y] { setFrame(Rect(0, y, kScreenWidth, kScreenHeight)); });
 }
 
 void LoginPaperView::comeBackAnimation() {

@@ -5,7 +5,9 @@
 // fields, a hint line and Go). Go connects when the form has no connection of its own yet
 // (closing a leftover one silently first), and once the server has accepted the client it
 // sends the language and then the login (or the registration on the sign-up tab); when the
-// server cannot be reached or stops answering, the form says so and stays, ready for Go. The typed
+// server cannot be reached or stops answering, the form says so and stays, ready for Go; Return
+// in the last field (the password, or its repeat when signing up) is Go. The form lifts above an
+// on-screen keyboard while a field is edited; a desktop has none, and it stays. The typed
 // password stays in memory only; the login-success handler remembers it in the secret store,
 // a refused login forgets every stored copy. Main thread.
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
+#include "platform/ui/Window.h"
 #include "views/AlertDialog.h"
 #include "views/FeedbackView.h"
 #include "views/TextControls.h"
@@ -263,10 +264,12 @@ void SettingView::buildChangePassView() {
     okChangePassButton_ = make<Button>(layoutRect("CHANGE_PASS", "OK", {93, 200, 115, 30}));
     views::dressButton(*okChangePassButton_, kButtonImage, kButtonPressedImage, "", {"Windsor", 13}, kGold);
     okChangePassButton_->addTarget(*this, TouchUpInside, [this](Control&) { touchOkChangePass(); });
+    okChangePassButton_->setDefaultControl(true);  // Return in the repeated new password
     cancelChangePassButton_ = make<Button>(layoutRect("CHANGE_PASS", "CANCEL", {222, 200, 115, 30}));
     views::dressButton(*cancelChangePassButton_, "i_button_cap_nhat.png", kButtonPressedImage, "", {"Windsor", 13}, kGold);
     cancelChangePassButton_->setCornerRadius(5);
     cancelChangePassButton_->addTarget(*this, TouchUpInside, [this](Control&) { touchCloseChangePassView(); });
+    cancelChangePassButton_->setCancelControl(true);  // Escape: back to the settings
     changePassView_->addSubview(okChangePassButton_);
     changePassView_->addSubview(cancelChangePassButton_);
     addSubview(changePassView_);
@@ -314,7 +317,8 @@ void SettingView::takeBackQuietMarker() {
 }
 
 void SettingView::textFieldDidBeginEditing(TextField&) {
-    animate(kLiftSeconds, [this] { setFrame(Rect(0, -float(kLift), kFrame.size.width, kFrame.size.height)); });
+    const float lift = Window::keyboardLift(float(kLift));  // above an on-screen keyboard; none on a desktop
+    animate(kLiftSeconds, [this, lift] { setFrame(Rect(0, -lift, kFrame.size.width, kFrame.size.height)); });
 }
 
 bool SettingView::textFieldShouldReturn(TextField& field) {

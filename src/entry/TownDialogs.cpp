@@ -32,6 +32,7 @@ BountyHuntingDialog::BountyHuntingDialog() {
     later_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("MAYBE_LATER"), Rect(315, 238, size.width, size.height),
                                 [this] { closeDialog(); }, *later_);
+    later_->setCancelControl(true);
     addSubview(later_);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "views/AlertDialog.h"
 #include "views/Toast.h"
 
@@ -161,7 +162,8 @@ void FlaeMarketScreen::textFieldDidBeginEditing(TextField& field) {
         catcher->setTag(kCatcherTag);
         catcher->addTarget(*this, TouchUpInside, [this](Control&) { endEditPrize(); });
         mainView_->addSubview(catcher);
-        animate(0.25, [this] { mainView_->setCenter({240, 160 - kEditLift}); });
+        const float lift = Window::keyboardLift(kEditLift);  // above an on-screen keyboard; none on a desktop
+        animate(0.25, [this, lift] { mainView_->setCenter({240, 160 - lift}); });
         isBtnExit_ = true;
     }
     mainView_->bringSubviewToFront(vItemInfo_.get());  // the fields and the action button stay usable

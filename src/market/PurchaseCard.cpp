@@ -221,6 +221,7 @@ void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
     ok->addSubview(title);
     ok->setName(cardName);
     ok->addTarget(*this, TouchUpInside, [this](Control& sender) { okButtonTouchedInCard(static_cast<views::CardImageButton&>(sender)); });
+    ok->setDefaultControl(true);  // Return in the serial: the confirmation
     cardInputView_->addSubview(ok);
     showContent(cardInputView_);
 }

@@ -93,6 +93,7 @@ void PurchaseScreen::initGetStoneView() {
                        GameResources::textOf("PURCHASE_YES_TEXT"), {"Windsor", 11}, views::kGold);
     okChuyenVangDa_->setTag(reverse_->tag());
     okChuyenVangDa_->addTarget(*this, TouchUpInside, [this](Control&) { okButtonTouchedInGetStone(); });
+    okChuyenVangDa_->setDefaultControl(true);  // Return in the paying amount: the confirmation
     getStoneView_->addSubview(okChuyenVangDa_);
     showContent(getStoneView_);
 }

@@ -61,7 +61,9 @@ void PurchaseScreen::initBackground() {
     addSubview(views::imageView("i_hoa_van_nap_tien.png", {200, 12}, {80, 30}));
     back_ = views::imageButton("i_back.png", "i_back_click.png", {0, -4}, {40, 40});
     back_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    back_->setCancelControl(true);
     addSubview(back_);
+    setModal(true);  // a panel over its host: Tab stays in it, Escape is Back
 }
 
 void PurchaseScreen::initAllButton() {

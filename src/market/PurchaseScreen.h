@@ -17,7 +17,9 @@
 //             64-bit arithmetic (a ratio of 0 buys 0); a confirmed exchange goes out (79).
 //
 // Closing hides the view (its host shows it again as it was left) and runs the host's close
-// action. Main thread.
+// action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
+// of the card form or the exchange presses its OK (which asks before anything is paid). Main
+// thread.
 
 #include "core/GameController.h"
 #include "core/PurchaseScreen.h"

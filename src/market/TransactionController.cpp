@@ -24,6 +24,7 @@ SubViewHost* currentHost() { return dynamic_cast<SubViewHost*>(GameController::g
 TransactionController::TransactionController(std::int32_t transactionKey, const std::string& content)
     : View(Rect(0, 0, 480, 320)), key_(transactionKey) {
     setTag(GameController::kInviteTransactionTag);
+    setModal(true);  // a question over the screen: Escape is NO
     if (auto* host = currentHost()) host->enterSubView();
 
     auto backdrop = make<Button>(Rect(0, 0, 480, 320));
@@ -54,6 +55,7 @@ TransactionController::TransactionController(std::int32_t transactionKey, const 
     };
     yes_ = button("YES", width * 3 / 4, &TransactionController::acceptTrade);
     no_ = button("NO", width / 4, &TransactionController::denyTrade);
+    no_->setCancelControl(true);
 
     auto text = make<TextView>(Rect(30, 30, width - 30, height * 4 / 6));
     text->setEditable(false);

@@ -4,7 +4,8 @@
 // (126/61 with the trade key); each removes only its own pop-up. Opening it tells the screen
 // under it (enterSubView) and answering tells it again (exitFromSubView) where that screen
 // answers them. A pop-up removed from outside (GameController::removeInviteTransactionPopup)
-// sends nothing. Several may be shown, one over the other. Main thread.
+// sends nothing. Several may be shown, one over the other; on the desktop each is modal, and
+// Escape is NO. Main thread.
 
 #include "platform/ui/View.h"
 

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
         stone_ = me->gameMoney();
     }
     GameController::setTransactionScreen(this);
+    setModal(true);  // a panel over the screen: Tab stays in it, Escape is Back (leaving the trade)
 
     auto background = make<ImageView>(Rect(0, 0, 480, 320));
     background->setImage(views::picture("i_bg_cho_troi.png"));
@@ -245,6 +247,7 @@ void TransactionScreen::buildMyPanel() {
     auto back = views::imageButton("i_back.png", "i_back_click.png", {0, 0}, {40, 40});
     back->setTag(kBack);
     back->addTarget(*this, TouchUpInside, [this](Control&) { doLeaveTransaction(); });
+    back->setCancelControl(true);
     addSubview(back);
 }
 
@@ -473,7 +476,8 @@ void TransactionScreen::textFieldDidBeginEditing(TextField& field) {
         addSubview(backdrop);
         bringSubviewToFront(vMyView_.get());
         isExistBtnExit_ = true;
-        animate(0.25, [this] { setCenter({240, 160 - kEditLift}); });
+        const float lift = Window::keyboardLift(kEditLift);  // above an on-screen keyboard; none on a desktop
+        animate(0.25, [this, lift] { setCenter({240, 160 - lift}); });
     }
     if (View* back = getControlByTag(kBack, *this)) bringSubviewToFront(back);
     if (View* chat = getControlByTag(kChat, *this)) bringSubviewToFront(chat);

@@ -14,7 +14,8 @@
 // opened (its host, never owned, forgotten when that screen goes) through SubViewHost and the
 // redraw callbacks. Closing itself (back button, 126/64, 126/66) tells the host; removed from
 // outside (GameController::removeTransactionScreen) while connected, it tells the server it
-// left, so the server does not hold the trade. Main thread.
+// left, so the server does not hold the trade. On the desktop it is a modal panel whose Escape
+// is Back. Main thread.
 
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"

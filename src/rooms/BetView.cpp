@@ -145,6 +145,11 @@ void BetView::touchesBegan(const ViewTouch&) {
     closeDialog();
 }
 
+bool BetView::textFieldShouldReturn(TextField&) {
+    okButton_->tap();
+    return false;  // OK was pressed here
+}
+
 void BetView::textFieldDidBeginEditing(TextField& field) {
     if (!showKeyboard_) {
         moveUpAnimation(kKeyboardLift);

@@ -47,6 +47,8 @@ public:
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;  // txtEditBegin
+    // Return in either field is OK: the one field that holds a number is the form's last.
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
     platform::ui::TextField* goldInput() const { return goldInput_.get(); }
     platform::ui::TextField* stoneInput() const { return stoneInput_.get(); }

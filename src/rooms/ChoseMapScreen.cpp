@@ -22,12 +22,17 @@ ChoseMapScreen::ChoseMapScreen(const LifeGuard& target, std::function<void()> cl
     for (const auto& map : normalMaps ? registry.normalMapList() : registry.bossMapList())
         if (map && map->mapLevel() != -1) mapList_.push_back(map);
     initBackground();
+    // The chooser's views lie on one panel over the room: a modal one, whose Escape is Back.
+    panel_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    panel_->setModal(true);
+    views::glView().addSubview(panel_);
 
     const std::string backNormal = GameResources::getImageNameOf("WAITING_BACK_NORMAL", kTable).value_or("");
     const std::string backPressed = GameResources::getImageNameOf("WAITING_BACK_CLICK", kTable).value_or("");
     btnBack_ = views::imageButton(backNormal, backPressed, {0, 0}, {40, 40});
     btnBack_->addTarget(*this, TouchUpInside, [this](Control&) { closeTouched(); });
-    views::glView().addSubview(btnBack_);
+    btnBack_->setCancelControl(true);
+    panel_->addSubview(btnBack_);
 
     mapName_ = make<Label>();
     GameResources::resetUI(*mapName_, "WAITING_ITEM", "CHOOSEMAP", "NAME");
@@ -36,12 +41,12 @@ ChoseMapScreen::ChoseMapScreen(const LifeGuard& target, std::function<void()> cl
     mapName_->setBackgroundColor(views::kClear);
     mapName_->setUserInteractionEnabled(false);
     mapName_->setText(kNoMapName);
-    views::glView().addSubview(mapName_);
+    panel_->addSubview(mapName_);
 
     myScroll_ = make<ScrollView>();
     GameResources::resetUI(*myScroll_, "WAITING_ITEM", "CHOOSEMAP", "SCROLL");
     myScroll_->setBackgroundColor(views::kClear);
-    views::glView().addSubview(myScroll_);
+    panel_->addSubview(myScroll_);
     mapCurrent_ = registry.map();
     initGrid();
 }
@@ -100,9 +105,7 @@ void ChoseMapScreen::closeTouched() {
 }
 
 void ChoseMapScreen::removeViews() {
-    for (const std::shared_ptr<View>& view : {std::shared_ptr<View>(btnBack_), std::shared_ptr<View>(mapName_),
-                                             std::shared_ptr<View>(myScroll_)})
-        if (view) view->removeFromSuperview();
+    if (panel_) panel_->removeFromSuperview();
 }
 
 void ChoseMapScreen::removeallObject() {

@@ -3,7 +3,8 @@
 // mirror image side by side), a back button, the marked map's name and a sideways-scrolling
 // grid of map icons in two rows (the normal maps, or the boss maps; never one of level -1).
 // Tapping an icon marks its map; the back button hands the marked map to the room (its close
-// action reads mapCurrent) and then takes the chooser away. It sends nothing itself.
+// action reads mapCurrent) and then takes the chooser away. It sends nothing itself. Its views
+// lie on one full-screen modal panel over the game view: on the desktop Escape is Back.
 //
 // Column c, row r of the grid: a 103 x 88 button at (25 + 128 c, 108 r) of the scroll view;
 // map i sits in column i / 2, row i % 2. The content is 128 x columns + 25 wide. Main thread.
@@ -59,6 +60,7 @@ private:
 
     platform::ui::LifeGuard targetClose_;
     std::function<void()> closeAction_;
+    std::shared_ptr<platform::ui::View> panel_;  // holds the views below on the game view
     std::shared_ptr<platform::ui::Button> btnBack_;
     std::shared_ptr<platform::ui::ScrollView> myScroll_;
     std::vector<std::shared_ptr<platform::ui::Button>> buttons_;

@@ -51,6 +51,7 @@ void CreateRoomDialog::initOKButton() {
     const Size size = views::imageSize(kButtonImage, {115, 30});
     ok_ = make<Button>(Rect((480 - size.width) / 2, 230, size.width, size.height));
     setButtonPropertiesWithText(GameResources::textOf("OK"), ok_->frame(), [this] { okTouched(); }, *ok_);
+    ok_->setDefaultControl(true);  // Return in the password field
     addSubview(ok_);
 }
 

@@ -46,6 +46,7 @@ void InviteAlertDialog::build() {
     cancel_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("CANCEL"), Rect(Point(110, 170), size), [this] { closeDialog(); },
                                 *cancel_);
+    cancel_->setCancelControl(true);
     addSubview(cancel_);
 }
 
@@ -85,11 +86,13 @@ void InviteAlertPassDialog::build() {
     ok_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("OK"), GameResources::getFrameParentKey1(kGroup, "INVITE_PASS", "OK"),
                                 [this] { okTouched(); }, *ok_);
+    ok_->setDefaultControl(true);  // Return in the password field
     addSubview(ok_);
     cancel_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("CANCEL"),
                                 GameResources::getFrameParentKey1(kGroup, "INVITE_PASS", "CANCEL"),
                                 [this] { closeDialog(); }, *cancel_);
+    cancel_->setCancelControl(true);
     addSubview(cancel_);
 
     auto caption = inkLabel();

@@ -25,7 +25,9 @@ QuickPlayPopUp::QuickPlayPopUp(const LifeGuard& target, std::function<void()> qu
     chooseRoom_ = choice({248, 62}, "CHOOSE_ROOM", &QuickPlayPopUp::touchChooseRoom);
     back_ = views::imageButton("i_back.png", "i_back_click.png", {0, 1}, {40, 40});
     back_->addTarget(*this, TouchUpInside, [this](Control&) { backTouched(); });
+    back_->setCancelControl(true);
     addSubview(back_);
+    setModal(true);  // a panel over the list: Escape is Back
 }
 
 std::shared_ptr<Button> QuickPlayPopUp::choice(Point origin, const char* captionKey, void (QuickPlayPopUp::*touched)()) {

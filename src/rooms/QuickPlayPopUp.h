@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen choice a room list offers when the player comes from the main menu: play at
 // once, or choose a room. Back chooses a room too (it leads to the list, not to the menu). Each
-// choice performs its action while the target lives, then the pop-up removes itself. Main thread.
+// choice performs its action while the target lives, then the pop-up removes itself. On the
+// desktop it is a modal panel whose Escape is Back. Main thread.
 
 #include "platform/ui/View.h"
 

@@ -42,6 +42,7 @@ void RoomSettingView::initAllButtonWithSlot(int slot) {
     views::dressButton(*password_, "i_button_cap_nhat.png", kButtonPressedImage,
                        GameResources::textOf("CHANGE_ROOM_PASS_TEXT"), kCaptionFont, views::kGold);
     password_->addTarget(*this, TouchUpInside, [this](Control&) { changePass(); });
+    password_->setDefaultControl(true);  // Return in the password field
     addSubview(password_);
 
     twoSlotBtn_ = views::imageButton("i_button_doi_so_luong_2nguoi.png", "i_button_doi_so_luong_2nguoi.png", kSeatsAt,

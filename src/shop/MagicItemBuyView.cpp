@@ -125,7 +125,9 @@ void MagicItemBuyView::placeRow(ImageView& icon, Label& total, float y) {
 }
 
 void MagicItemBuyView::createButtonOk() {
-    if (!okButton_) okButton_ = dialog_parts::okButton(*this, kLayout, targetOK_, actionOK_);
+    if (okButton_) return;
+    okButton_ = dialog_parts::okButton(*this, kLayout, targetOK_, actionOK_);
+    okButton_->setDefaultControl(true);  // Return in the amount field
 }
 
 std::int64_t MagicItemBuyView::goldTotal() const { return std::int64_t{itemAmount_} * unitGold_; }

@@ -75,7 +75,10 @@ std::shared_ptr<ChatManagerView> ChatManagerView::create() {
     return window;
 }
 
-ChatManagerView::ChatManagerView() : View(kFrame) {}
+ChatManagerView::ChatManagerView() : View(kFrame) {
+    setModal(true);
+    setOutsideTapPoint(kMarginTap);
+}
 
 ChatManagerView::~ChatManagerView() = default;
 
@@ -428,7 +431,9 @@ void ChatManagerView::emptyInput() {
 void ChatManagerView::textFieldDidBeginEditing(TextField& field) {
     field.setText(chatFull_);
     canSend_ = true;
-    slide(kLiftedFrame);
+    // Above an on-screen keyboard; a desktop has none, and the window stays where it is.
+    const float lift = Window::keyboardLift(kFrame.minY() - kLiftedFrame.minY());
+    slide(Rect(kFrame.minX(), kFrame.minY() - lift, kFrame.size.width, kFrame.size.height));
 }
 
 void ChatManagerView::textChanged() {

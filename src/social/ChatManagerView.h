@@ -8,7 +8,8 @@
 //
 // The input line keeps the whole typed text (at most 160 UTF-16 units) in mChatFull; while the
 // player is not typing the field shows only the start of it that fits its width. A touch on the
-// margin outside the inner area closes the window. Main thread.
+// margin outside the inner area closes the window. On the desktop it is a modal panel: Tab stays
+// in it, and Escape taps its margin. Main thread.
 
 #include "core/social/ChatController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -41,6 +42,7 @@ public:
     static constexpr platform::Rect kFrame{0, 0, 480, 320};
     static constexpr platform::Rect kLiftedFrame{0, -130, 480, 320};  // while typing
     static constexpr platform::Rect kInnerArea{30, 30, 420, 260};     // a touch outside closes
+    static constexpr platform::Point kMarginTap{15, 160};             // on the margin: Escape taps here
     static constexpr platform::Rect kListFrame{40, 70, 400, 190};
     static constexpr platform::Rect kTextFrame{43, 265, 353, 25};
     static constexpr std::size_t kMaxUnits = 160;  // of a typed line

@@ -31,6 +31,7 @@ RoomPasswordDialog::RoomPasswordDialog(Join join) : join_(std::move(join)) {
     addSubview(ok_);
     cancel_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("CANCEL"), kCancelFrame, [this] { cancelTouched(); }, *cancel_);
+    cancel_->setCancelControl(true);
     addSubview(cancel_);
 }
 

@@ -34,6 +34,7 @@ AlertDialog::AlertDialog(const std::string& title, const std::string& text, std:
         const int index = static_cast<int>(i);
         setButtonPropertiesWithText(titles[i], Rect(x, kButtonTop, size.width, size.height),
                                     [this, index] { press(index); }, *button);
+        button->setCancelControl(i == 0);  // the negative answer, or the one button of a notice: Escape's
         addSubview(button);
         buttons_.push_back(std::move(button));
         x += size.width + kButtonGap;

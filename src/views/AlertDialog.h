@@ -1,10 +1,11 @@
 #pragma once
 // An alert on the dialog frame: the paper, an optional title plate, the message in the middle
-// and one or two dialog buttons under it. Unlike the other dialogs a touch outside does not
-// close it: only a button answers it (Escape only a Cancel button). It is shown on top of the
-// game view; a button takes it away, then runs the answer with the button's index (0 the
-// first). The notices sink shows the handlers' alerts this way, and screens use it wherever they
-// ask a short question. Main thread.
+// and one or two dialog buttons under it: a notice's one button, or a question's negative answer
+// (Cancel, No) and then its positive one. Unlike the other dialogs a touch outside does not
+// close it: only a button answers it, and Escape presses the first (the negative answer, or the
+// notice's button). It is shown on top of the game view; a button takes it away, then runs the
+// answer with the button's index (0 the first). The notices sink shows the handlers' alerts this
+// way, and screens use it wherever they ask a short question. Main thread.
 
 #include "views/DialogView.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr platform::Rect kMessage{70, 70, 340, 160};
     static constexpr float kButtonTop = 240;
 
-    // Buttons by title, in order (none: one "OK"); `onButton` may be empty.
+    // Buttons by title, in order, the negative answer first (none: one "OK"); `onButton` may be empty.
     AlertDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                 std::function<void(int button)> onButton);
 

@@ -25,6 +25,7 @@ void ConfirmDialog::build() {
     const Size size = imageSize(kButtonImage, {115, 30});
     cancel_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("CANCEL"), Rect(kCancelAt, size), [this] { closeDialog(); }, *cancel_);
+    cancel_->setCancelControl(true);
     ok_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("OK"), Rect(kOkAt, size), [this] { okTouched(); }, *ok_);
     if (bgImage()) bgImage()->setFrame(kPanel);

@@ -38,7 +38,8 @@ void DialogView::closeDialog() {
 }
 
 void DialogView::moveUpAnimation(int points) {
-    animate(kMoveSeconds, [this, points] { setFrame(Rect(0, -float(points), kFrame.size.width, kFrame.size.height)); });
+    const float lift = Window::keyboardLift(float(points));  // nothing to lift above on a desktop
+    animate(kMoveSeconds, [this, lift] { setFrame(Rect(0, -lift, kFrame.size.width, kFrame.size.height)); });
 }
 
 void DialogView::comeBackAnimation() {
@@ -101,7 +102,6 @@ void DialogView::initTitleLabel() {
 void DialogView::setButtonPropertiesWithText(const std::string& title, const Rect& frame, std::function<void()> action,
                                              Button& button) {
     button.setFrame(frame);
-    button.setCancelControl(title == GameResources::textOf("CANCEL"));
     dressButton(button, kButtonImage, kButtonPressedImage, title, {"Windsor", 13}, kGold);
     button.addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) {
         if (action) action();

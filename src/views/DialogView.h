@@ -11,8 +11,11 @@
 // overridden. Main thread.
 //
 // On the desktop the dialog is modal (platform View::setModal): Tab stays among its fields, and
-// Escape taps its dialog button titled with the CANCEL text (the cancel control), or without
-// one taps the dialog at kOutsideTap, as a touch outside its touch area would.
+// Escape taps its negative answer (the button a dialog marks as its cancel control: Cancel, No,
+// Close), or without one taps the dialog at kOutsideTap, as a touch outside its touch area
+// would. A dialog that only its buttons may close (a touch outside does nothing) marks no cancel
+// control: Escape's tap outside leaves it open as a finger's would. Return in the last field of a
+// dialog's form presses the button it marks as its default control (OK).
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
@@ -45,7 +48,8 @@ public:
 
     virtual void keyboardWillHideHandler();
     virtual void closeDialog();                // hides the dialog; it stays in the game view
-    virtual void moveUpAnimation(int points);  // the frame to y = -points in 0.25 s
+    // The frame to y = -points in 0.25 s, above an on-screen keyboard (none on a desktop: it stays).
+    virtual void moveUpAnimation(int points);
     virtual void comeBackAnimation();          // back to y = 0 in 0.25 s
     virtual void addToOpenGLView();            // shows it, on top of the game view the first time
     virtual void showAppearEffect();           // the pop-in: 1.05 in 0.08 s, then back
@@ -54,8 +58,7 @@ public:
     virtual void initTitleBackground();
     virtual void initTitleLabel();
     // The dialog button style: the frame, both backgrounds, the title in "Windsor" 13 pt gold;
-    // touch up inside runs `action` while the dialog lives. Titled with the CANCEL text, it is the
-    // dialog's cancel control, which Escape taps.
+    // touch up inside runs `action` while the dialog lives.
     virtual void setButtonPropertiesWithText(const std::string& title, const platform::Rect& frame,
                                              std::function<void()> action, platform::ui::Button& button);
     // The empty text hides the title; any other shows the plate and the label (made once).

@@ -145,6 +145,7 @@ void UnFriendConfirmDialog::initButtons() {
     };
     cancel_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("CANCEL"), frameOf("CANCEL"), [this] { closeDialog(); }, *cancel_);
+    cancel_->setCancelControl(true);
     addSubview(cancel_);
     ok_ = make<Button>();
     setButtonPropertiesWithText(GameResources::textOf("OK"), frameOf("OK"), [this] { okTouched(); }, *ok_);

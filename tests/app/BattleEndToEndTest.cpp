@@ -295,11 +295,11 @@ TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLim
             c.send(fight::doneLoading());
         }
     });
-    // The map is the screen's size: in up to twice, out no further than the screen (just above 1).
+    // The map is the screen's size: 10 % a notch, in up to twice, out no further than the screen (1).
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
                                  "tap 240 235\nuntil BATTLE READY\n"
                                  "screenshot " + shot("zoom_none.png") + "\n"
-                                 "wheel 240 250 0 3 ctrl\nuntil BATTLE ZOOM 1.09\n"
+                                 "wheel 240 250 0 1 ctrl\nuntil BATTLE ZOOM 1.10\n"
                                  "screenshot " + shot("zoom_in.png") + "\n"
                                  "wheel 240 250 0 40 ctrl\nuntil BATTLE ZOOM 2.00\n"
                                  "wheel 240 250 0 -80 ctrl\nuntil BATTLE ZOOM 1.0\n"
@@ -315,8 +315,8 @@ TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLim
         scales.push_back(std::stof(text.substr(at + 12, 4)));
     ASSERT_EQ(scales.size(), 3u);
     EXPECT_FLOAT_EQ(scales[1], 2.0f);
-    EXPECT_GE(scales[2], 1.0f);
-    EXPECT_LT(scales[2], 1.03f);
+    EXPECT_FLOAT_EQ(scales[0], 1.1f);
+    EXPECT_FLOAT_EQ(scales[2], 1.0f);
 
     const auto none = load("zoom_none.png"), in = load("zoom_in.png"), out = load("zoom_out.png");
     ASSERT_TRUE(none && in && out);

@@ -2,14 +2,15 @@
 // the scripted game server. The server holds a login; the busy overlay shows its clock and keeps
 // every touch from the form behind it; two system error messages arrive as two stacked toasts;
 // then the refusal brings the refused-login prompt on the dialog frame, which a touch outside
-// closes. On the desktop: Tab and Shift+Tab between the login fields, Escape as the Cancel of the
-// new-version notice and of the refused-login prompt. The screenshots are kept as artefacts and
-// probed.
+// closes. On the desktop: Tab and Shift+Tab between the login fields of a form that does not
+// lift, Return in the password as Go, Escape as the Cancel of the new-version notice and of the
+// refused-login prompt. The screenshots are kept as artefacts and probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -68,12 +69,10 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
 
     std::ofstream(root_ / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"  // Go: the busy overlay shows
+        << tavix::testing::typeLogin("alice", "secret")  // Return in the password: Go, the busy overlay shows
         << "until CS_LOGIN\n"
         // The overlay keeps these from the form: a second Go would send a second login, a touch
-        // on the name field would lift the form above the keyboard.
+        // on the name field would begin editing it.
         << "tap 240 255\nwait 5\ntap 230 133\nwait 30\n"
         << "screenshot " << shot("waiting.png") << "\n"
         << "until SC_SYSTEM_ERROR_MESSAGE\nuntil SC_SYSTEM_ERROR_MESSAGE\n"
@@ -145,7 +144,7 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
     EXPECT_FALSE(regionHas(*closed, 60, 90, 40, 40, parchment));
 }
 
-TEST_F(CommonViewsEndToEndTest, TabMovesBetweenTheLoginFieldsAndEscapeAnswersTheNoticeAndThePrompt) {
+TEST_F(CommonViewsEndToEndTest, TabAndReturnLogInOnAFormThatStaysAndEscapeAnswersTheNoticeAndThePrompt) {
     // The login is refused, and a new-version notice follows: a link with Cancel and OK, on top
     // of the refused-login prompt. OK would hand the link to the desktop's opener, here a script
     // that notes it.
@@ -163,10 +162,12 @@ TEST_F(CommonViewsEndToEndTest, TabMovesBetweenTheLoginFieldsAndEscapeAnswersThe
 
     std::ofstream(root_ / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
-        // The name field, part of the name, Tab to the password (the form stays lifted), back with
-        // Shift+Tab for the rest of the name, and Tab again to Return from the password.
-        << "tap 230 133\nwait 30\ntype ali\nkey tab\ntype secret\nkey shift+tab\ntype ce\nkey tab\nkey return\nwait 30\n"
-        << "tap 240 255\n"  // Go
+        // The name field, part of the name, Tab to the password, back with Shift+Tab for the rest
+        // of the name, and Tab again to the password, the form's last field: the form has not
+        // moved (a desktop has no keyboard on the screen), and Return there logs in, as Go would.
+        << "tap 230 133\ntype ali\nkey tab\ntype secret\nkey shift+tab\ntype ce\nkey tab\n"
+        << "screenshot " << shot("editing.png") << "\n"
+        << "key return\n"
         << "until SC_MESSAGE_CLIENT_VERSION\nwait 30\n"
         << "screenshot " << shot("notice.png") << "\n"
         << "key escape\nwait 10\n"  // the notice's Cancel, as if tapped
@@ -196,10 +197,15 @@ TEST_F(CommonViewsEndToEndTest, TabMovesBetweenTheLoginFieldsAndEscapeAnswersThe
     EXPECT_TRUE(server_.mismatches().empty());
     EXPECT_FALSE(fs::exists(opened)) << "Escape is Cancel: the link was never opened";
 
+    auto editing = MutableTexture::createFromImage(shot("editing.png"));
     auto notice = MutableTexture::createFromImage(shot("notice.png"));
     auto noticeGone = MutableTexture::createFromImage(shot("notice_gone.png"));
     auto promptGone = MutableTexture::createFromImage(shot("prompt_gone.png"));
-    ASSERT_TRUE(notice && noticeGone && promptGone);
+    ASSERT_TRUE(editing && notice && noticeGone && promptGone);
+    // While the password is edited the form stands where it stood: the name field and Go at their
+    // places, nothing of the ground below the screen's edge.
+    EXPECT_TRUE(regionHas(*editing, 150, 124, 150, 16, darkField)) << "the name field";
+    EXPECT_TRUE(regionHas(*editing, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
     const auto redPlate = [](Color4B c) { return c.r > 120 && c.g < 60 && c.b < 60; };
     // The notice on top: its paper, Cancel and OK, and no title plate (the prompt's lies under it).
     EXPECT_TRUE(regionHas(*notice, 60, 90, 40, 40, parchment));

@@ -1,12 +1,14 @@
 // The entry road played end to end: the real executable runs headless with an input script
-// against the scripted game server and the loopback resource host. First start, language,
-// the update, a refused login, then a successful one reaching the main menu. The screenshots
-// are kept as artefacts and probed for their key elements.
+// against the scripted game server and the loopback resource host. First start, language, the
+// data notice answered with Escape, the update, a refused login, then a successful one reaching
+// the main menu, each logged in with Return in the password. The screenshots are kept as
+// artefacts and probed for their key elements.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/LayoutShots.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -99,20 +101,16 @@ TEST_F(EntryEndToEndTest, FirstStartLanguageUpdateRefusedThenAcceptedLogin) {
         << (tavix::testing::testsInVietnamese() ? "tap 170 140\n" : "tap 310 140\n")  // the test's language
         << "wait 20\n"
         << "screenshot " << shot("first_run_warning.png") << "\n"
-        << "tap 240 240\n"  // OK: on to the login scene
+        << "key escape\n"  // the notice's one button, OK: on to the login scene
         << "wait 10\n"
         << "screenshot " << shot("update.png") << "\n"
         << "until RESOURCES UP TO DATE\nwait 60\n"  // the form turns up in 0.8 s
         << "screenshot " << shot("login_form.png") << "\n"
-        << "tap 230 133\nwait 30\ntype alice\n"  // the form lifts while a field is edited
-        << "tap 230 63\nwait 30\ntype wrongpass\nkey return\nwait 30\n"
-        << "tap 240 255\n"  // Go
+        << tavix::testing::typeLogin("alice", "wrongpass")  // Return in the password: Go
         << "until SC_LOGIN_FAIL\nwait 30\n"  // the refused-login prompt pops in
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 177 255\nwait 20\n"  // the prompt's cancel
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret2\nkey return\nwait 30\n"
-        << "tap 240 255\n"
+        << tavix::testing::typeLogin("alice", "secret2")
         << "until SC_GAME_TYPE\nuntil SC_SYS_LOBBY_LIST\nwait 30\n"  // the welcome pops in
         << "screenshot " << shot("main_menu.png") << "\n";
 

@@ -43,13 +43,13 @@ using tavix::testing::ScriptedGameServer;
 using tavix::testing::waitForExit;
 
 // The login form of a player who has been here before: name and password typed, the form
-// photographed, then Go.
+// photographed, then Return in the password (Go).
 std::string typeAndGo(const std::string& formShot) {
     return "until RESOURCES UP TO DATE\nwait 60\n"
-           "tap 230 133\nwait 30\ntype alice\n"
-           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
+           "tap 230 133\ntype alice\n"
+           "tap 230 163\ntype secret\n"
            "screenshot " + formShot + "\n"
-           "tap 240 255\n";
+           "key return\n";
 }
 
 class LostServerEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
@@ -188,8 +188,7 @@ std::string loginAgain(const std::string& shot) {
            "until RESOURCES UP TO DATE\nwait 60\n"
            "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
            "type alice\n"
-           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-           "tap 240 255\n"
+           "tap 230 163\ntype secret\nkey return\n"  // logs in
            "until SC_SYS_LOBBY_LIST\nwait 30\n"
            "screenshot " + shot + "\n";
 }

@@ -10,6 +10,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/MarketMessages.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceFolder.h"
@@ -116,12 +117,8 @@ bool answerLogin(tavix::testing::ScriptedGameServer::Connection& connection, Mes
 }
 
 // The login form: the name, the password, Go; then the town once its load chain is in.
-const char* kLogin =
-    "until RESOURCES UP TO DATE\nwait 60\n"
-    "tap 230 133\nwait 30\ntype bruna\n"
-    "tap 230 63\nwait 30\ntype hunter22\nkey return\nwait 30\n"
-    "tap 240 255\n"
-    "until SC_SYS_LOBBY_LIST\nwait 30\n";
+const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("bruna", "hunter22") +
+                           "until SC_SYS_LOBBY_LIST\nwait 30\n";
 
 TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     SetUpShots({"market.png", "bought.png", "listed.png", "invited.png", "trade.png", "locked.png", "traded.png"});
@@ -181,9 +178,9 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
         << "screenshot " << shot("bought.png") << "\n"
         << "tap 246 301\nwait 45\n"  // the own items: the card flips
         << "tap 45 109\n"            // the bought hat
-        << "tap 355 268\nwait 20\n"  // its gold price: the panel rises over the keyboard
+        << "tap 355 268\n"          // its gold price (no keyboard on the screen: the panel stays)
         << "type 150\n"
-        << "tap 390 138\nwait 20\n"  // Sell, and the question
+        << "tap 390 298\nwait 20\n"  // Sell, and the question
         << "tap 302 255\n"
         << "until SC_SUBMIT_MARKET_ITEM\nwait 20\n"
         << "screenshot " << shot("listed.png") << "\n"
@@ -197,7 +194,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
         << "tap 307 200\n"           // YES
         << "until SC_ACCEPT_TRANSACTION\nwait 10\n"
         << "screenshot " << shot("trade.png") << "\n"
-        << "tap 172 242\nwait 20\n"  // the gold field: the trade rises over the keyboard
+        << "tap 172 242\n"          // the gold field
         << "type 200\n"
         << "tap 400 100\nwait 20\n"  // done typing
         << "tap 120 278\n"           // confirm the offer

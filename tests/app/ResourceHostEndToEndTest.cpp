@@ -13,6 +13,7 @@
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
@@ -103,9 +104,7 @@ TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFor
     });
     const int code = play(root, "until RESOURCES UP TO DATE\nwait 60\n"
                                 "screenshot " + shot("form.png") + "\n"
-                                "tap 230 133\nwait 30\ntype mia\n"
-                                "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-                                "tap 240 255\n"  // Go
+                                + tavix::testing::typeLogin("mia", "secret") +
                                 "until SC_SYS_LOBBY_LIST\nwait 30\n"
                                 "tap 320 95\n"  // the market
                                 "until SC_LOAD_SHOP\n"
@@ -202,7 +201,7 @@ TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReac
     const fs::path clientLog = root / "Documents" / "CLog.txt";
     // The stand-in's own account; its character is made (a girl of water) at the first login.
     const std::string login = "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-                              "type tavix\ntap 230 63\nwait 30\ntype tavix\nkey return\nwait 30\ntap 240 255\n";
+                              "type tavix\ntap 230 163\ntype tavix\nkey return\n";
     std::ofstream(root / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n" << login
         << "until SC_SYS_CREATE_CHARACTER\ntap 360 170\nwait 20\ntap 302 255\n"

@@ -11,6 +11,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -223,9 +224,7 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
     // scene changes end.
     std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"
+        << tavix::testing::typeLogin("alice", "secret")
         << "until SC_SYS_LOBBY_LIST\nwait 40\n"
         // The arena: the quick-play choice, then the list.
         << "tap 175 120\nwait 40\n"
@@ -236,23 +235,23 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         // The room in battle: a toast, no request.
         << "tap 229 142\nwait 10\n"
         << "screenshot " << shot("in_battle.png") << "\n"
-        // The locked room: a wrong password, refused; then the right one.
+        // The locked room: a wrong password, refused; then the right one. Return in the password
+        // field is the dialog's OK.
         << "tap 363 142\nwait 30\n"
-        << "tap 240 146\nwait 20\ntype sun\nkey return\nwait 20\ntap 240 245\n"
+        << "tap 240 146\nwait 20\ntype sun\nkey return\n"
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
         << "screenshot " << shot("refused.png") << "\n"
-        << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\nwait 20\n"
+        << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\n"
         // The join answer is logged under the request's name: the request, then the answer; the
         // teams that follow seat the figures.
-        << "tap 240 245\n"
         << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
         << "screenshot " << shot("joined.png") << "\n"
         // Back to the list, and a room of the player's own with a password.
         << "tap 24 20\nuntil SC_BOARD_LIST\nwait 20\n"
         << "tap 185 301\nwait 30\n"
-        << "tap 240 121\nwait 20\ntype Dragons\nkey return\ntype ruby\nkey return\nwait 20\n"
+        << "tap 240 121\nwait 20\ntype Dragons\nkey return\ntype ruby\n"  // Return moves on to the password
         << "screenshot " << shot("create.png") << "\n"
-        << "tap 240 245\n"
+        << "key return\n"  // the last field: OK
         << "until CS_SET_PASSWORD\nwait 20\n"
         << "screenshot " << shot("created.png") << "\n"
         // Back to the list: an invitation comes, and is accepted.
@@ -425,9 +424,7 @@ TEST_F(RoomsEndToEndTest, ARoomOfTwoBillionSeatsLeavesTheListUsableAndTheMemoryB
 
     std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype alice\n"
-        << "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-        << "tap 240 255\n"
+        << tavix::testing::typeLogin("alice", "secret")
         << "until SC_SYS_LOBBY_LIST\nwait 40\n"
         << "tap 175 120\nwait 40\n"
         << "tap 343 162\n"

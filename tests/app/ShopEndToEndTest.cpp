@@ -133,13 +133,14 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
         << "tap 240 77\nwait 20\ntap 310 259\n"  // Buy, and OK in the dialog
         << "until SC_BUY_ITEM\nwait 20\ntap 5 5\nwait 30\n"  // the result noted, then closed
         << "screenshot " << shot("bought.png") << "\n"
-        // Three fire cards: the stones' tab and catalogue, the card, Buy, the amount typed, OK.
+        // Three fire cards: the stones' tab and catalogue, the card, Buy, the amount typed, and
+        // Return in it: OK.
         << "tap 409 301\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"
         << "tap 240 194\nwait 20\n"
         << "screenshot " << shot("stone_buy.png") << "\n"  // the amount dialog, its ribbon and question
         << "tap 330 181\nwait 30\nkey backspace\ntype 3\n"
         << "screenshot " << shot("amount.png") << "\n"
-        << "key return\nwait 30\ntap 310 261\n"
+        << "key return\n"
         << "until SC_BUY_ITEM\nwait 20\ntap 5 5\nwait 30\n"
         // The moon staff is priced in gold: the shopkeeper's notice, and its OK.
         << "tap 450 268\nwait 10\ntap 381 133\nwait 20\ntap 240 77\nwait 20\ntap 310 259\nwait 30\n"

@@ -4,14 +4,16 @@
 // player sends a world line. On the social screen the player accepts a friend request and
 // removes a friend, looks at the rankings, finds a player (and his card), and opens the inbox,
 // whose row leads to the partner's conversation: its history is fetched and read, a line is sent
-// and deleted. Every request is checked field by field; the screenshots are kept as artefacts
-// and probed.
+// and deleted. On the desktop, the chat window opened over the search takes Tab without handing
+// the keyboard to the search field beneath it, and Escape closes it. Every request is checked
+// field by field; the screenshots are kept as artefacts and probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -82,8 +84,8 @@ protected:
     }
 
     static constexpr const char* kShots[] = {"login.png", "banner.png", "world.png", "friends.png", "accepted.png",
-                                             "rankings.png", "search.png", "inbox.png", "conversation.png",
-                                             "deleted.png"};
+                                             "rankings.png", "search.png", "chat_closed.png", "inbox.png",
+                                             "conversation.png", "deleted.png"};
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"social-e2e", resources_,
@@ -126,7 +128,11 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
                     connection.send(Msg(19).byte(5).i32(1).i32(kAnnsLine).i32(kAnn).utf("ann").utf("fancy a battle?")
                                         .byte(0).i64(1700000000000).i32(1));
                     return;
-                case 1:
+                case 1:  // ann's history; nobody else has written
+                    if (const std::int32_t partner = request.readInt(); partner != kAnn) {
+                        connection.send(Msg(19).byte(1).i32(partner));
+                        return;
+                    }
                     connection.send(Msg(19).byte(1).i32(kAnn).i32(kAnnsLine).i32(kAnn).utf("ann").i32(kMe).utf("bruna")
                                         .utf("fancy a battle?").byte(0).i64(1700000000000));
                     return;
@@ -184,9 +190,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     server_.onRequest(answer);
     std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
-        << "tap 230 133\nwait 30\ntype bruna\n"
-        << "tap 230 63\nwait 30\ntype hunter22\nkey return\nwait 30\n"
-        << "tap 240 255\n"  // Go
+        << tavix::testing::typeLogin("bruna", "hunter22")
         << "until SC_GLOBAL_MESSAGE\n"
         << "screenshot " << shot("login.png") << "\n"
         << "until SC_SYS_LOBBY_LIST\nuntil SC_GLOBAL_MESSAGE\nwait 5\n"
@@ -215,9 +219,18 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "tap 134 124\n"
         << "until GET_PLAYER_BY_NAME\nuntil SC_USER_INFO\nwait 20\n"
         << "screenshot " << shot("search.png") << "\n"
+        // A message to the player found: the chat window over the search, whose field lies under
+        // it. Tab from the chat line finds no other field a tap would reach there, so what is typed
+        // after it goes on in the line; Escape closes the window as its margin does.
+        << "tap 188 180\nuntil SC_GET_MSG_HISTORY\nwait 20\n"  // the window pops in
+        << "tap 200 277\ntype see\nkey tab\ntype you\nkey return\n"
+        << "tap 426 270\n"  // Send
+        << "until SC_SEND_MSG\nwait 20\n"
+        << "key escape\nwait 20\n"
+        << "screenshot " << shot("chat_closed.png") << "\n"
         << "tap 234 21\nwait 10\n"  // the inbox
         << "screenshot " << shot("inbox.png") << "\n"
-        << "tap 134 104\n"  // ann's row: her conversation
+        << "tap 134 174\n"  // ann's row, under dora's newer one: her conversation
         << "until SC_GET_MSG_HISTORY\nuntil SC_READ_ALL_HISTORY_MSG\nwait 20\n"  // the window pops in
         << "tap 200 277\nwait 10\ntype see you there\nkey return\nwait 20\n"
         << "tap 426 270\n"
@@ -259,6 +272,13 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         {104, 23, [](Message& m) { EXPECT_EQ(m.readByte(), 2); }},  // the rankings open on win rate
         {104, 41, texts({"dora"})},
         {104, 38, ints({kDora})},  // the card of the player found
+        {19, 1, ints({kDora})},    // a message to her: her history,
+        {19, 1, ints({kDora})},    // again for the window, which makes its own entry for a stranger,
+        {19, 2, [](Message& m) {   // and the line, whole: nothing typed went to the search
+             EXPECT_EQ(m.readInt(), kDora);
+             EXPECT_EQ(m.readUTF(), "dora");
+             EXPECT_EQ(m.readUTF(), "seeyou");
+         }},
         {19, 1, ints({kAnn})},     // the inbox row: ann's history,
         {19, 6, ints({kAnn})},     // read,
         {19, 2, [](Message& m) {   // a line to her,
@@ -303,9 +323,16 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     // The card of the player found, at the foot of the screen.
     EXPECT_TRUE(regionHas(*shots["search.png"], 320, 220, 140, 20, parchment));
     EXPECT_TRUE(regionHas(*shots["search.png"], 30, 74, 200, 20, cream)) << "the name typed";
-    // The inbox: ann's row with its unread badge.
-    EXPECT_TRUE(regionHas(*shots["inbox.png"], 212, 80, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
+    // The chat window closed by Escape: the search as it was, its field holding the name alone.
+    EXPECT_FALSE(regionHas(*shots["chat_closed.png"], 240, 100, 50, 40, parchment)) << "no chat window";
+    EXPECT_LT(tavix::testing::pixelsDiffering(*shots["search.png"], *shots["chat_closed.png"], 27, 71, 210, 24), 20)
+        << "nothing reached the search field";
+    // The inbox: dora's conversation on top, the line sent to her; under it ann's row with its
+    // unread badge.
+    EXPECT_FALSE(regionHas(*shots["inbox.png"], 212, 80, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
     EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 80, 60, 14, cream));
+    EXPECT_TRUE(regionHas(*shots["inbox.png"], 212, 150, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
+    EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 150, 60, 14, cream));
     // The conversation with my line, then without it.
     EXPECT_TRUE(regionHas(*shots["conversation.png"], 40, 139, 40, 14, rust));
     EXPECT_FALSE(regionHas(*shots["deleted.png"], 40, 139, 40, 14, rust));

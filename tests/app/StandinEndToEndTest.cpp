@@ -16,6 +16,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/RequestRoad.h"
 #include "support/ScreenProbe.h"
 #include "support/StandinHosts.h"
@@ -52,19 +53,13 @@ bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
 
 // The login form with the starter account; the town once its load chain is in.
-const char* kLogin =
-    "until RESOURCES UP TO DATE\nwait 60\n"
-    "tap 230 133\nwait 30\ntype tavix\n"
-    "tap 230 63\nwait 30\ntype tavix\nkey return\nwait 30\n"
-    "tap 240 255\n"
-    "until SC_SYS_LOBBY_LIST\nwait 40\n";
+const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("tavix", "tavix") +
+                           "until SC_SYS_LOBBY_LIST\nwait 40\n";
 
-// The login form of a later run: the name remembered, the password typed again (its field at
-// rest, the form lifted above the keyboard once it is tapped).
+// The login form of a later run: the name remembered, the password typed again and Return.
 const char* kLoginAgain =
     "until RESOURCES UP TO DATE\nwait 60\n"
-    "tap 230 163\nwait 30\ntype tavix\nkey return\nwait 30\n"
-    "tap 240 255\n"
+    "tap 230 163\ntype tavix\nkey return\n"
     "until SC_SYS_LOBBY_LIST\nwait 40\n";
 
 // The flea market's building, its keeper's OK, the market view on its hats.
@@ -127,8 +122,8 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
         + kFleaMarket +
         "tap 246 301\nwait 45\n"                     // the own items: the card flips
         "tap 45 109\n"                               // the wizard hat
-        "tap 355 268\nwait 20\ntype 150\n"           // its gold price, the panel over the keyboard
-        "tap 390 138\nwait 20\ntap 302 255\n"        // Sell, and OK
+        "tap 355 268\ntype 150\n"                    // its gold price
+        "tap 390 298\nwait 20\ntap 302 255\n"        // Sell, and OK
         "until SC_SUBMIT_MARKET_ITEM\nwait 20\n"
         "screenshot " + shot("listed.png") + "\n", "first"));
     EXPECT_EQ(speakers(), 5) << "the first visit's speakers, in the bag";
@@ -225,8 +220,8 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
     hosts_.runClockFrom(104, 44);
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
         "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"  // the arena's game channel
-        "tap 185 301\nwait 30\ntap 240 121\nwait 20\ntype Duel\nkey return\nkey return\nwait 20\n"  // no password
-        "tap 240 245\n"                                      // a table of his own
+        "tap 185 301\nwait 30\ntap 240 121\nwait 20\ntype Duel\nkey return\n"  // on to the password
+        "key return\n"                                      // none, and OK: a table of his own
         "until SC_TEAM_INFOR\nwait 40\n"
         "screenshot " + shot("alone.png") + "\n"
         "tap 145 217\nuntil SC_GET_LIST_USER_ONLINE\nwait 20\n"  // an invite icon: the players online

@@ -200,9 +200,9 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
         << "tap 206 74\nwait 5\n"
         << "screenshot " << shot("plates.png") << "\n"
         << "tap 206 74\nwait 20\n"
-        // The stone field (the dialog rises above the keyboard), 150 instead of the 0 it shows, OK.
-        << "tap 353 243\nwait 20\nkey backspace\ntype 150\n"
-        << "tap 332 140\nuntil SC_SET_BET_MONEY\nwait 10\n"
+        // The stone field, 150 instead of the 0 it shows, and Return in it: OK.
+        << "tap 353 243\nkey backspace\ntype 150\nkey return\n"
+        << "until SC_SET_BET_MONEY\nwait 10\n"
         << "screenshot " << shot("bet.png") << "\n"
         // The invite icon over the free seat beside the player; the list, the highest level
         // first; dora invited; the list closed.

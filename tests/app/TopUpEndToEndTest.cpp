@@ -14,6 +14,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LoginForm.h"
 #include "support/MarketMessages.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
@@ -103,11 +104,7 @@ protected:
 };
 
 // The login form: the name, the password, Go.
-const char* kLogin =
-    "until RESOURCES UP TO DATE\nwait 60\n"
-    "tap 230 133\nwait 30\ntype mia\n"
-    "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-    "tap 240 255\n";
+const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("mia", "secret");
 
 TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
     std::mutex mutex;
@@ -164,9 +161,9 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         // The phone card: the card tab, the network, its face values, then the form.
         "tap 195 49\ntap 150 125\ntap 330 285\n"
         "tap 320 100\nwait 10\ntype " + kPin + "\n"
-        "tap 320 150\nwait 10\ntype " + kSerial + "\nkey return\nwait 10\n"
+        "tap 320 150\nwait 10\ntype " + kSerial + "\n"
         "screenshot " + shot("card_form.png") + "\n"
-        "tap 330 215\nwait 20\n"               // OK, and the question
+        "key return\nwait 20\n"                // Return in the form's last field: OK, and the question
         "tap 302 255\n"                         // OK
         "until SC_CARD_PAYMENT\n"
         // The exchange: three gold for stone.

@@ -1,5 +1,6 @@
 // From a new account into the town, end to end: the real executable headless with an input
-// script against the scripted game server. Sign-up, a girl character, the water element, the
+// script against the scripted game server. Sign-up (Return in the repeated password), a boy
+// refused with Escape (the question's NO) and a girl character, the water element, the
 // load chain answered step by step, the town's welcome and after it the level-up gift chosen
 // (one after the other, never one over the other), a locked building's notice, the
 // language switched in the settings (the town relabelled), and feedback sent. Every request is
@@ -100,12 +101,14 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
         << "tap 168 92\nwait 30\n"  // the sign-up tab
-        << "tap 230 133\nwait 30\ntype bruna\n"
-        << "tap 230 63\nwait 30\ntype hunter22\n"
-        << "tap 230 93\nwait 30\ntype hunter22\nkey return\nwait 30\n"
-        << "tap 240 255\n"  // Go: the registration, then the login
+        << "tap 230 133\ntype bruna\n"
+        << "tap 230 163\ntype hunter22\n"
+        << "tap 230 193\ntype hunter22\nkey return\n"  // Return in the repeat: the registration, then the login
         << "until SC_SYS_CREATE_CHARACTER\n"
-        << "tap 360 170\nwait 20\ntap 302 255\n"  // the girl; YES once the question has popped in
+        // The boy, and Escape: the question's NO (a YES, or no answer, would leave a boy made or
+        // the question over the girl). Then the girl, and YES once the question has popped in.
+        << "tap 120 170\nwait 20\nkey escape\nwait 20\n"
+        << "tap 360 170\nwait 20\ntap 302 255\n"
         << "until SC_GAME_TYPE\n"
         << "tap 152 91\nwait 30\n"  // water: its veil lifts
         << "screenshot " << shot("element.png") << "\n"
@@ -122,7 +125,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "tap 447 33\nwait 30\ntap 150 181\nwait 10\ntap 5 5\nwait 30\n"  // settings: the language
         << "screenshot " << shot("relabelled.png") << "\n"
         << "tap 447 33\nwait 30\ntap 330 181\nwait 30\ntap 305 135\nwait 30\n"  // feedback: write to us
-        << "tap 240 185\nwait 30\ntype Great game!\ntap 240 141\n"  // the message, and OK
+        << "tap 240 185\ntype Great game!\ntap 240 261\n"  // the message, and OK (the form does not lift)
         << "until SC_SEND_MSG\nwait 10\n"  // the thank-you fades in
         << "screenshot " << shot("feedback.png") << "\n";
 

@@ -1,7 +1,8 @@
 // The battle field's touches: one finger drags the map within its edges, two fingers zoom by 3 %
 // a move about the point between them (never out past the screen, never from coinciding
-// points), Ctrl+wheel zooms the same steps about the pointer, the HUD in use holds the map
-// still, a touch stops the camera following a shot; and the voice clips of the table.
+// points), Ctrl+wheel zooms 10 % a notch about the pointer within the same limits, the HUD in use
+// holds the map still, a touch or a Ctrl+wheel stops the camera following a shot; and the voice
+// clips of the table.
 
 #include "battle/TurnFixture.h"
 
@@ -43,6 +44,39 @@ TEST(PinchZoomTest, EachMoveZoomsThreePercentAboutThePinchWithinItsLimits) {
     };
     for (const auto& c : cases) {
         const auto view = pinchStep(c.p0, c.p1, c.q0, c.q1, c.from, c.map, c.limits);
+        ASSERT_EQ(view.has_value(), c.scale.has_value()) << c.what;
+        if (view) {
+            EXPECT_FLOAT_EQ(view->scale, *c.scale) << c.what;
+        }
+    }
+}
+
+TEST(PinchZoomTest, EachWheelNotchZoomsTenPercentWithinThePinchsLimits) {
+    const ZoomLimits battle{0.75f, 2.0f, true};
+    const ZoomLimits tutorial{1.0f, 2.0f, false};
+    const struct {
+        const char* what;
+        int notches;
+        float from;
+        platform::Size map;
+        ZoomLimits limits;
+        std::optional<float> scale;  // nothing: the scale stays
+    } cases[] = {
+        {"a notch in", 1, 1.0f, {800, 400}, battle, 1.1f},
+        {"a notch out", -1, 1.0f, {1000, 1000}, battle, 1 / 1.1f},
+        {"three in", 3, 1.0f, {800, 400}, battle, 1.1f * 1.1f * 1.1f},
+        {"in at 1.95 stops at 2", 1, 1.95f, {800, 400}, battle, 2.0f},
+        {"in at the largest zoom", 1, 2.0f, {800, 400}, battle, std::nullopt},
+        {"in from beyond the largest zoom never zooms out", 1, 2.5f, {800, 400}, battle, std::nullopt},
+        {"out at 0.85 on 600 wide stops where the map covers the screen", -1, 0.85f, {600, 800}, battle, 0.8f},
+        {"out where the map just covers the screen", -1, 0.8f, {600, 800}, battle, std::nullopt},
+        {"out on a large map stops at the smallest zoom", -5, 1.0f, {2000, 2000}, battle, 0.75f},
+        {"the tutorial's out stops at 1", -1, 1.0f, {720, 720}, tutorial, std::nullopt},
+        {"no notch", 0, 1.0f, {800, 400}, battle, std::nullopt},
+        {"no map", 1, 1.0f, {0, 400}, battle, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto view = wheelStep({240, 160}, c.notches, {{-100, -40}, c.from}, c.map, c.limits);
         ASSERT_EQ(view.has_value(), c.scale.has_value()) << c.what;
         if (view) {
             EXPECT_FLOAT_EQ(view->scale, *c.scale) << c.what;
@@ -99,19 +133,18 @@ TEST_F(BattleTouchesTest, CtrlWheelZoomsAsThePinchDoesAboutThePointerWithinTheLi
     const Point mapPointBefore = (engine - screen->getPosition()) * (1 / screen->getScale());
     auto& director = platform::Director::instance();
     director.wheel(pointer, {0, 2}, true);  // two notches away from the player: two steps in
-    EXPECT_NEAR(screen->getScale(), 1.03f * 1.03f, 1e-5);
+    EXPECT_NEAR(screen->getScale(), 1.1f * 1.1f, 1e-5);
     const Point mapPointAfter = (engine - screen->getPosition()) * (1 / screen->getScale());
     EXPECT_NEAR(mapPointAfter.x, mapPointBefore.x, 0.01) << "the map point under the pointer stays under it";
     EXPECT_NEAR(mapPointAfter.y, mapPointBefore.y, 0.01);
     director.wheel(pointer, {0, 1}, false);
-    EXPECT_NEAR(screen->getScale(), 1.03f * 1.03f, 1e-5) << "without Ctrl the wheel leaves the field";
+    EXPECT_NEAR(screen->getScale(), 1.1f * 1.1f, 1e-5) << "without Ctrl the wheel leaves the field";
 
     director.wheel(pointer, {0, 40}, true);
     EXPECT_FLOAT_EQ(screen->getScale(), BatleScreen::MAX_ZOOM);
     director.wheel(pointer, {0, -80}, true);
-    // Out until the map would show narrower or lower than the screen: 800 x 400 stops above 0.8.
-    EXPECT_GE(screen->getScale() * kMapHeight, 320);
-    EXPECT_LT((screen->getScale() - 0.03f) * kMapHeight, 320);
+    // Out until the map would show narrower or lower than the screen: 800 x 400 stops at 0.8.
+    EXPECT_FLOAT_EQ(screen->getScale(), 320.0f / kMapHeight);
     EXPECT_LE(screen->getPosition().x, 0);
     EXPECT_LE(screen->getPosition().y, 0);
     EXPECT_NE(clientLogText().find("BATTLE ZOOM 2.00"), std::string::npos) << clientLogText();
@@ -148,6 +181,15 @@ TEST_F(BattleTouchesTest, ATouchDuringAFollowedShotStopsTheCameraUntilTheFingerL
     EXPECT_EQ(screen->getPosition(), at) << "camera requests are ignored";
     up(1, {300, 200});
     EXPECT_FALSE(screen->cancelCamera);
+}
+
+TEST_F(BattleTouchesTest, CtrlWheelDuringAFollowedShotStopsTheCameraFollowingIt) {
+    auto* screen = myTurn();
+    screen->isFiring = true;
+    screen->cameraWillFollowBullet = true;
+    platform::Director::instance().wheel({300, 200}, {0, 1}, true);
+    EXPECT_FALSE(screen->cameraWillFollowBullet) << "the shot is no longer followed";
+    EXPECT_FALSE(screen->cancelCamera) << "no finger is down: camera requests are honoured again";
 }
 
 TEST_F(BattleTouchesTest, TheShotGoesOutWithTheDialsAngleAndTheHudsPower) {

@@ -7,6 +7,7 @@
 #include "battle/BattleFixture.h"
 
 #include "battle/sSpellList.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -157,6 +158,12 @@ TEST_F(SpellListTest, OneChoiceAtATimeWithItsDetailsAndClosingSendsExactlyThatOn
     EXPECT_EQ(power.itemStt(), SpellListItem::kReady);
     list->close();
     EXPECT_TRUE(uses().empty());
+    // On the desktop Escape closes it as the touch outside does: with the chosen entry's use.
+    list->show();
+    heal.icon()->sendActionsForControlEvents(platform::ui::TouchUpInside);
+    platform::Director::instance().keyDown(platform::KeyEscape);
+    EXPECT_FALSE(list->isShow());
+    EXPECT_EQ(uses(), Lines{"item 5 3 4"});
     // Hidden by a turn change with an entry chosen: nothing is sent and the choice is gone.
     list->show();
     power.icon()->sendActionsForControlEvents(platform::ui::TouchUpInside);

@@ -9,6 +9,7 @@
 #include "market/MarketTradeViews.h"
 #include "market/TransactionController.h"
 #include "market/TransactionScreen.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -78,6 +79,8 @@ TEST_F(TradeViewsTest, EachInvitationAnswersForItsOwnKeyAndGoes) {
     EXPECT_TRUE(popups().empty());
     views.showInvitation(33, "again?");
     press(*popups()[0]->noButton());
+    views.showInvitation(35, "and now?");
+    platform::Director::instance().keyDown(platform::KeyEscape);  // NO
 
     std::vector<std::string> answers;
     for (Message m : takeRequests()) {
@@ -86,9 +89,10 @@ TEST_F(TradeViewsTest, EachInvitationAnswersForItsOwnKeyAndGoes) {
         const int key = m.readInt();
         answers.push_back(std::to_string(key) + (m.readBool() ? " yes" : " no"));
     }
-    EXPECT_EQ(answers, (std::vector<std::string>{"32 yes", "31 no", "33 no"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"32 yes", "31 no", "33 no", "35 no"}));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"enterSubView", "enterSubView", "exitFromSubView", "exitFromSubView",
-                                                    "enterSubView", "exitFromSubView"}));
+                                                    "enterSubView", "exitFromSubView", "enterSubView",
+                                                    "exitFromSubView"}));
 
     // A pop-up taken away from outside answers nothing.
     views.showInvitation(34, "later");

@@ -7,6 +7,7 @@
 #include "rooms/WaitingFixture.h"
 
 #include "core/ConfigController.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -129,6 +130,7 @@ TEST_F(BetsAndInvitesTest, BelowTheBetLevelTheDialogSaysSoAndOffersNoField) {
 }
 
 TEST_F(BetsAndInvitesTest, OneCurrencyAtATimeAndTheDialogRisesAboveTheKeyboard) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard
     auto* bet = openBet(*ownTable());
     settle();
     bet->goldInput()->becomeFirstResponder();
@@ -157,9 +159,11 @@ TEST_F(BetsAndInvitesTest, OkSendsACheckedBetOrShowsWhyNotAndTheAnswerRedrawsThe
     auto* room = ownTable();
     auto* bet = openBet(*room);
 
-    // Below the smallest gold bet: the reason alone, nothing sent, the dialog stays.
+    // Below the smallest gold bet: the reason alone, nothing sent, the dialog stays. (Return in
+    // the gold field is OK, though the stone field follows it.)
+    bet->goldInput()->becomeFirstResponder();
     bet->goldInput()->setText("5");
-    press(bet->okButton());
+    bet->goldInput()->keyDown(platform::KeyReturn);
     EXPECT_TRUE(sentLines().empty());
     EXPECT_TRUE(bet->isShow());
     EXPECT_EQ(bet->message()->text(), "The smallest gold bet is 10.");
@@ -176,8 +180,9 @@ TEST_F(BetsAndInvitesTest, OkSendsACheckedBetOrShowsWhyNotAndTheAnswerRedrawsThe
     EXPECT_EQ(bet->message()->text(), "You do not have that much stone.");
     bet->closeDialog();
     openBet(*room);
+    bet->stoneInput()->becomeFirstResponder();
     bet->stoneInput()->setText("2147483647");
-    press(bet->okButton());
+    bet->stoneInput()->keyDown(platform::KeyReturn);  // and in the stone field
     EXPECT_EQ(sentLines(), Lines{"bet 3 4 stone 2147483647"});
     EXPECT_FALSE(bet->isShow());
 

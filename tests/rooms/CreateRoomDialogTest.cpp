@@ -95,18 +95,29 @@ TEST_F(CreateRoomDialogTest, WhatWasTypedStaysForTheNextShowingAndOkOnlyCallsThe
     EXPECT_TRUE(dialog_->isShow()) << "the owner closes it when it goes ahead";
 }
 
-TEST_F(CreateRoomDialogTest, EditingLiftsTheFormAndReturnMovesOnThenLowersIt) {
-    dialog_->showCreateRoom();
-    settle();
-    dialog_->nameField()->becomeFirstResponder();
-    settle();
-    EXPECT_EQ(dialog_->frame().origin.y, -90);
-    dialog_->nameField()->keyDown(platform::KeyReturn);
-    EXPECT_TRUE(dialog_->passField()->isFirstResponder());
-    dialog_->passField()->keyDown(platform::KeyReturn);
-    settle();
-    EXPECT_FALSE(dialog_->passField()->isFirstResponder());
-    EXPECT_EQ(dialog_->frame().origin.y, 0);
+TEST_F(CreateRoomDialogTest, ReturnMovesOnToThePasswordThenLowersTheFormAndPressesOk) {
+    auto owner = std::make_shared<int>(0);
+    int oks = 0;
+    dialog_->setTarget(owner, [&] { ++oks; });
+    for (const float keyboard : {162.0f, 0.0f}) {  // a phone's keyboard, then the desktop's
+        SCOPED_TRACE(keyboard);
+        platform::ui::Window::setKeyboardHeight(keyboard);
+        oks = 0;
+        dialog_->showCreateRoom();
+        settle();
+        dialog_->nameField()->becomeFirstResponder();
+        settle();
+        EXPECT_EQ(dialog_->frame().origin.y, keyboard > 0 ? -90 : 0) << "above the keyboard only";
+        dialog_->nameField()->keyDown(platform::KeyReturn);
+        EXPECT_TRUE(dialog_->passField()->isFirstResponder());
+        EXPECT_EQ(oks, 0) << "the name is not the last field";
+        dialog_->passField()->keyDown(platform::KeyReturn);
+        settle();
+        EXPECT_FALSE(dialog_->passField()->isFirstResponder());
+        EXPECT_EQ(dialog_->frame().origin.y, 0);
+        EXPECT_EQ(oks, 1) << "the password is: OK";
+        dialog_->closeDialog();
+    }
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TEST_F(InvitationTest, APasswordInvitationAsksForThePasswordAndJoinsOnlyWithOne)
     auto& field = *passwordPrompt()->passText();
     passwordPrompt()->okTouched();
     EXPECT_TRUE(passwordPrompt()->isShow()) << "OK does nothing while the field is empty";
+    field.becomeFirstResponder();
+    field.keyDown(platform::KeyReturn);  // Return in the field is OK: nothing yet
+    EXPECT_TRUE(passwordPrompt()->isShow());
     EXPECT_TRUE(sent().empty());
     field.becomeFirstResponder();
     for (char c : std::string("moonlit")) field.insertText(std::string(1, c));
@@ -117,9 +120,7 @@ TEST_F(InvitationTest, APasswordInvitationAsksForThePasswordAndJoinsOnlyWithOne)
     field.keyDown(platform::KeyBackspace);
     field.keyDown(platform::KeyReturn);
     EXPECT_FALSE(field.isFirstResponder());
-    EXPECT_TRUE(sent().empty()) << "return does not join";
-    passwordPrompt()->okTouched();
-    EXPECT_EQ(sent(), Lines{"join 3 9 'moonl'"});
+    EXPECT_EQ(sent(), Lines{"join 3 9 'moonl'"}) << "Return in the password is OK";
     EXPECT_FALSE(passwordPrompt()->isShow());
 
     // The next password invitation does not offer this room's password again.

@@ -6,6 +6,7 @@
 #include "core/ClientLog.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "rooms/CreateRoomDialog.h"
 #include "rooms/QuickPlayPopUp.h"
@@ -80,7 +81,7 @@ protected:
 };
 
 TEST_F(RoomListScreenTest, FromTheMainMenuTheGameListAsksForNothingUntilTheRoomsAreChosen) {
-    // Choosing a room and the pop-up's Back both lead to the list.
+    // Choosing a room and the pop-up's Back (here by Escape) both lead to the list.
     for (bool byBack : {false, true}) {
         GameController::setGoToRoomByScreen(0);
         auto* screen = open<RoomScreen>();
@@ -90,7 +91,7 @@ TEST_F(RoomListScreenTest, FromTheMainMenuTheGameListAsksForNothingUntilTheRooms
         EXPECT_TRUE(sent().empty());
 
         if (byBack)
-            screen->quickPlay()->backTouched();
+            platform::Director::instance().keyDown(platform::KeyEscape);
         else
             screen->quickPlay()->touchChooseRoom();
         EXPECT_EQ(screen->quickPlay()->superview(), nullptr) << "the pop-up removes itself";

@@ -7,6 +7,7 @@
 
 #include "core/social/ChatController.h"
 #include "handlers/ItemCallbacks.h"
+#include "platform/engine/Overlay.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -122,7 +123,7 @@ TEST_F(WaitingToolsTest, TheChooserOffersTheMapsInTwoRowsAndTheRoomSendsTheMarke
     EXPECT_TRUE(chooser->mapButtons()[2]->isSelected());
     EXPECT_FALSE(chooser->mapButtons()[0]->isSelected());
     EXPECT_EQ(chooser->nameLabel()->text(), "Frozen Peaks");
-    chooser->backButton()->sendActionsForControlEvents(TouchUpInside);
+    platform::Director::instance().keyDown(platform::KeyEscape);  // Back
     EXPECT_EQ(room->choseMapScreen(), nullptr);
     EXPECT_TRUE(room->touchesOn());
     EXPECT_FALSE(room->buttonBar()->isHidden());
@@ -198,6 +199,7 @@ TEST_F(WaitingToolsTest, ATableMapTheChooserDoesNotOfferIsNoChoice) {
 }
 
 TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNotTaken) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the dialog rises above
     GameController::setRoomPass("moon");
     auto* room = ownTable();
     GameController::setRoomPass("moon");  // as the join answer left it

@@ -216,6 +216,7 @@ TEST_F(StoneDialogTest, BothPricesShowOnTwoRowsAndBigTotalsStayWhole) {
 }
 
 TEST_F(StoneDialogTest, ATouchWhileTheAmountIsEditedOnlyEndsTheEditing) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the dialog rises above
     keep->showWithItemInfo(*item(199, ItemInfo::kMagicStone), "How many?");
     settle();
     type({}, "");

@@ -123,6 +123,7 @@ TEST_F(ChatWindowTest, TheRoomTabIsOpenOnlyInAWaitingRoomAndNeverOnAConversation
 }
 
 TEST_F(ChatWindowTest, TheInputLineKeeps160UnitsAndShowsWhatFitsOnceTypingEnds) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the window rises above
     giveSpeakers(1);
     chat().showView();
     auto* field = window()->mText();

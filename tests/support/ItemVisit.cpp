@@ -1,5 +1,6 @@
 #include "support/ItemVisit.h"
 
+#include "support/LoginForm.h"
 #include "support/ResourceFolder.h"
 
 #include <unistd.h>
@@ -58,10 +59,7 @@ bool answerTownRoad(ScriptedGameServer::Connection& connection, const Message& r
 }
 
 std::string loginScript(const std::string& name) {
-    return "until RESOURCES UP TO DATE\nwait 60\n"
-           "tap 230 133\nwait 30\ntype " + name + "\n"
-           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-           "tap 240 255\n"                         // Go
+    return "until RESOURCES UP TO DATE\nwait 60\n" + typeLogin(name, "secret") +
            "until SC_SYS_LOBBY_LIST\nwait 30\n";  // the town, built
 }
 

@@ -19,7 +19,11 @@ std::function<void(Message&)> ints(std::vector<int> want) {
 void noFields(Message&) {}
 
 void checkRoad(const std::vector<Message>& requests, const std::vector<ExpectedRequest>& road) {
-    ASSERT_EQ(requests.size(), road.size());
+    std::string received;  // command/sub of each, to show which one is missing or too many
+    for (Message request : requests)
+        received += std::to_string(request.commandId()) + "/" +
+                    (request.available() ? std::to_string(int(request.readByte())) : std::string("-")) + " ";
+    ASSERT_EQ(requests.size(), road.size()) << "received: " << received;
     for (std::size_t i = 0; i < road.size(); ++i) {
         SCOPED_TRACE("request " + std::to_string(i));
         Message request = requests[i];

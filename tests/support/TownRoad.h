@@ -4,6 +4,7 @@
 // the input script from the login form to the town, and on to a table of a channel's list.
 
 #include "net/Message.h"
+#include "support/LoginForm.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
 
@@ -62,10 +63,7 @@ inline bool townAnswer(const Town& t, ScriptedGameServer::Connection& c, Message
 // The input script from the login form to the town; then to the channel's list (the town's arena
 // or the boss gate) and into its table, until the table's map is chosen and the map list is in.
 inline std::string toTheTown() {
-    return "until RESOURCES UP TO DATE\nwait 60\n"
-           "tap 230 133\nwait 30\ntype alice\n"
-           "tap 230 63\nwait 30\ntype secret\nkey return\nwait 30\n"
-           "tap 240 255\n"
+    return "until RESOURCES UP TO DATE\nwait 60\n" + typeLogin("alice", "secret") +
            "until SC_SYS_LOBBY_LIST\nwait 40\n";
 }
 inline std::string toTheTable(bool bossGate) {

@@ -108,7 +108,24 @@ TEST_F(DialogFramesTest, ATouchOutsideTheTouchAreaCloses) {
     }
 }
 
+TEST_F(DialogFramesTest, OnADesktopNoDialogLiftsAndItsButtonsTakeTapsAtOnce) {
+    auto dialog = std::make_shared<DialogView>();
+    int pressed = 0;
+    auto button = make<Button>();
+    dialog->setButtonPropertiesWithText("OK", Rect{180, 235, 115, 30}, [&] { ++pressed; }, *button);
+    dialog->addSubview(button);
+    dialog->addToOpenGLView();
+    settle();
+    dialog->moveUpAnimation(100);  // no keyboard on the screen to lift the dialog above
+    EXPECT_EQ(dialog->frame().minY(), 0);
+    tap({237, 250});
+    EXPECT_EQ(pressed, 1) << "no lift under way keeps the tap off";
+    const View& backdrop = *dialog->subviews().front();
+    EXPECT_EQ(backdrop.frame().size.height, 320) << "nothing below the screen to dim";
+}
+
 TEST_F(DialogFramesTest, AClosedDialogComesBackDownForItsNextShowing) {
+    Window::setKeyboardHeight(162);  // a phone's keyboard: the dialog lifts above it
     auto dialog = std::make_shared<DialogView>();
     dialog->addToOpenGLView();
     dialog->moveUpAnimation(100);
@@ -128,7 +145,9 @@ TEST_F(DialogFramesTest, AClosedDialogComesBackDownForItsNextShowing) {
 }
 
 TEST_F(DialogFramesTest, ALiftedDialogStillDimsTheWholeScreen) {
-    // No on-screen keyboard hides the strip the lift uncovers: the backdrop reaches down over it.
+    // The on-screen keyboard does not hide the strip the lift uncovers: the backdrop reaches down
+    // over it.
+    Window::setKeyboardHeight(162);
     auto dialog = std::make_shared<DialogView>();
     dialog->addToOpenGLView();
     dialog->moveUpAnimation(140);  // the longest lift, the room pop-up's password field
@@ -233,18 +252,22 @@ TEST_F(DialogFramesTest, EscapeAnswersTheFrontDialogAsItsCancelButtonOrATouchOut
     const std::string cancelText = GameResources::textOf("CANCEL");
     const auto escape = [] { platform::Director::instance().keyDown(KeyEscape); };
 
-    // The alerts: Cancel answers as if tapped; an alert of OK alone stays, as under a touch outside.
+    // The alerts: the negative answer (Cancel, NO) as if tapped, never the positive one; a notice's
+    // one button.
     std::vector<int> answers;
     auto question = AlertDialog::show("", "Open the page?", {cancelText, "OK"}, [&](int b) { answers.push_back(b); });
     settle();
     escape();
     EXPECT_EQ(answers, std::vector<int>{0});
     EXPECT_EQ(question->superview(), nullptr);
-    auto notice = AlertDialog::show("", "Saved.", {"OK"}, [&](int b) { answers.push_back(b); });
+    auto girl = AlertDialog::show("", "Play as a girl?", {"NO", "YES"}, [&](int b) { answers.push_back(b + 10); });
     escape();
-    EXPECT_EQ(answers, std::vector<int>{0});
-    EXPECT_EQ(notice->superview(), &gl());
-    notice->press(0);
+    EXPECT_EQ(answers, (std::vector<int>{0, 10}));
+    EXPECT_EQ(girl->superview(), nullptr);
+    auto notice = AlertDialog::show("", "Saved.", {"OK"}, [&](int b) { answers.push_back(b + 20); });
+    escape();
+    EXPECT_EQ(answers, (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(notice->superview(), nullptr);
 
     // A list with no close button below a question: the question's Cancel first (its OK not
     // run), then the list goes as a touch outside would take it, its own button untouched.

@@ -20,6 +20,7 @@ using namespace platform::ui;
 class PopupAndStatsTest : public ViewsTest {};
 
 TEST_F(PopupAndStatsTest, AMessageShowsItsTextAndOkSlidesBackBeforeTheAction) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the pop-up rises above
     auto owner = std::make_shared<int>(0);
     auto popup = PopupView::withTextField(false);
     gl().addSubview(popup);
@@ -45,6 +46,7 @@ TEST_F(PopupAndStatsTest, AMessageShowsItsTextAndOkSlidesBackBeforeTheAction) {
 }
 
 TEST_F(PopupAndStatsTest, APromptShowsItsEmptyFieldsWithTheirPlaceholders) {
+    platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the pop-up rises above
     auto popup = PopupView::withTextField(true);
     gl().addSubview(popup);
     popup->setTitle("Room", "not shown", false, false, {}, [] {});

@@ -59,6 +59,9 @@ bool onTheScreen(SDL_TouchID device) {
 // The distance a trackpad pinch's fingers must change by (a share of the pad's diagonal) to be
 // a step: less is a turn or a tremble.
 constexpr float kPinchStep = 0.002f;
+// The wheel notches one step of a trackpad's pinch turns: about a third of a notch, so that the
+// pad zooms at the pace of a finger pinch, not of the wheel's visible notches.
+constexpr float kPinchNotches = 0.3f;
 
 // Where the pointer is, in view points.
 Point pointer(detail::Renderer& renderer) {
@@ -112,9 +115,9 @@ bool pumpEvents(Director& director) {
                 break;
             }
             case SDL_MULTIGESTURE:
-                // A trackpad's two-finger pinch: a step of the battle's pinch about the pointer.
+                // A trackpad's two-finger pinch: Ctrl+wheel about the pointer, a share of a notch a step.
                 if (e.mgesture.numFingers == 2 && !onTheScreen(e.mgesture.touchId) && std::fabs(e.mgesture.dDist) > kPinchStep)
-                    director.wheel(pointer(*renderer), {0, e.mgesture.dDist > 0 ? 1.0f : -1.0f}, true);
+                    director.wheel(pointer(*renderer), {0, e.mgesture.dDist > 0 ? kPinchNotches : -kPinchNotches}, true);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -19,7 +19,7 @@
 namespace tavix::platform {
 
 namespace {
-constexpr float kMaxZoomSteps = 100;  // pinch steps one wheel event may ask for
+constexpr float kMaxZoomSteps = 100;  // zoom steps one wheel event may ask for
 }  // namespace
 
 Director& Director::instance() {

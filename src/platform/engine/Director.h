@@ -98,8 +98,8 @@ public:
     // The mouse wheel over view point p, in notches (x to the right, y away from the player; a
     // trackpad gives fractions), Ctrl held or not. The overlay sees it first (a scroll view under
     // the point scrolls); Ctrl+wheel over the engine's layers zooms them: each whole notch is one
-    // pinch step about the point (TouchDispatcher::dispatchZoom), spreading when y is positive.
-    // A trackpad's pinch comes as Ctrl+wheel, a notch for each of its steps.
+    // zoom step about the point (TouchDispatcher::dispatchZoom), in when y is positive. A
+    // trackpad's pinch comes as Ctrl+wheel, a share of a notch for each of its steps.
     void wheel(Point p, Point notches, bool ctrl);
     void beginIgnoringInput();  // counted; the busy overlay uses it
     void endIgnoringInput();
@@ -128,7 +128,7 @@ private:
     double clock_ = 0;
     std::uint64_t frames_ = 0;
     int ignoreInput_ = 0;
-    float zoomNotches_ = 0;  // Ctrl+wheel notches not yet a whole pinch step
+    float zoomNotches_ = 0;  // Ctrl+wheel notches not yet a whole one
     bool layoutRecords_ = false;
     std::unordered_set<int> overlayTouches_;
     std::vector<TouchPtr> touches_;  // those the engine's layers see

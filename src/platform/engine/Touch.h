@@ -42,9 +42,9 @@ public:
     virtual void touchesMoved(const TouchSet& touches) {}
     virtual void touchesEnded(const TouchSet& touches) {}
     virtual void touchesCancelled(const TouchSet& touches) {}
-    // A pinch without fingers on the screen (Ctrl+wheel, a trackpad's pinch): `steps` steps of a
-    // two-finger pinch about `centre` (engine points), spreading when positive. True when taken:
-    // the receivers after this one do not see it.
+    // A pinch without fingers on the screen (Ctrl+wheel, a trackpad's pinch): `steps` whole wheel
+    // notches of zoom about `centre` (engine points), in when positive; the receiver picks the
+    // size of a notch's step. True when taken: the receivers after this one do not see it.
     virtual bool zoomBy(Point centre, int steps) { return false; }
 };
 

@@ -134,12 +134,16 @@ void AlertView::build() {
         }
         y += kPad - (n ? 6 : 0);
     }
+    const int firstOther = cancelIndex_ == 0 ? 1 : 0;
     for (std::size_t i = 0; i < n; ++i) {
         auto button = make<Button>(frames[i]);
         button->setTitle(buttonTitles_[i]);
         button->setTitleFont(gameFont(int(i) == cancelIndex_ ? 16 : 15));
         button->setTitleColor({255, 255, 255, 255});
-        button->setCancelControl(int(i) == cancelIndex_);  // Escape taps it
+        // Escape taps the cancel button, or the one button of a notice; Return in the last field
+        // presses the first other button.
+        button->setCancelControl(int(i) == cancelIndex_ || n == 1);
+        button->setDefaultControl(int(i) == firstOther);
         button->setBackgroundColor(kButtonFill);
         button->setCornerRadius(6);
         button->setBorderWidth(1);

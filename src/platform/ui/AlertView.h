@@ -1,8 +1,9 @@
 #pragma once
 // A modal alert: title, message, buttons, optional text fields; shown above everything in the
 // window, it takes every touch until a button dismisses it. The delegate (not owned) is told
-// the index of the pressed button: the cancel button is 0 when there is one (Escape taps it),
-// the others follow in the order given.
+// the index of the pressed button: the cancel button is 0 when there is one, the others follow
+// in the order given. Escape taps the cancel button, or the one button of a notice; Return in the
+// last text field presses the first button after the cancel button.
 
 #include "platform/ui/View.h"
 

@@ -65,10 +65,14 @@ public:
     // A tap without a finger (the keyboard's): touch down, then touch up inside, highlighted in
     // between, as a tap would report them. A disabled control, or one a finger holds, does nothing.
     void tap();
-    // The cancel control of a dialog (its Cancel or close button): Escape taps it while the
-    // dialog is the front view (see Window).
+    // The cancel control of a dialog or panel (its negative answer, its close button, the one
+    // button of a notice): Escape taps it while the dialog is the front view (see Window).
     bool isCancelControl() const { return cancel_; }
     void setCancelControl(bool cancel) { cancel_ = cancel; }
+    // The default control of a form (Go, OK): Return in the form's last text field taps it (see
+    // TextField).
+    bool isDefaultControl() const { return default_; }
+    void setDefaultControl(bool isDefault) { default_ = isDefault; }
 
     void touchesBegan(const ViewTouch& touch) override;
     void touchesMoved(const ViewTouch& touch) override;
@@ -94,6 +98,7 @@ private:
     bool touchInside_ = false;
     int trackedTouch_ = -1;
     bool cancel_ = false;
+    bool default_ = false;
 };
 
 }  // namespace tavix::platform::ui

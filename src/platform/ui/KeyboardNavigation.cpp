@@ -2,55 +2,44 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 
 namespace tavix::platform::ui {
 
 namespace {
 
-constexpr float kInvisible = 0.01f;  // an alpha at or below this draws nothing and takes no touch
+bool shows(const View& view) { return !view.isHidden() && view.alpha() > 0.01f; }
 
-bool shows(const View& view) { return !view.isHidden() && view.alpha() > kInvisible; }
-
-struct Tappable {
-    View* view;
-    Rect frame;  // in window points
-};
-
-// Every view of `view`'s tree that a finger could tap now, in drawing order (the front-most last).
-void collectTappable(View& view, Rect visible, std::vector<Tappable>& out) {
-    if (!shows(view) || !view.isUserInteractionEnabled()) return;
-    const Rect frame = frameInWindow(view);
-    if (!std::isfinite(frame.minX()) || !std::isfinite(frame.minY()) || !std::isfinite(frame.maxX()) ||
-        !std::isfinite(frame.maxY()))
-        return;
-    if (frame.intersects(visible)) out.push_back({&view, frame});
-    if (view.clipsToBounds()) visible = visible.intersection(frame);
-    if (visible.empty()) return;
-    for (const auto& sub : view.subviews()) collectTappable(*sub, visible, out);
+// Every view of `view`'s tree, in drawing order (the front-most last), that `keep` takes.
+void collect(View& view, const std::function<bool(View&)>& keep, std::vector<View*>& out) {
+    if (!shows(view) || !view.isUserInteractionEnabled()) return;  // nothing in it could be tapped
+    if (keep(view)) out.push_back(&view);
+    for (const auto& sub : view.subviews()) collect(*sub, keep, out);
 }
 
-std::vector<Tappable> tappable(View& front) {
-    std::vector<Tappable> out;
-    collectTappable(front, Rect{0, 0, kScreenWidth, kScreenHeight}, out);
-    return out;
+// The front-most enabled control of `front`'s tree with the mark `marked` that could be tapped now.
+Control* frontMarkedControl(View& front, bool (Control::*marked)() const) {
+    std::vector<View*> controls;
+    collect(front, [marked](View& v) {
+        auto* control = dynamic_cast<Control*>(&v);
+        return control != nullptr && (control->*marked)() && control->isEnabled();
+    }, controls);
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (couldTap(**it)) return static_cast<Control*>(*it);
+    return nullptr;
 }
 
 }  // namespace
 
-Rect frameInWindow(const View& view) {
-    const AffineTransform toWindow = view.transformToWindow();
+bool couldTap(View& view) {
+    Window* window = view.window();
+    if (window == nullptr || Window::isIgnoringInteractionEvents()) return false;
     const Rect b = view.bounds();
-    const Point corners[] = {toWindow.apply({b.minX(), b.minY()}), toWindow.apply({b.maxX(), b.minY()}),
-                             toWindow.apply({b.minX(), b.maxY()}), toWindow.apply({b.maxX(), b.maxY()})};
-    Point low = corners[0], high = corners[0];
-    for (const Point& c : corners) {
-        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
-    }
-    return {low, Size(high.x - low.x, high.y - low.y)};
+    View* hit = window->hitTest(view.convertToWindow({b.midX(), b.midY()}));
+    return hit != nullptr && hit->isDescendantOf(&view);
 }
 
 View* frontModalView(View& root) {
@@ -65,10 +54,15 @@ View* frontModalView(View& root) {
 }
 
 std::vector<View*> focusOrder(View& front) {
-    std::vector<Tappable> fields;
-    for (const Tappable& t : tappable(front))
-        if (t.view->canBecomeFirstResponder()) fields.push_back(t);
-    std::stable_sort(fields.begin(), fields.end(), [](const Tappable& a, const Tappable& b) {
+    struct Field {
+        View* view;
+        Rect frame;  // where it shows, window points
+    };
+    std::vector<View*> candidates;
+    collect(front, [](View& v) { return v.canBecomeFirstResponder() && couldTap(v); }, candidates);
+    std::vector<Field> fields;
+    for (View* v : candidates) fields.push_back({v, v->transformToWindow().applyToRect(v->bounds())});
+    std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) {
         return a.frame.minY() < b.frame.minY() || (a.frame.minY() == b.frame.minY() && a.frame.minX() < b.frame.minX());
     });
     // Rows: the fields whose tops lie above the middle of the row's first field; each row from
@@ -77,21 +71,16 @@ std::vector<View*> focusOrder(View& front) {
     for (auto row = fields.begin(); row != fields.end();) {
         const float middle = row->frame.midY();
         const auto end =
-            std::find_if(std::next(row), fields.end(), [middle](const Tappable& t) { return t.frame.minY() >= middle; });
-        std::stable_sort(row, end, [](const Tappable& a, const Tappable& b) { return a.frame.minX() < b.frame.minX(); });
+            std::find_if(std::next(row), fields.end(), [middle](const Field& f) { return f.frame.minY() >= middle; });
+        std::stable_sort(row, end, [](const Field& a, const Field& b) { return a.frame.minX() < b.frame.minX(); });
         for (auto it = row; it != end; ++it) order.push_back(it->view);
         row = end;
     }
     return order;
 }
 
-Control* cancelControl(View& front) {
-    const std::vector<Tappable> views = tappable(front);
-    for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        auto* control = dynamic_cast<Control*>(it->view);
-        if (control != nullptr && control->isCancelControl() && control->isEnabled()) return control;
-    }
-    return nullptr;
-}
+Control* cancelControl(View& front) { return frontMarkedControl(front, &Control::isCancelControl); }
+
+Control* defaultControl(View& front) { return frontMarkedControl(front, &Control::isDefaultControl); }
 
 }  // namespace tavix::platform::ui

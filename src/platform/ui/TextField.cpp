@@ -3,9 +3,11 @@
 #include "platform/engine/LayoutRecord.h"
 
 #include "platform/engine/Overlay.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf8.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,13 +130,28 @@ void TextField::keyDown(int key) {
         case KeyEnd: caret_ = length; break;
         case KeyReturn: {
             auto keep = weak_from_this().lock();
-            if (auto* d = delegate_.get()) d->textFieldShouldReturn(*this);
+            // In the last field of its form, once the field has had the key, Return presses the
+            // form's default button (unless the delegate keeps the key to itself).
+            const std::weak_ptr<View> submit = formDefaultControl();
+            auto* d = delegate_.get();
+            const bool returns = d == nullptr || d->textFieldShouldReturn(*this);
             sendActionsForControlEvents(EditingDidEndOnExit);
+            if (auto control = std::static_pointer_cast<Control>(submit.lock()); control && returns) control->tap();
             return;
         }
         default: return;
     }
     blink_ = 0;
+}
+
+std::weak_ptr<View> TextField::formDefaultControl() {
+    Window* w = window();
+    if (w == nullptr) return {};
+    View& form = w->frontView();
+    const std::vector<View*> fields = focusOrder(form);
+    if (fields.empty() || fields.back() != this) return {};
+    Control* control = defaultControl(form);
+    return control != nullptr ? control->weak_from_this() : std::weak_ptr<View>{};
 }
 
 bool TextField::shouldBecomeFirstResponder() {

@@ -3,7 +3,9 @@
 // comes from the platform's text input (UTF-8, with the input method's pending composition
 // shown at the caret). Every change is first offered to the delegate as a replacement of a
 // character range, so owners can cap lengths or refuse characters. Secure entry shows a dot
-// per character; the number pad takes digits only.
+// per character; the number pad takes digits only. Return ends the line (the delegate hears it);
+// in the last field of the front view's form it then taps the form's default control
+// (Control::setDefaultControl), as Go or OK would be tapped.
 
 #include "platform/ui/Control.h"
 
@@ -111,6 +113,8 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The default control of the front view when this is the last field of its focus order.
+    std::weak_ptr<View> formDefaultControl();
     // Offers the change to the delegate; applies it and reports EditingChanged when allowed.
     bool replace(TextRange range, const std::string& replacement);
     bool showsClearButton() const;

@@ -152,10 +152,11 @@ public:
     // superviews, until one takes it.
     virtual bool scrollWheel(Point notches) { return false; }
 
-    // The desktop's keys. A modal view (a dialog) is, while it shows, the front view: Tab moves
-    // among its text fields only, and Escape taps its cancel control (Control::setCancelControl)
-    // or, without one, taps the view at its outside-tap point: a point outside its content
-    // (window points) where a tap closes it. Without either, Escape leaves it open.
+    // The desktop's keys. A modal view (a dialog, a panel) is, while it shows, the front view: Tab
+    // moves among its text fields only, and Escape taps its cancel control
+    // (Control::setCancelControl) or, without one, taps at its outside-tap point: a point outside
+    // its content (window points) where a tap closes it, given to the view of its tree the point
+    // hits. Without either, Escape leaves it open.
     bool isModal() const { return modal_; }
     void setModal(bool modal) { modal_ = modal; }
     const std::optional<Point>& outsideTapPoint() const { return outsideTap_; }

@@ -10,11 +10,14 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
+
 namespace tavix::platform::ui {
 
 namespace {
 
 constexpr int kKeyboardTouchId = -1;  // the touch of a tap the keyboard gives (Escape)
+float keyboardHeight = 0;             // of the on-screen keyboard; the desktop has none
 
 // The engine's view: transparent, the whole screen; a touch that lands on it belongs to the
 // engine's layers.
@@ -44,6 +47,7 @@ Window& Window::shared() {
 void Window::install() { Director::instance().setOverlay(&shared()); }
 
 void Window::reset() {
+    keyboardHeight = 0;
     touches_.clear();
     firstResponder_ = nullptr;
     alerts_.clear();
@@ -66,7 +70,11 @@ bool Window::isIgnoringInteractionEvents() { return Director::instance().isIgnor
 
 View& Window::engineView() { return rootController_->view(); }
 
-Rect Window::keyboardFrame() { return {0, kScreenHeight - 162, kScreenWidth, 162}; }
+Rect Window::keyboardFrame() { return {0, kScreenHeight - keyboardHeight, kScreenWidth, keyboardHeight}; }
+
+void Window::setKeyboardHeight(float height) { keyboardHeight = std::clamp(height, 0.0f, kScreenHeight); }
+
+float Window::keyboardLift(float points) { return keyboardHeight > 0 ? points : 0; }
 
 View* Window::hitTest(Point p) {
     if (!alerts_.empty()) {
@@ -228,12 +236,16 @@ void Window::escape() {
         cancel->tap();
         return;
     }
-    if (const auto point = front.outsideTapPoint()) {
-        // Exactly the touches a tap there gives the view; no finger has this id.
-        const ViewTouch touch{kKeyboardTouchId, *point, *point, *point};
-        front.touchesBegan(touch);
-        front.touchesEnded(touch);
-    }
+    const auto point = front.outsideTapPoint();
+    if (!point || isIgnoringInteractionEvents()) return;
+    // Exactly the touches a tap there gives the view it lands on, within the front view; no
+    // finger has this id.
+    View* hit = hitTest(*point);
+    if (hit == nullptr || !hit->isDescendantOf(&front)) return;
+    auto keepHit = hit->shared_from_this();
+    const ViewTouch touch{kKeyboardTouchId, *point, *point, *point};
+    hit->touchesBegan(touch);
+    hit->touchesEnded(touch);
 }
 
 bool Window::wheel(Point p, Point notches, bool ctrl) {

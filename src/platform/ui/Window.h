@@ -9,12 +9,18 @@
 // engine's.
 //
 // The desktop's keys go to the front view: the top alert, else the front-most modal view that
-// shows (a dialog), else the whole tree. Tab and Shift+Tab move the keyboard to its next and
-// previous text field in reading order (KeyboardNavigation.h), from the last field to the first
-// and back, as a tap on that field would (its delegate may refuse); without a field being
-// edited, to its first (last) field. Tab never reaches a field. Escape puts the keyboard away
-// when a field is being edited; otherwise, on an alert or a modal view, it taps the cancel
-// control, or without one taps the modal view at its outside-tap point (View::setModal).
+// shows (a dialog, a panel), else the whole tree. Tab and Shift+Tab move the keyboard to its next
+// and previous text field in reading order among the fields a tap would reach
+// (KeyboardNavigation.h), from the last field to the first and back, as a tap on that field would
+// (its delegate may refuse); without a field being edited, to its first (last) field. Tab never
+// reaches a field. Escape puts the keyboard away when a field is being edited; otherwise, on an
+// alert or a modal view, it taps the cancel control, or without one taps the modal view at its
+// outside-tap point (View::setModal). Return goes to the field being edited (TextField: in the
+// form's last field it presses the form's default control).
+//
+// The keyboard notices carry the on-screen keyboard's frame. The desktop's keyboard is not on
+// the screen: its frame has no height, and forms that lift their fields above a phone's keyboard
+// (keyboardLift) stay where they are.
 
 #include "platform/engine/Overlay.h"
 #include "platform/ui/View.h"
@@ -65,7 +71,13 @@ public:
     View* firstResponder() const { return firstResponder_.get(); }
     bool makeFirstResponder(View* view);
     bool isKeyboardShown() const { return firstResponder_.get() != nullptr; }
+    // Where the on-screen keyboard covers the screen while a field is edited: the bottom strip of
+    // its height, none (the desktop's, the default) when typing takes no room on the screen. A
+    // device with an on-screen keyboard sets its height at start-up.
     static Rect keyboardFrame();
+    static void setKeyboardHeight(float height);
+    // How far a form lifts its fields above the keyboard: `points` with an on-screen keyboard, else 0.
+    static float keyboardLift(float points);
 
     // Alerts, newest on top; only the top one shows and takes touches, and it takes them all.
     // A copy: callers may dismiss them while going through it.
@@ -76,7 +88,8 @@ public:
     // Where the keys go: the top alert, else the front-most modal view that shows, else the root.
     View& frontView();
 
-    // Tests: a fresh tree, no alerts, no responder, no tracked touches, interaction on.
+    // Tests: a fresh tree, no alerts, no responder, no tracked touches, interaction on, the
+    // desktop's keyboard.
     void reset();
 
     // OverlayHost

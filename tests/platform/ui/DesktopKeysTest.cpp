@@ -1,11 +1,13 @@
 // The desktop's keys and wheel on the overlay: Tab and Shift+Tab between the front view's text
-// fields in reading order, Escape on alerts and dialogs by their cancel control or their outside
-// tap, and the mouse wheel on scroll views within their bounce limits.
+// fields in reading order, only those a tap would reach; Escape on alerts and dialogs by their
+// cancel control or their outside tap; Return in a form's last field as its default button; and
+// the mouse wheel on scroll views within their bounce limits.
 
 #include "UiFixture.h"
 
 #include "platform/engine/Overlay.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/ScrollView.h"
@@ -88,6 +90,64 @@ TEST_F(DesktopKeysTest, FieldsFollowInReadingOrderAndOnlyThoseAFingerCouldTap) {
               (std::vector<std::string>{"nick", "name", "password", "turned", "in the list", "note"}));
 }
 
+TEST_F(DesktopKeysTest, TabReachesAFieldOnlyWhereATapAtItsCentreWould) {
+    struct Case {
+        const char* name;
+        std::function<void(View& field)> around;  // what else the screen shows; the field lies at 100..300, 100..126
+        bool reached;
+    };
+    const auto over = [this](Rect frame, bool touches) {
+        auto v = make<View>(frame);
+        v->setUserInteractionEnabled(touches);
+        gl().addSubview(v);
+        return v;
+    };
+    const Case cases[] = {
+        {"alone", [](View&) {}, true},
+        {"under a panel over the whole screen", [&](View&) { over({0, 0, 480, 320}, true); }, false},
+        {"under a strip that leaves its centre free", [&](View&) { over({0, 0, 480, 105}, true); }, true},
+        {"under a strip over its centre", [&](View&) { over({0, 110, 480, 10}, true); }, false},
+        {"under a picture that lets touches through", [&](View&) { over({0, 0, 480, 320}, false); }, true},
+        {"under an alert", [](View&) { make<AlertView>("", "Saved.", nullptr, "OK")->show(); }, false},
+        {"while the busy overlay keeps every touch off", [](View&) { Window::beginIgnoringInteractionEvents(); },
+         false},
+        {"while an animation keeps touches off it", [](View& field) { animate(1.0, [&field] { field.setAlpha(0.5f); }); },
+         false},
+        {"while an animation lets touches through",
+         [](View& field) {
+             AnimationOptions options;
+             options.duration = 1.0;
+             options.allowUserInteraction = true;
+             animate(options, [&field] { field.setAlpha(0.5f); });
+         },
+         true},
+        {"outside the bounds of the view that holds it",
+         [&](View& field) {
+             auto holder = over({0, 0, 480, 90}, true);
+             holder->addSubview(field.shared_from_this());  // still at 100..126: below the holder's edge
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto other = field(gl(), "other", {100, 40, 200, 26});
+        auto target = field(gl(), "target", {100, 100, 200, 26});
+        c.around(*target);
+        EXPECT_EQ(couldTap(*target), c.reached);
+        // Tab from the other field goes to it, or nowhere else; what is typed goes where the keyboard is.
+        other->becomeFirstResponder();
+        key(KeyTab);
+        type("x");
+        EXPECT_EQ(target->isFirstResponder(), c.reached);
+        EXPECT_EQ(target->text(), c.reached ? "x" : "");
+
+        while (Window::isIgnoringInteractionEvents()) Window::endIgnoringInteractionEvents();
+        Animator::reset();
+        window().reset();
+        Window::install();
+    }
+}
+
 TEST_F(DesktopKeysTest, TabMovesTheKeyboardAsATapWouldAndNeverTypes) {
     auto name = field(gl(), "name", {20, 100, 200, 26});
     auto password = field(gl(), "password", {20, 150, 200, 26});
@@ -161,7 +221,8 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
         void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
     } handler;
 
-    // An alert with a cancel button: as if it were tapped. One without: Escape leaves it.
+    // An alert with a cancel button: as if it were tapped; a notice with one button: that button.
+    // Without a cancel button among two, Escape leaves the alert: it never picks a positive answer.
     auto withCancel = make<AlertView>("", "Leave the table?", &handler, "Cancel", std::vector<std::string>{"OK"});
     withCancel->show();
     key(KeyEscape);
@@ -170,9 +231,14 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
     auto okOnly = make<AlertView>("", "Saved.", &handler, "", std::vector<std::string>{"OK"});
     okOnly->show();
     key(KeyEscape);
-    EXPECT_EQ(handler.clicked, std::vector<int>{0});
+    EXPECT_EQ(handler.clicked, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(window().alerts().empty());
+    auto twoAnswers = make<AlertView>("", "Which one?", &handler, "", std::vector<std::string>{"Fire", "Water"});
+    twoAnswers->show();
+    key(KeyEscape);
+    EXPECT_EQ(handler.clicked, (std::vector<int>{0, 0}));
     ASSERT_EQ(window().alerts().size(), 1u);
-    okOnly->dismissWithClickedButtonIndex(0, false);
+    twoAnswers->dismissWithClickedButtonIndex(0, false);
 
     // A dialog: its cancel button reports the touches a tap gives.
     std::vector<std::string> log;
@@ -228,6 +294,78 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
     key(KeyEscape);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(layer->began, 0);
+}
+
+TEST_F(DesktopKeysTest, ReturnInTheFormsLastFieldPressesItsDefaultButtonOnceTheFieldHasHadIt) {
+    struct Form : View, TextFieldDelegate {
+        Form() : View(Rect{0, 0, 480, 320}) { setModal(true); }
+        bool textFieldShouldReturn(TextField& field) override {
+            log.push_back("return in " + std::string(&field == name.get() ? "name" : "password"));
+            field.resignFirstResponder();
+            return keepsReturn == nullptr || &field != keepsReturn;
+        }
+        std::shared_ptr<TextField> name, password;
+        std::shared_ptr<Button> ok;
+        TextField* keepsReturn = nullptr;
+        std::vector<std::string> log;
+    };
+    auto form = make<Form>();
+    gl().addSubview(form);
+    form->name = make<TextField>(Rect{140, 100, 200, 26});
+    form->password = make<TextField>(Rect{140, 140, 200, 26});
+    form->ok = make<Button>(Rect{190, 200, 100, 30});
+    for (const auto& f : {form->name, form->password}) {
+        f->setDelegate(form.get());
+        form->addSubview(f);
+    }
+    form->ok->setDefaultControl(true);
+    form->ok->addAction(TouchUpInside, [&form](Control&) { form->log.push_back("ok"); });
+    form->addSubview(form->ok);
+
+    struct Case {
+        const char* name;
+        TextField* field;
+        std::function<void()> before;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"the last field: the field, then OK", form->password.get(), [] {}, {"return in password", "ok"}},
+        {"a field before it: only the field", form->name.get(), [] {}, {"return in name"}},
+        {"the last one a finger can reach", form->name.get(), [&] { form->password->setHidden(true); },
+         {"return in name", "ok"}},
+        {"OK disabled", form->password.get(), [&] { form->ok->setEnabled(false); }, {"return in password"}},
+        {"OK under a strip", form->password.get(), [&] { form->addSubview(make<View>(Rect{0, 190, 480, 50})); },
+         {"return in password"}},
+        {"the field keeps Return to itself", form->password.get(), [&] { form->keepsReturn = form->password.get(); },
+         {"return in password"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->log.clear();
+        form->password->setHidden(false);
+        form->ok->setEnabled(true);
+        form->keepsReturn = nullptr;
+        if (form->subviews().back() != form->ok) form->subviews().back()->removeFromSuperview();
+        c.before();
+        c.field->becomeFirstResponder();
+        key(KeyReturn);
+        EXPECT_EQ(form->log, c.log);
+    }
+
+    // An alert that asks for a password: Return in its field is its OK.
+    struct Handler : AlertViewDelegate {
+        std::vector<std::string> clicked;
+        void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
+            clicked.push_back(alert.buttonTitleAtIndex(index) + " " + alert.textFieldAtIndex(0)->text());
+        }
+    } handler;
+    auto ask = make<AlertView>("", "Password?", &handler, "Cancel", std::vector<std::string>{"OK"});
+    ask->setAlertViewStyle(AlertStyle::SecureTextInput);
+    ask->show();
+    type("moon");
+    key(KeyReturn);
+    EXPECT_EQ(handler.clicked, std::vector<std::string>{"OK moon"});
+    EXPECT_TRUE(window().alerts().empty());
 }
 
 TEST_F(DesktopKeysTest, TheWheelScrollsAsADragWouldWithinTheBounceLimits) {

@@ -117,9 +117,10 @@ TEST_F(TextFieldTest, CompositionShowsUntilCommitted) {
 
 TEST_F(TextFieldTest, KeyboardNotificationsFollowTheFirstResponder) {
     std::vector<std::string> seen;
+    std::vector<Rect> frames;
     NotificationCenter::Registration show(kKeyboardWillShowNotification, [&](const Notification& n) {
         seen.push_back(n.name);
-        EXPECT_EQ(std::any_cast<KeyboardInfo>(n.object).frame, Window::keyboardFrame());
+        frames.push_back(std::any_cast<KeyboardInfo>(n.object).frame);
     });
     NotificationCenter::Registration hide(kKeyboardWillHideNotification,
                                           [&](const Notification& n) { seen.push_back(n.name); });
@@ -137,6 +138,14 @@ TEST_F(TextFieldTest, KeyboardNotificationsFollowTheFirstResponder) {
                                                kKeyboardWillShowNotification, kKeyboardWillHideNotification};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(window().firstResponder(), nullptr);
+    // The desktop's keyboard takes no room on the screen: nothing needs to lift above it. A phone's
+    // covers the bottom of the screen.
+    EXPECT_EQ(frames, (std::vector<Rect>{{0, 320, 480, 0}, {0, 320, 480, 0}}));
+    EXPECT_EQ(Window::keyboardLift(100), 0);
+    Window::setKeyboardHeight(162);
+    second->becomeFirstResponder();
+    EXPECT_EQ(frames.back(), (Rect{0, 158, 480, 162}));
+    EXPECT_EQ(Window::keyboardLift(100), 100);
 }
 
 TEST_F(TextFieldTest, ClearButtonEmptiesTheText) {
