@@ -131,7 +131,6 @@ sSpellList::sSpellList(Point position) : View(Rect(0, 0, 480, 320)) {
     btnClose_->addTarget(*this, TouchUpInside, [this](Control&) { close(); });
     addSubview(btnClose_);
     setModal(true);
-    setOutsideTapPoint(kCloseTap);  // Escape closes the list as that touch would
 
     const Image panel = views::layoutPicture("BATTLE_SPELLS_BACKGROUND");
     const Size size = panel.size();
@@ -225,6 +224,11 @@ void sSpellList::hide() {
     resetTextInfo();
     setHidden(true);
     isShow_ = false;
+}
+
+bool sSpellList::answerEscape() {
+    hide();
+    return true;
 }
 
 void sSpellList::countDown() {

@@ -75,7 +75,6 @@ public:
     static constexpr int kColumns = 3;
     static constexpr platform::Rect kGrid{20, 10, 200, 200};
     static constexpr platform::Rect kRow{20, 210, 200, 55};
-    static constexpr platform::Point kCloseTap{2, 2};  // left of the panel: a touch there closes the list
 
     // Built hidden and laid over the game view; the panel ends centred at (180, 160) whatever the
     // point.
@@ -86,6 +85,7 @@ public:
     void show();
     void close();            // the touch outside the panel: sends the chosen entry's use
     void hide();             // a turn change: takes the choice back, sends nothing
+    bool answerEscape() override;  // Escape: hide(), never the chosen entry's use
     void countDown();        // after an own turn
     void useSpellSuccess(std::int32_t itemId);  // the server confirmed the own use
     void resetTextInfo();

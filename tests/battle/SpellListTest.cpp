@@ -158,12 +158,14 @@ TEST_F(SpellListTest, OneChoiceAtATimeWithItsDetailsAndClosingSendsExactlyThatOn
     EXPECT_EQ(power.itemStt(), SpellListItem::kReady);
     list->close();
     EXPECT_TRUE(uses().empty());
-    // On the desktop Escape closes it as the touch outside does: with the chosen entry's use.
+    // On the desktop Escape puts the list away as a turn change does: the chosen entry is not
+    // used (the touch outside is the player's choice; Escape never spends).
     list->show();
     heal.icon()->sendActionsForControlEvents(platform::ui::TouchUpInside);
     platform::Director::instance().keyDown(platform::KeyEscape);
     EXPECT_FALSE(list->isShow());
-    EXPECT_EQ(uses(), Lines{"item 5 3 4"});
+    EXPECT_TRUE(uses().empty());
+    EXPECT_EQ(heal.itemStt(), SpellListItem::kReady);
     // Hidden by a turn change with an entry chosen: nothing is sent and the choice is gone.
     list->show();
     power.icon()->sendActionsForControlEvents(platform::ui::TouchUpInside);

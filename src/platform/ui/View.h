@@ -156,7 +156,10 @@ public:
     // moves among its text fields only, and Escape taps its cancel control
     // (Control::setCancelControl) or, without one, taps at its outside-tap point: a point outside
     // its content (window points) where a tap closes it, given to the view of its tree the point
-    // hits. Without either, Escape leaves it open.
+    // hits. Without either, Escape leaves it open. A view whose outside tap is itself a choice
+    // (it acts on what was picked) answers Escape on its own instead (answerEscape: true when it
+    // took the key), so that Escape never acts.
+    virtual bool answerEscape() { return false; }
     bool isModal() const { return modal_; }
     void setModal(bool modal) { modal_ = modal; }
     const std::optional<Point>& outsideTapPoint() const { return outsideTap_; }

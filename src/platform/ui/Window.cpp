@@ -232,6 +232,7 @@ void Window::escape() {
     View& front = frontView();
     if (&front == root_.get()) return;  // no alert, no dialog
     auto keep = front.shared_from_this();
+    if (front.answerEscape()) return;
     if (Control* cancel = cancelControl(front)) {
         cancel->tap();
         return;
