@@ -3,11 +3,16 @@
 // "<picture>.layout.json", platform/engine/LayoutRecord.h) read against the picture's pixels.
 // It finds what a player could not read or reach:
 //   cut        a label cut its text with "..." to fit its box
-//   overflow   glyphs beyond the text's own box or its parent's frame (a scroll view's excepted)
+//   overflow   glyphs beyond the text's own box or its parent's frame; inside a scroll view,
+//              beyond the visible part of its row (the scroll view's child that holds it; an
+//              edge the row goes on past by half a line or more is scrolled, not cut); beyond
+//              the picture under it (the last picture drawn before it, its parent's or a
+//              sibling's, under the middle of its glyphs; not one that fills the screen)
 //   overlap    glyphs of two texts in one place
 //   offscreen  a text or a control beyond the 480 x 320 screen
 //   contrast   a text that stands out from the pixels around its glyphs by less than 3:1, as a
-//              whole or in any stretch of about two line heights (the caption of a control
+//              whole, in any stretch of about two line heights, or over any picture under a
+//              part of it that is no control (a torch, a shelf) (the caption of a control
 //              switched off excepted: it is meant to stand back)
 //   small      a text under 8 points
 //   covers     a text laid over a control of another view, drawn after it (not the caption of a
