@@ -40,6 +40,7 @@ struct Element {
     float alpha = 1;
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
+    bool moving = false;
     std::string text;
     std::string picture;
     int tag = 0;
@@ -112,6 +113,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.scrolls = e.value("scrolls", false);
         element.filled = e.value("filled", false);
         element.node = e.value("node", false);
+        element.moving = e.value("moving", false);
         element.cut = e.value("cut", false);
         element.text = e.value("text", "");
         element.tag = e.value("tag", 0);
@@ -206,6 +208,13 @@ private:
     bool isWithin(int element, int ancestor) const {
         for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent)
             if (e == ancestor) return true;
+        return false;
+    }
+    // Whether an animation carries the element, or one of its ancestors below `ancestor` (-1: any),
+    // so that its place against that ancestor (or the screen) is on its way, not where it rests.
+    bool moving(int element, int ancestor = -1) const {
+        for (int e = element; e >= 0 && e != ancestor; e = r_.elements[std::size_t(e)].parent)
+            if (r_.elements[std::size_t(e)].moving) return true;
         return false;
     }
     // An element's frame as far as the views that clip or scroll around it let it show.
@@ -404,12 +413,14 @@ private:
         return found.empty() ? "" : ", on " + std::filesystem::path(found).filename().string();
     }
 
-    // Whole glyph pixels of the line outside the box.
-    int inkOutside(const Line& line, const Box& box) const {
+    // Whole glyph pixels of the line outside the box (with `drawn`, only those its clip lets show;
+    // `level` 1 counts the glyphs' edges too).
+    int inkOutside(const Line& line, const Box& box, bool drawn = false, int level = 2) const {
+        const Box ink = drawn && line.clip ? line.ink.intersect(r_.toPixels(*line.clip)) : line.ink;
         int outside = 0;
-        for (int y = line.ink.y0; y < line.ink.y1; ++y)
-            for (int x = line.ink.x0; x < line.ink.x1; ++x)
-                if (line.level(x, y) == 2 && !box.contains(x, y)) ++outside;
+        for (int y = ink.y0; y < ink.y1; ++y)
+            for (int x = ink.x0; x < ink.x1; ++x)
+                if (line.level(x, y) >= level && !box.contains(x, y)) ++outside;
         return outside;
     }
 
@@ -441,17 +452,18 @@ private:
             if (parent.frame.empty() || (parent.node && !parent.filled)) continue;
             if (parent.scrolls) break;
             const Box frame = r_.toPixels(parent.frame).grown(1);
-            if (inkOutside(line, frame) >= 2) {
+            if (!moving(line.element, p) && inkOutside(line, frame) >= 2) {
                 add("overflow", name(line), name(p), "glyphs " + where(line.ink) + " beyond its parent " + where(frame.grown(-1)));
                 return;
             }
             break;
         }
-        if (checkScrolledRow(line)) return;
+        // A text that paints its own box (a toast) stands on that.
+        if (checkScrolledRow(line) || e.filled) return;
         const int under = pictureUnderText(line);
         if (under < 0) return;
-        const Box frame = r_.toPixels(r_.elements[std::size_t(under)].frame);
-        if (inkOutside(line, frame.grown(1)) >= 2)
+        const Box frame = pictureBox(under);
+        if (inkOutside(line, frame.grown(1), true) >= 2)
             add("overflow", name(line), name(under), "glyphs " + where(line.ink) + " beyond the picture under it " + where(frame));
     }
 
@@ -478,23 +490,23 @@ private:
         if (rowBox.x1 >= shown.x1 + reach) visible.x1 = std::max(visible.x1, line.ink.x1);
         if (rowBox.y0 <= shown.y0 - reach) visible.y0 = std::min(visible.y0, line.ink.y0);
         if (rowBox.y1 >= shown.y1 + reach) visible.y1 = std::max(visible.y1, line.ink.y1);
-        // The line's own glyphs only where they could show: a row without a size holds nothing.
-        if (rowBox.empty() || inkOutside(line, visible.grown(1)) < 2) return false;
+        // A clip's edge is sharp: every pixel of a glyph beyond it is lost, thin strokes too.
+        if (rowBox.empty() || inkOutside(line, visible, false, 1) < 4) return false;
         add("overflow", name(line), name(row),
             "glyphs " + where(line.ink) + " beyond the visible part of its row " + where(rowBox.intersect(shown)) +
                 " in the scroll view " + where(shown));
         return true;
     }
 
-    // The picture the text stands on: the last one drawn before it whose frame holds the middle
-    // of its glyphs and at least half of their box (not a small picture under a few letters), of
-    // a picture that does not fill the screen; -1 when none.
+    // The picture or panel the text stands on: the last view or node drawn before it that paints
+    // its frame and holds the middle of its glyphs and at least half of their box (not a small
+    // picture under a few letters), unless it fills the screen; -1 when none.
     int pictureUnderText(const Line& line) const {
         const int x = (line.ink.x0 + line.ink.x1) / 2, y = (line.ink.y0 + line.ink.y1) / 2;
         const long screenArea = screenPoints_.area();
         for (int e = std::min(line.element, int(r_.elements.size())) - 1; e >= 0; --e) {
             const auto& element = r_.elements[std::size_t(e)];
-            if (element.picture.empty() || !element.filled || element.alpha < 0.2f) continue;
+            if (!element.filled || element.alpha < 0.2f) continue;
             const Box frame = shownBox(e);
             if (!frame.contains(x, y) || frame.intersect(line.ink).area() * 2 < line.ink.area()) continue;
             if (frame.intersect(screenPoints_).area() * 10 >= screenArea * 9) return -1;
@@ -502,8 +514,32 @@ private:
         }
         return -1;
     }
+    // Its box, with the pieces of one picture laid edge to edge with it (the mirrored halves of
+    // a background, the quarters of a board: the same picture and size, the same parent).
+    Box pictureBox(int picture) const {
+        const auto& p = r_.elements[std::size_t(picture)];
+        Box box = shownBox(picture);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t e = 0; e < r_.elements.size(); ++e) {
+                const auto& piece = r_.elements[e];
+                if (piece.picture != p.picture || piece.parent != p.parent || !piece.filled ||
+                    piece.frame.size != p.frame.size)
+                    continue;
+                const Box other = shownBox(int(e));
+                if (other.empty() || box.grown(1).intersect(other).empty()) continue;
+                const Box both{std::min(box.x0, other.x0), std::min(box.y0, other.y0), std::max(box.x1, other.x1),
+                               std::max(box.y1, other.y1)};
+                if (both.area() == box.area()) continue;
+                box = both;
+                grew = true;
+            }
+        }
+        return box;
+    }
 
     void checkOffscreen(const Line& line) {
+        if (moving(line.element)) return;  // sliding in or out of sight
         const Box inClip = line.clip ? line.ink.intersect(r_.toPixels(*line.clip)) : line.ink;
         if (inClip.empty()) return;
         if (inClip.x0 < screenPoints_.x0 - 1 || inClip.y0 < screenPoints_.y0 - 1 || inClip.x1 > screenPoints_.x1 + 1 ||
@@ -630,8 +666,8 @@ private:
             const Box shown = shownBox(int(i));
             // A control wholly off the screen is not drawn (parked out of sight until it slides in).
             if (shown.intersect(screenPoints_).empty()) continue;
-            if (shown.x0 < screenPoints_.x0 - 2 || shown.y0 < screenPoints_.y0 - 2 || shown.x1 > screenPoints_.x1 + 2 ||
-                shown.y1 > screenPoints_.y1 + 2)
+            if (!moving(int(i)) && (shown.x0 < screenPoints_.x0 - 2 || shown.y0 < screenPoints_.y0 - 2 ||
+                                    shown.x1 > screenPoints_.x1 + 2 || shown.y1 > screenPoints_.y1 + 2))
                 add("offscreen", name(int(i)), {}, "control " + where(shown) + " beyond the screen");
             for (const auto& line : r_.lines) {
                 if (line.element <= int(i) || isWithin(line.element, int(i)) || !counts(line)) continue;

@@ -6,8 +6,9 @@
 //   overflow   glyphs beyond the text's own box or its parent's frame; inside a scroll view,
 //              beyond the visible part of its row (the scroll view's child that holds it; an
 //              edge the row goes on past by half a line or more is scrolled, not cut); beyond
-//              the picture under it (the last picture drawn before it, its parent's or a
-//              sibling's, under the middle of its glyphs; not one that fills the screen)
+//              the picture or panel under it (the last one drawn before it, its parent's or a
+//              sibling's, under the middle and most of its glyphs, with the pieces of the same
+//              picture beside it; not one that fills the screen)
 //   overlap    glyphs of two texts in one place
 //   offscreen  a text or a control beyond the 480 x 320 screen
 //   contrast   a text that stands out from the pixels around its glyphs by less than 3:1, as a
@@ -17,6 +18,8 @@
 //   small      a text under 8 points
 //   covers     a text laid over a control of another view, drawn after it (not the caption of a
 //              control in front of it)
+// A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
+// against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
 // behind a later view that fills the screen (a dialog's backdrop), and with its glyphs' pixels in
 // its own colour in the picture, and not wholly under a later opaque view of another branch (so a

@@ -5,6 +5,7 @@
 #include "ViewsFixture.h"
 
 #include "platform/engine/Texture.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -171,6 +172,24 @@ TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewOrFaintOver
     EXPECT_FALSE(anyFaultNaming(faults, "Scrolled half away")) << all;
     EXPECT_TRUE(faultOf(faults, "contrast", "Over the torch it fades")) << all;
     EXPECT_EQ(faults.size(), 3u) << all;
+}
+
+TEST_F(LayoutCheckTest, AViewOnItsWayIsJudgedWhereItRestsNotOnItsWay) {
+    // A button sliding up out of sight: halfway, half above the screen's top edge, nothing is
+    // wrong; resting there, it is.
+    auto sliding = make<Button>(Rect(40, 10, 100, 24));
+    sliding->setBackgroundColor(Color4B{30, 30, 90, 255});
+    sliding->setTitle("Sliding away");
+    gl().addSubview(sliding);
+    animate(1.0, [&] { sliding->setTransform(ViewTransform::translate(0, -40)); });
+    Animator::update(0.5);
+    auto faults = tavix::testing::allLayoutFaults(recorded("sliding.png"));
+    EXPECT_FALSE(anyFaultNaming(faults, "Sliding away"));
+
+    Animator::update(0.6);  // at its end: wholly out of sight, where nothing is judged
+    sliding->setTransform(ViewTransform::translate(0, -20));
+    faults = tavix::testing::allLayoutFaults(recorded("resting.png"));
+    EXPECT_TRUE(faultOf(faults, "offscreen", "Sliding away"));
 }
 
 TEST_F(LayoutCheckTest, TheAllowListTakesOutOnlyWhatItNames) {

@@ -327,6 +327,7 @@ LayoutElement View::layoutElement(const Rect& frame, float alpha) const {
     element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
     element.picture = backgroundImage_.name();
     element.tag = tag_;
+    element.moving = (animated_ & (kAnimatedCenter | kAnimatedSize | kAnimatedTransform)) != 0;
     describeLayout(element);
     return element;
 }
