@@ -181,6 +181,7 @@ public:
             checkOffscreen(line);
             checkContrast(line);
             checkSmall(line);
+            checkHidden(line);
             for (std::size_t j = i + 1; j < r_.lines.size(); ++j)
                 if (counts(r_.lines[j])) checkOverlap(line, r_.lines[j]);
         }
@@ -625,6 +626,39 @@ private:
                 return;
             }
         }
+    }
+
+    // Letters under a small picture drawn after the text (an icon, a badge laid over its end):
+    // where that picture is not clear, the glyphs' pixels do not show the text's colour. A
+    // window or panel drawn over a text hides it on purpose and is left out (over a few letters
+    // only a picture of icon size is a fault).
+    void checkHidden(const Line& line) {
+        if (!line.hasMask) return;
+        const Box screenSized = r_.toPixels({0, 0, 64, 64});
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size(); ++j) {
+            const auto& e = r_.elements[j];
+            if (!e.filled || e.alpha < 0.5f || isWithin(line.element, int(j))) continue;
+            const Box frame = shownBox(int(j));
+            if (frame.x1 - frame.x0 > screenSized.x1 - screenSized.x0 || frame.y1 - frame.y0 > screenSized.y1 - screenSized.y0)
+                continue;
+            const Box over = frame.intersect(line.visible);
+            if (over.empty()) continue;
+            const int tolerance = 30 + channelGap(line.drawn, line.background) / 4;
+            int glyphs = 0, lost = 0;
+            for (int y = over.y0; y < over.y1; ++y)
+                for (int x = over.x0; x < over.x1; ++x)
+                    if (line.level(x, y) == 2) {
+                        ++glyphs;
+                        lost += channelGap(pixel(x, y), line.drawn) > tolerance;
+                    }
+            if (lost >= 4 && lost * 2 >= glyphs)
+                add("hidden", name(line), name(int(j)),
+                    std::to_string(lost) + " glyph pixels under it " + where(over) + pictureName(int(j)));
+        }
+    }
+    std::string pictureName(int element) const {
+        const auto& picture = r_.elements[std::size_t(element)].picture;
+        return picture.empty() ? "" : ", " + std::filesystem::path(picture).filename().string();
     }
 
     void checkSmall(const Line& line) {

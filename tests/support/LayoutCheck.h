@@ -18,6 +18,8 @@
 //   small      a text under 8 points
 //   covers     a text laid over a control of another view, drawn after it (not the caption of a
 //              control in front of it)
+//   hidden     letters of a text under a picture of icon size drawn after it, where it is not
+//              clear (an icon laid over a caption's end)
 // A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
 // against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
@@ -36,7 +38,7 @@
 namespace tavix::testing {
 
 struct LayoutFault {
-    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers"
+    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers
