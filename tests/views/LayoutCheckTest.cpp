@@ -130,7 +130,7 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundByItsRuleAndTheReadableTextsPass) {
     EXPECT_FALSE(anyFaultNaming(faults, "Hidden")) << all;
 }
 
-TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewOrFaintOverArtIsFound) {
+TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewFaintOverArtOrUnderAnIconIsFound) {
     auto backdrop = make<View>(Rect(0, 0, 480, 320));
     backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
     gl().addSubview(backdrop);
@@ -161,6 +161,10 @@ TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewOrFaintOver
     gl().addSubview(namedPicture("check-shelf.png", Rect(20, 170, 240, 40), {245, 235, 205, 255}));
     gl().addSubview(namedPicture("check-torch.png", Rect(96, 172, 10, 36), {70, 45, 25, 255}));
     gl().addSubview(checkedLabel({30, 180, 220, 18}, "Over the torch it fades", {60, 40, 20, 255}));
+
+    // An icon laid over the end of a caption hides its last letters.
+    gl().addSubview(checkedLabel({280, 240, 180, 18}, "Its end under a bag", kRed));
+    gl().addSubview(namedPicture("check-bag.png", Rect(370, 236, 24, 24), {30, 30, 30, 255}));
     settle();
 
     const auto faults = tavix::testing::allLayoutFaults(recorded("pictures.png"));
@@ -171,7 +175,8 @@ TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewOrFaintOver
     EXPECT_TRUE(faultOf(faults, "overflow", "Greeting gone wrong, crawling on")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Scrolled half away")) << all;
     EXPECT_TRUE(faultOf(faults, "contrast", "Over the torch it fades")) << all;
-    EXPECT_EQ(faults.size(), 3u) << all;
+    EXPECT_TRUE(faultOf(faults, "hidden", "Its end under a bag")) << all;
+    EXPECT_EQ(faults.size(), 4u) << all;
 }
 
 TEST_F(LayoutCheckTest, AViewOnItsWayIsJudgedWhereItRestsNotOnItsWay) {
