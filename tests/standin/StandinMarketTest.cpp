@@ -458,7 +458,7 @@ TEST_F(StandinMarketTest, TheFirstListingOfASessionBringsAnInvitation) {
 
     // A client whose requests carry Vietnamese is invited in it.
     EXPECT_TRUE(ask(bruna_, Msg(16).utf("vie")).empty());
-    const auto inVietnamese = ask(bruna_, Msg(126).byte(53).i32(owned(bruna_, kWizardHat)).i32(900).i32(0));
+    auto inVietnamese = ask(bruna_, Msg(126).byte(53).i32(owned(bruna_, kWizardHat)).i32(900).i32(0));
     ASSERT_EQ(inVietnamese.size(), 2u);
     EXPECT_EQ(market_messages::readInvitation(inVietnamese[1]).content, "eli muốn giao dịch với bạn.");
 }

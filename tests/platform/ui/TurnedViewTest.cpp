@@ -89,6 +89,21 @@ protected:
         UiTest::SetUp();
         scene->addChild(LayerColor::create({0, 0, 0, 255}));
     }
+    // A red card 200 x 100 (centre (240, 110)) with a green square on its left end, turned by
+    // `turn`, and a flat red bar beside it.
+    View& turnedCard(const ViewTransform& turn) {
+        auto card = make<View>(Rect{140, 60, 200, 100});
+        card->setBackgroundColor(Color4B{230, 20, 20, 255});
+        auto square = make<View>(Rect{0, 0, 40, 100});
+        square->setBackgroundColor(Color4B{20, 230, 20, 255});
+        card->addSubview(square);
+        auto bar = make<View>(Rect{20, 250, 100, 20});
+        bar->setBackgroundColor(Color4B{230, 20, 20, 255});
+        gl().addSubview(card);
+        gl().addSubview(bar);
+        card->setTransform(turn);
+        return *card;
+    }
 };
 
 TEST_F(TurnedViewTest, AnAnimationTurnsAndShiftsWhileThePerspectiveTermStays) {
@@ -106,17 +121,7 @@ TEST_F(TurnedViewTest, AnAnimationTurnsAndShiftsWhileThePerspectiveTermStays) {
 }
 
 TEST_F(TurnedViewTest, ATurnedViewShowsItsNearEdgeTallerAndTurnsItsSubviewsWithIt) {
-    // A red card 200 x 100 with a green square on its left end, and a flat red bar beside it.
-    auto card = make<View>(Rect{140, 60, 200, 100});
-    card->setBackgroundColor(Color4B{230, 20, 20, 255});
-    auto square = make<View>(Rect{0, 0, 40, 100});
-    square->setBackgroundColor(Color4B{20, 230, 20, 255});
-    card->addSubview(square);
-    auto bar = make<View>(Rect{20, 250, 100, 20});
-    bar->setBackgroundColor(Color4B{230, 20, 20, 255});
-    gl().addSubview(card);
-    gl().addSubview(bar);
-    card->setTransform(ViewTransform::turned(kEighthTurn, -0.002f, 0));
+    turnedCard(ViewTransform::turned(kEighthTurn, -0.002f, 0));
     auto shot = turnedViewShot("turned-card.png");
     ASSERT_TRUE(shot);
 
@@ -163,19 +168,8 @@ TEST_F(TurnedViewTest, TheScreensClipCutsTheTurnedPictureButNotTheDrawingOfIt) {
 }
 
 TEST_F(TurnedViewTest, TheLayoutRecordShowsATurnedViewWhereItIsDrawnAndNothingOfItsOffscreenPicture) {
-    // A card with a square subview and a label, turned; a flat bar beside it.
-    auto card = make<View>(Rect{140, 60, 200, 100});
-    card->setBackgroundColor(Color4B{230, 20, 20, 255});
-    card->setTag(7);
-    auto square = make<View>(Rect{0, 0, 40, 100});
-    square->setBackgroundColor(Color4B{20, 230, 20, 255});
-    card->addSubview(square);
-    auto bar = make<View>(Rect{20, 250, 100, 20});
-    bar->setBackgroundColor(Color4B{230, 20, 20, 255});
-    gl().addSubview(card);
-    gl().addSubview(bar);
     const auto turn = ViewTransform::turned(kEighthTurn, -0.002f, 0);
-    card->setTransform(turn);
+    turnedCard(turn).setTag(7);
 
     const auto path = std::filesystem::path(::testing::TempDir()) / "turned-card-record.png";
     Director::instance().setLayoutRecords(true);
