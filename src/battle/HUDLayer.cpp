@@ -84,6 +84,7 @@ void HUDLayer::initHudItem() {
     addChild(windPower_);
 
     time_ = halfSprite("khung_thoi_gian.png", {1, 1}, layout("HUD_TIME"));
+    time_->setVisible(false);  // the box shows with its seconds: never empty (while the battle loads)
     addChild(time_);
     timeCount_ = platform::LabelTTF::create("", "Windsor", 16);
     timeCount_->setColor({255, 0, 0});
@@ -272,6 +273,7 @@ void HUDLayer::resetTime(int seconds) {
     seconds_ = seconds;
     timeCount_->setString(std::to_string(seconds));
     timeCount_->setVisible(seconds >= 0);
+    time_->setVisible(seconds >= 0 && !tutorialHud_);
 }
 
 void HUDLayer::countDownSpellList() {

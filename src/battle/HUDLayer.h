@@ -97,7 +97,7 @@ public:
     void showHud(bool shown);                      // the controls for a turn; nothing after finishGame
     void showMyTurn();                             // the own turn: banner, empty power bar, fire button
     void resetWind(int force, int angle);          // the force as a number, the arrow turned to the angle
-    void resetTime(int seconds);                   // unless frozen by charging; below 0 nothing shows
+    void resetTime(int seconds);                   // unless frozen by charging; below 0 nothing shows, not even the box
     void handleMana(UnitCharacter& character);     // the own strength on the bar
     void countDownSpellList();                     // after the own turn: spells cool down
     void onUseItemSuccess(int itemId);             // a spell the own player used

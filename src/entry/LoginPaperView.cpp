@@ -54,6 +54,27 @@ void toast(const std::string& message, int seconds) {
     if (auto notices = Notices::installed()) notices->makeText(message, seconds);
 }
 
+// The tabs overlap: each picture leaves its first points clear ("inset" in tools/art/entry.json)
+// for the other tab's caption, which shows there while the other tab is behind. A touch there
+// goes to what shows through.
+constexpr float kSignInTabClear = 31;
+constexpr float kSignUpTabClear = 36;
+
+class TabButton final : public Button {
+public:
+    TabButton(const Rect& frame, float clear) : Button(frame), clear_(clear) {}
+    bool pointInside(Point local) const override { return local.x >= clear_ && Button::pointInside(local); }
+
+private:
+    float clear_;
+};
+
+std::shared_ptr<Button> tabButton(const std::string& name, Point origin, float clear) {
+    auto tab = make<TabButton>(Rect(origin, imageSize(name, {150, 28})), clear);
+    tab->setBackgroundImage(views::picture(name));
+    return tab;
+}
+
 }  // namespace
 
 LoginPaperView::LoginPaperView() : View(Rect(0, 0, kScreenWidth, kScreenHeight)) {
@@ -141,7 +162,7 @@ void LoginPaperView::moveShadow() {
 }
 
 void LoginPaperView::initSignInButton() {
-    signInBtn_ = imageButton("i_button_sign_in.png", "", {200, 78}, {80, 28});
+    signInBtn_ = tabButton("i_button_sign_in.png", {200, 78}, kSignInTabClear);
     signInBtn_->addTarget(*this, TouchDown, [this](Control&) { signInTouched(); });
     signInLabel_ = gameLabel(signInBtn_->bounds(), "", 13, kSignInActive);
     signInBtn_->addSubview(signInLabel_);
@@ -149,7 +170,7 @@ void LoginPaperView::initSignInButton() {
 }
 
 void LoginPaperView::initSignUpButton() {
-    registerBtn_ = imageButton("i_button_register.png", "", {128, 78}, {80, 28});
+    registerBtn_ = tabButton("i_button_register.png", {128, 78}, kSignUpTabClear);
     registerBtn_->addTarget(*this, TouchDown, [this](Control&) { signUpTouched(); });
     signUpLabel_ = gameLabel(registerBtn_->bounds(), "", 10, kSignUpIdle);
     registerBtn_->addSubview(signUpLabel_);

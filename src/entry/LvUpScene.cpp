@@ -17,9 +17,15 @@ using namespace platform::ui;
 
 // ---- the title
 
+const char* LvlUpLabel::wordPicture() {
+    // The word is drawn in the picture: the Vietnamese game has a picture of its own.
+    return GameController::getLanguage().value_or("") == "VNTexts.plist" ? "chu_cap.png" : "chu_level.png";
+}
+
 LvlUpLabel::LvlUpLabel() {
-    const Size half = views::imageSize("chu_level.png", {100, 36});
-    imageLv_ = views::imageView("chu_level.png", {0, 0}, half);
+    const char* word = wordPicture();
+    const Size half = views::imageSize(word, {100, 36});
+    imageLv_ = views::imageView(word, {0, 0}, half);
     addSubview(imageLv_);
     const auto player = GameController::myInfo();
     const std::string level = std::to_string(player ? player->level().lv() : 0);

@@ -26,6 +26,7 @@ class LvlUpLabel final : public platform::ui::View {
 public:
     LvlUpLabel();
     platform::ui::Label* number() const { return number_.get(); }
+    static const char* wordPicture();  // the picture of the word in the game's language
 
 private:
     std::shared_ptr<platform::ui::ImageView> imageLv_;

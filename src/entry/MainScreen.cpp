@@ -75,9 +75,7 @@ void MainScreen::caption(const std::string& text) {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->changeText(text);
 }
 
-void MainScreen::awaitStep() {
-    if (!built_) stepWait_.begin();
-}
+void MainScreen::awaitStep() { stepWait_.begin(); }
 
 void MainScreen::startGetGameConfig() {
     step_ = Step::Config;
@@ -161,7 +159,6 @@ void MainScreen::initMainScreenLayout() {
 void MainScreen::buildMenu() {
     if (built_) return;
     built_ = true;
-    stepWait_.end();  // the town is there: the chain's answers may still come, nobody waits on them
     caption("Loading");
     initMainView();
     initCornerButtons();

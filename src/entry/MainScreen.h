@@ -8,10 +8,10 @@
 // character, the friend list, the inbox and the lobby list, while the busy overlay names the
 // step; the lobby list builds the menu. Later showings build it at once. The chain always runs
 // to its end: new-message counts arriving during it build the menu early while the chain goes
-// on; a server error during it builds the menu too. Until the menu is built each step's answer
-// is awaited (AnswerWait): one that does not come within the connection's time-out (15 s) ends
-// the connection, and the player takes the lost connection's road. The menu is built once per
-// showing. A building whose channel is
+// on; a server error during it builds the menu too. Until the chain ends each step's answer is
+// awaited (AnswerWait), whether the town is built early or not: one that does not come within
+// the connection's time-out (15 s) ends the connection, and the player takes the lost
+// connection's road. The menu is built once per showing. A building whose channel is
 // not known yet asks for the lobby list first and opens once it is in. The first visit's
 // welcome comes before a pending level-up reward: the reward scene opens once the welcome has
 // gone (its OK, or a touch beside it), never over it.

@@ -142,8 +142,10 @@ void FlaeMarketScreen::initViewItemList() {
     btnSwitch_ = button("CHOTROI_BTN_SWITCH_ITEM", "icon_ve_lai_cho_troi.png", "icon_ve_lai_cho_troi_click.png");
     setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_INVENTORY"), true);
     btnSwitch_->addTarget(*this, TouchUpInside, [this](Control&) { doSwitch(); });
-    const float iconSide = btnSwitch_->bounds().size.height - 8;
-    iconSwitch_ = make<ImageView>(Rect(btnSwitch_->bounds().size.width - iconSide - 6, 4, iconSide, iconSide));
+    // The bag sits on the button's top edge at its right end (x 80), clear of the title however
+    // long the language makes it.
+    constexpr float kIconSide = 24;
+    iconSwitch_ = make<ImageView>(Rect(80, -btnSwitch_->bounds().size.height / 2, kIconSide, kIconSide));
     iconSwitch_->setImage(views::picture("i_icon_tui_do.png"));
     iconSwitch_->setUserInteractionEnabled(false);
     btnSwitch_->addSubview(iconSwitch_);

@@ -17,6 +17,8 @@
 #include "views/TextControls.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
+
 namespace tavix::market {
 
 using namespace platform::ui;
@@ -51,9 +53,13 @@ void PurchaseScreen::initBackground() {
         if (mirrored) half->setTransform(ViewTransform::scale(-1, 1));
         addSubview(half);
     }
-    const Size panel = views::imageSize("i_khung_to_nen_room.png", {220, 280});
+    // The panel holds the tabs' content (the exchange's OK ends 15 points above the content's
+    // foot): the picture, shared with the room list's frame, is drawn that much taller here.
+    constexpr float kPanelTop = 24;
+    Size panel = views::imageSize("i_khung_to_nen_room.png", {220, 280});
+    panel.height = std::max(panel.height, kContent.maxY() - 4 - kPanelTop);
     for (const bool mirrored : {false, true}) {
-        auto half = make<ImageView>(Rect(mirrored ? 240.0f : 240.0f - panel.width, 24, panel.width, panel.height));
+        auto half = make<ImageView>(Rect(mirrored ? 240.0f : 240.0f - panel.width, kPanelTop, panel.width, panel.height));
         half->setImage(views::picture("i_khung_to_nen_room.png"));
         if (mirrored) half->setTransform(ViewTransform::scale(-1, 1));
         addSubview(half);

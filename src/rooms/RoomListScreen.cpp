@@ -61,6 +61,7 @@ void RoomListScreen::initPopupFirstTime() {
     }
     quickPlay_ = std::make_shared<QuickPlayPopUp>(*this, [this] { quickJoinRoom(); }, [this] { touchChooseRoom(); });
     addView(quickPlay_);
+    views::Toast::bringAllToastToFront();  // a notice made on the way here (a battle refused) stays in sight
 }
 
 void RoomListScreen::touchChooseRoom() {

@@ -952,7 +952,7 @@ void WaitingRoom::onChat(int userId, const std::string& text) {
 void WaitingRoom::showChatView(const std::string& text, views::AvatarCharacter& figure) {
     if (roomSetting_ && roomSetting_->isShow()) return;
     if (invitePlayerView_ && invitePlayerView_->isShow()) return;
-    const Point at = waiting::bubblePoint(figure.getPosition(), figure.isFlip());
+    const Point at = waiting::bubblePoint(figure.getPosition(), figure.isFlip(), barFoot());
     auto bubble = views::ChatShowView::initFlip(figure.isFlip(), text, at, figure.playerID());
     bubble->setTag(kBubbleTag);
     views::glView().addSubview(bubble);
@@ -969,11 +969,13 @@ void WaitingRoom::resetChatShowViewPosition() {
         auto* figure = getAvatarWithPlayerId(bubble->playerId());
         if (!figure) continue;
         Rect frame = bubble->frame();
-        frame.origin = waiting::bubblePoint(figure->getPosition(), figure->isFlip());
+        frame.origin = waiting::bubblePoint(figure->getPosition(), figure->isFlip(), barFoot());
         bubble->setFrame(frame);
         if (bubble->isFlip() != figure->isFlip()) bubble->flip();
     }
 }
+
+float WaitingRoom::barFoot() const { return buttons_ ? buttons_->frame().maxY() : 0; }
 
 void WaitingRoom::removeBubbles() {
     const auto views = views::glView().subviews();

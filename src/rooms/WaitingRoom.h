@@ -232,6 +232,7 @@ private:
     void showChatView(const std::string& text, views::AvatarCharacter& figure);
     void resetChatShowViewPosition();
     void removeBubbles();
+    float barFoot() const;  // the button bar's lower edge: no bubble goes above it
     void onCloseGiftScreen();
 
     std::shared_ptr<Player> playerWithId(std::int32_t playerId) const;

@@ -119,8 +119,8 @@ Rect cardFrame(std::optional<Point> position, float width, Size card, bool boss,
     return Rect(x, kScreenHeight, card.width, card.height);
 }
 
-Point bubblePoint(Point position, bool mirrored) {
-    Point at{position.x + 45, position.y + 17};
+Point bubblePoint(Point position, bool mirrored, float top) {
+    Point at{position.x + 45, std::max(position.y + 17, top)};
     if (!mirrored) at.x -= 65;
     return at;
 }

@@ -68,8 +68,9 @@ platform::Point menuPoint(platform::Point position, bool boss);
 platform::Rect cardFrame(std::optional<platform::Point> position, float width, platform::Size card, bool boss,
                          bool clampRight);
 // A speech bubble's top-left corner beside a figure at `position`: to its right when it faces
-// right (mirrored), 65 points further left when it does not.
-platform::Point bubblePoint(platform::Point position, bool mirrored);
+// right (mirrored), 65 points further left when it does not; never above `top` (the button
+// bar's foot, so that the table's bet beside its coin stays in sight).
+platform::Point bubblePoint(platform::Point position, bool mirrored, float top = 0);
 
 // What a typed bet comes to. The gold field counts when it holds anything, else the stone field;
 // both empty clear the bet in the table's kind. An amount is read the lenient way (leading blanks,

@@ -259,14 +259,14 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
     // Ready: the mark over the player's figure and Mira's bubble.
     EXPECT_FALSE(regionHas(*guest, 292, 214, 24, 22, tick));
     EXPECT_TRUE(regionHas(*ready, 292, 214, 24, 22, tick));
-    EXPECT_TRUE(regionHas(*ready, 50, 55, 100, 50, parchment)) << "Mira's bubble";
+    EXPECT_TRUE(regionHas(*ready, 50, 95, 100, 30, parchment)) << "Mira's bubble, below the button bar";
     // Mira's card risen from the bottom.
     EXPECT_TRUE(regionHas(*card, 20, 200, 150, 110, parchment));
     // Alone at his own table: the refusal's toast.
     EXPECT_TRUE(regionHas(*alone, 30, 230, 420, 45, toastEdge));
-    // The desert behind the table, and Bao beside the player.
-    EXPECT_TRUE(regionHas(*map, 150, 100, 180, 60, desert));
-    EXPECT_FALSE(regionHas(*alone, 150, 100, 180, 60, desert));
+    // The desert behind the table, and Bao beside the player (right of a bubble of the table's).
+    EXPECT_TRUE(regionHas(*map, 165, 100, 165, 60, desert));
+    EXPECT_FALSE(regionHas(*alone, 165, 100, 165, 60, desert));
     // The settings dialog's paper; the table again after the battle.
     EXPECT_TRUE(regionHas(*settings, 60, 60, 60, 40, parchment));
     EXPECT_TRUE(regionHas(*back, 270, 200, 90, 80, sea));

@@ -46,6 +46,8 @@ TEST_F(BattleTest, TheBattleBeginsOnceTheGameInfoIsAppliedAndEveryPlayerHasLoade
     auto* screen = startDuel(kFoe);
     drain();
     EXPECT_TRUE(screen->characterList().empty()) << "loaded, but not every player yet";
+    ASSERT_NE(screen->hud(), nullptr);
+    EXPECT_FALSE(screen->hud()->time()->isVisible()) << "no empty timer box while the battle loads";
     testing::deliver(fight::doneLoading());
     drain();
     ASSERT_EQ(screen->characterList().size(), 2u);

@@ -213,11 +213,13 @@ TEST_F(HUDControlsTest, TheHudShowsItsControlsForTheOwnTurnAndNothingOnceTheBatt
     hud->unHideFireButton();
     hud->showHud(false);
     EXPECT_FALSE(hud->btnLeft()->isVisible() || hud->btnFire()->isVisible() || hud->allowTouch());
-    // The seconds: below 0 hidden, 0 shown.
+    // The seconds: below 0 hidden, 0 shown; their box with them, never empty.
     hud->resetTime(-1);
     EXPECT_FALSE(hud->timeCount()->isVisible());
+    EXPECT_FALSE(hud->time()->isVisible());
     hud->resetTime(0);
     EXPECT_TRUE(hud->timeCount()->isVisible());
+    EXPECT_TRUE(hud->time()->isVisible());
     EXPECT_EQ(hud->timeCount()->getString(), "0");
     hud->resetWind(7, 135);
     EXPECT_EQ(hud->windPower()->getString(), "7");

@@ -388,6 +388,13 @@ TEST_F(EntryDialogsTest, InVietnameseTheElementTitlesAndTheConfirmAreVietnamese)
     EXPECT_EQ(picker.confirmButton()->currentTitle(), "Chọn");
 }
 
+TEST_F(EntryDialogsTest, TheLevelTitlesWordIsDrawnInTheGamesLanguage) {
+    for (const auto& [language, picture] : {std::pair{"EnglistTexts.plist", "chu_level.png"}, std::pair{"VNTexts.plist", "chu_cap.png"}}) {
+        GameController::setLanguage(language);
+        EXPECT_STREQ(entry::LvlUpLabel::wordPicture(), picture) << language;
+    }
+}
+
 // ---- the gift deal
 
 std::vector<std::shared_ptr<GiftBonusItem>> giftsOf(std::initializer_list<std::tuple<int, int, int>> list) {

@@ -1,7 +1,7 @@
 // The login form drawn through the real renderer, headless, on each of its tabs, and the
 // screenshots probed for where the tab captions are drawn: in the middle of their tabs while
 // signing in, both 40 points to the right while signing up. The screenshots are kept as
-// artefacts.
+// artefacts and pass the layout check in either language.
 
 #include "ViewsFixture.h"
 
@@ -27,9 +27,12 @@ protected:
         form_.reset();
         ViewsTest::TearDown();
     }
-    static MutableTexture::Ptr shot(const std::string& name) {
-        std::filesystem::create_directories(TAVIX_ARTEFACT_DIR);
-        const auto path = std::filesystem::path(TAVIX_ARTEFACT_DIR) / name;
+    // The frame as drawn now, kept among the artefacts (in the folder of the test's language) with
+    // its layout checked.
+    static MutableTexture::Ptr shot(const std::string& name) { return capture(name); }
+    // The same without keeping or checking it: a probe with a caption hidden.
+    static MutableTexture::Ptr probe(const std::string& name) {
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
         platform::Director::instance().drawFrame();
         if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
         return MutableTexture::createFromImage(path.string());
@@ -39,7 +42,7 @@ protected:
     static std::optional<float> drawnMiddle(const MutableTexture& withIt, platform::ui::Label& caption,
                                             const std::string& name) {
         caption.setHidden(true);
-        auto without = shot(name);
+        auto without = probe(name);
         caption.setHidden(false);
         if (!without) return std::nullopt;
         double sum = 0;
@@ -68,8 +71,14 @@ TEST_F(LoginGalleryTest, TheTabCaptionsSitInTheirTabsWhileSigningInAndFortyPoint
     gl().addSubview(form_);
     form_->showInput();
     settle();
-    // The tabs' own middles: sign-up at x 128, sign-in at x 200, each 80 points wide.
-    constexpr float kSignUpTab = 168, kSignInTab = 240;
+    // The tabs' own middles: sign-up at x 128, sign-in at x 200, each as wide as its picture.
+    const auto middleOfTab = [](const platform::ui::Label& caption) {
+        const auto frame = caption.superview()->frame();
+        return frame.minX() + frame.size.width / 2;
+    };
+    const float kSignUpTab = middleOfTab(*form_->signUpLabel()), kSignInTab = middleOfTab(*form_->signInLabel());
+    EXPECT_FLOAT_EQ(form_->signUpLabel()->superview()->frame().minX(), 128);
+    EXPECT_FLOAT_EQ(form_->signInLabel()->superview()->frame().minX(), 200);
 
     auto signingIn = shot("login-sign-in.png");
     ASSERT_TRUE(signingIn);
@@ -98,6 +107,23 @@ TEST_F(LoginGalleryTest, TheTabCaptionsSitInTheirTabsWhileSigningInAndFortyPoint
     settle();
     EXPECT_FLOAT_EQ(middleOf(*form_->signInLabel()), kSignInTab);
     EXPECT_FLOAT_EQ(middleOf(*form_->signUpLabel()), kSignUpTab);
+}
+
+// The tabs overlap; the front one's picture leaves its first points clear, where the other tab
+// and its caption show: a touch there reaches the tab that shows.
+TEST_F(LoginGalleryTest, ATouchWhereTheFrontTabsPictureIsClearReachesTheTabThatShowsThere) {
+    form_ = std::make_shared<LoginPaperView>();
+    gl().addSubview(form_);
+    form_->showInput();
+    settle();
+    ASSERT_TRUE(form_->isSignInActive());
+    const auto signIn = form_->signInLabel()->superview()->frame();
+    ASSERT_LT(form_->signUpLabel()->superview()->frame().maxX(), signIn.maxX());
+    tap({signIn.minX() + 8, signIn.midY()});  // the sign-up tab, seen through the sign-in tab's clear start
+    EXPECT_FALSE(form_->isSignInActive());
+    settle();
+    tap({signIn.maxX() - 8, signIn.midY()});  // the sign-in tab, beside the sign-up tab in front
+    EXPECT_TRUE(form_->isSignInActive());
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(TownTest, NewMessageCountsBuildTheTownEarlyAndTheChainStillRunsToItsEnd) 
     EXPECT_FALSE(GameController::getHaveJustLogin());
 }
 
-TEST_F(TownTest, EachStepIsAwaitedUntilTheTownIsBuiltAndAnErrorBuildsIt) {
+TEST_F(TownTest, EachStepIsAwaitedUntilTheChainEndsAndAnErrorBuildsTheTownWithoutEndingIt) {
     // No answer at all: the player waits for the configuration; every answer of the chain makes
     // him wait for the next one anew, until the lobby list builds the town.
     {
@@ -170,16 +170,26 @@ TEST_F(TownTest, EachStepIsAwaitedUntilTheTownIsBuiltAndAnErrorBuildsIt) {
         EXPECT_TRUE(menu.built());
         EXPECT_TRUE(client_.playerWaits.empty());
     }
-    // A server error builds the town: nobody waits any more, and nobody stays behind the overlay.
+    // A server error builds the town, and nobody stays behind the overlay; the chain's answer is
+    // still awaited, and each step after it, until the lobby list ends the chain.
     auto& menu = openAfterLogin();
     menu.onGameConfig();
+    const std::uint64_t spells = client_.lastWait;
     menu.showErrorMessage("The spells are resting.");
     EXPECT_FALSE(overlay_->shown);
     EXPECT_TRUE(menu.built());
-    EXPECT_TRUE(client_.playerWaits.empty());
+    ASSERT_EQ(client_.playerWaits.size(), 1u);
+    EXPECT_EQ(client_.playerWaits.begin()->first, spells) << "the spells' answer, still awaited";
     EXPECT_EQ(notices_->toasts.back(), "The spells are resting./4");
-    menu.onReceiveSpellList({}, 0);  // the chain goes on without a wait
-    EXPECT_TRUE(client_.playerWaits.empty());
+    menu.onReceiveSpellList({}, 0);  // the chain goes on, each step awaited
+    ASSERT_EQ(client_.playerWaits.size(), 1u);
+    EXPECT_GT(client_.playerWaits.begin()->first, spells);
+    menu.onGetCharacterInfo();
+    menu.responseGetFriendsListSuccess();
+    menu.onMsgInbox();
+    EXPECT_EQ(client_.playerWaits.size(), 1u);
+    menu.initMainScreenLayout();
+    EXPECT_TRUE(client_.playerWaits.empty()) << "the lobby list ends the chain";
 }
 
 // ---- the town

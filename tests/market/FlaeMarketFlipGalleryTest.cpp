@@ -1,6 +1,7 @@
 // The flea market's flip drawn through the real renderer, headless, halfway through the turn in
 // both directions, and its screenshots probed: the card and the flip picture turn in perspective,
-// each with its near edge taller than its far one. The screenshots are kept as artefacts.
+// each with its near edge taller than its far one. The screenshots are kept as artefacts and pass
+// the layout check in either language.
 
 #include "market/MarketFixture.h"
 
@@ -47,12 +48,15 @@ FlipCoverage flipCoverage(const MutableTexture& with, const MutableTexture& with
 
 class FlaeMarketFlipGalleryTest : public MarketTest {
 protected:
+    // Kept among the artefacts (in the folder of the test's language) with its layout checked, or
+    // a probe of a part drawn alone, neither kept nor checked.
+    // Neither draws a frame first: the flip stays where the test stopped it.
     MutableTexture::Ptr shot(const std::string& name, bool kept) {
-        const std::filesystem::path folder = kept ? std::filesystem::path(TAVIX_ARTEFACT_DIR)
-                                                  : std::filesystem::path(::testing::TempDir());
-        std::filesystem::create_directories(folder);
-        if (!platform::Director::instance().saveScreenshot((folder / name).string())) return nullptr;
-        return MutableTexture::createFromImage((folder / name).string());
+        const auto path = kept ? tavix::testing::shotFolder(TAVIX_ARTEFACT_DIR) / name
+                               : std::filesystem::path(::testing::TempDir()) / name;
+        const bool saved = kept ? tavix::testing::saveCheckedScreenshot(path)
+                                : platform::Director::instance().saveScreenshot(path.string());
+        return saved ? MutableTexture::createFromImage(path.string()) : nullptr;
     }
 
     // Halfway through a flip: the whole screen kept, then the card and the flip picture each

@@ -19,6 +19,7 @@
 #include "support/ScriptedGameServer.h"
 #include "views/FeedbackView.h"
 #include "views/TextControls.h"
+#include "views/Toast.h"
 
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,16 @@ TEST_F(RoomListScreenTest, FromTheMainMenuTheGameListAsksForNothingUntilTheRooms
         EXPECT_TRUE(screen->roomView()->hasOtherThings());
         EXPECT_EQ(sent(), Lines{"board list 3"});
     }
+}
+
+// A battle refused for its unreadable map says so on its way back to the list: the list and its
+// quick-play choice open over the game view, and the notice stays in front of them.
+TEST_F(RoomListScreenTest, ANoticeMadeOnTheWayToTheListStaysInFrontOfTheQuickPlayChoice) {
+    views::Toast::makeText("This battle's map could not be read.", 2);
+    GameController::setGoToRoomByScreen(0);
+    auto* screen = open<RoomScreen>();
+    ASSERT_NE(screen->quickPlay(), nullptr);
+    EXPECT_EQ(gl().subviews().back()->tag(), views::Toast::kTag);
 }
 
 TEST_F(RoomListScreenTest, TheBossListAsksAtOnceAndAgainWhenTheRoomsAreChosen) {

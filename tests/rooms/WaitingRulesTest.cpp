@@ -104,6 +104,8 @@ TEST(WaitingRulesTest, TouchesMenusCardsAndBubblesFindTheirPlaceBesideAFigure) {
 
     EXPECT_EQ(bubblePoint({90, 35}, true), Point(135, 52));
     EXPECT_EQ(bubblePoint({250, 35}, false), Point(230, 52));
+    EXPECT_EQ(bubblePoint({250, 35}, false, 88), Point(230, 88)) << "below the button bar with the bet";
+    EXPECT_EQ(bubblePoint({250, 120}, false, 88), Point(230, 137));
 }
 
 class BetTest : public testing::CoreFixture {

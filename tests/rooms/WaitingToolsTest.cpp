@@ -287,7 +287,10 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
     ASSERT_EQ(bubbles.size(), 1u);
     ASSERT_NE(bubbles[0], nullptr);
     EXPECT_EQ(bubbles[0]->playerId(), 9001);
-    EXPECT_EQ(bubbles[0]->frame().origin, Point(230, 52)) << "beside Bao, who faces left";
+    // Beside Bao, who faces left, below the button bar that shows the table's bet.
+    const float foot = room->buttonBar()->frame().maxY();
+    ASSERT_GT(foot, 52);
+    EXPECT_EQ(bubbles[0]->frame().origin, Point(230, foot));
     EXPECT_FALSE(bubbles[0]->isFlip());
     ASSERT_EQ(room->chatHistory().size(), 1u) << "a line from outside the table is not kept";
     EXPECT_EQ(room->chatHistory()[0]->fromName(), "Bao");
@@ -296,7 +299,7 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
 
     // Bao changes team: his bubble follows him and turns.
     testing::deliver(table::teamInfo(kGameChannel, kBoard, {{kMe, 0}, {9001, 0}}));
-    EXPECT_EQ(bubbles[0]->frame().origin, Point(135, 52));
+    EXPECT_EQ(bubbles[0]->frame().origin, Point(135, foot));
     EXPECT_TRUE(bubbles[0]->isFlip());
 
     // The chat button opens the room's tab with the history; the tab sends through the room.

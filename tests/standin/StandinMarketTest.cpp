@@ -455,6 +455,12 @@ TEST_F(StandinMarketTest, TheFirstListingOfASessionBringsAnInvitation) {
     // Leaving ends it: nothing more is taken for that key.
     EXPECT_TRUE(ask(tavix_, Msg(126).byte(64).i32(invitation.transactionKey)).empty());
     EXPECT_TRUE(ask(tavix_, Msg(126).byte(62).i32(invitation.transactionKey).boolean(false)).empty());
+
+    // A client whose requests carry Vietnamese is invited in it.
+    EXPECT_TRUE(ask(bruna_, Msg(16).utf("vie")).empty());
+    auto inVietnamese = ask(bruna_, Msg(126).byte(53).i32(owned(bruna_, kWizardHat)).i32(900).i32(0));
+    ASSERT_EQ(inVietnamese.size(), 2u);
+    EXPECT_EQ(market_messages::readInvitation(inVietnamese[1]).content, "eli muốn giao dịch với bạn.");
 }
 
 }  // namespace

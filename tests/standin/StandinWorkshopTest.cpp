@@ -181,6 +181,9 @@ TEST_F(StandinWorkshopTest, ATransferToTheLevelTheItemHasIsRefusedForNothing) {
         EXPECT_EQ(answer.stone + answer.gold, 0);
         EXPECT_EQ(answer.reason, "This item is at that level already.");
     }
+    ask(Msg(16).utf("vie"));  // the client's language: the refusal in it
+    Message inVietnamese = ask(Msg(46).byte(15).i32(kHat).i32(1).byte(1), 15);
+    EXPECT_EQ(item_messages::readTransform(inVietnamese).reason, "Món đồ này đã ở cấp đó rồi.");
     EXPECT_EQ(tavix().stone, stone);
     EXPECT_EQ(tavix().gold, 50);
     const auto transfer = [this](std::int32_t level) {

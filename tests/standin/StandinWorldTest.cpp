@@ -452,6 +452,10 @@ TEST_F(StandinShopTest, ASalePaysThePriceTheBagShowsAndTheLastPassportStays) {
     EXPECT_EQ(tavix().stone, before);
     only(buy(1, characters::kPassportItemId, 1));  // onto the stack: two
     EXPECT_EQ(sell(5000, 2).reason, "Keep your last boss passport: the boss gate asks for it.");
+    // The stand-in answers in the language the client's requests carry.
+    EXPECT_TRUE(ask(Msg(16).utf("vie")).empty());
+    EXPECT_EQ(sell(5000, 2).reason, "Hãy giữ lại hộ chiếu săn boss cuối cùng: cổng boss cần đến nó.");
+    ask(Msg(16).utf("eng"));
     const std::int32_t passportPrice = shown()[5000];
     const SellAnswer one = sell(5000, 1);
     ASSERT_TRUE(one.success);

@@ -40,6 +40,7 @@ struct Element {
     float alpha = 1;
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
+    bool moving = false;
     std::string text;
     std::string picture;
     int tag = 0;
@@ -112,6 +113,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.scrolls = e.value("scrolls", false);
         element.filled = e.value("filled", false);
         element.node = e.value("node", false);
+        element.moving = e.value("moving", false);
         element.cut = e.value("cut", false);
         element.text = e.value("text", "");
         element.tag = e.value("tag", 0);
@@ -179,6 +181,7 @@ public:
             checkOffscreen(line);
             checkContrast(line);
             checkSmall(line);
+            checkHidden(line);
             for (std::size_t j = i + 1; j < r_.lines.size(); ++j)
                 if (counts(r_.lines[j])) checkOverlap(line, r_.lines[j]);
         }
@@ -207,6 +210,22 @@ private:
         for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent)
             if (e == ancestor) return true;
         return false;
+    }
+    // Whether an animation carries the element, or one of its ancestors below `ancestor` (-1: any),
+    // so that its place against that ancestor (or the screen) is on its way, not where it rests.
+    bool moving(int element, int ancestor = -1) const {
+        for (int e = element; e >= 0 && e != ancestor; e = r_.elements[std::size_t(e)].parent)
+            if (r_.elements[std::size_t(e)].moving) return true;
+        return false;
+    }
+    // An element's frame as far as the views that clip or scroll around it let it show.
+    Box shownBox(int element) const {
+        Box box = r_.toPixels(r_.elements[std::size_t(element)].frame);
+        for (int p = r_.elements[std::size_t(element)].parent; p >= 0; p = r_.elements[std::size_t(p)].parent) {
+            const auto& parent = r_.elements[std::size_t(p)];
+            if (parent.clips || parent.scrolls) box = box.intersect(r_.toPixels(parent.frame));
+        }
+        return box;
     }
     std::string path(int element) const {
         std::vector<std::string> kinds;
@@ -280,13 +299,14 @@ private:
     }
 
     // The median colour (by luminance) between and around the glyphs of `part` (the whole line by
-    // default), the glyphs and their edge left out: what the letters stand on.
-    Color4B backgroundOf(const Line& line, std::optional<Box> part = std::nullopt) const {
+    // default), the glyphs and their edge left out: what the letters stand on. With `within`, only
+    // the pixels inside it count (a picture under a part of the text).
+    Color4B backgroundOf(const Line& line, std::optional<Box> part = std::nullopt, std::optional<Box> within = std::nullopt) const {
         const Box inked = part ? line.ink.intersect(*part) : line.ink;
         std::vector<Color4B> around;
         for (int grow : {1, 3, 6}) {
             around.clear();
-            const Box area = inked.grown(grow).intersect(screen_).intersect(
+            const Box area = inked.grown(grow).intersect(within ? *within : screen_).intersect(screen_).intersect(
                 line.clip ? r_.toPixels(*line.clip).grown(grow) : screen_);
             for (int y = area.y0; y < area.y1; ++y)
                 for (int x = area.x0; x < area.x1; ++x) {
@@ -394,12 +414,14 @@ private:
         return found.empty() ? "" : ", on " + std::filesystem::path(found).filename().string();
     }
 
-    // Whole glyph pixels of the line outside the box.
-    int inkOutside(const Line& line, const Box& box) const {
+    // Whole glyph pixels of the line outside the box (with `drawn`, only those its clip lets show;
+    // `level` 1 counts the glyphs' edges too).
+    int inkOutside(const Line& line, const Box& box, bool drawn = false, int level = 2) const {
+        const Box ink = drawn && line.clip ? line.ink.intersect(r_.toPixels(*line.clip)) : line.ink;
         int outside = 0;
-        for (int y = line.ink.y0; y < line.ink.y1; ++y)
-            for (int x = line.ink.x0; x < line.ink.x1; ++x)
-                if (line.level(x, y) == 2 && !box.contains(x, y)) ++outside;
+        for (int y = ink.y0; y < ink.y1; ++y)
+            for (int x = ink.x0; x < ink.x1; ++x)
+                if (line.level(x, y) >= level && !box.contains(x, y)) ++outside;
         return outside;
     }
 
@@ -411,9 +433,11 @@ private:
             add("cut", name(line), {}, "\"" + e.text + "\" does not fit its box " + where(r_.toPixels(e.frame)));
     }
 
-    // Beyond the text's own box (a text view that scrolls its text excepted), else beyond the
-    // first of its parents that has a size (unless that parent scrolls its content; of the engine's
-    // nodes only a picture is a frame for what it holds: a layer's size is no box).
+    // Beyond the text's own box (a text view that scrolls its text excepted); else beyond the
+    // first of its parents that has a size (of the engine's nodes only a picture is a frame for
+    // what it holds: a layer's size is no box); else, inside a scroll view, beyond the visible
+    // part of its row; else beyond the picture under it (a paper or a panel drawn before it, its
+    // parent's or a sibling's).
     void checkOverflow(const Line& line) {
         if (!line.hasMask) return;
         const auto& e = r_.elements[std::size_t(line.element)];
@@ -427,15 +451,96 @@ private:
         for (int p = e.parent; p >= 0; p = r_.elements[std::size_t(p)].parent) {
             const auto& parent = r_.elements[std::size_t(p)];
             if (parent.frame.empty() || (parent.node && !parent.filled)) continue;
-            if (parent.scrolls) return;
+            if (parent.scrolls) break;
             const Box frame = r_.toPixels(parent.frame).grown(1);
-            if (inkOutside(line, frame) >= 2)
+            if (!moving(line.element, p) && inkOutside(line, frame) >= 2) {
                 add("overflow", name(line), name(p), "glyphs " + where(line.ink) + " beyond its parent " + where(frame.grown(-1)));
-            return;
+                return;
+            }
+            break;
         }
+        // A text that paints its own box (a toast) stands on that.
+        if (checkScrolledRow(line) || e.filled) return;
+        const int under = pictureUnderText(line);
+        if (under < 0) return;
+        const Box frame = pictureBox(under);
+        if (inkOutside(line, frame.grown(1), true) >= 2)
+            add("overflow", name(line), name(under), "glyphs " + where(line.ink) + " beyond the picture under it " + where(frame));
+    }
+
+    // Inside a scroll view a text is judged against the visible part of its row (the scroll
+    // view's child that holds it): glyphs beyond the row, or cut by the scroll view's edge where
+    // the row ends within a line's height of it (a row that does not quite fit, not one
+    // scrolled away), are lost to the player.
+    bool checkScrolledRow(const Line& line) {
+        if (r_.elements[std::size_t(line.element)].scrolls) return false;  // a text view's own lines scroll
+        int row = line.element;
+        int view = r_.elements[std::size_t(row)].parent;
+        while (view >= 0 && !r_.elements[std::size_t(view)].scrolls) {
+            row = view;
+            view = r_.elements[std::size_t(view)].parent;
+        }
+        if (view < 0) return false;
+        const Box rowBox = r_.toPixels(r_.elements[std::size_t(row)].frame);
+        const Box shown = r_.toPixels(r_.elements[std::size_t(view)].frame);
+        // Where the row goes on beyond the scroll view by half a line or more, it is scrolled
+        // (or crawls) out of sight there.
+        const int reach = std::max(2, (line.ink.y1 - line.ink.y0) / 2);
+        Box visible = rowBox.intersect(shown);
+        if (rowBox.x0 <= shown.x0 - reach) visible.x0 = std::min(visible.x0, line.ink.x0);
+        if (rowBox.x1 >= shown.x1 + reach) visible.x1 = std::max(visible.x1, line.ink.x1);
+        if (rowBox.y0 <= shown.y0 - reach) visible.y0 = std::min(visible.y0, line.ink.y0);
+        if (rowBox.y1 >= shown.y1 + reach) visible.y1 = std::max(visible.y1, line.ink.y1);
+        // A clip's edge is sharp: every pixel of a glyph beyond it is lost, thin strokes too.
+        if (rowBox.empty() || inkOutside(line, visible, false, 1) < 4) return false;
+        add("overflow", name(line), name(row),
+            "glyphs " + where(line.ink) + " beyond the visible part of its row " + where(rowBox.intersect(shown)) +
+                " in the scroll view " + where(shown));
+        return true;
+    }
+
+    // The picture or panel the text stands on: the last view or node drawn before it that paints
+    // its frame and holds the middle of its glyphs and at least half of their box (not a small
+    // picture under a few letters), unless it fills the screen; -1 when none.
+    int pictureUnderText(const Line& line) const {
+        const int x = (line.ink.x0 + line.ink.x1) / 2, y = (line.ink.y0 + line.ink.y1) / 2;
+        const long screenArea = screenPoints_.area();
+        for (int e = std::min(line.element, int(r_.elements.size())) - 1; e >= 0; --e) {
+            const auto& element = r_.elements[std::size_t(e)];
+            if (!element.filled || element.alpha < 0.2f) continue;
+            const Box frame = shownBox(e);
+            if (!frame.contains(x, y) || frame.intersect(line.ink).area() * 2 < line.ink.area()) continue;
+            if (frame.intersect(screenPoints_).area() * 10 >= screenArea * 9) return -1;
+            return e;
+        }
+        return -1;
+    }
+    // Its box, with the pieces of one picture laid edge to edge with it (the mirrored halves of
+    // a background, the quarters of a board: the same picture and size, the same parent).
+    Box pictureBox(int picture) const {
+        const auto& p = r_.elements[std::size_t(picture)];
+        Box box = shownBox(picture);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t e = 0; e < r_.elements.size(); ++e) {
+                const auto& piece = r_.elements[e];
+                if (piece.picture != p.picture || piece.parent != p.parent || !piece.filled ||
+                    piece.frame.size != p.frame.size)
+                    continue;
+                const Box other = shownBox(int(e));
+                if (other.empty() || box.grown(1).intersect(other).empty()) continue;
+                const Box both{std::min(box.x0, other.x0), std::min(box.y0, other.y0), std::max(box.x1, other.x1),
+                               std::max(box.y1, other.y1)};
+                if (both.area() == box.area()) continue;
+                box = both;
+                grew = true;
+            }
+        }
+        return box;
     }
 
     void checkOffscreen(const Line& line) {
+        if (moving(line.element)) return;  // sliding in or out of sight
         const Box inClip = line.clip ? line.ink.intersect(r_.toPixels(*line.clip)) : line.ink;
         if (inClip.empty()) return;
         if (inClip.x0 < screenPoints_.x0 - 1 || inClip.y0 < screenPoints_.y0 - 1 || inClip.x1 > screenPoints_.x1 + 1 ||
@@ -443,6 +548,12 @@ private:
             add("offscreen", name(line), {}, "glyphs " + where(inClip) + " beyond the screen");
     }
 
+    // Within a control (a button's picture is judged by the covers rule).
+    bool inControl(int element) const {
+        for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent)
+            if (r_.elements[std::size_t(e)].control) return true;
+        return false;
+    }
     // Within a control that is switched off: its dimmed caption is meant to stand back.
     bool inDisabledControl(int element) const {
         for (int e = element; e >= 0; e = r_.elements[std::size_t(e)].parent) {
@@ -460,13 +571,15 @@ private:
         if (line.copiesUnder >= 8) ratio = std::max(ratio, contrast(drawn, blend(line.outline, background)));
         return ratio;
     }
-    void addContrast(const Line& line, float ratio, Color4B background, const Box& at) {
+    void addContrast(const Line& line, float ratio, Color4B background, const Box& at, int art = -1) {
         const Color4B drawn = blend(line.colour, background);
         std::ostringstream s;
         s.precision(2);
         s << std::fixed << "contrast " << ratio << ":1 of (" << int(drawn.r) << ", " << int(drawn.g) << ", "
           << int(drawn.b) << ") on (" << int(background.r) << ", " << int(background.g) << ", " << int(background.b)
-          << ") " << where(at) << pictureUnder(line);
+          << ") " << where(at)
+          << (art >= 0 ? ", over " + std::filesystem::path(r_.elements[std::size_t(art)].picture).filename().string()
+                       : pictureUnder(line));
         add("contrast", name(line), {}, s.str());
     }
 
@@ -494,6 +607,58 @@ private:
                 return;
             }
         }
+        // Artwork under a part of the text (a torch, a shelf: a picture that is no control) is
+        // what those letters stand on, however small it is beside the rest of the line.
+        for (int e = std::min(line.element, int(r_.elements.size())) - 1; e >= 0; --e) {
+            const auto& art = r_.elements[std::size_t(e)];
+            if (art.picture.empty() || !art.filled || art.alpha < 0.5f || isWithin(line.element, e) || inControl(e)) continue;
+            const Box frame = shownBox(e);
+            const Box part = frame.intersect(line.visible);
+            if (part.empty() || part.area() == line.visible.area()) continue;
+            int glyphs = 0;  // a letter or so: thin strokes at one pixel a point are seldom whole
+            for (int y = part.y0; y < part.y1; ++y)
+                for (int x = part.x0; x < part.x1; ++x) glyphs += line.level(x, y) > 0;
+            if (glyphs < 12 || underLaterPanel(line, part)) continue;
+            const Color4B background = backgroundOf(line, part, frame);
+            const float partRatio = contrastOn(line, background);
+            if (partRatio < kMinimumContrast) {
+                addContrast(line, partRatio, background, part, e);
+                return;
+            }
+        }
+    }
+
+    // Letters under a small picture drawn after the text (an icon, a badge laid over its end):
+    // where that picture is not clear, the glyphs' pixels do not show the text's colour. A
+    // window or panel drawn over a text hides it on purpose and is left out (over a few letters
+    // only a picture of icon size is a fault).
+    void checkHidden(const Line& line) {
+        if (!line.hasMask) return;
+        const Box screenSized = r_.toPixels({0, 0, 64, 64});
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size(); ++j) {
+            const auto& e = r_.elements[j];
+            if (!e.filled || e.alpha < 0.5f || isWithin(line.element, int(j))) continue;
+            const Box frame = shownBox(int(j));
+            if (frame.x1 - frame.x0 > screenSized.x1 - screenSized.x0 || frame.y1 - frame.y0 > screenSized.y1 - screenSized.y0)
+                continue;
+            const Box over = frame.intersect(line.visible);
+            if (over.empty()) continue;
+            const int tolerance = 30 + channelGap(line.drawn, line.background) / 4;
+            int glyphs = 0, lost = 0;
+            for (int y = over.y0; y < over.y1; ++y)
+                for (int x = over.x0; x < over.x1; ++x)
+                    if (line.level(x, y) == 2) {
+                        ++glyphs;
+                        lost += channelGap(pixel(x, y), line.drawn) > tolerance;
+                    }
+            if (lost >= 4 && lost * 2 >= glyphs)
+                add("hidden", name(line), name(int(j)),
+                    std::to_string(lost) + " glyph pixels under it " + where(over) + pictureName(int(j)));
+        }
+    }
+    std::string pictureName(int element) const {
+        const auto& picture = r_.elements[std::size_t(element)].picture;
+        return picture.empty() ? "" : ", " + std::filesystem::path(picture).filename().string();
     }
 
     void checkSmall(const Line& line) {
@@ -532,15 +697,11 @@ private:
         for (std::size_t i = 0; i < r_.elements.size(); ++i) {
             const auto& e = r_.elements[i];
             if (!e.control || e.alpha < 0.1f || e.frame.empty() || behindBackdrop(int(i))) continue;
-            Box shown = r_.toPixels(e.frame);
-            for (int p = e.parent; p >= 0; p = r_.elements[std::size_t(p)].parent) {
-                const auto& parent = r_.elements[std::size_t(p)];
-                if (parent.clips || parent.scrolls) shown = shown.intersect(r_.toPixels(parent.frame));
-            }
+            const Box shown = shownBox(int(i));
             // A control wholly off the screen is not drawn (parked out of sight until it slides in).
             if (shown.intersect(screenPoints_).empty()) continue;
-            if (shown.x0 < screenPoints_.x0 - 2 || shown.y0 < screenPoints_.y0 - 2 || shown.x1 > screenPoints_.x1 + 2 ||
-                shown.y1 > screenPoints_.y1 + 2)
+            if (!moving(int(i)) && (shown.x0 < screenPoints_.x0 - 2 || shown.y0 < screenPoints_.y0 - 2 ||
+                                    shown.x1 > screenPoints_.x1 + 2 || shown.y1 > screenPoints_.y1 + 2))
                 add("offscreen", name(int(i)), {}, "control " + where(shown) + " beyond the screen");
             for (const auto& line : r_.lines) {
                 if (line.element <= int(i) || isWithin(line.element, int(i)) || !counts(line)) continue;

@@ -3,15 +3,25 @@
 // "<picture>.layout.json", platform/engine/LayoutRecord.h) read against the picture's pixels.
 // It finds what a player could not read or reach:
 //   cut        a label cut its text with "..." to fit its box
-//   overflow   glyphs beyond the text's own box or its parent's frame (a scroll view's excepted)
+//   overflow   glyphs beyond the text's own box or its parent's frame; inside a scroll view,
+//              beyond the visible part of its row (the scroll view's child that holds it; an
+//              edge the row goes on past by half a line or more is scrolled, not cut); beyond
+//              the picture or panel under it (the last one drawn before it, its parent's or a
+//              sibling's, under the middle and most of its glyphs, with the pieces of the same
+//              picture beside it; not one that fills the screen)
 //   overlap    glyphs of two texts in one place
 //   offscreen  a text or a control beyond the 480 x 320 screen
 //   contrast   a text that stands out from the pixels around its glyphs by less than 3:1, as a
-//              whole or in any stretch of about two line heights (the caption of a control
+//              whole, in any stretch of about two line heights, or over any picture under a
+//              part of it that is no control (a torch, a shelf) (the caption of a control
 //              switched off excepted: it is meant to stand back)
 //   small      a text under 8 points
 //   covers     a text laid over a control of another view, drawn after it (not the caption of a
 //              control in front of it)
+//   hidden     letters of a text under a picture of icon size drawn after it, where it is not
+//              clear (an icon laid over a caption's end)
+// A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
+// against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
 // behind a later view that fills the screen (a dialog's backdrop), and with its glyphs' pixels in
 // its own colour in the picture, and not wholly under a later opaque view of another branch (so a
@@ -28,7 +38,7 @@
 namespace tavix::testing {
 
 struct LayoutFault {
-    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers"
+    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers

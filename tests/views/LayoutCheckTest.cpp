@@ -1,10 +1,15 @@
-// The layout check (support/LayoutCheck.h) on a screen built with known faults: each is found by
-// its rule and text, the readable texts pass, and the allow list takes out only what it names.
+// The layout check (support/LayoutCheck.h) on screens built with known faults: each is found by
+// its rule and text (a text off the picture under it and one cut inside a scroll view among
+// them), the readable texts pass, and the allow list takes out only what it names.
 
 #include "ViewsFixture.h"
 
+#include "platform/engine/Texture.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "support/LayoutCheck.h"
 
 #include <algorithm>
@@ -23,6 +28,17 @@ std::shared_ptr<Label> checkedLabel(const Rect& frame, const std::string& text, 
     label->setTextColor(colour);
     label->setBackgroundColor(std::nullopt);
     return label;
+}
+
+// A plain picture at `frame`, under a name of its own as the game's pictures are named.
+std::shared_ptr<ImageView> namedPicture(const std::string& name, const Rect& frame, Color4B colour) {
+    auto picture = MutableTexture::create(int(frame.size.width * 2), int(frame.size.height * 2));
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x) picture->setPixelAt(x, y, colour);
+    TextureCache::addTexture(name, picture->texture());
+    auto view = make<ImageView>(frame);
+    view->setImage(Image::named(name));
+    return view;
 }
 
 bool faultOf(const std::vector<LayoutFault>& faults, const std::string& rule, const std::string& text) {
@@ -112,6 +128,73 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundByItsRuleAndTheReadableTextsPass) {
     EXPECT_FALSE(anyFaultNaming(faults, "Readable")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Switched off")) << all;
     EXPECT_FALSE(anyFaultNaming(faults, "Hidden")) << all;
+}
+
+TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewFaintOverArtOrUnderAnIconIsFound) {
+    auto backdrop = make<View>(Rect(0, 0, 480, 320));
+    backdrop->setBackgroundColor(Color4B{0, 0, 0, 255});
+    gl().addSubview(backdrop);
+    // Red reads on the white paper and on the black backdrop alike: only the paper's edge
+    // tells that the text left it. The paper is a sibling of the text, not its parent.
+    constexpr Color4B kRed{255, 0, 0, 255};
+    gl().addSubview(namedPicture("check-paper.png", Rect(20, 20, 120, 30), {255, 255, 255, 255}));
+    gl().addSubview(checkedLabel({26, 26, 220, 18}, "Leaves its paper behind", kRed));
+    gl().addSubview(namedPicture("check-paper-2.png", Rect(20, 60, 200, 30), {255, 255, 255, 255}));
+    gl().addSubview(checkedLabel({26, 66, 180, 18}, "Stays on its paper", kRed));
+
+    // A clip the greeting crawls through, 2 points lower than the greeting: its descenders are
+    // cut across the line, while its ends (crawling) and a row scrolled half away are not cuts.
+    auto clip = make<ScrollView>(Rect(20, 110, 200, 31));
+    clip->setScrollEnabled(false);
+    clip->setClipsToBounds(true);
+    clip->addSubview(checkedLabel({-40, 17, 320, 16}, "Greeting gone wrong, crawling on", kRed));
+    gl().addSubview(clip);
+    auto list = make<ScrollView>(Rect(260, 20, 200, 60));
+    list->setClipsToBounds(true);
+    list->setContentSize({200, 200});
+    auto row = make<View>(Rect(0, 40, 200, 40));  // its lower half below the list's edge
+    row->addSubview(checkedLabel({4, 14, 190, 16}, "Scrolled half away", kRed));
+    list->addSubview(row);
+    gl().addSubview(list);
+
+    // Dark brown on light paper, except where a dark torch stands under its middle letters.
+    gl().addSubview(namedPicture("check-shelf.png", Rect(20, 170, 240, 40), {245, 235, 205, 255}));
+    gl().addSubview(namedPicture("check-torch.png", Rect(96, 172, 10, 36), {70, 45, 25, 255}));
+    gl().addSubview(checkedLabel({30, 180, 220, 18}, "Over the torch it fades", {60, 40, 20, 255}));
+
+    // An icon laid over the end of a caption hides its last letters.
+    gl().addSubview(checkedLabel({280, 240, 180, 18}, "Its end under a bag", kRed));
+    gl().addSubview(namedPicture("check-bag.png", Rect(370, 236, 24, 24), {30, 30, 30, 255}));
+    settle();
+
+    const auto faults = tavix::testing::allLayoutFaults(recorded("pictures.png"));
+    std::string all;
+    for (const auto& f : faults) all += f.describe() + "\n";
+    EXPECT_TRUE(faultOf(faults, "overflow", "Leaves its paper behind")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Stays on its paper")) << all;
+    EXPECT_TRUE(faultOf(faults, "overflow", "Greeting gone wrong, crawling on")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Scrolled half away")) << all;
+    EXPECT_TRUE(faultOf(faults, "contrast", "Over the torch it fades")) << all;
+    EXPECT_TRUE(faultOf(faults, "hidden", "Its end under a bag")) << all;
+    EXPECT_EQ(faults.size(), 4u) << all;
+}
+
+TEST_F(LayoutCheckTest, AViewOnItsWayIsJudgedWhereItRestsNotOnItsWay) {
+    // A button sliding up out of sight: halfway, half above the screen's top edge, nothing is
+    // wrong; resting there, it is.
+    auto sliding = make<Button>(Rect(40, 10, 100, 24));
+    sliding->setBackgroundColor(Color4B{30, 30, 90, 255});
+    sliding->setTitle("Sliding away");
+    gl().addSubview(sliding);
+    animate(1.0, [&] { sliding->setTransform(ViewTransform::translate(0, -40)); });
+    Animator::update(0.5);
+    auto faults = tavix::testing::allLayoutFaults(recorded("sliding.png"));
+    EXPECT_FALSE(anyFaultNaming(faults, "Sliding away"));
+
+    Animator::update(0.6);  // at its end: wholly out of sight, where nothing is judged
+    sliding->setTransform(ViewTransform::translate(0, -20));
+    faults = tavix::testing::allLayoutFaults(recorded("resting.png"));
+    EXPECT_TRUE(faultOf(faults, "offscreen", "Sliding away"));
 }
 
 TEST_F(LayoutCheckTest, TheAllowListTakesOutOnlyWhatItNames) {

@@ -116,8 +116,9 @@ const RegisterStyle cardBack("card_back", [](Canvas& c, const Entry& e) {
     const bool chosen = e.flag("chosen");
     c.fill(rrect(2, 4, w - 4, h - 4, w * 0.12f), rgb(0, 0, 0, 90));
     if (chosen) {
+        // A deep amber face in a bright rim: the gold amount the game writes over it reads.
         c.glow(rrect(4, 4, w - 8, h - 8, w * 0.12f), rgb(255, 230, 120, 200), w * 0.06f);
-        glossyPanel(c, 2, 2, w - 4, h - 6, w * 0.12f, rgb(255, 246, 200), rgb(240, 190, 80), kGold, 3);
+        glossyPanel(c, 2, 2, w - 4, h - 6, w * 0.12f, rgb(168, 90, 28), rgb(104, 46, 12), rgb(255, 236, 150), 4);
         return;
     }
     Color top = rgb(70, 110, 200), bottom = rgb(30, 50, 120);

@@ -104,9 +104,11 @@ const RegisterStyle logo("logo", [](Canvas& c, const Entry& e) {
     drawText(c, e.text("caption", "TAVIX"), w / 2, h * 0.52f, style, Align::Centre, w * 0.8f);
 });
 
-// A tab: a rounded top, open at the bottom.
+// A tab: a rounded top, open at the bottom. "inset" (points) leaves that much of the picture's
+// left clear, where a tab beside it shows through.
 const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
-    const float w = float(c.width()), h = float(c.height());
+    const float x = e.number("inset") * e.scale();
+    const float w = float(c.width()) - x, h = float(c.height());
     const Palette& p = palette(e.text("palette", "navy"));
     Color top = p.top, bottom = p.bottom, edge = p.border;
     if (e.down()) {
@@ -114,12 +116,12 @@ const RegisterStyle tab("tab", [](Canvas& c, const Entry& e) {
         edge = kGold;
     }
     const float r = std::min(18.0f, h * 0.32f);
-    c.fill(intersect(rrect(0, 0, w, h + 20, r), everywhere(c.box())), edge);
-    c.fill(intersect(rrect(4, 4, w - 8, h + 20, r - 4), everywhere(c.box())), vertical(top, bottom, 0, h));
+    c.fill(intersect(rrect(x, 0, w, h + 20, r), everywhere(c.box())), edge);
+    c.fill(intersect(rrect(x + 4, 4, w - 8, h + 20, r - 4), everywhere(c.box())), vertical(top, bottom, 0, h));
     // "gloss": false leaves out the sheen, where a dim caption is written over it.
-    if (e.flag("gloss", true)) c.fill(rrect(8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
-    if (e.has("glyph")) drawGlyph(c, e.text("glyph"), w / 2, h * 0.55f, h * 0.6f, p.glyph);
-    if (e.has("caption")) drawCaption(c, e.text("caption"), {6, 4, w - 6, h - 2}, int(h * 0.42f));
+    if (e.flag("gloss", true)) c.fill(rrect(x + 8, 7, w - 16, h * 0.35f, r * 0.55f), rgb(255, 255, 255, 40));
+    if (e.has("glyph")) drawGlyph(c, e.text("glyph"), x + w / 2, h * 0.55f, h * 0.6f, p.glyph);
+    if (e.has("caption")) drawCaption(c, e.text("caption"), {x + 6, 4, w - 6, h - 2}, int(h * 0.42f));
 });
 
 // A dark input field with a rounded rim; glowing when focused.

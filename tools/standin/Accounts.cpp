@@ -90,7 +90,8 @@ std::vector<std::unique_ptr<Account>>& all() {
 
 void clientInformation(Session& session, Message&) { session.send(Msg(-36).byte(1)); }
 
-void language(Session&, Message&) {}  // the stand-in answers in English whatever the language
+// The stand-in's own words follow the client's language (Session::words).
+void language(Session& session, Message& request) { session.inVietnamese = request.readUTF() == "vie"; }
 
 void signUp(Session& session, Message& request) {
     const std::string name = request.readUTF();

@@ -253,7 +253,7 @@ void invite(Session& session) {
         if (n.name != kInviter || !n.online) continue;
         const std::int32_t key = s.nextKey++;
         s.invitations[session.number()] = {key, n};
-        session.send(answers::invitation(key, n.id, n.name + " would like to trade with you."));
+        session.send(answers::invitation(key, n.id, n.name + session.words(" would like to trade with you.", " muốn giao dịch với bạn.")));
         return;
     }
 }

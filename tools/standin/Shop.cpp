@@ -197,7 +197,8 @@ void sellItem(Session& session, Message& request) {
     // The boss gate asks for a passport: the last one is not bought.
     const auto kept = owned(*entry);
     if (kept->item.id == characters::kPassportItemId && amount >= kept->count) {
-        session.send(answers::sellRefused("Keep your last boss passport: the boss gate asks for it."));
+        session.send(answers::sellRefused(session.words("Keep your last boss passport: the boss gate asks for it.",
+                                                        "Hãy giữ lại hộ chiếu săn boss cuối cùng: cổng boss cần đến nó.")));
         return;
     }
     const auto sold = take(*account, inventoryId, amount);  // a worn piece is taken off as it goes

@@ -98,7 +98,8 @@ void transferLevel(Session& session, Message& request) {
     }
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     if (level == (upgrade.level > 0 ? upgrade.level : own->level)) {
-        session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, "This item is at that level already."));
+        session.send(workshopAnswers::upgradeRefused(
+            kTransferLevel, 0, 0, session.words("This item is at that level already.", "Món đồ này đã ở cấp đó rồi.")));
         return;
     }
     const std::int64_t stone = kLevelBases[static_cast<std::size_t>(own->type)].second + kStonePerLevel * level;

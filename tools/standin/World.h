@@ -41,6 +41,9 @@ public:
     }
     int number() const { return number_; }  // 1 for the first connection, then 2, ...
     std::int32_t player = 0;                // the logged-in account's id, 0 before a login
+    bool inVietnamese = false;              // the client's language request named Vietnamese ("vie")
+    // The stand-in's own words, in the language the client's requests carry.
+    const char* words(const char* english, const char* vietnamese) const { return inVietnamese ? vietnamese : english; }
 
 private:
     std::function<void(const Message&)> send_;

@@ -66,6 +66,8 @@ bool beginOffscreen(Canvas& canvas, Size size, TexturePtr& picture) {
 
 void endOffscreen(Canvas& canvas) { canvas.renderer().popTarget(); }
 
+bool drawsToScreen(Canvas& canvas) { return canvas.renderer().drawsToScreen(); }
+
 void drawImageMesh(Canvas& canvas, const TexturePtr& picture, Size size, const std::function<Point(Point)>& map,
                    float alpha, int columns, int rows) {
     if (!picture || !picture->data().texture || size.width <= 0 || size.height <= 0) return;

@@ -11,6 +11,9 @@ namespace tavix::platform {
 
 // The canvas of the renderer the director opened; null before that.
 Canvas* currentCanvas();
+// Whether the canvas draws to the screen now, not into an offscreen picture (what it draws there
+// is recorded for the layout check only when it is on the screen).
+bool drawsToScreen(Canvas& canvas);
 
 // Corners in view points: top-left, top-right, bottom-right, bottom-left of the picture.
 void fillQuad(Canvas& canvas, const Point corners[4], Color4B colour);

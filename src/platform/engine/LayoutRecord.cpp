@@ -93,6 +93,7 @@ std::string LayoutRecorder::json() const {
         if (e.scrolls) j["scrolls"] = true;
         if (e.filled) j["filled"] = true;
         if (e.node) j["node"] = true;
+        if (e.moving) j["moving"] = true;
         if (!e.picture.empty()) j["picture"] = e.picture;
         if (!e.text.empty()) j["text"] = e.text;
         if (e.cut) j["cut"] = true;

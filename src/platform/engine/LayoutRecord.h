@@ -30,6 +30,7 @@ struct LayoutElement {
     bool scrolls = false;  // its content moves inside it, so it may lie beyond its frame
     bool filled = false;   // paints its frame with a colour or picture
     bool node = false;     // an engine node (else an overlay view)
+    bool moving = false;   // an animation carries it now: its place is on its way
     std::string picture;   // the picture it paints, by name, when it paints one
     std::string text;      // a text view's whole text (its lines say what was drawn of it)
     bool cut = false;      // it cut its text to fit, with "..."

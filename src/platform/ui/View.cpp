@@ -298,31 +298,38 @@ void View::drawTree(Painter& painter) {
     if (hidden_) return;
     float a = presentedAlpha();
     if (a <= 0.0f) return;
+    // Only what is drawn on the screen is recorded: a turned view's subviews are drawn into its
+    // offscreen picture first, at that picture's own places.
+    auto* recorder = drawsToScreen(painter.canvas()) ? LayoutRecorder::active() : nullptr;
     const ViewTransform& t = presentedTransform();
     if (t.isTurned()) {
+        if (recorder) recorder->enter(layoutElement(turnedBox(painter.transform(), t), painter.alpha() * a));
         drawTurned(painter, t, a);
+        if (recorder) recorder->leave();
         return;
     }
     turnPicture_.reset();  // the turn is over
     painter.save();
     painter.concat(transformToSuperview(true));
     painter.multiplyAlpha(a);
-    auto* recorder = LayoutRecorder::active();
-    if (recorder) {
-        LayoutElement element;
-        element.kind = LayoutRecorder::className(typeid(*this));
-        element.frame = painter.transform().applyToRect(bounds());
-        element.alpha = painter.alpha();
-        element.clips = clips_;
-        element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
-        element.picture = backgroundImage_.name();
-        element.tag = tag_;
-        describeLayout(element);
-        recorder->enter(std::move(element));
-    }
+    if (recorder) recorder->enter(layoutElement(painter.transform().applyToRect(bounds()), painter.alpha()));
     drawLayers(painter);
     if (recorder) recorder->leave();
     painter.restore();
+}
+
+LayoutElement View::layoutElement(const Rect& frame, float alpha) const {
+    LayoutElement element;
+    element.kind = LayoutRecorder::className(typeid(*this));
+    element.frame = frame;
+    element.alpha = alpha;
+    element.clips = clips_;
+    element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
+    element.picture = backgroundImage_.name();
+    element.tag = tag_;
+    element.moving = (animated_ & (kAnimatedCenter | kAnimatedSize | kAnimatedTransform)) != 0;
+    describeLayout(element);
+    return element;
 }
 
 void View::drawLayers(Painter& painter) {
@@ -359,16 +366,33 @@ void View::drawTurned(Painter& painter, const ViewTransform& t, float alpha) {
         drawLayers(flat);
     }
     endOffscreen(canvas);
-    const Point c = presentedCenter();
     const AffineTransform outer = painter.transform();
     constexpr int kColumns = 16;
     drawImageMesh(
-        canvas, turnPicture_, s,
-        [&](Point p) {
-            const Point q = t.apply({p.x - s.width / 2, p.y - s.height / 2});
-            return outer.apply({q.x + c.x, q.y + c.y});
-        },
-        painter.alpha() * alpha, kColumns, t.rotation == 0 ? 1 : kColumns);
+        canvas, turnPicture_, s, [&](Point p) { return turnedPoint(outer, t, p); }, painter.alpha() * alpha, kColumns,
+        t.rotation == 0 ? 1 : kColumns);
+}
+
+Point View::turnedPoint(const AffineTransform& outer, const ViewTransform& t, Point p) const {
+    const Size s = presentedSize();
+    const Point c = presentedCenter();
+    const Point q = t.apply({p.x - s.width / 2, p.y - s.height / 2});
+    return outer.apply({q.x + c.x, q.y + c.y});
+}
+
+// The turn keeps straight edges straight, so the box around the four corners holds the picture.
+Rect View::turnedBox(const AffineTransform& outer, const ViewTransform& t) const {
+    const Size s = presentedSize();
+    const Point corners[4] = {turnedPoint(outer, t, {0, 0}), turnedPoint(outer, t, {s.width, 0}),
+                              turnedPoint(outer, t, {s.width, s.height}), turnedPoint(outer, t, {0, s.height})};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace tavix::platform::ui

@@ -226,6 +226,9 @@ private:
     void paintBackground(Painter& painter);
     void drawLayers(Painter& painter);  // background, content, subviews and border, unmoved
     void drawTurned(Painter& painter, const ViewTransform& transform, float alpha);
+    LayoutElement layoutElement(const Rect& frame, float alpha) const;  // this view as the layout record shows it
+    Point turnedPoint(const AffineTransform& outer, const ViewTransform& t, Point p) const;  // a point of the bounds, turned, on the screen
+    Rect turnedBox(const AffineTransform& outer, const ViewTransform& t) const;             // the box around the turned picture
 
     Point center_;
     Size size_;

@@ -6,8 +6,11 @@
 
 #include "platform/engine/MutableTexture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -86,6 +89,21 @@ protected:
         UiTest::SetUp();
         scene->addChild(LayerColor::create({0, 0, 0, 255}));
     }
+    // A red card 200 x 100 (centre (240, 110)) with a green square on its left end, turned by
+    // `turn`, and a flat red bar beside it.
+    View& turnedCard(const ViewTransform& turn) {
+        auto card = make<View>(Rect{140, 60, 200, 100});
+        card->setBackgroundColor(Color4B{230, 20, 20, 255});
+        auto square = make<View>(Rect{0, 0, 40, 100});
+        square->setBackgroundColor(Color4B{20, 230, 20, 255});
+        card->addSubview(square);
+        auto bar = make<View>(Rect{20, 250, 100, 20});
+        bar->setBackgroundColor(Color4B{230, 20, 20, 255});
+        gl().addSubview(card);
+        gl().addSubview(bar);
+        card->setTransform(turn);
+        return *card;
+    }
 };
 
 TEST_F(TurnedViewTest, AnAnimationTurnsAndShiftsWhileThePerspectiveTermStays) {
@@ -103,17 +121,7 @@ TEST_F(TurnedViewTest, AnAnimationTurnsAndShiftsWhileThePerspectiveTermStays) {
 }
 
 TEST_F(TurnedViewTest, ATurnedViewShowsItsNearEdgeTallerAndTurnsItsSubviewsWithIt) {
-    // A red card 200 x 100 with a green square on its left end, and a flat red bar beside it.
-    auto card = make<View>(Rect{140, 60, 200, 100});
-    card->setBackgroundColor(Color4B{230, 20, 20, 255});
-    auto square = make<View>(Rect{0, 0, 40, 100});
-    square->setBackgroundColor(Color4B{20, 230, 20, 255});
-    card->addSubview(square);
-    auto bar = make<View>(Rect{20, 250, 100, 20});
-    bar->setBackgroundColor(Color4B{230, 20, 20, 255});
-    gl().addSubview(card);
-    gl().addSubview(bar);
-    card->setTransform(ViewTransform::turned(kEighthTurn, -0.002f, 0));
+    turnedCard(ViewTransform::turned(kEighthTurn, -0.002f, 0));
     auto shot = turnedViewShot("turned-card.png");
     ASSERT_TRUE(shot);
 
@@ -157,6 +165,48 @@ TEST_F(TurnedViewTest, TheScreensClipCutsTheTurnedPictureButNotTheDrawingOfIt) {
     EXPECT_TRUE(turnedViewRed(shot->pixelAt(170, 60)));
     EXPECT_TRUE(turnedViewRed(shot->pixelAt(279, 110)));
     EXPECT_FALSE(turnedViewRed(shot->pixelAt(281, 110))) << "cut at the parent's right edge";
+}
+
+TEST_F(TurnedViewTest, TheLayoutRecordShowsATurnedViewWhereItIsDrawnAndNothingOfItsOffscreenPicture) {
+    const auto turn = ViewTransform::turned(kEighthTurn, -0.002f, 0);
+    turnedCard(turn).setTag(7);
+
+    const auto path = std::filesystem::path(::testing::TempDir()) / "turned-card-record.png";
+    Director::instance().setLayoutRecords(true);
+    ASSERT_TRUE(Director::instance().saveScreenshot(path.string()));
+    Director::instance().setLayoutRecords(false);
+    std::ifstream in(path.string() + ".layout.json");
+    const auto record = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(record.is_discarded());
+
+    // Where the turn takes the card's corners about its centre (240, 110).
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Point corner : {Point{-100, -50}, Point{100, -50}, Point{100, 50}, Point{-100, 50}}) {
+        const Point p = turn.apply(corner);
+        x0 = std::min(x0, 240 + p.x);
+        y0 = std::min(y0, 110 + p.y);
+        x1 = std::max(x1, 240 + p.x);
+        y1 = std::max(y1, 110 + p.y);
+    }
+    int cards = 0, bars = 0, others = 0;
+    for (const auto& element : record["elements"]) {
+        const auto& f = element["frame"];
+        if (element.value("tag", 0) == 7) {
+            ++cards;
+            EXPECT_NEAR(f[0].get<float>(), x0, 0.5f);
+            EXPECT_NEAR(f[1].get<float>(), y0, 0.5f);
+            EXPECT_NEAR(f[2].get<float>(), x1 - x0, 0.5f);
+            EXPECT_NEAR(f[3].get<float>(), y1 - y0, 0.5f);
+            EXPECT_TRUE(element.value("filled", false));
+        } else if (f[0].get<float>() == 20 && f[1].get<float>() == 250) {
+            ++bars;
+        } else if (element.value("kind", "") == "ui::View" && f[2].get<float>() < 400) {
+            ++others;  // the square, at its place in the offscreen picture
+        }
+    }
+    EXPECT_EQ(cards, 1) << "the turned card is recorded once, as drawn";
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(others, 0) << "nothing drawn offscreen is recorded:\n" << record["elements"].dump();
 }
 
 }  // namespace tavix::platform::ui::test
