@@ -43,13 +43,13 @@ ReceivedFrame readFrameWith(const std::function<bool(std::uint8_t*, std::size_t)
         body.resize(at + std::min(frameReadPiece, length - at));
         if (!readExactly(body.data() + at, body.size() - at)) return {ReceivedFrame::ended, std::nullopt, 0};
     }
-    if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
+    if (body.empty()) return {ReceivedFrame::message, Message::initWithRawData(std::nullopt), 0};
     const auto plain = cipherNow()->decrypt(body);
     if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it
         platform::consoleWarning("onReadMessage Exception undecipherable frame dropped");
         return {ReceivedFrame::dropped, std::nullopt, *bodyLength};
     }
-    return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), *bodyLength};
+    return {ReceivedFrame::message, Message::initWithRawData(std::span<const std::uint8_t>(*plain)), *bodyLength};
 }
 
 }  // namespace
