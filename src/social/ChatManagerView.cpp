@@ -270,7 +270,7 @@ void ChatManagerView::drawListChatWith(const std::vector<std::shared_ptr<ChatMes
 
 void ChatManagerView::addChat(const std::shared_ptr<const ChatMessage>& line) {
     auto view = make<ChatItemView>();
-    view->setChatMessage(line, lineColour(line->fromId()), kLineWidth, 0, false, *this, false,
+    view->setChatMessage(line, getColorWithPlayerId(line->fromId()), kLineWidth, 0, false, *this, false,
                          [this](ChatItemView& touched) { touchItem(touched); });
     view->setTag(kLineTag);
     tableData_.push_back(view);
@@ -512,5 +512,7 @@ void ChatWindowHolder::setTarget(LifeGuard target, std::function<void()> send) {
 }
 std::string ChatWindowHolder::mChatFull() const { return view_->mChatFull(); }
 std::string ChatWindowHolder::mText() const { return view_->mText()->text(); }
+
+Color4B ChatManagerView::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
 
 }  // namespace tavix::social

@@ -46,6 +46,7 @@ public:
     static constexpr std::size_t kMaxUnits = 160;  // of a typed line
     static constexpr double kSlideSeconds = 0.25;
     static constexpr const char* kCellIdentifier = "chatcell";
+    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     static constexpr int kLineTag = 10;
 
     enum class Tab { None, World, Now, Private };
