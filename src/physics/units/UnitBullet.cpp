@@ -144,11 +144,11 @@ void UnitBullet::blendAtX(float x, float y) {
     const bool explodes = isExplosion_ && !isOutRange_;
     if (explodes) {
         switch (bulletEffectType_) {
-            case 101:
-            case 102:
-            case 103:
-            case 104:
-            case 105: particleExplosionElement(bulletEffectType_); break;
+            case 101: particleExplosionFire(); break;
+            case 102: particleExplosionWater(); break;
+            case 103: particleExplosionPoison(); break;
+            case 104: particleExplosionEarth(); break;
+            case 105: particleExplosionWind(); break;
             default: particleExplosion(); break;
         }
         const std::shared_ptr<UnitMap> map = maps_.empty() ? nullptr : maps_.front().lock();
