@@ -105,9 +105,9 @@ void UnitBullet::update(float seconds) {
             _status = kFlying;
             if (isExplosion_ && canExplosion_ && world_ != nullptr) {
                 if (bulletScaleEffect_ == 1.0f) {
-                    world_->processExplosionPositionCenter(exID_, exPos_, centerVec_);
+                    world_->processExplosion(exID_, exPos_, centerVec_);
                 } else {
-                    world_->processExplosionPositionCenterScale(exID_, exPos_, centerVec_, bulletScaleEffect_);
+                    world_->processExplosion(exID_, exPos_, centerVec_, bulletScaleEffect_);
                 }
             }
             break;
