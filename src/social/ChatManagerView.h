@@ -82,6 +82,10 @@ public:
     void clearNowChat();
     void setTarget(platform::ui::LifeGuard target, std::function<void()> send);
     void sendTouched();
+    // The send of each tab; false when nothing was sent (the typed text then stays).
+    bool worldSendMess(const std::string& line);    // needs a speaker
+    bool privateSendMess(const std::string& line);  // to the chosen partner
+    bool nowSendMess();                              // the waiting room sends it
     void touchItem(ChatItemView& line);  // a world line was touched
 
     bool mShown() const { return shown_; }
