@@ -155,6 +155,14 @@ private:
     std::vector<platform::SpriteFramePtr> sheetFrames(const std::vector<int>& numbers) const;
     std::vector<platform::SpriteFramePtr> wingFrames(const std::vector<int>& numbers) const;
     void play(int kind);  // hold, holdImortal, move, readyFire, fire, damaged, fallDown by index
+    // Each kind's animation (play of its index).
+    void hold();
+    void holdImortal();
+    void move();
+    void readyFire();
+    void fire();
+    void fallDown();
+    void damaged();
     void animationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
     void updateWingAnimationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
     void die();
