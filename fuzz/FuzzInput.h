@@ -81,7 +81,7 @@ inline std::vector<StreamPiece> connectionStream(std::span<const std::uint8_t> i
         if (tag >= rawBytesTag || bytes.empty()) {
             piece.bytes.assign(bytes.begin(), bytes.end());
         } else {
-            piece.message = Message::fromRawData(bytes);
+            piece.message = Message::initWithRawData(bytes);
             piece.bytes = buildFrame(cipher, *piece.message);
         }
         pieces.push_back(std::move(piece));

@@ -8,7 +8,7 @@ using namespace tavix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Message message = Message::fromRawData(std::span<const std::uint8_t>(data, size));
+    Message message = Message::initWithRawData(std::span<const std::uint8_t>(data, size));
     try {
         while (message.available()) {
             switch (static_cast<std::uint8_t>(message.readByte()) % 9) {

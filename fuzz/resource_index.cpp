@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t listed = ResourceListBuilder::linkCount(reader);
     if (listed <= ResourceUpdate::Options{}.maxFiles) {
         const ResourceLists lists = ResourceListBuilder::build(reader, database, "http://resources.invalid/res/");
-        if (lists.regular.size() + lists.forced.size() != listed) std::abort();  // the count and the lists agree
+        // The count and the lists agree.
+        if (lists.allDownloadLink.size() + lists.allDownloadLinkForce.size() != listed) std::abort();
     }
     if (const auto address = ResourceServer::parseServerAddress(text)) {
         if (address->port < 1 || address->port > 65535 || address->host.empty()) std::abort();

@@ -48,7 +48,7 @@ std::vector<Message> readRecorded(const fs::path& file) {
                                  (std::size_t{length[2]} << 8) | length[3];
         Bytes plain(size);
         if (size == 0 || !in.read(reinterpret_cast<char*>(plain.data()), static_cast<std::streamsize>(size))) break;
-        messages.push_back(Message::fromRawData(std::span<const std::uint8_t>(plain)));
+        messages.push_back(Message::initWithRawData(std::span<const std::uint8_t>(plain)));
     }
     return messages;
 }

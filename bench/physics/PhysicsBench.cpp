@@ -93,12 +93,12 @@ void referenceCarve(BitmapVolume& plan, const BitmapVolume& mask, const Vector2&
 void carveCase(benchmark::State& state, int width, int height) {
     World fastWorld(width, height), referenceWorld(width, height);  // each version carves its own
     const Vector2 at(width * 0.5f + 0.25f, height * 0.5f);
-    fastWorld.world.processExplosionPositionCenter(0, at, Vector2());  // the first carve makes the private copy
+    fastWorld.world.processExplosion(0, at, Vector2());  // the first carve makes the private copy
     const BitmapVolume& mask = *referenceWorld.world.registeredExplosion(0);
     compare(
         state, kMaskSide * kMaskSide,
         [&] {
-            fastWorld.world.processExplosionPositionCenter(0, at, Vector2());
+            fastWorld.world.processExplosion(0, at, Vector2());
             benchmark::DoNotOptimize(fastWorld.plan->pData.get());
         },
         [&] {
@@ -292,12 +292,12 @@ void shotReplay(benchmark::State& state) {
     const float serverDuration = orbit.mDurationMove();
     Vector2 explosion;
     flight.w.world.getCollisionPos(orbit, &explosion, nullptr);
-    flight.w.world.processExplosionPositionCenter(0, explosion, Vector2());  // private copy made once
+    flight.w.world.processExplosion(0, explosion, Vector2());  // private copy made once
     int frames = 0;
     for (auto _ : state) {
         flight.w.world.setupOrbit(orbit, flight.start, flight.velocity, 1);
         orbit.setMDurationMove(serverDuration);
-        flight.w.world.processExplosionPositionCenter(0, explosion, Vector2());
+        flight.w.world.processExplosion(0, explosion, Vector2());
         Vector2 position;
         frames = 0;
         while (flight.w.world.getNextPos(orbit, &position, 1.0f / 60)) ++frames;

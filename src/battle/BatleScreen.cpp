@@ -129,19 +129,29 @@ void BatleScreen::initElementSpriteSheet() {
         if (element >= 101 && element <= 105) present[element - 101] = true;
     }
     // In the order fire, earth, water, poison, wind.
-    static const struct {
+    static constexpr struct {
         int element;
-        std::vector<const char*> sheets;
-    } kSheets[] = {{101, {"FireBullet.plist", "FireHit.plist"}},
-                   {104, {"EarthHit.plist"}},
-                   {102, {"WaterHit.plist", "WaterBullet.plist"}},
-                   {103, {"PoisonBullet.plist", "PoisonHit.plist"}},
-                   {105, {"wind.plist"}}};
-    for (const auto& entry : kSheets) {
-        if (!present[entry.element - 101]) continue;
-        for (const char* sheet : entry.sheets) platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
-    }
+        void (BatleScreen::*load)();
+    } kLoaders[] = {{101, &BatleScreen::initFireElement},
+                    {104, &BatleScreen::initEarthElement},
+                    {102, &BatleScreen::initWaterElement},
+                    {103, &BatleScreen::initPoisonElement},
+                    {105, &BatleScreen::initWindElement}};
+    for (const auto& entry : kLoaders)
+        if (present[entry.element - 101]) (this->*entry.load)();
 }
+
+namespace {
+void loadSheets(std::initializer_list<const char*> sheets) {
+    for (const char* sheet : sheets) platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);
+}
+}  // namespace
+
+void BatleScreen::initFireElement() { loadSheets({"FireBullet.plist", "FireHit.plist"}); }
+void BatleScreen::initEarthElement() { loadSheets({"EarthHit.plist"}); }
+void BatleScreen::initWaterElement() { loadSheets({"WaterHit.plist", "WaterBullet.plist"}); }
+void BatleScreen::initPoisonElement() { loadSheets({"PoisonBullet.plist", "PoisonHit.plist"}); }
+void BatleScreen::initWindElement() { loadSheets({"wind.plist"}); }
 
 void BatleScreen::initBackgroundMusic() {
     if (!GameController::getSound()) return;

@@ -238,6 +238,11 @@ private:
     void initParticleBullet();
     void initSpriteSheet();
     void initElementSpriteSheet();
+    void initFireElement();   // one element's sheets each
+    void initEarthElement();
+    void initWaterElement();
+    void initPoisonElement();
+    void initWindElement();
     void initUseItemEffect();
     void initBackgroundMusic();
     void removeAllTexture();

@@ -131,7 +131,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
         if (bullet->isFinishMove()) {
             if (bullet->isExplosion() && !bullet->isOutRange()) {
                 GameController::playSound("sound_explosion.mp3");
-                shake_->shake();
+                shake_->shakeScreen();
             }
             const auto& damages = bullet->getDamageList();
             for (std::size_t i = 0; i + 1 < damages.size(); i += 2) {
@@ -148,7 +148,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
         if (shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myPlayerId())) bullet->setHide();
         bullet->shot();
         if (bullet->delayTime() == 30 && bullet->isVisible()) {
-            charge_->start({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
+            charge_->configParticleFire({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
         }
     }
     const auto ended = std::find_if(bullets.begin(), bullets.end(), [](const auto& bullet) { return bullet->isEnd(); });

@@ -66,14 +66,18 @@ void HUDLayer::sendTyped() {
     const std::string text = content_->text();
     if (!text.empty()) {
         // A "/m" line to a friend stays private, however the field is left.
-        if (const auto line = privateLineOf(text)) {
-            GlobalService::getInstance().sendMsg(line->text, line->friendId, line->name);
-        } else {
+        if (!checkChatMessage(text))
             GlobalService::getInstance().requestChatWithRoom(GameController::getRoomID(), GameController::getBoardID(), text);
-        }
         content_->setText("");
     }
     closeChat();
+}
+
+bool HUDLayer::checkChatMessage(const std::string& text) {
+    const auto line = privateLineOf(text);
+    if (!line) return false;
+    GlobalService::getInstance().sendMsg(line->text, line->friendId, line->name);
+    return true;
 }
 
 void HUDLayer::closeChat() {

@@ -129,6 +129,7 @@ public:
     void doFire();                                 // fires when charging; always lets go of the controls
     void quit();                                   // the back button: the leave question
     void showChat();                               // the chat button: the field slides in
+    bool checkChatMessage(const std::string& text);  // sends a private line to a friend; true when it was one
     void touchesBegan(const platform::TouchSet& touches) override;
     void touchesMoved(const platform::TouchSet& touches) override;
     void touchesEnded(const platform::TouchSet& touches) override;

@@ -44,7 +44,7 @@ ChargeEffect::ChargeEffect(platform::Node& owner, int z) : owner_(owner) {
     }
 }
 
-void ChargeEffect::start(platform::Point at, int element) {
+void ChargeEffect::configParticleFire(platform::Point at, int element) {
     const ChargeColours colours = chargeColours(element);
     const auto texture = platform::TextureCache::addImage("fire.png");
     // What the two share: additive sparks of a fifth of a second at the point, that follow it.
@@ -61,7 +61,7 @@ void ChargeEffect::start(platform::Point at, int element) {
         p.startColor = start;
         p.endColor = end;
     };
-    // The ring: its sparks fly in from a circle of the charge radius (turned every frame in step).
+    // The ring: its sparks fly in from a circle of the charge radius (turned every frame in updateParticleFire).
     auto& ring = *energy_;
     sparks(ring, kSparks, platform::ParticleSystem::kDurationInfinity, colours.ringStart, colours.ringEnd);
     ring.speed = float(kEnergyRadius) / kLife;
@@ -75,12 +75,12 @@ void ChargeEffect::start(platform::Point at, int element) {
     glow.startSize = 1, glow.startSizeVar = 0, glow.endSize = 25;
     glow.resetSystem();
     elapsed_ = 0;
-    owner_.schedule(kChargeKey, [this](float dt) { step(dt); });
+    owner_.schedule(kChargeKey, [this](float dt) { updateParticleFire(dt); });
 }
 
 bool ChargeEffect::isRunning() const { return owner_.isScheduled(kChargeKey); }
 
-void ChargeEffect::step(float dt) {
+void ChargeEffect::updateParticleFire(float dt) {
     elapsed_ += dt;
     // Each new spark starts on the ring and flies to its centre, arriving as it dies.
     const int degrees = platform::Random::between(0, 359);
@@ -96,19 +96,19 @@ void ChargeEffect::step(float dt) {
 
 // ---- the shake
 
-void ScreenShake::shake() {
+void ScreenShake::shakeScreen() {
     GameController::device_rung();
     // A shake that runs already starts its quarter second again but keeps its rest position, so
     // the layer never ends off it.
     elapsed_ = 0;
     if (isShaking()) return;
     lastPosition_ = layer_.getPosition();
-    layer_.schedule(kShakeKey, [this](float dt) { step(dt); });
+    layer_.schedule(kShakeKey, [this](float dt) { shakeScreenSel(dt); });
 }
 
 bool ScreenShake::isShaking() const { return layer_.isScheduled(kShakeKey); }
 
-void ScreenShake::step(float dt) {
+void ScreenShake::shakeScreenSel(float dt) {
     elapsed_ += dt;
     const auto offset = [] { return float(platform::Random::between(0, 9) - 5); };
     const float dx = offset();

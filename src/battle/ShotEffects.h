@@ -21,14 +21,14 @@ public:
 
     // The two particle systems, stopped, on `owner` at depth z.
     ChargeEffect(platform::Node& owner, int z);
-    void start(platform::Point at, int element);  // configParticleFire
+    void configParticleFire(platform::Point at, int element);  // starts it at the point in the element's colour
     bool isRunning() const;
 
     const platform::ParticleSystem::Ptr& energy() const { return energy_; }
     const platform::ParticleSystem::Ptr& centre() const { return centre_; }
 
 private:
-    void step(float dt);  // updateParticleFire: the sparks' ring turns; the end stops both
+    void updateParticleFire(float dt);  // the sparks' ring turns; the end stops both
 
     platform::Node& owner_;
     platform::ParticleSystem::Ptr energy_, centre_;
@@ -40,12 +40,12 @@ public:
     static constexpr float kSeconds = 0.25f;
 
     explicit ScreenShake(platform::Node& layer) : layer_(layer) {}
-    void shake();  // shakeScreen: the device vibrates (when allowed) and the layer jitters
+    void shakeScreen();  // the device vibrates (when allowed) and the layer jitters
     bool isShaking() const;
     platform::Point restPosition() const { return lastPosition_; }
 
 private:
-    void step(float dt);
+    void shakeScreenSel(float dt);  // one step of the jitter
 
     platform::Node& layer_;
     platform::Point lastPosition_;

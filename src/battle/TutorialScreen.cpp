@@ -223,14 +223,14 @@ void TutorialScreen::handle_fire(float dt) {
         if (bullet->isFinishMove()) {
             if (bullet->isExplosion() && !bullet->isOutRange()) {
                 GameController::playSound("sound_explosion.mp3");
-                shake_->shake();
+                shake_->shakeScreen();
             }
             bullet->setIsFinishMove(false);
             break;  // the bullets after it wait for the next frame
         }
         bullet->shot();
         if (bullet->delayTime() == 30 && bullet->isVisible())
-            charge_->start({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
+            charge_->configParticleFire({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
     }
     const auto ended = std::find_if(bulletArray_.begin(), bulletArray_.end(), [](const auto& b) { return b->isEnd(); });
     if (ended != bulletArray_.end()) {

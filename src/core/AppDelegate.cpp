@@ -59,19 +59,20 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
         consoleWarning("No secret store answers: passwords are not remembered");
     if (!CoreServices::soundOutput()) CoreServices::setSoundOutput(std::make_shared<MediaSoundOutput>());
     StandInScreens::installMissing();
+    setWindow(&platform::ui::Window::shared());
+    setViewController(&platform::ui::Window::shared().rootViewController());
     platform::AppLifecycle::install(this);
     removeStartupFlicker();
     Director::instance().disableIdleTimer();
 
-    std::shared_ptr<platform::Scene> first;
-    if (GameController::build_Brosk()) {
-        first = splashScene();
-        platform::Timers::after(kSplashSeconds, [this] { initScene(); });
-    } else {
-        first = firstScene();
-    }
+    const auto first = GameController::build_Brosk() ? showBroskSplash() : firstScene();
     writeDeviceLog();
     return first;
+}
+
+std::shared_ptr<platform::Scene> AppDelegate::showBroskSplash() {
+    platform::Timers::after(kSplashSeconds, [this] { initScene(); });
+    return splashScene();
 }
 
 std::shared_ptr<platform::Scene> AppDelegate::firstScene() {
@@ -154,5 +155,7 @@ void AppDelegate::applicationDidReceiveMemoryWarning() {
 }
 
 void AppDelegate::applicationWillTerminate() { Director::instance().end(); }
+
+void AppDelegate::applicationSignificantTimeChange() { Director::instance().setNextDeltaTimeZero(); }
 
 }  // namespace tavix

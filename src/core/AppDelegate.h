@@ -14,7 +14,11 @@
 namespace tavix {
 namespace platform {
 class Scene;
-}
+namespace ui {
+class ViewController;
+class Window;
+}  // namespace ui
+}  // namespace platform
 
 class AppDelegate final : public platform::AppLifecycleListener {
 public:
@@ -27,6 +31,8 @@ public:
     // edition's splash, which gives way to the first screen after a second, or the first screen).
     std::shared_ptr<platform::Scene> applicationDidFinishLaunching();
     static std::shared_ptr<platform::Scene> firstScene();  // login when "IS_NOT_FIRST_TIME" is YES, else first-run
+    // The carrier edition's splash picture over the whole screen, giving way to initScene after a second.
+    std::shared_ptr<platform::Scene> showBroskSplash();
     void initScene();                                     // replaces the running scene with the first screen
     void writeDeviceLog();
     static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
@@ -42,9 +48,19 @@ public:
     void applicationWillEnterForeground() override;
     void applicationDidReceiveMemoryWarning() override;
     void applicationWillTerminate() override;
+    void applicationSignificantTimeChange() override;  // the next frame's elapsed time counts as none
+
+    // The one window and its root view controller (the platform's, set at start-up; not owned).
+    platform::ui::Window* window() const { return window_; }
+    void setWindow(platform::ui::Window* window) { window_ = window; }
+    platform::ui::ViewController* viewController() const { return viewController_; }
+    void setViewController(platform::ui::ViewController* controller) { viewController_ = controller; }
 
 private:
     AppDelegate() = default;
+
+    platform::ui::Window* window_ = nullptr;
+    platform::ui::ViewController* viewController_ = nullptr;
 };
 
 }  // namespace tavix

@@ -106,6 +106,9 @@ public:
     static void setButtonPropertiesWithResource(std::string_view key, std::string_view table,
                                                 const platform::ui::LifeGuard& target, ButtonAction action,
                                                 platform::ui::Button& button);
+    // A new button dressed so from the main table.
+    static std::shared_ptr<platform::ui::Button> allocButtonWithKey(std::string_view key, const platform::ui::LifeGuard& target,
+                                                                   ButtonAction action);
     // The same with the button's top-left corner at (x, y).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::ui::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);

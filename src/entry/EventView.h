@@ -28,6 +28,7 @@ public:
     void setItemSelected(bool chosen);
     bool checked() const { return checked_; }
     const GiftItem& giftItem() const { return giftItem_; }
+    const GiftItem& getGiftItem() const { return giftItem_; }  // the same record
     void touched();
 
 private:

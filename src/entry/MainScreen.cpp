@@ -103,6 +103,10 @@ void MainScreen::onReceiveSpellList(const std::vector<std::shared_ptr<ItemInfo>>
     if (step_ != Step::Spells) return;
     step_ = Step::Character;
     awaitStep();
+    requestCharacterInfo();
+}
+
+void MainScreen::requestCharacterInfo() {
     const auto player = GameController::myInfo();
     service().getCharacter(player ? player->IDDB() : 0);
 }
@@ -111,6 +115,10 @@ void MainScreen::onGetCharacterInfo() {
     if (step_ != Step::Character) return;
     step_ = Step::Friends;
     awaitStep();
+    requestFriendList();
+}
+
+void MainScreen::requestFriendList() {
     caption(GameResources::textOf("LOAD_CHARACTER_FRIENDLIST"));
     service().requestFriendListWithOffset(FriendController::getInstance().offsetInbox());
 }
@@ -122,9 +130,13 @@ void MainScreen::responseGetFriendsListSuccess() {
     }
     step_ = Step::Inbox;
     awaitStep();
+    requestGetNewMsg();
+    if (built_) addIconNewMsgOnView();
+}
+
+void MainScreen::requestGetNewMsg() {
     caption(GameResources::textOf("LOAD_NEW_MAIL"));
     service().getMsgInbox(FriendController::getInstance().offsetInbox());
-    if (built_) addIconNewMsgOnView();
 }
 
 void MainScreen::onMsgInbox() {
@@ -270,6 +282,8 @@ void MainScreen::initBuildings() {
 HouseButton* MainScreen::building(int kind) const {
     return kind >= 0 && kind < int(buildings_.size()) ? buildings_[kind].get() : nullptr;
 }
+
+void MainScreen::createNewMessageOnSocial() { addIconNewMsgOnView(); }
 
 void MainScreen::addIconNewMsgOnView() {
     if (!FriendController::getInstance().hasNewMsg()) {

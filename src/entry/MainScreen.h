@@ -128,6 +128,11 @@ public:
     void closePopup();                // the settings dialog's close action
     void onCloseGiftScreen();         // the reward scene's close action
     void addIconNewMsgOnView();       // the new-mail indicator follows the friends and mail store
+    void createNewMessageOnSocial();  // the same
+    // The load chain's requests: the own character, the friends list, the inbox.
+    void requestCharacterInfo();
+    void requestFriendList();
+    void requestGetNewMsg();
 
     // What the menu shows (tests read these).
     HouseButton* building(int kind) const;

@@ -37,6 +37,11 @@ BountyHuntingDialog::BountyHuntingDialog() {
 }
 
 void BountyHuntingDialog::addToOpenGLView() {
+    resetDialog();
+    NPCWithTextDialog::addToOpenGLView();
+}
+
+void BountyHuntingDialog::resetDialog() {
     const auto player = GameController::myInfo();
     const std::int32_t level = player ? player->level().lv() : 0;
     const bool allowed = level >= ConfigController::getInstance().lvlGotoBoss();
@@ -45,7 +50,6 @@ void BountyHuntingDialog::addToOpenGLView() {
     later_->setTitle(GameResources::textOf("MAYBE_LATER"));
     showPassport_->setHidden(!allowed);
     later_->setHidden(!allowed);
-    NPCWithTextDialog::addToOpenGLView();
 }
 
 void BountyHuntingDialog::checkPassport() {
@@ -61,11 +65,15 @@ void BountyHuntingDialog::showDoNotHavePassport() {
     showPassport_->setHidden(true);
     later_->setHidden(true);
     setContent(GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
-    NPCWithTextDialog::setTarget(*this, [] {
-        // To the shop, on the category of the passport.
-        GameController::setMarketDefaultType(4);
-        GameController::openScreen(ScreenScenes::Kind::MarketScreen);
-    });
+    NPCWithTextDialog::setTarget(*this, [this] { notHavePassportTouched(); });
+}
+
+void BountyHuntingDialog::notHavePassportTouched() { moveToMarketScreen(); }
+
+void BountyHuntingDialog::moveToMarketScreen() {
+    // To the shop, on the category of the passport.
+    GameController::setMarketDefaultType(4);
+    GameController::openScreen(ScreenScenes::Kind::MarketScreen);
 }
 
 // ---- the flea market
@@ -79,11 +87,13 @@ void AskFleaMarketDialog::setTarget(const LifeGuard& target, std::function<void(
 
 void AskFleaMarketDialog::addToOpenGLView() {
     setContent(GameResources::textOf("ASK_FLEA"));
-    NPCWithTextDialog::setTarget(*this, [this] {
-        if (target_.alive() && actionOK_) actionOK_();
-        closeDialog();
-    });
+    NPCWithTextDialog::setTarget(*this, [this] { touchOK(); });
     NPCWithTextDialog::addToOpenGLView();
+}
+
+void AskFleaMarketDialog::touchOK() {
+    if (target_.alive() && actionOK_) actionOK_();
+    closeDialog();
 }
 
 }  // namespace tavix::entry

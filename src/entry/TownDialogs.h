@@ -18,9 +18,12 @@ public:
     static constexpr std::int32_t kPassportItem = 223;
 
     BountyHuntingDialog();
-    void addToOpenGLView() override;  // resets the text and buttons for the player's level
+    void addToOpenGLView() override;  // resetDialog, then shown
+    void resetDialog();               // the text and buttons for the player's level
     void checkPassport();
     void showDoNotHavePassport();
+    void notHavePassportTouched();    // moveToMarketScreen
+    void moveToMarketScreen();        // the shop on the magic-stone tab
 
     platform::ui::Button* showPassportButton() const { return showPassport_.get(); }
     platform::ui::Button* laterButton() const { return later_.get(); }
@@ -35,6 +38,7 @@ public:
     AskFleaMarketDialog();
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionOK);
     void addToOpenGLView() override;  // the question, then shown
+    void touchOK();                   // the stored action, then closed
 
 private:
     platform::ui::LifeGuard target_;

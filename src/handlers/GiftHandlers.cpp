@@ -106,9 +106,11 @@ void GiftHandlers::onExchangeGift(Message& message) {
     HandlerFrame::handOver([answer = item_messages::readGiftExchange(message)] { onExchangeGiftController(answer); });
 }
 
+void GiftHandlers::onExchangeGiftFailController(const std::string& reason) { HandlerFrame::toast(reason); }
+
 void GiftHandlers::onExchangeGiftController(const GiftExchangeAnswer& answer) {
     if (answer.result == 0) {
-        HandlerFrame::toast(answer.reason);  // onExchangeGiftFailController:
+        onExchangeGiftFailController(answer.reason);
         return;
     }
     const auto me = UIController::myInfo();

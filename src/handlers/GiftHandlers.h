@@ -28,6 +28,7 @@ public:
     static void onReceiveGiftsError(const std::string& reason);   // ends the offer, toast
     static void onGiftExchangeInfoController(const GiftExchangeList& list);  // replaces the list
     static void onExchangeGiftController(const GiftExchangeAnswer& answer);
+    static void onExchangeGiftFailController(const std::string& reason);  // the reason as a toast
 };
 
 }  // namespace tavix

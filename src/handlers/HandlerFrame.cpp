@@ -45,9 +45,12 @@ void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
     if (!notices) return;
     const std::vector<std::string> buttons{GameResources::textOf("CANCEL"), GameResources::textOf("OK")};
     notices->showAlert({"", std::string(text), buttons, 10, [](int button) {
-                            if (button != 1) return;
-                            if (const auto url = GameController::getUrlToGo()) platform::UrlOpener::open(*url);
+                            if (button == 1) gotoUrlByServerMessage();
                         }});
+}
+
+void HandlerFrame::gotoUrlByServerMessage() {
+    if (const auto url = GameController::getUrlToGo()) platform::UrlOpener::open(*url);
 }
 
 void HandlerFrame::showDialog(std::string_view text, std::function<void()> onButton) {

@@ -56,6 +56,7 @@ public:
     static void toastKey(std::string_view key);                      // the text of key (or the key), for 2 s
     static void showAlertViewWithMessage(std::string_view text);     // empty title, one "OK" button
     static void showLinkAlert(std::string_view text, std::string link);  // tag 10: CANCEL / OK opens the link
+    static void gotoUrlByServerMessage();                            // the stored link in the browser
     // Tag 11: the disconnect alert; any button runs `onButton`.
     static void showDialog(std::string_view text, std::function<void()> onButton);
     // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more. Nothing

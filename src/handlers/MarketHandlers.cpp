@@ -189,12 +189,16 @@ void MarketHandlers::onConfirmItemTransaction(Message& message) {
 }
 
 void MarketHandlers::onConfirmItemTransactionController(const TradeOffer& offer) {
-    if (!offer.locked) {  // onUnconfirmItemTransactionController:
-        if (auto* view = tradeView<OnUnconfirmItemTransactionWithID>()) view->onUnconfirmItemTransactionWithID(offer.userId);
+    if (!offer.locked) {
+        onUnconfirmItemTransactionController(offer.userId);
         return;
     }
     if (auto* view = tradeView<OnConfirmItemTransactionWithID>())
         view->onConfirmItemTransactionWithID(offer.userId, offer.gold, offer.stone, offer.item);
+}
+
+void MarketHandlers::onUnconfirmItemTransactionController(std::int32_t userId) {
+    if (auto* view = tradeView<OnUnconfirmItemTransactionWithID>()) view->onUnconfirmItemTransactionWithID(userId);
 }
 
 void MarketHandlers::onConfirmTransaction(Message& message) {

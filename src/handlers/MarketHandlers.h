@@ -53,6 +53,7 @@ public:
     static void onInviteTransactionController(const TradeInvitation& invitation);
     static void onAcceptTransactionController(const TradeOpened& opened);
     static void onConfirmItemTransactionController(const TradeOffer& offer);
+    static void onUnconfirmItemTransactionController(std::int32_t userId);  // the partner withdrew his offer
     static void onConfirmTransactionController(std::int32_t userId);
     static void onFinishTransactionController(const TradeDone& done);
     static void onLeaveTransactionController(std::int32_t transactionKey);

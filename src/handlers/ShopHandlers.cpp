@@ -164,8 +164,10 @@ void ShopHandlers::onSellItemFailController(const std::string& reason) {
 
 void ShopHandlers::onLoadInventory(Message& message) {
     auto list = std::make_shared<InventoryList>(item_messages::readInventory(message));
-    HandlerFrame::handOver([list] {});  // onLoadInventoryController: nothing to do
+    HandlerFrame::handOver([list] { onLoadInventoryController(*list); });
 }
+
+void ShopHandlers::onLoadInventoryController(const InventoryList&) {}
 
 // ---- equip (46/5), unequip (46/6)
 
@@ -228,24 +230,28 @@ void ShopHandlers::onUnEquipGearFailController() {
 // ---- passport (46/24)
 
 void ShopHandlers::onCheckPassport(Message& message) {
-    HandlerFrame::handOver([answer = item_messages::readPassport(message)] { onCheckPassportController(answer); });
+    HandlerFrame::handOver([answer = item_messages::readPassport(message)] {
+        if (answer.result == 1)
+            onCheckPassportSuccess(answer);
+        else
+            onCheckPassportFail(answer.reason);
+    });
 }
 
-void ShopHandlers::onCheckPassportController(const PassportAnswer& answer) {
-    const bool success = answer.result == 1;
-    if (success) {
-        if (const auto me = UIController::myInfo()) {
-            for (const auto& item : me->itemList()) {
-                if (item && item->itemId() == answer.itemId) {
-                    item->setCount(answer.count);
-                    break;
-                }
+void ShopHandlers::onCheckPassportSuccess(const PassportAnswer& answer) {
+    if (const auto me = UIController::myInfo()) {
+        for (const auto& item : me->itemList()) {
+            if (item && item->itemId() == answer.itemId) {
+                item->setCount(answer.count);
+                break;
             }
         }
     }
-    if (auto* screen = HandlerFrame::screenAnswering<CheckPassPortResponse>()) {
-        screen->checkPassPortResponse(success ? std::nullopt : std::optional<std::string>(answer.reason), success);
-    }
+    if (auto* screen = HandlerFrame::screenAnswering<CheckPassPortResponse>()) screen->checkPassPortResponse(std::nullopt, true);
+}
+
+void ShopHandlers::onCheckPassportFail(const std::string& reason) {
+    if (auto* screen = HandlerFrame::screenAnswering<CheckPassPortResponse>()) screen->checkPassPortResponse(reason, false);
 }
 
 // ---- currency exchange (79)

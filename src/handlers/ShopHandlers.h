@@ -23,6 +23,7 @@ struct BuyAnswer;
 struct SellAnswer;
 struct GearAnswer;
 struct PassportAnswer;
+struct InventoryList;
 struct ExchangeAnswer;
 
 class ShopHandlers {
@@ -33,6 +34,7 @@ public:
     void onBuyItem(Message& message);        // 46/2
     void onSellItem(Message& message);       // 46/3
     void onLoadInventory(Message& message);  // 46/4: read and dropped
+    static void onLoadInventoryController(const InventoryList& list);  // nothing: no screen asks for the inventory
     void onEquipGear(Message& message);      // 46/5
     void onUnEquipGear(Message& message);    // 46/6
     void onCheckPassport(Message& message);  // 46/24
@@ -49,7 +51,8 @@ public:
     static void onEquipGearFailController(const std::string& reason);
     static void onUnEquipGearSuccessController(const GearAnswer& answer);
     static void onUnEquipGearFailController();
-    static void onCheckPassportController(const PassportAnswer& answer);
+    static void onCheckPassportSuccess(const PassportAnswer& answer);  // the passport's count, then the screen
+    static void onCheckPassportFail(const std::string& reason);
     static void onExchangeController(const ExchangeAnswer& answer);
 
     // ---- the owned items (main thread)

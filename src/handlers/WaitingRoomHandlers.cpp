@@ -198,17 +198,20 @@ void WaitingRoomHandlers::onKickBySomeOneController(const Kick& kick) {
 // ---- room name (104/40), password (104/10), seat count (104/7)
 
 void WaitingRoomHandlers::onSetRoomName(Message& message) {
-    HandlerFrame::handOver([answer = room_messages::readRoomName(message)] { onSetRoomNameController(answer); });
+    HandlerFrame::handOver([answer = room_messages::readRoomName(message)] {
+        if (answer.result == 1)
+            onSetRoomNameSuccsessController(answer.name);
+        else
+            onSetRoomNameFailController();
+    });
 }
 
-void WaitingRoomHandlers::onSetRoomNameController(const RoomNameAnswer& answer) {
-    if (answer.result == 1) {
-        if (const auto text = formatKey("CHANGE_ROOM_NAME_SUCCESS", answer.name)) HandlerFrame::toast(*text);
-        GameController::setRoomName(answer.name);
-    } else {
-        HandlerFrame::toastKey("CHANGE_ROOM_NAME_FAIL");
-    }
+void WaitingRoomHandlers::onSetRoomNameSuccsessController(const std::string& name) {
+    if (const auto text = formatKey("CHANGE_ROOM_NAME_SUCCESS", name)) HandlerFrame::toast(*text);
+    GameController::setRoomName(name);
 }
+
+void WaitingRoomHandlers::onSetRoomNameFailController() { HandlerFrame::toastKey("CHANGE_ROOM_NAME_FAIL"); }
 
 void WaitingRoomHandlers::onSetRoomPass(Message& message) {
     const RoomPasswordAnswer answer = room_messages::readRoomPassword(message);

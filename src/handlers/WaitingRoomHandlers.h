@@ -51,7 +51,8 @@ public:
     static void onGetAvatarController(const AvatarChange& change);
     static void onGetListMapController(const MapListAnswer& answer);
     static void onChoseMapController(const ChosenMap& chosen);
-    static void onSetRoomNameController(const RoomNameAnswer& answer);
+    static void onSetRoomNameSuccsessController(const std::string& name);
+    static void onSetRoomNameFailController();
     static void onGetListUserOnlineController(const std::vector<std::shared_ptr<FriendPlayer>>& players);
     static void onSetBetMoneyController(const BetAnswer& answer);
 };

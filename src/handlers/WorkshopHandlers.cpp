@@ -79,22 +79,32 @@ void WorkshopHandlers::updateWithTransformItem(const ItemInfo& changed, bool upd
 
 void WorkshopHandlers::onTransformItem(Message& message) {
     HandlerFrame::handOver([answer = item_messages::readTransform(message)] {
-        onTransformResultController(answer, "UPGRADE_TRANSFORM_SUCCESS");
+        onTransformResultController(answer, onTransformItemSuccessController, onTransformItemFailController);
     });
 }
 
 void WorkshopHandlers::onIncreaseStats(Message& message) {
     HandlerFrame::handOver([answer = item_messages::readTransform(message)] {
-        onTransformResultController(answer, "UPGRADE_INCREASE_STAT_SUCCESS");
+        onTransformResultController(answer, onIncreaseStatSuccessController, onIncreaseStatFailController);
     });
 }
 
-void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer, const char* successKey) {
+void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer, void (*success)(),
+                                                   void (*fail)(const std::string& reason)) {
     if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, false);
     spend(answer.stone, answer.gold);  // a refusal costs what the server reports as well
-    if (answer.result != 0) tellWorkshop(GameResources::textOf(successKey), true);
-    else tellWorkshop(answer.reason, false);
+    if (answer.result != 0) success();
+    else fail(answer.reason);
 }
+
+void WorkshopHandlers::onTransformItemSuccessController() {
+    tellWorkshop(GameResources::textOf("UPGRADE_TRANSFORM_SUCCESS"), true);
+}
+void WorkshopHandlers::onTransformItemFailController(const std::string& reason) { tellWorkshop(reason, false); }
+void WorkshopHandlers::onIncreaseStatSuccessController() {
+    tellWorkshop(GameResources::textOf("UPGRADE_INCREASE_STAT_SUCCESS"), true);
+}
+void WorkshopHandlers::onIncreaseStatFailController(const std::string& reason) { tellWorkshop(reason, false); }
 
 // ---- add magic (46/17)
 
@@ -110,9 +120,12 @@ void WorkshopHandlers::onAddMagicController(const WorkshopAnswer& answer, std::i
         GameController::useMagicCard(answer.cardElement);
     if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, true);
     spend(answer.stone, answer.gold);
-    if (answer.result != 0) tellWorkshop(GameResources::textOf("UPGRADE_ADD_MAGIC_SUCCESS"), true);
-    else tellWorkshop(answer.reason, false);
+    if (answer.result != 0) onAddMagicSuccessController();
+    else onAddMagicFailController(answer.reason);
 }
+
+void WorkshopHandlers::onAddMagicSuccessController() { tellWorkshop(GameResources::textOf("UPGRADE_ADD_MAGIC_SUCCESS"), true); }
+void WorkshopHandlers::onAddMagicFailController(const std::string& reason) { tellWorkshop(reason, false); }
 
 // ---- reset (46/22) and its preview (46/23)
 
@@ -122,13 +135,16 @@ void WorkshopHandlers::onResetItem(Message& message) {
 
 void WorkshopHandlers::onResetItemController(const ResetAnswer& answer) {
     if (answer.result == 0) {
-        tellWorkshop(answer.reason, false);
+        onResetItemFailController(answer.reason);
         return;
     }
     GameController::useResetCard();
     if (answer.item) updateWithTransformItem(*answer.item, true);
-    tellWorkshop(GameResources::textOf("UPGRADE_RESET_ITEM_SUCCESS"), true);
+    onResetItemSuccessController();
 }
+
+void WorkshopHandlers::onResetItemSuccessController() { tellWorkshop(GameResources::textOf("UPGRADE_RESET_ITEM_SUCCESS"), true); }
+void WorkshopHandlers::onResetItemFailController(const std::string& reason) { tellWorkshop(reason, false); }
 
 void WorkshopHandlers::onResetItemPreview(Message& message) {
     HandlerFrame::handOver(
@@ -136,12 +152,17 @@ void WorkshopHandlers::onResetItemPreview(Message& message) {
 }
 
 void WorkshopHandlers::onResetItemPreviewController(const ResetAnswer& answer) {
-    if (answer.result == 0) {
-        tellWorkshop(answer.reason, false);  // onPreviewItemFailController:
-        return;
-    }
-    if (auto* screen = workshop<AlertPopup>()) {  // onPreviewItemSuccessController:
-        if (auto* popup = screen->alert()) popup->updateWithItemInfo(answer.item);
+    if (answer.result == 0)
+        onPreviewItemFailController(answer.reason);
+    else
+        onPreviewItemSuccessController(answer.item);
+}
+
+void WorkshopHandlers::onPreviewItemFailController(const std::string& reason) { tellWorkshop(reason, false); }
+
+void WorkshopHandlers::onPreviewItemSuccessController(const std::shared_ptr<ItemInfo>& item) {
+    if (auto* screen = workshop<AlertPopup>()) {
+        if (auto* popup = screen->alert()) popup->updateWithItemInfo(item);
     }
 }
 
@@ -149,33 +170,38 @@ void WorkshopHandlers::onResetItemPreviewController(const ResetAnswer& answer) {
 
 void WorkshopHandlers::onTransformClothesCost(Message& message) {
     const LevelCost cost = item_messages::readTransformClothesCost(message);
-    HandlerFrame::handOverAndWait([cost] {  // onLoadTransformClothesCostController:
-        if (auto* screen = workshop<OnLoadTransformClothesCost>())
-            screen->onLoadTransformClothesCost(cost.stone(), cost.gold());
-    });
+    HandlerFrame::handOverAndWait([cost] { onLoadTransformClothesCostController(cost); });
+}
+
+void WorkshopHandlers::onLoadTransformClothesCostController(const LevelCost& cost) {
+    if (auto* screen = workshop<OnLoadTransformClothesCost>()) screen->onLoadTransformClothesCost(cost.stone(), cost.gold());
 }
 
 void WorkshopHandlers::onTransformLevelCost(Message& message) {
     const CostTable table = item_messages::readTransformLevelCost(message);
-    HandlerFrame::handOverAndWait([table] {  // onLoadTransformLevelCostController:
-        if (auto* screen = workshop<OnLoadTransformLevelCost>())
-            screen->onLoadTransformLevelCost(table.costs, table.maxLevel);
-    });
+    HandlerFrame::handOverAndWait([table] { onLoadTransformLevelCostController(table); });
+}
+
+void WorkshopHandlers::onLoadTransformLevelCostController(const CostTable& table) {
+    if (auto* screen = workshop<OnLoadTransformLevelCost>()) screen->onLoadTransformLevelCost(table.costs, table.maxLevel);
 }
 
 void WorkshopHandlers::onIncreaseItemStatCost(Message& message) {
     const CostTable table = item_messages::readIncreaseItemStatCost(message);
-    HandlerFrame::handOverAndWait([table] {  // onLoadIncreaseItemStatCostController:
-        if (auto* screen = workshop<OnLoadIncreaseItemStatCost>())
-            screen->onLoadIncreaseItemStatCost(table.costs, table.maxLevel);
-    });
+    HandlerFrame::handOverAndWait([table] { onLoadIncreaseItemStatCostController(table); });
+}
+
+void WorkshopHandlers::onLoadIncreaseItemStatCostController(const CostTable& table) {
+    if (auto* screen = workshop<OnLoadIncreaseItemStatCost>()) screen->onLoadIncreaseItemStatCost(table.costs, table.maxLevel);
 }
 
 void WorkshopHandlers::onAddMagicCost(Message& message) {
     const MagicCostTable table = item_messages::readAddMagicCost(message);
-    HandlerFrame::handOverAndWait([table] {  // onLoadAddMagicCostController:
-        if (auto* screen = workshop<OnLoadMagicCost>()) screen->onLoadMagicCost(table.costs, table.maxLevel);
-    });
+    HandlerFrame::handOverAndWait([table] { onLoadAddMagicCostController(table); });
+}
+
+void WorkshopHandlers::onLoadAddMagicCostController(const MagicCostTable& table) {
+    if (auto* screen = workshop<OnLoadMagicCost>()) screen->onLoadMagicCost(table.costs, table.maxLevel);
 }
 
 }  // namespace tavix

@@ -98,6 +98,8 @@ public:
     void onViewOther(const Listings& listings) override { onViewList(listings); }
     void showErrorMessage(const std::string& text) override;
     void onRecieveMessage(const std::shared_ptr<const ChatMessage>&) override {}
+    bool addChatLine(const std::shared_ptr<const ChatMessage>&) { return false; }  // the screen shows no chat
+    void refreshChatHistory() {}
 
     // ---- trading
     void doPickItem(platform::ui::Button& cell);

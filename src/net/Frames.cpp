@@ -25,7 +25,10 @@ std::optional<std::int64_t> frameBodyLength(std::span<const std::uint8_t, 4> hea
     return bodyLength;
 }
 
-ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher) {
+namespace {
+
+template <class CipherNow>
+ReceivedFrame readFrameWith(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const CipherNow& cipherNow) {
     std::uint8_t header[5];
     if (!readExactly(header, 4)) return {ReceivedFrame::ended, std::nullopt, 0};
     const auto bodyLength = frameBodyLength(std::span<const std::uint8_t, 4>(header, 4));
@@ -40,13 +43,24 @@ ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& r
         body.resize(at + std::min(frameReadPiece, length - at));
         if (!readExactly(body.data() + at, body.size() - at)) return {ReceivedFrame::ended, std::nullopt, 0};
     }
-    if (body.empty()) return {ReceivedFrame::message, Message::fromRawData(std::nullopt), 0};
-    const auto plain = cipher.decrypt(body);
+    if (body.empty()) return {ReceivedFrame::message, Message::initWithRawData(std::nullopt), 0};
+    const auto plain = cipherNow()->decrypt(body);
     if (!plain || plain->empty()) {  // no cipher text, or no command byte inside it
         platform::consoleWarning("onReadMessage Exception undecipherable frame dropped");
         return {ReceivedFrame::dropped, std::nullopt, *bodyLength};
     }
-    return {ReceivedFrame::message, Message::fromRawData(std::span<const std::uint8_t>(*plain)), *bodyLength};
+    return {ReceivedFrame::message, Message::initWithRawData(std::span<const std::uint8_t>(*plain)), *bodyLength};
+}
+
+}  // namespace
+
+ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher) {
+    return readFrameWith(readExactly, [&cipher] { return &cipher; });
+}
+
+ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly,
+                        const std::function<std::shared_ptr<const TEA>()>& cipherNow) {
+    return readFrameWith(readExactly, cipherNow);
 }
 
 }  // namespace tavix

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,5 +38,8 @@ std::optional<std::int64_t> frameBodyLength(std::span<const std::uint8_t, 4> hea
 // Reads one frame through readExactly (true when all the asked bytes arrived), the body in
 // pieces of at most frameReadPiece bytes.
 ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly, const TEA& cipher);
+// The same with the cipher in force once the body has arrived (a connection whose key can change).
+ReceivedFrame readFrame(const std::function<bool(std::uint8_t*, std::size_t)>& readExactly,
+                        const std::function<std::shared_ptr<const TEA>()>& cipherNow);
 
 }  // namespace tavix

@@ -7,7 +7,7 @@
 
 namespace tavix {
 
-Message Message::fromRawData(std::optional<std::span<const std::uint8_t>> raw) {
+Message Message::initWithRawData(std::optional<std::span<const std::uint8_t>> raw) {
     if (!raw) return Message();
     if (raw->empty()) throw MessageRangeError();
     const auto command = static_cast<std::int8_t>((*raw)[0]);

@@ -52,7 +52,7 @@ public:
 
     // The receive form: the first byte is the command, the rest the body.
     // A missing buffer (nullopt) gives command 0 and an empty body; an empty buffer throws.
-    static Message fromRawData(std::optional<std::span<const std::uint8_t>> raw);
+    static Message initWithRawData(std::optional<std::span<const std::uint8_t>> raw);
 
     // Writes append at the end of the body and never fail.
     void writeByte(std::int8_t value);

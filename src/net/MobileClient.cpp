@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 
 namespace tavix {
 
@@ -31,13 +32,29 @@ namespace mobile_client {
 // it alive; the client forgets it when it closes.
 struct Connection {
     std::unique_ptr<Transport> transport;
-    std::optional<TEA> tea;                 // set by the start-up thread before the reader and writer start
     std::atomic<bool> stopped{false};       // told to stop: the threads leave their loops
     std::atomic<bool> opened{false};        // both directions open
     std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
     bool openingStarted = false;            // guarded by the client lock; a close reports only if set
     std::shared_ptr<TimeOutWatch::Connection> waits;  // its time-outs; set before it becomes current
+
+    // The cipher: made by the handshake before the reader and writer start; replaced only by
+    // setKey, between whole frames.
+    std::shared_ptr<const TEA> cipher() const {
+        std::lock_guard guard(teaLock);
+        return tea;
+    }
+    void setCipher(std::shared_ptr<const TEA> cipher) {
+        std::lock_guard guard(teaLock);
+        tea = std::move(cipher);
+    }
+
+private:
+    mutable std::mutex teaLock;
+    std::shared_ptr<const TEA> tea;
 };
+
+using QueuedWrite = std::variant<Message, MobileClient::WritePacket>;
 
 std::int64_t systemMilliseconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -47,6 +64,7 @@ std::int64_t systemMilliseconds() {
 }  // namespace mobile_client
 
 using mobile_client::Connection;
+using mobile_client::QueuedWrite;
 using mobile_client::systemMilliseconds;
 
 struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared> {
@@ -60,7 +78,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     std::mutex queueLock;                    // held only while one message is appended or taken
     std::condition_variable queueChanged;
-    std::deque<Message> queue;
+    std::deque<QueuedWrite> queue;
 
     std::atomic<std::int64_t> sent{0};
     std::atomic<std::int64_t> got{0};
@@ -139,7 +157,27 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
                 if (auto self = weak.lock()) self->closeOnRunOut(connection, self->timeOuts.confirmPlayerWait(*connection->waits));
             });
         });
-        closeOnRunOut(connection, runOut);
+        if (runOut == TimeOutWatch::RunOut::connectTimedOut)
+            doConnectTimeout(connection);
+        else
+            closeOnRunOut(connection, runOut);
+    }
+
+    // The connect time-out a caller asked for: until the streams open (endConnectTimeout).
+    void startConnectTimeout(const std::shared_ptr<Connection>& connection, double seconds) {
+        consoleDebug("start connect timeout");
+        const double milliseconds = std::min(seconds * 1000.0, 1e12);  // beyond 30 years is as good as never
+        timeOuts.setConnectTimeout(*connection->waits, std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
+    }
+
+    void endConnectTimeout(const std::shared_ptr<Connection>& connection) {
+        timeOuts.setConnectTimeout(*connection->waits, std::nullopt);
+    }
+
+    // The streams did not open in time: the attempt ends as a failed connection.
+    void doConnectTimeout(const std::shared_ptr<Connection>& connection) {
+        consoleWarning("The game server could not be reached in time: the connection attempt is closed");
+        closeConnection(connection, std::nullopt, true);
     }
 
     void closeOnRunOut(const std::shared_ptr<Connection>& connection, TimeOutWatch::RunOut runOut) {
@@ -149,13 +187,14 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     }
 
     // Main thread: the outcome of the opener thread.
-    void streamsOpened(const std::shared_ptr<Connection>& connection) {
+    void doStreamOpen(const std::shared_ptr<Connection>& connection) {
         {
             std::lock_guard guard(lock);
             if (connection != current) return;  // an event for a connection already gone
             connection->opened = true;
         }
-        spawn([self = shared_from_this(), connection] { self->startUp(connection); });
+        endConnectTimeout(connection);
+        spawn([self = shared_from_this(), connection] { self->sendConnect(connection); });
     }
 
     void streamFailed(const std::shared_ptr<Connection>& connection) {
@@ -167,8 +206,8 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         closeConnection(connection);
     }
 
-    // Start-up thread: handshake, then status 1, the reader and the writer, then onConnectionOK.
-    void startUp(const std::shared_ptr<Connection>& connection) {
+    // Start-up thread: the handshake, then the start-up step.
+    void sendConnect(const std::shared_ptr<Connection>& connection) {
         Clock now;
         {
             std::lock_guard guard(lock);
@@ -177,22 +216,28 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         const std::int64_t time = now();
         std::uint8_t handshake[9] = {0x09};
         for (int i = 0; i < 8; ++i) handshake[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(time) >> (56 - 8 * i));
-        connection->tea.emplace(time);
+        connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(time)));
         if (!connection->transport->write(handshake)) {
             closeConnection(connection);
             return;
         }
+        readConnect(connection);
+    }
+
+    // Status 1, the reader and the writer, then onConnectionOK.
+    void readConnect(const std::shared_ptr<Connection>& connection) {
         {
             std::lock_guard guard(lock);
             if (connection != current || status != connecting) return;
             status = connected;
         }
-        spawn([self = shared_from_this(), connection] { self->readLoop(connection); });
-        spawn([self = shared_from_this(), connection] { self->writeLoop(connection); });
+        spawn([self = shared_from_this(), connection] { self->readMessage(connection); });
+        spawn([self = shared_from_this(), connection] { self->scheduleDequeueWriteLoop(connection); });
         if (auto* l = listener.load()) l->onConnectionOK();
     }
 
-    bool readExactly(Connection& connection, std::uint8_t* into, std::size_t count) {
+    // Reads exactly `count` bytes; false when the connection ended first.
+    bool readIntoBuffer(Connection& connection, std::uint8_t* into, std::size_t count) {
         std::size_t done = 0;
         while (done < count) {
             if (connection.stopped) return false;
@@ -203,17 +248,17 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         return true;
     }
 
-    void readLoop(const std::shared_ptr<Connection>& connection) {
+    void readMessage(const std::shared_ptr<Connection>& connection) {
         while (!connection->stopped && !connection->refusedLength) {
-            if (!readFrame(connection)) return;
+            if (!onReadMessage(connection)) return;
         }
     }
 
     // Reads and hands on one frame; false when the connection ended.
-    bool readFrame(const std::shared_ptr<Connection>& connection) {
+    bool onReadMessage(const std::shared_ptr<Connection>& connection) {
         const auto frame = tavix::readFrame(
-            [&](std::uint8_t* into, std::size_t count) { return readExactly(*connection, into, count); },
-            *connection->tea);
+            [&](std::uint8_t* into, std::size_t count) { return readIntoBuffer(*connection, into, count); },
+            [&] { return connection->cipher(); });
         got += frame.bodyBytes;
         switch (frame.outcome) {
             case ReceivedFrame::refusedLength:
@@ -246,17 +291,26 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         return current;
     }
 
-    void writeLoop(const std::shared_ptr<Connection>& connection) {
+    // The writer: whole frames, and raw bytes as they are, in queue order.
+    void scheduleDequeueWriteLoop(const std::shared_ptr<Connection>& connection) {
         for (;;) {
-            std::optional<Message> message;
+            std::optional<QueuedWrite> next;
             {
                 std::unique_lock guard(queueLock);
                 queueChanged.wait(guard, [&] { return connection->stopped || !queue.empty(); });
                 if (connection->stopped) return;
-                message.emplace(std::move(queue.front()));
+                next.emplace(std::move(queue.front()));
                 queue.pop_front();
             }
-            const auto frame = buildFrame(*connection->tea, *message);
+            if (auto* packet = std::get_if<WritePacket>(&*next)) {
+                if (!connection->transport->write(packet->buffer)) {
+                    closeConnection(connection);
+                    return;
+                }
+                packet->bytesDone = static_cast<std::uint16_t>(packet->buffer.size());
+                continue;
+            }
+            const auto frame = buildFrame(*connection->cipher(), std::get<Message>(*next));
             if (!connection->transport->write(frame)) {
                 closeConnection(connection);
                 return;
@@ -300,6 +354,14 @@ bool MobileClient::isDisconnected() const {
 void MobileClient::setHandler(IMessageListener* listener) { shared_->listener = listener; }
 
 bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
+    return connectToHost(host, port, nullptr);
+}
+
+bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, std::string* error) {
+    return connectToHost(host, port, -1.0, error);
+}
+
+bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, double timeout, std::string* error) {
     auto& s = *shared_;
     std::shared_ptr<Connection> connection;
     {
@@ -314,6 +376,7 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
         s.status = connecting;
         if (s.listener.load() == nullptr) {
             consoleWarning("MobileClientException Attempting to connect without a delegate. Set a delegate first.");
+            if (error) *error = "Attempting to connect without a delegate. Set a delegate first.";
             return false;
         }
         connection = std::make_shared<Connection>();
@@ -327,29 +390,54 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
         }
     }
     if (!connection) {
+        if (error) *error = "The connection's streams could not be made";
         s.report(&IMessageListener::onConnectionFail);
         return false;
     }
+    if (timeout >= 0) s.startConnectTimeout(connection, timeout);
     s.spawn([self = shared_, connection] { self->watch(connection); });
     s.spawn([weak = std::weak_ptr<Shared>(shared_), connection, host, port] {
         const bool opened = connection->transport->open(host, port);
         MainQueue::post([weak, connection, opened] {
-            if (auto self = weak.lock()) opened ? self->streamsOpened(connection) : self->streamFailed(connection);
+            if (auto self = weak.lock()) opened ? self->doStreamOpen(connection) : self->streamFailed(connection);
         });
     });
     return true;
 }
 
-void MobileClient::sendMessage(Message message) {
+void MobileClient::sendMessage(Message message) { writeMessage(std::move(message), -1.0, 0); }
+
+void MobileClient::writeMessage(Message message, double, std::int64_t) {
     {
         std::lock_guard guard(shared_->queueLock);
-        shared_->queue.push_back(std::move(message));
+        shared_->queue.emplace_back(std::move(message));
     }
-    shared_->queueChanged.notify_all();
+    scheduleDequeueWrite();
     if (auto connection = shared_->currentConnection()) shared_->timeOuts.requestSent(*connection->waits);
 }
 
+void MobileClient::writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag) {
+    if (data.empty()) return;
+    if (data.size() > maxWritePacketBytes) {
+        consoleWarning("writeData refused: more bytes than a write packet counts");
+        return;
+    }
+    {
+        std::lock_guard guard(shared_->queueLock);
+        shared_->queue.emplace_back(WritePacket{std::move(data), timeout, tag, 0});
+    }
+    scheduleDequeueWrite();
+}
+
+void MobileClient::scheduleDequeueWrite() { shared_->queueChanged.notify_all(); }
+
 void MobileClient::close() { closeCurrent(std::nullopt); }
+
+void MobileClient::cleanNetwork() { close(); }
+
+void MobileClient::setKey(std::int64_t value) {
+    if (auto connection = shared_->currentConnection()) connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(value)));
+}
 
 void MobileClient::closeCurrent(std::optional<std::int32_t> newStatus) {
     std::shared_ptr<Connection> connection;

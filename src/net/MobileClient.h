@@ -24,6 +24,7 @@
 // one (onDisconnected) after.
 
 #include "net/IMobileClient.h"
+#include "net/Message.h"
 #include "net/TimeOutWatch.h"
 #include "net/Transport.h"
 
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavix {
 
@@ -53,6 +55,16 @@ public:
         closedByUser = 3,       // manualDisconnect()
     };
 
+    // Raw bytes queued for the writer (writeData): written as they are between whole frames,
+    // neither framed nor enciphered, so they are the caller's part of the stream.
+    struct WritePacket {
+        std::vector<std::uint8_t> buffer;
+        double timeout = -1;          // seconds; kept, not used
+        std::int64_t tag = 0;         // kept, not used
+        std::uint16_t bytesDone = 0;  // bytes written so far
+    };
+    static constexpr std::size_t maxWritePacketBytes = 65'535;  // what bytesDone can count
+
     // The time-outs run on `clock` (tests: a clock moved by hand).
     explicit MobileClient(TransportFactory factory = makeTcpTransport,
                           std::shared_ptr<const WatchClock> clock = WatchClock::steady());
@@ -65,12 +77,25 @@ public:
     bool isConnected() const override;         // the streams are open
     bool isDisconnected() const;               // no streams exist
     void setHandler(IMessageListener* listener) override;
-    bool connectToHost(const std::string& host, std::uint16_t port) override;
+    bool connectToHost(const std::string& host, std::uint16_t port) override;  // no connect time-out
+    // The general forms: on false `error`, when given, says why. A connect time-out in seconds
+    // (negative: none) fails the attempt unless its streams open in time.
+    bool connectToHost(const std::string& host, std::uint16_t port, std::string* error);
+    bool connectToHost(const std::string& host, std::uint16_t port, double timeout, std::string* error);
     void sendMessage(Message message) override;
+    void writeMessage(Message message, double timeout, std::int64_t tag);  // the queueing behind sendMessage; time-out and tag unused
+    // Any thread: queues the bytes as a WritePacket; empty or longer than maxWritePacketBytes: refused.
+    void writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag);
+    void scheduleDequeueWrite();               // wakes the writer to look at its queue
     void close() override;
     void closeWithError();
+    void cleanNetwork();                       // releases the connection: its streams, queue, cipher and time-outs (close)
     void disconnect();                         // status 2, then close
     void manualDisconnect() override;          // status 3, then close: no report
+    // A new cipher from the value for the current connection, both ways from the next whole frame
+    // (the server must change its key at the same frame). Without a connection nothing changes:
+    // each connection keys itself from its handshake.
+    void setKey(std::int64_t value);
     void awaitAnswer() override;
     std::uint64_t answerAwaited() const override;
     void answerArrived(std::uint64_t wait) override;
@@ -91,12 +116,35 @@ public:
     // queue meanwhile when called on the main thread. False on time-out.
     bool waitForThreads(std::chrono::milliseconds timeout);
 
+    // Fields nothing gives a meaning, as plain values. Main thread.
+    std::uint64_t theWriteTimer() const { return theWriteTimer_; }  // a main-loop timer's id; 0: none
+    void setTheWriteTimer(std::uint64_t timer) { theWriteTimer_ = timer; }
+    const std::string& host() const { return _host; }
+    void setHost(std::string host) { _host = std::move(host); }
+    std::uint16_t port() const { return _port; }
+    void setPort(std::uint16_t port) { _port = port; }
+    bool isEncrypt() const { return _isEncrypt; }
+    void setIsEncrypt(bool encrypt) { _isEncrypt = encrypt; }
+    const Message& message() const { return _message; }
+    void setMessage(Message message) { _message = std::move(message); }
+    std::int64_t lastTimeMessageSent() const { return _lastTimeMessageSent; }
+    void setLastTimeMessageSent(std::int64_t time) { _lastTimeMessageSent = time; }
+    std::int32_t lastCommandId() const { return _lastCommandId; }
+    void setLastCommandId(std::int32_t command) { _lastCommandId = command; }
+
     struct Shared;  // state the connection threads share with the object
 
 private:
     void closeCurrent(std::optional<std::int32_t> newStatus);
 
     std::shared_ptr<Shared> shared_;
+    std::uint64_t theWriteTimer_ = 0;
+    std::string _host;
+    std::uint16_t _port = 0;
+    bool _isEncrypt = false;
+    Message _message;
+    std::int64_t _lastTimeMessageSent = 0;
+    std::int32_t _lastCommandId = 0;
 };
 
 }  // namespace tavix

@@ -1,5 +1,6 @@
 #include "net/TEA.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavix {
@@ -24,10 +25,24 @@ inline void storeBigEndian(std::uint8_t* p, std::uint32_t v) {
     p[3] = std::uint8_t(v);
 }
 
+// Where the blocks' words live: a word array (the cipher text's words), or bytes holding each
+// word big-endian (the block layer on a frame body in place). Word i of block b is 2b + i.
+struct Words {
+    std::uint32_t* words;
+    std::uint32_t load(std::size_t i) const { return words[i]; }
+    void store(std::size_t i, std::uint32_t v) const { words[i] = v; }
+};
+
+struct BigEndianBytes {
+    std::uint8_t* bytes;
+    std::uint32_t load(std::size_t i) const { return loadBigEndian(bytes + 4 * i); }
+    void store(std::size_t i, std::uint32_t v) const { storeBigEndian(bytes + 4 * i, v); }
+};
+
 // One block, one round after another: the plain reference the wide path is measured against.
-template <bool Encipher>
-inline void oneBlock(std::uint8_t* p, const Key& k) {
-    std::uint32_t y = loadBigEndian(p), z = loadBigEndian(p + 4);
+template <bool Encipher, class Access>
+inline void oneBlock(const Access& at, std::size_t block, const Key& k) {
+    std::uint32_t y = at.load(2 * block), z = at.load(2 * block + 1);
     if constexpr (Encipher) {
         std::uint32_t sum = 0;
         for (int r = 0; r < rounds; ++r) {
@@ -43,13 +58,13 @@ inline void oneBlock(std::uint8_t* p, const Key& k) {
             sum -= delta;
         }
     }
-    storeBigEndian(p, y);
-    storeBigEndian(p + 4, z);
+    at.store(2 * block, y);
+    at.store(2 * block + 1, z);
 }
 
-template <bool Encipher>
-void blocksOneAtATime(std::uint8_t* bytes, std::size_t blockCount, const Key& k) {
-    for (std::size_t b = 0; b < blockCount; ++b) oneBlock<Encipher>(bytes + 8 * b, k);
+template <bool Encipher, class Access>
+void blocksOneAtATime(const Access& at, std::size_t first, std::size_t blockCount, const Key& k) {
+    for (std::size_t b = first; b < blockCount; ++b) oneBlock<Encipher>(at, b, k);
 }
 
 // Blocks are independent, so the wide path runs the rounds of 2 x Lanes blocks side by side in
@@ -58,17 +73,16 @@ void blocksOneAtATime(std::uint8_t* bytes, std::size_t blockCount, const Key& k)
 using Vector4 = std::uint32_t __attribute__((vector_size(16)));
 using Vector8 = std::uint32_t __attribute__((vector_size(32)));
 
-template <class V, int Lanes, bool Encipher>
-[[gnu::always_inline]] inline std::size_t wideBlocks(std::uint8_t* bytes, std::size_t blockCount, const Key& k) {
+template <class V, int Lanes, bool Encipher, class Access>
+[[gnu::always_inline]] inline std::size_t wideBlocks(const Access& at, std::size_t blockCount, const Key& k) {
     constexpr int step = 2 * Lanes;
     std::size_t done = 0;
     for (; done + step <= blockCount; done += step) {
-        std::uint8_t* p = bytes + 8 * done;
         alignas(64) std::uint32_t ys[step];
         alignas(64) std::uint32_t zs[step];
         for (int j = 0; j < step; ++j) {
-            ys[j] = loadBigEndian(p + 8 * j);
-            zs[j] = loadBigEndian(p + 8 * j + 4);
+            ys[j] = at.load(2 * (done + j));
+            zs[j] = at.load(2 * (done + j) + 1);
         }
         V y0, y1, z0, z1;
         std::memcpy(&y0, ys, sizeof(V));
@@ -99,24 +113,26 @@ template <class V, int Lanes, bool Encipher>
         std::memcpy(zs, &z0, sizeof(V));
         std::memcpy(zs + Lanes, &z1, sizeof(V));
         for (int j = 0; j < step; ++j) {
-            storeBigEndian(p + 8 * j, ys[j]);
-            storeBigEndian(p + 8 * j + 4, zs[j]);
+            at.store(2 * (done + j), ys[j]);
+            at.store(2 * (done + j) + 1, zs[j]);
         }
     }
     return done;
 }
 
 // Portable: 128-bit vectors, which every x86-64 has and other targets emulate.
-std::size_t widePortable(std::uint8_t* bytes, std::size_t blockCount, const Key& k, bool encipher) {
-    return encipher ? wideBlocks<Vector4, 4, true>(bytes, blockCount, k)
-                    : wideBlocks<Vector4, 4, false>(bytes, blockCount, k);
+template <class Access>
+std::size_t widePortable(const Access& at, std::size_t blockCount, const Key& k, bool encipher) {
+    return encipher ? wideBlocks<Vector4, 4, true>(at, blockCount, k)
+                    : wideBlocks<Vector4, 4, false>(at, blockCount, k);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) std::size_t wideAvx2(std::uint8_t* bytes, std::size_t blockCount, const Key& k,
+template <class Access>
+__attribute__((target("avx2"))) std::size_t wideAvx2(const Access& at, std::size_t blockCount, const Key& k,
                                                      bool encipher) {
-    return encipher ? wideBlocks<Vector8, 8, true>(bytes, blockCount, k)
-                    : wideBlocks<Vector8, 8, false>(bytes, blockCount, k);
+    return encipher ? wideBlocks<Vector8, 8, true>(at, blockCount, k)
+                    : wideBlocks<Vector8, 8, false>(at, blockCount, k);
 }
 
 bool hasAvx2() {
@@ -125,20 +141,20 @@ bool hasAvx2() {
 }
 #endif
 
-void blocks(std::span<std::uint8_t> bytes, const std::array<std::uint32_t, 4>& S, bool encipher) {
+template <class Access>
+void blocks(const Access& at, std::size_t blockCount, const std::array<std::uint32_t, 4>& S, bool encipher) {
     const Key k{S[0], S[1], S[2], S[3]};
-    const std::size_t blockCount = bytes.size() / 8;
     std::size_t done = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (hasAvx2())
-        done = wideAvx2(bytes.data(), blockCount, k, encipher);
+        done = wideAvx2(at, blockCount, k, encipher);
     else
 #endif
-        done = widePortable(bytes.data(), blockCount, k, encipher);
+        done = widePortable(at, blockCount, k, encipher);
     if (encipher)
-        blocksOneAtATime<true>(bytes.data() + 8 * done, blockCount - done, k);
+        blocksOneAtATime<true>(at, done, blockCount, k);
     else
-        blocksOneAtATime<false>(bytes.data() + 8 * done, blockCount - done, k);
+        blocksOneAtATime<false>(at, done, blockCount, k);
 }
 
 }  // namespace
@@ -161,36 +177,73 @@ std::array<std::uint8_t, 16> TEA::generateKeyWithValue(std::int64_t value) {
     return buffer;
 }
 
-TEA::TEA(std::int64_t longKey) : TEA(initWithCharKey(generateKeyWithValue(longKey))) {}
+TEA TEA::initWithLongkey(std::int64_t value) { return initWithCharKey(generateKeyWithValue(value)); }
 
-void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(bytes, S, true); }
-void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(bytes, S, false); }
+TEA::TEA(std::int64_t longKey) : TEA(initWithLongkey(longKey)) {}
+
+void TEA::brew(std::span<std::uint32_t> words) const {
+    if (words.size() % 2 == 0) return;
+    blocks(Words{words.data() + 1}, words.size() / 2, S, true);
+}
+
+void TEA::unbrew(std::span<std::uint32_t> words) const {
+    if (words.size() % 2 == 0) return;
+    blocks(Words{words.data() + 1}, words.size() / 2, S, false);
+}
+
+void TEA::pack(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> dest, std::size_t destOffset) {
+    const std::size_t filled = (bytes.size() + 3) / 4;  // words the bytes touch
+    if (destOffset > dest.size() || filled > dest.size() - destOffset) return;
+    std::uint32_t* word = dest.data() + destOffset;
+    const std::size_t whole = bytes.size() / 4;
+    for (std::size_t i = 0; i < whole; ++i) word[i] = loadBigEndian(bytes.data() + 4 * i);
+    if (whole < filled) {  // the last bytes, then zeros
+        std::uint32_t last = 0;
+        for (std::size_t i = 4 * whole; i < bytes.size(); ++i) last |= std::uint32_t(bytes[i]) << (24 - 8 * (i % 4));
+        word[whole] = last;
+    }
+    std::fill(word + filled, dest.data() + dest.size(), 0u);
+}
+
+std::optional<std::vector<std::uint8_t>> TEA::unpack(std::span<const std::uint32_t> words, std::size_t srcOffset,
+                                                     std::size_t destLength) {
+    if (srcOffset > words.size() || destLength / 4 + (destLength % 4 != 0) > words.size() - srcOffset)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(destLength);
+    for (std::size_t i = 0; i < destLength; ++i)
+        bytes[i] = static_cast<std::uint8_t>(words[srcOffset + i / 4] >> (24 - 8 * (i % 4)));
+    return bytes;
+}
+
+void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, true); }
+void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, false); }
 
 void TEA::encipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
-    blocksOneAtATime<true>(bytes.data(), bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
+    blocksOneAtATime<true>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
 }
 
 void TEA::decipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
-    blocksOneAtATime<false>(bytes.data(), bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
+    blocksOneAtATime<false>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
 }
 
 std::vector<std::uint8_t> TEA::encrypt(std::span<const std::uint8_t> plaintext) const {
-    const std::size_t blockCount = (plaintext.size() + 7) / 8;
-    std::vector<std::uint8_t> out(4 + 8 * blockCount, 0);
-    storeBigEndian(out.data(), static_cast<std::uint32_t>(plaintext.size()));
-    if (!plaintext.empty()) std::memcpy(out.data() + 4, plaintext.data(), plaintext.size());
-    encipherBlocks(std::span(out).subspan(4));
+    std::vector<std::uint32_t> words(1 + 2 * ((plaintext.size() + 7) / 8));
+    words[0] = static_cast<std::uint32_t>(plaintext.size());
+    pack(plaintext, words, 1);
+    brew(words);
+    std::vector<std::uint8_t> out(4 * words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) storeBigEndian(out.data() + 4 * i, words[i]);
     return out;
 }
 
 std::optional<std::vector<std::uint8_t>> TEA::decrypt(std::span<const std::uint8_t> cipherText) const {
     if (cipherText.size() % 4 != 0 || (cipherText.size() / 4) % 2 == 0) return std::nullopt;
-    const auto length = static_cast<std::int32_t>(loadBigEndian(cipherText.data()));
-    if (length < 0 || static_cast<std::size_t>(length) > cipherText.size() - 4) return std::nullopt;
-    std::vector<std::uint8_t> plain(cipherText.begin() + 4, cipherText.end());
-    decipherBlocks(plain);
-    plain.resize(static_cast<std::size_t>(length));
-    return plain;
+    std::vector<std::uint32_t> words(cipherText.size() / 4);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = loadBigEndian(cipherText.data() + 4 * i);
+    unbrew(words);
+    const auto length = static_cast<std::int32_t>(words[0]);
+    if (length < 0) return std::nullopt;
+    return unpack(words, 1, static_cast<std::size_t>(length));  // nothing when it claims more than follows
 }
 
 }  // namespace tavix

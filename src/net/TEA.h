@@ -21,8 +21,10 @@ namespace tavix {
 
 class TEA {
 public:
-    explicit TEA(std::int64_t longKey);                       // the handshake time value
+    explicit TEA(std::int64_t longKey);                       // the handshake time value (initWithLongkey)
     explicit TEA(const std::array<std::uint32_t, 4>& keyWords) : S(keyWords) {}
+    // Keyed from the handshake time value: its 8 big-endian bytes twice, read by initWithCharKey.
+    static TEA initWithLongkey(std::int64_t value);
     // The key words from 16 bytes, each word little-endian. Nothing in the connection keys so.
     static TEA initWithCharKey(const std::array<std::uint8_t, 16>& key);
 
@@ -30,6 +32,19 @@ public:
 
     std::vector<std::uint8_t> encrypt(std::span<const std::uint8_t> plaintext) const;  // 4 + 8n bytes
     std::optional<std::vector<std::uint8_t>> decrypt(std::span<const std::uint8_t> cipherText) const;  // nullopt: malformed
+
+    // The cipher text's words, as encrypt and decrypt use them.
+    // brew enciphers the pairs (1, 2), (3, 4)... in place, leaving word 0; unbrew deciphers them.
+    // Both do nothing unless the word count is odd.
+    void brew(std::span<std::uint32_t> words) const;
+    void unbrew(std::span<std::uint32_t> words) const;
+    // The bytes packed big-endian into dest from word destOffset on, every word after them zero;
+    // nothing when they do not fit.
+    static void pack(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> dest, std::size_t destOffset);
+    // The first destLength bytes of the words from srcOffset on, each word big-endian; nullopt
+    // when the words hold fewer.
+    static std::optional<std::vector<std::uint8_t>> unpack(std::span<const std::uint32_t> words, std::size_t srcOffset,
+                                                           std::size_t destLength);
 
     // The block layer on big-endian byte blocks in place (size a multiple of 8). The fast path
     // works on many blocks at once; the one-block path is the plain reference.

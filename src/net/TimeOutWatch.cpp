@@ -10,6 +10,7 @@ struct TimeOutWatch::Connection {
     std::uint64_t wait = 0;        // the login road's wait in force (0: none) ...
     Time deadline;                 // ... and when it runs out
     std::optional<Time> owedSince; // the first request sent since the last message handled
+    std::optional<Time> connectDeadline;  // the connect time-out, while the streams open
     bool handling = false;         // the reader is inside a handler
     bool confirming = false;       // a player's wait that ran out is being confirmed on the main thread
     bool signedIn = false;         // the server accepted a login on it
@@ -78,6 +79,15 @@ void TimeOutWatch::messageHandled(Connection& connection) {
 void TimeOutWatch::loginAccepted(Connection& connection) {
     std::lock_guard guard(lock_);
     connection.signedIn = true;
+}
+
+void TimeOutWatch::setConnectTimeout(Connection& connection, std::optional<std::chrono::milliseconds> timeout) {
+    {
+        std::lock_guard guard(lock_);
+        connection.connectDeadline.reset();
+        if (timeout) connection.connectDeadline = clock_->now() + *timeout;
+    }
+    changed_.notify_all();
 }
 
 void TimeOutWatch::awaitAnswer(Connection& connection) {
@@ -149,8 +159,11 @@ TimeOutWatch::RunOut TimeOutWatch::watch(Connection& connection, const std::func
     while (!connection.closed) {
         const std::shared_ptr<const WatchClock> clock = clock_;  // kept while it is waited on
         const Time now = clock->now();
+        if (connection.connectDeadline && *connection.connectDeadline <= now) return RunOut::connectTimedOut;
         std::optional<Time> road;
         if (connection.wait != 0) road = connection.deadline;
+        if (connection.connectDeadline && (!road || *connection.connectDeadline < *road))
+            road = connection.connectDeadline;  // not passed (above): it only wakes the watch in time
         const std::optional<Time> player = playerDeadline(connection);
         if (!road && !player) {
             clock->waitUntil(changed_, guard, std::nullopt);

@@ -46,6 +46,7 @@ public:
         none,              // nothing ran out, or the connection closed meanwhile
         connectionFailed,  // before the server accepted a login on it
         connectionLost,    // after
+        connectTimedOut,   // its connect time-out passed before its streams opened
     };
 
     struct Connection;  // one connection's waits (made by connectionOpened)
@@ -65,6 +66,9 @@ public:
     void handling(Connection& connection, bool inside);  // reader thread: inside a message's handler
     void messageHandled(Connection& connection);     // handled whole: nothing sent before is owed
     void loginAccepted(Connection& connection);      // its time-outs are lost connections from now
+    // The connect time-out a caller asked for (none unless asked): from now until the streams
+    // open; nullopt ends it.
+    void setConnectTimeout(Connection& connection, std::optional<std::chrono::milliseconds> timeout);
 
     // The login road's wait (none: 0).
     void awaitAnswer(Connection& connection);        // a new one, in place of the one in force

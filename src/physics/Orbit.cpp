@@ -50,7 +50,7 @@ void OrbitBullet::setupOrbit(SkarnelPhysicSystem& world, const Vector2& position
             }
         }
         if (plan == nullptr ||
-            !SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(plan->upperBound, plan->lowerBound,
+            !SkarnelPhysicSystem::isInsideVolume(plan->upperBound, plan->lowerBound,
                                                                 posTamp2)) {
             plan = world.findPlan(posTamp2);
         }

@@ -76,7 +76,7 @@ void SkarnelPhysicSystem::addPlan(int index, const Vector2& position, const Vect
 
 std::shared_ptr<BitmapVolume> SkarnelPhysicSystem::planContaining(const Vector2& point) const {
     for (const auto& plan : mListPlan_) {
-        if (isInsideVolumeLowerBoundPoint(plan->upperBound, plan->lowerBound, point)) {
+        if (isInsideVolume(plan->upperBound, plan->lowerBound, point)) {
             return plan;
         }
     }
@@ -85,7 +85,7 @@ std::shared_ptr<BitmapVolume> SkarnelPhysicSystem::planContaining(const Vector2&
 
 const BitmapVolume* SkarnelPhysicSystem::findPlan(const Vector2& point) const {
     for (const auto& plan : mListPlan_) {
-        if (isInsideVolumeLowerBoundPoint(plan->upperBound, plan->lowerBound, point)) {
+        if (isInsideVolume(plan->upperBound, plan->lowerBound, point)) {
             return plan.get();
         }
     }
@@ -117,7 +117,7 @@ void SkarnelPhysicSystem::cleanRegistry() {
 }
 
 bool SkarnelPhysicSystem::isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point) {
-    return isInsideVolumeLowerBoundPoint(plan.upperBound, plan.lowerBound, point) &&
+    return isInsideVolume(plan.upperBound, plan.lowerBound, point) &&
            plan.solid(truncateToInt(point.x() - plan.lowerBound.x()),
                       truncateToInt(point.y() - plan.lowerBound.y()));
 }
@@ -128,15 +128,14 @@ bool SkarnelPhysicSystem::isCollapse(const Vector2& upperA, const Vector2& lower
            upperB.y() > lowerA.y();
 }
 
-void SkarnelPhysicSystem::processExplosionPositionCenter(int index, const Vector2& position,
-                                                         const Vector2& center) {
+void SkarnelPhysicSystem::processExplosion(int index, const Vector2& position, const Vector2& center) {
     if (const BitmapVolume* mask = registeredExplosion(index)) {
         carve(*mask, position, center);
     }
 }
 
-void SkarnelPhysicSystem::processExplosionPositionCenterScale(int index, const Vector2& position,
-                                                              const Vector2& center, float scale) {
+void SkarnelPhysicSystem::processExplosion(int index, const Vector2& position, const Vector2& center,
+                                           float scale) {
     const BitmapVolume* mask = registeredExplosion(index);
     if (mask == nullptr) {
         return;
@@ -211,21 +210,19 @@ void SkarnelPhysicSystem::carve(const BitmapVolume& mask, const Vector2& positio
             plan.pData = std::move(copy);
             plan.dirty = true;
         }
-        const int maskColumn = std::max(-dx, 0);
-        const int maskRow = std::max(-dy, 0);
-        const int planColumn = std::max(dx, 0);
-        const int planRow = std::max(dy, 0);
-        const std::size_t planBytes =
-            BitVector::byteCount(static_cast<std::int64_t>(plan.width) * plan.height);
-        const std::size_t maskBytes =
-            BitVector::byteCount(static_cast<std::int64_t>(mask.width) * mask.height);
-        for (int i = 0; i < overlapWidth; ++i) {
-            BitVector::clearWhereSet(
-                plan.pData.get(), planBytes,
-                static_cast<std::int64_t>(planColumn + i) * plan.height + planRow, mask.pData.get(),
-                maskBytes, static_cast<std::int64_t>(maskColumn + i) * mask.height + maskRow,
-                overlapHeight);
-        }
+        processPixel(mask, plan, std::max(-dx, 0), std::max(-dy, 0), std::max(dx, 0), std::max(dy, 0), overlapWidth,
+                     overlapHeight);
+    }
+}
+
+void SkarnelPhysicSystem::processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
+                                       int startY2, int intersectWidth, int intersectHeight) {
+    const std::size_t destBytes = BitVector::byteCount(static_cast<std::int64_t>(dest.width) * dest.height);
+    const std::size_t srcBytes = BitVector::byteCount(static_cast<std::int64_t>(src.width) * src.height);
+    for (int i = 0; i < intersectWidth; ++i) {
+        BitVector::clearWhereSet(dest.pData.get(), destBytes,
+                                 static_cast<std::int64_t>(startX2 + i) * dest.height + startY2, src.pData.get(), srcBytes,
+                                 static_cast<std::int64_t>(startX1 + i) * src.height + startY1, intersectHeight);
     }
 }
 

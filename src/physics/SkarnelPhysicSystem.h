@@ -31,17 +31,16 @@ public:
     void cleanRegistry();                // registered plans and masks removed
 
     // Geometric tests.
-    static bool isInsideVolumeLowerBoundPoint(const Vector2& upper, const Vector2& lower,
-                                              const Vector2& point) {
+    static bool isInsideVolume(const Vector2& upper, const Vector2& lower, const Vector2& point) {
         return lower.x() <= point.x() && point.x() < upper.x() && lower.y() <= point.y() &&
                point.y() < upper.y();
     }
-    static bool isInsideVolumeHeightXY(int width, int height, int x, int y) {
+    static bool isInsideVolume(int width, int height, int x, int y) {
         return x >= 0 && x < width && y >= 0 && y < height;
     }
     // The bit index of the row under a foot at height y (row y - 1), or -1 outside the plan.
     static std::int64_t getIndext(const BitmapVolume& plan, int x, int y) {
-        if (!isInsideVolumeHeightXY(plan.width, plan.height, x, y - 1)) {
+        if (!isInsideVolume(plan.width, plan.height, x, y - 1)) {
             return -1;
         }
         return static_cast<std::int64_t>(x) * plan.height + (y - 1);
@@ -49,7 +48,7 @@ public:
     static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
     // Inside the sphere's bounds and strictly closer to its centre than its radius.
     static bool isInsideVolumeWithSphere(const SphereVolume& sphere, const Vector2& point) {
-        if (!isInsideVolumeLowerBoundPoint(sphere.upperBound, sphere.lowerBound, point)) {
+        if (!isInsideVolume(sphere.upperBound, sphere.lowerBound, point)) {
             return false;
         }
         const float dx = point.x() - sphere.center.x();
@@ -60,9 +59,8 @@ public:
                            const Vector2& lowerB);
 
     // Carving: clears the placed plans' bits under the mask centred on position + center.
-    void processExplosionPositionCenter(int index, const Vector2& position, const Vector2& center);
-    void processExplosionPositionCenterScale(int index, const Vector2& position,
-                                             const Vector2& center, float scale);
+    void processExplosion(int index, const Vector2& position, const Vector2& center);
+    void processExplosion(int index, const Vector2& position, const Vector2& center, float scale);
 
     // Trajectories.
     void setupOrbit(Orbit& orbit, const Vector2& position, const Vector2& direction,
@@ -97,6 +95,10 @@ public:
 
 private:
     void carve(const BitmapVolume& mask, const Vector2& position, const Vector2& center);
+    // Clears the dest bits under the set src bits of the overlap: src from column startX1, row
+    // startY1, dest from startX2, startY2 (the heights are the bitmaps' own).
+    static void processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
+                             int startY2, int intersectWidth, int intersectHeight);
 
     Vector2 mExplosionUpperBound_;
     Vector2 mExplosionLowerBound_;

@@ -53,6 +53,10 @@ public:
     // none does.
     void showInviteButton(bool shown);
     virtual void showSlotEmpty(int seat, bool shown);  // seat 0 to 3
+    void showSlot1Empty(bool shown) { showSlotEmpty(0, shown); }
+    void showSlot2Empty(bool shown) { showSlotEmpty(1, shown); }
+    void showSlot3Empty(bool shown) { showSlotEmpty(2, shown); }
+    void showSlot4Empty(bool shown) { showSlotEmpty(3, shown); }
 
     EmptySlotInviteView* emptySlot(int seat) const;  // null until the seat first shows as free
 

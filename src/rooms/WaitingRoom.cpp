@@ -70,7 +70,8 @@ WaitingRoom::WaitingRoom(const Manner& manner) : manner_(manner) {
     initAllButton();
     initInviteButtons();
     initReadyButton();
-    checkToRequestMapList();
+    if (manner_.boss) checkToGetMapList();
+    else checkToRequestMapList();
     seat_ = waiting::kNoSeats;
     chatHistory_.clear();
     if (!registry().playerList().empty()) {
@@ -182,11 +183,7 @@ ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScree
 
 void WaitingRoom::closeWinner() {
     if (manner_.boss) moveToMainScreenIfLose();
-    scheduleOnce(kTouchesKey, [this](float) {
-        unschedule(kTouchesKey);
-        enableAllTouched(true);
-        GameController::writeCLog("RESULT BOARD CLOSED");  // the room answers touches again
-    }, kTouchesDelay);
+    scheduleOnce(kTouchesKey, [this](float) { enableAllTouches(); }, kTouchesDelay);
     readyBtn_->setHidden(false);
     buttons_->setHidden(false);
     inviteButtons_->setHidden(false);
@@ -225,6 +222,12 @@ void WaitingRoom::showOnwerScreen(bool owner) {
     buttons_->showOwnerScreen(owner);
     if (!manner_.boss) buttons_->updateBetMoney();
     if (inviteButtons_) inviteButtons_->showOwnerScreen(owner);
+}
+
+void WaitingRoom::enableAllTouches() {
+    unschedule(kTouchesKey);
+    enableAllTouched(true);
+    GameController::writeCLog("RESULT BOARD CLOSED");  // the room answers touches again
 }
 
 void WaitingRoom::enableAllTouched(bool enabled) {
@@ -601,11 +604,14 @@ std::shared_ptr<Sprite> WaitingRoom::makeMapBackground(std::int32_t mapId) {
     return sprite;
 }
 
-void WaitingRoom::checkToRequestMapList() {
+void WaitingRoom::checkToRequestMapList() { checkMapList(0); }
+void WaitingRoom::checkToGetMapList() { checkMapList(1); }
+
+void WaitingRoom::checkMapList(std::int32_t kind) {
     if (!mapList().empty()) {
         onGetMapList();
     } else {
-        GlobalService::getInstance().requestMapList(manner_.boss ? 1 : 0);
+        GlobalService::getInstance().requestMapList(kind);
     }
 }
 

@@ -151,6 +151,7 @@ public:
     void setMineReady(bool ready);
     void showOnwerScreen(bool owner);
     void enableAllTouched(bool enabled);
+    void enableAllTouches();  // the result board's delayed step: touches on again
     views::AvatarCharacter* getAvatarWithPlayerId(std::int32_t playerId) const;
 
     // ---- what the room shows (tests)
@@ -194,7 +195,9 @@ private:
     void initAllButton();
     void initInviteButtons();
     void initReadyButton();
-    void checkToRequestMapList();
+    void checkToRequestMapList();  // the normal maps (kind 0)
+    void checkToGetMapList();      // the boss maps (kind 1)
+    void checkMapList(std::int32_t kind);  // the list held, else its request
     void initLayoutByBattleScreen();
     void showWinnerScreen();
     // seating

@@ -109,10 +109,14 @@ void MarketScreen::fillPanel(const ItemInfo* item) {
 
 void MarketScreen::tabTouched(std::int32_t type) {
     marketScrollView_->resetItemListWithType(type, gender());
-    moveBuyBtn(type == ItemInfo::kMagicStone ? kBuyStoneY : kBuyCorner.y);
+    if (type == ItemInfo::kMagicStone) moveBuyBtnDown();
+    else moveBuyBtnUp();
     itemInfo_->setLastItemIsMagic(type == ItemInfo::kMagicStone);
     fillPanel(marketScrollView_->getSelectedItem().get());
 }
+
+void MarketScreen::moveBuyBtnUp() { moveBuyBtn(kBuyCorner.y); }
+void MarketScreen::moveBuyBtnDown() { moveBuyBtn(kBuyStoneY); }
 
 void MarketScreen::moveBuyBtn(float y) {
     Rect frame = buy_->frame();

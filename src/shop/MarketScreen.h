@@ -102,6 +102,8 @@ public:
 
 private:
     void tabTouched(std::int32_t type);
+    void moveBuyBtnUp();    // the buy button at y 63
+    void moveBuyBtnDown();  // at y 180 (the magic-stone tab)
     void moveBuyBtn(float y);
     void showBuyButtonForSelection();
     static bool isOnSale(const ItemInfo* item);  // an item whose prices the rule offers

@@ -12,13 +12,18 @@ ItemVector eligibleItems(const ItemVector& owned, int mode) {
     ItemVector out;
     const std::int32_t lastType = mode == kAddMagic ? ItemInfo::kStaff : ItemInfo::kHair;
     for (std::int32_t type = ItemInfo::kStaff; type <= lastType; ++type) {
-        const auto first = out.size();
+        ItemVector group;
         for (const auto& item : owned)
-            if (item && item->itemType() == type) out.push_back(item);
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                         [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
+            if (item && item->itemType() == type) group.push_back(item);
+        sortItemWithLevel_fix(group);
+        out.insert(out.end(), group.begin(), group.end());
     }
     return out;
+}
+
+void sortItemWithLevel_fix(ItemVector& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
 }
 
 Price offeredPrice(std::int64_t stone, std::optional<std::int64_t> gold) {

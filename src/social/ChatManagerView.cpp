@@ -273,7 +273,7 @@ void ChatManagerView::drawListChatWith(const std::vector<std::shared_ptr<ChatMes
 
 void ChatManagerView::addChat(const std::shared_ptr<const ChatMessage>& line) {
     auto view = make<ChatItemView>();
-    view->setChatMessage(line, lineColour(line->fromId()), kLineWidth, 0, false, *this, false,
+    view->setChatMessage(line, getColorWithPlayerId(line->fromId()), kLineWidth, 0, false, *this, false,
                          [this](ChatItemView& touched) { touchItem(touched); });
     view->setTag(kLineTag);
     tableData_.push_back(view);
@@ -397,30 +397,35 @@ void ChatManagerView::sendTouched() {
         return;
     }
     const std::string line = chatFull_.empty() ? text_->text() : chatFull_;
+    bool sent = false;
     switch (selectedTab()) {
-        case Tab::World:
-            if (!ChatController::getInstance().canUseSpeaker()) {
-                views::Toast::makeText(GameResources::textOf("no_speakers"), 2);  // the text stays
-                return;
-            }
-            GlobalService::getInstance().sendGlobalMessage(line);
-            break;
-        case Tab::Private:
-            // Nobody to send to (no partner chosen, or the entry has gone): the text stays.
-            if (!friendChat_->sendTextToPlayer(line)) return;
-            break;
-        case Tab::Now:
-            if (!sendNowChat_ || !sendTarget_.alive()) return;  // no waiting room registered
-            {
-                auto send = sendNowChat_;
-                send();
-            }
-            break;
-        case Tab::None:
-            return;
+        case Tab::World: sent = worldSendMess(line); break;
+        case Tab::Private: sent = privateSendMess(line); break;
+        case Tab::Now: sent = nowSendMess(); break;
+        case Tab::None: break;
     }
+    if (!sent) return;  // the text stays
     endEditing();
     emptyInput();
+}
+
+bool ChatManagerView::worldSendMess(const std::string& line) {
+    if (!ChatController::getInstance().canUseSpeaker()) {
+        views::Toast::makeText(GameResources::textOf("no_speakers"), 2);
+        return false;
+    }
+    GlobalService::getInstance().sendGlobalMessage(line);
+    return true;
+}
+
+// Nobody to send to (no partner chosen, or the entry has gone): nothing is sent.
+bool ChatManagerView::privateSendMess(const std::string& line) { return friendChat_->sendTextToPlayer(line); }
+
+bool ChatManagerView::nowSendMess() {
+    if (!sendNowChat_ || !sendTarget_.alive()) return false;  // no waiting room registered
+    auto send = sendNowChat_;
+    send();
+    return true;
 }
 
 void ChatManagerView::emptyInput() {
@@ -517,5 +522,7 @@ void ChatWindowHolder::setTarget(LifeGuard target, std::function<void()> send) {
 }
 std::string ChatWindowHolder::mChatFull() const { return view_->mChatFull(); }
 std::string ChatWindowHolder::mText() const { return view_->mText()->text(); }
+
+Color4B ChatManagerView::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
 
 }  // namespace tavix::social

@@ -48,6 +48,7 @@ public:
     static constexpr std::size_t kMaxUnits = 160;  // of a typed line
     static constexpr double kSlideSeconds = 0.25;
     static constexpr const char* kCellIdentifier = "chatcell";
+    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     static constexpr int kLineTag = 10;
 
     enum class Tab { None, World, Now, Private };
@@ -83,6 +84,10 @@ public:
     void clearNowChat();
     void setTarget(platform::ui::LifeGuard target, std::function<void()> send);
     void sendTouched();
+    // The send of each tab; false when nothing was sent (the typed text then stays).
+    bool worldSendMess(const std::string& line);    // needs a speaker
+    bool privateSendMess(const std::string& line);  // to the chosen partner
+    bool nowSendMess();                              // the waiting room sends it
     void touchItem(ChatItemView& line);  // a world line was touched
 
     bool mShown() const { return shown_; }

@@ -119,7 +119,7 @@ ChatItemView& FriendChat::findUnuseChatItem() {
 
 void FriendChat::addChat(const std::shared_ptr<const ChatMessage>& line, bool animated) {
     ChatItemView& view = findUnuseChatItem();
-    view.setChatMessage(line, lineColour(line->fromId()), kMessageLineWidth, contentHeight_, true, *this, true, nullptr);
+    view.setChatMessage(line, getColorWithPlayerId(line->fromId()), kMessageLineWidth, contentHeight_, true, *this, true, nullptr);
     view.setShow(true);
     contentHeight_ += float(view.nRow() * view.mHeightRow());
     if (contentHeight_ > kMessageFrame.size.height) {
@@ -209,5 +209,7 @@ void FriendChat::scrollViewDidScroll(ScrollView& scrollView) {
     thumb.origin.y = *top;
     thumb_->setFrame(thumb);
 }
+
+Color4B FriendChat::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
 
 }  // namespace tavix::social

@@ -43,6 +43,7 @@ public:
     // Sends the text to the selected partner; false (nothing sent) when the store has no entry
     // for the strip's partner.
     bool sendTextToPlayer(const std::string& text);
+    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     void onDeleteChat();  // the selected conversation lost one line in the store
     void resetChat();     // a whole conversation was deleted: the selected partner anew
     void selectPlayer();  // the strip selected a partner

@@ -46,7 +46,7 @@ void NowChat::drawListChatWith(const ChatLog& lines) {
 
 void NowChat::addChat(const std::shared_ptr<const ChatMessage>& line, bool animated) {
     auto view = make<ChatItemView>();
-    view->setChatMessage(line, lineColour(line->fromId()), kLineWidth, contentHeight_, false, *this, false,
+    view->setChatMessage(line, getColorWithPlayerId(line->fromId()), kLineWidth, contentHeight_, false, *this, false,
                          [this](ChatItemView& touched) { touchItem(touched); });
     insertSubviewBelow(view, track_.get());
     contentHeight_ += float(view->nRow() * view->mHeightRow());
@@ -97,5 +97,7 @@ void NowChat::didScroll() {
         track_->setFrame(track);
     }
 }
+
+Color4B NowChat::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
 
 }  // namespace tavix::social

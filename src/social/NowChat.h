@@ -31,6 +31,7 @@ public:
     void addChat(const std::shared_ptr<const ChatMessage>& line, bool animated);  // one more below
     void clearNowChat();  // every line out of use, nothing to scroll, no touch receiver
     void checkShowScroll();
+    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     // Who hears of a touched line (nobody by default).
     void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
 

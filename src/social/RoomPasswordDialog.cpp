@@ -54,9 +54,11 @@ void RoomPasswordDialog::closeDialog() {
     DialogView::closeDialog();
 }
 
-bool RoomPasswordDialog::textFieldShouldReturn(TextField&) {
-    okTouched();
+bool RoomPasswordDialog::textFieldShouldReturn(TextField& field) {
+    doneInputPass(field);
     return false;
 }
+
+void RoomPasswordDialog::doneInputPass(TextField&) { okTouched(); }
 
 }  // namespace tavix::social

@@ -35,7 +35,8 @@ public:
     platform::ui::Button* okButton() const { return ok_.get(); }
     platform::ui::Button* cancelButton() const { return cancel_.get(); }
 
-    bool textFieldShouldReturn(platform::ui::TextField& field) override;  // Done: as OK
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;  // Done: doneInputPass
+    void doneInputPass(platform::ui::TextField& field);                    // Return in the field: as OK
 
 private:
     Join join_;

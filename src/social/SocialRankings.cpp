@@ -61,18 +61,28 @@ std::shared_ptr<views::VKLabel> caption(const Rect& frame, const std::string& te
 
 }  // namespace
 
-std::string SocialScreen::rankingValue(RankingKind kind, const Player& player) {
+namespace {
+
+std::string levelValue(std::int32_t level) { return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(level); }
+
+std::string percentValue(float percent) {
     char number[64];
+    std::snprintf(number, sizeof number, "%.2f%%", double(percent));
+    return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + number;
+}
+
+std::string moneyValue(std::int64_t money, std::int32_t type) {  // type 0 stone, 1 gold
+    return GameResources::textOf(type == 0 ? "SOCIAL_TOP_STONE" : "SOCIAL_TOP_GOLD") + " : " + std::to_string(money);
+}
+
+}  // namespace
+
+std::string SocialScreen::rankingValue(RankingKind kind, const Player& player) {
     switch (kind) {
-        case RankingKindLevel:
-            return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(player.level().lv());
-        case RankingKindWinRate:
-            std::snprintf(number, sizeof number, "%.2f%%", double(player.winRate()));
-            return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + number;
-        case RankingKindStone:
-            return GameResources::textOf("SOCIAL_TOP_STONE") + " : " + std::to_string(player.gameMoney());
-        case RankingKindGold:
-            return GameResources::textOf("SOCIAL_TOP_GOLD") + " : " + std::to_string(player.gold());
+        case RankingKindLevel: return levelValue(player.level().lv());
+        case RankingKindWinRate: return percentValue(player.winRate());
+        case RankingKindStone: return moneyValue(player.gameMoney(), 0);
+        case RankingKindGold: return moneyValue(player.gold(), 1);
     }
     return {};
 }
@@ -164,6 +174,10 @@ void SocialScreen::hideScrollCurrent() {
     if (auto* list = rankingList(currentRanking_)) list->setHidden(true);
 }
 
+void SocialScreen::hideAllScrollView() {
+    for (auto& [kind, list] : rankingLists_) list->setHidden(true);
+}
+
 void SocialScreen::actionTopTab(Button& subTab) {
     if (currentRankingTab_ && subTab.tag() == currentRankingTab_->tag()) return;
     removeJoinButton();
@@ -220,10 +234,7 @@ void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
         rowView->setTag(int(i));
         rowView->addTarget(*this, TouchUpInside, [this](Control& sender) { actionBtnUser(static_cast<RankingRow&>(sender)); });
         createCup(*rowView, int(i), row.height);
-        auto name = views::gameLabel(rectOf("SOCIAL_NAME_RECT_DEFAULT"), rows[i]->username(), 14, kCream);
-        name->setTextAlignment(TextAlign::Left);
-        name->setBackgroundColor(std::nullopt);
-        rowView->addSubview(name);
+        createNameUser(*rowView, rows[i]->username());
         createValue(*rowView, kind, *rows[i]);
         list->addSubview(rowView);
         if (i == 0) first = rowView.get();
@@ -240,8 +251,28 @@ void SocialScreen::createCup(View& row, int index, float height) {
     row.addSubview(cup);
 }
 
+void SocialScreen::createNameUser(View& row, const std::string& name) {
+    auto label = views::gameLabel(rectOf("SOCIAL_NAME_RECT_DEFAULT"), name, 14, kCream);
+    label->setTextAlignment(TextAlign::Left);
+    label->setBackgroundColor(std::nullopt);
+    row.addSubview(label);
+}
+
 void SocialScreen::createValue(View& row, RankingKind kind, const Player& player) {
-    auto value = views::gameLabel(rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"), rankingValue(kind, player), 13, kTeal);
+    switch (kind) {
+        case RankingKindLevel: createLevel(row, player.level().lv()); break;
+        case RankingKindWinRate: createPercent(row, player.winRate()); break;
+        case RankingKindStone: createMoney(row, player.gameMoney(), 0); break;
+        case RankingKindGold: createMoney(row, player.gold(), 1); break;
+    }
+}
+
+void SocialScreen::createLevel(View& row, std::int32_t level) { addRankingValue(row, levelValue(level)); }
+void SocialScreen::createMoney(View& row, std::int64_t money, std::int32_t type) { addRankingValue(row, moneyValue(money, type)); }
+void SocialScreen::createPercent(View& row, float percent) { addRankingValue(row, percentValue(percent)); }
+
+void SocialScreen::addRankingValue(View& row, const std::string& text) {
+    auto value = views::gameLabel(rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"), text, 13, kTeal);
     value->setTextAlignment(TextAlign::Left);
     value->setBackgroundColor(std::nullopt);
     row.addSubview(value);

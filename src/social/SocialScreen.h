@@ -249,9 +249,15 @@ private:
     void showAllRanking();
     void hideAllRanking();
     void hideScrollCurrent();
+    void hideAllScrollView();  // the four rankings' lists
     void fillRanking(RankingKind kind, const RankingRows& rows);
     void createCup(platform::ui::View& row, int index, float height);
-    void createValue(platform::ui::View& row, RankingKind kind, const Player& player);
+    void createNameUser(platform::ui::View& row, const std::string& name);
+    void createValue(platform::ui::View& row, RankingKind kind, const Player& player);  // the kind's value label
+    void createLevel(platform::ui::View& row, std::int32_t level);
+    void createMoney(platform::ui::View& row, std::int64_t money, std::int32_t type);  // type 0 stone, 1 gold
+    void createPercent(platform::ui::View& row, float percent);
+    void addRankingValue(platform::ui::View& row, const std::string& text);
     void createBtnJoinRoomAt(const platform::Rect& frame);
     void removeJoinButton();
     float rankingPitch() const;

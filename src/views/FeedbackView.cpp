@@ -129,9 +129,11 @@ bool FeedBackMailView::shouldChangeTextInRange(TextView& view, TextRange, const 
 }
 
 bool FeedBackMailView::textFieldShouldReturn(TextField& field) {
-    field.resignFirstResponder();
+    txtSubjectEditDone(field);
     return true;
 }
+
+void FeedBackMailView::txtSubjectEditDone(TextField& field) { field.resignFirstResponder(); }
 
 // ---- the chooser
 

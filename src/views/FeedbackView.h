@@ -38,6 +38,7 @@ public:
                                  const std::string& replacement) override;
     // TextFieldDelegate: the subject's Return ends its editing.
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    void txtSubjectEditDone(platform::ui::TextField& field);
 
     platform::ui::TextView* messageView() const { return message_.get(); }
     platform::ui::TextField* subjectField() const { return txtSubject_.get(); }

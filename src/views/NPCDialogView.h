@@ -26,6 +26,7 @@ public:
     // Makes the dialog's own text label once; the label is never filled nor shown, and the text
     // is not used (the dialogs built on this frame lay out their own texts).
     void setText(const std::string& text);
+    void tempFunction() {}  // nothing
 
     platform::ui::ImageView* npcView() const { return npcView_.get(); }
 

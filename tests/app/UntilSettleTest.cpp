@@ -115,7 +115,7 @@ TEST_F(UntilSettles, OnAMessageNotBeforeItsHandlerHandedOverAndTheCompanionRan) 
 
     std::thread reader([&] {
         const std::uint8_t lobbyList[] = {6};
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(lobbyList));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(lobbyList));
         dispatcher.onMessage(message);
     });
     logic.reading.awaitHeld();

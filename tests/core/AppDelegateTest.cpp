@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ObjectRegistry.h"
+#include "core/RootViewController.h"
 #include "core/ScreenScenes.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
@@ -118,6 +119,17 @@ TEST_F(AppDelegateTest, MemoryWarningEmptiesTheImageCacheAndIsLogged) {
     EXPECT_TRUE(platform::AppLifecycle::memoryIsShort(100, 4000));
     EXPECT_FALSE(platform::AppLifecycle::memoryIsShort(1000, 4000));
     EXPECT_FALSE(platform::AppLifecycle::memoryIsShort(0, 0));
+}
+
+TEST_F(AppDelegateTest, OnlyLandscapeIsATurnTheGameTakesAndATimeChangeSkipsTheNextFramesTime) {
+    for (const auto& [orientation, turns] : {std::pair{1, false}, {2, false}, {3, true}, {4, true}, {0, false}, {5, false}})
+        EXPECT_EQ(RootViewController::shouldAutorotateToInterfaceOrientation(orientation), turns) << orientation;
+
+    auto& director = platform::Director::instance();
+    EXPECT_FALSE(director.takeNextDeltaTimeZero());
+    AppDelegate::shared().applicationSignificantTimeChange();
+    EXPECT_TRUE(director.takeNextDeltaTimeZero());
+    EXPECT_FALSE(director.takeNextDeltaTimeZero()) << "once";
 }
 
 }  // namespace

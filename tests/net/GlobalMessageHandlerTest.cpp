@@ -41,7 +41,7 @@ protected:
 
     // Dispatches the plaintext (command byte, then body) and returns what the console got.
     std::string dispatch(const Bytes& plaintext) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(plaintext));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(plaintext));
         ::testing::internal::CaptureStderr();
         dispatcher.onMessage(message);
         return ::testing::internal::GetCapturedStderr();

@@ -52,7 +52,7 @@ TEST(MessageTest, WorkedExampleReadsBackWhatWasWritten) {
     message.writeUTF("hi");
     EXPECT_EQ(message.plaintext(), (Bytes{0x68, 9, 0, 0, 0, 3, 0, 0, 0, 7, 0, 2, 0x68, 0x69}));
 
-    Message received = Message::fromRawData(std::span<const std::uint8_t>(message.plaintext()));
+    Message received = Message::initWithRawData(std::span<const std::uint8_t>(message.plaintext()));
     EXPECT_EQ(received.commandId(), 104);
     EXPECT_EQ(received.readByte(), 9);
     EXPECT_EQ(received.readInt(), 3);
@@ -138,15 +138,15 @@ TEST(MessageTest, ValidUTF8Table) {
 
 TEST(MessageTest, RawDataFormsAndBoolAndData) {
     const Bytes single{0x9C};
-    Message onlyCommand = Message::fromRawData(std::span<const std::uint8_t>(single));
+    Message onlyCommand = Message::initWithRawData(std::span<const std::uint8_t>(single));
     EXPECT_EQ(onlyCommand.commandId(), -100);
     EXPECT_FALSE(onlyCommand.available());
 
-    Message missing = Message::fromRawData(std::nullopt);
+    Message missing = Message::initWithRawData(std::nullopt);
     EXPECT_EQ(missing.commandId(), 0);
     EXPECT_TRUE(missing.data().empty());
 
-    EXPECT_THROW(Message::fromRawData(std::span<const std::uint8_t>()), MessageRangeError);
+    EXPECT_THROW(Message::initWithRawData(std::span<const std::uint8_t>()), MessageRangeError);
 
     Message bools(1, Bytes{2, 0});
     EXPECT_EQ(bools.readBool(), 2);

@@ -1,6 +1,8 @@
 #include "net/IMessageListener.h"
 #include "net/Message.h"
 #include "net/MobileClient.h"
+#include "net/TEA.h"
+#include "net/Transport.h"
 #include "platform/foundation/MainQueue.h"
 #include "support/ManualClock.h"
 #include "support/Pump.h"
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -391,9 +394,10 @@ TEST_F(MobileClientTest, AWaitForAnAnswerRunsOutAsAFailureBeforeTheLoginAndAsALo
 }
 
 TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
-    std::atomic<bool> answering{true};
-    server.onRequest([&](ScriptedGameServer::Connection& connection, Message&) {
-        if (answering) connection.send(Msg(12));
+    // Shared with the server's thread, which may take the last request after the test has ended.
+    const auto answering = std::make_shared<std::atomic<bool>>(true);
+    server.onRequest([answering](ScriptedGameServer::Connection& connection, Message&) {
+        if (*answering) connection.send(Msg(12));
     });
     listener.setOnEach([&](Message&) { client.messageHandled(); });
     connect();
@@ -413,7 +417,7 @@ TEST_F(MobileClientTest, ABusyWaitRunsOutOnlyWhileARequestHasHadNoMessageBack) {
     EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(listener.disconnected, 0);
 
-    answering = false;  // asked, and the server falls silent
+    *answering = false;  // asked, and the server falls silent
     client.sendMessage(Message(5));
     clock->advance(kTimeOut);
     ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
@@ -459,6 +463,117 @@ TEST_F(MobileClientTest, AnAnswerAlreadyReceivedEndsAWaitEvenWhenTheMainThreadIs
     EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(listener.disconnected + listener.fail, 0);
     client.endPlayerWait(busy);
+}
+
+// ---- the general connect, raw writes and a new key
+
+// A transport whose connection never comes about: open waits until it is interrupted.
+class NeverOpens final : public Transport {
+public:
+    bool open(const std::string&, std::uint16_t) override {
+        std::unique_lock guard(mutex_);
+        changed_.wait(guard, [&] { return interrupted_; });
+        return false;
+    }
+    std::ptrdiff_t read(std::span<std::uint8_t>) override { return -1; }
+    bool write(std::span<const std::uint8_t>) override { return false; }
+    void interrupt() override {
+        {
+            std::lock_guard guard(mutex_);
+            interrupted_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool interrupted_ = false;
+};
+
+TEST(MobileClientConnectTimeOutTest, AnAttemptFailsWhenItsStreamsDoNotOpenWithinTheTimeOutItAskedFor) {
+    platform::MainQueue::reset();
+    auto clock = std::make_shared<ManualClock>();
+    RecordingListener listener;
+    MobileClient client([] { return std::make_unique<NeverOpens>(); }, clock);
+    client.setHandler(&listener);
+    std::string error;
+    ASSERT_TRUE(client.connectToHost("game.invalid", 1, 2.5, &error));
+    EXPECT_EQ(client.connectStatus(), MobileClient::connecting);
+    clock->advance(2499ms);
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
+    EXPECT_EQ(listener.fail, 0) << "a millisecond early";
+    EXPECT_FALSE(client.isDisconnected());
+    clock->advance(1ms);
+    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 1; }));
+    EXPECT_TRUE(client.isDisconnected());
+    EXPECT_TRUE(error.empty());
+
+    // Without a time-out (negative) only the connection's own wait ends the attempt.
+    ASSERT_TRUE(client.connectToHost("game.invalid", 1, -1.0, &error));
+    clock->advance(MobileClient::defaultAnswerTimeout - 1ms);
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
+    EXPECT_EQ(listener.fail, 1);
+    client.close();
+    ASSERT_TRUE(pumpUntil([&] { return listener.fail == 2; }));
+
+    client.setHandler(nullptr);
+    EXPECT_FALSE(client.connectToHost("game.invalid", 1, 1.0, &error));
+    EXPECT_EQ(error, "Attempting to connect without a delegate. Set a delegate first.");
+    EXPECT_TRUE(client.waitForThreads(60s));
+    platform::MainQueue::reset();
+}
+
+TEST_F(MobileClientTest, AConnectionOpenedInTimeOutlivesItsConnectTimeOut) {
+    std::string error;
+    ASSERT_TRUE(client.connectToHost("127.0.0.1", server.port(), 1.0, &error));
+    ASSERT_TRUE(pumpUntil([&] { return listener.ok == 1 && server.handshake().has_value(); }));
+    clock->advance(5s);
+    ASSERT_TRUE(clock->settled());
+    pumpFor(5ms);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(listener.fail, 0);
+}
+
+TEST_F(MobileClientTest, RawBytesGoOutAsTheyAreBetweenWholeFramesInQueueOrder) {
+    connect();
+    const auto raw = ScriptedGameServer::frameFor(*server.cipher(), Msg(61).utf("raw").message().plaintext());
+    client.sendMessage(Message(60));
+    client.writeData(raw, -1, 7);
+    client.writeData({}, -1, 8);                                                    // nothing to write
+    client.writeData(std::vector<std::uint8_t>(MobileClient::maxWritePacketBytes + 1, 0xEE), -1, 9);  // refused
+    client.sendMessage(Message(62));
+    ASSERT_TRUE(server.waitForRequests(3));
+    pumpFor(20ms);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].commandId(), 60);
+    EXPECT_EQ(requests[1].commandId(), 61);
+    EXPECT_EQ(requests[2].commandId(), 62);
+    EXPECT_EQ(server.undecipherableFrames(), 0);
+    EXPECT_TRUE(client.isConnected());
+}
+
+TEST_F(MobileClientTest, ANewKeyCiphersBothWaysFromTheNextFrame) {
+    client.setHandshakeClock([] { return std::int64_t{1700000000123}; });
+    connect();
+    client.sendMessage(Message(70));
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.setKey(424242);
+    const TEA changed = TEA::initWithLongkey(424242);
+    server.sendRaw(ScriptedGameServer::frameFor(changed, Msg(71).utf("new key").message().plaintext()));
+    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 1; }));
+    EXPECT_EQ(listener.received().front().commandId(), 71);
+    const auto after = Msg(72).utf("after the new key....").message();  // 24 bytes: whole blocks, no padding lost
+    client.sendMessage(after);  // the server still holds the handshake's key: it reads something else
+    ASSERT_TRUE(server.waitForRequests(2));
+    const auto read = server.requests()[1];
+    EXPECT_FALSE(read.commandId() == after.commandId() && read.data() == after.data());
+    EXPECT_EQ(changed.decrypt(TEA::initWithLongkey(1700000000123).encrypt(read.plaintext())), after.plaintext())
+        << "the whole frame, enciphered with the new key";
+    EXPECT_TRUE(client.isConnected());
 }
 
 }  // namespace

@@ -100,5 +100,45 @@ TEST(TEATest, KeysFromDifferentValuesGiveDifferentCipherText) {
         EXPECT_NE(TEA(1234).encrypt(plain), TEA(1234 ^ (std::int64_t{1} << bit)).encrypt(plain)) << bit;
 }
 
+TEST(TEATest, TheWordLayerIsWhatEncryptSends) {
+    const TEA tea(1700000000123);
+    const auto plain = counting(13);
+    std::vector<std::uint32_t> words(5, 0xFFFFFFFFu);
+    words[0] = 13;
+    TEA::pack(plain, words, 1);
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{13, 0x01020304, 0x05060708, 0x090A0B0C, 0x0D000000}));
+    EXPECT_EQ(TEA::unpack(words, 1, 13), plain);
+    tea.brew(words);
+    Bytes sent;
+    for (const auto word : words)
+        for (int shift = 24; shift >= 0; shift -= 8) sent.push_back(static_cast<std::uint8_t>(word >> shift));
+    EXPECT_EQ(sent, tea.encrypt(plain));
+    tea.unbrew(words);
+    EXPECT_EQ(TEA::unpack(words, 1, 13), plain);
+
+    std::vector<std::uint32_t> even{1, 2, 3, 4};  // an even count is left alone both ways
+    tea.brew(even);
+    tea.unbrew(even);
+    EXPECT_EQ(even, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+TEST(TEATest, PackAndUnpackNeverReachPastTheirWords) {
+    // Five bytes need two words: from word 1 of two words they do not fit, and nothing is written.
+    std::vector<std::uint32_t> words{7, 7};
+    TEA::pack(counting(5), words, 1);
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{7, 7}));
+    TEA::pack(counting(4), words, 1);
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{7, 0x01020304}));
+    TEA::pack(counting(1), words, 3);  // an offset beyond the words
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{7, 0x01020304}));
+    TEA::pack({}, words, 2);           // nothing to pack at the end: nothing changes
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{7, 0x01020304}));
+
+    EXPECT_EQ(TEA::unpack(words, 1, 4), counting(4));
+    EXPECT_EQ(TEA::unpack(words, 1, 5), std::nullopt);
+    EXPECT_EQ(TEA::unpack(words, 2, 0), Bytes{});
+    EXPECT_EQ(TEA::unpack(words, 3, 0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tavix

@@ -65,9 +65,9 @@ TEST(CarveTest, GoldenTerrainAfterCarves) {
             const CollisionMap mask = loadFixture(maskName);
             const int index = world.registerExplosion(mask.bits, mask.width, mask.height);
             if (scale == 1.0f) {
-                world.processExplosionPositionCenter(index, Vector2(x, y), Vector2(centreX, centreY));
+                world.processExplosion(index, Vector2(x, y), Vector2(centreX, centreY));
             } else {
-                world.processExplosionPositionCenterScale(index, Vector2(x, y), Vector2(centreX, centreY),
+                world.processExplosion(index, Vector2(x, y), Vector2(centreX, centreY),
                                                           scale);
             }
         }
@@ -84,7 +84,7 @@ TEST(CarveTest, FirstCarveCopiesTheBitsAndLeavesTheTemplateIntact) {
     world.registerExplosion(mask.bits, mask.width, mask.height);
     const std::vector<std::uint8_t> before(terrain.bits.get(), terrain.bits.get() + 16);
 
-    world.processExplosionPositionCenter(0, Vector2(4, 4), Vector2());
+    world.processExplosion(0, Vector2(4, 4), Vector2());
     ASSERT_TRUE(plan->dirty);
     EXPECT_NE(plan->pData, terrain.bits);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), terrain.bits.get())) << "template untouched";
@@ -93,7 +93,7 @@ TEST(CarveTest, FirstCarveCopiesTheBitsAndLeavesTheTemplateIntact) {
     EXPECT_TRUE(plan->solid(5, 4));
 
     const std::uint8_t* copy = plan->pData.get();
-    world.processExplosionPositionCenter(0, Vector2(10, 4), Vector2());
+    world.processExplosion(0, Vector2(10, 4), Vector2());
     EXPECT_EQ(plan->pData.get(), copy) << "the second carve reuses the private copy";
     EXPECT_FALSE(plan->solid(9, 3));
 }
@@ -103,7 +103,7 @@ TEST(CarveTest, MaskPartlyOutsideThePlanCarvesOnlyTheOverlap) {
     const auto plan = place(world, test::flatTerrain(8, 8, 8));
     const test::Terrain mask = test::flatTerrain(4, 4, 4);
     world.registerExplosion(mask.bits, mask.width, mask.height);
-    world.processExplosionPositionCenter(0, Vector2(0, 0), Vector2());  // box (-2, -2)..(2, 2)
+    world.processExplosion(0, Vector2(0, 0), Vector2());  // box (-2, -2)..(2, 2)
     for (int column = 0; column < 8; ++column) {
         for (int row = 0; row < 8; ++row) {
             EXPECT_EQ(plan->solid(column, row), !(column < 2 && row < 2)) << column << "," << row;
@@ -116,7 +116,7 @@ TEST(CarveTest, BoxTouchingOnlyAnEdgeIsSkipped) {
     const auto plan = place(world, test::flatTerrain(8, 8, 8));
     const test::Terrain mask = test::flatTerrain(4, 4, 4);
     world.registerExplosion(mask.bits, mask.width, mask.height);
-    world.processExplosionPositionCenter(0, Vector2(-2, 4), Vector2());  // box ends at x = 0
+    world.processExplosion(0, Vector2(-2, 4), Vector2());  // box ends at x = 0
     EXPECT_FALSE(plan->dirty);
 }
 
@@ -125,10 +125,10 @@ TEST(CarveTest, UnknownMaskOrEmptyCraterCarvesNothing) {
     const auto plan = place(world, test::flatTerrain(8, 8, 8));
     const test::Terrain mask = test::flatTerrain(4, 4, 4);
     world.registerExplosion(mask.bits, mask.width, mask.height);
-    world.processExplosionPositionCenter(3, Vector2(4, 4), Vector2());
-    world.processExplosionPositionCenterScale(-1, Vector2(4, 4), Vector2(), 1.5f);
-    world.processExplosionPositionCenterScale(0, Vector2(4, 4), Vector2(), 0.2f);  // 0 x 0 crater
-    world.processExplosionPositionCenterScale(0, Vector2(4, 4), Vector2(), -1);
+    world.processExplosion(3, Vector2(4, 4), Vector2());
+    world.processExplosion(-1, Vector2(4, 4), Vector2(), 1.5f);
+    world.processExplosion(0, Vector2(4, 4), Vector2(), 0.2f);  // 0 x 0 crater
+    world.processExplosion(0, Vector2(4, 4), Vector2(), -1);
     EXPECT_FALSE(plan->dirty);
 }
 

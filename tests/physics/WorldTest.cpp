@@ -42,9 +42,9 @@ TEST(WorldTest, PlacedPlanBoundsUseWholeHalves) {
 
 TEST(WorldTest, PointAndBitTests) {
     const Vector2 lower(50, 20), upper(1050, 620);
-    EXPECT_TRUE(SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(upper, lower, Vector2(50, 20)));
-    EXPECT_FALSE(SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(upper, lower, Vector2(1050, 100)));
-    EXPECT_FALSE(SkarnelPhysicSystem::isInsideVolumeLowerBoundPoint(upper, lower, Vector2(100, 620)));
+    EXPECT_TRUE(SkarnelPhysicSystem::isInsideVolume(upper, lower, Vector2(50, 20)));
+    EXPECT_FALSE(SkarnelPhysicSystem::isInsideVolume(upper, lower, Vector2(1050, 100)));
+    EXPECT_FALSE(SkarnelPhysicSystem::isInsideVolume(upper, lower, Vector2(100, 620)));
 
     BitmapVolume plan;
     plan.width = 4;

@@ -180,7 +180,7 @@ TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsT
     EXPECT_EQ(mine.data->whoMove(), alice_.player);
     EXPECT_EQ(mine.data->playerNextTurn()[0].pHP(), 1000 - dealt);
     // The player stands on the ground as carved by that shot.
-    world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
+    world.processExplosion(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
     const auto& placed = mine.data->playerNextTurn()[0];
     if (placed.pHP() > 0) {
         EXPECT_TRUE(standsOnGround(world, placed.footX(), placed.fooxY()));
@@ -234,7 +234,7 @@ TEST_F(StandinBattleTest, AShotSixtyPointsAwayHitsNothingAndLeavesTheFightersGro
     const auto bullet = battle_messages::readFire(*shot).data->bullets().at(0);
     EXPECT_NEAR(std::hypot(bullet.expX() - target.x(), bullet.expY() - target.y()), 60, 1) << "as the client reckoned it";
     EXPECT_TRUE(bullet.damagePairs().empty()) << "nobody within the crater";
-    world.processExplosionPositionCenter(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
+    world.processExplosion(0, Vector2(bullet.expX(), bullet.expY()), Vector2());
     EXPECT_TRUE(standsOnGround(world, kim.x, kim.y)) << "the crater leaves Kim's ground";
     EXPECT_FALSE(standsOnGround(world, bullet.expX(), bullet.expY() + 1)) << "where it landed, the ground went";
 

@@ -35,7 +35,7 @@ protected:
 
     std::vector<Message> ask(const Msg& request, Session& session) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session, message);
         return answers_;
     }
@@ -102,7 +102,7 @@ TEST_F(StandinLobbyTest, JoinsAreRefusedForABattleAFullTableOrAWrongPasswordAndT
 
     auto answers = ask(join(lobby::kGameChannel, locked, lobby::kTablePassword));
     ASSERT_EQ(kinds(answers), (std::vector<std::string>{"104/0", "104/18"})) << "the table, then its teams";
-    Message message = Message::fromRawData(std::span<const std::uint8_t>(answers[0].plaintext()));
+    Message message = Message::initWithRawData(std::span<const std::uint8_t>(answers[0].plaintext()));
     message.readByte();
     const JoinedBoard board = room_messages::readJoinBoard(message);
     EXPECT_EQ(board.roomId, lobby::kGameChannel);

@@ -43,7 +43,7 @@ protected:
     }
     std::vector<Message> ask(const Msg& request) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session_, message);
         return answers_;
     }
@@ -131,7 +131,7 @@ protected:
 
     // The answers to one request of `session`, each with its cursor after the sub-command.
     std::vector<Message> ask(Session& session, const Msg& request) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session, message);
         return take(session);
     }

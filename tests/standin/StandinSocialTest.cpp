@@ -32,7 +32,7 @@ protected:
     }
     std::vector<Message> ask(const Msg& request) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session_, message);
         return answers_;
     }
@@ -176,7 +176,7 @@ TEST_F(StandinSocialTest, TheFirstVisitsSpeakersLieInTheBagAndEachWorldLineSpend
     Session later{[this](const Message& answer) { answers_.push_back(answer); }, 2};
     const auto askLater = [&](const Msg& request) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(later, message);
         return answers_;
     };

@@ -36,7 +36,7 @@ protected:
     // The one answer to a request, its cursor after the sub-command.
     Message ask(const Msg& request, int sub = -1) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session_, message);
         if (sub < 0) return Message(0);
         EXPECT_EQ(answers_.size(), 1u);
@@ -50,7 +50,7 @@ protected:
     // The own character's item of that inventory id, as the client reads it.
     ItemPtr ownItem(std::int32_t inventoryId) {
         answers_.clear();
-        Message request = Message::fromRawData(std::span<const std::uint8_t>(Msg(104).byte(27).i32(1001).message().plaintext()));
+        Message request = Message::initWithRawData(std::span<const std::uint8_t>(Msg(104).byte(27).i32(1001).message().plaintext()));
         World::instance().handle(session_, request);
         EXPECT_EQ(answers_.size(), 1u);
         if (answers_.empty()) return nullptr;

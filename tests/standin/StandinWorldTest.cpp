@@ -38,7 +38,7 @@ protected:
     }
     std::vector<Message> ask(const Message& request) {
         answers_.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.plaintext()));
         World::instance().handle(session_, message);
         return answers_;
     }
@@ -189,7 +189,7 @@ TEST_F(StandinWorldTest, GiftsLeftUnpickedAreOfferedAgainOnceAtEachLogin) {
     std::vector<Message> got;
     const auto on = [&got](Session& session, const Msg& request) {
         got.clear();
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session, message);
         return commands(got);
     };

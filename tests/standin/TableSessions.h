@@ -36,7 +36,7 @@ protected:
 
     // The request, handled by the world as the session's.
     static void handle(Session& session, const testing::Msg& request) {
-        Message message = Message::fromRawData(std::span<const std::uint8_t>(request.message().plaintext()));
+        Message message = Message::initWithRawData(std::span<const std::uint8_t>(request.message().plaintext()));
         World::instance().handle(session, message);
     }
     // The world's clock moves on by `step`.

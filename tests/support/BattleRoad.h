@@ -98,7 +98,7 @@ private:
         if (craters.empty()) return;
         if (const auto mask = CollisionMapFile::loadFromBundle("alphamap.bin"))
             world.registerExplosion(mask->bits, mask->width, mask->height);
-        for (const auto& at : craters) world.processExplosionPositionCenter(0, at, Vector2());
+        for (const auto& at : craters) world.processExplosion(0, at, Vector2());
     }
 
     Vector2 at_;

@@ -321,7 +321,7 @@ void ScriptedGameServer::serveClient(int client) {
                     ++undecipherable_;
                     continue;
                 }
-                Message request = Message::fromRawData(std::span<const std::uint8_t>(*plain));
+                Message request = Message::initWithRawData(std::span<const std::uint8_t>(*plain));
                 requests_.push_back(request);
                 if (step < script_.size() && script_[step].kind == Step::expectRequest) {
                     const Message& wanted = script_[step].message;

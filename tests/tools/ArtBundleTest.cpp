@@ -251,7 +251,7 @@ TEST(StandinResourcesTest, TheIndexNamesEveryDrawnResourceUnderTheClientsLinks) 
     const ResourceLists lists =
         ResourceListBuilder::build(JSONReader::initWithData(testing::resourceIndexFor(folder, base)), database, base);
     std::set<std::string> linked;
-    for (const auto* list : {&lists.regular, &lists.forced})
+    for (const auto* list : {&lists.allDownloadLink, &lists.allDownloadLinkForce})
         for (const auto& object : *list) linked.insert(object.link.substr(base.size()));
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))

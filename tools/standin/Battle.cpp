@@ -209,7 +209,7 @@ Shot flight(Fight& fight, const Fighter& shooter, Vector2 velocity) {
 float fire(Fight& fight, Fighter& shooter, Vector2 velocity) {
     Shot shot = flight(fight, shooter, velocity);
     if (shot.hits) {
-        fight.world.processExplosionPositionCenter(0, shot.at, Vector2());
+        fight.world.processExplosion(0, shot.at, Vector2());
         for (auto& f : fight.fighters) {
             if (!f.alive()) continue;
             const Vector2& centre = f.body->mPosition();

@@ -78,8 +78,8 @@ void ResourceListBuilder::buildKind(std::string_view typeTag, const std::vector<
         for (const auto& object : forced) tableEntry.links.push_back(object.link);
         for (const auto& object : regular) tableEntry.links.push_back(object.link);
         lists.entries.push_back(std::move(tableEntry));
-        lists.forced.insert(lists.forced.end(), forced.begin(), forced.end());
-        lists.regular.insert(lists.regular.end(), regular.begin(), regular.end());
+        lists.allDownloadLinkForce.insert(lists.allDownloadLinkForce.end(), forced.begin(), forced.end());
+        lists.allDownloadLink.insert(lists.allDownloadLink.end(), regular.begin(), regular.end());
     }
 }
 
@@ -97,13 +97,36 @@ std::size_t ResourceListBuilder::linkCount(const JSONReader& reader) {
 
 ResourceLists ResourceListBuilder::build(const JSONReader& reader, const Database& database, std::string_view base) {
     ResourceLists lists;
-    buildKind("MAP", reader.getMapIDList(), database, base, lists);
-    buildKind("MAPOBJ", reader.getMapObjectList(), database, base, lists);
-    buildKind("MAPICON", reader.getMapIconList(), database, base, lists);
-    buildKind("ITEM", reader.getItemList(), database, base, lists);
-    buildKind("BOOST", reader.getBoostList(), database, base, lists);
-    buildKind("MAGIC", reader.getMagicList(), database, base, lists);
+    downloadResourceMap(reader, database, base, lists);
+    downloadResourceMapObj(reader, database, base, lists);
+    downloadResourceMapIcon(reader, database, base, lists);
+    downloadResourceItems(reader, database, base, lists);
+    downloadResourceBoost(reader, database, base, lists);
+    downloadResourceMagic(reader, database, base, lists);
     return lists;
+}
+
+using Builder = ResourceListBuilder;
+void Builder::downloadResourceMap(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("MAP", r.getMapIDList(), d, b, l);
+}
+void Builder::downloadResourceMapObj(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("MAPOBJ", r.getMapObjectList(), d, b, l);
+}
+void Builder::downloadResourceMapIcon(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("MAPICON", r.getMapIconList(), d, b, l);
+}
+void Builder::downloadResourceItems(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("ITEM", r.getItemList(), d, b, l);
+}
+void Builder::downloadResourceBoost(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("BOOST", r.getBoostList(), d, b, l);
+}
+void Builder::downloadResourceMagic(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("MAGIC", r.getMagicList(), d, b, l);
+}
+void Builder::downloadResourceGift(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
+    buildKind("GIFT", r.getGiftList(), d, b, l);
 }
 
 }  // namespace tavix

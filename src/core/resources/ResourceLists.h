@@ -23,8 +23,8 @@ struct ResourceLinkEntry {
 };
 
 struct ResourceLists {
-    std::vector<DownloadObject> regular;     // allDownloadLink
-    std::vector<DownloadObject> forced;      // allDownloadLinkForce
+    std::vector<DownloadObject> allDownloadLink;       // regular: fetched only when missing
+    std::vector<DownloadObject> allDownloadLinkForce;  // forced: fetched even when cached
     std::vector<ResourceLinkEntry> entries;  // for the resource link table, in order
 };
 
@@ -36,6 +36,14 @@ public:
     // "MAGIC" or "GIFT"; the update never builds "GIFT").
     static void buildKind(std::string_view typeTag, const std::vector<std::string>& entries, const Database& database,
                           std::string_view base, ResourceLists& lists);
+    // Each kind's lists (buildKind with the index's list of that kind); build runs all but the gifts.
+    static void downloadResourceMap(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceMapObj(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceMapIcon(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceItems(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceBoost(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceMagic(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    static void downloadResourceGift(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
     static std::int32_t intValue(std::string_view text);  // leading decimal integer, clamped; 0 when none
     // The links `build` would list for the index, counted without building them.
     static std::size_t linkCount(const JSONReader& reader);

@@ -34,7 +34,7 @@ std::shared_ptr<ResourceUpdate> ResourceUpdate::start(Listener listener, Options
     if (options.archive.empty()) options.archive = ResourceArchive::bundleArchive();
     std::shared_ptr<ResourceUpdate> update(new ResourceUpdate(std::move(listener), std::move(options)));
     // The thread keeps the update alive until it ends.
-    std::thread([update] { update->run(); }).detach();
+    std::thread([update] { update->prepareResources(); }).detach();
     return update;
 }
 
@@ -73,7 +73,7 @@ bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const 
     return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
 }
 
-void ResourceUpdate::run() {
+void ResourceUpdate::prepareResources() {
     ResourceUpdateResult result;
     platform::Files::removeLeftovers(ResourceCache::getResourceFolder());  // downloads an earlier run left cut off
     unzipResourceFile();  // needs no network
@@ -147,47 +147,47 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
     database.open();
     ResourceLists lists = base.empty() ? ResourceLists{} : ResourceListBuilder::build(reader, database, base);
     for (const auto& entry : lists.entries) ResourceCache::appendResourceLink(entry.typeTag, base, entry.links);
-    allDownloadItem_ = static_cast<std::int32_t>(lists.regular.size() + lists.forced.size());
+    allDownloadItem_ = static_cast<std::int32_t>(lists.allDownloadLink.size() + lists.allDownloadLinkForce.size());
     listsBuilt_ = true;
 
-    const auto folder = ResourceCache::getResourceFolder();
-    // One list, in order; the failed objects leave it, lower the expected count and are returned.
-    auto download = [&](std::vector<DownloadObject>& list, bool force) {
-        std::vector<DownloadObject> kept;
-        std::vector<DownloadObject> failed;
-        kept.reserve(list.size());
-        for (auto& object : list) {
-            const auto path = folder / ResourceCache::cacheName(object.link);
-            bool fetched = !force && platform::Files::exists(path);
-            if (!fetched) {
-                const auto answer = platform::Http::download(object.link, path, options_.fileTimeout,
-                                                             platform::CachePolicy::ReloadIgnoringCache,
-                                                             options_.maxFileBytes);
-                fetched = isSuccess(answer.status);
-            }
-            if (fetched) {
-                inPlace_.fetch_add(1);
-                kept.push_back(std::move(object));
-                continue;
-            }
-            GameController::writeCLog("FILE NOT FOUND AT: " + object.link);
-            object.removeFromCache();
-            result.failedLinks.push_back(object.link);
-            allDownloadItem_.fetch_sub(1);
-            failed.push_back(std::move(object));
-        }
-        list = std::move(kept);
-        return failed;
-    };
-    download(lists.regular, false);
-    const std::vector<DownloadObject> forcedFailures = download(lists.forced, true);
+    doDownloadResource(lists.allDownloadLink, false, result);
+    const std::vector<DownloadObject> forcedFailures = doDownloadResource(lists.allDownloadLinkForce, true, result);
 
     // A version counts only when every forced file of its id and kind arrived in this update.
     std::set<std::pair<std::string, std::int32_t>> incomplete;
     for (const auto& object : forcedFailures) incomplete.emplace(object.type, object.ID);
-    for (const auto& object : lists.forced)
+    for (const auto& object : lists.allDownloadLinkForce)
         if (!incomplete.contains({object.type, object.ID})) object.insertToDatabase(database);
     database.close();
+}
+
+std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<DownloadObject>& list, bool force,
+                                                               ResourceUpdateResult& result) {
+    const auto folder = ResourceCache::getResourceFolder();
+    std::vector<DownloadObject> kept;
+    std::vector<DownloadObject> failed;
+    kept.reserve(list.size());
+    for (auto& object : list) {
+        const auto path = folder / ResourceCache::cacheName(object.link);
+        bool fetched = !force && platform::Files::exists(path);
+        if (!fetched) {
+            const auto answer = platform::Http::download(object.link, path, options_.fileTimeout,
+                                                         platform::CachePolicy::ReloadIgnoringCache, options_.maxFileBytes);
+            fetched = isSuccess(answer.status);
+        }
+        if (fetched) {
+            inPlace_.fetch_add(1);
+            kept.push_back(std::move(object));
+            continue;
+        }
+        GameController::writeCLog("FILE NOT FOUND AT: " + object.link);
+        object.removeFromCache();
+        result.failedLinks.push_back(object.link);
+        allDownloadItem_.fetch_sub(1);
+        failed.push_back(std::move(object));
+    }
+    list = std::move(kept);
+    return failed;
 }
 
 ResourceUpdate::Progress ResourceUpdate::updatePercent() const {

@@ -31,6 +31,7 @@
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 
+#include "core/resources/DownloadObject.h"
 #include "core/resources/ResourceServer.h"
 
 #include <atomic>
@@ -99,9 +100,13 @@ public:
 
 private:
     ResourceUpdate(Listener listener, Options options);
-    void run();                                  // the update thread's body
+    void prepareResources();                     // the update thread's body
     void unzipResourceFile();
     void downloadResourcesData(const class JSONReader& reader, const std::string& base, ResourceUpdateResult& result);
+    // One list, in order (force: fetched again even when present); the failed objects leave it,
+    // lower the expected count and are returned.
+    std::vector<DownloadObject> doDownloadResource(std::vector<DownloadObject>& list, bool force,
+                                                   ResourceUpdateResult& result);
     void post(std::function<void(Listener&)> call);
 
     Options options_;

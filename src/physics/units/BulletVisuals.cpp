@@ -198,6 +198,12 @@ void UnitBullet::particleExplosionElement(int element) {
     }
 }
 
+void UnitBullet::particleExplosionFire() { particleExplosionElement(101); }
+void UnitBullet::particleExplosionWater() { particleExplosionElement(102); }
+void UnitBullet::particleExplosionPoison() { particleExplosionElement(103); }
+void UnitBullet::particleExplosionEarth() { particleExplosionElement(104); }
+void UnitBullet::particleExplosionWind() { particleExplosionElement(105); }
+
 void UnitBullet::particleExplosion() {
     stopTrail();
     addChild(NormalExplosionNode::create(), 1);

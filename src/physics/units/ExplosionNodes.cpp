@@ -175,7 +175,7 @@ WaterElementNode::Ptr WaterElementNode::create() {
     node->firstFrameIndex_ = 0;
     node->secondFrameIndex_ = 2;
     node->initFrames();
-    node->spriteFirst_ = node->createSpriteWithAnimation(&node->firstFrameIndex_);
+    node->createFirstSpriteWithAnimation();
     const platform::Size circle = node->spriteFirst_->getContentSize();
     node->setContentSize({circle.width / 2, circle.height / 2});
     node->scheduleOnce("createSecondSpriteWithAnimation", [raw = node.get()](float) {
@@ -186,26 +186,32 @@ WaterElementNode::Ptr WaterElementNode::create() {
 
 void WaterElementNode::initFrames() { frames_ = sheetFrames("WaterCircle.plist", "WaterCircle_0%d.png", 1, 4); }
 
-platform::Sprite::Ptr WaterElementNode::createSpriteWithAnimation(int* frameIndex) {
+platform::Sprite::Ptr WaterElementNode::createSpriteWithAnimation(void (WaterElementNode::*changeFramesOfSprite)()) {
     auto sprite = platform::Sprite::createWithSpriteFrameName("WaterCircle_01.png");
     sprite->setAnchorPoint({0.5f, 0});
     sprite->setScale(0.5f);
     sprite->setOpacity(0);
-    platform::Sprite* raw = sprite.get();
     std::weak_ptr<Node> weak = weak_from_this();
     sprite->runAction(platform::RepeatForever::create(platform::Sequence::create(
         {platform::FadeTo::create(time_ / 2, 255), platform::FadeTo::create(time_ / 2, 250),
-         platform::FadeTo::create(time_, 0), platform::CallFunc::create([this, weak, raw, frameIndex] {
-             if (weak.lock()) changeFrames(*raw, frameIndex);
+         platform::FadeTo::create(time_, 0), platform::CallFunc::create([this, weak, changeFramesOfSprite] {
+             if (weak.lock()) (this->*changeFramesOfSprite)();
          })})));
     addChild(sprite);
     return sprite;
 }
 
+void WaterElementNode::createFirstSpriteWithAnimation() {
+    spriteFirst_ = createSpriteWithAnimation(&WaterElementNode::changeFramesOfFirstSprite);
+}
+
 void WaterElementNode::createSecondSpriteWithAnimation() {
     unschedule("createSecondSpriteWithAnimation");
-    spriteSecond_ = createSpriteWithAnimation(&secondFrameIndex_);
+    spriteSecond_ = createSpriteWithAnimation(&WaterElementNode::changeFramesOfSecondSprite);
 }
+
+void WaterElementNode::changeFramesOfFirstSprite() { changeFrames(*spriteFirst_, &firstFrameIndex_); }
+void WaterElementNode::changeFramesOfSecondSprite() { changeFrames(*spriteSecond_, &secondFrameIndex_); }
 
 void WaterElementNode::changeFrames(platform::Sprite& sprite, int* frameIndex) {
     if (std::size_t(*frameIndex) < frames_.size() && frames_[std::size_t(*frameIndex)] != nullptr)

@@ -90,8 +90,12 @@ public:
 
 private:
     void initFrames();
-    platform::Sprite::Ptr createSpriteWithAnimation(int* frameIndex);
+    // A circle fading in and out for ever, taking its next frame through changeFramesOfSprite.
+    platform::Sprite::Ptr createSpriteWithAnimation(void (WaterElementNode::*changeFramesOfSprite)());
+    void createFirstSpriteWithAnimation();
     void createSecondSpriteWithAnimation();
+    void changeFramesOfFirstSprite();
+    void changeFramesOfSecondSprite();
     void changeFrames(platform::Sprite& sprite, int* frameIndex);
 
     std::vector<platform::SpriteFramePtr> frames_;  // WaterCircle_01..04 at 0..3

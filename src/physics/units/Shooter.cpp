@@ -59,45 +59,75 @@ const BossSheet* bossSheet(int type) {
     return nullptr;
 }
 
-// One item's pieces, cut from its picture as its cut file says, placed in the pose sheet's
-// upward points. A missing picture or cut file (the look-up's fallback) gives no pieces.
-std::vector<Sprite::Ptr> loadItem(int itemId, std::vector<platform::TexturePtr>& textures) {
-    const std::string name = std::to_string(itemId);
-    const std::string picture = GameResources::getCachedResource(name, "ITEM", "png", kResourceCharacter);
-    const std::string cutFile = GameResources::getCachedResource(name, "ITEM", "txt", kResourceText);
-    if (picture == ResourceCache::kFallback || cutFile == ResourceCache::kFallback) {
-        platform::consoleWarning("Figure part " + name + " is not downloaded; the figure is drawn without it");
-        return {};
-    }
-    const platform::TexturePtr texture = platform::TextureCache::tryAddImage(picture);
-    const std::optional<std::string> text = platform::Files::read(cutFile);
-    if (texture == nullptr || !text) return {};
-    textures.push_back(texture);
-    const int width = texture->pixelWidth();
-    const int height = texture->pixelHeight();
-    std::vector<Sprite::Ptr> pieces;
-    for (const CutPiece& piece : ItemCutFile::parse(*text)) {
-        // Clipped to the picture: a rectangle reaching outside it draws only what lies inside.
-        const int left = std::max(piece.source.left, 0);
-        const int top = std::max(piece.source.top, 0);
-        const int right = std::min(piece.source.right, width);
-        const int bottom = std::min(piece.source.bottom, height);
-        if (right <= left || bottom <= top) continue;
-        auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
-        sprite->setAnchorPoint({0, 0});
-        sprite->setPosition(float(piece.destination.left + (left - piece.source.left)),
-                            float(Shooter::kDollSide - piece.destination.bottom + (piece.source.bottom - bottom)));
-        pieces.push_back(std::move(sprite));
-    }
-    return pieces;
+}  // namespace
+
+// ---- loading one item into its part
+
+std::string Shooter::getAvata(int itemId) {
+    return GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceCharacter);
 }
 
-}  // namespace
+std::optional<std::vector<CutPiece>> Shooter::getTxt(int itemId) {
+    const std::string cutFile = GameResources::getCachedResource(std::to_string(itemId), "ITEM", "txt", kResourceText);
+    if (cutFile == ResourceCache::kFallback) return std::nullopt;
+    const std::optional<std::string> text = platform::Files::read(cutFile);
+    if (!text) return std::nullopt;
+    return ItemCutFile::parse(*text);
+}
+
+Sprite::Ptr Shooter::getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source, const CutRect& destination) {
+    // Clipped to the picture: a rectangle reaching outside it draws only what lies inside.
+    const int left = std::max(source.left, 0);
+    const int top = std::max(source.top, 0);
+    const int right = std::min(source.right, texture->pixelWidth());
+    const int bottom = std::min(source.bottom, texture->pixelHeight());
+    if (right <= left || bottom <= top) return nullptr;
+    auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(float(destination.left + (left - source.left)),
+                        float(kDollSide - destination.bottom + (source.bottom - bottom)));
+    return sprite;
+}
+
+// One item's pieces, cut from its picture as its cut file says, into the part `draw` fills. A
+// missing picture or cut file (the look-up's fallback) gives no pieces. The picture leaves the
+// texture cache at once: its pieces keep what they need.
+void Shooter::loadItem(int itemId, void (Shooter::*draw)(const platform::TexturePtr&, const std::vector<CutPiece>&)) {
+    const std::string picture = getAvata(itemId);
+    const std::optional<std::vector<CutPiece>> cuts = getTxt(itemId);
+    if (picture == ResourceCache::kFallback || !cuts) {
+        platform::consoleWarning("Figure part " + std::to_string(itemId) + " is not downloaded; the figure is drawn without it");
+        return;
+    }
+    const platform::TexturePtr texture = platform::TextureCache::tryAddImage(picture);
+    if (texture == nullptr) return;
+    (this->*draw)(texture, *cuts);
+    platform::TextureCache::removeTexture(texture);
+}
+
+void Shooter::getBody(int itemId) { loadItem(itemId, &Shooter::drawBody); }
+void Shooter::getHair(int itemId) { loadItem(itemId, &Shooter::drawHair); }
+void Shooter::getHat(int itemId) { loadItem(itemId, &Shooter::drawHat); }
+void Shooter::getClothes(int itemId) { loadItem(itemId, &Shooter::drawClothes); }
+void Shooter::getStaff(int itemId) { loadItem(itemId, &Shooter::drawStaff); }
+
+void Shooter::drawPart(Part part, const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) {
+    for (const CutPiece& cut : cuts)
+        if (auto piece = getSpriteWithTexture(texture, cut.source, cut.destination)) pieces_[part].push_back(std::move(piece));
+}
+
+void Shooter::drawBody(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kBodyPart, texture, cuts); }
+void Shooter::drawHair(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kHairPart, texture, cuts); }
+void Shooter::drawHat(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kHatPart, texture, cuts); }
+void Shooter::drawClothes(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) {
+    drawPart(kClothesPart, texture, cuts);
+}
+void Shooter::drawStaff(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kStaffPart, texture, cuts); }
 
 std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int bossType) {
     std::shared_ptr<Shooter> shooter(new Shooter(bossType));
     if (bossType == BOSS_PLAYER || bossType == BOSS_FIGURE) {
-        shooter->composeDoll(avatar);
+        shooter->initShooterWithAvata(avatar);
         // The first animation starts on the main thread's next turn, not inside the constructor.
         platform::MainQueue::post([weak = std::weak_ptr<Shooter>(shooter)] {
             if (auto alive = weak.lock()) alive->updateAnimation();
@@ -105,7 +135,17 @@ std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int b
     } else {
         shooter->isBoss_ = true;
         shooter->isWing_ = bossType == BOSS_VALKYRIE;
-        shooter->setUpBoss();
+        switch (bossType) {  // the kind's set-up; none for the gate or a kind without a sheet
+            case BOSS_MINI: shooter->initMini(); break;
+            case BOSS_VALKYRIE: shooter->initValkyrie(); break;
+            case BOSS_PRINCESS: shooter->initPrincess(); break;
+            case BOSS_POISON: shooter->initPoison(); break;
+            case BOSS_ARCHER: shooter->initArcher(); break;
+            case BOSS_ORB_WATER: shooter->init_orb_water(); break;
+            case BOSS_ORB_POISON: shooter->init_orb_poison(); break;
+            case BOSS_ORB_EARTH: shooter->init_orb_earth(); break;
+            default: break;
+        }
         shooter->updateAnimation();
     }
     return shooter;
@@ -125,35 +165,45 @@ void Shooter::placeNowSprite() {
     nowSprite_->setPosition(boxSize().width / 2, boxSize().height / 2);
 }
 
-void Shooter::composeDoll(const std::string& avatar) {
+// ---- the paper doll
+
+void Shooter::initShooterWithAvata(const std::string& avatar) {
+    for (auto& part : pieces_) part.clear();
+    isDie_ = false;
+    initNowSpriteWithAvatar(avatar);
+}
+
+void Shooter::initNowSpriteWithAvatar(const std::string& avatar) {
+    initNowSpriteProperties();
+    addImageToNowSpriteWithAvata(avatar);
+}
+
+void Shooter::initNowSpriteProperties() {
+    placeNowSprite();
+    nowSprite_->setFlipY(true);  // the sheet keeps its bottom row first
+}
+
+void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
     const AvatarString look = AvatarString::parse(avatar);
-    std::vector<platform::TexturePtr> textures;
-    auto load = [&](Part part, int itemId) {
-        for (auto& piece : loadItem(itemId, textures)) pieces_[part].push_back(std::move(piece));
-    };
     const std::optional<std::int32_t> gender = look.gender();
     if (gender == 0 || gender == 1) {
         gender_ = *gender;
-        load(kBodyPart, kBodyItem[gender_]);
+        getBody(kBodyItem[gender_]);
     }
     for (const AvatarGear& gear : look.gears()) {
         switch (gear.gearType) {
-            case ItemInfo::kStaff: load(kStaffPart, gear.itemId); break;
-            case ItemInfo::kClothes: load(kClothesPart, gear.itemId); break;
-            case ItemInfo::kHat: load(kHatPart, gear.itemId); break;
-            case ItemInfo::kHair: load(kHairPart, gear.itemId); break;
+            case ItemInfo::kStaff: getStaff(gear.itemId); break;
+            case ItemInfo::kClothes: getClothes(gear.itemId); break;
+            case ItemInfo::kHat: getHat(gear.itemId); break;
+            case ItemInfo::kHair: getHair(gear.itemId); break;
             default: break;
         }
     }
-    if (!look.wears(ItemInfo::kClothes)) load(kClothesPart, kDefaultClothes[gender_]);
-    if (!look.wears(ItemInfo::kHair)) load(kHairPart, kDefaultHair[gender_]);
+    if (!look.wears(ItemInfo::kClothes)) getClothes(kDefaultClothes[gender_]);
+    if (!look.wears(ItemInfo::kHair)) getHair(kDefaultHair[gender_]);
 
     render_ = platform::RenderTexture::create(kDollSide, kDollSide);
-    render_->begin();
-    for (const auto& part : pieces_)
-        for (const auto& piece : part) render_->visitNode(*piece);
-    render_->end();
-    for (const auto& texture : textures) platform::TextureCache::removeTexture(texture);
+    addAllSprite();
     for (auto& part : pieces_) part.clear();
 
     // Poses row by row from the sheet's bottom (texture y 0) upward.
@@ -163,13 +213,29 @@ void Shooter::composeDoll(const std::string& avatar) {
             frames_[entry++] = platform::SpriteFrame::create(render_->getTexture(),
                                                              {float(x), float(y), float(kPoseSide), float(kPoseSide)});
     nowSprite_->setDisplayFrame(getFrameAtX(0, 0));
-    nowSprite_->setFlipY(true);  // the sheet keeps its bottom row first
-    placeNowSprite();
     doneLoadingResources_ = true;
 }
 
-void Shooter::setUpBoss() {
-    const BossSheet* sheet = bossSheet(bossType_);
+void Shooter::addAllSprite() {
+    render_->begin();
+    for (const auto& part : pieces_)
+        for (const auto& piece : part) render_->visitNode(*piece);
+    render_->end();
+}
+
+// ---- bosses: one set-up, the kind's sheet and dead picture
+
+void Shooter::initMini() { setUpBoss(BOSS_MINI); }
+void Shooter::initValkyrie() { setUpBoss(BOSS_VALKYRIE); }
+void Shooter::initPrincess() { setUpBoss(BOSS_PRINCESS); }
+void Shooter::initPoison() { setUpBoss(BOSS_POISON); }
+void Shooter::initArcher() { setUpBoss(BOSS_ARCHER); }
+void Shooter::init_orb_water() { setUpBoss(BOSS_ORB_WATER); }
+void Shooter::init_orb_poison() { setUpBoss(BOSS_ORB_POISON); }
+void Shooter::init_orb_earth() { setUpBoss(BOSS_ORB_EARTH); }
+
+void Shooter::setUpBoss(int type) {
+    const BossSheet* sheet = bossSheet(type);
     if (sheet == nullptr) return;  // the gate, and types no sheet belongs to
     SpriteFrameCache::addSpriteFramesWithFile(sheet->sheet);
     if (isWing_) {

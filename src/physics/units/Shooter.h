@@ -11,12 +11,14 @@
 // run on the engine's clock (platform::Clock), so they keep pace with the frames. Main thread
 // only.
 
+#include "physics/units/ItemCutFile.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,14 +111,58 @@ public:
 
 private:
     Shooter(int bossType);
-    void composeDoll(const std::string& avatar);
-    void setUpBoss();
+    enum Part : std::size_t { kBodyPart, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
+
+    // ---- the paper doll: the composition's steps
+    void initShooterWithAvata(const std::string& avatar);          // the piece lists, then the sprite
+    void initNowSpriteWithAvatar(const std::string& avatar);       // its properties, then its picture
+    void initNowSpriteProperties();                                // anchor, scale, place, flipped
+    void addImageToNowSpriteWithAvata(const std::string& avatar);  // the items, the pose sheet, its frames
+    void addAllSprite();                                           // every piece into the pose sheet
+    // Loading one item into its part (item id each), and drawing its pieces.
+    void getBody(int itemId);
+    void getHair(int itemId);
+    void getHat(int itemId);
+    void getClothes(int itemId);
+    void getStaff(int itemId);
+    void drawBody(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    void drawHair(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    void drawHat(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    void drawClothes(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    void drawStaff(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    static std::string getAvata(int itemId);                          // the item picture's path
+    static std::optional<std::vector<CutPiece>> getTxt(int itemId);   // its cut file's pieces; none when missing
+    // One piece: the source area of the picture, placed by the destination in the sheet's upward
+    // points; null when it lies outside the picture.
+    static platform::Sprite::Ptr getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source,
+                                                      const CutRect& destination);
+    void loadItem(int itemId, void (Shooter::*draw)(const platform::TexturePtr&, const std::vector<CutPiece>&));
+    void drawPart(Part part, const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+
+    // ---- bosses: each kind's set-up
+    void initMini();
+    void initValkyrie();
+    void initPrincess();
+    void initPoison();
+    void initArcher();
+    void init_orb_water();
+    void init_orb_poison();
+    void init_orb_earth();
+    void setUpBoss(int type);
     void placeNowSprite();
 
     std::vector<platform::SpriteFramePtr> poses(std::initializer_list<std::pair<int, int>> cells) const;
     std::vector<platform::SpriteFramePtr> sheetFrames(const std::vector<int>& numbers) const;
     std::vector<platform::SpriteFramePtr> wingFrames(const std::vector<int>& numbers) const;
     void play(int kind);  // hold, holdImortal, move, readyFire, fire, damaged, fallDown by index
+    // Each kind's animation (play of its index).
+    void hold();
+    void holdImortal();
+    void move();
+    void readyFire();
+    void fire();
+    void fallDown();
+    void damaged();
     void animationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
     void updateWingAnimationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
     void die();
@@ -137,7 +183,6 @@ private:
     float animationTime_ = 0;
     std::array<platform::SpriteFramePtr, 9> frames_;  // the poses, bottom row of the sheet first
     // The doll's pieces by part, in drawing order: body, hair, clothes, hat, staff; empty once drawn.
-    enum Part : std::size_t { kBodyPart, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
     std::array<std::vector<platform::Sprite::Ptr>, kParts> pieces_;
     platform::RenderTexture::Ptr render_;
     platform::Sprite::Ptr nowSprite_;

@@ -81,6 +81,14 @@ void Shooter::play(int kind) {
     if (isWing_) updateWingAnimationWithFrame(wingFrames(kWings.frames[std::size_t(kind)]));
 }
 
+void Shooter::hold() { play(kHold); }
+void Shooter::holdImortal() { play(kHoldImmortal); }
+void Shooter::move() { play(kMove); }
+void Shooter::readyFire() { play(kReadyFire); }
+void Shooter::fire() { play(kFire); }
+void Shooter::fallDown() { play(kFallDown); }
+void Shooter::damaged() { play(kDamaged); }
+
 void Shooter::updateAnimation() {
     if (!doneLoadingResources_ || bossType_ == BOSS_GATE) return;
     const double now = platform::Clock::now();
@@ -98,35 +106,37 @@ void Shooter::updateAnimation() {
     switch (animationType_) {
         case ANIM_STAND:
             animationTime_ = boss ? 0.8f : 0.25f;
-            play(isImortal_ ? kHoldImmortal : kHold);
+            if (isImortal_) holdImortal();
+            else hold();
             animationTypeOld_ = ANIM_STAND;
             break;
         case ANIM_HOLD:
             animationTime_ = boss ? 0.8f : 0.25f;
-            play(kHold);
+            hold();
             break;
         case ANIM_MOVE:
             animationTime_ = boss ? 0.8f : 0.1f;
-            play(kMove);
+            move();
             animationTypeOld_ = ANIM_MOVE;
             break;
         case ANIM_READY_FIRE:
         case ANIM_FIRE:  // once, then the last pose stays while still wanted
             if (animationTypeOld_ != animationType_) {
                 animationTime_ = 1.0f;
-                play(animationType_ == ANIM_FIRE ? kFire : kReadyFire);
+                if (animationType_ == ANIM_FIRE) fire();
+                else readyFire();
             }
             animationTypeOld_ = animationType_;
             break;
         case ANIM_FALL_DOWN:
             animationTime_ = 0.25f;
-            play(kFallDown);
+            fallDown();
             animationTypeOld_ = ANIM_FALL_DOWN;
             break;
         case ANIM_DAMAGED:
             if (!isImortal_) {
                 animationTime_ = 0.75f;
-                play(kDamaged);
+                damaged();
             }
             animationTypeOld_ = ANIM_DAMAGED;
             break;

@@ -105,9 +105,9 @@ void UnitBullet::update(float seconds) {
             _status = kFlying;
             if (isExplosion_ && canExplosion_ && world_ != nullptr) {
                 if (bulletScaleEffect_ == 1.0f) {
-                    world_->processExplosionPositionCenter(exID_, exPos_, centerVec_);
+                    world_->processExplosion(exID_, exPos_, centerVec_);
                 } else {
-                    world_->processExplosionPositionCenterScale(exID_, exPos_, centerVec_, bulletScaleEffect_);
+                    world_->processExplosion(exID_, exPos_, centerVec_, bulletScaleEffect_);
                 }
             }
             break;
@@ -144,11 +144,11 @@ void UnitBullet::blendAtX(float x, float y) {
     const bool explodes = isExplosion_ && !isOutRange_;
     if (explodes) {
         switch (bulletEffectType_) {
-            case 101:
-            case 102:
-            case 103:
-            case 104:
-            case 105: particleExplosionElement(bulletEffectType_); break;
+            case 101: particleExplosionFire(); break;
+            case 102: particleExplosionWater(); break;
+            case 103: particleExplosionPoison(); break;
+            case 104: particleExplosionEarth(); break;
+            case 105: particleExplosionWind(); break;
             default: particleExplosion(); break;
         }
         const std::shared_ptr<UnitMap> map = maps_.empty() ? nullptr : maps_.front().lock();

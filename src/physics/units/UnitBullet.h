@@ -116,6 +116,11 @@ private:
     void resetGravity(float seconds);  // one frame of the tail
     void updateParticle();             // one frame of the trail
     void particleExplosionElement(int element);  // the element's hit animation and special wave
+    void particleExplosionFire();                // particleExplosionElement of each element
+    void particleExplosionWater();
+    void particleExplosionPoison();
+    void particleExplosionEarth();
+    void particleExplosionWind();
     void particleExplosion();                    // the plain explosion
     void releaseExplosion();
     void stopTrail();

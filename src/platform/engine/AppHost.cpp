@@ -235,6 +235,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (!headless) {
             // Fixed steps of 1/60 s caught up with the wall clock (at most 4 per drawing).
             Uint64 now = SDL_GetPerformanceCounter();
+            if (director.takeNextDeltaTimeZero()) last = now;  // the time since the last frame counts as none
             pending += double(now - last) / double(frequency);
             last = now;
             steps = std::min(4, int(pending / kFrameStep));

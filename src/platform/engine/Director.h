@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tavix::platform {
@@ -58,6 +59,9 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // The time that passes before the next frame counts as none (the window loop takes it, once).
+    void setNextDeltaTimeZero() { nextDeltaTimeZero_ = true; }
+    bool takeNextDeltaTimeZero() { return std::exchange(nextDeltaTimeZero_, false); }
 
     // Drops cached textures that nothing else holds, sprite frames, animations and fonts.
     void purgeCachedData();
@@ -125,6 +129,7 @@ private:
     bool popping_ = false;
     OverlayHost* overlay_ = nullptr;
     bool paused_ = false;
+    bool nextDeltaTimeZero_ = false;
     double clock_ = 0;
     std::uint64_t frames_ = 0;
     int ignoreInput_ = 0;

@@ -18,6 +18,7 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void applicationDidReceiveMemoryWarning() {}
     virtual void applicationWillTerminate() {}
+    virtual void applicationSignificantTimeChange() {}  // no desktop event delivers it: the frame clock is monotonic
 };
 
 class AppLifecycle {

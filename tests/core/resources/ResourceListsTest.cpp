@@ -63,25 +63,25 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
         "gift": {"id": "2"}})");
     const auto database = databaseWith({});
     const ResourceLists lists = ResourceListBuilder::build(reader, *database, kListsBase);
-    EXPECT_EQ(linksOf(lists.regular),
+    EXPECT_EQ(linksOf(lists.allDownloadLink),
               (std::vector<std::string>{"map/12.png", "thumb/12.png", "object/-3.bin", "object/0.png", "object/7.png",
                                         "mapicon/5.0.png", "mapicon/5.1.png", "shop/301.png", "character1/301.png",
                                         "demo/301.png", "text1/301.txt", "boost/4.png", "demo/9.png"}));
-    EXPECT_TRUE(lists.forced.empty());
+    EXPECT_TRUE(lists.allDownloadLinkForce.empty());
     std::vector<std::string> tags;
     for (const auto& entry : lists.entries) tags.push_back(entry.typeTag);
     EXPECT_EQ(tags, (std::vector<std::string>{"MAP", "MAP", "MAPOBJ", "MAPICON", "ITEM", "ITEM", "ITEM", "ITEM", "BOOST",
                                               "MAGIC"}));  // no gift
     EXPECT_EQ(lists.entries[3].links, (std::vector<std::string>{kListsBase + "mapicon/5.0.png", kListsBase + "mapicon/5.1.png"}));
-    EXPECT_EQ(lists.regular[2].ID, -3);
-    EXPECT_EQ(lists.regular[2].type, "MAPOBJ");
+    EXPECT_EQ(lists.allDownloadLink[2].ID, -3);
+    EXPECT_EQ(lists.allDownloadLink[2].type, "MAPOBJ");
 }
 
 TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
     const auto database = databaseWith({});
     const ResourceLists lists = ResourceListBuilder::build(JSONReader::initWithData("{}"), *database, kListsBase);
-    EXPECT_TRUE(lists.regular.empty());
-    EXPECT_TRUE(lists.forced.empty());
+    EXPECT_TRUE(lists.allDownloadLink.empty());
+    EXPECT_TRUE(lists.allDownloadLinkForce.empty());
     ASSERT_EQ(lists.entries.size(), 10u);
     for (const auto& entry : lists.entries) EXPECT_TRUE(entry.links.empty()) << entry.typeTag;
 }
@@ -109,8 +109,8 @@ TEST_F(ResourceListsTest, AnEntryIsForcedOnlyWhenNewerThanItsRecordedVersion) {
         const auto database = databaseWith(c.recorded);
         ResourceLists lists;
         ResourceListBuilder::buildKind("MAP", {c.entry}, *database, kListsBase, lists);
-        const auto& chosen = c.forced ? lists.forced : lists.regular;
-        const auto& other = c.forced ? lists.regular : lists.forced;
+        const auto& chosen = c.forced ? lists.allDownloadLinkForce : lists.allDownloadLink;
+        const auto& other = c.forced ? lists.allDownloadLink : lists.allDownloadLinkForce;
         ASSERT_EQ(chosen.size(), 2u) << c.entry;  // map and thumb
         EXPECT_TRUE(other.empty()) << c.entry;
         for (const auto& object : chosen) {

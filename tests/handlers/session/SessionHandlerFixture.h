@@ -54,7 +54,7 @@ protected:
     void deliver(const Message& message) {
         const auto bytes = message.plaintext();
         testing::recordSeed(bytes);  // for the fuzz corpora, when asked for
-        Message received = Message::fromRawData(std::span<const std::uint8_t>(bytes));
+        Message received = Message::initWithRawData(std::span<const std::uint8_t>(bytes));
         GlobalMessageHandler::getInstance().onMessage(received);
         platform::MainQueue::drain();
     }

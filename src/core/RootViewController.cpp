@@ -1,0 +1,9 @@
+#include "core/RootViewController.h"
+
+#include "platform/foundation/Log.h"
+
+namespace tavix {
+
+void RootViewController::showMessage() { platform::consoleDebug("aaaaaa"); }
+
+}  // namespace tavix
