@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
@@ -148,7 +149,10 @@ void SelectGifts::choseGift(GiftUIButton& card) {
     const auto index = static_cast<std::size_t>(card.tag());
     if (index < itemList_.size()) {
         const auto& gift = itemList_[index];
-        GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        // The pick waits for its answer; none goes out while another does.
+        MoneyWaits::send(MoneyAction::giftPick, [&] {
+            GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        });
     }
     if (auto onChosen = onChosen_) onChosen();
 }

@@ -53,7 +53,7 @@ bool boolOr(const nlohmann::json& object, std::string_view key, bool fallback) {
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The price rule on a price in a currency with cents (a store's price), NaN refused too.
-bool isOfferedMoney(float money) { return money >= 0 && money <= float(kMostOfferedPrice); }
+bool isOfferedMoney(float money) { return money >= 0 && double(money) <= double(kMostOfferedPrice); }
 
 // A face value's text: digits only, their number within the price rule.
 bool isOfferedFaceValue(const std::string& money) {

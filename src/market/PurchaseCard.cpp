@@ -6,6 +6,7 @@
 
 #include "core/GameResources.h"
 #include "core/social/TypedText.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Http.h"
@@ -248,6 +249,7 @@ std::string PurchaseScreen::maskedPin(std::string_view pin) {
 }
 
 void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
+    if (MoneyWaits::waiting(MoneyAction::phoneCard)) return;  // a card waits for its answer
     const std::string& pin = rechargeText_ ? rechargeText_->mFullText() : std::string();
     const std::string& serial = serialText_ ? serialText_->mFullText() : std::string();
     if (pin.empty() || serial.empty()) {
@@ -262,8 +264,10 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
 
 void PurchaseScreen::sendCard() {
     if (!rechargeText_ || !serialText_) return;
-    GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(), cardType_);
-    forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+    const bool sent = MoneyWaits::send(MoneyAction::phoneCard, [this] {
+        GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(), cardType_);
+    });
+    if (sent) forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
 }
 
 void PurchaseScreen::forgetCard() {

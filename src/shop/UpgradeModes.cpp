@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Player.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -219,38 +220,48 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
 void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
     if (!priceOffered()) return;
     const std::int32_t inventoryId = item.inventoryItemId();
+    std::function<void()> request;
+    Request paid{price_, std::nullopt};
     switch (mode_) {
-        case kTransferClothes:
+        case kTransferClothes: {
             if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return;
             // The first look's record carries the item's original id as its catalogue id.
-            service().transferItemClothes(inventoryId, arrayTransferItems_[*transferItemsSelected_]->itemId());
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
+            const std::int32_t look = arrayTransferItems_[*transferItemsSelected_]->itemId();
+            request = [inventoryId, look] { service().transferItemClothes(inventoryId, look); };
+            break;
+        }
         case kTransferLevel: {
             if (transferItemLevelSelected_ <= 0) return;
-            const Price price = levelPrice(transferItemLevelSelected_);
+            const std::int32_t level = transferItemLevelSelected_;
+            const Price price = levelPrice(level);
             const bool stone = tag == 0;
             if (!stone && !price.gold) return;  // gold cannot pay while there is no exchange ratio
             usingStone_ = stone;
-            service().transferItemLevel(inventoryId, transferItemLevelSelected_, stone ? 1 : 0);
-            lastRequest_ = Request{price, stone};
-            return;
+            request = [inventoryId, level, stone] { service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
+            paid = Request{price, stone};
+            break;
         }
-        case kIncreaseStats:
-            service().increaseItemStat(inventoryId);
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
-        case kAddMagic:
+        case kIncreaseStats: request = [inventoryId] { service().increaseItemStat(inventoryId); }; break;
+        case kAddMagic: {
             if (!isElement(magicItemSelected_)) return;
             // Tag 1 is the card's button, offered only while the card is held.
-            service().addMagicItem(inventoryId, magicItemSelected_, tag == 1 ? magicItemSelected_ : 0);
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
+            const std::int32_t element = magicItemSelected_;
+            const std::int32_t card = tag == 1 ? element : 0;
+            request = [inventoryId, element, card] { service().addMagicItem(inventoryId, element, card); };
+            break;
+        }
         default:
-            service().resetItemWithId(inventoryId);
-            lastRequest_ = Request{};
-            return;
+            request = [inventoryId] { service().resetItemWithId(inventoryId); };
+            paid = Request{};
+            break;
     }
+    // One action at a time: the action button stays off until its answer has come.
+    const bool sent = MoneyWaits::send(MoneyAction::workshop, request, [self = LifeGuard(*this), this] {
+        if (self.alive()) setActionEnabled(actionChosen_);
+    });
+    if (!sent) return;
+    lastRequest_ = paid;
+    setActionEnabled(actionChosen_);
 }
 
 // ---- transfer clothes: the looks

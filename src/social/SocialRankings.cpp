@@ -22,7 +22,6 @@
 #include "views/Widgets.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tavix::social {
 
@@ -62,13 +61,11 @@ std::shared_ptr<views::VKLabel> caption(const Rect& frame, const std::string& te
 }  // namespace
 
 std::string SocialScreen::rankingValue(RankingKind kind, const Player& player) {
-    char number[64];
     switch (kind) {
         case RankingKindLevel:
             return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(player.level().lv());
         case RankingKindWinRate:
-            std::snprintf(number, sizeof number, "%.2f%%", double(player.winRate()));
-            return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + number;
+            return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + winRateText(player.winRate(), "%");
         case RankingKindStone:
             return GameResources::textOf("SOCIAL_TOP_STONE") + " : " + std::to_string(player.gameMoney());
         case RankingKindGold:

@@ -312,21 +312,22 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     const struct {
         std::int64_t price;
         bool offered;
-    } rule[] = {{0, true}, {1, true}, {3500, true}, {kMostOfferedPrice, true}, {kMostOfferedPrice + 1, false},
-                {INT_MAX, false}, {-1, false}, {INT_MIN, false}, {INT64_MAX, false}};
+    } rule[] = {{0, true},     {1, true},        {3500, true},     {1'000'000'001, true}, {INT_MAX, true},
+                {kMostOfferedPrice + 1, false}, {-1, false}, {INT_MIN, false}, {INT64_MAX, false}};
+    EXPECT_EQ(kMostOfferedPrice, INT_MAX) << "every amount a 32-bit field carries, and a player may type";
     for (const auto& c : rule) {
         EXPECT_EQ(isOfferedPrice(c.price), c.offered) << c.price;
         EXPECT_EQ(offeredPriceText(c.price), c.offered ? std::to_string(c.price) : "-") << c.price;
     }
 
-    // A table with a stake outside the rule is not listed; the others keep their order.
+    // A table with a stake outside the rule (a negative one) is not listed; the others keep their order.
     Msg tables = Msg(7).i32(7).i32(4);
     for (const auto& [number, bet] : std::vector<std::pair<int, int>>{{1, 0}, {2, INT_MIN}, {3, 500}, {4, INT_MAX}})
         tables = room(tables, number, 1, 4, bet);
     Message boardList = tables;
     std::vector<int> listed;
     for (const auto& r : room_messages::readBoardList(boardList).rooms) listed.push_back(r.roomID());
-    EXPECT_EQ(listed, (std::vector<int>{1, 3}));
+    EXPECT_EQ(listed, (std::vector<int>{1, 3, 4}));
 
     // A listing priced outside the rule in either currency is not for sale, so not listed.
     Msg market = Msg(126).byte(1).byte(0).i32(4);
@@ -337,7 +338,7 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     Message marketList = market;
     std::vector<int> forSale;
     for (const auto& item : market_messages::readMarketList(marketList).listings) forSale.push_back(item->itemId());
-    EXPECT_EQ(forSale, (std::vector<int>{1, 4}));
+    EXPECT_EQ(forSale, (std::vector<int>{1, 3, 4}));
 
     // Offered gifts keep the rule.
     Msg offer = Msg(111).byte(1).byte(100).byte(4);

@@ -12,6 +12,7 @@
 #include "core/model/Player.h"
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/MarketCallbacks.h"
+#include "handlers/MoneyWaits.h"
 #include "market/PaymentController.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         GlobalService::getInstance().setSession(&client);
+        MoneyWaits::endAll();  // none of an earlier test's
         UIController::reset();
         UIController::setMyInfo(nullptr);  // the signed-in player's record
         me().setIDDB(kMe);
@@ -62,6 +64,7 @@ protected:
         ObjectRegistry::reset();
         ConfigController::reset();
         UIController::reset();
+        MoneyWaits::endAll();
         GlobalService::getInstance().setSession(nullptr);
         platform::Timers::reset();
         ViewsTest::TearDown();

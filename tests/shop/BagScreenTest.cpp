@@ -109,10 +109,10 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/5 901"});
     EXPECT_FALSE(bag.bagScrollView()->isUserInteractionEnabled()) << "the grid waits for the answer";
-    EXPECT_TRUE(bag.waitsForGearAnswer()) << "and so does the player";
+    EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::gear)) << "and so does the player";
     deliver(equipped(901, 55));
     EXPECT_TRUE(bag.bagScrollView()->isUserInteractionEnabled());
-    EXPECT_FALSE(bag.waitsForGearAnswer());
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear));
     EXPECT_EQ(marks(bag), "900 901MH 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), picture(82));
     EXPECT_TRUE(spare->itemInUsed());
@@ -122,9 +122,9 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     // The worn slot again: the previous touch was committed, so it takes the staff off.
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/6 901"});
-    EXPECT_TRUE(bag.waitsForGearAnswer());
+    EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::gear));
     deliver(unequipped(901, 40));
-    EXPECT_FALSE(bag.waitsForGearAnswer());
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear));
     EXPECT_EQ(marks(bag), "900 901H 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none");
     EXPECT_FALSE(spare->itemInUsed());
@@ -153,7 +153,7 @@ TEST_F(BagScreenTest, GearAboveTheLevelIsRefusedAtOnceAndARefusedAnswerShowsTheR
     tap(slot(bag, 901));
     requests();
     deliver(equipRefused(901, "Not for you."));
-    EXPECT_FALSE(bag.waitsForGearAnswer()) << "a refusal is an answer";
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear)) << "a refusal is an answer";
     ASSERT_NE(bag.alertDialog(), nullptr);
     EXPECT_TRUE(bag.alertDialog()->isShow());
     EXPECT_EQ(bag.alertDialog()->text()->text(), "Not for you.");

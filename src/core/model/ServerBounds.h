@@ -20,6 +20,9 @@ inline constexpr int kCatalogueItems = 100;   // a catalogue answer: the first 1
                                               // (what its request asks for)
 inline constexpr int kListRows = 500;         // the rooms, maps, players, rows, cells or lines one
                                               // list answer fills a screen with
+inline constexpr int kOwnedItems = 10000;    // the owned items the player's record keeps (the
+                                              // bag): far more than any bag holds, and at most
+                                              // about 40 MB with every grid that shows them
 inline constexpr int kMapPlans = 16;          // the layers of a battle's map: its backdrop, its
                                               // terrain and a few pieces of scenery
 inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk (or push) takes, one a
