@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace tavix::market {
 namespace {
 
 using platform::Json;
 
+// A number, or a numeric text, as a 32-bit amount; one past the 32-bit range reads as -1, which
+// the price rule never offers (it is not wrapped into an amount that looks right).
 std::int32_t intOf(const nlohmann::json& object, std::string_view key) {
-    return static_cast<std::int32_t>(Json::intAt(object, key));
+    const std::int64_t value = Json::intAt(object, key);
+    using Limits = std::numeric_limits<std::int32_t>;
+    return value >= Limits::min() && value <= Limits::max() ? static_cast<std::int32_t>(value) : -1;
 }
 
 // A number, or a numeric text, as a 32-bit float; 0 for anything else.

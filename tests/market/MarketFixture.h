@@ -10,6 +10,8 @@
 #include "core/ScreenScenes.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "handlers/GlobalLogicHandler.h"
+#include "handlers/HandlerFakes.h"
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MoneyWaits.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "views/AlertDialog.h"
 #include "platform/ui/Button.h"
+#include "support/MarketMessages.h"
 #include "support/RecordingClient.h"
 #include "support/ScriptedStore.h"
 #include "views/Toast.h"
@@ -33,7 +36,9 @@ namespace tavix::market::test {
 
 constexpr std::int32_t kMe = 7;
 
+using testing::Msg;
 using testing::ScriptedStore;
+namespace answers = tavix::testing::market;
 
 class MarketTest : public views::test::ViewsTest {
 protected:
@@ -52,9 +57,11 @@ protected:
         platform::PurchaseStore::install(store);
         InAppPurchaseHelper::reset();
         InAppPurchaseHelper::sharedHelper().start();
+        GlobalLogicHandler::install();
         platform::Timers::reset();
     }
     void TearDown() override {
+        GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         GameController::setTransactionScreen(nullptr);
         GameController::setScreen(nullptr);
         InAppPurchaseHelper::reset();
@@ -71,6 +78,8 @@ protected:
     }
 
     static Player& me() { return *UIController::myInfo(); }
+    // The server's answer through the real dispatcher and handler, as the client takes it.
+    static void deliver(const Msg& message) { tavix::testing::deliver(message); }
 
     // The requests sent since the last call, in order.
     std::vector<Message> takeRequests() {

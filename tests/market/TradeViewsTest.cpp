@@ -138,16 +138,19 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(offer(sent[0]), "62 key 31 confirm gold 800 stone 300 item 501 count 1");
     EXPECT_FALSE(view->confirmedStatus()) << "the flags change only with the server's answer";
+    EXPECT_FALSE(confirm->isEnabled()) << "off until the answer";
+    view->doConfirmItem();
+    EXPECT_TRUE(takeRequests().empty()) << "one offer at a time";
 
     // The server confirms mine: locked; then the partner's with his item: the do-trade button shows.
-    auto theirs = item(777, 4001, ItemInfo::kHat);
-    theirs->setItemName("red hat");
-    view->onConfirmItemTransactionWithID(kMe, 800, 300, std::make_shared<ItemInfo>());
+    deliver(answers::offerConfirmed(kMe, 800, 300, 501, nullptr));
+    EXPECT_TRUE(confirm->isEnabled());
     EXPECT_TRUE(view->confirmedStatus());
     EXPECT_EQ(confirm->currentTitle(), "");
     EXPECT_FALSE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->doTradeButton()->isHidden());
-    view->onConfirmItemTransactionWithID(40, 0, 25, theirs);
+    const answers::Goods theirs{4001, ItemInfo::kHat, "red hat"};
+    deliver(answers::offerConfirmed(40, 0, 25, 777, &theirs));
     EXPECT_FALSE(view->doTradeButton()->isHidden());
     EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat");
     EXPECT_EQ(dynamic_cast<TextField*>(view->control(TransactionScreen::kHisStone))->text(), "25");
@@ -158,12 +161,12 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(name(sent[0]), "126/63");
-    view->onConfirmTransactionWithID(kMe);
+    deliver(answers::tradeConfirmed(kMe));
     EXPECT_FALSE(view->myPanelTakesTouches());
-    view->onConfirmTransactionWithID(40);
+    deliver(answers::tradeConfirmed(40));
     EXPECT_TRUE(view->blinking());
     frames(30);
-    view->onUnconfirmItemTransactionWithID(40);
+    deliver(answers::offerWithdrawn(40));
     EXPECT_FALSE(view->blinking());
     EXPECT_TRUE(view->doTradeButton()->isHidden());
     EXPECT_TRUE(view->confirmedStatus());
@@ -172,12 +175,17 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat")
         << "his last offer stays shown";
     view->doConfirmTransaction();
-    view->doConfirmTransaction();
+    EXPECT_FALSE(view->doTradeButton()->isEnabled()) << "off until the answer";
+    view->doConfirmTransaction();  // before its answer: nothing
     sent = takeRequests();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(name(sent[0]), "126/63");
-    EXPECT_EQ(offer(sent[1]), "62 key 31 withdraw");
-    view->onUnconfirmItemTransactionWithID(kMe);
+    deliver(answers::tradeConfirmed(kMe));
+    view->doConfirmTransaction();  // the second press withdraws my offer
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(offer(sent[0]), "62 key 31 withdraw");
+    deliver(answers::offerWithdrawn(kMe));
     EXPECT_EQ(confirm->currentTitle(), confirmTitle) << "withdrawn: the offer can be confirmed again";
     EXPECT_TRUE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->myPanelTakesTouches());

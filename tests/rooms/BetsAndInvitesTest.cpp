@@ -173,7 +173,7 @@ TEST_F(BetsAndInvitesTest, OkSendsACheckedBetOrShowsWhyNotAndTheAnswerRedrawsThe
     bet->stoneInput()->setText("2147483648");
     press(bet->okButton());
     EXPECT_TRUE(sentLines().empty());
-    EXPECT_EQ(bet->message()->text(), "You do not have that much stone.");
+    EXPECT_EQ(bet->message()->text(), "An amount can be at most 2147483647.");
     bet->closeDialog();
     openBet(*room);
     bet->stoneInput()->setText("2147483647");

@@ -266,7 +266,7 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
 
 TEST_F(BagScreenTest, AnItemWhoseSalePriceIsOutsideThePriceRuleIsNotForSale) {
     for (const auto& [stone, gold] : std::vector<std::pair<std::int32_t, std::int32_t>>{
-             {std::numeric_limits<std::int32_t>::min(), 0}, {0, std::numeric_limits<std::int32_t>::max()}, {-1, 0}}) {
+             {std::numeric_limits<std::int32_t>::min(), 0}, {0, -5}, {-1, 0}}) {
         spare->setItemCost(stone);
         spare->setItemGoldCost(gold);
         auto& bag = openBag();

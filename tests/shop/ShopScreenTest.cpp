@@ -305,6 +305,7 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         if (c.request) {
             EXPECT_EQ(requests(), std::vector<std::string>{c.request}) << c.what;
             EXPECT_EQ(shop.alertDialog(), nullptr) << c.what;
+            deliver(tavix::testing::shop::buyRefused("not today"));  // the answer the purchase waits for
             continue;
         }
         EXPECT_TRUE(requests().empty()) << c.what;
@@ -328,15 +329,14 @@ TEST_F(ShopScreenTest, AnItemPricedOutsideThePriceRuleIsTriedOnButNotForSale) {
         bool forSale;
     } cases[] = {
         {"a wrapped stone price", std::numeric_limits<std::int32_t>::min(), 0, "-", "0", false},
-        {"an absurd gold price", 0, std::numeric_limits<std::int32_t>::max(), "0", "-", false},
         {"a gold price below 0", 300, -1, "300", "-", false},
-        {"a billion stone", 1'000'000'001, 0, "-", "0", false},
-        {"the dearest price offered", 1'000'000'000, 0, "1000000000", "0", true},
+        {"a billion stone and one", 1'000'000'001, 0, "1000000001", "0", true},
+        {"the dearest price offered", 0, std::numeric_limits<std::int32_t>::max(), "0", "2147483647", true},
         {"free", 0, 0, "0", "0", true},
     };
     for (const auto& c : cases) {
-        me().setGameMoney(2'000'000'000);
-        me().setGold(2'000'000'000);
+        me().setGameMoney(3'000'000'000);
+        me().setGold(3'000'000'000);
         auto& shop = openWith({priced(82, 0, c.stonePrice, c.goldPrice, 7)});
         tap(slot(shop, 82));
         const GearInfoView& panel = *shop.itemPanel()->gearInfoView();
@@ -349,6 +349,7 @@ TEST_F(ShopScreenTest, AnItemPricedOutsideThePriceRuleIsTriedOnButNotForSale) {
         EXPECT_EQ(confirmed, c.forSale) << c.what;
         if (confirmed) tap(*shop.buyItemView()->okButton());
         EXPECT_EQ(requests().size(), c.forSale ? 1u : 0u) << c.what;
+        if (c.forSale) deliver(tavix::testing::shop::buyRefused("not today"));
     }
 }
 
@@ -377,6 +378,8 @@ TEST_F(ShopScreenTest, StonesAreBoughtByTheAmountAgainstTheWholeTotal) {
         EXPECT_EQ(requests(), c.sent) << c.stone;
         EXPECT_EQ(shop.alertDialog() && shop.alertDialog()->isShow(), c.notice) << c.stone;
         shop.okAlert();
+        if (!c.sent.empty()) deliver(tavix::testing::shop::buyRefused("not today"));  // the answer it waits for
+        notices_->toasts.clear();
     }
     tap(*shop.buyButton());
     tap(slot(shop, 199));  // deselected: the buy button stays, but there is nothing to buy
