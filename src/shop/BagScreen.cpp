@@ -5,6 +5,7 @@
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScreenScenes.h"
+#include "core/model/Money.h"
 #include "core/model/Player.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/MoneyWaits.h"
@@ -19,6 +20,7 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 namespace tavix::shop {
@@ -320,6 +322,11 @@ void BagScreen::acceptSellMagicItem() {
     if (amount < 1 || !stone || !stone->hasOfferedPrices()) return;
     if (amount > stone->count()) {
         showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
+        return;
+    }
+    // A sale whose total the price rule does not offer is not asked for: no answer could pay it.
+    if (!isOfferedPrice(std::int64_t{stone->itemCost()} * amount) || !isOfferedPrice(std::int64_t{stone->itemGoldCost()} * amount)) {
+        showToast(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), kToastSeconds);
         return;
     }
     sendSale(stone->inventoryItemId(), amount);

@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "core/PurchaseScreen.h"
 #include "core/ScreenScenes.h"
+#include "core/model/Money.h"
 #include "core/model/Player.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
@@ -17,6 +18,7 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -223,6 +225,10 @@ void MarketScreen::acceptBuyMagicItem() {
 void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice,
                                std::int32_t amount) {
     if (!isOnSale(&item)) return;  // never asked for, whatever led here
+    if (!isOfferedPrice(stonePrice) || !isOfferedPrice(goldPrice)) {  // no answer could name what it costs
+        showToast(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), kToastSeconds);
+        return;
+    }
     const auto player = me();
     // A bag at its bound takes nothing new; a stone the player has already stacks.
     if (player && !player->hasRoomFor(1) && !ownsStackOf(*player, item)) {

@@ -215,7 +215,14 @@ TEST_F(BagScreenTest, SellingGearSellsOneAndTheAnswerEmptiesTheSelection) {
     EXPECT_EQ(bag.sellItemView()->informText()->text(), GameResources::textOf("CONFIRM_SELL"));
     tap(*bag.sellItemView()->okButton());
     EXPECT_EQ(requests(), std::vector<std::string>{"46/3 901 1"});
+    // Until its answer the player waits: the sell button is off and no second sale goes out.
+    EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 1u);
+    EXPECT_FALSE(bag.sellButton()->isEnabled());
+    bag.acceptSellItem();
+    EXPECT_TRUE(requests().empty());
     deliver(sold(901, 150, 1));
+    EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 0u);
+    EXPECT_TRUE(bag.sellButton()->isEnabled());
     EXPECT_EQ(me().gameMoney(), 5150);
     EXPECT_EQ(marks(bag), "900 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none") << "the worn staff went with the sale";
