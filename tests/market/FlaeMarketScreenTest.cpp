@@ -110,6 +110,18 @@ TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdere
     EXPECT_EQ(screen->grid()->contentSize().height, 0);
 }
 
+// A listing at the dearest price the rule offers, 2,147,483,647 in both currencies, is listed and
+// shows its prices whole in the item panel (the layout check finds any cut).
+TEST_F(FlaeMarketScreenTest, TheDearestListingShowsItsPricesWhole) {
+    views::setTextMeasure({});  // the real font, as a player sees it
+    auto screen = open();
+    takeRequests();
+    screen->onViewHat({listing(880, 2'147'483'647, 2'147'483'647)});
+    pick(*screen, 880);
+    settle();
+    EXPECT_TRUE(capture("flea-dearest-listing.png"));
+}
+
 TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBooksTheAnswer) {
     auto screen = open();
     takeRequests();
