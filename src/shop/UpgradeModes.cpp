@@ -40,6 +40,7 @@ constexpr const char* kStoneIcon = "i_icon_da.png";
 // the stone icon and price.
 constexpr float kLevelX = 7, kGoldIconX = 33, kGoldX = 51, kStoneIconX = 69, kStoneX = 86;
 constexpr float kPieceGap = 1;
+constexpr float kSecondLine = 11;  // a level row's second line, below its first
 
 GlobalService& service() { return GlobalService::getInstance(); }
 
@@ -305,11 +306,11 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
     const float x = std::trunc(shelf.width / 2 - rowSize.width / 2);
     const float half = rowSize.height / 2;
     const Font font{"Windsor", kLevelFontSize};
-    // Each piece at its place, or further right when the piece before it is wider; the right
-    // edge it leaves.
-    const auto text = [&](Button& row, std::string value, float left, Color4B colour) {
+    // Each piece at its place, or further right when the piece before it is wider, centred on the
+    // line's middle; the right edge it leaves.
+    const auto text = [&](Button& row, std::string value, float left, float middle, Color4B colour) {
         const Size size = views::measureText(value, font);
-        auto label = make<Label>(Rect(left, half - size.height / 2, size.width, size.height), std::move(value));
+        auto label = make<Label>(Rect(left, middle - size.height / 2, size.width, size.height), std::move(value));
         label->setFont(font);
         label->setTextColor(colour);
         label->setBackgroundColor(views::kClear);
@@ -317,34 +318,47 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
         row.addSubview(label);
         return left + size.width + kPieceGap;
     };
-    const auto icon = [&](Button& row, const char* name, Size size, float left) {
-        auto view = make<ImageView>(Rect(left, half - size.height / 2, size.width, size.height));
+    const auto icon = [&](Button& row, const char* name, Size size, float left, float middle) {
+        auto view = make<ImageView>(Rect(left, middle - size.height / 2, size.width, size.height));
         view->setImage(views::picture(name));
         view->setUserInteractionEnabled(false);
         row.addSubview(view);
         return left + size.width + kPieceGap;
     };
+    // The level, the gold price and the stone price on one line; when they do not fit the row
+    // (the dearest prices the rule offers), the row grows and the stone price takes a second line
+    // under the gold.
+    const auto lay = [&](Button& row, int level, const Price& price, bool twoLines) {
+        const float first = half;
+        const float second = twoLines ? half + kSecondLine : half;
+        float x = text(row, "Lv" + std::to_string(level), kLevelX, first, kInlayLevelColour);
+        x = icon(row, kGoldIcon, gold, std::max(kGoldIconX, x), first);
+        x = text(row, goldText(price) + (twoLines ? "" : "/"), std::max(kGoldX, x), first, kPriceColour);
+        if (twoLines) x = kGoldIconX;
+        x = icon(row, kStoneIcon, stone, std::max(twoLines ? kGoldIconX : kStoneIconX, x), second);
+        return text(row, stoneText(price), std::max(twoLines ? kGoldX : kStoneX, x), second, kPriceColour);
+    };
     const int levels = std::max(0, maxLevelCurrent_);
+    float y = kLevelRowGap;
     for (int level = 1; level <= levels; ++level) {
-        auto row = make<Button>(Rect(x, kLevelRowGap + (rowSize.height + kLevelRowGap) * float(level - 1), rowSize.width,
-                                     rowSize.height));
+        auto row = make<Button>(Rect(x, y, rowSize.width, rowSize.height));
         row->setBackgroundImage(views::picture(kLevelImage));
         row->setBackgroundImage(views::picture(kLevelSelectedImage), Selected);
         row->setTag(level);
         row->addTarget(*this, TouchUpInside, [this, level](Control&) { transferItemLevelSelected(level); });
         const Price price = levelPrice(level);
-        float x = text(*row, "Lv" + std::to_string(level), kLevelX, kInlayLevelColour);
-        x = icon(*row, kGoldIcon, gold, std::max(kGoldIconX, x));
-        x = text(*row, goldText(price) + "/", std::max(kGoldX, x), kPriceColour);
-        x = icon(*row, kStoneIcon, stone, std::max(kStoneIconX, x));
-        text(*row, stoneText(price), std::max(kStoneX, x), kPriceColour);
+        if (lay(*row, level, price, false) > rowSize.width) {
+            for (const auto& piece : std::vector<std::shared_ptr<View>>(row->subviews())) piece->removeFromSuperview();
+            row->setFrame(Rect(x, y, rowSize.width, rowSize.height + kSecondLine));
+            lay(*row, level, price, true);
+        }
         itemsLevelTransferScrollView_->addSubview(row);
         levelButtons_.push_back(row);
+        y += row->frame().size.height + kLevelRowGap;
     }
     const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
     itemsLevelTransferScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
-    itemsLevelTransferScrollView_->setContentSize(
-        Size(shelf.width, rowSize.height * float(levels) + kLevelRowGap * float(levels + 1)));
+    itemsLevelTransferScrollView_->setContentSize(Size(shelf.width, y));
     placeBelowPopup(itemsLevelTransferScrollView_);
 }
 
