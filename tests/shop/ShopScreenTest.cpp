@@ -455,6 +455,7 @@ TEST_F(ShopScreenTest, ABagAtItsBoundBuysNothingNew) {
     showTab(shop, ItemInfo::kMagicStone);
     tap(slot(shop, 199));
     tap(*shop.buyButton());
+    ASSERT_NE(shop.magicItemBuyView(), nullptr);
     tap(*shop.magicItemBuyView()->okButton());
     EXPECT_EQ(requests(), std::vector<std::string>{"46/2 1 {1 199 1}"}) << "the stack grows: no new item";
 }
