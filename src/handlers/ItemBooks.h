@@ -97,17 +97,21 @@ inline bool bookPurchase(Player& player, std::int32_t stone, std::int32_t gold,
     return true;
 }
 
+// Whether the bag takes an item a trade brings, under its bound (bounds::kOwnedItems) once the
+// own item given away (none: -1) has gone.
+inline bool takesTradedItem(const Player& player, std::int32_t givenInventoryId, std::int32_t amount) {
+    const auto given = givenInventoryId == -1 ? nullptr : findByInventoryId(player.itemList(), givenInventoryId);
+    const std::size_t kept = player.itemList().size() - (given && goesWhole(*given, amount) ? 1 : 0);
+    return kept < std::size_t{bounds::kOwnedItems};
+}
+
 // A finished trade booked: the balances the server names, the own item given away and the item
 // received. When the received item does not fit under the bag's bound, nothing is booked and the
 // answer is false.
 inline bool bookTrade(Player& player, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& received,
                       std::int32_t givenInventoryId, std::int32_t amount) {
     const bool receives = received && received->inventoryItemId() != -1;
-    if (receives) {
-        const auto given = givenInventoryId == -1 ? nullptr : findByInventoryId(player.itemList(), givenInventoryId);
-        const std::size_t kept = player.itemList().size() - (given && goesWhole(*given, amount) ? 1 : 0);
-        if (kept >= std::size_t{bounds::kOwnedItems}) return false;
-    }
+    if (receives && !takesTradedItem(player, givenInventoryId, amount)) return false;
     player.setGold(gold);
     player.setGameMoney(stone);
     if (givenInventoryId != -1) giveAway(player.itemList(), givenInventoryId, amount);

@@ -604,7 +604,8 @@ void TransactionScreen::onConfirmItemTransactionWithID(int userId, std::int64_t 
             status->setBackgroundImage(views::picture(kConfirmedImage));
             status->setTitle("");
         }
-        if (item && item->inventoryItemId() != -1)
+        hisOfferHasItem_ = item && item->inventoryItemId() != -1;
+        if (hisOfferHasItem_)
             refreshOtherItemInfo(*item, gold, stone);
         else
             clearOtherItemInfoWithGold(gold, stone);
@@ -642,6 +643,12 @@ void TransactionScreen::onUnconfirmItemTransactionWithID(int userId) {
 void TransactionScreen::doConfirmTransaction() {
     if (tradeWaits()) return;
     if (!isConfirmTransaction_) {
+        // A bag at its bound takes no item the partner offers: the trade is not asked for.
+        const auto me = GameController::myInfo();
+        if (hisOfferHasItem_ && me && !item_books::takesTradedItem(*me, nowInventoryID_, 1)) {
+            views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);
+            return;
+        }
         sendTrade(MoneyAction::tradeConfirmation, [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
         isConfirmTransaction_ = true;
     } else {

@@ -10,8 +10,9 @@
 // answers (MoneyWaits): both buttons are off meanwhile, and nothing goes out twice; the view's
 // closing ends those waits. Balances stay 64-bit; typed amounts are at most five digits, and
 // tapping the editing backdrop cuts them back to what I owned at opening (confirming without
-// that sends them as typed: the server decides). A finished trade whose received item the bag
-// cannot take books nothing.
+// that sends them as typed: the server decides). A bag at its bound takes no item: the do-trade
+// is not sent while the partner offers one (a toast says why), and a finished trade whose
+// received item the bag cannot take books nothing.
 //
 // It is registered in the trade slot while open and tells the screen that was current when it
 // opened (its host, never owned, forgotten when that screen goes) through SubViewHost and the
@@ -174,6 +175,7 @@ private:
     std::string uName_;
     std::int32_t uID_;
     std::int32_t nowInventoryID_ = -1;
+    bool hisOfferHasItem_ = false;  // the partner's standing offer brings an item
     bool confirmedStatus_ = false;
     bool otherConfirmedStatus_ = false;
     bool isExistBtnExit_ = false;

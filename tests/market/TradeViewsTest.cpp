@@ -4,6 +4,7 @@
 
 #include "market/MarketFixture.h"
 
+#include "core/model/ServerBounds.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "market/CustomItem.h"
 #include "market/MarketTradeViews.h"
@@ -189,6 +190,33 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(confirm->currentTitle(), confirmTitle) << "withdrawn: the offer can be confirmed again";
     EXPECT_TRUE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->myPanelTakesTouches());
+}
+
+// A bag at its bound takes no item: the do-trade is not sent while the partner offers one (a toast
+// says why), and a finished trade that brings one all the same books nothing, its money neither.
+TEST_F(TradeViewsTest, ABagAtItsBoundTakesNoTradedItem) {
+    me().setGold(100);
+    me().itemList() = {item(501, 3001, ItemInfo::kClothes)};
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    const answers::Goods hat{4001, ItemInfo::kHat, "red hat"};
+    deliver(answers::offerConfirmed(40, 0, 25, 777, &hat));
+    view->doConfirmItem();  // no item of mine, no amounts
+    deliver(answers::offerConfirmed(kMe, 0, 0, -1, nullptr));
+    takeRequests();
+    ASSERT_FALSE(view->doTradeButton()->isHidden());
+    while (me().itemList().size() < std::size_t(bounds::kOwnedItems))
+        me().itemList().push_back(item(int(10'000 + me().itemList().size()), 3001, ItemInfo::kClothes));
+
+    view->doConfirmTransaction();
+    EXPECT_TRUE(takeRequests().empty());
+    EXPECT_TRUE(toastShows(text("BAG_FULL")));
+    EXPECT_FALSE(view->isConfirmTransaction());
+
+    deliver(answers::tradeDone(3'000'000'000LL, 12, 778, &hat, -1, 0));
+    EXPECT_EQ(me().gold(), 100) << "nothing booked";
+    EXPECT_EQ(me().itemList().size(), std::size_t(bounds::kOwnedItems));
+    EXPECT_EQ(view->superview(), nullptr) << "the trade is over all the same";
 }
 
 TEST_F(TradeViewsTest, AFinishedTradeIsBookedTheHostRedrawsAndTheViewCloses) {
