@@ -14,6 +14,7 @@
 #include "handlers/SocialMessages.h"
 #include "handlers/WireLists.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,13 @@ TEST(ServerBoundsTest, EveryListKeepsNoMoreThanItsBound) {
              return Message(m);
          },
          [](Message& m) { return item_messages::readShopList(m).items.size(); }, std::size_t(bounds::kCatalogueItems)},
+        {"owned items of the own character",
+         [](int n) {
+             std::vector<tavix::testing::shop::Owned> owned;
+             for (int i = 0; i < n; ++i) owned.push_back({5000 + i, {61, 2, "hat", -1, 1, 0, 100, {}, ""}});
+             return Message(tavix::testing::shop::ownCharacter({7, 1, "me", 1, 0, 0}, {}, owned));
+         },
+         [](Message& m) { return item_messages::readOwnCharacter(m).items.size(); }, std::size_t(bounds::kOwnedItems)},
         {"listings of the flea market",
          [](int n) {
              Msg m = Msg(126).byte(1).byte(0).i32(n);
