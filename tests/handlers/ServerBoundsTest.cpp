@@ -186,7 +186,11 @@ TEST(ServerBoundsTest, EveryListKeepsNoMoreThanItsBound) {
              for (int i = 0; i < n; ++i) owned.push_back({5000 + i, {61, 2, "hat", -1, 1, 0, 100, {}, ""}});
              return Message(tavix::testing::shop::ownCharacter({7, 1, "me", 1, 0, 0}, {}, owned));
          },
-         [](Message& m) { return item_messages::readOwnCharacter(m).items.size(); }, std::size_t(bounds::kOwnedItems)},
+         [](Message& m) {
+             m.readByte();  // 27, the sub-command the dispatcher reads
+             return item_messages::readOwnCharacter(m).items.size();
+         },
+         std::size_t(bounds::kOwnedItems)},
         {"listings of the flea market",
          [](int n) {
              Msg m = Msg(126).byte(1).byte(0).i32(n);
