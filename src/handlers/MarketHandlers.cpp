@@ -127,7 +127,8 @@ void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
     const auto me = UIController::myInfo();
     if (!me) return;
     // The price is booked only with the item it bought: a bag at its bound books neither.
-    if (!item_books::bookPurchase(*me, answer.item->itemFlaeStoneCost(), answer.item->itemFlaeGoldCost(), {answer.item})) {
+    const auto& item = answer.item;
+    if (!item_books::bookPurchase(*me, item->itemFlaeStoneCost(), item->itemFlaeGoldCost(), {item})) {
         HandlerFrame::toastKey("BAG_FULL");
         return;
     }

@@ -649,7 +649,8 @@ void TransactionScreen::doConfirmTransaction() {
             views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);
             return;
         }
-        sendTrade(MoneyAction::tradeConfirmation, [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
+        sendTrade(MoneyAction::tradeConfirmation,
+                  [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
         isConfirmTransaction_ = true;
     } else {
         doConfirmItem();  // my offer is confirmed: this withdraws it
@@ -706,7 +707,8 @@ void TransactionScreen::stopBlink() {
 void TransactionScreen::onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone,
                                                    const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) {
     // Booked whole, or (a received item the bag cannot take) not at all.
-    if (const auto me = GameController::myInfo(); me && !item_books::bookTrade(*me, gold, stone, item, inventoryId, amount))
+    const auto me = GameController::myInfo();
+    if (me && !item_books::bookTrade(*me, gold, stone, item, inventoryId, amount))
         views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);
     if (Screen* host = del_.get()) {
         if (auto* workshop = dynamic_cast<DrawAllMyItems*>(host)) workshop->drawAllMyItems(0);

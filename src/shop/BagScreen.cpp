@@ -325,7 +325,8 @@ void BagScreen::acceptSellMagicItem() {
         return;
     }
     // A sale whose total the price rule does not offer is not asked for: no answer could pay it.
-    if (!isOfferedPrice(std::int64_t{stone->itemCost()} * amount) || !isOfferedPrice(std::int64_t{stone->itemGoldCost()} * amount)) {
+    if (!isOfferedPrice(std::int64_t{stone->itemCost()} * amount) ||
+        !isOfferedPrice(std::int64_t{stone->itemGoldCost()} * amount)) {
         showToast(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), kToastSeconds);
         return;
     }

@@ -70,7 +70,8 @@ void StoneInfoView::resetItemInfo(const ItemInfo* item) {
     setDescription(item->itemDescription());
     showPrices(true);
     // Each sized to its number.
-    for (const auto& [label, price] : {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
+    for (const auto& [label, price] :
+         {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
         const std::string text = offeredPriceText(price);
         label->setText(text);
         label->setFrame(Rect(label->frame().origin, views::measureText(text, label->font())));
