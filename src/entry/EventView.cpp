@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Player.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/ImageView.h"
@@ -185,7 +186,10 @@ void EventView::resetGiftNumber(std::int32_t count, std::int32_t imageId) {
 void EventView::okTouched() {
     for (const auto& button : buttons_) {
         if (!button->checked()) continue;
-        GlobalService::getInstance().exchageGiftId(button->giftItem().giftId(), button->giftItem().count());
+        const auto& gift = button->giftItem();
+        // The exchange waits for its answer; none goes out while another does.
+        MoneyWaits::send(MoneyAction::giftExchange,
+                         [&] { GlobalService::getInstance().exchageGiftId(gift.giftId(), gift.count()); });
         closeDialog();
         return;
     }

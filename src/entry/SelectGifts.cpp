@@ -3,11 +3,13 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
 #include <cmath>
@@ -70,11 +72,17 @@ void GiftUIButton::setImageInfo() {
     icon_->setUserInteractionEnabled(false);
     addSubview(icon_);
     const bool item = itemInfoCurrent_->itemType() == GiftBonusItem::kItem;
-    amount_ = views::gameLabel(Rect(0, 35, size.width, 20),
-                               std::to_string(item ? itemInfoCurrent_->count() : itemInfoCurrent_->value()), 10,
-                               views::kGold);
+    // On a dark plate (a chosen card is light); a long amount (the dearest an offer may carry has
+    // ten digits) in a smaller size, so that it shows whole across the card.
+    const std::string amount = std::to_string(item ? itemInfoCurrent_->count() : itemInfoCurrent_->value());
+    float fontSize = kAmountFontSize;
+    while (fontSize > kSmallestAmountFontSize &&
+           views::measureText(amount, platform::Font{"Windsor", fontSize}).width > size.width - 2)
+        --fontSize;
+    amount_ = views::gameLabel(Rect(0, 35, size.width, 20), amount, fontSize, views::kGold);
     amount_->setHidden(item && itemInfoCurrent_->count() == 1);
     addSubview(amount_);
+    views::standOnDarkPlate(*amount_, 1);
     setUserInteractionEnabled(false);
 }
 
@@ -148,7 +156,10 @@ void SelectGifts::choseGift(GiftUIButton& card) {
     const auto index = static_cast<std::size_t>(card.tag());
     if (index < itemList_.size()) {
         const auto& gift = itemList_[index];
-        GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        // The pick waits for its answer; none goes out while another does.
+        MoneyWaits::send(MoneyAction::giftPick, [&] {
+            GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        });
     }
     if (auto onChosen = onChosen_) onChosen();
 }

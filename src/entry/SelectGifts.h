@@ -29,6 +29,9 @@ using GiftList = std::vector<std::shared_ptr<GiftBonusItem>>;
 // One card: face down until turned over, then its gift's picture and amount.
 class GiftUIButton final : public platform::ui::Button {
 public:
+    static constexpr float kAmountFontSize = 10;
+    static constexpr float kSmallestAmountFontSize = 8;  // the smallest text the game shows
+
     GiftUIButton(const platform::Rect& frame, std::shared_ptr<GiftBonusItem> gift);
     void setImageInfo();  // turns it over; it takes no touches from then on
 

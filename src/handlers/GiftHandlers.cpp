@@ -8,6 +8,7 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/ItemMessages.h"
+#include "handlers/MoneyWaits.h"
 
 #include <mutex>
 
@@ -50,6 +51,7 @@ void GiftHandlers::onReceiveGiftsList(const GiftMessage& gifts) {
 }
 
 void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
+    MoneyWaits::end(MoneyAction::giftPick);
     GameController::setBonusTypeCurrent(-1);  // the offer is over
     const auto me = UIController::myInfo();
     if (!me) return;
@@ -82,6 +84,7 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
 }
 
 void GiftHandlers::onReceiveGiftsError(const std::string& reason) {
+    MoneyWaits::end(MoneyAction::giftPick);
     GameController::setBonusTypeCurrent(-1);
     HandlerFrame::toast(reason);
 }
@@ -109,6 +112,7 @@ void GiftHandlers::onExchangeGift(Message& message) {
 void GiftHandlers::onExchangeGiftFailController(const std::string& reason) { HandlerFrame::toast(reason); }
 
 void GiftHandlers::onExchangeGiftController(const GiftExchangeAnswer& answer) {
+    MoneyWaits::end(MoneyAction::giftExchange);
     if (answer.result == 0) {
         onExchangeGiftFailController(answer.reason);
         return;

@@ -1,5 +1,6 @@
 #include "handlers/InAppPurchaseHelper.h"
 
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
 #include "platform/foundation/Base64.h"
@@ -81,6 +82,13 @@ void InAppPurchaseHelper::restoreTransaction(const platform::StoreTransaction& t
 void InAppPurchaseHelper::sendFrom(std::size_t index) {
     for (std::size_t i = index; i < receipts_.size(); ++i) GlobalService::getInstance().requestReceiptString(receipts_[i].text);
     sent_ = receipts_.size();
+    awaitAnswers();
+}
+
+void InAppPurchaseHelper::awaitAnswers() const {
+    // From now on, the oldest receipt on the way must be answered within the connection's time-out.
+    MoneyWaits::end(MoneyAction::inAppReceipts);
+    if (sent_ > 0) MoneyWaits::send(MoneyAction::inAppReceipts, [] {});  // its requests have gone already
 }
 
 void InAppPurchaseHelper::onLoginSucceeded() {
@@ -98,6 +106,7 @@ std::int32_t InAppPurchaseHelper::onReceiptAnswered(bool accepted) {
     const Receipt answered = receipts_.front();
     receipts_.pop_front();
     --sent_;
+    awaitAnswers();
     if (store_) store_->finishTransaction(answered.transaction);
     return accepted ? goldOfProduct(answered.product) : 0;
 }

@@ -7,7 +7,8 @@
 //   - its transaction is finished only when the server has answered that receipt (success or
 //     refusal); until then the store keeps it, on disk, and reports it again at the next launch;
 //   - every login sends again whatever the server has not answered (a connection may have been
-//     lost with receipts on the way); answers come in the order the receipts went;
+//     lost with receipts on the way); answers come in the order the receipts went, each within
+//     the connection's time-out of the one before (a wait of MoneyWaits), or the connection ends;
 //   - the gold a success credits on the client is that of the product the receipt belongs to,
 //     as the top-up list showed it when the player chose it (kept on disk per product, so a
 //     purchase reported again after a restart credits the same); a product never chosen on this
@@ -69,6 +70,7 @@ private:
     void failedTransaction(const platform::StoreTransaction& transaction);
     void restoreTransaction(const platform::StoreTransaction& transaction);
     void sendFrom(std::size_t index);
+    void awaitAnswers() const;  // the player waits for the receipts on the way (handlers/MoneyWaits.h)
     void loadProducts();
     void saveProducts() const;
     std::filesystem::path productsPath() const;

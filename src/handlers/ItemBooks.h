@@ -51,12 +51,18 @@ inline std::shared_ptr<ItemInfo> takeByInventoryId(std::vector<std::shared_ptr<I
     return nullptr;
 }
 
+// Whether giving `amount` of the item away takes its entry: a magic stone's stack keeps its
+// entry while some are left; any other item goes whole.
+inline bool goesWhole(const ItemInfo& item, std::int32_t amount) {
+    return !(item.itemType() == ItemInfo::kMagicStone && amount > 0 && item.count() > amount);
+}
+
 // The own item given away in a finished trade: a magic stone's stack loses `amount` (its entry
 // goes when none is left); any other item goes whole.
 inline void giveAway(std::vector<std::shared_ptr<ItemInfo>>& items, std::int32_t inventoryId, std::int32_t amount) {
     const auto item = findByInventoryId(items, inventoryId);
     if (!item) return;
-    if (item->itemType() == ItemInfo::kMagicStone && amount > 0 && item->count() > amount) {
+    if (!goesWhole(*item, amount)) {
         item->setCount(item->count() - amount);
         return;
     }
@@ -68,6 +74,49 @@ inline void giveAway(std::vector<std::shared_ptr<ItemInfo>>& items, std::int32_t
 inline void addToStack(ItemInfo& owned, std::int64_t amount) {
     const std::int64_t count = std::int64_t{owned.count()} + amount;
     owned.setCount(bounds::withinInt(count));
+}
+
+// A purchase booked: the price leaves the balances only together with what it paid for. A
+// bought record whose inventory id the player owns already grows that stack; every other one
+// becomes an owned item. When the new items do not all fit under the bag's bound
+// (bounds::kOwnedItems), nothing is booked and the answer is false.
+inline bool bookPurchase(Player& player, std::int32_t stone, std::int32_t gold,
+                         const std::vector<std::shared_ptr<ItemInfo>>& items) {
+    std::size_t newItems = 0;
+    for (const auto& item : items)
+        if (item && !findByInventoryId(player.itemList(), item->inventoryItemId())) ++newItems;
+    if (!player.hasRoomFor(newItems)) return false;
+    spend(player, stone, gold);
+    for (const auto& item : items) {
+        if (!item) continue;
+        if (auto owned = findByInventoryId(player.itemList(), item->inventoryItemId()))
+            addToStack(*owned, item->count());
+        else
+            player.addOwnedItem(item);
+    }
+    return true;
+}
+
+// Whether the bag takes an item a trade brings, under its bound (bounds::kOwnedItems) once the
+// own item given away (none: -1) has gone.
+inline bool takesTradedItem(const Player& player, std::int32_t givenInventoryId, std::int32_t amount) {
+    const auto given = givenInventoryId == -1 ? nullptr : findByInventoryId(player.itemList(), givenInventoryId);
+    const std::size_t kept = player.itemList().size() - (given && goesWhole(*given, amount) ? 1 : 0);
+    return kept < std::size_t{bounds::kOwnedItems};
+}
+
+// A finished trade booked: the balances the server names, the own item given away and the item
+// received. When the received item does not fit under the bag's bound, nothing is booked and the
+// answer is false.
+inline bool bookTrade(Player& player, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& received,
+                      std::int32_t givenInventoryId, std::int32_t amount) {
+    const bool receives = received && received->inventoryItemId() != -1;
+    if (receives && !takesTradedItem(player, givenInventoryId, amount)) return false;
+    player.setGold(gold);
+    player.setGameMoney(stone);
+    if (givenInventoryId != -1) giveAway(player.itemList(), givenInventoryId, amount);
+    if (receives) player.addOwnedItem(received);
+    return true;
 }
 
 // a + sign * b in 64 bits, brought back to the field's 32 bits (server values may be anything).

@@ -129,8 +129,8 @@ OwnCharacter readOwnCharacter(Message& m) {
     sheet.gameMoney = m.readLong();
     sheet.stats = readSix(m);
     sheet.extras = readSix(m);
-    // The owned items fill the bag's, the workshop's and the flea market's grids.
-    sheet.items = wire_lists::readToEnd(m, bounds::kListRows, [](Message& r) { return readOwnedItem(r, true); });
+    // The owned items, as far as the bag keeps them.
+    sheet.items = wire_lists::readToEnd(m, bounds::kOwnedItems, [](Message& r) { return readOwnedItem(r, true); });
     return sheet;
 }
 
@@ -151,7 +151,8 @@ BuyAnswer readBuy(Message& m) {
     }
     answer.cost = m.readInt();
     answer.gold = m.readInt();
-    answer.items = wire_lists::readToEnd(m, bounds::kListRows, readBoughtItem);
+    // One record past the bag's bound is kept, so that an answer beyond it is known as such.
+    answer.items = wire_lists::readToEnd(m, std::size_t{bounds::kOwnedItems} + 1, readBoughtItem);
     return answer;
 }
 
@@ -171,7 +172,7 @@ SellAnswer readSell(Message& m) {
 InventoryList readInventory(Message& m) {
     InventoryList list;
     list.totalItem = m.readInt();
-    list.items = wire_lists::readToEnd(m, bounds::kListRows, readInventoryItem);
+    list.items = wire_lists::readToEnd(m, bounds::kOwnedItems, readInventoryItem);
     return list;
 }
 

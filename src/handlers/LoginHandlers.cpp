@@ -13,6 +13,7 @@
 #include "handlers/HandlerFrame.h"
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/LoginCallbacks.h"
+#include "handlers/MoneyWaits.h"
 #include "handlers/SessionMessages.h"
 #include "net/GlobalService.h"
 #include "platform/foundation/Log.h"
@@ -75,6 +76,7 @@ void LoginHandlers::loginSuccess(const LoginSuccessData& answer) {
 
     if (auto store = FriendStoreReset::installed()) store->resetForNewLogin();
     ObjectRegistry::getInstance().sellingItemList().clear();
+    MoneyWaits::endAll();  // a request of an earlier connection (one closed without a word) waits no more
     GameController::setHaveJustLogin(true);
     // A new session: a disconnect text kept from an earlier one must not decide how the next
     // connection loss is shown.
@@ -100,6 +102,7 @@ void LoginHandlers::registerInfoFail(const std::string& notice) {
 }
 
 void LoginHandlers::showErrorController(const std::string& text) {
+    MoneyWaits::serverError();  // the refusal of what has no answer of its own
     try {
         GameController::writeCLog(text);  // the client log escapes what could break a line
         Screen* target = GameController::getUpgradeScreen();
@@ -158,6 +161,7 @@ std::string LoginHandlers::getDisconnectMessage() {
 
 void LoginHandlers::onDisconnectController() {
     InAppPurchaseHelper::sharedHelper().onConnectionEnded();
+    MoneyWaits::endAll();  // nothing more is answered on this connection
     if (auto player = UIController::myInfo()) player->resetPlayer();
     GameController::setHaveJustDisconnect(true);
 

@@ -8,6 +8,8 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MarketMessages.h"
+#include "handlers/MoneyWaits.h"
+#include "net/GlobalService.h"
 #include "platform/foundation/Log.h"
 
 #include <mutex>
@@ -40,15 +42,22 @@ void TradeViews::install(std::shared_ptr<TradeViews> views) {
 
 void MarketHandlers::onShowUnsuccessError(const std::string& reason) { HandlerFrame::toast(reason); }
 
+void MarketHandlers::refused(MoneyAction action, const std::string& reason) {
+    MoneyWaits::end(action);
+    onShowUnsuccessError(reason);
+}
+
 // ---- listing (126/53) and withdrawal (126/54)
 
 void MarketHandlers::onSubmitMarketItem(Message& message) {
     const ListingAnswer answer = market_messages::readListing(message);
-    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    if (!answer.success)
+        return HandlerFrame::handOver([reason = answer.reason] { refused(MoneyAction::listing, reason); });
     HandlerFrame::handOver([id = answer.inventoryId] { onSubmitMarketItemController(id); });
 }
 
 void MarketHandlers::onSubmitMarketItemController(std::int32_t inventoryId) {
+    MoneyWaits::end(MoneyAction::listing);
     if (auto* screen = HandlerFrame::screenAnswering<OnSubmitMarketItemWithID>()) {
         screen->onSubmitMarketItemWithID(inventoryId);
         return;
@@ -62,19 +71,25 @@ void MarketHandlers::onSubmitMarketItemController(std::int32_t inventoryId) {
 
 void MarketHandlers::onCancelMarketItem(Message& message) {
     const ListingAnswer answer = market_messages::readListing(message);
-    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    if (!answer.success)
+        return HandlerFrame::handOver([reason = answer.reason] { refused(MoneyAction::withdrawal, reason); });
     HandlerFrame::handOver([id = answer.inventoryId] { onCancelMarketItemController(id); });
 }
 
 void MarketHandlers::onCancelMarketItemController(std::int32_t inventoryId) {
+    MoneyWaits::end(MoneyAction::withdrawal);
     if (auto* screen = HandlerFrame::screenAnswering<OnCancleMarketItemWithID>()) {
         screen->onCancleMarketItemWithID(inventoryId);
         return;
     }
-    // The flea market has gone: the item comes back to the bag all the same.
-    if (auto item = item_books::takeByInventoryId(ObjectRegistry::getInstance().sellingItemList(), inventoryId)) {
-        if (const auto me = UIController::myInfo()) me->addOwnedItem(std::move(item));
-    }
+    // The flea market has gone: the item comes back to the bag all the same; one this session did
+    // not list comes back with the own-character answer, as the server keeps it.
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    if (auto item = item_books::takeByInventoryId(ObjectRegistry::getInstance().sellingItemList(), inventoryId))
+        me->addOwnedItem(std::move(item));
+    else
+        GlobalService::getInstance().getCharacter(me->IDDB());
 }
 
 // ---- listings (126/56)
@@ -102,19 +117,23 @@ void MarketHandlers::onGetMarketItemListController(const MarketList& list) {
 
 void MarketHandlers::onBuyMarketItem(Message& message) {
     MarketBuyAnswer answer = market_messages::readMarketBuy(message);
-    if (!answer.success) return HandlerFrame::handOver([reason = answer.reason] { onShowUnsuccessError(reason); });
+    if (!answer.success)
+        return HandlerFrame::handOver([reason = answer.reason] { refused(MoneyAction::marketBuy, reason); });
     HandlerFrame::handOver([answer = std::move(answer)] { onBuyMarketItemController(answer); });
 }
 
 void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
-    if (auto* screen = HandlerFrame::screenAnswering<OnBuyMarketItemWithInfo>()) {
-        screen->onBuyMarketItemWithInfo(answer.item);  // the flea market books the item and the prices
+    MoneyWaits::end(MoneyAction::marketBuy);
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    // The price is booked only with the item it bought: a bag at its bound books neither.
+    const auto& item = answer.item;
+    if (!item_books::bookPurchase(*me, item->itemFlaeStoneCost(), item->itemFlaeGoldCost(), {item})) {
+        HandlerFrame::toastKey("BAG_FULL");
         return;
     }
-    if (const auto me = UIController::myInfo()) {
-        item_books::spend(*me, answer.item->itemFlaeStoneCost(), answer.item->itemFlaeGoldCost());
-        me->addOwnedItem(answer.item);
-    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnBuyMarketItemWithInfo>())
+        screen->onBuyMarketItemWithInfo(answer.item);  // the flea market shows it
 }
 
 // ---- an own listing sold (126/57)
@@ -189,6 +208,12 @@ void MarketHandlers::onConfirmItemTransaction(Message& message) {
 }
 
 void MarketHandlers::onConfirmItemTransactionController(const TradeOffer& offer) {
+    const auto me = UIController::myInfo();
+    if (me && offer.userId == me->IDDB()) {
+        // The own offer's answer: it stands, or it is withdrawn (so is a confirmation it refused).
+        MoneyWaits::end(MoneyAction::tradeOffer);
+        if (!offer.locked) MoneyWaits::end(MoneyAction::tradeConfirmation);
+    }
     if (!offer.locked) {
         onUnconfirmItemTransactionController(offer.userId);
         return;
@@ -206,6 +231,8 @@ void MarketHandlers::onConfirmTransaction(Message& message) {
 }
 
 void MarketHandlers::onConfirmTransactionController(std::int32_t userId) {
+    const auto me = UIController::myInfo();
+    if (me && userId == me->IDDB()) MoneyWaits::end(MoneyAction::tradeConfirmation);
     if (auto* view = tradeView<OnConfirmTransactionWithID>()) view->onConfirmTransactionWithID(userId);
 }
 
@@ -216,18 +243,21 @@ void MarketHandlers::onFinishTransaction(Message& message) {
 }
 
 void MarketHandlers::onFinishTransactionController(const TradeDone& done) {
+    endTradeWaits();
     HandlerFrame::toastKey("TRANSACTION_SUCCESS");
     if (auto* view = tradeView<OnFinishTransactionWithGold>()) {
         view->onFinishTransactionWithGold(done.gold, done.stone, done.received, done.givenInventoryId, done.amount);
         return;
     }
-    // No trade view answers: the exchange is booked here.
+    // No trade view answers: the exchange is booked here (nothing of it when the bag is full).
     const auto me = UIController::myInfo();
-    if (!me) return;
-    me->setGold(done.gold);
-    me->setGameMoney(done.stone);
-    if (done.givenInventoryId != -1) item_books::giveAway(me->itemList(), done.givenInventoryId, done.amount);
-    if (done.received && done.received->inventoryItemId() != -1) me->addOwnedItem(done.received);
+    if (me && !item_books::bookTrade(*me, done.gold, done.stone, done.received, done.givenInventoryId, done.amount))
+        HandlerFrame::toastKey("BAG_FULL");
+}
+
+void MarketHandlers::endTradeWaits() {
+    MoneyWaits::end(MoneyAction::tradeOffer);
+    MoneyWaits::end(MoneyAction::tradeConfirmation);
 }
 
 void MarketHandlers::onLeaveTransaction(Message& message) {
@@ -235,6 +265,7 @@ void MarketHandlers::onLeaveTransaction(Message& message) {
 }
 
 void MarketHandlers::onLeaveTransactionController(std::int32_t transactionKey) {
+    endTradeWaits();
     HandlerFrame::toastKey("TRANSACTION_FAIL");
     if (auto* view = tradeView<OnLeaveTransactionWithKey>()) view->onLeaveTransactionWithKey(transactionKey);
 }

@@ -4,11 +4,14 @@
 // hand it to their companion (main thread), which calls the flea market (the current screen)
 // or the trade view (its slot) through handlers/MarketCallbacks.h.
 //
-// Listing, withdrawal, purchase, sale and a finished trade change the player's record even
-// when the screen that would book them has gone: the screen books them when it answers the
-// callback, otherwise the companion books them itself, never both. A base of
-// GlobalLogicHandler; the frame is in HandlerFrame.h.
+// Listing, withdrawal, sale and a finished trade change the player's record even when the
+// screen that would book them has gone: the screen books them when it answers the callback,
+// otherwise the companion books them itself, never both. A purchase is booked by its companion
+// (its price only together with the item), and the flea market shows it. Each answer to a
+// request that waits for it (handlers/MoneyWaits.h), accepted or refused, ends that wait. A base
+// of GlobalLogicHandler; the frame is in HandlerFrame.h.
 
+#include "handlers/MoneyWaits.h"
 #include "net/Message.h"
 
 #include <cstdint>
@@ -58,6 +61,10 @@ public:
     static void onFinishTransactionController(const TradeDone& done);
     static void onLeaveTransactionController(std::int32_t transactionKey);
     static void onChatTransactionController(std::int32_t userId, const std::string& content);
+
+private:
+    static void refused(MoneyAction action, const std::string& reason);  // its wait ends; the reason shows
+    static void endTradeWaits();                                         // the trade is over
 };
 
 }  // namespace tavix

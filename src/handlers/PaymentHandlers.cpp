@@ -7,6 +7,7 @@
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/ItemMessages.h"
 #include "handlers/MarketCallbacks.h"
+#include "handlers/MoneyWaits.h"
 
 namespace tavix {
 
@@ -15,6 +16,7 @@ void PaymentHandlers::onCardPayment(Message& message) {
 }
 
 void PaymentHandlers::onCardPaymentController(const std::string& text) {
+    MoneyWaits::end(MoneyAction::phoneCard);
     if (HandlerFrame::stringContainsString(text, "The khong hop le")) {
         HandlerFrame::toastKey("INVALID_CARD");
         return;

@@ -9,6 +9,7 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/ItemMessages.h"
+#include "handlers/MoneyWaits.h"
 
 #include <algorithm>
 
@@ -104,27 +105,27 @@ void ShopHandlers::onBuyItem(Message& message) {
 }
 
 void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
-    // Stacks already owned grow; every other record is a newly owned item.
+    MoneyWaits::end(MoneyAction::shopBuy);
+    const auto me = UIController::myInfo();
+    if (!me) return;
+    // The records of stacks already owned grow them; every other one is a newly owned item.
     ItemVector newItems;
-    for (const auto& record : answer.items) {
-        if (auto owned = findItemInInventoryWithShopId(*record)) {
-            item_books::addToStack(*owned, record->count());
-        } else {
-            newItems.push_back(record);
-        }
-    }
-    if (auto* screen = HandlerFrame::screenAnswering<OnBuyItemSuccessWithCost>()) {
-        screen->onBuyItemSuccessWithCost(answer.cost, answer.gold, newItems);  // the shop books the rest
+    for (const auto& record : answer.items)
+        if (!findItemInInventoryWithShopId(*record)) newItems.push_back(record);
+    // The price is booked only with what it bought: an answer whose items the bag cannot take
+    // books neither.
+    if (!item_books::bookPurchase(*me, answer.cost, answer.gold, answer.items)) {
+        HandlerFrame::toastKey("BAG_FULL");
         return;
     }
-    // The shop has gone: book the money and the new items here.
-    if (const auto me = UIController::myInfo()) {
-        item_books::spend(*me, answer.cost, answer.gold);
-        for (const auto& item : newItems) me->addOwnedItem(item);
-    }
+    if (auto* screen = HandlerFrame::screenAnswering<OnBuyItemSuccessWithCost>())
+        screen->onBuyItemSuccessWithCost(answer.cost, answer.gold, newItems);  // the shop shows it
 }
 
-void ShopHandlers::onBuyItemFailController(const std::string& reason) { HandlerFrame::toast(reason); }
+void ShopHandlers::onBuyItemFailController(const std::string& reason) {
+    MoneyWaits::end(MoneyAction::shopBuy);
+    HandlerFrame::toast(reason);
+}
 
 // ---- sell (46/3)
 
@@ -138,6 +139,7 @@ void ShopHandlers::onSellItem(Message& message) {
 }
 
 void ShopHandlers::onSellItemSuccessController(const SellAnswer& answer) {
+    MoneyWaits::end(MoneyAction::shopSale);
     if (const auto me = UIController::myInfo()) {
         me->addGameMoney(answer.sellCost);
         if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
@@ -157,6 +159,7 @@ void ShopHandlers::onSellItemSuccessController(const SellAnswer& answer) {
 }
 
 void ShopHandlers::onSellItemFailController(const std::string& reason) {
+    MoneyWaits::end(MoneyAction::shopSale);
     if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) screen->onSellItem(reason, 0, 0, 0);
 }
 
@@ -181,6 +184,7 @@ void ShopHandlers::onEquipGear(Message& message) {
 }
 
 void ShopHandlers::onEquipGearSuccessController(const GearAnswer& answer) {
+    MoneyWaits::end(MoneyAction::gear);
     if (const auto me = UIController::myInfo()) {
         storeStats(*me, answer.stats);
         if (auto worn = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
@@ -198,6 +202,7 @@ void ShopHandlers::onEquipGearSuccessController(const GearAnswer& answer) {
 }
 
 void ShopHandlers::onEquipGearFailController(const std::string& reason) {
+    MoneyWaits::end(MoneyAction::gear);
     if (auto* screen = HandlerFrame::screenAnswering<OnEquipGearForCharFailWithMessage>())
         screen->onEquipGearForCharFailWithMessage(reason);
 }
@@ -212,6 +217,7 @@ void ShopHandlers::onUnEquipGear(Message& message) {
 }
 
 void ShopHandlers::onUnEquipGearSuccessController(const GearAnswer& answer) {
+    MoneyWaits::end(MoneyAction::gear);
     if (const auto me = UIController::myInfo()) {
         storeStats(*me, answer.stats);
         if (auto item = item_books::findByInventoryId(me->itemList(), answer.inventoryId)) {
@@ -224,6 +230,7 @@ void ShopHandlers::onUnEquipGearSuccessController(const GearAnswer& answer) {
 }
 
 void ShopHandlers::onUnEquipGearFailController() {
+    MoneyWaits::end(MoneyAction::gear);
     if (auto* screen = HandlerFrame::screenAnswering<OnUnEquipGearForChar>()) screen->onUnEquipGearForChar(false, 0);
 }
 
@@ -261,6 +268,7 @@ void ShopHandlers::onExchange(Message& message) {
 }
 
 void ShopHandlers::onExchangeController(const ExchangeAnswer& answer) {
+    MoneyWaits::end(MoneyAction::exchange);
     if (const auto me = UIController::myInfo()) {
         me->setGold(answer.gold);
         me->setGameMoney(answer.stone);

@@ -7,6 +7,7 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/ItemMessages.h"
+#include "handlers/MoneyWaits.h"
 #include "net/requests/ItemRequests.h"
 
 namespace tavix {
@@ -91,6 +92,7 @@ void WorkshopHandlers::onIncreaseStats(Message& message) {
 
 void WorkshopHandlers::onTransformResultController(const WorkshopAnswer& answer, void (*success)(),
                                                    void (*fail)(const std::string& reason)) {
+    MoneyWaits::end(MoneyAction::workshop);
     if (answer.result != 0 && answer.item) updateWithTransformItem(*answer.item, false);
     spend(answer.stone, answer.gold);  // a refusal costs what the server reports as well
     if (answer.result != 0) success();
@@ -115,6 +117,7 @@ void WorkshopHandlers::onAddMagic(Message& message) {
 }
 
 void WorkshopHandlers::onAddMagicController(const WorkshopAnswer& answer, std::int32_t sentCard) {
+    MoneyWaits::end(MoneyAction::workshop);
     // Paid with a card: nothing taken in money, and the request carried that element's card.
     if (answer.stone == 0 && answer.gold == 0 && sentCard != 0 && sentCard == answer.cardElement)
         GameController::useMagicCard(answer.cardElement);
@@ -134,6 +137,7 @@ void WorkshopHandlers::onResetItem(Message& message) {
 }
 
 void WorkshopHandlers::onResetItemController(const ResetAnswer& answer) {
+    MoneyWaits::end(MoneyAction::workshop);
     if (answer.result == 0) {
         onResetItemFailController(answer.reason);
         return;

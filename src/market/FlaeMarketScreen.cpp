@@ -249,6 +249,7 @@ void FlaeMarketScreen::initViewItemInfo() {
     for (auto* l : {lblVang_.get(), lblDa_.get()}) {
         l->setTextAlignment(TextAlign::Center);
         l->setTextColor(Color4B{255, 255, 255, 255});
+        l->setFont(kPriceFont);  // the dearest price the rule offers (ten digits) fits its plate
     }
     for (const auto& l : {lblLevel_, lblKhamNam_, lblCuongHoa_, lblCong_, lblThu_, lblMana_, lblMau_, lblNeTranh_,
                           lblChinhXac_, lblVang_, lblDa_})

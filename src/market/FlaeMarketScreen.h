@@ -4,8 +4,12 @@
 // for by tab, in one of six orders) and the my-items view (the player's own items of that kind,
 // to list for sale). A pick fills the item panel and the seller panel; the action button buys
 // a listing, withdraws an own listing or lists an own item at the typed prices, after the
-// player's OK. The screen books what the server accepts (items, own listings, the price paid,
-// a sale's proceeds) and shows the player's money; its own listings carry a ring.
+// player's OK; each waits for its answer (MoneyWaits: the action button is off meanwhile, and
+// none goes out twice). A bag at its bound buys or withdraws nothing (a toast; nothing is sent).
+// The screen books what the server accepts (own listings, withdrawals, a sale's proceeds; a
+// purchase the handler books, its price only with its item) and shows the player's money; its
+// own listings carry a ring. A listing of an earlier session withdrawn comes back to the bag
+// through the own-character answer it asks for, as the server keeps the item.
 //
 // The screen takes no touches of its own: every control is an overlay view on one full-screen
 // container. It opens the chat window on the seller (or the world tab) and asks the seller for
@@ -16,6 +20,7 @@
 #include "core/ScreenLayer.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
+#include "handlers/MoneyWaits.h"
 #include "handlers/SocialCallbacks.h"
 #include "market/MarketRules.h"
 #include "net/AnswerWait.h"
@@ -23,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -173,6 +179,7 @@ private:
     void resetAllSortToDefault();
     void showMoney();
     void setActionTitle(BuyStatus status);
+    void sendTrading(MoneyAction action, const std::function<void()>& request);  // the button off until its answer
     void removeListed(std::int32_t id, bool byInventoryId);
     CustomItem* cellWithId(std::int32_t id) const;
     void finishFlip();

@@ -10,6 +10,7 @@
 #include "core/model/Player.h"
 #include "core/social/ChatController.h"
 #include "handlers/ItemBooks.h"
+#include "handlers/MoneyWaits.h"
 #include "market/CustomItem.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
@@ -20,10 +21,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "views/AlertDialog.h"
+#include "views/TextFormat.h"
 #include "views/Toast.h"
 
 #include <algorithm>
-#include <limits>
+#include <iterator>
+#include <optional>
 
 namespace tavix::market {
 
@@ -41,22 +44,22 @@ bool soldByMe(const ItemInfo& listing) {
     return me && listing.sellerID() == me->IDDB();
 }
 
-// The bag's copy of an own listing withdrawn that this session did not list: the listed copy's
-// inventory id is the listing's id; its kind is its list's.
-std::shared_ptr<ItemInfo> ownedCopyOf(const ItemInfo& listing) {
-    auto copy = std::make_shared<ItemInfo>(listing);
-    copy->setInventoryItemId(listing.itemId());
-    copy->setItemId(listing.itemIdForImage());
-    copy->setSellerID(0);
-    copy->setSellerName("");
-    copy->setItemFlaeGoldCost(0);
-    copy->setItemFlaeStoneCost(0);
-    copy->setCount(1);
-    return copy;
+// A typed price: its whole number (none, or a negative one, is 0); nullopt past the price rule.
+std::optional<std::int32_t> typedPrice(const TextField& field) {
+    const std::int64_t typed = std::max<std::int64_t>(typedWholeNumber(field.text()), 0);
+    if (!isOfferedPrice(typed)) return std::nullopt;
+    return static_cast<std::int32_t>(typed);
 }
 
-std::int32_t typedPrice(const TextField& field) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(typedWholeNumber(field.text()), 0, kMaxTypedAmount));
+constexpr MoneyAction kTradingActions[] = {MoneyAction::marketBuy, MoneyAction::listing, MoneyAction::withdrawal};
+
+bool tradingWaits() {
+    return std::any_of(std::begin(kTradingActions), std::end(kTradingActions), MoneyWaits::waiting);
+}
+
+bool bagIsFull() {
+    const auto me = GameController::myInfo();
+    return me && !me->hasRoomFor(1);
 }
 
 }  // namespace
@@ -108,6 +111,7 @@ void FlaeMarketScreen::setActionTitle(BuyStatus status) {
 // ---- the action button and its confirmation
 
 void FlaeMarketScreen::doBuy() {
+    if (tradingWaits()) return;  // a purchase, listing or withdrawal waits for its answer
     if (!isPickItem()) return;
     std::string message;
     switch (buyStatus_) {
@@ -146,13 +150,33 @@ void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {
     returnDefaultScreen();
 }
 
-void FlaeMarketScreen::doSendBuyItem() { GlobalService::getInstance().doBuyMarketItem(nowItemID_, nowGold_, nowStone_); }
-
-void FlaeMarketScreen::doSendSellItem() {
-    GlobalService::getInstance().doSubmitMarketItem(nowItemID_, typedPrice(*txtInputGold_), typedPrice(*txtInputStone_));
+void FlaeMarketScreen::doSendBuyItem() {
+    if (bagIsFull()) return views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);  // nothing spent
+    sendTrading(MoneyAction::marketBuy, [id = nowItemID_, gold = nowGold_, stone = nowStone_] {
+        GlobalService::getInstance().doBuyMarketItem(id, gold, stone);
+    });
 }
 
-void FlaeMarketScreen::doSendRemoveItem() { GlobalService::getInstance().doCancelMarketItem(nowItemID_); }
+void FlaeMarketScreen::doSendSellItem() {
+    const auto gold = typedPrice(*txtInputGold_);
+    const auto stone = typedPrice(*txtInputStone_);
+    if (!gold || !stone) return views::Toast::makeText(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), 2);
+    sendTrading(MoneyAction::listing, [id = nowItemID_, gold = *gold, stone = *stone] {
+        GlobalService::getInstance().doSubmitMarketItem(id, gold, stone);
+    });
+}
+
+void FlaeMarketScreen::doSendRemoveItem() {
+    if (bagIsFull()) return views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);  // it could not come back
+    sendTrading(MoneyAction::withdrawal, [id = nowItemID_] { GlobalService::getInstance().doCancelMarketItem(id); });
+}
+
+void FlaeMarketScreen::sendTrading(MoneyAction action, const std::function<void()>& request) {
+    const bool sent = MoneyWaits::send(action, request, [self = LifeGuard(*this), this] {
+        if (self.alive()) btnBuy_->setEnabled(!tradingWaits());
+    });
+    if (sent) btnBuy_->setEnabled(false);
+}
 
 // ---- price entry
 
@@ -224,11 +248,16 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     views::Toast::makeText(GameResources::textOf("CHO_TROI_REMOVE_SUCCESS"), 2);
     const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == inventoryId; });
     auto item = item_books::takeByInventoryId(sellingItemList(), inventoryId);
-    // A listing of an earlier session comes back to the bag as the market view showed it.
-    if (!item && itemType_ == kMarketView && listed != itemList_.end() && soldByMe(**listed)) item = ownedCopyOf(**listed);
-    if (!item) return;
+    if (item) {
+        if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
+    } else if (!(itemType_ == kMarketView && listed != itemList_.end() && soldByMe(**listed))) {
+        return;
+    } else {
+        // A listing of an earlier session: the client holds no record of it. The server's
+        // own-character answer brings it back to the bag as the server keeps it, prices included.
+        if (const auto me = GameController::myInfo()) GlobalService::getInstance().getCharacter(me->IDDB());
+    }
     removeSellingEffectForItem(inventoryId);
-    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     if (listed == itemList_.end()) return;
     itemList_.erase(listed);
@@ -237,8 +266,8 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
 }
 
 void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
+    // The handler has booked the item and the price it paid.
     views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
-    if (const auto me = GameController::myInfo()) me->addOwnedItem(item);
     refreshMyItemInfo();
     const auto listed =
         std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });
@@ -246,11 +275,7 @@ void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& 
         itemList_.erase(listed);
         refreshListItem();
     }
-    // The price paid leaves the balances (a price of -2^31 is taken as the largest gain, not wrapped).
-    const auto negated = [](std::int32_t price) {
-        return price == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -price;
-    };
-    refreshMoneyWithStoneGet(negated(item->itemFlaeStoneCost()), negated(item->itemFlaeGoldCost()));
+    showMoney();
 }
 
 void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) {

@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace tavix::market {
 namespace {
 
 using platform::Json;
 
+// A number, or a numeric text, as a 32-bit amount; one past the 32-bit range reads as -1, which
+// the price rule never offers (it is not wrapped into an amount that looks right).
 std::int32_t intOf(const nlohmann::json& object, std::string_view key) {
-    return static_cast<std::int32_t>(Json::intAt(object, key));
+    const std::int64_t value = Json::intAt(object, key);
+    using Limits = std::numeric_limits<std::int32_t>;
+    return value >= Limits::min() && value <= Limits::max() ? static_cast<std::int32_t>(value) : -1;
 }
 
 // A number, or a numeric text, as a 32-bit float; 0 for anything else.
@@ -53,7 +58,7 @@ bool boolOr(const nlohmann::json& object, std::string_view key, bool fallback) {
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The price rule on a price in a currency with cents (a store's price), NaN refused too.
-bool isOfferedMoney(float money) { return money >= 0 && money <= float(kMostOfferedPrice); }
+bool isOfferedMoney(float money) { return money >= 0 && double(money) <= double(kMostOfferedPrice); }
 
 // A face value's text: digits only, their number within the price rule.
 bool isOfferedFaceValue(const std::string& money) {

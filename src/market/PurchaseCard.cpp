@@ -6,6 +6,7 @@
 
 #include "core/GameResources.h"
 #include "core/social/TypedText.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Http.h"
@@ -141,23 +142,30 @@ std::string PurchaseScreen::getCardName(const std::string& displayName) {
 
 void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName) {
     moneyView_ = make<View>(kContent);
-    moneyView_->addSubview(formLabel(Rect(100, 0, 270, 20), getCardName(displayName), 18));
+    // On the bare paper the texts are in ink (gold would not read there); a row is wide enough for
+    // the dearest face value and gold the price rule offers.
+    auto title = formLabel(Rect(100, 0, 270, 20), getCardName(displayName), 18);
+    title->setTextColor(views::kPaperInk);
+    moneyView_->addSubview(title);
     auto values = make<ScrollView>(Rect(0, 25, 400, 170));
     float y = 0;
     for (const CardValue& value : faceValues(PaymentController::getInstance().prices(), cardName, useDefault)) {
-        auto row = make<View>(Rect(90, y, 270, kValueRow));
+        auto row = make<View>(Rect(60, y, 300, kValueRow));
         auto price = formLabel(Rect(0, 0, 0, kValueRow), views::formatText("%d VND", {std::int64_t{std::atoll(value.money.c_str())}}), 15);
+        price->setTextColor(views::kPaperInk);
         price->sizeToFit();
         price->setFrame(Rect(0, 0, price->bounds().size.width, kValueRow));
         row->addSubview(price);
         auto icon = views::imageView("i_icon_vang_nap_tien.png", {150, 0}, {24, 24});
         icon->setCenter({icon->center().x, kValueRow / 2});
         row->addSubview(icon);
-        row->addSubview(formLabel(Rect(180, 0, 90, kValueRow), std::to_string(value.mgold), 15));
+        auto gold = formLabel(Rect(180, 0, 120, kValueRow), std::to_string(value.mgold), 15);
+        gold->setTextColor(views::kPaperInk);
+        row->addSubview(gold);
         values->addSubview(row);
         y += kValueRow;
     }
-    values->setContentSize({270, y});
+    values->setContentSize({300, y});
     moneyView_->addSubview(values);
     moneyView_->addSubview(initForwardButton(false, [this](views::CardImageButton&) { backInMoneyView(); }, 200));
     auto forward = initForwardButton(true, [this](views::CardImageButton& b) { forwardInMoneyView(b); }, 200);
@@ -249,6 +257,7 @@ std::string PurchaseScreen::maskedPin(std::string_view pin) {
 }
 
 void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
+    if (MoneyWaits::waiting(MoneyAction::phoneCard)) return;  // a card waits for its answer
     const std::string& pin = rechargeText_ ? rechargeText_->mFullText() : std::string();
     const std::string& serial = serialText_ ? serialText_->mFullText() : std::string();
     if (pin.empty() || serial.empty()) {
@@ -263,8 +272,11 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
 
 void PurchaseScreen::sendCard() {
     if (!rechargeText_ || !serialText_) return;
-    GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(), cardType_);
-    forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+    const bool sent = MoneyWaits::send(MoneyAction::phoneCard, [this] {
+        GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(),
+                                                        cardType_);
+    });
+    if (sent) forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
 }
 
 void PurchaseScreen::forgetCard() {

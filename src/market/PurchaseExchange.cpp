@@ -6,6 +6,7 @@
 #include "core/ConfigController.h"
 #include "core/GameResources.h"
 #include "core/model/Player.h"
+#include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
@@ -132,9 +133,14 @@ void PurchaseScreen::goldValueChanged() { showWhatItBuys(*goldInput_, kGoldDigit
 void PurchaseScreen::stoneValueChanged() { showWhatItBuys(*stoneValue_, kStoneDigits, *goldInput_, goldForStone); }
 
 void PurchaseScreen::okButtonTouchedInGetStone() {
+    if (MoneyWaits::waiting(MoneyAction::exchange)) return;  // an exchange waits for its answer
     const bool stonePays = okChuyenVangDa_->tag() == 1;
     const std::int64_t paid = typedWholeNumber((stonePays ? stoneValue_ : goldInput_)->text());
     if (paid == 0) return;
+    if (!isSendableAmount(paid)) {  // a whole balance past what any amount may be: nothing is sent
+        views::Toast::makeText(views::formatKey("AMOUNT_TOO_LARGE", {kMaxTypedAmount}), 4);
+        return;
+    }
     const std::int64_t bought = typedWholeNumber((stonePays ? goldInput_ : stoneValue_)->text());
     const auto me = GameController::myInfo();
     const std::int64_t balance = me ? (stonePays ? me->gameMoney() : me->gold()) : 0;
@@ -166,7 +172,13 @@ void PurchaseScreen::fillWholeBalance() {
 void PurchaseScreen::sendExchange() {
     const bool stonePays = okChuyenVangDa_->tag() == 1;
     const std::int64_t paid = typedWholeNumber((stonePays ? stoneValue_ : goldInput_)->text());
-    GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0);
+    if (!isSendableAmount(paid)) return;
+    const bool sent = MoneyWaits::send(
+        MoneyAction::exchange, [&] { GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
+        [self = LifeGuard(*this), this] {
+            if (self.alive()) okChuyenVangDa_->setEnabled(true);
+        });
+    if (sent) okChuyenVangDa_->setEnabled(false);
 }
 
 void PurchaseScreen::exchangeSuccess() {

@@ -240,10 +240,14 @@ void PurchaseScreen::alertViewClickedButtonAtIndex(int tag, int buttonIndex) {
 }
 
 void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std::int32_t gold) {
+    // Wide enough for the dearest amounts the price rule offers (ten digits each); the gold ends
+    // at its coin.
     const float height = row.bounds().size.height;
-    row.addSubview(views::gameLabel(Rect(0, 0, 145, height), price, 18, views::kGold));
-    row.addSubview(views::gameLabel(Rect(170, 0, 60, height), std::to_string(gold), 18, views::kGold));
-    auto icon = views::imageView("i_icon_vang_nap_tien.png", {220, 0}, {24, 24});
+    row.addSubview(views::gameLabel(Rect(0, 0, 175, height), price, 18, views::kGold));
+    auto amount = views::gameLabel(Rect(175, 0, 122, height), std::to_string(gold), 18, views::kGold);
+    amount->setTextAlignment(TextAlign::Right);
+    row.addSubview(amount);
+    auto icon = views::imageView("i_icon_vang_nap_tien.png", {300, 0}, {24, 24});
     icon->setCenter({icon->center().x, height / 2});
     row.addSubview(icon);
 }

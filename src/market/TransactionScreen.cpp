@@ -6,6 +6,7 @@
 #include "core/social/ChatController.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/LoginLoadingView.h"
+#include "handlers/MoneyWaits.h"
 #include "market/CustomItem.h"
 #include "market/MarketLooks.h"
 #include "market/MarketRules.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "views/TextFormat.h"
+#include "views/Toast.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -528,11 +531,42 @@ void TransactionScreen::showMyMoney() {
 
 // ---- offers
 
+namespace {
+
+// A request of the trade waits for its answer: the offer's or the confirmation's.
+bool tradeWaits() {
+    return MoneyWaits::waiting(MoneyAction::tradeOffer) || MoneyWaits::waiting(MoneyAction::tradeConfirmation);
+}
+
+}  // namespace
+
 void TransactionScreen::doConfirmItem() {
-    const auto gold = static_cast<std::int32_t>(std::min<std::int64_t>(typedGold(), kMaxTypedAmount));
-    const auto stone = static_cast<std::int32_t>(std::min<std::int64_t>(typedStone(), kMaxTypedAmount));
-    GlobalService::getInstance().doConfirmItemTransaction(key_, !confirmedStatus_, gold, stone, nowInventoryID_, 1);
+    if (tradeWaits()) return;
+    const std::int64_t gold = typedGold();
+    const std::int64_t stone = typedStone();
+    if (gold > kMostOfferedPrice || stone > kMostOfferedPrice) {  // past what any amount may be: nothing is sent
+        views::Toast::makeText(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), 2);
+        return;
+    }
+    const bool confirm = !confirmedStatus_;
+    const std::int32_t item = nowInventoryID_;
+    sendTrade(MoneyAction::tradeOffer, [key = key_, confirm, gold, stone, item] {
+        GlobalService::getInstance().doConfirmItemTransaction(key, confirm, static_cast<std::int32_t>(gold),
+                                                              static_cast<std::int32_t>(stone), item, 1);
+    });
     endEditingAndSlideBack();
+}
+
+void TransactionScreen::sendTrade(MoneyAction action, const std::function<void()>& request) {
+    const bool sent = MoneyWaits::send(action, request, [self = LifeGuard(*this), this] {
+        if (self.alive()) enableTradeButtons(!tradeWaits());
+    });
+    if (sent) enableTradeButtons(false);
+}
+
+void TransactionScreen::enableTradeButtons(bool enabled) {
+    if (auto* confirm = tagged<Button>(*vMyView_, kMyConfirm)) confirm->setEnabled(enabled);
+    if (auto* button = doTradeButton()) button->setEnabled(enabled);
 }
 
 void TransactionScreen::lockItem() {
@@ -574,7 +608,8 @@ void TransactionScreen::onConfirmItemTransactionWithID(int userId, std::int64_t 
             status->setBackgroundImage(views::picture(kConfirmedImage));
             status->setTitle("");
         }
-        if (item && item->inventoryItemId() != -1)
+        hisOfferHasItem_ = item && item->inventoryItemId() != -1;
+        if (hisOfferHasItem_)
             refreshOtherItemInfo(*item, gold, stone);
         else
             clearOtherItemInfoWithGold(gold, stone);
@@ -610,8 +645,16 @@ void TransactionScreen::onUnconfirmItemTransactionWithID(int userId) {
 // ---- completing the trade
 
 void TransactionScreen::doConfirmTransaction() {
+    if (tradeWaits()) return;
     if (!isConfirmTransaction_) {
-        GlobalService::getInstance().doConfirmTransaction(key_);
+        // A bag at its bound takes no item the partner offers: the trade is not asked for.
+        const auto me = GameController::myInfo();
+        if (hisOfferHasItem_ && me && !item_books::takesTradedItem(*me, nowInventoryID_, 1)) {
+            views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);
+            return;
+        }
+        sendTrade(MoneyAction::tradeConfirmation,
+                  [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
         isConfirmTransaction_ = true;
     } else {
         doConfirmItem();  // my offer is confirmed: this withdraws it
@@ -667,12 +710,10 @@ void TransactionScreen::stopBlink() {
 
 void TransactionScreen::onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone,
                                                    const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) {
-    if (const auto me = GameController::myInfo()) {
-        me->setGold(gold);
-        me->setGameMoney(stone);
-        if (inventoryId != -1) item_books::giveAway(me->itemList(), inventoryId, amount);
-        if (item && item->inventoryItemId() != -1) me->addOwnedItem(item);
-    }
+    // Booked whole, or (a received item the bag cannot take) not at all.
+    const auto me = GameController::myInfo();
+    if (me && !item_books::bookTrade(*me, gold, stone, item, inventoryId, amount))
+        views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);
     if (Screen* host = del_.get()) {
         if (auto* workshop = dynamic_cast<DrawAllMyItems*>(host)) workshop->drawAllMyItems(0);
         if (auto* bag = dynamic_cast<ResetItem*>(del_.get())) bag->resetItem();
@@ -701,6 +742,7 @@ void TransactionScreen::doChat() { ChatController::getInstance().showWithFriendI
 void TransactionScreen::doExit() {
     if (closing_) return;
     closing_ = true;
+    endTradeWaits();
     stopBlink();
     if (auto* host = dynamic_cast<SubViewHost*>(del_.get())) host->exitFromSubView();
     del_.clear();
@@ -713,9 +755,16 @@ void TransactionScreen::didMoveToWindow() {
     // Taken away from outside (the screen under it went, or the connection was lost): the
     // server must not hold the trade open for a view that is gone.
     closing_ = true;
+    endTradeWaits();
     stopBlink();
     if (GlobalService::isConnected()) GlobalService::getInstance().doLeaveTransaction(key_);
     if (GameController::getTransactionScreen() == this) GameController::setTransactionScreen(nullptr);
+}
+
+// The trade is over for this view: nothing it sent is awaited any more.
+void TransactionScreen::endTradeWaits() {
+    MoneyWaits::end(MoneyAction::tradeOffer);
+    MoneyWaits::end(MoneyAction::tradeConfirmation);
 }
 
 // ---- tags

@@ -6,9 +6,13 @@
 //
 // The server runs the trade: every change of state waits for its message (126/62 confirmed or
 // withdrawn, 126/63 do-trade, 126/64 left, 126/66 done), matched to this view by player id; the
-// view never changes a balance or an item before 126/66. Balances stay 64-bit; typed amounts
-// are at most five digits, and tapping the editing backdrop cuts them back to what I owned at
-// opening (confirming without that sends them as typed: the server decides).
+// view never changes a balance or an item before 126/66. My offer and my do-trade wait for their
+// answers (MoneyWaits): both buttons are off meanwhile, and nothing goes out twice; the view's
+// closing ends those waits. Balances stay 64-bit; typed amounts are at most five digits, and
+// tapping the editing backdrop cuts them back to what I owned at opening (confirming without
+// that sends them as typed: the server decides). A bag at its bound takes no item: the do-trade
+// is not sent while the partner offers one (a toast says why), and a finished trade whose
+// received item the bag cannot take books nothing.
 //
 // It is registered in the trade slot while open and tells the screen that was current when it
 // opened (its host, never owned, forgotten when that screen goes) through SubViewHost and the
@@ -20,12 +24,14 @@
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"
 #include "handlers/MarketCallbacks.h"
+#include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +158,10 @@ private:
     void stopBlink();
     std::int64_t typedGold() const;
     std::int64_t typedStone() const;
+    // The offer or the confirmation, unless one waits; both buttons are off until its answer.
+    void sendTrade(MoneyAction action, const std::function<void()>& request);
+    void enableTradeButtons(bool enabled);
+    void endTradeWaits();
 
     std::shared_ptr<platform::ui::View> vMyView_;
     std::shared_ptr<platform::ui::View> vOtherView_;
@@ -166,6 +176,7 @@ private:
     std::string uName_;
     std::int32_t uID_;
     std::int32_t nowInventoryID_ = -1;
+    bool hisOfferHasItem_ = false;  // the partner's standing offer brings an item
     bool confirmedStatus_ = false;
     bool otherConfirmedStatus_ = false;
     bool isExistBtnExit_ = false;

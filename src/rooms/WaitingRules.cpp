@@ -1,10 +1,10 @@
 #include "rooms/WaitingRules.h"
 
+#include "core/model/Money.h"
 #include "rooms/RoomText.h"
 #include "views/TextFormat.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tavix::rooms::waiting {
 
@@ -140,7 +140,11 @@ BetChoice chooseBet(std::string_view goldText, std::string_view stoneText, const
         choice.error = views::formatKey(gold ? "BET_NOTIFICATION_LIMIT_GOLD" : "BET_NOTIFICATION_LIMIT_STONE", {minimum});
         return choice;
     }
-    if (typed > std::numeric_limits<std::int32_t>::max() || (typed != 0 && typed > balance)) {
+    if (!isOfferedPrice(typed)) {  // past what any amount may be
+        choice.error = views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice});
+        return choice;
+    }
+    if (typed != 0 && typed > balance) {
         choice.error = views::formatKey(gold ? "BET_NOTIFICATION_NOT_ENOUGH_GOLD" : "BET_NOTIFICATION_NOT_ENOUGH_STONE", {});
         return choice;
     }

@@ -74,10 +74,11 @@ platform::Point bubblePoint(platform::Point position, bool mirrored, float top =
 
 // What a typed bet comes to. The gold field counts when it holds anything, else the stone field;
 // both empty clear the bet in the table's kind. An amount is read the lenient way (leading blanks,
-// a sign, the digits up to the first other character; none read 0) but only 0 to 2,147,483,647 is
-// taken: a negative one is refused like one below the smallest bet, a larger one like one above
-// the balance. A non-zero amount below the smallest bet of its currency, or above the player's
-// balance in it, is refused with the line the dialog shows.
+// a sign, the digits up to the first other character; none read 0) but only what the price rule
+// offers is taken (core/model/Money.h: 0 to 2,147,483,647): a negative one is refused like one
+// below the smallest bet, a larger one with the line naming the largest amount. A non-zero amount
+// below the smallest bet of its currency, or above the player's balance in it, is refused with the
+// line the dialog shows.
 struct BetLimits {
     std::int32_t minGold = 0, minStone = 0;
     std::int64_t gold = 0, stone = 0;  // the player's balances

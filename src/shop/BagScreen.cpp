@@ -5,8 +5,10 @@
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScreenScenes.h"
+#include "core/model/Money.h"
 #include "core/model/Player.h"
 #include "handlers/ItemBooks.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
 #include "shop/BagScrollView.h"
@@ -18,6 +20,7 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 namespace tavix::shop {
@@ -179,8 +182,8 @@ void BagScreen::changeItem() {
             acceptTouchOnScrollView(false);
             fillPanel(bagScrollView_->getCheckedItem().get());
         } else {
-            gearWait_.begin();
-            GlobalService::getInstance().equipGearWithItemId(selected->inventoryItemId());  // the answer decides
+            const std::int32_t id = selected->inventoryItemId();
+            sendGear([id] { GlobalService::getInstance().equipGearWithItemId(id); });  // the answer decides
         }
         return;
     }
@@ -192,14 +195,22 @@ void BagScreen::changeItem() {
     } else if (!showingOwnGender()) {
         preview();
     } else if (last && ownLevel() >= last->itemLevelRequire() && bagScrollView_->lastCheckSuccess()) {
-        gearWait_.begin();
-        GlobalService::getInstance().unEquipGearWithItemId(last->inventoryItemId());
+        const std::int32_t id = last->inventoryItemId();
+        sendGear([id] { GlobalService::getInstance().unEquipGearWithItemId(id); });
     } else {
         // Not sure the slot shows what is worn: take the worn lists from the player record again.
         acceptTouchOnScrollView(true);
         relist();
         fillPanel(bagScrollView_->getCheckedItem().get());
     }
+}
+
+void BagScreen::sendGear(const std::function<void()>& request) {
+    if (MoneyWaits::send(MoneyAction::gear, request)) return;
+    // A wear or take-off sent from an earlier visit still waits: this touch changes nothing.
+    acceptTouchOnScrollView(false);
+    relist();
+    fillPanel(bagScrollView_->getCheckedItem().get());
 }
 
 void BagScreen::preview() {
@@ -224,7 +235,6 @@ void BagScreen::resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo*
 // ---- equip and unequip answers
 
 void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
-    gearWait_.end();
     const auto player = GameController::myInfo();
     const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
     if (success && item) {
@@ -237,7 +247,6 @@ void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
 }
 
 void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
-    gearWait_.end();
     acceptTouchOnScrollView(false);
     bagScrollView_->hideLoading();
     fillPanel(bagScrollView_->getCheckedItem().get());
@@ -245,7 +254,6 @@ void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
 }
 
 void BagScreen::onUnEquipGearForChar(bool success, int inventoryId) {
-    gearWait_.end();
     if (success) {
         const auto player = GameController::myInfo();
         const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
@@ -273,6 +281,7 @@ void BagScreen::changeGender() {
 // ---- selling
 
 void BagScreen::sellTouched() {
+    if (MoneyWaits::waiting(MoneyAction::shopSale)) return;  // a sale waits for its answer
     const ItemPtr selected = bagScrollView_->getSelectedItem();
     // A default hair or clothes entry is nothing the player owns.
     if (!selected || isDefaultEntry(selected.get())) {
@@ -295,7 +304,16 @@ void BagScreen::acceptSellItem() {
     if (itemDialog_) itemDialog_->closeDialog();
     const ItemPtr item = bagScrollView_->getSelectedItem();
     if (!item || isDefaultEntry(item.get()) || !item->hasOfferedPrices()) return;
-    GlobalService::getInstance().sellShopWithItemId(item->inventoryItemId(), 1);
+    sendSale(item->inventoryItemId(), 1);
+}
+
+void BagScreen::sendSale(std::int32_t inventoryId, std::int32_t amount) {
+    const bool sent = MoneyWaits::send(
+        MoneyAction::shopSale, [&] { GlobalService::getInstance().sellShopWithItemId(inventoryId, amount); },
+        [self = LifeGuard(*this), this] {
+            if (self.alive()) sell_->setEnabled(true);
+        });
+    if (sent) sell_->setEnabled(false);
 }
 
 void BagScreen::acceptSellMagicItem() {
@@ -306,7 +324,13 @@ void BagScreen::acceptSellMagicItem() {
         showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
         return;
     }
-    GlobalService::getInstance().sellShopWithItemId(stone->inventoryItemId(), amount);
+    // A sale whose total the price rule does not offer is not asked for: no answer could pay it.
+    if (!isOfferedPrice(std::int64_t{stone->itemCost()} * amount) ||
+        !isOfferedPrice(std::int64_t{stone->itemGoldCost()} * amount)) {
+        showToast(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), kToastSeconds);
+        return;
+    }
+    sendSale(stone->inventoryItemId(), amount);
 }
 
 void BagScreen::onSellItem(const std::string& text, int, int, int) {

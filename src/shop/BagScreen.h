@@ -6,9 +6,10 @@
 // price is outside the price rule, core/model/Money.h: that one is not for sale); the spell button opens
 // the spell chooser; Back returns to whoever opened the bag: the shop (nothing is sent), or a
 // waiting room, whose avatars are asked for again first (the player kept his seat, so the bag
-// also follows that table's kicks and ready marks). While a wear or take-off answer, or the
-// stone catalogue, is on its way the player waits for it (an AnswerWait: one that does not come
-// in time ends the connection). Main thread.
+// also follows that table's kicks and ready marks). While the stone catalogue is on its way the
+// player waits for it (an AnswerWait: one that does not come in time ends the connection); a
+// wear, a take-off and a sale wait for their answers (MoneyWaits): the grid, or the sell button,
+// takes no touch meanwhile, and none goes out twice. Main thread.
 
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
@@ -17,6 +18,7 @@
 #include "shop/ItemScreen.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tavix::platform {
@@ -81,7 +83,6 @@ public:
     const Player& otherPlayer() const { return *otherPlayer_; }
     const Player& activePlayer() const;  // the player record while his own gender shows
     bool waitingForStones() const { return waitingForStones_; }
-    bool waitsForGearAnswer() const { return gearWait_.waiting(); }
     bool waitsForStones() const { return stonesWait_.waiting(); }
 
 private:
@@ -96,13 +97,14 @@ private:
     void resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo* newItem);
     void relist();  // the worn lists from the player record, then the slots of the tab
     void backToOldScreen();
+    void sendGear(const std::function<void()>& request);  // a wear or take-off, unless one waits
+    void sendSale(std::int32_t inventoryId, std::int32_t amount);
 
     std::shared_ptr<platform::ui::Button> sell_;
     std::shared_ptr<BagScrollView> bagScrollView_;
     std::unique_ptr<Player> otherPlayer_;
     bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
     AnswerWait stonesWait_;          // ... and the player waits for it
-    AnswerWait gearWait_;            // a wear or take-off request's answer
 };
 
 }  // namespace tavix::shop

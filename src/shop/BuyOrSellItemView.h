@@ -30,7 +30,7 @@ public:
     static constexpr float kStoneRowY = 193;  // both prices: the stone row above the gold row
     static constexpr float kGoldRowY = 218;
     static constexpr float kAmountGap = 6;    // between an icon and its amount
-    static constexpr platform::Size kAmountSize{60, 20};
+    static constexpr platform::Size kAmountSize{120, 20};  // the dearest price offered shows whole
 
     // initWithTarget:actionOk: — `ok` runs on OK while `target` lives.
     BuyOrSellItemView(const platform::ui::LifeGuard& target, std::function<void()> ok);

@@ -134,7 +134,9 @@ constexpr stat_lines::LineLook kGearLineLooks[GearInfoView::kLines] = {
     {"UPGRADE_INFO_ATTACK_ICON", {16, 25}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 39}, 11},
     {"UPGRADE_INFO_HP_ICON", {16, 53}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 53}, 64},
     {"UPGRADE_INFO_ACCURACY_ICON", {72, 25}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 39}, 64},
-    {"UPGRADE_STONE_ICON", {70, 68}, 60},         {"UPGRADE_MONEY_ICON", {70, 82}, 60},
+    // The prices start nearer the middle than the stats, so that the dearest price the rule
+    // offers (ten digits) ends inside the panel, clear of the buy button beside it.
+    {"UPGRADE_STONE_ICON", {63, 68}, 55},         {"UPGRADE_MONEY_ICON", {63, 82}, 55},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
+#include "core/model/Money.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -135,8 +136,9 @@ std::int64_t MagicItemBuyView::goldTotal() const { return std::int64_t{itemAmoun
 std::int64_t MagicItemBuyView::stoneTotal() const { return std::int64_t{itemAmount_} * unitStone_; }
 
 void MagicItemBuyView::showTotals() {
-    if (goldAmount_) goldAmount_->setText(std::to_string(goldTotal()));
-    if (stoneAmount_) stoneAmount_->setText(std::to_string(stoneTotal()));
+    // A total past what the price rule offers is no price: it shows "-" (and is not asked for).
+    if (goldAmount_) goldAmount_->setText(offeredPriceText(goldTotal()));
+    if (stoneAmount_) stoneAmount_->setText(offeredPriceText(stoneTotal()));
 }
 
 void MagicItemBuyView::inputValueChange() {

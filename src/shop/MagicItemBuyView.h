@@ -39,7 +39,7 @@ public:
     static constexpr float kStoneRowY = 196;     // both prices: stone above gold
     static constexpr float kGoldRowY = 220;
     static constexpr float kTotalGap = 6;
-    static constexpr platform::Size kTotalSize{60, 20};
+    static constexpr platform::Size kTotalSize{84, 20};  // the dearest total offered shows whole
 
     MagicItemBuyView(const platform::ui::LifeGuard& target, std::function<void()> ok);  // initWithTarget:actionOk:
 

@@ -4,9 +4,9 @@
 #include "core/GameResources.h"
 #include "core/PurchaseScreen.h"
 #include "core/ScreenScenes.h"
+#include "core/model/Money.h"
 #include "core/model/Player.h"
-#include "handlers/ItemBooks.h"
-#include "handlers/ShopHandlers.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Button.h"
@@ -18,8 +18,10 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -36,6 +38,13 @@ constexpr Color4B kBuyTitle{234, 208, 155, 255};
 constexpr float kBuyTitleInset = 7;
 
 std::shared_ptr<Player> me() { return GameController::myInfo(); }
+
+// A magic stone of that kind the player has already: a purchase of it grows his stack.
+bool ownsStackOf(const Player& player, const ItemInfo& item) {
+    if (item.itemType() != ItemInfo::kMagicStone) return false;
+    return std::any_of(player.itemList().begin(), player.itemList().end(),
+                       [&](const ItemPtr& owned) { return owned && owned->itemId() == item.itemId(); });
+}
 
 }  // namespace
 
@@ -164,10 +173,9 @@ void MarketScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
     marketScrollView_->hideLoading();
 }
 
-void MarketScreen::onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) {
+void MarketScreen::onBuyItemSuccessWithCost(std::int32_t, std::int32_t, const ItemVector&) {
+    // The handler has booked what the answer says was spent and bought.
     itemDialog([this] { acceptBuyItem(); }).showTextOnly(GameResources::textOf("BUY_SUCCESS"));
-    if (const auto player = me()) item_books::spend(*player, cost, gold);  // what the answer says was spent
-    addBuyItemsToInventory(listItems);
     fillPanel(marketScrollView_->getSelectedItem().get());
 }
 
@@ -190,6 +198,7 @@ void MarketScreen::onSysPlayerInfo() { fillPanel(marketScrollView_->getSelectedI
 // ---- buying
 
 void MarketScreen::buyTouched() {
+    if (MoneyWaits::waiting(MoneyAction::shopBuy)) return;  // a purchase waits for its answer
     const ItemPtr selected = marketScrollView_->getSelectedItem();
     if (!selected) {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
@@ -220,7 +229,16 @@ void MarketScreen::acceptBuyMagicItem() {
 void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice,
                                std::int32_t amount) {
     if (!isOnSale(&item)) return;  // never asked for, whatever led here
+    if (!isOfferedPrice(stonePrice) || !isOfferedPrice(goldPrice)) {  // no answer could name what it costs
+        showToast(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), kToastSeconds);
+        return;
+    }
     const auto player = me();
+    // A bag at its bound takes nothing new; a stone the player has already stacks.
+    if (player && !player->hasRoomFor(1) && !ownsStackOf(*player, item)) {
+        showToast(GameResources::textOf("BAG_FULL"), kToastSeconds);
+        return;
+    }
     const std::int64_t stone = player ? player->gameMoney() : 0;
     const std::int64_t gold = player ? player->gold() : 0;
     if (stone < stonePrice) {
@@ -234,26 +252,20 @@ void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, st
         openAlertWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendPurchaseScreenOnBoard(); });
         return;
     }
+    sendPurchase(item, amount);
+}
+
+void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
     // An item priced in gold is paid in gold, any other in stone.
     const std::array<std::int32_t, 1> ids{item.itemId()};
     const std::array<std::int8_t, 1> moneyTypes{static_cast<std::int8_t>(item.itemGoldCost() != 0 ? 0 : 1)};
     const std::array<std::int32_t, 1> amounts{amount};
-    GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1);
-}
-
-void MarketScreen::addBuyItemsToInventory(const ItemVector& items) {
-    const auto player = me();
-    if (!player) return;
-    for (const auto& item : items) {
-        if (!item) continue;
-        if (item->itemType() == ItemInfo::kMagicStone) {
-            if (auto owned = ShopHandlers::findItemInInventoryWithShopId(*item)) {
-                item_books::addToStack(*owned, item->count());
-                continue;
-            }
-        }
-        player->addOwnedItem(item);
-    }
+    const bool sent = MoneyWaits::send(
+        MoneyAction::shopBuy, [&] { GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1); },
+        [self = LifeGuard(*this), this] {
+            if (self.alive()) buy_->setEnabled(buttonsEnabled_);
+        });
+    if (sent) buy_->setEnabled(false);
 }
 
 void MarketScreen::sendPurchaseScreenOnBoard() {
@@ -299,7 +311,9 @@ void MarketScreen::mGoldClose() {
 }
 
 void MarketScreen::enableAllButton(bool enabled) {
-    for (Button* button : {buy_.get(), sexButton(), bag_.get()}) button->setEnabled(enabled);
+    buttonsEnabled_ = enabled;
+    for (Button* button : {sexButton(), bag_.get()}) button->setEnabled(enabled);
+    buy_->setEnabled(enabled && !MoneyWaits::waiting(MoneyAction::shopBuy));  // off while a purchase waits
 }
 
 // ---- leaving

@@ -15,8 +15,10 @@
 // tried on, but shows "-" for that price and is not for sale: no buy button, no confirmation and
 // no request.
 //
-// A purchase is booked here when its answer finds the shop (the spent stone and gold off the
-// balances, the new items into the bag); when the shop has gone, the handler books it. Main thread.
+// A purchase waits for its answer (MoneyWaits): the buy button is off until it comes, and none
+// goes out while one waits. The handler books the answer (the spent stone and gold off the
+// balances together with the new items into the bag); the shop shows it. A bag at its bound
+// buys nothing new: a toast says so and nothing is sent. Main thread.
 
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
@@ -78,7 +80,6 @@ public:
     void acceptBuyMagicItem();  // OK in the stone dialog
     void sendPurchaseScreenOnBoard();  // the notice's OK: the top-up view on its top-up tab
     void sendGetStoneScreenOnBoard();  // the notice's OK: the top-up view on its exchange tab
-    static void addBuyItemsToInventory(const ItemVector& items);
 
     // ---- top-up and leaving
     void mGoldTouched();
@@ -112,6 +113,7 @@ private:
     void dressActiveSlot(std::int32_t type);
     void fillPanel(const ItemInfo* item);
     void checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice, std::int32_t amount);
+    void sendPurchase(const ItemInfo& item, std::int32_t amount);
     void enableAllButton(bool enabled);
 
     std::shared_ptr<platform::ui::Button> buy_;
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<Player> otherPlayer_;
     Player* activePlayer_ = nullptr;  // one of the two above
     int touchMGoldTab_ = 0;           // the tab a new top-up view opens on
+    bool buttonsEnabled_ = true;      // buy, gender and bag take touches (not while the top-up view shows)
 };
 
 }  // namespace tavix::shop

@@ -9,6 +9,7 @@
 #include "views/Widgets.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavix::shop {
 
@@ -30,11 +31,12 @@ StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
     itemNameLabel_->setLineBreakMode(LineBreak::WordWrap);
     itemNameLabel_->setBackgroundColor(views::kClear);
     addSubview(itemNameLabel_);
-    // The prices.
+    // The prices, where the dearest one the rule offers (ten digits) still ends inside the panel,
+    // clear of the buy button beside it.
     stoneItem_ = make<Label>();
-    mStoneView_ = stat_lines::placeLine(*this, stoneItem_, "UPGRADE_STONE_ICON", 72, 187, 57);
+    mStoneView_ = stat_lines::placeLine(*this, stoneItem_, "UPGRADE_STONE_ICON", 63, 182, 55);
     goldItem_ = make<Label>();
-    mGoldView_ = stat_lines::placeLine(*this, goldItem_, "UPGRADE_MONEY_ICON", 72, 199, 57);
+    mGoldView_ = stat_lines::placeLine(*this, goldItem_, "UPGRADE_MONEY_ICON", 63, 194, 55);
     // The description.
     itemDescriptionLabel_ = make<Label>();
     itemDescriptionLabel_->setTextAlignment(TextAlign::Center);
@@ -67,8 +69,13 @@ void StoneInfoView::resetItemInfo(const ItemInfo* item) {
     setName(item->itemName());
     setDescription(item->itemDescription());
     showPrices(true);
-    goldItem_->setText(offeredPriceText(item->itemGoldCost()));
-    stoneItem_->setText(offeredPriceText(item->itemCost()));
+    // Each sized to its number.
+    for (const auto& [label, price] :
+         {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
+        const std::string text = offeredPriceText(price);
+        label->setText(text);
+        label->setFrame(Rect(label->frame().origin, views::measureText(text, label->font())));
+    }
 }
 
 }  // namespace tavix::shop

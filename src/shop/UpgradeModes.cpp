@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Player.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -39,6 +40,7 @@ constexpr const char* kStoneIcon = "i_icon_da.png";
 // the stone icon and price.
 constexpr float kLevelX = 7, kGoldIconX = 33, kGoldX = 51, kStoneIconX = 69, kStoneX = 86;
 constexpr float kPieceGap = 1;
+constexpr float kSecondLine = 11;  // a level row's second line, below its first
 
 GlobalService& service() { return GlobalService::getInstance(); }
 
@@ -219,38 +221,48 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
 void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
     if (!priceOffered()) return;
     const std::int32_t inventoryId = item.inventoryItemId();
+    std::function<void()> request;
+    Request paid{price_, std::nullopt};
     switch (mode_) {
-        case kTransferClothes:
+        case kTransferClothes: {
             if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return;
             // The first look's record carries the item's original id as its catalogue id.
-            service().transferItemClothes(inventoryId, arrayTransferItems_[*transferItemsSelected_]->itemId());
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
+            const std::int32_t look = arrayTransferItems_[*transferItemsSelected_]->itemId();
+            request = [inventoryId, look] { service().transferItemClothes(inventoryId, look); };
+            break;
+        }
         case kTransferLevel: {
             if (transferItemLevelSelected_ <= 0) return;
-            const Price price = levelPrice(transferItemLevelSelected_);
+            const std::int32_t level = transferItemLevelSelected_;
+            const Price price = levelPrice(level);
             const bool stone = tag == 0;
             if (!stone && !price.gold) return;  // gold cannot pay while there is no exchange ratio
             usingStone_ = stone;
-            service().transferItemLevel(inventoryId, transferItemLevelSelected_, stone ? 1 : 0);
-            lastRequest_ = Request{price, stone};
-            return;
+            request = [inventoryId, level, stone] { service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
+            paid = Request{price, stone};
+            break;
         }
-        case kIncreaseStats:
-            service().increaseItemStat(inventoryId);
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
-        case kAddMagic:
+        case kIncreaseStats: request = [inventoryId] { service().increaseItemStat(inventoryId); }; break;
+        case kAddMagic: {
             if (!isElement(magicItemSelected_)) return;
             // Tag 1 is the card's button, offered only while the card is held.
-            service().addMagicItem(inventoryId, magicItemSelected_, tag == 1 ? magicItemSelected_ : 0);
-            lastRequest_ = Request{price_, std::nullopt};
-            return;
+            const std::int32_t element = magicItemSelected_;
+            const std::int32_t card = tag == 1 ? element : 0;
+            request = [inventoryId, element, card] { service().addMagicItem(inventoryId, element, card); };
+            break;
+        }
         default:
-            service().resetItemWithId(inventoryId);
-            lastRequest_ = Request{};
-            return;
+            request = [inventoryId] { service().resetItemWithId(inventoryId); };
+            paid = Request{};
+            break;
     }
+    // One action at a time: the action button stays off until its answer has come.
+    const bool sent = MoneyWaits::send(MoneyAction::workshop, request, [self = LifeGuard(*this), this] {
+        if (self.alive()) setActionEnabled(actionChosen_);
+    });
+    if (!sent) return;
+    lastRequest_ = paid;
+    setActionEnabled(actionChosen_);
 }
 
 // ---- transfer clothes: the looks
@@ -294,11 +306,11 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
     const float x = std::trunc(shelf.width / 2 - rowSize.width / 2);
     const float half = rowSize.height / 2;
     const Font font{"Windsor", kLevelFontSize};
-    // Each piece at its place, or further right when the piece before it is wider; the right
-    // edge it leaves.
-    const auto text = [&](Button& row, std::string value, float left, Color4B colour) {
+    // Each piece at its place, or further right when the piece before it is wider, centred on the
+    // line's middle; the right edge it leaves.
+    const auto text = [&](Button& row, std::string value, float left, float middle, Color4B colour) {
         const Size size = views::measureText(value, font);
-        auto label = make<Label>(Rect(left, half - size.height / 2, size.width, size.height), std::move(value));
+        auto label = make<Label>(Rect(left, middle - size.height / 2, size.width, size.height), std::move(value));
         label->setFont(font);
         label->setTextColor(colour);
         label->setBackgroundColor(views::kClear);
@@ -306,34 +318,47 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
         row.addSubview(label);
         return left + size.width + kPieceGap;
     };
-    const auto icon = [&](Button& row, const char* name, Size size, float left) {
-        auto view = make<ImageView>(Rect(left, half - size.height / 2, size.width, size.height));
+    const auto icon = [&](Button& row, const char* name, Size size, float left, float middle) {
+        auto view = make<ImageView>(Rect(left, middle - size.height / 2, size.width, size.height));
         view->setImage(views::picture(name));
         view->setUserInteractionEnabled(false);
         row.addSubview(view);
         return left + size.width + kPieceGap;
     };
+    // The level, the gold price and the stone price on one line; when they do not fit the row
+    // (the dearest prices the rule offers), the row grows and the stone price takes a second line
+    // under the gold.
+    const auto lay = [&](Button& row, int level, const Price& price, bool twoLines) {
+        const float first = half;
+        const float second = twoLines ? half + kSecondLine : half;
+        float x = text(row, "Lv" + std::to_string(level), kLevelX, first, kInlayLevelColour);
+        x = icon(row, kGoldIcon, gold, std::max(kGoldIconX, x), first);
+        x = text(row, goldText(price) + (twoLines ? "" : "/"), std::max(kGoldX, x), first, kPriceColour);
+        if (twoLines) x = kGoldIconX;
+        x = icon(row, kStoneIcon, stone, std::max(twoLines ? kGoldIconX : kStoneIconX, x), second);
+        return text(row, stoneText(price), std::max(twoLines ? kGoldX : kStoneX, x), second, kPriceColour);
+    };
     const int levels = std::max(0, maxLevelCurrent_);
+    float y = kLevelRowGap;
     for (int level = 1; level <= levels; ++level) {
-        auto row = make<Button>(Rect(x, kLevelRowGap + (rowSize.height + kLevelRowGap) * float(level - 1), rowSize.width,
-                                     rowSize.height));
+        auto row = make<Button>(Rect(x, y, rowSize.width, rowSize.height));
         row->setBackgroundImage(views::picture(kLevelImage));
         row->setBackgroundImage(views::picture(kLevelSelectedImage), Selected);
         row->setTag(level);
         row->addTarget(*this, TouchUpInside, [this, level](Control&) { transferItemLevelSelected(level); });
         const Price price = levelPrice(level);
-        float x = text(*row, "Lv" + std::to_string(level), kLevelX, kInlayLevelColour);
-        x = icon(*row, kGoldIcon, gold, std::max(kGoldIconX, x));
-        x = text(*row, goldText(price) + "/", std::max(kGoldX, x), kPriceColour);
-        x = icon(*row, kStoneIcon, stone, std::max(kStoneIconX, x));
-        text(*row, stoneText(price), std::max(kStoneX, x), kPriceColour);
+        if (lay(*row, level, price, false) > rowSize.width) {
+            for (const auto& piece : std::vector<std::shared_ptr<View>>(row->subviews())) piece->removeFromSuperview();
+            row->setFrame(Rect(x, y, rowSize.width, rowSize.height + kSecondLine));
+            lay(*row, level, price, true);
+        }
         itemsLevelTransferScrollView_->addSubview(row);
         levelButtons_.push_back(row);
+        y += row->frame().size.height + kLevelRowGap;
     }
     const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
     itemsLevelTransferScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
-    itemsLevelTransferScrollView_->setContentSize(
-        Size(shelf.width, rowSize.height * float(levels) + kLevelRowGap * float(levels + 1)));
+    itemsLevelTransferScrollView_->setContentSize(Size(shelf.width, y));
     placeBelowPopup(itemsLevelTransferScrollView_);
 }
 

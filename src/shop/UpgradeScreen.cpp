@@ -8,6 +8,7 @@
 #include "core/GameResources.h"
 #include "core/PurchaseScreen.h"
 #include "core/model/Player.h"
+#include "handlers/MoneyWaits.h"
 #include "handlers/Notices.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/Sprite.h"
@@ -198,7 +199,9 @@ bool UpgradeScreen::priceOffered() const {
 }
 
 void UpgradeScreen::setActionEnabled(bool enabled) {
-    enabled = enabled && priceOffered();  // a price not offered is never confirmed
+    actionChosen_ = enabled;
+    // A price not offered is never confirmed; an action waiting for its answer is not sent again.
+    enabled = enabled && priceOffered() && !MoneyWaits::waiting(MoneyAction::workshop);
     const ModeLook& look = kLooks[mode_];
     const std::string pressed = std::string(look.button) + "_CLICK";
     // The disabled look swaps the two pictures.
@@ -375,6 +378,7 @@ void UpgradeScreen::discardPopup() {
 }
 
 void UpgradeScreen::transferSelected() {
+    if (MoneyWaits::waiting(MoneyAction::workshop)) return;  // an action waits for its answer
     discardPopup();
     const ItemPtr item = selectedOwnedItem();
     if (!item) {  // no longer owned: show what is

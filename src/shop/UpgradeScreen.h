@@ -16,7 +16,8 @@
 // end the connection); prices are 64-bit. A request names the selected item only while
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
-// price of the request it answers. Main thread.
+// price of the request it answers. An action waits for its answer (MoneyWaits): the action
+// button is off meanwhile, and none goes out twice. Main thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/ItemCallbacks.h"
@@ -27,6 +28,7 @@
 #include "views/PopupView.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -253,6 +255,7 @@ private:
     std::shared_ptr<platform::Menu> allButton_;
     std::shared_ptr<platform::MenuItemSprite> btnTransfer_;
     bool actionEnabled_ = false;
+    bool actionChosen_ = false;    // the selection allows the action (the button is off while one waits)
     std::shared_ptr<platform::ui::Button> btnBack_;
     std::shared_ptr<platform::ui::Label> lbTuido_;
     std::shared_ptr<platform::ui::Label> lbDoMuonchuyen_;

@@ -22,7 +22,6 @@
 #include "views/Widgets.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tavix::social {
 
@@ -66,9 +65,7 @@ namespace {
 std::string levelValue(std::int32_t level) { return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(level); }
 
 std::string percentValue(float percent) {
-    char number[64];
-    std::snprintf(number, sizeof number, "%.2f%%", double(percent));
-    return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + number;
+    return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + winRateText(percent, "%");
 }
 
 std::string moneyValue(std::int64_t money, std::int32_t type) {  // type 0 stone, 1 gold

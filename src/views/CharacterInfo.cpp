@@ -9,7 +9,6 @@
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
 
-#include <cstdio>
 
 namespace tavix::views {
 
@@ -74,11 +73,7 @@ std::string CharacterInfo::statText(std::int32_t base, std::int32_t extra) {
     return std::to_string(base) + "+" + std::to_string(extra) + "%";
 }
 
-std::string CharacterInfo::winRateText(float winRate) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %%", double(winRate));
-    return text;
-}
+std::string CharacterInfo::winRateText(float winRate) { return tavix::winRateText(winRate, " %"); }
 
 void CharacterInfo::setPlayerData(const Player& player) {
     mAttack_->setText(statText(player.attack(), player.extraAttack()));

@@ -2,8 +2,9 @@
 // login answer short, played end to end: the real executable headless with an input script.
 // Each failure before the login ends in a plain message on the login form (no other screen, no
 // busy overlay left standing), and the next Go tries again. A server that falls silent after the
-// login while the player waits for an answer (the shop's catalogue, the element choice) ends
-// the connection: the lost connection's notice, its OK to the login, and the login works again.
+// login while the player waits for an answer (the shop's catalogue, the element choice, a
+// purchase) ends the connection: the lost connection's notice, its OK to the login, and the login
+// works again. A purchase the server leaves unanswered goes out once, however often Buy is tapped.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -68,11 +69,14 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
 
-    // Runs the client on the script; its exit code.
-    int play(const std::string& script) {
+    // Runs the client on the script; its exit code. The connection waits `answerTimeout` for an
+    // answer ("": the client's own 15 s).
+    int play(const std::string& script, const std::string& answerTimeout = "2") {
         std::ofstream(root_ / "script.txt") << script;
-        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
-                                    {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=2"});
+        std::vector<std::string> environment{"TAVIX_ROOT=" + root_.string()};
+        if (!answerTimeout.empty()) environment.push_back("TAVIX_ANSWER_TIMEOUT=" + answerTimeout);
+        const pid_t client =
+            launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()}, environment);
         EXPECT_GT(client, 0);
         return client > 0 ? waitForExit(client, std::chrono::seconds(120)) : -1;
     }
@@ -226,6 +230,42 @@ TEST_F(LostServerEndToEndTest, AServerSilentWhileTheShopWaitsForItsCatalogueEnds
     ASSERT_TRUE(lost && town);
     expectLostNotice(*lost);
     EXPECT_GT(tavix::testing::pixelsDiffering(*lost, *town, 0, 0, 480, 320), 20000) << "the town, not the notice";
+}
+
+// The player taps Buy, OK, then Buy and OK again, while the server stays silent after the
+// purchase: one purchase goes out (the buy button is off while it waits), and the connection's own
+// time-out (15 s) ends the connection with the lost connection's notice, which the script awaits
+// for at most 20 s of game time (1200 frames).
+TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheConnection) {
+    ScriptedGameServer server;
+    resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+    const shop::Item oak{81, 0, "Oak staff", -1, 1, 0, 300, {5, 0, 0, 0, 0, 0}, ""};
+    server.onRequest([&oak](ScriptedGameServer::Connection& connection, Message& request) {
+        if (item_visit::answerTownRoad(connection, request, kMia, kBase, {})) return;
+        if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 1)
+            connection.send(shop::catalogue(0, {oak}));
+        // The purchase (46/2) is never answered.
+    });
+    const int code = play(typeAndGo(shot("buy_form.png")) +
+                              "until SC_SYS_LOBBY_LIST\nwait 30\n"
+                              "tap 320 95\n"  // the market
+                              "until SC_LOAD_SHOP\nwait 30\n"
+                              "tap 381 56\nwait 20\n"              // the oak staff
+                              "tap 240 77\nwait 20\ntap 310 259\n"  // Buy, OK
+                              "until CS_BUY_ITEM\nwait 20\n"
+                              "tap 240 77\nwait 20\ntap 310 259\nwait 20\n"  // Buy, OK again
+                              "screenshot " + shot("buy_waiting.png") + "\n"
+                              "until SC_DISCONNECT 1200\nwait 30\n"
+                              "screenshot " + shot("buy_lost.png") + "\n",
+                          "");
+    EXPECT_EQ(code, 0) << "the notice within 20 s";
+    int purchases = 0;
+    for (const auto& request : server.requests())
+        if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 2) ++purchases;
+    EXPECT_EQ(purchases, 1) << "Buy tapped twice, one purchase";
+    auto lost = MutableTexture::createFromImage(shot("buy_lost.png"));
+    ASSERT_TRUE(lost);
+    expectLostNotice(*lost);
 }
 
 TEST_F(LostServerEndToEndTest, AServerSilentAfterTheElementIsPickedEndsTheConnection) {

@@ -14,6 +14,7 @@
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutCheck.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -243,25 +244,34 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
     EXPECT_GT(pixelsDiffering(*worn, *back, 0, 90, 40, 150), 200) << "not the bag's";
 }
 
-// Hats priced as no shop would price them: -2,147,483,648 stone (a wrapped 32-bit value) and
-// 2,147,483,647 gold. They are listed and tried on, but the shop offers no buy for them: no Buy
-// button, no confirmation, no request; a hat at a plain price beside them is bought as ever.
-TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
+// Hats at the edges of the price rule: -2,147,483,648 stone (a wrapped 32-bit value) is no price:
+// the hat is listed and tried on, but the shop offers no buy for it (no Buy button, no
+// confirmation, no request). 2,147,483,647 gold, the dearest price offered, is one: its
+// confirmation shows the price whole, and a rich player buys it, waiting for the answer before
+// the next purchase, the wizard hat at a plain price.
+TEST_F(ShopEndToEndTest, ThePriceRulesEdgesAreNotOfferedAndOfferedWhole) {
     const shop::Item wrapped{64, 2, "Red beret", -1, 1, 0, INT_MIN, {0, 1, 0, 0, 2, 0}, ""};
     const shop::Item plain{65, 2, "Bandana", -1, 1, 0, 100, {0, 1, 0, 0, 1, 0}, ""};
-    const shop::Item absurd{69, 2, "Top hat", -1, 1, INT_MAX, 0, {0, 2, 0, 0, 3, 0}, ""};
+    const shop::Item dearest{69, 2, "Top hat", -1, 1, INT_MAX, 0, {0, 2, 0, 0, 3, 0}, ""};
     const shop::Item witch{62, 2, "Witch hat", -1, 1, 0, 150, {0, 1, 1, 0, 2, 0}, ""};
+    const town::Character rich{77, 1, "mia", 1, 3'000'000'000LL, 1200};
     server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
         const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
-        if (item_visit::answerTownRoad(connection, request, kMia, kBase, {{500, kOak, true, 1}})) return;
+        if (item_visit::answerTownRoad(connection, request, rich, kBase, {{500, kOak, true, 1}})) return;
         if (request.commandId() != 46) return;
         if (sub == 1) {
             request.readByte();
             const std::int8_t type = request.readByte();
             if (type == 0) connection.send(shop::catalogue(0, {kOak, kEmber}));
-            if (type == 2) connection.send(shop::catalogue(2, {wrapped, plain, absurd, witch, kWizardHat}));
+            if (type == 2) connection.send(shop::catalogue(2, {wrapped, plain, dearest, witch, kWizardHat}));
         } else if (sub == 2) {
-            connection.send(shop::bought(200, 0, {{600, kWizardHat, false, 1}}));
+            request.readByte();
+            request.readInt();
+            request.readByte();
+            if (request.readInt() == dearest.id)
+                connection.send(shop::bought(0, INT_MAX, {{601, dearest, false, 1}}));
+            else
+                connection.send(shop::bought(200, 0, {{600, kWizardHat, false, 1}}));
         }
     });
     std::ofstream(root_.path() / "script.txt")
@@ -271,10 +281,13 @@ TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
         // The hats; the first, at -2,147,483,648 stone, and a touch where Buy stands.
         << "tap 366 268\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\ntap 240 77\nwait 20\n"
         << "screenshot " << shot("wrapped_price.png") << "\n"
-        // The third, at 2,147,483,647 gold.
+        // The third, at 2,147,483,647 gold: its confirmation, and the purchase.
         << "tap 381 133\nwait 20\ntap 240 77\nwait 20\n"
-        << "screenshot " << shot("absurd_price.png") << "\n"
+        << "screenshot " << shot("dearest_price.png") << "\n"
+        << "tap 310 259\n"
+        << "until SC_BUY_ITEM\nwait 20\n"
         // The fifth, the wizard hat at 200 stone: its confirmation, and the purchase.
+        << "tap 5 5\nwait 20\n"  // the first purchase's note closes
         << "tap 381 210\nwait 20\ntap 240 77\nwait 20\n"
         << "screenshot " << shot("plain_price.png") << "\n"
         << "tap 310 259\n"
@@ -285,7 +298,7 @@ TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
     ASSERT_GT(client, 0);
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
-    // The one purchase is the wizard hat's: nothing was asked for the two others.
+    // Two purchases: the top hat's in gold, the wizard hat's in stone; nothing for the beret.
     const auto catalogue = [](int type) {
         return [type](Message& m) {
             EXPECT_EQ(m.readByte(), type);
@@ -293,29 +306,35 @@ TEST_F(ShopEndToEndTest, PricesNoShopWouldAskAreNotOffered) {
             EXPECT_EQ(m.readByte(), 100);
         };
     };
+    const auto purchase = [](std::int8_t moneyType, std::int32_t itemId) {
+        return [moneyType, itemId](Message& m) {
+            EXPECT_EQ(m.readInt(), 1);
+            EXPECT_EQ(m.readByte(), moneyType);
+            EXPECT_EQ(m.readInt(), itemId);
+            EXPECT_EQ(m.readInt(), 1);
+        };
+    };
     std::vector<tavix::testing::ExpectedRequest> road = item_visit::townRoad(77);
     road.insert(road.end(), {
         {46, 1, catalogue(0)},
         {46, 1, catalogue(2)},
-        {46, 2, [](Message& m) {
-             EXPECT_EQ(m.readInt(), 1);
-             EXPECT_EQ(m.readByte(), 1);  // in stone
-             EXPECT_EQ(m.readInt(), kWizardHat.id);
-             EXPECT_EQ(m.readInt(), 1);
-         }},
+        {46, 2, purchase(0, dearest.id)},     // in gold
+        {46, 2, purchase(1, kWizardHat.id)},  // in stone
     });
     ASSERT_NO_FATAL_FAILURE(checkRoad(server_.requests(), road));
     EXPECT_TRUE(server_.mismatches().empty());
 
-    const auto wrappedShot = load("wrapped_price.png"), absurdShot = load("absurd_price.png"),
+    const auto wrappedShot = load("wrapped_price.png"), dearestShot = load("dearest_price.png"),
                plainShot = load("plain_price.png");
-    ASSERT_TRUE(wrappedShot && absurdShot && plainShot);
-    // The shopkeeper's confirmation (her green gown at the left) only for the plain price.
+    ASSERT_TRUE(wrappedShot && dearestShot && plainShot);
+    // The shopkeeper's confirmation (her green gown at the left) for the prices offered only.
     const auto gown = [](Color4B c) { return c.g > 100 && c.r < 90 && c.b < 110; };
     EXPECT_FALSE(regionHas(*wrappedShot, 40, 170, 90, 120, gown)) << "no confirmation at -2147483648";
-    EXPECT_FALSE(regionHas(*absurdShot, 40, 170, 90, 120, gown)) << "no confirmation at 2147483647 gold";
+    EXPECT_TRUE(regionHas(*dearestShot, 40, 170, 90, 120, gown));
+    EXPECT_TRUE(tavix::testing::showsText(shot("dearest_price.png"), "2147483647", {200, 180, 240, 60}))
+        << "the dearest price whole in its confirmation";
     EXPECT_TRUE(regionHas(*plainShot, 40, 170, 90, 120, gown));
-    // The hats not for sale are still tried on: the panel and the avatar are drawn.
+    // The hat not for sale is still tried on: the panel and the avatar are drawn.
     EXPECT_TRUE(regionHas(*wrappedShot, 350, 10, 120, 230, parchment));
     EXPECT_FALSE(regionHas(*wrappedShot, 0, 0, 480, 320, placeholder));
 }

@@ -1,8 +1,9 @@
 // The stand-in's world end to end: the real executable headless, driven by its input scripts,
 // against the stand-in's game server and resource host (tools/standin) as scripts/run plays it,
 // signed in as the starter account. A hat listed on the flea market is still the player's after
-// the client starts again: ringed, withdrawn (not bought) into the bag; the speakers of the first
-// social visit still carry a world line in that second session. In the bag a sale pays what
+// the client starts again: ringed, withdrawn (not bought) into the bag, where its sale dialog
+// shows what the sale pays; the speakers of the first social visit still carry a world line in
+// that second session. In the bag a sale pays what
 // its dialog showed and the last boss passport is not bought; in the workshop a level transfer
 // to the level the staff has is refused for nothing. Alone at his new table, the owner invites
 // one player, who sits down in the other team and gets ready, and the battle starts. The
@@ -16,6 +17,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutCheck.h"
 #include "support/LoginForm.h"
 #include "support/RequestRoad.h"
 #include "support/ScreenProbe.h"
@@ -114,6 +116,7 @@ protected:
 };
 
 TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakersStillTalk) {
+    const std::int64_t stone = starter().stone;
     // The first session: the social house (its first visit brings the speakers), then the wizard
     // hat listed at 150 gold, dearer than the shop, so no stand-in buyer takes it.
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
@@ -144,8 +147,17 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
         "screenshot " + shot("world.png") + "\n"
         "tap 15 160\nwait 20\n"                      // the margin closes the window
         "tap 390 298\nwait 20\ntap 302 255\n"        // Withdraw, and OK
-        "until SC_CANCEL_MARKET_ITEM\nwait 20\n"
-        "screenshot " + shot("withdrawn.png") + "\n", "second"));
+        "until SC_CANCEL_MARKET_ITEM\nuntil SC_GET_CHARACTER\nwait 20\n"
+        "screenshot " + shot("withdrawn.png") + "\n"
+        // The hat in the bag: worn, then sold; the sale's dialog shows its price.
+        "tap 20 21\nwait 60\n"                       // back to the town
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"   // the shop
+        "tap 18 285\nwait 40\n"                      // its bag
+        "tap 366 268\nwait 10\ntap 381 56\n"          // the hats: the wizard hat, worn
+        "until SC_SUB_EQUIP_GEAR\nwait 20\n"
+        "tap 240 77\nwait 20\n"                       // Sell
+        "screenshot " + shot("resell.png") + "\n"
+        "tap 310 259\nuntil SC_SUB_SELL_SHOP\nwait 20\n", "second"));
 
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(126, 53), {{126, 53, ints({kWizardHat, 0, 150})}}));
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(126, 54, firstRun), {{126, 54, ints({kWizardHat})}}));
@@ -155,7 +167,17 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
     lines[0].readByte();
     EXPECT_EQ(lines[0].readUTF(), "hello town");
     EXPECT_EQ(speakers(), 4) << "one spent";
-    EXPECT_EQ(owned(kWizardHat), 1) << "back in the bag under its id";
+    // Withdrawn into the bag under its id, then sold: the dialog showed what the sale paid.
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 3, firstRun), {{46, 3, ints({kWizardHat, 1})}}));
+    EXPECT_EQ(owned(kWizardHat), 0);
+    std::vector<std::string> shownPrices;
+    for (const auto& line : tavix::testing::seenTexts(shot("resell.png")))
+        if (line.path.find("BuyOrSellItemView") != std::string::npos && !line.text.empty() &&
+            line.text.find_first_not_of("0123456789") == std::string::npos)
+            shownPrices.push_back(line.text);
+    ASSERT_EQ(shownPrices.size(), 1u) << "the price in stone alone";
+    EXPECT_EQ(starter().stone - stone, std::stoll(shownPrices[0])) << "the sale paid what its dialog showed";
+    EXPECT_EQ(shownPrices[0], "100") << "half the wizard hat's 200 stone";
 
     const auto listed = load("listed.png"), again = load("market_again.png"), picked = load("picked.png"),
                world = load("world.png"), withdrawn = load("withdrawn.png");

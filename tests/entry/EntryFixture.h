@@ -11,6 +11,7 @@
 #include "handlers/EventController.h"
 #include "core/ScreenScenes.h"
 #include "handlers/LoginLoadingView.h"
+#include "handlers/MoneyWaits.h"
 #include "handlers/Notices.h"
 #include "entry/LoginPaperView.h"
 #include "net/GlobalService.h"
@@ -95,6 +96,7 @@ protected:
         FriendController::reset();
         CoreServices::setServerRequests(std::make_shared<ConnectionRequests>());
         GlobalService::getInstance().setSession(&client_);
+        MoneyWaits::endAll();  // none of an earlier test's
         GlobalService::getInstance().setHostName("127.0.0.1");
         GlobalService::getInstance().setHostPort(4000);
         LoginLoadingView::install(overlay_);
@@ -119,6 +121,7 @@ protected:
         platform::Reachability::setOverride(std::nullopt);
         GlobalService::getInstance().setConnectOKListener(nullptr);
         GlobalService::getInstance().setConnectFailListener(nullptr);
+        MoneyWaits::endAll();
         GlobalService::getInstance().setSession(nullptr);
         GameController::setSceneReplacer({});
         ScreenScenes::reset();

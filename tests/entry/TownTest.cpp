@@ -487,6 +487,7 @@ TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForO
     EXPECT_EQ(reward->unlockView(), nullptr);
     ASSERT_EQ(reward->selectGifts()->btnList().size(), 1u);
     EXPECT_FLOAT_EQ(reward->selectGifts()->btnList()[0]->frame().minX(), 69);
+    const std::size_t waits = client_.playerWaits.size();
     tap(*reward->selectGifts()->btnList()[0]);
     platform::Timers::tick(entry::SelectGifts::kSendDelay);
     EXPECT_TRUE(closed);
@@ -494,6 +495,7 @@ TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForO
     ASSERT_EQ(client_.sent.size(), 1u);
     EXPECT_EQ(client_.sent[0].commandId(), 111);
     EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{3, 0, 0, 0, 0, 0, 20}));  // type 0: gold 20
+    EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the pick waits for its answer";
     RewardScenes::install(nullptr);
 }
 
@@ -526,11 +528,17 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*exchange->giftButtons()[0]);
     EXPECT_FALSE(exchange->giftButtons()[1]->checked());
     EXPECT_EQ(exchange->numberLabel()->text(), GameResources::textOf("gift_money") + "0");
+    const std::size_t waits = client_.playerWaits.size();
     tap(*exchange->okButton());
     EXPECT_EQ(requests(), (std::vector<std::string>{"111/5 199 5"}));
+    EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the exchange waits for its answer";
     exchange->addToOpenGLView();
     EXPECT_FALSE(exchange->okButton()->isEnabled()) << "every showing starts with none chosen";
     EXPECT_TRUE(exchange->numberLabel()->isHidden());
+    // Chosen again before the answer: nothing more goes out.
+    tap(*exchange->giftButtons()[0]);
+    tap(*exchange->okButton());
+    EXPECT_TRUE(requests().empty());
 }
 
 }  // namespace

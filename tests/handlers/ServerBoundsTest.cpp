@@ -14,6 +14,7 @@
 #include "handlers/SocialMessages.h"
 #include "handlers/WireLists.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShopMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,17 @@ TEST(ServerBoundsTest, EveryListKeepsNoMoreThanItsBound) {
              return Message(m);
          },
          [](Message& m) { return item_messages::readShopList(m).items.size(); }, std::size_t(bounds::kCatalogueItems)},
+        {"owned items of the own character",
+         [](int n) {
+             std::vector<tavix::testing::shop::Owned> owned;
+             for (int i = 0; i < n; ++i) owned.push_back({5000 + i, {61, 2, "hat", -1, 1, 0, 100, {}, ""}});
+             return Message(tavix::testing::shop::ownCharacter({7, 1, "me", 1, 0, 0}, {}, owned));
+         },
+         [](Message& m) {
+             m.readByte();  // 27, the sub-command the dispatcher reads
+             return item_messages::readOwnCharacter(m).items.size();
+         },
+         std::size_t(bounds::kOwnedItems)},
         {"listings of the flea market",
          [](int n) {
              Msg m = Msg(126).byte(1).byte(0).i32(n);
@@ -312,21 +324,22 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     const struct {
         std::int64_t price;
         bool offered;
-    } rule[] = {{0, true}, {1, true}, {3500, true}, {kMostOfferedPrice, true}, {kMostOfferedPrice + 1, false},
-                {INT_MAX, false}, {-1, false}, {INT_MIN, false}, {INT64_MAX, false}};
+    } rule[] = {{0, true},     {1, true},        {3500, true},     {1'000'000'001, true}, {INT_MAX, true},
+                {kMostOfferedPrice + 1, false}, {-1, false}, {INT_MIN, false}, {INT64_MAX, false}};
+    EXPECT_EQ(kMostOfferedPrice, INT_MAX) << "every amount a 32-bit field carries, and a player may type";
     for (const auto& c : rule) {
         EXPECT_EQ(isOfferedPrice(c.price), c.offered) << c.price;
         EXPECT_EQ(offeredPriceText(c.price), c.offered ? std::to_string(c.price) : "-") << c.price;
     }
 
-    // A table with a stake outside the rule is not listed; the others keep their order.
+    // A table with a stake outside the rule (a negative one) is not listed; the others keep their order.
     Msg tables = Msg(7).i32(7).i32(4);
     for (const auto& [number, bet] : std::vector<std::pair<int, int>>{{1, 0}, {2, INT_MIN}, {3, 500}, {4, INT_MAX}})
         tables = room(tables, number, 1, 4, bet);
     Message boardList = tables;
     std::vector<int> listed;
     for (const auto& r : room_messages::readBoardList(boardList).rooms) listed.push_back(r.roomID());
-    EXPECT_EQ(listed, (std::vector<int>{1, 3}));
+    EXPECT_EQ(listed, (std::vector<int>{1, 3, 4}));
 
     // A listing priced outside the rule in either currency is not for sale, so not listed.
     Msg market = Msg(126).byte(1).byte(0).i32(4);
@@ -337,7 +350,7 @@ TEST(ServerBoundsTest, PricesOutsideThePriceRuleAreNotOffered) {
     Message marketList = market;
     std::vector<int> forSale;
     for (const auto& item : market_messages::readMarketList(marketList).listings) forSale.push_back(item->itemId());
-    EXPECT_EQ(forSale, (std::vector<int>{1, 4}));
+    EXPECT_EQ(forSale, (std::vector<int>{1, 3, 4}));
 
     // Offered gifts keep the rule.
     Msg offer = Msg(111).byte(1).byte(100).byte(4);

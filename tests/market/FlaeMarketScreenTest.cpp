@@ -8,6 +8,7 @@
 #include "market/FlaeMarketScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "support/ShopMessages.h"
 
 #include <algorithm>
 
@@ -109,6 +110,18 @@ TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdere
     EXPECT_EQ(screen->grid()->contentSize().height, 0);
 }
 
+// A listing at the dearest price the rule offers, 2,147,483,647 in both currencies, is listed and
+// shows its prices whole in the item panel (the layout check finds any cut).
+TEST_F(FlaeMarketScreenTest, TheDearestListingShowsItsPricesWhole) {
+    views::setTextMeasure({});  // the real font, as a player sees it
+    auto screen = open();
+    takeRequests();
+    screen->onViewHat({listing(880, 2'147'483'647, 2'147'483'647)});
+    pick(*screen, 880);
+    settle();
+    EXPECT_TRUE(capture("flea-dearest-listing.png"));
+}
+
 TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBooksTheAnswer) {
     auto screen = open();
     takeRequests();
@@ -139,8 +152,14 @@ TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBook
     EXPECT_EQ(buy.readInt(), 7) << "stone";
     EXPECT_EQ(buy.readInt(), 300) << "gold";
 
-    auto bought = item(880, 4001, ItemInfo::kHat, 300, 7);
-    screen->onBuyMarketItemWithInfo(bought);
+    // Another purchase waits for this one's answer: the action button is off, and a press sends nothing.
+    EXPECT_FALSE(screen->actionButton()->isEnabled());
+    screen->doBuy();
+    EXPECT_EQ(topAlert(), nullptr);
+    EXPECT_TRUE(takeRequests().empty());
+
+    deliver(answers::bought(880, {4001, ItemInfo::kHat, "hat"}, 300, 7));
+    EXPECT_TRUE(screen->actionButton()->isEnabled()) << "the answer came";
     EXPECT_EQ(shownIds(*screen)[0], 881);
     EXPECT_EQ(shownIds(*screen)[1], CustomItem::kEmpty) << "the bought cell is gone";
     EXPECT_EQ(me().gold(), 2'999'999'700LL);
@@ -186,7 +205,7 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     EXPECT_EQ(listingRequest.readInt(), 0) << "stone";
     EXPECT_EQ(listingRequest.readInt(), 12345) << "gold";
 
-    screen->onSubmitMarketItemWithID(60);
+    deliver(answers::listed(60));
     ASSERT_EQ(ObjectRegistry::getInstance().sellingItemList().size(), 1u);
     EXPECT_EQ(me().itemList().size(), 1u);
     ASSERT_NE(screen->cells()[0]->aroundImg(), nullptr) << "the listed item stays, ringed";
@@ -207,7 +226,7 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(name(sent[0]), "126/54");
-    screen->onCancleMarketItemWithID(60);
+    deliver(answers::withdrawn(60));
     EXPECT_TRUE(ObjectRegistry::getInstance().sellingItemList().empty());
     EXPECT_EQ(me().itemList().size(), 2u) << "back among the own items";
     EXPECT_EQ(shownIds(*screen)[1], CustomItem::kEmpty);
@@ -251,18 +270,31 @@ TEST_F(FlaeMarketScreenTest, AListingOfAnEarlierSessionIsTheSellersOwnAndIsWithd
     sent[0].readByte();
     EXPECT_EQ(sent[0].readInt(), 7001);
 
-    screen->onCancleMarketItemWithID(7001);
+    deliver(answers::withdrawn(7001));
+    EXPECT_FALSE(shown(7001)) << "gone from the market";
+    EXPECT_TRUE(shown(7002));
+    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
+    // The client holds no record of it: nothing is made up (a copy of the listing carries no sale
+    // price); the own character is asked for, whose answer brings it back as the server keeps it.
+    EXPECT_TRUE(me().itemList().empty());
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(name(sent[0]), "104/27");
+    sent[0].readByte();
+    EXPECT_EQ(sent[0].readInt(), kMe);
+    namespace shop = tavix::testing::shop;
+    shop::Owned hat{7001, {65, ItemInfo::kHat, "hat", -1, 1, 0, 200, {}, ""}};
+    hat.price = 100;  // what a sale of it pays
+    deliver(shop::ownCharacter({kMe, 1, "me", 5, me().gold(), me().gameMoney()}, {}, {hat}));
     ASSERT_EQ(me().itemList().size(), 1u) << "back in the bag";
     const auto& back = *me().itemList()[0];
     EXPECT_EQ(back.inventoryItemId(), 7001) << "under the listing's id";
     EXPECT_EQ(back.itemId(), 65);
     EXPECT_EQ(back.itemType(), ItemInfo::kHat);
-    EXPECT_EQ(back.sellerID(), 0);
-    EXPECT_FALSE(shown(7001)) << "gone from the market";
-    EXPECT_TRUE(shown(7002));
-    EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kBuy);
-    screen->onCancleMarketItemWithID(7001);
-    EXPECT_EQ(me().itemList().size(), 1u) << "an answer again brings nothing twice";
+    EXPECT_EQ(back.itemCost(), 100) << "the price the bag shows is what its sale pays";
+    deliver(answers::withdrawn(7001));
+    EXPECT_TRUE(takeRequests().empty()) << "an answer again asks nothing more";
+    EXPECT_EQ(me().itemList().size(), 1u);
 
     // Sold meanwhile: off the grid, the proceeds booked once.
     const std::int64_t stone = me().gameMoney();

@@ -10,8 +10,11 @@
 #include "core/ScreenScenes.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
+#include "handlers/GlobalLogicHandler.h"
+#include "handlers/HandlerFakes.h"
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/MarketCallbacks.h"
+#include "handlers/MoneyWaits.h"
 #include "market/PaymentController.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "views/AlertDialog.h"
 #include "platform/ui/Button.h"
+#include "support/MarketMessages.h"
 #include "support/RecordingClient.h"
 #include "support/ScriptedStore.h"
 #include "views/Toast.h"
@@ -32,13 +36,16 @@ namespace tavix::market::test {
 
 constexpr std::int32_t kMe = 7;
 
+using testing::Msg;
 using testing::ScriptedStore;
+namespace answers = tavix::testing::market;
 
 class MarketTest : public views::test::ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
         GlobalService::getInstance().setSession(&client);
+        MoneyWaits::endAll();  // none of an earlier test's
         UIController::reset();
         UIController::setMyInfo(nullptr);  // the signed-in player's record
         me().setIDDB(kMe);
@@ -50,9 +57,11 @@ protected:
         platform::PurchaseStore::install(store);
         InAppPurchaseHelper::reset();
         InAppPurchaseHelper::sharedHelper().start();
+        GlobalLogicHandler::install();
         platform::Timers::reset();
     }
     void TearDown() override {
+        GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         GameController::setTransactionScreen(nullptr);
         GameController::setScreen(nullptr);
         InAppPurchaseHelper::reset();
@@ -62,12 +71,15 @@ protected:
         ObjectRegistry::reset();
         ConfigController::reset();
         UIController::reset();
+        MoneyWaits::endAll();
         GlobalService::getInstance().setSession(nullptr);
         platform::Timers::reset();
         ViewsTest::TearDown();
     }
 
     static Player& me() { return *UIController::myInfo(); }
+    // The server's answer through the real dispatcher and handler, as the client takes it.
+    static void deliver(const Msg& message) { tavix::testing::deliver(message); }
 
     // The requests sent since the last call, in order.
     std::vector<Message> takeRequests() {

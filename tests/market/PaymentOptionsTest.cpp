@@ -133,16 +133,18 @@ TEST(PaymentOptionsTest, TheServersListsAreSplitAndFiltered) {
 
 TEST(PaymentOptionsTest, PricesAndGoldOutsideThePriceRuleAreNoOption) {
     const PriceFile prices = parsePaymentData(nlohmann::json::parse(R"({
-      "sms": [{"money": -10000, "mgold": 12}, {"money": 10000, "mgold": -2147483648}, {"money": 2147483647, "mgold": 5},
-              {"money": 20000, "mgold": 25}],
-      "cardvalues": [{"money": "-50000", "mgold": 55}, {"money": "100000", "mgold": 2000000000},
+      "sms": [{"money": -10000, "mgold": 12}, {"money": 10000, "mgold": -2147483648}, {"money": 2147483648, "mgold": 5},
+              {"money": 4294987296, "mgold": 5}, {"money": 20000, "mgold": 25}, {"money": 2147483647, "mgold": 2147483647}],
+      "cardvalues": [{"money": "-50000", "mgold": 55}, {"money": "100000", "mgold": 4294967296},
                      {"money": "99999999999", "mgold": 1}, {"money": "abc", "mgold": 1}, {"money": "50000", "mgold": 55}],
       "inapp": [{"money": -0.99, "mgold": 100}, {"money": 1e12, "mgold": 100}, {"money": "nan", "mgold": 100},
                 {"money": 4.99, "mgold": -550}, {"money": 0.99, "mgold": 100}],
       "active": -15000
     })"));
-    ASSERT_EQ(prices.paymentSMS.size(), 1u);
+    // Past the 32-bit range is not wrapped into a price (4294987296 is 20000 past 2^32).
+    ASSERT_EQ(prices.paymentSMS.size(), 2u);
     EXPECT_EQ(prices.paymentSMS[0].money, 20000);
+    EXPECT_EQ(prices.paymentSMS[1].mgold, 2147483647) << "the dearest amount the rule offers";
     ASSERT_EQ(prices.paymentCardValues.size(), 1u);
     EXPECT_EQ(prices.paymentCardValues[0].money, "50000");
     ASSERT_EQ(prices.paymentINAPP.size(), 1u);

@@ -13,6 +13,7 @@
 #include "platform/foundation/SmsComposer.h"
 #include "platform/ui/Label.h"
 #include "support/Pump.h"
+#include "support/ShopMessages.h"
 #include "support/ResourceHost.h"
 #include "views/TextControls.h"
 #include "views/TextFormat.h"
@@ -326,6 +327,11 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     EXPECT_EQ(sent[0].commandId(), 79);
     EXPECT_EQ(sent[0].readByte(), 0) << "gold to stone";
     EXPECT_EQ(sent[0].readLong(), 123456);
+    EXPECT_FALSE(ok->isEnabled()) << "off until the answer";
+    press(*ok);
+    EXPECT_EQ(alertText(), "<no alert>") << "one exchange at a time";
+    deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));  // the answer it waits for
+    EXPECT_TRUE(ok->isEnabled());
     screen->exchangeSuccess();
     EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS", {std::int64_t{12345600}, std::int64_t{123456}})))
         << "the amount received first";

@@ -97,5 +97,39 @@ TEST_F(TopUpGalleryTest, EveryTabWithItsRowsTilesFormAndExchange) {
     EXPECT_TRUE(regionHas(*exchange, 125, 105, 40, 40, gold)) << "the gold coin of the paying side, on top";
 }
 
+// The dearest amounts the price rule offers, 2,147,483,647 of money and of gold, show whole on the
+// SMS rows, a card's face values and the in-app rows (the layout check finds any cut).
+TEST_F(TopUpGalleryTest, TheDearestOptionsShowWhole) {
+    testing::ResourceHost host;
+    host.setFile("payments1.json", R"({
+      "sms": [{"money": 2147483647, "mgold": 2147483647}],
+      "card": [{"name": "vms", "thumb": "", "message": "Card Star"}],
+      "cardvalues": [{"money": "2147483647", "mgold": 2147483647}],
+      "inapp": [{"money": 99999.99, "mgold": 2147483647}],
+      "active": 2147483647, "exchange": 100})");
+    PaymentController::reset();
+    GameController::setServerUrl(host.source());
+    platform::Settings::setString(settings_keys::SIM_COUNTRY_CODE, "452");
+
+    auto screen = std::make_shared<PurchaseScreen>(PurchaseScreen::kTopUpTab);
+    gl().addSubview(screen);
+    screen->onSysPaymentData(0, "", R"({"data": [
+        {"type": "sms", "message": "Top up 2147483647 VND", "content": "TAVIX GOLD", "phone": 8785},
+        {"type": "sms", "message": "Activate your account", "content": "TAVIX ACTIVE", "phone": 8085},
+        {"type": "card", "card": "vms"}]})");
+    screen->onSysPaymentData(1, "", R"({"data": [{"code": "org.tavix.client.gold", "money": 99999.99}]})");
+    ASSERT_TRUE(testing::pumpUntil([&] { return screen->smsRows().size() == 2; }));
+    EXPECT_TRUE(shot("topup-dearest-sms.png"));
+
+    screen->cardClick();
+    ASSERT_EQ(screen->cardTiles().size(), 1u);
+    screen->cardImageTouched(*screen->cardTiles()[0]);
+    EXPECT_TRUE(shot("topup-dearest-card-values.png"));
+
+    screen->inAppClick();
+    screen->onSysPaymentData(1, "", R"({"data": [{"code": "org.tavix.client.gold", "money": 99999.99}]})");
+    EXPECT_TRUE(shot("topup-dearest-inapp.png"));
+}
+
 }  // namespace
 }  // namespace tavix::market::test

@@ -4,6 +4,7 @@
 
 #include "market/MarketFixture.h"
 
+#include "core/model/ServerBounds.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "market/CustomItem.h"
 #include "market/MarketTradeViews.h"
@@ -142,16 +143,19 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(offer(sent[0]), "62 key 31 confirm gold 800 stone 300 item 501 count 1");
     EXPECT_FALSE(view->confirmedStatus()) << "the flags change only with the server's answer";
+    EXPECT_FALSE(confirm->isEnabled()) << "off until the answer";
+    view->doConfirmItem();
+    EXPECT_TRUE(takeRequests().empty()) << "one offer at a time";
 
     // The server confirms mine: locked; then the partner's with his item: the do-trade button shows.
-    auto theirs = item(777, 4001, ItemInfo::kHat);
-    theirs->setItemName("red hat");
-    view->onConfirmItemTransactionWithID(kMe, 800, 300, std::make_shared<ItemInfo>());
+    deliver(answers::offerConfirmed(kMe, 800, 300, 501, nullptr));
+    EXPECT_TRUE(confirm->isEnabled());
     EXPECT_TRUE(view->confirmedStatus());
     EXPECT_EQ(confirm->currentTitle(), "");
     EXPECT_FALSE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->doTradeButton()->isHidden());
-    view->onConfirmItemTransactionWithID(40, 0, 25, theirs);
+    const answers::Goods theirs{4001, ItemInfo::kHat, "red hat"};
+    deliver(answers::offerConfirmed(40, 0, 25, 777, &theirs));
     EXPECT_FALSE(view->doTradeButton()->isHidden());
     EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat");
     EXPECT_EQ(dynamic_cast<TextField*>(view->control(TransactionScreen::kHisStone))->text(), "25");
@@ -162,12 +166,12 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(name(sent[0]), "126/63");
-    view->onConfirmTransactionWithID(kMe);
+    deliver(answers::tradeConfirmed(kMe));
     EXPECT_FALSE(view->myPanelTakesTouches());
-    view->onConfirmTransactionWithID(40);
+    deliver(answers::tradeConfirmed(40));
     EXPECT_TRUE(view->blinking());
     frames(30);
-    view->onUnconfirmItemTransactionWithID(40);
+    deliver(answers::offerWithdrawn(40));
     EXPECT_FALSE(view->blinking());
     EXPECT_TRUE(view->doTradeButton()->isHidden());
     EXPECT_TRUE(view->confirmedStatus());
@@ -176,15 +180,47 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat")
         << "his last offer stays shown";
     view->doConfirmTransaction();
-    view->doConfirmTransaction();
+    EXPECT_FALSE(view->doTradeButton()->isEnabled()) << "off until the answer";
+    view->doConfirmTransaction();  // before its answer: nothing
     sent = takeRequests();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(name(sent[0]), "126/63");
-    EXPECT_EQ(offer(sent[1]), "62 key 31 withdraw");
-    view->onUnconfirmItemTransactionWithID(kMe);
+    deliver(answers::tradeConfirmed(kMe));
+    view->doConfirmTransaction();  // the second press withdraws my offer
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(offer(sent[0]), "62 key 31 withdraw");
+    deliver(answers::offerWithdrawn(kMe));
     EXPECT_EQ(confirm->currentTitle(), confirmTitle) << "withdrawn: the offer can be confirmed again";
     EXPECT_TRUE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->myPanelTakesTouches());
+}
+
+// A bag at its bound takes no item: the do-trade is not sent while the partner offers one (a toast
+// says why), and a finished trade that brings one all the same books nothing, its money neither.
+TEST_F(TradeViewsTest, ABagAtItsBoundTakesNoTradedItem) {
+    me().setGold(100);
+    me().itemList() = {item(501, 3001, ItemInfo::kClothes)};
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    const answers::Goods hat{4001, ItemInfo::kHat, "red hat"};
+    deliver(answers::offerConfirmed(40, 0, 25, 777, &hat));
+    view->doConfirmItem();  // no item of mine, no amounts
+    deliver(answers::offerConfirmed(kMe, 0, 0, -1, nullptr));
+    takeRequests();
+    ASSERT_FALSE(view->doTradeButton()->isHidden());
+    while (me().itemList().size() < std::size_t(bounds::kOwnedItems))
+        me().itemList().push_back(item(int(10'000 + me().itemList().size()), 3001, ItemInfo::kClothes));
+
+    view->doConfirmTransaction();
+    EXPECT_TRUE(takeRequests().empty());
+    EXPECT_TRUE(toastShows(text("BAG_FULL")));
+    EXPECT_FALSE(view->isConfirmTransaction());
+
+    deliver(answers::tradeDone(3'000'000'000LL, 12, 778, &hat, -1, 0));
+    EXPECT_EQ(me().gold(), 100) << "nothing booked";
+    EXPECT_EQ(me().itemList().size(), std::size_t(bounds::kOwnedItems));
+    EXPECT_EQ(view->superview(), nullptr) << "the trade is over all the same";
 }
 
 TEST_F(TradeViewsTest, AFinishedTradeIsBookedTheHostRedrawsAndTheViewCloses) {

@@ -177,7 +177,7 @@ TEST_F(BetsAndInvitesTest, OkSendsACheckedBetOrShowsWhyNotAndTheAnswerRedrawsThe
     bet->stoneInput()->setText("2147483648");
     press(bet->okButton());
     EXPECT_TRUE(sentLines().empty());
-    EXPECT_EQ(bet->message()->text(), "You do not have that much stone.");
+    EXPECT_EQ(bet->message()->text(), "An amount can be at most 2147483647.");
     bet->closeDialog();
     openBet(*room);
     bet->stoneInput()->becomeFirstResponder();
@@ -347,6 +347,21 @@ TEST_F(BetsAndInvitesTest, NoSpeechBubbleCoversTheOpenInviteList) {
 }
 
 // ---- the look
+
+// The dearest stake the rule offers, 2,147,483,647 (a bet has no upper limit but the wire's),
+// shows whole on the table's bar and in the owner's bet dialog (the layout check finds any cut).
+TEST_F(BetsAndInvitesTest, TheDearestStakeShowsWholeOnTheBarAndInTheDialog) {
+    auto* room = join(kGameChannel, kMe, {mine()}, {{kMe, 0}});
+    testing::deliver(table::betAnswer(true, "The bet is set.", 1, 2'147'483'647));
+    EXPECT_EQ(room->buttonBar()->betMoneyLabel()->text(), "2147483647");
+    settle();
+    EXPECT_TRUE(shot("bet-dearest-bar.png"));
+    me()->level().setLv(6);
+    openBet(*room);
+    settle();
+    EXPECT_TRUE(shot("bet-dearest-dialog.png"));
+    EXPECT_EQ(room->betView()->goldInput()->text(), "2147483647");
+}
 
 TEST_F(BetsAndInvitesTest, TheIconsTheBetDialogAndTheInviteListAreDrawnInTheHouseStyle) {
     auto* room = join(kGameChannel, kMe, {mine()}, {{kMe, 0}});

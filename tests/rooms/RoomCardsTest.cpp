@@ -168,6 +168,22 @@ TEST_F(RoomCardsTest, ACardShowsBattleLockAndBetAsTheRoomHasThem) {
     EXPECT_TRUE(card(0)->thumpMapView()->clipsToBounds());
 }
 
+// The dearest stake the rule offers shows whole on its card, in either currency (the layout
+// check finds any cut).
+TEST_F(RoomCardsTest, TheDearestStakeShowsWholeOnItsCard) {
+    auto gold = room(4);
+    gold.setBetType(1);
+    gold.setBetMoney(2'147'483'647);
+    auto stone = room(5);
+    stone.setBetType(0);
+    stone.setBetMoney(2'147'483'647);
+    row_->initListRooms({gold, stone});
+    settle();
+    EXPECT_TRUE(capture("room-cards-dearest.png"));
+    EXPECT_EQ(card(0)->betLabel()->text(), "2147483647");
+    EXPECT_EQ(card(1)->betLabel()->text(), "2147483647");
+}
+
 TEST_F(RoomCardsTest, TheBossChannelShowsNoBets) {
     GameController::setRoomID(kBossChannel);
     auto gold = room(4);

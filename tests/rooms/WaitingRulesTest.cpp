@@ -137,9 +137,9 @@ TEST_F(BetTest, ATypedBetIsSentOnlyWithinTheSmallestBetTheBalanceAndTheWireRange
         {"", "99", false, 0, 0, "The smallest stone bet is 100."},
         {"", "1000", true, 0, 1000, ""},
         {"", "1001", false, 0, 0, "You do not have that much stone."},
-        // A sign or a size the wire cannot carry is never sent.
+        // A sign or a size the wire cannot carry is never sent; the line names the largest amount.
         {"-50", "", false, 0, 0, "The smallest gold bet is 10."},
-        {"4294967346", "", false, 0, 0, notEnoughGold},
+        {"4294967346", "", false, 0, 0, "An amount can be at most 2147483647."},
     };
     for (const auto& c : cases) {
         const BetChoice choice = chooseBet(c.gold, c.stone, limits);
@@ -152,7 +152,9 @@ TEST_F(BetTest, ATypedBetIsSentOnlyWithinTheSmallestBetTheBalanceAndTheWireRange
     // A rich player's balance is compared in 64 bits: the largest wire amount is taken.
     const BetLimits rich{1, 1, std::int64_t{1} << 40, 0, 1};
     EXPECT_EQ(chooseBet("2147483647", "", rich).amount, std::numeric_limits<std::int32_t>::max());
-    EXPECT_FALSE(chooseBet("2147483648", "", rich).send);
+    const BetChoice tooLarge = chooseBet("2147483648", "", rich);
+    EXPECT_FALSE(tooLarge.send);
+    EXPECT_EQ(tooLarge.error, "An amount can be at most 2147483647.") << "not that he is short of gold";
 }
 
 }  // namespace

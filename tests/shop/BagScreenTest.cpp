@@ -109,10 +109,10 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/5 901"});
     EXPECT_FALSE(bag.bagScrollView()->isUserInteractionEnabled()) << "the grid waits for the answer";
-    EXPECT_TRUE(bag.waitsForGearAnswer()) << "and so does the player";
+    EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::gear)) << "and so does the player";
     deliver(equipped(901, 55));
     EXPECT_TRUE(bag.bagScrollView()->isUserInteractionEnabled());
-    EXPECT_FALSE(bag.waitsForGearAnswer());
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear));
     EXPECT_EQ(marks(bag), "900 901MH 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), picture(82));
     EXPECT_TRUE(spare->itemInUsed());
@@ -122,9 +122,9 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     // The worn slot again: the previous touch was committed, so it takes the staff off.
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/6 901"});
-    EXPECT_TRUE(bag.waitsForGearAnswer());
+    EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::gear));
     deliver(unequipped(901, 40));
-    EXPECT_FALSE(bag.waitsForGearAnswer());
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear));
     EXPECT_EQ(marks(bag), "900 901H 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none");
     EXPECT_FALSE(spare->itemInUsed());
@@ -153,7 +153,7 @@ TEST_F(BagScreenTest, GearAboveTheLevelIsRefusedAtOnceAndARefusedAnswerShowsTheR
     tap(slot(bag, 901));
     requests();
     deliver(equipRefused(901, "Not for you."));
-    EXPECT_FALSE(bag.waitsForGearAnswer()) << "a refusal is an answer";
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear)) << "a refusal is an answer";
     ASSERT_NE(bag.alertDialog(), nullptr);
     EXPECT_TRUE(bag.alertDialog()->isShow());
     EXPECT_EQ(bag.alertDialog()->text()->text(), "Not for you.");
@@ -215,7 +215,14 @@ TEST_F(BagScreenTest, SellingGearSellsOneAndTheAnswerEmptiesTheSelection) {
     EXPECT_EQ(bag.sellItemView()->informText()->text(), GameResources::textOf("CONFIRM_SELL"));
     tap(*bag.sellItemView()->okButton());
     EXPECT_EQ(requests(), std::vector<std::string>{"46/3 901 1"});
+    // Until its answer the player waits: the sell button is off and no second sale goes out.
+    EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 1u);
+    EXPECT_FALSE(bag.sellButton()->isEnabled());
+    bag.acceptSellItem();
+    EXPECT_TRUE(requests().empty());
     deliver(sold(901, 150, 1));
+    EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 0u);
+    EXPECT_TRUE(bag.sellButton()->isEnabled());
     EXPECT_EQ(me().gameMoney(), 5150);
     EXPECT_EQ(marks(bag), "900 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none") << "the worn staff went with the sale";
@@ -266,7 +273,7 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
 
 TEST_F(BagScreenTest, AnItemWhoseSalePriceIsOutsideThePriceRuleIsNotForSale) {
     for (const auto& [stone, gold] : std::vector<std::pair<std::int32_t, std::int32_t>>{
-             {std::numeric_limits<std::int32_t>::min(), 0}, {0, std::numeric_limits<std::int32_t>::max()}, {-1, 0}}) {
+             {std::numeric_limits<std::int32_t>::min(), 0}, {0, -5}, {-1, 0}}) {
         spare->setItemCost(stone);
         spare->setItemGoldCost(gold);
         auto& bag = openBag();

@@ -192,7 +192,8 @@ TEST_F(StoneDialogTest, EveryShowingStartsAtOneAndEveryEditRecomputesAmountAndTo
     EXPECT_EQ(keep->itemAmount(), 1);
 }
 
-TEST_F(StoneDialogTest, BothPricesShowOnTwoRowsAndBigTotalsStayWhole) {
+// A total past the price rule shows "-": it is no price the shop asks.
+TEST_F(StoneDialogTest, BothPricesShowOnTwoRowsAndBigTotalsStayWholeWithinThePriceRule) {
     auto stone = item(223, ItemInfo::kMagicStone);
     stone->setItemGoldCost(2'000'000'000);
     stone->setItemCost(3);
@@ -200,7 +201,7 @@ TEST_F(StoneDialogTest, BothPricesShowOnTwoRowsAndBigTotalsStayWhole) {
     EXPECT_TRUE(shown(keep->goldAmount()) && shown(keep->stoneAmount()));
     EXPECT_LT(keep->stoneImageView()->frame().minY(), keep->goldImageView()->frame().minY()) << "one row each";
     type({KeyBackspace}, "9999");
-    EXPECT_EQ(keep->goldAmount()->text(), "19998000000000") << "9999 x 2,000,000,000 in 64 bits";
+    EXPECT_EQ(keep->goldAmount()->text(), "-") << "9999 x 2,000,000,000, in 64 bits, is past the rule";
     EXPECT_EQ(keep->stoneAmount()->text(), "29997");
     EXPECT_EQ(keep->goldTotal(), 19'998'000'000'000);
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Sprite.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
+#include "handlers/MoneyWaits.h"
 #include "net/GlobalMessageHandler.h"
 #include "net/GlobalService.h"
 #include "net/IMobileClient.h"
@@ -79,6 +80,7 @@ protected:
         platform::Timers::reset();
         tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item", "magic"});
         GlobalService::getInstance().setSession(&client_);
+        MoneyWaits::endAll();  // none of an earlier test's
         LoginLoadingView::install(overlay_);
         Notices::install(notices_);
         GlobalLogicHandler::install();
@@ -110,6 +112,7 @@ protected:
         GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         GameController::setSceneReplacer({});
         ScreenScenes::reset();
+        MoneyWaits::endAll();
         GlobalService::getInstance().setSession(nullptr);
         LoginLoadingView::install(nullptr);
         platform::Timers::reset();

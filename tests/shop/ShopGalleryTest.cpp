@@ -8,6 +8,7 @@
 #include "shop/BagScreen.h"
 #include "shop/BagScrollView.h"
 #include "shop/BuyOrSellItemView.h"
+#include "shop/MagicItemBuyView.h"
 #include "shop/MarketScreen.h"
 #include "shop/MarketScrollView.h"
 #include "shop/MarketSelectType.h"
@@ -71,6 +72,54 @@ TEST_F(ShopGalleryTest, AStaffTriedOnWithTheBuyDialogAndTheStonesPanel) {
     EXPECT_TRUE(regionHas(*stones, 222, 0, 120, 12, [](Color4B c) { return c.r < 140 && c.g < 90; }))
         << "the name plate behind the stone's name";
     EXPECT_FALSE(regionHas(*stones, 0, 0, 480, 320, placeholder));
+}
+
+// The dearest price the rule offers, 2,147,483,647 in both currencies, shows whole wherever the
+// shop and the bag show a price: the item panel, the purchase question, the stone panel and its
+// amount dialog, and the sale question (the layout check finds any cut).
+TEST_F(ShopGalleryTest, TheDearestPricesShowWhole) {
+    constexpr std::int32_t kDearest = 2'147'483'647;
+    auto crown = named(81, ItemInfo::kStaff, "Oak staff", kDearest);
+    crown->setItemGoldCost(kDearest);
+    auto card = named(199, ItemInfo::kMagicStone, "Fire card", kDearest);
+    card->setItemGoldCost(kDearest);
+    card->setItemDescription("Inlays fire into a staff.");
+    ObjectRegistry::getInstance().shopItemList() = {crown, card};
+    GameController::setMarketDefaultType(ItemInfo::kStaff);
+    auto& shop = open<MarketScreen>(MarketScreen::scene());
+    picturesIn(*shop.marketScrollView());
+    tap(*shop.marketScrollView()->buttonList()[0]);
+    settle();
+    EXPECT_TRUE(shot("shop-dearest-panel.png"));
+    tap(*shop.buyButton());
+    settle();
+    EXPECT_TRUE(shot("shop-dearest-buy.png"));
+    EXPECT_EQ(shop.buyItemView()->goldAmount()->text(), "2147483647");
+    EXPECT_EQ(shop.buyItemView()->stoneAmount()->text(), "2147483647");
+
+    shop.buyItemView()->closeDialog();
+    tap(*shop.selectTypeView()->tabOfType(ItemInfo::kMagicStone));
+    picturesIn(*shop.marketScrollView());
+    tap(*shop.marketScrollView()->buttonList().back());
+    settle();
+    EXPECT_TRUE(shot("shop-dearest-stone.png"));
+    tap(*shop.buyButton());
+    settle();
+    EXPECT_TRUE(shot("shop-dearest-amount.png"));
+    EXPECT_EQ(shop.magicItemBuyView()->stoneAmount()->text(), "2147483647");
+
+    shop.magicItemBuyView()->closeDialog();
+    auto owned = std::make_shared<ItemInfo>(*crown);
+    owned->setInventoryItemId(900);
+    owned->setItemInUsed(true);  // worn: the bag opens with it selected
+    me().itemList() = {owned};
+    auto& bag = open<BagScreen>(BagScreen::scene());
+    picturesIn(*bag.bagScrollView());
+    tap(*bag.sellButton());
+    settle();
+    EXPECT_TRUE(shot("bag-dearest-sale.png"));
+    ASSERT_NE(bag.sellItemView(), nullptr);
+    EXPECT_EQ(bag.sellItemView()->stoneAmount()->text(), "2147483647");
 }
 
 TEST_F(ShopGalleryTest, TheBagWithItsWornGearMarked) {

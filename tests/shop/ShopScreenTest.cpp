@@ -5,6 +5,7 @@
 #include "ShopFixture.h"
 
 #include "core/ObjectRegistry.h"
+#include "core/model/ServerBounds.h"
 #include "core/resources/ResourceCache.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
@@ -305,6 +306,7 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         if (c.request) {
             EXPECT_EQ(requests(), std::vector<std::string>{c.request}) << c.what;
             EXPECT_EQ(shop.alertDialog(), nullptr) << c.what;
+            deliver(tavix::testing::shop::buyRefused("not today"));  // the answer the purchase waits for
             continue;
         }
         EXPECT_TRUE(requests().empty()) << c.what;
@@ -328,15 +330,14 @@ TEST_F(ShopScreenTest, AnItemPricedOutsideThePriceRuleIsTriedOnButNotForSale) {
         bool forSale;
     } cases[] = {
         {"a wrapped stone price", std::numeric_limits<std::int32_t>::min(), 0, "-", "0", false},
-        {"an absurd gold price", 0, std::numeric_limits<std::int32_t>::max(), "0", "-", false},
         {"a gold price below 0", 300, -1, "300", "-", false},
-        {"a billion stone", 1'000'000'001, 0, "-", "0", false},
-        {"the dearest price offered", 1'000'000'000, 0, "1000000000", "0", true},
+        {"a billion stone and one", 1'000'000'001, 0, "1000000001", "0", true},
+        {"the dearest price offered", 0, std::numeric_limits<std::int32_t>::max(), "0", "2147483647", true},
         {"free", 0, 0, "0", "0", true},
     };
     for (const auto& c : cases) {
-        me().setGameMoney(2'000'000'000);
-        me().setGold(2'000'000'000);
+        me().setGameMoney(3'000'000'000);
+        me().setGold(3'000'000'000);
         auto& shop = openWith({priced(82, 0, c.stonePrice, c.goldPrice, 7)});
         tap(slot(shop, 82));
         const GearInfoView& panel = *shop.itemPanel()->gearInfoView();
@@ -349,6 +350,7 @@ TEST_F(ShopScreenTest, AnItemPricedOutsideThePriceRuleIsTriedOnButNotForSale) {
         EXPECT_EQ(confirmed, c.forSale) << c.what;
         if (confirmed) tap(*shop.buyItemView()->okButton());
         EXPECT_EQ(requests().size(), c.forSale ? 1u : 0u) << c.what;
+        if (c.forSale) deliver(tavix::testing::shop::buyRefused("not today"));
     }
 }
 
@@ -377,6 +379,8 @@ TEST_F(ShopScreenTest, StonesAreBoughtByTheAmountAgainstTheWholeTotal) {
         EXPECT_EQ(requests(), c.sent) << c.stone;
         EXPECT_EQ(shop.alertDialog() && shop.alertDialog()->isShow(), c.notice) << c.stone;
         shop.okAlert();
+        if (!c.sent.empty()) deliver(tavix::testing::shop::buyRefused("not today"));  // the answer it waits for
+        notices_->toasts.clear();
     }
     tap(*shop.buyButton());
     tap(slot(shop, 199));  // deselected: the buy button stays, but there is nothing to buy
@@ -384,6 +388,76 @@ TEST_F(ShopScreenTest, StonesAreBoughtByTheAmountAgainstTheWholeTotal) {
     shop.magicItemBuyView()->closeDialog();
     tap(*shop.buyButton());
     EXPECT_EQ(notices_->toasts, std::vector<std::string>{GameResources::textOf("ASK_CHOOSING_ITEM") + "/4"});
+}
+
+// Stones whose total for the amount typed lies past the price rule show "-" for it and are not
+// asked for: no answer could name what they cost.
+TEST_F(ShopScreenTest, AStoneTotalPastThePriceRuleIsNotAskedFor) {
+    me().setGameMoney(std::int64_t{1} << 40);
+    auto& shop = openWith({priced(199, 4, 2'000'000'000, 0)}, ItemInfo::kMagicStone);
+    tap(slot(shop, 199));
+    tap(*shop.buyButton());
+    auto* dialog = shop.magicItemBuyView();
+    ASSERT_NE(dialog, nullptr);
+    dialog->inputAmount()->setText("2");
+    dialog->inputValueChange();
+    EXPECT_EQ(dialog->stoneAmount()->text(), "-");
+    tap(*dialog->okButton());
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(notices_->toasts, std::vector<std::string>{"An amount can be at most 2147483647./4"});
+    tap(*shop.buyButton());
+    EXPECT_EQ(dialog->stoneAmount()->text(), "2000000000") << "one is offered";
+}
+
+// A purchase waits for its answer: the buy button is off and no second purchase goes out until it
+// comes, accepted or refused; a shop opened anew meanwhile does not send one either.
+TEST_F(ShopScreenTest, APurchaseWaitsForItsAnswerAndGoesOutOnce) {
+    const auto buy = [](MarketScreen& shop) {
+        tap(*shop.buyButton());
+        if (shop.buyItemView() && shop.buyItemView()->isShow()) tap(*shop.buyItemView()->okButton());
+    };
+    for (const Msg& answer : {tavix::testing::shop::buyRefused("Sold out."),
+                              tavix::testing::shop::bought(300, 0, {{950, {82, 0, "Ember staff", -1, 1, 0, 300, {}, ""}}})}) {
+        auto& shop = openWith({priced(82, 0, 300, 0)});
+        tap(slot(shop, 82));
+        buy(shop);
+        EXPECT_EQ(requests(), std::vector<std::string>{"46/2 1 {1 82 1}"});
+        EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::shopBuy));
+        EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 1u);
+        EXPECT_FALSE(shop.buyButton()->isEnabled()) << "off until the answer";
+        buy(shop);
+        auto& again = openWith({priced(82, 0, 300, 0)});  // left and came back
+        tap(slot(again, 82));
+        buy(again);
+        EXPECT_TRUE(requests().empty()) << "never twice while it waits";
+        deliver(answer);
+        EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::shopBuy));
+        EXPECT_EQ(client_.waitsFor(PlayerWait::forAnswer), 0u);
+        EXPECT_TRUE(again.buyButton()->isEnabled());
+    }
+}
+
+// A bag at its bound takes nothing new: the purchase is refused before its request, with a toast,
+// and nothing is spent; a stone the player stacks already is still bought.
+TEST_F(ShopScreenTest, ABagAtItsBoundBuysNothingNew) {
+    me().itemList().clear();
+    for (int i = 0; i < bounds::kOwnedItems - 1; ++i) me().itemList().push_back(owned(10'000 + i, 33, ItemInfo::kClothes));
+    me().itemList().push_back(owned(900, 199, ItemInfo::kMagicStone));
+    auto& shop = openWith({priced(82, 0, 300, 0), priced(199, 4, 50, 0)});
+    tap(slot(shop, 82));
+    tap(*shop.buyButton());
+    tap(*shop.buyItemView()->okButton());
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(notices_->toasts, std::vector<std::string>{GameResources::textOf("BAG_FULL") + "/4"});
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::shopBuy));
+    EXPECT_EQ(me().gameMoney(), 5000);
+
+    showTab(shop, ItemInfo::kMagicStone);
+    tap(slot(shop, 199));
+    tap(*shop.buyButton());
+    ASSERT_NE(shop.magicItemBuyView(), nullptr);
+    tap(*shop.magicItemBuyView()->okButton());
+    EXPECT_EQ(requests(), std::vector<std::string>{"46/2 1 {1 199 1}"}) << "the stack grows: no new item";
 }
 
 TEST_F(ShopScreenTest, APurchaseIsBookedOnceFromWhatTheAnswerSaysWasSpent) {

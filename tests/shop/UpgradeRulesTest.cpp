@@ -105,9 +105,10 @@ TEST(UpgradeRulesTest, APriceWithAnAmountOutsideThePriceRuleIsNotOfferedAndShows
         {200, std::nullopt, true, "200", "-"},  // no gold price: offered in stone
         {std::numeric_limits<std::int32_t>::min(), 0, false, "-", "-"},
         {400, -1, false, "-", "-"},
-        {std::numeric_limits<std::int32_t>::max(), 5, false, "-", "-"},
-        {1'000'000'000, 1'000'000'000, true, "1000000000", "1000000000"},
-        {1'000'000'001, std::nullopt, false, "-", "-"},
+        {std::numeric_limits<std::int32_t>::max(), 5, true, "2147483647", "5"},
+        {1'000'000'001, std::nullopt, true, "1000000001", "-"},
+        {std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1, 5, false, "-", "-"},  // a 64-bit level price past it
+        {400, std::int64_t{1} << 40, false, "-", "-"},
     };
     for (const auto& c : cases) {
         const Price price = offeredPrice(c.stone, c.gold);

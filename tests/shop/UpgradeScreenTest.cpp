@@ -121,11 +121,21 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     tapPopup(screen, 1);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 2 0"})) << "the level paid in gold";
     EXPECT_EQ(screen.popup(), nullptr);
+    // Until its answer comes, the action is off and nothing more is asked.
+    tap(*screen.levelButtons()[2]);
+    EXPECT_FALSE(screen.actionEnabled());
+    screen.transferSelected();
+    EXPECT_EQ(screen.popup(), nullptr);
+    deliver(ws::upgradeRefused(15, 0, 0, "Not now."));
+    EXPECT_TRUE(requests().empty());
+    tapPopup(screen);  // the refusal read
 
     tap(*screen.levelButtons()[2]);
     tapAction(screen);
     tapPopup(screen, 0);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 3 1"})) << "the level paid in stone";
+    deliver(ws::upgradeRefused(15, 0, 0, "Not now."));
+    tapPopup(screen);
 
     // Another item of the same type: the levels stay, none is chosen.
     tap(*screen.levelButtons()[0]);
@@ -341,14 +351,14 @@ TEST_F(UpgradeScreenTest, StrengtheningIsPricedByTheItemsStrengthenLevel) {
 TEST_F(UpgradeScreenTest, APriceOutsideThePriceRuleShowsADashAndIsNeverConfirmed) {
     ember_->setIncreaseStatsLevel(1);
     auto& screen = openWorkshop(kIncreaseStats);
-    deliver(ws::increaseStatsCost(3, {{400, 10}, {std::numeric_limits<std::int32_t>::min(), 20}, {800, 2147483647}}));
+    deliver(ws::increaseStatsCost(3, {{400, 10}, {std::numeric_limits<std::int32_t>::min(), 20}, {800, -7}}));
     EXPECT_EQ(screen.stoneCostLabel()->text(), "-") << "level 1's entry, -2147483648 stone";
     EXPECT_EQ(screen.goldCostLabel()->text(), "-");
     EXPECT_FALSE(screen.actionEnabled());
     screen.actionButton()->activate();  // a touch on the button all the same
     EXPECT_TRUE(screen.popup() == nullptr || screen.popup()->superview() == nullptr);
     EXPECT_TRUE(requests().empty());
-    ember_->setIncreaseStatsLevel(2);  // 2,147,483,647 gold
+    ember_->setIncreaseStatsLevel(2);  // -7 gold
     screen.drawAllMyItems(0);
     EXPECT_EQ(screen.stoneCostLabel()->text(), "-");
     EXPECT_FALSE(screen.actionEnabled());
@@ -376,6 +386,8 @@ TEST_F(UpgradeScreenTest, AnInlayChoosesAnElementAndTheCardsButtonSaysItUsesTheC
     EXPECT_EQ(screen.popup()->magicItemInfo()->text(), "Water magic");
     tapPopup(screen);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 501 102 0"}));
+    deliver(ws::magicRefused(1, 0, "Not now.", 102));  // the answer the inlay waits for
+    tapPopup(screen);
 
     // The oak staff: every element open, none chosen.
     tapCell(screen, 1);
@@ -395,6 +407,9 @@ TEST_F(UpgradeScreenTest, AnInlayChoosesAnElementAndTheCardsButtonSaysItUsesTheC
     EXPECT_EQ(screen.popup()->confirmCaption(1)->text(), "Use the card");
     tapPopup(screen, 1);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 500 101 101"})) << "the card's element as the card byte";
+    deliver(ws::magicRefused(1, 0, "Not now.", 101));
+    tapPopup(screen);
+    tap(*screen.magicCells()[0]);
     tapAction(screen);
     tapPopup(screen, 0);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/17 500 101 0"})) << "paid in stone and gold";
@@ -412,6 +427,8 @@ TEST_F(UpgradeScreenTest, AResetAsksForItsPreviewWhenTheConfirmationOpensAndRese
     EXPECT_EQ(screen.popup()->infoView()->lbLevel()->text(), "Lv 1");
     tapPopup(screen);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/22 501"}));
+    deliver(ws::resetRefused("Not now."));  // the answer the reset waits for
+    tapPopup(screen);
 
     // A refused preview closes the confirmation and shows the reason.
     tapAction(screen);

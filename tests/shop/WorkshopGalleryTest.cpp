@@ -83,6 +83,33 @@ TEST_F(WorkshopGalleryTest, TheLevelsOfATransferAndItsConfirmation) {
     EXPECT_FALSE(regionHas(*confirmation, 0, 0, 480, 320, placeholder));
 }
 
+// The dearest prices the rule offers show whole in the workshop: the cost board and the
+// confirmation of a look's transfer at 2,147,483,647 stone and gold, and the level rows and their
+// confirmation at a level price of 2,147,483,647 stone (the layout check finds any cut).
+TEST_F(WorkshopGalleryTest, TheDearestPricesShowWhole) {
+    constexpr std::int32_t kDearest = 2'147'483'647;
+    auto& clothes = openWorkshop(upgrade::kTransferClothes);
+    deliver(ws::clothesCost(kDearest, kDearest));
+    deliver(catalogue(0, {item(81, ItemInfo::kStaff), item(82, ItemInfo::kStaff), item(84, ItemInfo::kStaff)}));
+    picturesIn(clothes.itemCells());
+    ASSERT_FALSE(clothes.transferCells().empty());
+    tap(*clothes.transferCells().front());
+    EXPECT_TRUE(shot("workshop-dearest-board.png"));
+    EXPECT_EQ(clothes.stoneCostLabel()->text(), "2147483647");
+    tapAction(clothes);
+    settleOnce();
+    EXPECT_TRUE(shot("workshop-dearest-confirmation.png"));
+
+    auto& levels = openWorkshop(upgrade::kTransferLevel);
+    deliver(ws::levelCost({{0, kDearest - 600}, {0, 0}, {0, 0}, {0, 0}}, 3));  // level 3 costs the dearest stone
+    picturesIn(levels.itemCells());
+    tap(*levels.levelButtons().at(2));
+    EXPECT_TRUE(shot("workshop-dearest-levels.png"));
+    tapAction(levels);
+    settleOnce();
+    EXPECT_TRUE(shot("workshop-dearest-level-confirmation.png"));
+}
+
 TEST_F(WorkshopGalleryTest, AStaffsElementsWithTheCardsChoice) {
     auto& screen = openWorkshop(upgrade::kAddMagic);
     deliver(ws::magicCost({{600, 20}, {1200, 40}}));

@@ -24,6 +24,8 @@
 #include "views/FriendDialogs.h"
 #include "views/LoginLoadingView.h"
 
+#include <limits>
+
 namespace tavix::social::test {
 namespace {
 
@@ -418,6 +420,10 @@ TEST_F(SocialScreenTest, RankedValuesPrintInFull) {
     EXPECT_EQ(SocialScreen::rankingValue(RankingKindLevel, *player), "Level : 33");
     player->setWinRate(0);
     EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : 0.00%");
+    for (const float notANumber : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        player->setWinRate(notANumber);
+        EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : -") << "never nan% or inf%";
+    }
 }
 
 // ---- search and the card

@@ -410,7 +410,12 @@ TEST_F(StandinMarketTest, AStandinPartnerTradesHisHatForTheOffer) {
         EXPECT_EQ(answers[0].readUTF(), r.problem) << r.what;
         EXPECT_FALSE(market_messages::readTradeOffer(answers[1], tavix_.player).locked) << r.what;
     }
-    EXPECT_TRUE(ask(tavix_, Msg(126).byte(63).i32(*key)).empty()) << "no trade before the offer stands";
+    // No trade before the offer stands: the do-trade is answered with the offer withdrawn.
+    answers = ask(tavix_, Msg(126).byte(63).i32(*key));
+    ASSERT_EQ(answers.size(), 1u);
+    const TradeOffer none = market_messages::readTradeOffer(answers[0], tavix_.player);
+    EXPECT_FALSE(none.locked);
+    EXPECT_EQ(none.userId, tavix_.player);
 
     answers = offer(200, 0, hat);
     ASSERT_EQ(answers.size(), 1u);
@@ -434,7 +439,13 @@ TEST_F(StandinMarketTest, AStandinPartnerTradesHisHatForTheOffer) {
     EXPECT_EQ(me.stone, stone + 150);
     EXPECT_EQ(owned(tavix_, kWizardHat), 0) << "the hat given";
     EXPECT_EQ(owned(tavix_, hers.item->itemIdForImage()), done.received->inventoryItemId()) << "ann's hat in the bag";
-    EXPECT_TRUE(ask(tavix_, Msg(126).byte(63).i32(*key)).empty()) << "done once";
+    // Done once: the trade is over, and says so to a late do-trade or offer.
+    for (const Msg& late : {Msg(126).byte(63).i32(*key), Msg(126).byte(62).i32(*key).boolean(false)}) {
+        answers = ask(tavix_, late);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(market_messages::readUserId(answers[0]), *key) << "126/64 with the trade's key";
+    }
+    EXPECT_EQ(me.gold, 100) << "nothing moved again";
 }
 
 TEST_F(StandinMarketTest, TheFirstListingOfASessionBringsAnInvitation) {
@@ -452,9 +463,11 @@ TEST_F(StandinMarketTest, TheFirstListingOfASessionBringsAnInvitation) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(market_messages::readTradeOpened(answers[0]).nameB, "eli");
     EXPECT_EQ(market_messages::readTradeOffer(answers[1], tavix_.player).userId, invitation.userId);
-    // Leaving ends it: nothing more is taken for that key.
+    // Leaving ends it: nothing more is taken for that key, and a late offer hears it is over.
     EXPECT_TRUE(ask(tavix_, Msg(126).byte(64).i32(invitation.transactionKey)).empty());
-    EXPECT_TRUE(ask(tavix_, Msg(126).byte(62).i32(invitation.transactionKey).boolean(false)).empty());
+    answers = ask(tavix_, Msg(126).byte(62).i32(invitation.transactionKey).boolean(false));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(sub(answers[0]), 64);
 
     // A client whose requests carry Vietnamese is invited in it.
     EXPECT_TRUE(ask(bruna_, Msg(16).utf("vie")).empty());

@@ -13,6 +13,7 @@
 #include "views/CharacterInfo.h"
 #include "views/ChatShowView.h"
 
+#include <limits>
 #include <numbers>
 
 namespace tavix::views::test {
@@ -131,7 +132,10 @@ TEST_F(AvatarOverlaysTest, TheCardShowsEachStatWithItsExtraAndTheWinRateInPercen
     const struct {
         float rate;
         const char* text;
-    } rates[] = {{57.5f, "57.50 %"}, {0, "0.00 %"}, {100, "100.00 %"}, {33.333f, "33.33 %"}};
+    } rates[] = {{57.5f, "57.50 %"}, {0, "0.00 %"}, {100, "100.00 %"}, {33.333f, "33.33 %"},
+                 // a server value that is no number reads "-", never "nan %" or "inf %"
+                 {std::numeric_limits<float>::quiet_NaN(), "-"}, {std::numeric_limits<float>::infinity(), "-"},
+                 {-std::numeric_limits<float>::infinity(), "-"}};
     for (const auto& r : rates) EXPECT_EQ(CharacterInfo::winRateText(r.rate), r.text);
 
     CharacterInfo card({0, 320, 180, 128});

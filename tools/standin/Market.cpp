@@ -14,7 +14,9 @@
 // offers one of the world's hats with some stone, and does the trade as soon as the player does;
 // the first listing of a session brings an invitation from eli (126/65). Offers are checked
 // against the bag and the balances, and again when the trade is done; the finished trade (126/66)
-// moves money and items once.
+// moves money and items once. Every offer and confirmation is answered (a trade that is not there
+// any more with its end, 126/64; a confirmation without a standing offer with the offer
+// withdrawn), since the client waits for it.
 
 #include "standin/Market.h"
 
@@ -461,8 +463,9 @@ void withdrawOffer(Session& session, const Account& account, Trade& trade, const
 void confirmItem(Session& session, Message& request) {
     Account* account = accounts::of(session);
     if (!account) return;
-    Trade* trade = tradeOf(session, request.readInt());
-    if (!trade) return;
+    const std::int32_t key = request.readInt();
+    Trade* trade = tradeOf(session, key);
+    if (!trade) return session.send(answers::tradeLeft(key));  // no such trade (any more): it is over
     if (request.readBool() == 0) return withdrawOffer(session, *account, *trade, std::nullopt);
     trade->gold = request.readLong();
     trade->stone = request.readLong();
@@ -476,8 +479,10 @@ void confirmItem(Session& session, Message& request) {
 void confirmTransaction(Session& session, Message& request) {
     Account* account = accounts::of(session);
     if (!account) return;
-    Trade* trade = tradeOf(session, request.readInt());
-    if (!trade || !trade->offered) return;
+    const std::int32_t key = request.readInt();
+    Trade* trade = tradeOf(session, key);
+    if (!trade) return session.send(answers::tradeLeft(key));
+    if (!trade->offered) return session.send(answers::offerWithdrawn(account->id));  // no offer stands to trade
     // The bag and the balances may have changed since the offer stood.
     if (const auto problem = offerProblem(*account, *trade)) return withdrawOffer(session, *account, *trade, problem);
     session.send(answers::tradeConfirmed(account->id));

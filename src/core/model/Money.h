@@ -3,9 +3,9 @@
 // rewards travel as 32-bit amounts; they are sign-extended before they touch a balance,
 // and a balance is never narrowed.
 //
-// A price, cost, stake or amount the server names is offered to the player only within the
-// price rule (isOfferedPrice): anything else (a negative amount, or one no game would ask, like a
-// wrapped 32-bit value) is shown as not for sale ("-"), and never confirmed nor asked for.
+// A price, cost, stake or amount the server names, or the player types, is offered only within
+// the price rule (isOfferedPrice): anything else (a negative amount, or one past what the wire's
+// 32-bit fields carry) is shown as not for sale ("-"), and never confirmed nor asked for.
 
 #include <cstdint>
 #include <limits>
@@ -25,10 +25,11 @@ constexpr std::int64_t addAmount(std::int64_t balance, std::int32_t amount) {
     return balance + widened;
 }
 
-// The dearest price the client offers: a billion of either currency, far above anything the
-// game sells (hundreds to thousands) and still under half the 32-bit limit, so that a value read
-// from a wrapped or garbled 32-bit field is never offered while any price a server means is.
-inline constexpr std::int64_t kMostOfferedPrice = 1'000'000'000;
+// The dearest price the client offers and the largest amount a player may type: 2,147,483,647,
+// all a 32-bit field of the wire carries. Any price a server means or a player sets is shown
+// whole; a negative one (a wrapped or garbled field among them) is never offered. Sums and
+// products of such prices are taken in 64 bits.
+inline constexpr std::int64_t kMostOfferedPrice = std::numeric_limits<std::int32_t>::max();
 
 // The price rule: 0 (free, where the game gives things away) up to kMostOfferedPrice.
 constexpr bool isOfferedPrice(std::int64_t price) { return price >= 0 && price <= kMostOfferedPrice; }

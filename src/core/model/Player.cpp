@@ -4,6 +4,8 @@
 #include "core/model/ServerBounds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace tavix {
 
@@ -65,9 +67,14 @@ void Player::takeOwnItems(std::vector<std::shared_ptr<ItemInfo>> items) {
 }
 
 bool Player::addOwnedItem(std::shared_ptr<ItemInfo> item) {
-    if (!item || itemList_.size() >= std::size_t{bounds::kListRows}) return false;
+    if (!item || !hasRoomFor(1)) return false;
     itemList_.push_back(std::move(item));
     return true;
+}
+
+bool Player::hasRoomFor(std::size_t newItems) const {
+    const std::size_t most = bounds::kOwnedItems;
+    return itemList_.size() <= most && newItems <= most - itemList_.size();
 }
 
 void Player::sortItemsByLevel() {
@@ -76,6 +83,13 @@ void Player::sortItemsByLevel() {
         const std::int32_t levelB = b ? b->itemLevelRequire() : 0;
         return levelA < levelB;
     });
+}
+
+std::string winRateText(float winRate, std::string_view percent) {
+    if (!std::isfinite(winRate)) return "-";
+    char number[64];
+    std::snprintf(number, sizeof number, "%.2f", double(winRate));
+    return number + std::string(percent);
 }
 
 }  // namespace tavix

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavix {
@@ -106,10 +107,15 @@ public:
     // The own character's items: sets the equipped image ids (defaults by gender, then
     // each worn item in order) and keeps the items as itemList, sorted by level required.
     void takeOwnItems(std::vector<std::shared_ptr<ItemInfo>> items);
-    // A newly owned item into itemList while it holds fewer than the bag's grid lays out
-    // (bounds::kListRows, core/model/ServerBounds.h); false, and the item left out, once it is full.
+    // A newly owned item into itemList while it holds fewer than the bag's bound
+    // (bounds::kOwnedItems, core/model/ServerBounds.h); false, and the item left out, once it is full.
     bool addOwnedItem(std::shared_ptr<ItemInfo> item);
+    bool hasRoomFor(std::size_t newItems) const;  // itemList takes that many more under the bound
     void sortItemsByLevel();  // itemList by itemLevelRequire ascending, stable
 };
+
+// A win rate as the player reads it: two decimals and `percent` ("%", or " %" on the player
+// card), or "-" for a value that is not a finite number.
+std::string winRateText(float winRate, std::string_view percent);
 
 }  // namespace tavix

@@ -20,6 +20,11 @@ inline constexpr int kCatalogueItems = 100;   // a catalogue answer: the first 1
                                               // (what its request asks for)
 inline constexpr int kListRows = 500;         // the rooms, maps, players, rows, cells or lines one
                                               // list answer fills a screen with
+inline constexpr int kOwnedItems = 5000;     // the owned items the player's record keeps (the
+                                              // bag): ten times the most a list screen lays out,
+                                              // far more than any bag holds; at about 9 KB an
+                                              // item (its record, the bag's or the workshop's
+                                              // slot and the trade list's cell) at most 45 MB
 inline constexpr int kMapPlans = 16;          // the layers of a battle's map: its backdrop, its
                                               // terrain and a few pieces of scenery
 inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk (or push) takes, one a

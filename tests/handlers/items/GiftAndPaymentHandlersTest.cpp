@@ -53,8 +53,8 @@ TEST_F(GiftHandlersTest, AGrantedGiftIsBookedAndEndsTheOffer) {
     EXPECT_EQ(me().gold(), 7);
     EXPECT_EQ(GameController::getBonusTypeCurrent(), -1);
 
-    // Gold or stone outside the price rule is not booked; the offer ends all the same.
-    for (const std::int32_t amount : {-2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    // Gold or stone outside the price rule (a negative amount) is not booked; the offer ends all the same.
+    for (const std::int32_t amount : {-2, std::numeric_limits<std::int32_t>::min()}) {
         GameController::setBonusTypeCurrent(1);
         deliver(Msg(111).byte(3).byte(1).byte(1).byte(0).i32(amount));
         deliver(Msg(111).byte(3).byte(1).byte(1).byte(1).i32(amount));

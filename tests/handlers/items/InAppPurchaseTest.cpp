@@ -86,8 +86,15 @@ TEST_F(InAppPurchaseTest, EachAnswerCreditsTheProductOfItsOwnReceipt) {
     EXPECT_EQ(receiptsSent(), (std::vector<std::string>{"a", "b"}));
 
     me().setGold(0);
+    // While receipts are on the way the player waits for their answers (one wait, each answer
+    // within the connection's time-out of the one before).
+    EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 1u);
+    EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::inAppReceipts));
     deliver(Msg(125).byte(0));  // the first refused: finished, nothing credited
+    EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 1u) << "the second still on its way";
     deliver(Msg(125).byte(1));
+    EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 0u);
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::inAppReceipts));
     EXPECT_EQ(me().gold(), 500);
     EXPECT_EQ(store->finished, (std::vector<std::string>{"t1", "t2"}));
     deliver(Msg(125).byte(1));  // nothing on the way: nothing credited
@@ -99,7 +106,9 @@ TEST_F(InAppPurchaseTest, ALostConnectionSendsTheUnansweredReceiptAgainAtTheNext
     helper().onLoginSucceeded();
     store->report({ScriptedStore::purchased("t1", "gold100", "a")});
     EXPECT_EQ(receiptsSent(), std::vector<std::string>{"a"});
-    helper().onConnectionEnded();
+    GlobalMessageHandler::getInstance().onDisconnected();  // the connection ends
+    platform::MainQueue::drain();
+    EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 0u) << "nothing is awaited from a connection gone";
     deliver(Msg(125).byte(1));  // an answer of no connection of ours credits nothing
     EXPECT_TRUE(store->finished.empty());
 

@@ -14,6 +14,7 @@
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
 #include "handlers/ItemBooks.h"
+#include "handlers/MoneyWaits.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/Notices.h"
@@ -83,9 +84,7 @@ public:
         loaded = items;
     }
     void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) override {
-        calls.push_back(call("onBuyItemSuccessWithCost", cost, gold, listItems.size()));
-        item_books::spend(me(), cost, gold);
-        me().itemList().insert(me().itemList().end(), listItems.begin(), listItems.end());
+        calls.push_back(call("onBuyItemSuccessWithCost", cost, gold, listItems.size()));  // booked by the handler
     }
     void exchangeSuccess() override { calls.push_back("exchangeSuccess"); }
     ItemVector loaded;
@@ -183,9 +182,7 @@ public:
             me().itemList().push_back(item);
     }
     void onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) override {
-        calls.push_back(call("onBuyMarketItemWithInfo", item->inventoryItemId()));
-        me().itemList().push_back(item);
-        item_books::spend(me(), item->itemFlaeStoneCost(), item->itemFlaeGoldCost());
+        calls.push_back(call("onBuyMarketItemWithInfo", item->inventoryItemId()));  // booked by the handler
     }
     void onSoldMarketItemWithID(int inventoryId, std::int32_t gold, std::int32_t stone) override {
         calls.push_back(call("onSoldMarketItemWithID", inventoryId, gold, stone));
@@ -273,12 +270,14 @@ protected:
         EventController::reset();
         UIController::setMyInfo(nullptr);  // creates the signed-in player's record
         me().setIDDB(kMe);
+        MoneyWaits::endAll();
         GameController::setLanguage("EnglistTexts.plist");  // the texts the handlers look up
         Notices::install(notices);
         TradeViews::install(tradeViews);
         GlobalLogicHandler::install();
     }
     void TearDown() override {
+        MoneyWaits::endAll();
         GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         TradeViews::install(nullptr);
         Notices::install(nullptr);

@@ -152,7 +152,7 @@ TEST_F(ShopHandlersTest, BuyingAnOwnedMagicStoneRaisesItsCountAndPassesNoNewItem
     EXPECT_EQ(me().itemList().size(), 1u);
     EXPECT_EQ(me().itemList()[0]->count(), 5);
     EXPECT_EQ(shop.calls, std::vector<std::string>{"onBuyItemSuccessWithCost 40 0 0"});
-    EXPECT_EQ(me().gameMoney(), 960);  // booked once, by the shop
+    EXPECT_EQ(me().gameMoney(), 960);  // booked once, by the handler
 }
 
 // However many answers bring them, a type holds the first 100 catalogue items; another type has
@@ -174,20 +174,50 @@ TEST_F(ShopHandlersTest, ATypeHoldsTheFirstHundredCatalogueItemsAcrossAnswers) {
     EXPECT_EQ(ids[0].size(), 30u);
 }
 
-// Purchases never grow the bag past what its grid lays out, and a stack's count stops at the
-// 32-bit limit instead of wrapping to a negative count.
-TEST_F(ShopHandlersTest, PurchasesStopAtTheBagsBoundAndAStackCountSaturates) {
+// A purchase is booked whole or not at all: an answer whose new items the bag cannot take under
+// its bound books neither their price nor any of its items (a toast says the bag is full), with
+// the shop open or not; one that only grows a stack is booked, the count stopping at the 32-bit
+// limit instead of wrapping to a negative count.
+TEST_F(ShopHandlersTest, AnAnswerOverTheBagsBoundBooksNeitherMoneyNorItemsAndAStackSaturates) {
+    FakeShop shop;
     PlainScreen elsewhere;
-    GameController::setScreen(&elsewhere);
-    for (int i = 0; i < bounds::kListRows - 1; ++i) me().itemList().push_back(ownedItem(10'000 + i, 3101, ItemInfo::kClothes, 1));
-    me().itemList().push_back(ownedItem(900, 201, ItemInfo::kMagicStone, 2'000'000'000));
-    Msg m = Msg(46).byte(2).i32(1).i32(0).i32(0);
-    boughtItem(m, 900, 201, ItemInfo::kMagicStone, 2'000'000'000);
-    boughtItem(m, 901, 3102, ItemInfo::kClothes, 1);
-    deliver(m);
-    ASSERT_EQ(me().itemList().size(), std::size_t(bounds::kListRows));
-    EXPECT_EQ(me().itemList().back()->inventoryItemId(), 900);
-    EXPECT_EQ(me().itemList().back()->count(), INT32_MAX);
+    for (Screen* screen : std::initializer_list<Screen*>{&shop, &elsewhere}) {
+        SCOPED_TRACE(screen == &shop ? "the shop" : "elsewhere");
+        GameController::setScreen(screen);
+        notices->toasts.clear();
+        me().itemList().clear();
+        for (int i = 0; i < bounds::kOwnedItems - 1; ++i)
+            me().itemList().push_back(ownedItem(10'000 + i, 3101, ItemInfo::kClothes, 1));
+        me().itemList().push_back(ownedItem(900, 201, ItemInfo::kMagicStone, 2'000'000'000));
+        me().setGameMoney(1000);
+        me().setGold(50);
+
+        Msg full = Msg(46).byte(2).i32(1).i32(100).i32(10);
+        boughtItemWithStats(full, 900, 201, ItemInfo::kMagicStone, 2'000'000'000);
+        boughtItemWithStats(full, 901, 3102, ItemInfo::kClothes, 1);
+        deliver(full);
+        EXPECT_EQ(me().itemList().size(), std::size_t(bounds::kOwnedItems));
+        EXPECT_EQ(me().itemList().back()->count(), 2'000'000'000) << "not even the stack grew";
+        EXPECT_EQ(me().gameMoney(), 1000);
+        EXPECT_EQ(me().gold(), 50);
+        EXPECT_EQ(notices->toasts, std::vector<std::string>{text("BAG_FULL")});
+
+        Msg stack = Msg(46).byte(2).i32(1).i32(100).i32(0);
+        boughtItemWithStats(stack, 900, 201, ItemInfo::kMagicStone, 2'000'000'000);
+        deliver(stack);
+        EXPECT_EQ(me().itemList().size(), std::size_t(bounds::kOwnedItems));
+        EXPECT_EQ(me().itemList().back()->count(), INT32_MAX);
+        EXPECT_EQ(me().gameMoney(), 900);
+    }
+    EXPECT_EQ(shop.calls, std::vector<std::string>{"onBuyItemSuccessWithCost 100 0 0"});
+
+    // An answer that brings more new items than the bag ever holds books nothing, however empty the bag.
+    me().itemList().clear();
+    Msg flood = Msg(46).byte(2).i32(1).i32(100).i32(0);
+    for (int i = 0; i <= bounds::kOwnedItems; ++i) boughtItemWithStats(flood, 20'000 + i, 3101, ItemInfo::kClothes, 1);
+    deliver(flood);
+    EXPECT_TRUE(me().itemList().empty());
+    EXPECT_EQ(me().gameMoney(), 900);
 }
 
 TEST_F(ShopHandlersTest, APurchaseIsBookedOnceWhetherOrNotTheShopIsStillOpen) {
