@@ -254,18 +254,17 @@ void WaitingRoom::touchesBegan(const TouchSet& touches) {
         }
     }
     if (manner_.boss || changingTeam_) return;
-    const auto side = getRectOfOtherSide();
-    if (side && side->contains(at)) changeTeam();
+    if (getRectOfOtherSide().contains(at)) changeTeam();
 }
 
 Rect WaitingRoom::getRectFromAvatarCharacter(const views::AvatarCharacter& figure, float clearRate) const {
     return waiting::touchBox(figure.getPosition(), figure.getContentSize(), clearRate);
 }
 
-std::optional<Rect> WaitingRoom::getRectOfOtherSide() const {
+Rect WaitingRoom::getRectOfOtherSide() const {
     std::optional<float> ownCentre;
     if (auto* own = getAvatarWithPlayerId(myId())) ownCentre = own->getPosition().x + own->getContentSize().width / 2;
-    return waiting::otherSide(ownCentre);
+    return waiting::otherSide(ownCentre).value_or(Rect());  // an empty rectangle holds no touch
 }
 
 void WaitingRoom::changeTeam() {

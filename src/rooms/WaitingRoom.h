@@ -157,8 +157,8 @@ public:
     bool findSeat(const waiting::Seats& seats, int team) const;
     // Where a touch finds `figure`: its box pulled in by `clearRate` (see waiting::touchBox).
     platform::Rect getRectFromAvatarCharacter(const views::AvatarCharacter& figure, float clearRate) const;
-    // The half of the table a touch asks a team change from; nothing without an own figure.
-    std::optional<platform::Rect> getRectOfOtherSide() const;
+    // The half of the table a touch asks a team change from; empty without an own figure.
+    platform::Rect getRectOfOtherSide() const;
     void setUserReady(bool ready);  // the own figure's ready mark
     // A speech bubble's top-left corner beside `figure`.
     platform::Point getPosChatByAvatarCharacter(const views::AvatarCharacter& figure) const;
