@@ -26,12 +26,18 @@ constexpr stat_lines::LineLook kPlayerLineLooks[ShopUserInfoView::kLines] = {
 ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) : parentPos_(parentPos) {
     w_ = views::imageSize(kTitlePlate, Size(124, 12)).width;
     setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, kHeight));
+    initAllIcon();
+    initAllText();
+    setUserInteractionEnabled(false);
+}
+
+void ShopUserInfoView::initAllIcon() {
     lines_ = stat_lines::placeLines(*this, kPlayerLineLooks);
     initStonePlayer();
     initGoldPlayer();
-    initStatLbl();
-    setUserInteractionEnabled(false);
 }
+
+void ShopUserInfoView::initAllText() { initStatLbl(); }
 
 std::shared_ptr<Label> ShopUserInfoView::balanceOver(const char* box, float y) {
     auto boxView = views::imageView(box, Point(9, y), Size(100, 24));

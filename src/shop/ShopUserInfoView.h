@@ -39,7 +39,9 @@ public:
     platform::ui::Label* statLbl() const { return statLbl_.get(); }
 
 private:
-    // The construction's steps after the stat lines, in this order.
+    // The construction's steps: the stat lines and the balances, then the title.
+    void initAllIcon();
+    void initAllText();
     void initStonePlayer();  // the stone balance over its box
     void initGoldPlayer();   // the gold balance over its box
     void initStatLbl();      // the title on its plate
