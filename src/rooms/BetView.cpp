@@ -150,7 +150,9 @@ bool BetView::textFieldShouldReturn(TextField&) {
     return false;  // OK was pressed here
 }
 
-void BetView::textFieldDidBeginEditing(TextField& field) {
+void BetView::textFieldDidBeginEditing(TextField& field) { txtEditBegin(field); }
+
+void BetView::txtEditBegin(TextField& field) {
     if (!showKeyboard_) {
         moveUpAnimation(kKeyboardLift);
         showKeyboard_ = true;

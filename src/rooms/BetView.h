@@ -47,6 +47,8 @@ public:
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;  // txtEditBegin
+    // Editing either field begins: the dialog rises above the keyboard and the other field empties.
+    void txtEditBegin(platform::ui::TextField& field);
     // Return in either field is OK: the one field that holds a number is the form's last.
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 

@@ -110,9 +110,15 @@ void RoomListScreen::initFeedBackButton() {
 
 // ---- the list
 
-void RoomListScreen::refreshBoardListToShow() {
-    if (roomListView_) roomListView_->setUserInteractionEnabled(true);
-    if (!Window::isIgnoringInteractionEvents()) {  // the busy overlay shows no spinner of its own
+void RoomListScreen::refreshBoardListToShow() { refreshBoardListWithShow(true); }
+
+void RoomListScreen::disableAllTouch(bool disable) {
+    if (roomListView_) roomListView_->setUserInteractionEnabled(!disable);
+}
+
+void RoomListScreen::refreshBoardListWithShow(bool show) {
+    disableAllTouch(false);
+    if (show && !Window::isIgnoringInteractionEvents()) {  // the busy overlay shows no spinner of its own
         if (!icon_) {
             icon_ = make<ActivityIndicator>(IndicatorStyle::WhiteLarge);
             icon_->setFrame(GameController::getResourceRectByKey("ROOM_SCREEN_ICON_LOADING"));

@@ -110,6 +110,8 @@ private:
     void initScrollView();
     void initFeedBackButton();
     void refreshBoardListToShow();
+    void refreshBoardListWithShow(bool show);  // `show`: the spinner turns while the list is asked for
+    void disableAllTouch(bool disable);        // the card frame takes no touches while `disable`
     void showRoom(bool showAll);
     void updateMainScene();
     CreateRoomDialog& dialog();

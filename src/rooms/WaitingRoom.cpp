@@ -248,16 +248,23 @@ void WaitingRoom::touchesBegan(const TouchSet& touches) {
     for (const auto& avatar : registry().playerAvataList()) {
         auto figure = figureOf(avatar);
         if (!figure || figure->getParent() != this || !figure->isVisible()) continue;
-        if (waiting::touchBox(figure->getPosition(), figure->getContentSize(), rate).contains(at)) {
+        if (getRectFromAvatarCharacter(*figure, rate).contains(at)) {
             touchOnAvatar(*figure);
             return;
         }
     }
     if (manner_.boss || changingTeam_) return;
+    if (getRectOfOtherSide().contains(at)) changeTeam();
+}
+
+Rect WaitingRoom::getRectFromAvatarCharacter(const views::AvatarCharacter& figure, float clearRate) const {
+    return waiting::touchBox(figure.getPosition(), figure.getContentSize(), clearRate);
+}
+
+Rect WaitingRoom::getRectOfOtherSide() const {
     std::optional<float> ownCentre;
     if (auto* own = getAvatarWithPlayerId(myId())) ownCentre = own->getPosition().x + own->getContentSize().width / 2;
-    const auto side = waiting::otherSide(ownCentre);
-    if (side && side->contains(at)) changeTeam();
+    return waiting::otherSide(ownCentre).value_or(Rect());  // an empty rectangle holds no touch
 }
 
 void WaitingRoom::changeTeam() {
@@ -284,6 +291,10 @@ views::AvatarCharacter* WaitingRoom::getAvatarWithPlayerId(std::int32_t playerId
     for (const auto& avatar : registry().playerAvataList())
         if (avatar && avatar->playerID() == playerId) return dynamic_cast<views::AvatarCharacter*>(avatar.get());
     return nullptr;
+}
+
+bool WaitingRoom::findSeat(const waiting::Seats& seats, int team) const {
+    return waiting::firstSeatHeld(seats, team, tablePlayers());
 }
 
 std::vector<waiting::TablePlayer> WaitingRoom::tablePlayers() const {
@@ -467,9 +478,13 @@ void WaitingRoom::onSOLeaveBoard(int playerId) {
 
 void WaitingRoom::onKickBySO(int playerId) {
     if (playerId != myId()) return;
-    if (auto* own = getAvatarWithPlayerId(playerId)) own->ready(false);
+    setUserReady(false);
     backToOldScreen();  // this room goes with its scene
     toast(GameResources::textOf("KICKED_MESSAGE"), kToastSeconds);
+}
+
+void WaitingRoom::setUserReady(bool ready) {
+    if (auto* own = getAvatarWithPlayerId(myId())) own->ready(ready);
 }
 
 void WaitingRoom::leaveBoard() {
@@ -804,7 +819,7 @@ void WaitingRoom::onReceivePlayerListToInvite(const std::vector<std::shared_ptr<
 void WaitingRoom::touchOnAvatar(views::AvatarCharacter& figure) {
     const std::int32_t id = figure.playerID();
     if (id == myId()) {
-        GlobalService::getInstance().getUserInfo(id);
+        showUserInfoWithPlayerId(id);
         return;
     }
     if (avatarSubmenu_ && !avatarSubmenu_->isHidden() && avatarSubmenu_->getPlayerId() == id) {
@@ -854,8 +869,10 @@ void WaitingRoom::doKick() {
 }
 
 void WaitingRoom::showUserInfo() {
-    if (avatarSubmenu_) GlobalService::getInstance().getUserInfo(avatarSubmenu_->getPlayerId());
+    if (avatarSubmenu_) showUserInfoWithPlayerId(avatarSubmenu_->getPlayerId());
 }
+
+void WaitingRoom::showUserInfoWithPlayerId(std::int32_t playerId) { GlobalService::getInstance().getUserInfo(playerId); }
 
 Rect WaitingRoom::getRectUserInfo(std::int32_t playerId) const {
     const Size card = views::imageSize(kCardPicture, {180, 128});
@@ -922,7 +939,9 @@ void WaitingRoom::tradeAction() {
 
 // ---- the room chat
 
-void WaitingRoom::chat_touched() {
+void WaitingRoom::chat_touched() { showHistory(); }
+
+void WaitingRoom::showHistory() {
     auto& chat = ChatController::getInstance();
     chat.showNowChat();
     if (auto* window = chat.mChatView()) {
@@ -958,7 +977,7 @@ void WaitingRoom::onChat(int userId, const std::string& text) {
 void WaitingRoom::showChatView(const std::string& text, views::AvatarCharacter& figure) {
     if (roomSetting_ && roomSetting_->isShow()) return;
     if (invitePlayerView_ && invitePlayerView_->isShow()) return;
-    const Point at = waiting::bubblePoint(figure.getPosition(), figure.isFlip(), barFoot());
+    const Point at = getPosChatByAvatarCharacter(figure);
     auto bubble = views::ChatShowView::initFlip(figure.isFlip(), text, at, figure.playerID());
     bubble->setTag(kBubbleTag);
     views::glView().addSubview(bubble);
@@ -975,10 +994,14 @@ void WaitingRoom::resetChatShowViewPosition() {
         auto* figure = getAvatarWithPlayerId(bubble->playerId());
         if (!figure) continue;
         Rect frame = bubble->frame();
-        frame.origin = waiting::bubblePoint(figure->getPosition(), figure->isFlip(), barFoot());
+        frame.origin = getPosChatByAvatarCharacter(*figure);
         bubble->setFrame(frame);
         if (bubble->isFlip() != figure->isFlip()) bubble->flip();
     }
+}
+
+Point WaitingRoom::getPosChatByAvatarCharacter(const views::AvatarCharacter& figure) const {
+    return waiting::bubblePoint(figure.getPosition(), figure.isFlip(), barFoot());
 }
 
 float WaitingRoom::barFoot() const { return buttons_ ? buttons_->frame().maxY() : 0; }

@@ -153,6 +153,17 @@ public:
     void enableAllTouched(bool enabled);
     void enableAllTouches();  // the result board's delayed step: touches on again
     views::AvatarCharacter* getAvatarWithPlayerId(std::int32_t playerId) const;
+    // Whether the first seat of `team` in `seats` is held by a player still at the table.
+    bool findSeat(const waiting::Seats& seats, int team) const;
+    // Where a touch finds `figure`: its box pulled in by `clearRate` (see waiting::touchBox).
+    platform::Rect getRectFromAvatarCharacter(const views::AvatarCharacter& figure, float clearRate) const;
+    // The half of the table a touch asks a team change from; empty without an own figure.
+    platform::Rect getRectOfOtherSide() const;
+    void setUserReady(bool ready);  // the own figure's ready mark
+    // A speech bubble's top-left corner beside `figure`.
+    platform::Point getPosChatByAvatarCharacter(const views::AvatarCharacter& figure) const;
+    void showHistory();  // the chat window on its room tab, with this table's lines
+    void showUserInfoWithPlayerId(std::int32_t playerId);  // asks for a player's card
 
     // ---- what the room shows (tests)
     bool isBoss() const { return manner_.boss; }

@@ -43,7 +43,7 @@ Seats seatTeams(const Seats& before, const std::vector<TablePlayer>& players) {
     for (const TablePlayer* player : movers) {
         if (std::find(seats.begin(), seats.end(), player->id) != seats.end()) continue;  // listed twice
         const int first = 2 * player->team;
-        if (seats[first] == kEmpty) {
+        if (!firstSeatHeld(seats, player->team, players)) {
             seats[first] = player->id;
         } else if (seats[first + 1] == kEmpty) {
             seats[first + 1] = player->id;
@@ -62,6 +62,10 @@ Seats seatBoss(const Seats& before, const std::vector<TablePlayer>& players) {
         if (free != seats.end()) *free = player.id;
     }
     return seats;
+}
+
+bool firstSeatHeld(const Seats& seats, int team, const std::vector<TablePlayer>& players) {
+    return present(players, seats[std::size_t(2 * team)]);
 }
 
 int seatOf(const Seats& seats, std::int32_t playerId) {

@@ -39,6 +39,9 @@ Seats seatTeams(const Seats& before, const std::vector<TablePlayer>& players);
 // the lowest free seat; with none free he is not seated. Nobody moves when another player leaves.
 Seats seatBoss(const Seats& before, const std::vector<TablePlayer>& players);
 
+// Whether the first seat of `team` (0 or 1) is held by a player present in `players`.
+bool firstSeatHeld(const Seats& seats, int team, const std::vector<TablePlayer>& players);
+
 // The seat a player holds, -1 for none.
 int seatOf(const Seats& seats, std::int32_t playerId);
 

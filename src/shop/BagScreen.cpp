@@ -54,11 +54,29 @@ std::shared_ptr<Scene> BagScreen::scene() { return ScreenLayer::scene<BagScreen>
 BagScreen::BagScreen() {
     initBackground(kBackgroundKey);
     initPName();
-    initMainCharacter();
-    initOtherCharacter();
+    initAvatar();
     if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
     else otherPlayer_ = std::make_unique<Player>();
-    initItemPanel(activePlayer());
+    initMarketItemInfo();
+    initBagItemBackground();
+
+    bagScrollView_ = make<BagScrollView>();
+    bagScrollView_->setTarget(*this, [this] { changeItem(); });
+    addView(bagScrollView_);  // above the screen's view
+
+    loadWeapon();
+    setTouchEnabled(true);
+    hideOverlay();
+}
+
+void BagScreen::initAvatar() {
+    initMainCharacter();
+    initOtherCharacter();
+}
+
+void BagScreen::initMarketItemInfo() { initItemPanel(activePlayer()); }
+
+void BagScreen::initBagItemBackground() {
     initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
                        [this] { hairTouched(); }, [this] { stoneTouched(); }, [this] { changeGender(); },
                        [this] { backTouched(); });
@@ -66,18 +84,18 @@ BagScreen::BagScreen() {
     views::dressButton(*sell_, "i_button_mua.png", "i_button_mua_click.png", GameResources::textOf("SELL_TEXT"),
                        Font{"Windsor", 15}, views::kGold);
     sell_->setTitleOffset(Point(3.5f, 0));
+}
 
-    bagScrollView_ = make<BagScrollView>();
-    bagScrollView_->setTarget(*this, [this] { changeItem(); });
-    addView(bagScrollView_);  // above the screen's view
-
+void BagScreen::loadWeapon() {
     // The staff tab on the player's own gender.
     selectTypeView_->setDefaultType(ItemInfo::kStaff);
     bagScrollView_->resetItemUsedListWithGender(gender());
     bagScrollView_->resetItemListWithType(ItemInfo::kStaff, gender());
     fillPanel(bagScrollView_->getSelectedItem().get());
-    setTouchEnabled(true);
-    hideOverlay();
+}
+
+void BagScreen::addItemToChar(views::AvatarCharacter& avatar, const ItemInfo& item) {
+    try_on::dress(avatar, item.itemType(), item.itemIdForImage());
 }
 
 const Player& BagScreen::activePlayer() const {
@@ -293,11 +311,17 @@ void BagScreen::sellTouched() {
         showToast(GameResources::textOf("NOT_FOR_SALE"), kToastSeconds);
         return;
     }
-    const std::string message = GameResources::textOf("CONFIRM_SELL");
     if (selected->itemType() != ItemInfo::kMagicStone)
-        itemDialog([this] { acceptSellItem(); }).showWithItemInfo(*selected, message);
+        showAskSell();
     else
-        amountDialog([this] { acceptSellMagicItem(); }, "SELL_TITLE").showWithItemInfo(*selected, message);
+        amountDialog([this] { acceptSellMagicItem(); }, "SELL_TITLE")
+            .showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
+}
+
+void BagScreen::showAskSell() {
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    if (!selected) return;
+    itemDialog([this] { acceptSellItem(); }).showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
 }
 
 void BagScreen::acceptSellItem() {
@@ -348,9 +372,14 @@ void BagScreen::onSellItem(const std::string& text, int, int, int) {
 void BagScreen::onKickBySO(int playerId) {
     const auto player = GameController::myInfo();
     if (!player || playerId != player->IDDB()) return;  // another player's kick changes nothing here
-    forAvatarsOf(player->IDDB(), [](views::AvatarCharacter& avatar) { avatar.ready(false); });
+    setUserReady(false);
     showToast(GameResources::textOf("KICKED_MESSAGE"), kToastSeconds);
     backToOldScreen();
+}
+
+void BagScreen::setUserReady(bool ready) {
+    if (const auto player = GameController::myInfo())
+        forAvatarsOf(player->IDDB(), [ready](views::AvatarCharacter& avatar) { avatar.ready(ready); });
 }
 
 void BagScreen::backToOldScreen() {
@@ -384,7 +413,7 @@ void BagScreen::resetItem() {
         other->changeHair(try_on::defaultHair(otherMale));
         other->changeClothes(try_on::defaultClothes(otherMale));
         for (const auto& entry : bagScrollView_->itemUsedListOther())
-            if (entry) try_on::dress(*other, entry->itemType(), entry->itemIdForImage());
+            if (entry) addItemToChar(*other, *entry);
     }
     bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
     fillPanel(bagScrollView_->getSelectedItem().get());

@@ -71,6 +71,7 @@ public:
     void acceptTouchOnScrollView(bool ok);
     void changeGender();
     void sellTouched();
+    void showAskSell();  // the confirmation of the selected piece of gear
     void acceptSellItem();
     void acceptSellMagicItem();
     void backTouched();
@@ -86,6 +87,13 @@ public:
     bool waitsForStones() const { return stonesWait_.waiting(); }
 
 private:
+    void initAvatar();              // the player's own avatar dressed as he is, then the other gender's
+    void initMarketItemInfo();      // the item panel, empty, beside the player's stats
+    void initBagItemBackground();   // the grid's frame, the tabs, sell, the gender switch and back
+    void loadWeapon();              // the opening: the staff tab, the worn lists, the grid and the panel
+    // Puts `item`'s picture into the avatar's slot of its type (nothing for a magic stone).
+    static void addItemToChar(views::AvatarCharacter& avatar, const ItemInfo& item);
+    void setUserReady(bool ready);  // the ready mark of the player's own figure at the table
     void gearTabTouched(std::int32_t type);
     void activeMagicItemTab();
     void moveSellBtn(float y);

@@ -141,6 +141,12 @@ void BagScrollView::acceptTouched(bool ok) {
     nowButton_ = nullptr;
 }
 
+void BagScrollView::setLastButtonUnSelect() {
+    if (!lastSelectedButton_) return;
+    lastSelectedButton_->setSelectedState(false);
+    lastSelectedButton_->setCheckedState(false);
+}
+
 void BagScrollView::setNowButtonSelectOrCheck(bool ok) {
     const auto me = GameController::myInfo();
     const std::int32_t level = me ? me->level().lv() : 0;
@@ -150,10 +156,7 @@ void BagScrollView::setNowButtonSelectOrCheck(bool ok) {
         lastCheckedButton_ = nowButton_;
         return;
     }
-    if (lastSelectedButton_) {
-        lastSelectedButton_->setSelectedState(false);
-        lastSelectedButton_->setCheckedState(false);
-    }
+    setLastButtonUnSelect();
     if (lastCheckedButton_) lastCheckedButton_->setCheckedState(false);
     nowButton_->setSelectedState(true);
     nowButton_->setCheckedState(true);

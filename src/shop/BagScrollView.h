@@ -44,6 +44,7 @@ private:
     void setActiveItemFromLastTimeWithType(std::int32_t type);
     void completeOtherList(std::int8_t ownGender);
     void setNowButtonSelectOrCheck(bool ok);
+    void setLastButtonUnSelect();  // the worn marker's slot loses marker and highlight
     void button_touched(views::CustomUIButton& button) override;
 
     // Slots of buttonList, so they live as long as the grid.

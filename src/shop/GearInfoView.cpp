@@ -40,6 +40,13 @@ std::shared_ptr<Label> rowLabel() {
 // ---- the summary row
 
 ItemInfoView::ItemInfoView(float x, float y, float width) {
+    initText();
+    setFrame(Rect(x, y, width, stat_lines::lineHeight()));
+    initImageView(views::picture(kStrengthenImage));
+    setUserInteractionEnabled(false);
+}
+
+void ItemInfoView::initText() {
     const float height = stat_lines::lineHeight();
     itemLevelLabel_ = rowLabel();
     itemLevelLabel_->setFrame(Rect(0, 0, 0, height));
@@ -48,9 +55,10 @@ ItemInfoView::ItemInfoView(float x, float y, float width) {
     itemMagicStat_ = rowLabel();
     itemMagicStat_->setFrame(Rect(67, 0, 100, height));
     for (const auto& label : {itemLevelLabel_, itemIncreaseStat_, itemMagicStat_}) addSubview(label);
-    setFrame(Rect(x, y, width, height));
+}
 
-    const Image strengthen = views::picture(kStrengthenImage);
+void ItemInfoView::initImageView(const Image& strengthen) {
+    const float height = stat_lines::lineHeight();
     const Size icon = strengthen.size();
     inscreaseStat_ = make<ImageView>(Rect(42, (height - icon.height) / 2, icon.width, icon.height));
     inscreaseStat_->setImage(strengthen);
@@ -59,7 +67,6 @@ ItemInfoView::ItemInfoView(float x, float y, float width) {
         view->setUserInteractionEnabled(false);
         addSubview(view);
     }
-    setUserInteractionEnabled(false);
 }
 
 void ItemInfoView::resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel,
@@ -154,17 +161,21 @@ Point GearInfoView::convertPos(Point point) const { return Point(point.x - paren
 void GearInfoView::initAllIcon() { lines_ = stat_lines::placeLines(*this, kGearLineLooks); }
 
 void GearInfoView::initAllText() {
-    auto plate = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));
-    addSubview(plate);
-    itemNameLabel_ = views::gameLabel(plate->frame(), "", 10, stat_lines::kPlateColour);
+    namePlate_ = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));
+    addSubview(namePlate_);
+    initItemName();
+    itemInfoView_ = make<ItemInfoView>(0, 11, namePlate_->frame().size.width);
+    addSubview(itemInfoView_);
+    w_ = namePlate_->frame().size.width;
+    h_ = 82 + stat_lines::lineHeight();
+}
+
+void GearInfoView::initItemName() {
+    itemNameLabel_ = views::gameLabel(namePlate_->frame(), "", 10, stat_lines::kPlateColour);
     GameResources::resetUI(*itemNameLabel_, "SHOP_ITEM", "ICON_ITEM", "ITEM_NAME");
-    itemNameLabel_->setFrame(plate->frame());
+    itemNameLabel_->setFrame(namePlate_->frame());
     itemNameLabel_->setBackgroundColor(views::kClear);
     addSubview(itemNameLabel_);
-    itemInfoView_ = make<ItemInfoView>(0, 11, plate->frame().size.width);
-    addSubview(itemInfoView_);
-    w_ = plate->frame().size.width;
-    h_ = 82 + stat_lines::lineHeight();
 }
 
 void GearInfoView::setNilItemInfo() { setHidden(true); }

@@ -36,10 +36,14 @@ public:
     platform::ui::Label* itemLevelLabel() const { return itemLevelLabel_.get(); }
     platform::ui::Label* itemIncreaseStat() const { return itemIncreaseStat_.get(); }
     platform::ui::Label* itemMagicStat() const { return itemMagicStat_.get(); }
-    platform::ui::ImageView* increaseStatIcon() const { return inscreaseStat_.get(); }
+    platform::ui::ImageView* inscreaseStat() const { return inscreaseStat_.get(); }  // the strengthen icon
     platform::ui::ImageView* magicImageView() const { return magicImageView_.get(); }
 
 private:
+    void initText();  // the level, strengthen and magic labels, one line high
+    // Both icons as large as `strengthen`, centred on the row's line, until the first reset places them.
+    void initImageView(const platform::ui::Image& strengthen);
+
     std::shared_ptr<platform::ui::Label> itemLevelLabel_;
     std::shared_ptr<platform::ui::Label> itemIncreaseStat_;
     std::shared_ptr<platform::ui::Label> itemMagicStat_;
@@ -70,9 +74,11 @@ public:
 
 private:
     void initAllIcon();
-    void initAllText();
+    void initAllText();    // the name plate, then the name and the summary row over it
+    void initItemName();   // the name label over the name plate
 
     std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
+    std::shared_ptr<platform::ui::ImageView> namePlate_;
     std::shared_ptr<platform::ui::Label> itemNameLabel_;
     std::shared_ptr<ItemInfoView> itemInfoView_;
     bool showExtra_ = false;

@@ -54,9 +54,9 @@ MarketScreen::MarketScreen() {
     initBackground(kBackgroundKey);
     mGold_ = screenButton("i_icon_ruong.png", "i_icon_ruong_click.png", Point(240, 245), [this] { mGoldTouched(); });
     initPName();
-    initMainCharacter();
+    initAvatar();
     initPlayerInfo();
-    initItemPanel(*activePlayer_);
+    doneInitMarketItemInfo();
     initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
                        [this] { hairTouched(); }, [this] { stoneTouched(); }, [this] { changeGender(); },
                        [this] { backTouched(); });
@@ -79,6 +79,10 @@ MarketScreen::MarketScreen() {
 }
 
 MarketScreen::~MarketScreen() { TextureCache::removeTextureForKey(kBackgroundTexture); }
+
+void MarketScreen::initAvatar() { initMainCharacter(); }
+
+void MarketScreen::doneInitMarketItemInfo() { initItemPanel(*activePlayer_); }
 
 // ---- the preview records
 
@@ -116,8 +120,19 @@ void MarketScreen::fillPanel(const ItemInfo* item) {
 
 // ---- tabs, grid and try-on
 
+void MarketScreen::weaponTouched() {
+    loadWeapon();
+    showTab(ItemInfo::kStaff);
+}
+
+void MarketScreen::loadWeapon() { marketScrollView_->resetItemListWithType(ItemInfo::kStaff, gender()); }
+
 void MarketScreen::tabTouched(std::int32_t type) {
     marketScrollView_->resetItemListWithType(type, gender());
+    showTab(type);
+}
+
+void MarketScreen::showTab(std::int32_t type) {
     if (type == ItemInfo::kMagicStone) moveBuyBtnDown();
     else moveBuyBtnUp();
     itemInfo_->setLastItemIsMagic(type == ItemInfo::kMagicStone);
@@ -175,7 +190,7 @@ void MarketScreen::onLoadShopWithType(int itemType, int, const ItemVector&) {
 
 void MarketScreen::onBuyItemSuccessWithCost(std::int32_t, std::int32_t, const ItemVector&) {
     // The handler has booked what the answer says was spent and bought.
-    itemDialog([this] { acceptBuyItem(); }).showTextOnly(GameResources::textOf("BUY_SUCCESS"));
+    initBuyItemView().showTextOnly(GameResources::textOf("BUY_SUCCESS"));
     fillPanel(marketScrollView_->getSelectedItem().get());
 }
 
@@ -205,12 +220,20 @@ void MarketScreen::buyTouched() {
         return;
     }
     if (!isOnSale(selected.get())) return;  // its price is outside the price rule: nothing to confirm
-    const std::string message = GameResources::textOf("CONFIRM_BUY");
     if (selected->itemType() != ItemInfo::kMagicStone)
-        itemDialog([this] { acceptBuyItem(); }).showWithItemInfo(*selected, message);
+        showAskBuyItem();
     else
-        amountDialog([this] { acceptBuyMagicItem(); }, "BUY_TITLE").showWithItemInfo(*selected, message);
+        amountDialog([this] { acceptBuyMagicItem(); }, "BUY_TITLE")
+            .showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
 }
+
+void MarketScreen::showAskBuyItem() {
+    const ItemPtr selected = marketScrollView_->getSelectedItem();
+    if (!selected) return;
+    initBuyItemView().showWithItemInfo(*selected, GameResources::textOf("CONFIRM_BUY"));
+}
+
+BuyOrSellItemView& MarketScreen::initBuyItemView() { return itemDialog([this] { acceptBuyItem(); }); }
 
 void MarketScreen::acceptBuyItem() {
     if (itemDialog_) itemDialog_->closeDialog();

@@ -66,7 +66,7 @@ public:
     void onSysPlayerInfo() override;
 
     // ---- the tabs and the grid
-    void weaponTouched() { tabTouched(ItemInfo::kStaff); }
+    void weaponTouched();
     void clothesTouched() { tabTouched(ItemInfo::kClothes); }
     void hatTouched() { tabTouched(ItemInfo::kHat); }
     void hairTouched() { tabTouched(ItemInfo::kHair); }
@@ -76,6 +76,7 @@ public:
 
     // ---- buying
     void buyTouched();
+    void showAskBuyItem();  // the confirmation of the selected piece of gear
     void acceptBuyItem();       // OK in the gear dialog
     void acceptBuyMagicItem();  // OK in the stone dialog
     void sendPurchaseScreenOnBoard();  // the notice's OK: the top-up view on its top-up tab
@@ -102,7 +103,12 @@ public:
     int touchMGoldTab() const { return touchMGoldTab_; }
 
 private:
+    void initAvatar();               // the try-on avatar of the player's own gender, dressed as he is
+    void doneInitMarketItemInfo();   // the item panel, empty, beside the player's preview stats
+    BuyOrSellItemView& initBuyItemView();  // the gear confirmation, made on first use
+    void loadWeapon();               // the staff tab's first step: the grid lists the staffs
     void tabTouched(std::int32_t type);
+    void showTab(std::int32_t type);  // a tab's steps after its listing: the buy button and the panel
     void moveBuyBtnUp();    // the buy button at y 63
     void moveBuyBtnDown();  // at y 180 (the magic-stone tab)
     void moveBuyBtn(float y);

@@ -12,7 +12,9 @@ namespace tavix::shop {
 using namespace platform;
 using namespace platform::ui;
 
-MarketScrollView::MarketScrollView() {
+MarketScrollView::MarketScrollView() { initLoadingView(); }
+
+void MarketScrollView::initLoadingView() {
     icon_ = make<ActivityIndicator>(IndicatorStyle::WhiteLarge);
     GameResources::resetUI(*icon_, "SHOP_ITEM", "LOADING_ICON");
 }

@@ -46,6 +46,7 @@ public:
     views::CustomUIButton* lastButton() const { return lastButton_; }
 
 private:
+    void initLoadingView();  // the spinner, added while a type is on its way
     void removeOldButtons();
     void showListItemType(std::int32_t type, std::int8_t gender);
     void addItemToView(const ItemPtr& item, int index);

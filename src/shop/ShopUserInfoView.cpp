@@ -24,35 +24,47 @@ constexpr stat_lines::LineLook kPlayerLineLooks[ShopUserInfoView::kLines] = {
 }  // namespace
 
 ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) : parentPos_(parentPos) {
-    const Size titlePlate = views::imageSize(kTitlePlate, Size(124, 12));
-    w_ = titlePlate.width;
+    w_ = views::imageSize(kTitlePlate, Size(124, 12)).width;
     setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, kHeight));
+    initAllIcon();
+    initAllText();
+    setUserInteractionEnabled(false);
+}
+
+void ShopUserInfoView::initAllIcon() {
     lines_ = stat_lines::placeLines(*this, kPlayerLineLooks);
-    // The balances over their boxes.
-    const auto balance = [this](const char* box, float y) {
-        auto boxView = views::imageView(box, Point(9, y), Size(100, 24));
-        addSubview(boxView);
-        Rect frame = boxView->frame();
-        frame.origin.x += kBalanceIndent;
-        auto label = make<Label>(frame);
-        label->setFont(stat_lines::font());
-        label->setTextColor(stat_lines::kPlateColour);
-        label->setBackgroundColor(views::kClear);
-        label->setUserInteractionEnabled(false);
-        addSubview(label);
-        return label;
-    };
-    stonePlayer_ = balance(kStoneBox, 63);
-    goldPlayer_ = balance(kGoldBox, 86);
-    // The title.
-    auto plate = views::imageView(kTitlePlate, Point(0, 0), titlePlate);
+    initStonePlayer();
+    initGoldPlayer();
+}
+
+void ShopUserInfoView::initAllText() { initStatLbl(); }
+
+std::shared_ptr<Label> ShopUserInfoView::balanceOver(const char* box, float y) {
+    auto boxView = views::imageView(box, Point(9, y), Size(100, 24));
+    addSubview(boxView);
+    Rect frame = boxView->frame();
+    frame.origin.x += kBalanceIndent;
+    auto label = make<Label>(frame);
+    label->setFont(stat_lines::font());
+    label->setTextColor(stat_lines::kPlateColour);
+    label->setBackgroundColor(views::kClear);
+    label->setUserInteractionEnabled(false);
+    addSubview(label);
+    return label;
+}
+
+void ShopUserInfoView::initStonePlayer() { stonePlayer_ = balanceOver(kStoneBox, 63); }
+
+void ShopUserInfoView::initGoldPlayer() { goldPlayer_ = balanceOver(kGoldBox, 86); }
+
+void ShopUserInfoView::initStatLbl() {
+    auto plate = views::imageView(kTitlePlate, Point(0, 0), views::imageSize(kTitlePlate, Size(124, 12)));
     addSubview(plate);
     Rect titleFrame = plate->frame();
     titleFrame.origin.y += 1;
     statLbl_ = views::gameLabel(titleFrame, GameResources::textOf("STAT"), 9, stat_lines::kPlateColour);
     statLbl_->setBackgroundColor(views::kClear);
     addSubview(statLbl_);
-    setUserInteractionEnabled(false);
 }
 
 Point ShopUserInfoView::convertPos(Point point) const {

@@ -39,6 +39,14 @@ public:
     platform::ui::Label* statLbl() const { return statLbl_.get(); }
 
 private:
+    // The construction's steps: the stat lines and the balances, then the title.
+    void initAllIcon();
+    void initAllText();
+    void initStonePlayer();  // the stone balance over its box
+    void initGoldPlayer();   // the gold balance over its box
+    void initStatLbl();      // the title on its plate
+    std::shared_ptr<platform::ui::Label> balanceOver(const char* box, float y);
+
     std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
     std::shared_ptr<platform::ui::Label> stonePlayer_;
     std::shared_ptr<platform::ui::Label> goldPlayer_;

@@ -17,27 +17,39 @@ using namespace platform;
 using namespace platform::ui;
 
 StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
+    initItemName();
+    initItemMoney();
+    initItemDescription();
+    setUserInteractionEnabled(false);
+}
+
+void StoneInfoView::initItemName() {
     // The name, on the plate the gear panel's name has, so the light text stands out; the plate
     // two points taller than the line above and below, so that it holds the descenders too.
+    const float width = frame().size.width;
     const float nameHeight = stat_lines::lineHeight();
     const Size picture = views::imageSize(kNamePlate, Size(124, 12));
     const Size plate{picture.width, std::max(picture.height, nameHeight + 4)};
-    auto plateView = views::imageView(kNamePlate, Point((frame.size.width - plate.width) / 2, 0), plate);
+    auto plateView = views::imageView(kNamePlate, Point((width - plate.width) / 2, 0), plate);
     plateView->setFrame(Rect(plateView->frame().origin, plate));
     addSubview(plateView);
-    itemNameLabel_ = views::gameLabel(Rect(0, 2, frame.size.width, nameHeight), "", stat_lines::kFontSize,
-                                      stat_lines::kPlateColour);
+    itemNameLabel_ = views::gameLabel(Rect(0, 2, width, nameHeight), "", stat_lines::kFontSize, stat_lines::kPlateColour);
     itemNameLabel_->setNumberOfLines(0);
     itemNameLabel_->setLineBreakMode(LineBreak::WordWrap);
     itemNameLabel_->setBackgroundColor(views::kClear);
     addSubview(itemNameLabel_);
+}
+
+void StoneInfoView::initItemMoney() {
     // The prices, where the dearest one the rule offers (ten digits) still ends inside the panel,
     // clear of the buy button beside it.
     stoneItem_ = make<Label>();
     mStoneView_ = stat_lines::placeLine(*this, stoneItem_, "UPGRADE_STONE_ICON", 63, 182, 55);
     goldItem_ = make<Label>();
     mGoldView_ = stat_lines::placeLine(*this, goldItem_, "UPGRADE_MONEY_ICON", 63, 194, 55);
-    // The description.
+}
+
+void StoneInfoView::initItemDescription() {
     itemDescriptionLabel_ = make<Label>();
     itemDescriptionLabel_->setTextAlignment(TextAlign::Center);
     itemDescriptionLabel_->setNumberOfLines(0);
@@ -46,7 +58,6 @@ StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
     itemDescriptionLabel_->setUserInteractionEnabled(false);
     GameResources::resetUI(*itemDescriptionLabel_, "SHOP_ITEM", "ICON_ITEM", "STONE_DES");
     addSubview(itemDescriptionLabel_);
-    setUserInteractionEnabled(false);
 }
 
 void StoneInfoView::setName(const std::string& name) { itemNameLabel_->setText(name); }

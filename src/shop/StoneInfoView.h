@@ -36,6 +36,10 @@ public:
     platform::ui::ImageView* goldView() const { return mGoldView_.get(); }
 
 private:
+    // The construction's steps, in this order.
+    void initItemName();         // the name on its plate at the top
+    void initItemMoney();        // the stone and gold prices with their icons
+    void initItemDescription();  // the description, framed by the layout
     void showPrices(bool shown);
 
     std::shared_ptr<platform::ui::Label> itemNameLabel_;

@@ -11,6 +11,13 @@ using namespace platform::ui;
 
 UpMenuSceneBtn::UpMenuSceneBtn(const Image& picture, const std::string& text, Point topLeft, float plateTop)
     : Control(Rect(topLeft, Size())) {
+    initContentImg(picture);
+    initLblBGWithY(plateTop);
+    initLabelWithTxt(text);
+    initAction();
+}
+
+void UpMenuSceneBtn::initContentImg(const Image& picture) {
     const Size size = picture.size();
     contentView_ = make<ImageView>(Rect(0, 0, size.width, size.height));
     contentView_->setImage(picture);
@@ -18,23 +25,31 @@ UpMenuSceneBtn::UpMenuSceneBtn(const Image& picture, const std::string& text, Po
     Rect frame = this->frame();
     frame.size = size;
     setFrame(frame);
+}
 
+void UpMenuSceneBtn::initLblBGWithY(float plateTop) {
+    const Size size = contentView_->frame().size;
     const Image plate = views::picture(kPlate);
     const Size plateSize = plate.size();
     bgLblView_ = make<ImageView>(
-        Rect((size.width - plateSize.width) / 2, plateTop - topLeft.y, plateSize.width, plateSize.height));
+        Rect((size.width - plateSize.width) / 2, plateTop - frame().origin.y, plateSize.width, plateSize.height));
     bgLblView_->setImage(plate);
     bgLblView_->setUserInteractionEnabled(false);
     addSubview(bgLblView_);
     addSubview(contentView_);  // over the plate
+    Rect frame = this->frame();
     frame.size.height = bgLblView_->frame().maxY();
     setFrame(frame);
+}
 
+void UpMenuSceneBtn::initLabelWithTxt(const std::string& text) {
     title_ = views::gameLabel(bgLblView_->frame(), text, kTitleSize, Color4B{255, 255, 255, 255});
     title_->setNumberOfLines(0);
     title_->setLineBreakMode(LineBreak::WordWrap);
     addSubview(title_);
+}
 
+void UpMenuSceneBtn::initAction() {
     addAction(TouchDown, [this](Control&) { touchDown(); });
     addAction(TouchUpInside, [this](Control&) { touchUp(true); });
     addAction(TouchUpOutside | TouchCancel, [this](Control&) { touchUp(false); });

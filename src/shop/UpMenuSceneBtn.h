@@ -35,6 +35,11 @@ public:
     platform::ui::Label* title() const { return title_.get(); }
 
 private:
+    // The construction's steps, in this order.
+    void initContentImg(const platform::ui::Image& picture);  // the picture; the button takes its size
+    void initLblBGWithY(float plateTop);                      // the plate under it, the button down to its foot
+    void initLabelWithTxt(const std::string& text);           // the title over the plate
+    void initAction();                                        // the button's own touch handlers
     void touchDown();
     void touchUp(bool inside);
 

@@ -286,7 +286,7 @@ TEST_F(ShopTest, TheSummaryRowLaysOutLevelStrengthenAndMagicAndShowsThemAgainAft
     for (const auto& c : cases) {
         row.resetWithLevel(7, c.strengthen, c.magicLevel, 10, 5, 102);
         EXPECT_EQ(row.itemLevelLabel()->text(), "Lv 7") << c.what;
-        EXPECT_EQ(shown(row.increaseStatIcon()), c.strengthenShown) << c.what;
+        EXPECT_EQ(shown(row.inscreaseStat()), c.strengthenShown) << c.what;
         EXPECT_EQ(shown(row.itemIncreaseStat()), c.strengthenShown) << c.what;
         EXPECT_EQ(shown(row.magicImageView()), c.magicShown) << c.what;
         EXPECT_EQ(shown(row.itemMagicStat()), c.magicShown) << c.what;
