@@ -14,7 +14,7 @@ std::shared_ptr<BackGroundLayer> BackGroundLayer::create() {
                               middle != nullptr ? GameResources::getMapObj(middle->imgID()) : std::string());
 }
 
-std::shared_ptr<BackGroundLayer> BackGroundLayer::createTutorial() {
+std::shared_ptr<BackGroundLayer> BackGroundLayer::initTutorial() {
     return createWithPictures("tutorial/map1.png", "tutorial/object7.png");
 }
 

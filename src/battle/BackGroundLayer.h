@@ -23,9 +23,9 @@ public:
 
     // init: the backdrop of the current map (ObjectRegistry's map).
     static std::shared_ptr<BackGroundLayer> create();
-    // initTutorial: the tutorial map's sky and middle layer, from the bundle (map picture 1 and
+    // The tutorial map's sky and middle layer, from the bundle (map picture 1 and
     // map object picture 7 of the world, drawn into bundle/tutorial), so it needs no download.
-    static std::shared_ptr<BackGroundLayer> createTutorial();
+    static std::shared_ptr<BackGroundLayer> initTutorial();
     // The backdrop of a map's pictures (local paths, or the placeholder when not downloaded).
     static std::shared_ptr<BackGroundLayer> createWithPictures(const std::string& sky, const std::string& middle);
 

@@ -173,6 +173,13 @@ void HUDLayer::handlePower() {
     if (power_ > frameWidth()) doFire();  // a full bar fires by itself
 }
 
+void HUDLayer::initParticleFire() {
+    // Made stopped with the HUD, so that hiding the controls or firing can always stop it.
+    fire_ = platform::ParticleSystem::createFire(100);
+    fire_->stopSystem();
+    addChild(fire_);
+}
+
 void HUDLayer::particleFire() {
     auto& flame = *fire_;
     flame.startSize = 80, flame.startSizeVar = 10, flame.endSize = 30, flame.endSizeVar = 1;

@@ -118,14 +118,13 @@ void HUDLayer::initHudItem() {
     myTurn_->setPosition(-banner.width, -banner.height);  // off screen until the own turn
     addChild(myTurn_);
 
-    fire_ = platform::ParticleSystem::createFire(100);
-    fire_->stopSystem();
-    addChild(fire_);
-
+    initParticleFire();
     initContentChat();
     initVoice();
-    spellList_ = sSpellList::initWithPosition({100, 10});
+    initSpellList();
 }
+
+void HUDLayer::initSpellList() { spellList_ = sSpellList::initWithPosition({100, 10}); }
 
 void HUDLayer::initControl() {
     btnRightText_ = platform::TextureCache::addImage("trai-phai.png");

@@ -190,6 +190,8 @@ private:
     void initControl();
     void initContentChat();
     void initVoice();
+    void initSpellList();     // the in-battle spell list, shown with showSpells
+    void initParticleFire();  // the fire button's flame, stopped until the power is charged
     void registerWithTouchDispatcher() override;
     void onExit() override;
     void removeViews();

@@ -22,6 +22,7 @@ namespace {
 
 constexpr Color4B kSpellNameRed{230, 60, 40, 255};
 constexpr const char* kBackgroundKey = "BATTLE_SPELLS_BACKGROUND";
+constexpr const char* kActiveKey = "BATTLE_SPELLS_CLICK";  // a chosen slot's frame
 
 std::shared_ptr<Label> line(const Rect& frame, Color4B colour, float size, int lines) {
     auto label = views::gameLabel(frame, "", size, colour);
@@ -57,28 +58,36 @@ void IngameSpellInfoView::showSpellInfoWithName(const std::string& name, std::in
 SpellsList::SpellsList() : LayerColor(Color4B{0, 0, 0, kOpacity}) {
     background_ = GameResources::createSprite(kBackgroundKey);
     addChild(background_);
-
-    const auto& registry = ObjectRegistry::getInstance();
-    const auto& carried = registry.playerSpellList();
-    for (const auto& item : registry.allSpellList()) {
-        if (!item) continue;
-        if (item->isSkill()) {
-            spellItemList_.push_back(item);
-        } else if (std::find(carried.begin(), carried.end(), item->itemId()) != carried.end()) {
-            skillItemList_.push_back(item);
-        }
-    }
-    const Image active = views::layoutPicture("BATTLE_SPELLS_CLICK");
-    skillScroll_ = make<SpellScrollView>(kSkillGrid, LifeGuard(*this), [this] { chooseSkill(); });
-    skillScroll_->setMaxActiveItem(1);
-    skillScroll_->addItems(skillItemList_, false, kGapHor, kGapVer, kPerRow, 0, active);
-    spellScroll_ = make<SpellScrollView>(kSpellGrid, LifeGuard(*this), [this] { chooseSpell(); });
-    spellScroll_->setMaxActiveItem(1);
-    spellScroll_->addItems(spellItemList_, false, kGapHor, kGapVer, kPerRow, kSpellGrid.size.width, active);
-    spellInfoView_ = make<IngameSpellInfoView>();
+    initSkillSprite();
+    initSpellScrollView();
+    initInfoView();
     setTouchEnabled(true);
     setVisible(false);
 }
+
+// The grids join the game view only in show, so that a hidden picker shows nothing.
+void SpellsList::initSkillSprite() {
+    // The usable items the player carries, in the order of the server's spell list.
+    const auto& registry = ObjectRegistry::getInstance();
+    const auto& carried = registry.playerSpellList();
+    for (const auto& item : registry.allSpellList())
+        if (item && !item->isSkill() && std::find(carried.begin(), carried.end(), item->itemId()) != carried.end())
+            skillItemList_.push_back(item);
+    skillScroll_ = make<SpellScrollView>(kSkillGrid, LifeGuard(*this), [this] { chooseSkill(); });
+    skillScroll_->setMaxActiveItem(1);
+    skillScroll_->addItems(skillItemList_, false, kGapHor, kGapVer, kPerRow, 0, views::layoutPicture(kActiveKey));
+}
+
+void SpellsList::initSpellScrollView() {
+    for (const auto& item : ObjectRegistry::getInstance().allSpellList())
+        if (item && item->isSkill()) spellItemList_.push_back(item);
+    spellScroll_ = make<SpellScrollView>(kSpellGrid, LifeGuard(*this), [this] { chooseSpell(); });
+    spellScroll_->setMaxActiveItem(1);
+    spellScroll_->addItems(spellItemList_, false, kGapHor, kGapVer, kPerRow, kSpellGrid.size.width,
+                           views::layoutPicture(kActiveKey));
+}
+
+void SpellsList::initInfoView() { spellInfoView_ = make<IngameSpellInfoView>(); }
 
 SpellsList::~SpellsList() {
     actionCloseSpell_ = nullptr;

@@ -91,6 +91,9 @@ public:
     platform::Sprite* background() const { return background_.get(); }
 
 private:
+    void initSkillSprite();      // the lower grid: the carried items the server's spell list holds
+    void initSpellScrollView();  // the upper grid: every spell of the server's list
+    void initInfoView();         // the info panel, shown with the picker
     void choose(SpellScrollView& touched, SpellScrollView& other);
 
     std::shared_ptr<platform::Sprite> background_;

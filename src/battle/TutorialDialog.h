@@ -35,6 +35,12 @@ public:
     void showResultTutorial(const std::string& text); // the closing text: OK
     void closeDialogByTouch() override {}             // only a button answers it
 
+    // The buttons: each runs its action on the target after the dialog closes.
+    void okInAskTutTouched();
+    void cancelInAskTutTouched();
+    void okInResultTutTouched();
+    void okDieInTutTouched();
+
     platform::ui::Label* mainText() const { return mainText_.get(); }
     platform::ui::Button* okAskButton() const { return okAskTut_.get(); }
     platform::ui::Button* cancelAskButton() const { return cancelAskTut_.get(); }
@@ -44,7 +50,14 @@ public:
 private:
     enum class State { Ask, Die, Result };
     void show(State state, const std::string& text);
-    std::shared_ptr<platform::ui::Button> button(const char* titleKey, float x, const std::function<void()>& action);
+    // The parts, made on first use.
+    void initContentView();              // the text and button area, with the message in it
+    void initMainText();
+    void initButtonsInAskTutorial();     // OK and Cancel
+    void initButtonsInResultTutorial();  // OK
+    void initButtonsDieInTutorial();     // OK
+    // A button of the content area titled by the text of `titleKey`, at `x` on the buttons' line.
+    std::shared_ptr<platform::ui::Button> button(const char* titleKey, float x, void (TutorialDialog::*handler)());
     void press(const std::function<void()>& action);
 
     platform::ui::LifeGuard target_;

@@ -191,29 +191,43 @@ void TutorialScreen::startHand(platform::Node& parent, Point at, float upSeconds
     hand_->setScale(0.5f);
     hand_->setPosition(at);
     parent.addChild(hand_);
-    auto* hand = hand_.get();
-    const auto up = hand_up_, down = hand_down_;
+    // The hand may stand on the HUD, which need not go with this screen.
+    const platform::ui::LifeGuard self(*this);
     hand_->runAction(platform::RepeatForever::create(platform::Sequence::create(
-        {platform::CallFunc::create([hand, up] { hand->setTexture(up); }), platform::DelayTime::create(upSeconds),
-         platform::CallFunc::create([hand, down] { hand->setTexture(down); }), platform::DelayTime::create(downSeconds)})));
+        {platform::CallFunc::create([self, this] { if (self.alive()) touch_up(); }), platform::DelayTime::create(upSeconds),
+         platform::CallFunc::create([self, this] { if (self.alive()) touch_down(); }),
+         platform::DelayTime::create(downSeconds)})));
+}
+
+void TutorialScreen::touch_up() {
+    if (hand_ != nullptr) hand_->setTexture(hand_up_);
+}
+
+void TutorialScreen::touch_down() {
+    if (hand_ != nullptr) hand_->setTexture(hand_down_);
+}
+
+void TutorialScreen::resetPosition() {
+    // A quarter of the hand's size beside the own body's centre: the finger on the character.
+    if (hand_ == nullptr) return;
+    const platform::Size size = hand_->getContentSize();
+    const Point centre = bodyCentre(*myCharacter_);
+    hand_->setPosition(centre.x + size.width / 4, centre.y + size.height / 4);
 }
 
 void TutorialScreen::startAimingHand() {
     // A finger presses the character and drags the arrow up: 2.25 s a round.
     startHand(*this, {}, 0.25f, 0.25f);
     hand_->stopAllActions();
-    const platform::Size size = hand_->getContentSize();
-    const Point centre = bodyCentre(*myCharacter_);
-    const Point start{centre.x + size.width / 4, centre.y + size.height / 4};
-    hand_->setPosition(start);
-    auto* hand = hand_.get();
-    const auto up = hand_up_, down = hand_down_;
+    resetPosition();
+    const platform::ui::LifeGuard self(*this);
     hand_->runAction(platform::RepeatForever::create(platform::Sequence::create(
-        {platform::CallFunc::create([hand, up] { hand->setTexture(up); }), platform::DelayTime::create(0.25f),
-         platform::CallFunc::create([hand, down] { hand->setTexture(down); }), platform::DelayTime::create(0.25f),
+        {platform::CallFunc::create([self, this] { if (self.alive()) touch_up(); }), platform::DelayTime::create(0.25f),
+         platform::CallFunc::create([self, this] { if (self.alive()) touch_down(); }), platform::DelayTime::create(0.25f),
          platform::MoveBy::create(0.5f, {60, 10}), platform::MoveBy::create(0.5f, {0, 20}),
-         platform::MoveBy::create(0.5f, {0, -40}), platform::CallFunc::create([hand, up] { hand->setTexture(up); }),
-         platform::DelayTime::create(0.25f), platform::CallFunc::create([hand, start] { hand->setPosition(start); })})));
+         platform::MoveBy::create(0.5f, {0, -40}), platform::CallFunc::create([self, this] { if (self.alive()) touch_up(); }),
+         platform::DelayTime::create(0.25f),
+         platform::CallFunc::create([self, this] { if (self.alive()) resetPosition(); })})));
 }
 
 void TutorialScreen::removeHand() {

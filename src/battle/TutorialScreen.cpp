@@ -42,7 +42,7 @@ constexpr double kPi180 = 0.0174532923847437;  // pi / 180 in single precision, 
 
 std::shared_ptr<platform::Scene> TutorialScreen::scene() {
     auto scene = platform::Scene::create();
-    scene->addChild(BackGroundLayer::createTutorial());
+    scene->addChild(BackGroundLayer::initTutorial());
     auto hud = HUDLayer::initAt({0, 0}, HUDLayer::kSize);
     scene->addChild(std::make_shared<TutorialScreen>(hud));
     scene->addChild(hud);

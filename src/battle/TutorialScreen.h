@@ -177,6 +177,9 @@ private:
     void checkMission_3();
     void startHand(platform::Node& parent, platform::Point at, float upSeconds, float downSeconds);
     void startAimingHand();
+    void touch_up();       // the hand's picture: lifted
+    void touch_down();     // the hand's picture: pressing
+    void resetPosition();  // the aiming hand back on the own character
     void removeHand();
     void finishLessons();
     void showClosingText(const std::string& text);

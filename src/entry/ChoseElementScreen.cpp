@@ -52,11 +52,11 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
     const Point titleAt = position("CHOSE_ELEMENT_KHUNG_MO", {5, 122});
     for (std::size_t i = 0; i < elements().size(); ++i) {
         const Element& e = elements()[i];
-        auto button = views::imageButton(e.button, "", position(e.positionKey, e.fallback), kCardSize);
-        button->setTag(e.code);
         const int code = e.code;
-        button->addTarget(*this, TouchUpInside, [this, code](Control&) { doPick(code); });
-        titles_[i] = views::imageView(vietnamese ? e.titleVietnamese : e.titleOther, titleAt, {70, 22});
+        auto button = initButtonWithPosition(position(e.positionKey, e.fallback), e.button, "", [this, code] { doPick(code); },
+                                             kCardSize);
+        button->setTag(e.code);
+        titles_[i] = initImageWithPosition(titleAt, vietnamese ? e.titleVietnamese : e.titleOther, {70, 22});
         button->addSubview(titles_[i]);
         addSubview(button);
         buttons_[i] = std::move(button);
@@ -64,10 +64,10 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
     // The veils lie over the cards; taps pass through them to the cards.
     for (int code : {kFire, kPoison, kWater, kEarth, kWind}) {
         const std::size_t i = indexOf(code);
-        veils_[i] = views::imageView("element_pick_man.png", buttons_[i]->frame().origin, kCardSize);
+        veils_[i] = initImageWithPosition(buttons_[i]->frame().origin, "element_pick_man.png", kCardSize);
         addSubview(veils_[i]);
     }
-    auto frameView = views::imageView("element_pick_khungnen.png", position("CHOSE_ELEMENT_BG", {20, 176}), {300, 100});
+    auto frameView = initImageWithPosition(position("CHOSE_ELEMENT_BG", {20, 176}), "element_pick_khungnen.png", {300, 100});
     addSubview(frameView);
     const Rect f = frameView->frame();
     tvDesc_ = make<views::SReadOnlyTextView>(Rect(f.minX() + 10, f.minY() + 10, f.size.width - 20, f.size.height - 20));
@@ -76,12 +76,11 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
     tvDesc_->setShowsVerticalScrollIndicator(false);
     addSubview(tvDesc_);
 
-    confirm_ = views::imageButton("element_pick_button_click.png", "element_pick_button.png",
-                                  position("CHOSE_ELEMENT_CONFIRM", {345, 208}), {110, 36});
+    confirm_ = initButtonWithPosition(position("CHOSE_ELEMENT_CONFIRM", {345, 208}), "element_pick_button_click.png",
+                                      "element_pick_button.png", [this] { doConfirm(); }, {110, 36});
     confirm_->setTitle(vietnamese ? "Chọn" : "Pick");
     confirm_->setTitleFont({"Windsor", 15});
     confirm_->setTitleColor(views::kGold);
-    confirm_->addTarget(*this, TouchUpInside, [this](Control&) { doConfirm(); });
     addSubview(confirm_);
 
     select_ = kNone;
@@ -89,6 +88,18 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
 }
 
 ChoseElementScreen::~ChoseElementScreen() { stopScroll(); }
+
+std::shared_ptr<Button> ChoseElementScreen::initButtonWithPosition(Point at, const std::string& backgroundImage,
+                                                                   const std::string& clickImage,
+                                                                   std::function<void()> action, Size fallback) {
+    auto button = views::imageButton(backgroundImage, clickImage, at, fallback);
+    button->addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) { action(); });
+    return button;
+}
+
+std::shared_ptr<ImageView> ChoseElementScreen::initImageWithPosition(Point at, const std::string& image, Size fallback) {
+    return views::imageView(image, at, fallback);
+}
 
 std::size_t ChoseElementScreen::indexOf(int element) const {
     for (std::size_t i = 0; i < elements().size(); ++i)

@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace tavix::platform::ui {
 class Button;
@@ -57,6 +59,14 @@ private:
         platform::Point fallback;
     };
     static const std::array<Element, 5>& elements();  // fire, water, earth, poison, wind
+    // A button at `at` of its pictures at half their size (`clickImage` while held; none when
+    // empty), running `action` when touched; `fallback` is its size when the picture is missing.
+    std::shared_ptr<platform::ui::Button> initButtonWithPosition(platform::Point at, const std::string& backgroundImage,
+                                                                 const std::string& clickImage,
+                                                                 std::function<void()> action, platform::Size fallback);
+    // A picture at `at` at half its size that lets touches through.
+    static std::shared_ptr<platform::ui::ImageView> initImageWithPosition(platform::Point at, const std::string& image,
+                                                                          platform::Size fallback);
     std::size_t indexOf(int element) const;
     void animationPickElement();
     void stopScroll();

@@ -47,8 +47,8 @@ HouseButton::HouseButton(Kind kind) : kind_(kind) {
         case Kind::Arena:
             mX_ = 115.25f, mY_ = 62.25f;
             initWithNormalImg("arena_img.png", "arena_img_click.png");
-            initSmokeAtPos({162, 38}, views::SpriteSheetView::frameNames("khoi_sang_arena%d.png", 3, false), kArenaSmokeSeconds);
-            initRingAtPos({163, 75});
+            initAnimationItemAtPos({162, 38});
+            initAnimation2AtPos({163, 75});
             initName(GameResources::textOf(nameKey(kind)), {163, 179});
             break;
         case Kind::Market:
@@ -134,7 +134,11 @@ void HouseButton::initLightAtPos(Point at, const std::string& image) {
     animate(pulse, [raw = light.get()] { raw->setAlpha(1); });
 }
 
-void HouseButton::initRingAtPos(Point at) {
+void HouseButton::initAnimationItemAtPos(Point at) {
+    initSmokeAtPos(at, views::SpriteSheetView::frameNames("khoi_sang_arena%d.png", 3, false), kArenaSmokeSeconds);
+}
+
+void HouseButton::initAnimation2AtPos(Point at) {
     const Size half = views::imageSize("vong_xoay.png", {50, 50});  // W/2 x H/2
     auto ring = views::imageView("vong_xoay.png", {0, 0}, half);
     auto holder = make<View>(Rect(local(at), Size(half.width / 2, half.height / 2)));

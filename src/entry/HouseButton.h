@@ -44,7 +44,8 @@ private:
     void initName(const std::string& name, platform::Point at);
     void initSmokeAtPos(platform::Point at, const std::vector<std::string>& images, double seconds);
     void initLightAtPos(platform::Point at, const std::string& image);
-    void initRingAtPos(platform::Point at);
+    void initAnimationItemAtPos(platform::Point at);  // the arena's glowing smoke
+    void initAnimation2AtPos(platform::Point at);     // the arena's flat spinning ring
     platform::Point local(platform::Point screen) const { return {screen.x - mX_, screen.y - mY_}; }
 
     Kind kind_;

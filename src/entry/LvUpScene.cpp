@@ -78,25 +78,42 @@ UnlockView::UnlockView() {
 LvUpScene::LvUpScene(GiftList gifts, std::int32_t giftType, std::function<void()> onClose, SelectGifts::Random random)
     : onClose_(std::move(onClose)) {
     setTouchEnabled(false);
-    mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
-    mainView_->setBackgroundColor(Color4B{29, 29, 29, 204});
-    auto& gl = Window::shared().engineView();
-    gl.addSubview(mainView_);
-    gl.bringSubviewToFront(mainView_.get());
+    initMainView();
     const bool empty = gifts.empty();
-    selectGifts_ = make<SelectGifts>(std::move(gifts), giftType, [this] { closeLvupScreen(); }, std::move(random));
-    mainView_->addSubview(selectGifts_);
+    initSelectGiftsWithList(std::move(gifts), giftType, std::move(random));
     if (giftType == kLevelUp) {
-        lvlLabel_ = make<LvlUpLabel>();
-        mainView_->addSubview(lvlLabel_);
-        unlockView_ = make<UnlockView>();
-        mainView_->addSubview(unlockView_);
+        initLvlLabel();
+        initUnlockView();
     }
     if (empty) {
         // Nothing to choose: the offer is dropped rather than shown without a way out.
         GameController::setBonusTypeCurrent(-1);
         scheduleOnce("close", [this](float) { closeLvupScreen(); }, 0);
     }
+}
+
+void LvUpScene::initMainView() {
+    // Over everything on the game view, taking every touch.
+    mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    mainView_->setBackgroundColor(Color4B{29, 29, 29, 204});
+    auto& gl = Window::shared().engineView();
+    gl.addSubview(mainView_);
+    gl.bringSubviewToFront(mainView_.get());
+}
+
+void LvUpScene::initSelectGiftsWithList(GiftList gifts, std::int32_t giftType, SelectGifts::Random random) {
+    selectGifts_ = make<SelectGifts>(std::move(gifts), giftType, [this] { closeLvupScreen(); }, std::move(random));
+    mainView_->addSubview(selectGifts_);
+}
+
+void LvUpScene::initLvlLabel() {
+    lvlLabel_ = make<LvlUpLabel>();
+    mainView_->addSubview(lvlLabel_);
+}
+
+void LvUpScene::initUnlockView() {
+    unlockView_ = make<UnlockView>();
+    mainView_->addSubview(unlockView_);
 }
 
 LvUpScene::~LvUpScene() { removePanel(); }

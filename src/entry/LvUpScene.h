@@ -61,6 +61,10 @@ public:
     UnlockView* unlockView() const { return unlockView_.get(); }
 
 private:
+    void initMainView();  // the dark panel over the whole game view
+    void initSelectGiftsWithList(GiftList gifts, std::int32_t giftType, SelectGifts::Random random);
+    void initLvlLabel();    // the level title (a level-up only)
+    void initUnlockView();  // the row of what the level unlocks (a level-up only)
     void removePanel();
 
     std::shared_ptr<platform::ui::View> mainView_;

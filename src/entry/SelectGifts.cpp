@@ -97,8 +97,7 @@ SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, std::function<vo
     lbNotification_->setNumberOfLines(0);
     lbNotification_->setLineBreakMode(LineBreak::WordWrap);
     addSubview(lbNotification_);
-    const Size half = leftBg_->frame().size;
-    setFrame(Rect((kScreenWidth - 2 * half.width) / 2, kTopOfPanel, 2 * half.width, half.height));
+    resetFrame();
     if (!random) random = sharedRandom;
     initItemList(random);
 }
@@ -114,6 +113,12 @@ void SelectGifts::initBackground() {
     rightBg_->setTransform(ViewTransform::scale(-1, 1));  // the same picture, mirrored beside it
     addSubview(leftBg_);
     addSubview(rightBg_);
+}
+
+void SelectGifts::resetFrame() {
+    // Both halves of the background, centred across the screen.
+    const Size half = leftBg_->frame().size;
+    setFrame(Rect((kScreenWidth - 2 * half.width) / 2, kTopOfPanel, 2 * half.width, half.height));
 }
 
 void SelectGifts::initItemList(Random& random) {

@@ -69,6 +69,7 @@ public:
 
 private:
     void initBackground();
+    void resetFrame();  // the panel's frame: the background's size, centred across the screen
     void initItemList(Random& random);
 
     std::shared_ptr<platform::ui::ImageView> leftBg_, rightBg_;

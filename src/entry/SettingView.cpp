@@ -97,7 +97,7 @@ std::shared_ptr<Button> SettingView::toggle(const char* key, Rect fallback, bool
     button->setAdjustsImageWhenHighlighted(false);
     button->setSelected(on);
     button->addTarget(*this, TouchUpInside, [this, action](Control& sender) {
-        sender.setSelected(!sender.isSelected());  // the new state first, then the setting follows it
+        onClick(sender);  // the new state first, then the setting follows it
         (this->*action)();
     });
     const Size size = button->bounds().size;
@@ -157,8 +157,10 @@ void SettingView::touchAcceptInvitation() { GameController::setAcceptInvitation(
 
 void SettingView::touchAcceptChatWorld() { ChatController::getInstance().setGlobalMessState(chatWorld_->isSelected()); }
 
+void SettingView::onClick(Control& sender) { sender.setSelected(!sender.isSelected()); }
+
 void SettingView::touchVN() {
-    vnButton_->setSelected(!vnButton_->isSelected());
+    onClick(*vnButton_);
     GameController::setLanguage(vnButton_->isSelected() ? kVietnamese : kEnglish);
     resetText();
 }
@@ -246,12 +248,7 @@ std::shared_ptr<TextField> SettingView::passwordField(const char* frameKey, Rect
     field->setTextColor(kGold);
     field->setClearButtonMode(FieldViewMode::Always);
     field->setDelegate(this);
-    field->addTarget(*this, EditingChanged, [this](Control& sender) {
-        auto& edited = static_cast<TextField&>(sender);
-        if (&edited == reTypeNewPass_.get()) return;  // the retype is not cut: a longer one fails the match
-        if (utf8::length(edited.text()) > kMaxPassword)
-            edited.setText(std::string(utf8::substring(edited.text(), 0, kMaxPassword)));
-    });
+    field->addTarget(*this, EditingChanged, [this](Control& sender) { txtEdit(static_cast<TextField&>(sender)); });
     changePassView_->addSubview(field);
     return field;
 }
@@ -316,14 +313,26 @@ void SettingView::takeBackQuietMarker() {
     if (const auto error = GameController::getError(); error && error->empty()) GameController::setError(std::nullopt);
 }
 
-void SettingView::textFieldDidBeginEditing(TextField&) {
+void SettingView::txtEdit(TextField& edited) {
+    if (&edited == reTypeNewPass_.get()) return;  // the retype is not cut: a longer one fails the match
+    if (utf8::length(edited.text()) > kMaxPassword)
+        edited.setText(std::string(utf8::substring(edited.text(), 0, kMaxPassword)));
+}
+
+void SettingView::beginEditting(TextField&) {
     const float lift = Window::keyboardLift(float(kLift));  // above an on-screen keyboard; none on a desktop
     animate(kLiftSeconds, [this, lift] { setFrame(Rect(0, -lift, kFrame.size.width, kFrame.size.height)); });
 }
 
-bool SettingView::textFieldShouldReturn(TextField& field) {
+void SettingView::endEditting(TextField& field) {
     field.resignFirstResponder();
     animate(kLiftSeconds, [this] { setFrame(kFrame); });
+}
+
+void SettingView::textFieldDidBeginEditing(TextField& field) { beginEditting(field); }
+
+bool SettingView::textFieldShouldReturn(TextField& field) {
+    endEditting(field);
     return true;
 }
 

@@ -54,6 +54,12 @@ public:
     void touchOkChangePass();
     void touchCloseChangePassView();
     void feedbackTouched();
+    void onClick(platform::ui::Control& sender);  // a toggle's or the language button's new state
+    // The password fields: the old and new password cut to kMaxPassword characters as they are
+    // typed; the dialog lifted while one is edited, and back down when Return ends it.
+    void txtEdit(platform::ui::TextField& edited);
+    void beginEditting(platform::ui::TextField& field);
+    void endEditting(platform::ui::TextField& field);
 
     // TextFieldDelegate
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;

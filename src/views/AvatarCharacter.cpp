@@ -113,14 +113,18 @@ void AvatarCharacter::initAvatarLayout(const std::string& avatarString) {
     // The gender property is its owner's to set; the string's gender only picks the body and
     // the defaults here.
     const AvatarString look = AvatarString::parse(avatarString);
+    checkDefaultItem(look);
+    // A gear type named twice: the later pair wins.
+    for (const AvatarGear& gear : look.gears()) changeGear(gear.itemId, gear.gearType);
+}
+
+void AvatarCharacter::checkDefaultItem(const AvatarString& look) {
     body_ = Sprite::createWithTexture(bundlePicture(look.isMale() ? kMaleBody : kFemaleBody));
     body_->setAnchorPoint({0, 0});
     body_->setPosition(0, 0);
     avaLayout_->addChild(body_, kBodyDepth);
     if (!look.wears(ItemInfo::kClothes)) wear(clothes_, look.isMale() ? kMaleClothes : kFemaleClothes, kClothesDepth);
     if (!look.wears(ItemInfo::kHair)) wear(hair_, look.isMale() ? kMaleHair : kFemaleHair, kHairDepth);
-    // A gear type named twice: the later pair wins.
-    for (const AvatarGear& gear : look.gears()) changeGear(gear.itemId, gear.gearType);
 }
 
 void AvatarCharacter::wear(std::shared_ptr<Sprite>& layer, std::int32_t itemId, int depth) {
@@ -212,6 +216,17 @@ void AvatarCharacter::initNameLevelAndChatContent(const std::string& name, std::
     ownerKey_->setVisible(false);
     addChild(ownerKey_, 0);
 
+    initLevelLbl(level);
+
+    avaMoney_ = make<AvaMoney>(gold, stone);
+
+    ready_ = halfSizeSprite(kReadyImage, kReadyAt);
+    ready_->setVisible(false);
+    addChild(ready_, 0);
+}
+
+void AvatarCharacter::initLevelLbl(std::int32_t level) {
+    // The plate centred under the name label, the level text on it in the name's font.
     const Rect nameFrame = pNameLabel_->frame();
     pLevelBG_ = imageView(kLevelPlateImage, {0, 0}, {44, 14});
     const Size plate = pLevelBG_->frame().size;
@@ -226,12 +241,6 @@ void AvatarCharacter::initNameLevelAndChatContent(const std::string& name, std::
     pLevel_->setTextAlignment(TextAlign::Center);
     pLevel_->setTag(playerID_);
     pLevel_->setUserInteractionEnabled(false);
-
-    avaMoney_ = make<AvaMoney>(gold, stone);
-
-    ready_ = halfSizeSprite(kReadyImage, kReadyAt);
-    ready_->setVisible(false);
-    addChild(ready_, 0);
 }
 
 std::vector<std::shared_ptr<View>> AvatarCharacter::nativeViews() const {

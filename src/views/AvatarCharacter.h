@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+namespace tavix {
+class AvatarString;
+}
 namespace tavix::platform::ui {
 class ImageView;
 class Label;
@@ -121,8 +124,11 @@ public:
 
 private:
     void initAvatarLayout(const std::string& avatarString);
+    // The body of the string's gender, and its default hair and clothes where the string names none.
+    void checkDefaultItem(const AvatarString& look);
     void initShadow();
     void initNameLevelAndChatContent(const std::string& name, std::int32_t level, std::int64_t gold, std::int64_t stone);
+    void initLevelLbl(std::int32_t level);  // the level plate under the name and the level text on it
     void seat(std::int32_t slot, const platform::Point (&seats)[4], bool mirrored, bool mirrorOutside);
     // A layer of the item's picture; made, shown and mirrored like the others when it is new.
     void wear(std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);

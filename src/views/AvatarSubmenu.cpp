@@ -33,20 +33,13 @@ std::shared_ptr<AvatarSubmenu> AvatarSubmenu::initWithPostion(Point position) {
 
 AvatarSubmenu::AvatarSubmenu(Point position) {
     initBg();
+    initKickButton();
+    initAddFriend();
+    initUnFriendButton();
+    initShowInfoButton();
+    initTrade();
     const Size ring = mBgView_->frame().size;
-    const float W = ring.width, H = ring.height;
-    kickButton_ = initButtonWithFrame([&](Size b) { return Point{(W - b.width) / 2 + kMargin, 0}; }, "i_icon_kick_ban.png",
-                                      "i_icon_kick_ban_click.png", &Actions::kick);
-    addFriendButton_ = initButtonWithFrame([&](Size b) { return Point{W - b.width + 2 * kMargin, (H - b.height) / 2 + kMargin}; },
-                                           "i_icon_them_ban.png", "i_icon_them_ban_click.png", &Actions::addFriend);
-    const Point friendAt = addFriendButton_->frame().origin;
-    unFriendButton_ = initButtonWithFrame([&](Size) { return friendAt; }, "i_icon_unfriend.png", "i_icon_unfriend_click.png",
-                                          &Actions::unFriend);
-    showInfoButton_ = initButtonWithFrame([&](Size b) { return Point{(W - b.width) / 2 + kMargin, H - b.height + 2 * kMargin}; },
-                                          "i_icon_thong_tin.png", "i_icon_thong_tin_click.png", &Actions::showInfo);
-    mTradeButton_ = initButtonWithFrame([&](Size b) { return Point{0, (H - b.height) / 2 + kMargin}; }, "i_icon_giao_dich.png",
-                                        "i_icon_giao_dich_click.png", &Actions::trade);
-    setFrame(Rect(position.x, position.y, W + 2 * kMargin, H + 2 * kMargin));
+    setFrame(Rect(position.x, position.y, ring.width + 2 * kMargin, ring.height + 2 * kMargin));
 }
 
 void AvatarSubmenu::initBg() {
@@ -54,14 +47,54 @@ void AvatarSubmenu::initBg() {
     addSubview(mBgView_);  // first: the buttons lie above it
 }
 
+// The buttons sit on the ring's edge, reaching into the margin round it: W x H is the ring's size.
+void AvatarSubmenu::initKickButton() {
+    const Size ring = mBgView_->frame().size;
+    kickButton_ = initButtonWithFrame([&](Size b) { return Point{(ring.width - b.width) / 2 + kMargin, 0}; },
+                                      "i_icon_kick_ban.png", "i_icon_kick_ban_click.png", &AvatarSubmenu::kickButtonAction);
+}
+
+void AvatarSubmenu::initAddFriend() {
+    const Size ring = mBgView_->frame().size;
+    addFriendButton_ = initButtonWithFrame(
+        [&](Size b) { return Point{ring.width - b.width + 2 * kMargin, (ring.height - b.height) / 2 + kMargin}; },
+        "i_icon_them_ban.png", "i_icon_them_ban_click.png", &AvatarSubmenu::addFriendButtonAction);
+}
+
+void AvatarSubmenu::initUnFriendButton() {
+    // In the add-friend button's place: only one of the two shows at a time.
+    const Point friendAt = addFriendButton_->frame().origin;
+    unFriendButton_ = initButtonWithFrame([&](Size) { return friendAt; }, "i_icon_unfriend.png", "i_icon_unfriend_click.png",
+                                          &AvatarSubmenu::unFriendButtonAction);
+}
+
+void AvatarSubmenu::initShowInfoButton() {
+    const Size ring = mBgView_->frame().size;
+    showInfoButton_ = initButtonWithFrame(
+        [&](Size b) { return Point{(ring.width - b.width) / 2 + kMargin, ring.height - b.height + 2 * kMargin}; },
+        "i_icon_thong_tin.png", "i_icon_thong_tin_click.png", &AvatarSubmenu::showInfoButtonAction);
+}
+
+void AvatarSubmenu::initTrade() {
+    const Size ring = mBgView_->frame().size;
+    mTradeButton_ = initButtonWithFrame([&](Size b) { return Point{0, (ring.height - b.height) / 2 + kMargin}; },
+                                        "i_icon_giao_dich.png", "i_icon_giao_dich_click.png", &AvatarSubmenu::tradeButtonAction);
+}
+
 std::shared_ptr<Button> AvatarSubmenu::initButtonWithFrame(const std::function<Point(Size)>& place, const char* normal,
-                                                           const char* pressed, std::function<void()> Actions::*action) {
+                                                           const char* pressed, void (AvatarSubmenu::*action)()) {
     const Size size = imageSize(normal, kButtonFallback);
     auto button = imageButton(normal, pressed, place(size), kButtonFallback);
-    button->addTarget(*this, TouchUpInside, [this, action](Control&) { perform(action); });
+    button->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
     addSubview(button);
     return button;
 }
+
+void AvatarSubmenu::kickButtonAction() { perform(&Actions::kick); }
+void AvatarSubmenu::addFriendButtonAction() { perform(&Actions::addFriend); }
+void AvatarSubmenu::unFriendButtonAction() { perform(&Actions::unFriend); }
+void AvatarSubmenu::showInfoButtonAction() { perform(&Actions::showInfo); }
+void AvatarSubmenu::tradeButtonAction() { perform(&Actions::trade); }
 
 void AvatarSubmenu::perform(std::function<void()> Actions::*action) {
     auto keep = shared_from_this();  // the action may let go of the menu

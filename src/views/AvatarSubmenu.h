@@ -52,6 +52,12 @@ public:
     std::int32_t getPlayerId() const { return playerId_; }
     void showWithKickButton(bool kick);       // shows it with its opening effect
     void hide();                              // the closing effect; then hidden, player id -1
+    // The buttons' actions: each runs its action on the target, then closes the menu.
+    void kickButtonAction();
+    void addFriendButtonAction();
+    void unFriendButtonAction();
+    void showInfoButtonAction();
+    void tradeButtonAction();
     void sendMailButtonAction() { hide(); }   // only closes: no button runs it
 
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
@@ -65,10 +71,16 @@ public:
 
 private:
     void initBg();
-    // A button of its pictures at half their size, at the point `place` gives for that size.
+    void initKickButton();      // top
+    void initAddFriend();       // right
+    void initUnFriendButton();  // right, in the add-friend button's place
+    void initShowInfoButton();  // bottom
+    void initTrade();           // left
+    // A button of its pictures at half their size, at the point `place` gives for that size,
+    // running `action` when touched.
     std::shared_ptr<platform::ui::Button> initButtonWithFrame(const std::function<platform::Point(platform::Size)>& place,
                                                               const char* normal, const char* pressed,
-                                                              std::function<void()> Actions::*action);
+                                                              void (AvatarSubmenu::*action)());
     void perform(std::function<void()> Actions::*action);
     void showAppearEffect();
     void animateSelectSmall();

@@ -84,7 +84,7 @@ std::shared_ptr<CustomUIButton> CustomUIButton::initWithBoostItem(const ItemInfo
     slot->initBackground();
     slot->contentView_ = make<ImageView>(Rect(kInset, kInset, frame.size.width - 2 * kInset, frame.size.height - 2 * kInset));
     slot->contentView_->setImage(picture(GameResources::getBoot(item.itemIdForImage())));
-    slot->addSubview(slot->contentView_);
+    slot->addContentView();
     slot->addSelectView(std::move(imageSelect));
     slot->setSelectedState(false);
     slot->initDisableView();
@@ -129,7 +129,7 @@ void CustomUIButton::initImageContent(Image imgContent, Image imageSelect) {
     const Size size = imgContent.size();
     contentView_ = make<ImageView>(Rect((float(width_) - size.width) / 2, (float(height_) - size.height) / 2, size.width, size.height));
     contentView_->setImage(std::move(imgContent));
-    addSubview(contentView_);
+    addContentView();
     addSelectView(std::move(imageSelect));
     initDisableView();
 }
@@ -162,7 +162,7 @@ void CustomUIButton::doneLoading(TexturePtr loaded) {
     if (loaded) contentView_->setImage(Image::fromTexture(std::move(loaded)));
     contentView_->setCornerRadius(kPictureRadius);
     contentView_->setClipsToBounds(true);
-    addSubview(contentView_);
+    addContentView();
     addSelectView(std::move(selectImage_));
     selectImage_ = Image();
     initDisableView();
@@ -175,6 +175,8 @@ void CustomUIButton::doneLoading(TexturePtr loaded) {
     }
     if (disableAsked_) addDisableImage(customDisable_);
 }
+
+void CustomUIButton::addContentView() { addSubview(contentView_); }
 
 void CustomUIButton::setSelectedState(bool selected) {
     setSelected(selected);

@@ -67,6 +67,7 @@ public:
     bool isSelecting() const { return isSelecting_; }
     bool isChecking() const { return isChecking_; }
     bool customDisable() const { return customDisable_; }
+    bool isShowFull() const { return isShowFull_; }            // the cover stays hidden
     bool isLoaded() const { return contentView_ != nullptr; }  // the picture and the slot's views are in
 
     platform::ui::ImageView* contentView() const { return contentView_.get(); }
@@ -82,6 +83,7 @@ private:
     void initImageContent(platform::ui::Image imgContent, platform::ui::Image imageSelect);
     void initialLoading();
     void doneLoading(platform::TexturePtr picture);  // the worker's picture, on the main thread
+    void addContentView();                           // the picture's view joins the slot
     void addSelectView(platform::ui::Image imageSelect);
     void animateSelect();
 

@@ -74,13 +74,19 @@ void ResourceListBuilder::buildKind(std::string_view typeTag, const std::vector<
                 (newer ? forced : regular).push_back(std::move(object));
             }
         }
-        ResourceLinkEntry tableEntry{std::string(typeTag), {}};
-        for (const auto& object : forced) tableEntry.links.push_back(object.link);
-        for (const auto& object : regular) tableEntry.links.push_back(object.link);
-        lists.entries.push_back(std::move(tableEntry));
-        lists.allDownloadLinkForce.insert(lists.allDownloadLinkForce.end(), forced.begin(), forced.end());
-        lists.allDownloadLink.insert(lists.allDownloadLink.end(), regular.begin(), regular.end());
+        lists.entries.push_back(addLinkFromForceLink(forced, regular, typeTag, lists));
     }
+}
+
+ResourceLinkEntry ResourceListBuilder::addLinkFromForceLink(const std::vector<DownloadObject>& forced,
+                                                            const std::vector<DownloadObject>& regular,
+                                                            std::string_view typeTag, ResourceLists& lists) {
+    ResourceLinkEntry tableEntry{std::string(typeTag), {}};
+    for (const auto& object : forced) tableEntry.links.push_back(object.link);
+    for (const auto& object : regular) tableEntry.links.push_back(object.link);
+    lists.allDownloadLinkForce.insert(lists.allDownloadLinkForce.end(), forced.begin(), forced.end());
+    lists.allDownloadLink.insert(lists.allDownloadLink.end(), regular.begin(), regular.end());
+    return tableEntry;
 }
 
 std::size_t ResourceListBuilder::linkCount(const JSONReader& reader) {

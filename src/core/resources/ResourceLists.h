@@ -44,6 +44,11 @@ public:
     static void downloadResourceBoost(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
     static void downloadResourceMagic(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
     static void downloadResourceGift(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
+    // One folder's link table entry (the type tag, the forced links, then the regular ones);
+    // appends the forced and the regular objects to `lists`' two download lists.
+    static ResourceLinkEntry addLinkFromForceLink(const std::vector<DownloadObject>& forced,
+                                                  const std::vector<DownloadObject>& regular, std::string_view typeTag,
+                                                  ResourceLists& lists);
     static std::int32_t intValue(std::string_view text);  // leading decimal integer, clamped; 0 when none
     // The links `build` would list for the index, counted without building them.
     static std::size_t linkCount(const JSONReader& reader);
