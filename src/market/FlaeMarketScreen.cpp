@@ -53,28 +53,6 @@ constexpr TabSpec kTabs[] = {
 Point position(std::string_view key) { return GameController::getResourcePositionByKey(key); }
 Rect rect(std::string_view key) { return GameController::getResourceRectByKey(key); }
 
-// initButtonWithPosition:backgroundImage:clickImage:action: — half the picture's size at the point.
-std::shared_ptr<Button> button(std::string_view key, const std::string& normal, const std::string& pressed) {
-    auto b = views::imageButton(normal, pressed, position(key), {40, 32});
-    b->setTitleFont(kTextFont);
-    b->setTitleColor(views::kGold);
-    return b;
-}
-
-// initLabelWithPosition:text: — a label at a point (80 x 20), or in the key's rectangle.
-std::shared_ptr<Label> label(std::string_view key, const std::string& text = {}) {
-    Rect frame = rect(key);
-    if (frame.size.empty()) frame.size = {80, 20};
-    auto l = views::gameLabel(frame, text, kTextFont.size, kInk);
-    l->setTextAlignment(TextAlign::Left);
-    return l;
-}
-
-// initImageWithPosition:image:
-std::shared_ptr<ImageView> image(std::string_view key, const std::string& name) {
-    return views::imageView(name, position(key), {16, 16});
-}
-
 std::shared_ptr<ImageView> imageIn(std::string_view key, const std::string& name) {
     auto view = make<ImageView>(rect(key));
     view->setImage(views::picture(name));
@@ -94,6 +72,29 @@ void setSwitchTitle(Button& button, const std::string& title, bool leftAligned) 
 }
 
 }  // namespace
+
+// A button at a point, half its picture's size, its action on touch-up-inside (none when empty).
+std::shared_ptr<Button> FlaeMarketScreen::initButtonWithPosition(Point position, const std::string& backgroundImage,
+                                                                 const std::string& clickImage, std::function<void()> action) {
+    auto b = views::imageButton(backgroundImage, clickImage, position, {40, 32});
+    b->setTitleFont(kTextFont);
+    b->setTitleColor(views::kGold);
+    if (action) b->addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) { action(); });
+    return b;
+}
+
+// A picture at a point, half its size, not touchable.
+std::shared_ptr<ImageView> FlaeMarketScreen::initImageWithPosition(Point position, const std::string& image) {
+    return views::imageView(image, position, {16, 16});
+}
+
+// A left-aligned label at the frame's origin, 80 x 20 unless the frame gives a size.
+std::shared_ptr<Label> FlaeMarketScreen::initLabelWithPosition(Rect frame, const std::string& text) {
+    if (frame.size.empty()) frame.size = {80, 20};
+    auto l = views::gameLabel(frame, text, kTextFont.size, kInk);
+    l->setTextAlignment(TextAlign::Left);
+    return l;
+}
 
 std::shared_ptr<platform::Scene> FlaeMarketScreen::scene() { return ScreenLayer::scene<FlaeMarketScreen>(); }
 
@@ -139,9 +140,9 @@ void FlaeMarketScreen::onExit() {
 // ---- the panels
 
 void FlaeMarketScreen::initViewItemList() {
-    btnSwitch_ = button("CHOTROI_BTN_SWITCH_ITEM", "icon_ve_lai_cho_troi.png", "icon_ve_lai_cho_troi_click.png");
+    btnSwitch_ = initButtonWithPosition(position("CHOTROI_BTN_SWITCH_ITEM"), "icon_ve_lai_cho_troi.png",
+                                        "icon_ve_lai_cho_troi_click.png", [this] { doSwitch(); });
     setSwitchTitle(*btnSwitch_, GameResources::textOf("BLACK_MARKET_INVENTORY"), true);
-    btnSwitch_->addTarget(*this, TouchUpInside, [this](Control&) { doSwitch(); });
     // The bag sits on the button's top edge at its right end (x 80), clear of the title however
     // long the language makes it.
     constexpr float kIconSide = 24;
@@ -150,22 +151,20 @@ void FlaeMarketScreen::initViewItemList() {
     iconSwitch_->setUserInteractionEnabled(false);
     btnSwitch_->addSubview(iconSwitch_);
 
-    btnExit_ = button("CHOTROI_BTN_BACK", "i_back.png", "i_back_click.png");
-    btnExit_->addTarget(*this, TouchUpInside, [this](Control&) { doExit(); });
+    btnExit_ = initButtonWithPosition(position("CHOTROI_BTN_BACK"), "i_back.png", "i_back_click.png", [this] { doExit(); });
 
     for (const TabSpec& spec : kTabs) {
-        auto tab = button(spec.key, spec.normal, spec.pressed);
-        tab->setImage(views::picture(spec.normal));
         const std::int32_t kind = spec.kind;
-        tab->addTarget(*this, TouchUpInside, [this, kind](Control&) { openTab(kind); });
+        auto tab = initButtonWithPosition(position(spec.key), spec.normal, spec.pressed, [this, kind] { openTab(kind); });
+        tab->setImage(views::picture(spec.normal));
         tabs_[static_cast<std::size_t>(kind)] = tab;
     }
 
     auto makeSortButton = [&](const char* key, const char* titleKey, std::int32_t tag, void (FlaeMarketScreen::*action)()) {
-        auto b = button(key, "i_khung_xep_thu_tu_select.png", "i_khung_xep_thu_tu_click.png");
+        auto b = initButtonWithPosition(position(key), "i_khung_xep_thu_tu_select.png", "i_khung_xep_thu_tu_click.png",
+                                        [this, action] { (this->*action)(); });
         b->setTitle(GameResources::textOf(titleKey));
         b->setTag(tag);
-        b->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
         return b;
     };
     btnSortNew_ = makeSortButton("CHOTROI_BTN_SORT_NEW", "CHO_TROI_SORT_NEW", kNewest, &FlaeMarketScreen::doSortNew);
@@ -183,8 +182,8 @@ void FlaeMarketScreen::initViewItemList() {
     imgPickItem_ = views::imageView("i_ncuu_khung_vat_pham_chon.png", {0, 0}, {64, 64});
     imgPickItem_->setHidden(true);
     srcSellItems_->addSubview(imgPickItem_);
-    lblMyVang_ = label("CHOTROI_LBL_MY_VANG");
-    lblMyDa_ = label("CHOTROI_LBL_MY_DA");
+    lblMyVang_ = initLabelWithPosition(rect("CHOTROI_LBL_MY_VANG"));
+    lblMyDa_ = initLabelWithPosition(rect("CHOTROI_LBL_MY_DA"));
     for (auto* l : {lblMyVang_.get(), lblMyDa_.get()}) {
         l->setTextAlignment(TextAlign::Center);
         l->setTextColor(views::kGold);
@@ -214,7 +213,7 @@ void FlaeMarketScreen::initViewItemList() {
 void FlaeMarketScreen::initViewItemInfo() {
     auto paper = imageIn("CHOTROI_IMG_BG_ITEM_INFO", "i_cuon_giay_cho_troi.png");
     vItemInfo_->addSubview(paper);
-    vItemInfo_->addSubview(label("CHOTROI_LBL_LEVEL", "Lv"));
+    vItemInfo_->addSubview(initLabelWithPosition(rect("CHOTROI_LBL_LEVEL"), "Lv"));
     vItemInfo_->addSubview(imageIn("CHOTROI_IMG_ITEMBG", "i_khung_hien_vat_pham.png"));
     const Rect itemFrame = rect("CHOTROI_IMG_ITEMBG");
     imgItem_ = make<ImageView>(Rect(itemFrame.origin.x + 10, itemFrame.origin.y + 10, itemFrame.size.width - 20,
@@ -222,30 +221,30 @@ void FlaeMarketScreen::initViewItemInfo() {
     imgItem_->setImage(views::picture(kCellFrame));
     imgItem_->setUserInteractionEnabled(false);
     vItemInfo_->addSubview(imgItem_);
-    vItemInfo_->addSubview(image("CHOTROI_IMG_CUONG", "i_icon_cuong_hoa_nho.png"));
-    imgKhamNam_ = image("CHOTROI_IMG_KHAM", "i_da_hoa.png");
+    vItemInfo_->addSubview(initImageWithPosition(position("CHOTROI_IMG_CUONG"), "i_icon_cuong_hoa_nho.png"));
+    imgKhamNam_ = initImageWithPosition(position("CHOTROI_IMG_KHAM"), "i_da_hoa.png");
     vItemInfo_->addSubview(imgKhamNam_);
-    imgGioiTinh_ = image("CHOTROI_IMG_GENDER", "i_icon_gioi_tinh2_nho.png");
+    imgGioiTinh_ = initImageWithPosition(position("CHOTROI_IMG_GENDER"), "i_icon_gioi_tinh2_nho.png");
     vItemInfo_->addSubview(imgGioiTinh_);
     const std::pair<const char*, const char*> icons[] = {
         {"CHOTROI_IMG_CONG", "i_icon_cong.png"},         {"CHOTROI_IMG_THU", "i_icon_thu.png"},
         {"CHOTROI_IMG_MAU", "i_icon_mau.png"},           {"CHOTROI_IMG_MANA", "i_icon_nang_luong.png"},
         {"CHOTROI_IMG_NETRANH", "i_icon_ne_tranh.png"}, {"CHOTROI_IMG_CHINHXAC", "i_icon_chinh_xac.png"}};
-    for (const auto& [key, name] : icons) vItemInfo_->addSubview(image(key, name));
+    for (const auto& [key, name] : icons) vItemInfo_->addSubview(initImageWithPosition(position(key), name));
     vItemInfo_->addSubview(imageIn("CHOTROI_IMG_VANG", "i_khung_nhap_vang.png"));
     vItemInfo_->addSubview(imageIn("CHOTROI_IMG_DA", "i_khung_nhap_da.png"));
 
-    lblLevel_ = label("CHOTROI_LBL_LEVEL_VALUE");
-    lblKhamNam_ = label("CHOTROI_LBL_KHAM");
-    lblCuongHoa_ = label("CHOTROI_LBL_CUONG");
-    lblCong_ = label("CHOTROI_LBL_CONG");
-    lblThu_ = label("CHOTROI_LBL_THU");
-    lblMana_ = label("CHOTROI_LBL_MANA");
-    lblMau_ = label("CHOTROI_LBL_MAU");
-    lblNeTranh_ = label("CHOTROI_LBL_NETRANH");
-    lblChinhXac_ = label("CHOTROI_LBL_CHINHXAC");
-    lblVang_ = label("CHOTROI_LBL_VANG");
-    lblDa_ = label("CHOTROI_LBL_DA");
+    lblLevel_ = initLabelWithPosition(rect("CHOTROI_LBL_LEVEL_VALUE"));
+    lblKhamNam_ = initLabelWithPosition(rect("CHOTROI_LBL_KHAM"));
+    lblCuongHoa_ = initLabelWithPosition(rect("CHOTROI_LBL_CUONG"));
+    lblCong_ = initLabelWithPosition(rect("CHOTROI_LBL_CONG"));
+    lblThu_ = initLabelWithPosition(rect("CHOTROI_LBL_THU"));
+    lblMana_ = initLabelWithPosition(rect("CHOTROI_LBL_MANA"));
+    lblMau_ = initLabelWithPosition(rect("CHOTROI_LBL_MAU"));
+    lblNeTranh_ = initLabelWithPosition(rect("CHOTROI_LBL_NETRANH"));
+    lblChinhXac_ = initLabelWithPosition(rect("CHOTROI_LBL_CHINHXAC"));
+    lblVang_ = initLabelWithPosition(rect("CHOTROI_LBL_VANG"));
+    lblDa_ = initLabelWithPosition(rect("CHOTROI_LBL_DA"));
     for (auto* l : {lblVang_.get(), lblDa_.get()}) {
         l->setTextAlignment(TextAlign::Center);
         l->setTextColor(Color4B{255, 255, 255, 255});
@@ -270,9 +269,9 @@ void FlaeMarketScreen::initViewItemInfo() {
     txtInputGold_ = priceField(*lblVang_);
     txtInputStone_ = priceField(*lblDa_);
 
-    btnBuy_ = button("CHOTROI_BTN_BUY", "i_button_mua_cho_troi.png", "i_button_mua_cho_troi_click.png");
+    btnBuy_ = initButtonWithPosition(position("CHOTROI_BTN_BUY"), "i_button_mua_cho_troi.png",
+                                     "i_button_mua_cho_troi_click.png", [this] { doBuy(); });
     btnBuy_->setTitle(GameResources::textOf("BLACK_MARKET_BUY"));
-    btnBuy_->addTarget(*this, TouchUpInside, [this](Control&) { doBuy(); });
     vItemInfo_->addSubview(btnBuy_);
 
     const Size plate = views::imageSize("i_khung_ten.png", {124, 12});
@@ -291,12 +290,13 @@ void FlaeMarketScreen::initViewItemInfo() {
 
 void FlaeMarketScreen::initViewSellerInfo() {
     vSellerInfo_->addSubview(imageIn("CHOTROI_IMG_BG_SELLER_INFO", "i_khung_title_nho.png"));
-    btnTrade_ = button("CHOTROI_BTN_TRADE", "i_icon_giao_dich.png", "i_icon_giao_dich_click.png");
-    btnTrade_->addTarget(*this, TouchUpInside, [this](Control&) { doTrade(); });
+    btnTrade_ = initButtonWithPosition(position("CHOTROI_BTN_TRADE"), "i_icon_giao_dich.png", "i_icon_giao_dich_click.png",
+                                       [this] { doTrade(); });
     btnTrade_->setEnabled(false);
-    btnChat_ = button("CHOTROI_BTN_VIEW_INFO", "i_tin_nhan.png", "i_tin_nhan_click.png");
-    btnChat_->addTarget(*this, TouchUpInside, [this](Control&) { doChat(); });
-    btnSellerName_ = button("CHOTROI_BTN_SELLER_NAME", "i_khung_ten_nhan_vat.png", "i_khung_ten_nhan_vat.png");
+    btnChat_ = initButtonWithPosition(position("CHOTROI_BTN_VIEW_INFO"), "i_tin_nhan.png", "i_tin_nhan_click.png",
+                                      [this] { doChat(); });
+    btnSellerName_ = initButtonWithPosition(position("CHOTROI_BTN_SELLER_NAME"), "i_khung_ten_nhan_vat.png",
+                                            "i_khung_ten_nhan_vat.png", {});
     btnSellerName_->setTitleColor(Color4B{255, 255, 255, 255});
     btnSellerName_->setUserInteractionEnabled(false);
     vSellerInfo_->addSubview(btnSellerName_);

@@ -170,6 +170,10 @@ private:
     void initViewItemList();
     void initViewItemInfo();
     void initViewSellerInfo();
+    std::shared_ptr<platform::ui::Button> initButtonWithPosition(platform::Point position, const std::string& backgroundImage,
+                                                                 const std::string& clickImage, std::function<void()> action);
+    std::shared_ptr<platform::ui::ImageView> initImageWithPosition(platform::Point position, const std::string& image);
+    std::shared_ptr<platform::ui::Label> initLabelWithPosition(platform::Rect frame, const std::string& text = {});
     void showInfoView();
     void hideInfoView();
     void openTab(std::int32_t itemKind);

@@ -150,19 +150,7 @@ void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool 
     auto values = make<ScrollView>(Rect(0, 25, 400, 170));
     float y = 0;
     for (const CardValue& value : faceValues(PaymentController::getInstance().prices(), cardName, useDefault)) {
-        auto row = make<View>(Rect(60, y, 300, kValueRow));
-        auto price = formLabel(Rect(0, 0, 0, kValueRow), views::formatText("%d VND", {std::int64_t{std::atoll(value.money.c_str())}}), 15);
-        price->setTextColor(views::kPaperInk);
-        price->sizeToFit();
-        price->setFrame(Rect(0, 0, price->bounds().size.width, kValueRow));
-        row->addSubview(price);
-        auto icon = views::imageView("i_icon_vang_nap_tien.png", {150, 0}, {24, 24});
-        icon->setCenter({icon->center().x, kValueRow / 2});
-        row->addSubview(icon);
-        auto gold = formLabel(Rect(180, 0, 120, kValueRow), std::to_string(value.mgold), 15);
-        gold->setTextColor(views::kPaperInk);
-        row->addSubview(gold);
-        values->addSubview(row);
+        moneyToGold(std::atoll(value.money.c_str()), value.mgold, Rect(60, y, 300, kValueRow), *values);
         y += kValueRow;
     }
     values->setContentSize({300, y});
@@ -172,6 +160,24 @@ void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool 
     forward->setName(cardName);
     moneyView_->addSubview(forward);
     showContent(moneyView_);
+}
+
+// One face value's row in the frame, added to the list: the price, the gold icon, the gold.
+void PurchaseScreen::moneyToGold(std::int64_t money, std::int32_t gold, Rect newFrame, View& withView) {
+    auto row = make<View>(newFrame);
+    const float height = newFrame.size.height;
+    auto price = formLabel(Rect(0, 0, 0, height), views::formatText("%d VND", {money}), 15);
+    price->setTextColor(views::kPaperInk);
+    price->sizeToFit();
+    price->setFrame(Rect(0, 0, price->bounds().size.width, height));
+    row->addSubview(price);
+    auto icon = views::imageView("i_icon_vang_nap_tien.png", {150, 0}, {24, 24});
+    icon->setCenter({icon->center().x, height / 2});
+    row->addSubview(icon);
+    auto amount = formLabel(Rect(180, 0, 120, height), std::to_string(gold), 15);
+    amount->setTextColor(views::kPaperInk);
+    row->addSubview(amount);
+    withView.addSubview(row);
 }
 
 std::shared_ptr<views::CardImageButton> PurchaseScreen::initForwardButton(

@@ -35,22 +35,28 @@ void PurchaseScreen::initIn_App_PurchaseView() {
     if (inAppView_) inAppView_->removeFromSuperview();
     inAppView_ = make<ScrollView>(kContent);
     const PriceFile& prices = PaymentController::getInstance().prices();
-    const Size size = views::imageSize("i_label_normal.png", {300, 37});
     float y = kRowTop;
     for (const InAppOption& option : dataInApp_) {
-        auto row = make<InAppRow>(Rect((kContent.size.width - size.width) / 2, y, size.width, size.height));
-        row->setBackgroundImage(views::picture("i_label_normal.png"));
-        row->setBackgroundImage(views::picture("i_label_click.png"), Highlighted);
-        row->setContent(option.code);
-        row->setMoney(option.money);
-        row->setGold(inAppGold(prices, option.money));
-        addPriceAndGold(*row, usd(option.money), row->gold());
-        row->addTarget(*this, TouchUpInside, [this](Control& sender) { touchButtonOnINAPP(static_cast<InAppRow&>(sender)); });
-        inAppView_->addSubview(row);
+        inAppView_->addSubview(initButtonForInAppWithY(y, option.money, inAppGold(prices, option.money), option.code));
         y += kRowStep;
     }
     inAppView_->setContentSize({kContent.size.width, y});
     showContent(inAppView_);
+}
+
+// One product row, centred: its price in dollars and the gold it brings.
+std::shared_ptr<InAppRow> PurchaseScreen::initButtonForInAppWithY(float y, float money, std::int32_t gold,
+                                                                  const std::string& content) {
+    const Size size = views::imageSize("i_label_normal.png", {300, 37});
+    auto row = make<InAppRow>(Rect((kContent.size.width - size.width) / 2, y, size.width, size.height));
+    row->setBackgroundImage(views::picture("i_label_normal.png"));
+    row->setBackgroundImage(views::picture("i_label_click.png"), Highlighted);
+    row->setContent(content);
+    row->setMoney(money);
+    row->setGold(gold);
+    addPriceAndGold(*row, usd(money), gold);
+    row->addTarget(*this, TouchUpInside, [this](Control& sender) { touchButtonOnINAPP(static_cast<InAppRow&>(sender)); });
+    return row;
 }
 
 std::vector<InAppRow*> PurchaseScreen::inAppRows() const {

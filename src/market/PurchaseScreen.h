@@ -101,6 +101,9 @@ public:
 
     // ---- SMS
     void initSMSView();
+    std::shared_ptr<views::CardImageButton> initButtonForSMSWithY(float y, std::int32_t money, std::int32_t gold,
+                                                                  const std::string& showText, const std::string& content,
+                                                                  std::int32_t phoneNumber, bool isActivate);
     void touchButtonOnSMS(views::CardImageButton& row);
     void messageComposeResult(platform::SmsComposer::Result result);
 
@@ -108,6 +111,8 @@ public:
     void initCardView();
     void cardImageTouched(views::CardImageButton& tile);
     void initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName);
+    // A face value's row (price, gold) in `newFrame`, added to `withView`.
+    void moneyToGold(std::int64_t money, std::int32_t gold, platform::Rect newFrame, platform::ui::View& withView);
     void backInMoneyView();
     void forwardInMoneyView(views::CardImageButton& forward);
     void initCardInputViewWithType(const std::string& cardName);
@@ -119,6 +124,7 @@ public:
 
     // ---- in-app purchase
     void initIn_App_PurchaseView();
+    std::shared_ptr<InAppRow> initButtonForInAppWithY(float y, float money, std::int32_t gold, const std::string& content);
     void touchButtonOnINAPP(InAppRow& row);
     void enableAllInappBtn(bool enabled);
     void productPurchaseFailed(const platform::StoreTransaction& transaction);

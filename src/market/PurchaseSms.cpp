@@ -33,31 +33,40 @@ void PurchaseScreen::initSMSView() {
     }
     smsView_ = make<View>(kContent);
     const PriceFile& prices = PaymentController::getInstance().prices();
-    const Size size = views::imageSize("i_khunglabel.png", {340, 37});
     float y = kSmsRowTop;
     for (const SmsOption& option : dataSMS_) {
         const auto row = smsRow(option, prices);
         if (!row) continue;  // the offer names no known price: no row, no space
-        auto button = make<views::CardImageButton>(Rect((kContent.size.width - size.width) / 2, y, size.width, size.height));
-        button->setMessage(row->content);
-        button->setPhone(row->phone);
-        button->setMoney(row->money);
-        button->setUsedefault(!row->activation);
-        if (row->activation) {
-            button->setBackgroundImage(views::picture("i_khunglabel.png"));
-            button->setBackgroundImage(views::picture("i_khunglabel_click.png"), Highlighted);
-            button->addSubview(views::gameLabel(Rect(0, 0, size.width, size.height), row->shownText, 18, views::kGold));
-        } else {
-            button->setBackgroundImage(views::picture("i_label_normal.png"));
-            button->setBackgroundImage(views::picture("i_label_click.png"), Highlighted);
-            addPriceAndGold(*button, std::to_string(row->money) + " VND", row->gold);
-        }
-        button->addTarget(*this, TouchUpInside,
-                          [this](Control& sender) { touchButtonOnSMS(static_cast<views::CardImageButton&>(sender)); });
-        smsView_->addSubview(button);
+        smsView_->addSubview(initButtonForSMSWithY(y, row->money, row->gold, row->shownText, row->content, row->phone,
+                                                   row->activation));
         y += kSmsRowStep;
     }
     showContent(smsView_);
+}
+
+// One SMS row, centred: the price and the gold it brings, or the activation offer's own text.
+std::shared_ptr<views::CardImageButton> PurchaseScreen::initButtonForSMSWithY(float y, std::int32_t money, std::int32_t gold,
+                                                                              const std::string& showText,
+                                                                              const std::string& content,
+                                                                              std::int32_t phoneNumber, bool isActivate) {
+    const Size size = views::imageSize("i_khunglabel.png", {340, 37});
+    auto button = make<views::CardImageButton>(Rect((kContent.size.width - size.width) / 2, y, size.width, size.height));
+    button->setMessage(content);
+    button->setPhone(phoneNumber);
+    button->setMoney(money);
+    button->setUsedefault(!isActivate);
+    if (isActivate) {
+        button->setBackgroundImage(views::picture("i_khunglabel.png"));
+        button->setBackgroundImage(views::picture("i_khunglabel_click.png"), Highlighted);
+        button->addSubview(views::gameLabel(Rect(0, 0, size.width, size.height), showText, 18, views::kGold));
+    } else {
+        button->setBackgroundImage(views::picture("i_label_normal.png"));
+        button->setBackgroundImage(views::picture("i_label_click.png"), Highlighted);
+        addPriceAndGold(*button, std::to_string(money) + " VND", gold);
+    }
+    button->addTarget(*this, TouchUpInside,
+                      [this](Control& sender) { touchButtonOnSMS(static_cast<views::CardImageButton&>(sender)); });
+    return button;
 }
 
 std::vector<views::CardImageButton*> PurchaseScreen::smsRows() const {

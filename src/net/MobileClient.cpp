@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -38,6 +39,14 @@ struct Connection {
     bool openingStarted = false;            // guarded by the client lock; a close reports only if set
     std::shared_ptr<TimeOutWatch::Connection> waits;  // its time-outs; set before it becomes current
 
+    // What the writer is on: a queued message with its whole frame, built once, or a raw packet.
+    // The writer thread's alone; dropped when written and when the writer leaves.
+    struct CurrentWrite {
+        std::variant<Message, MobileClient::WritePacket> item;
+        std::vector<std::uint8_t> frame;  // a message's frame; empty for a raw packet
+    };
+    std::optional<CurrentWrite> theCurrentWrite;
+
     // The cipher: made by the handshake before the reader and writer start; replaced only by
     // setKey, between whole frames.
     std::shared_ptr<const TEA> cipher() const {
@@ -54,7 +63,7 @@ private:
     std::shared_ptr<const TEA> tea;
 };
 
-using QueuedWrite = std::variant<Message, MobileClient::WritePacket>;
+using QueuedWrite = decltype(Connection::CurrentWrite::item);
 
 std::int64_t systemMilliseconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -74,11 +83,11 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     mutable std::mutex lock;                 // the connection lock: connect and close, one at a time
     std::shared_ptr<Connection> current;     // absent while no streams exist
     std::atomic<std::int32_t> status{neverConnected};
-    std::atomic<IMessageListener*> listener{nullptr};
+    std::atomic<IMessageListener*> _messageHandler{nullptr};  // the listener; not owned
 
     std::mutex queueLock;                    // held only while one message is appended or taken
     std::condition_variable queueChanged;
-    std::deque<QueuedWrite> queue;
+    std::deque<QueuedWrite> theWriteQueue;   // waiting to be written, oldest first
 
     std::atomic<std::int64_t> sent{0};
     std::atomic<std::int64_t> got{0};
@@ -110,12 +119,12 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     // Runs the report on the main thread: at once when already there, else through the queue.
     void report(void (IMessageListener::*call)()) {
         if (MainQueue::isMainThread()) {
-            if (auto* l = listener.load()) (l->*call)();
+            if (auto* l = _messageHandler.load()) (l->*call)();
             return;
         }
         MainQueue::post([weak = weak_from_this(), call] {
             if (auto self = weak.lock())
-                if (auto* l = self->listener.load()) (l->*call)();
+                if (auto* l = self->_messageHandler.load()) (l->*call)();
         });
     }
 
@@ -135,7 +144,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             current.reset();
             {
                 std::lock_guard queueGuard(queueLock);
-                queue.clear();
+                theWriteQueue.clear();
             }
             tell = connection->openingStarted;
             connection->openingStarted = false;
@@ -231,9 +240,11 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             if (connection != current || status != connecting) return;
             status = connected;
         }
-        spawn([self = shared_from_this(), connection] { self->readMessage(connection); });
-        spawn([self = shared_from_this(), connection] { self->scheduleDequeueWriteLoop(connection); });
-        if (auto* l = listener.load()) l->onConnectionOK();
+        auto readingThread = [self = shared_from_this(), connection] { self->readMessage(connection); };
+        auto writingThread = [self = shared_from_this(), connection] { self->scheduleDequeueWriteLoop(connection); };
+        spawn(std::move(readingThread));
+        spawn(std::move(writingThread));
+        if (auto* l = _messageHandler.load()) l->onConnectionOK();
     }
 
     // Reads exactly `count` bytes; false when the connection ended first.
@@ -276,7 +287,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         timeOuts.handling(*connection->waits, true);
         try {
             Message message = *frame.received;
-            if (auto* l = listener.load()) l->onMessage(message);
+            if (auto* l = _messageHandler.load()) l->onMessage(message);
         } catch (const std::exception& failure) {
             consoleWarning("onReadMessage Exception " + exceptionName(failure));
         } catch (...) {
@@ -293,30 +304,51 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     // The writer: whole frames, and raw bytes as they are, in queue order.
     void scheduleDequeueWriteLoop(const std::shared_ptr<Connection>& connection) {
-        for (;;) {
-            std::optional<QueuedWrite> next;
-            {
-                std::unique_lock guard(queueLock);
-                queueChanged.wait(guard, [&] { return connection->stopped || !queue.empty(); });
-                if (connection->stopped) return;
-                next.emplace(std::move(queue.front()));
-                queue.pop_front();
-            }
-            if (auto* packet = std::get_if<WritePacket>(&*next)) {
-                if (!connection->transport->write(packet->buffer)) {
-                    closeConnection(connection);
-                    return;
-                }
-                packet->bytesDone = static_cast<std::uint16_t>(packet->buffer.size());
-                continue;
-            }
-            const auto frame = buildFrame(*connection->cipher(), std::get<Message>(*next));
-            if (!connection->transport->write(frame)) {
-                closeConnection(connection);
-                return;
-            }
-            sent += static_cast<std::int64_t>(frame.size());
+        while (maybeDequeueWrite(*connection)) {
+            if (!doSendBytes(connection)) break;
         }
+        connection->theCurrentWrite.reset();
+    }
+
+    // Takes the oldest queued item when no write is under way, waiting while the queue is empty,
+    // and builds a message's frame once. False when the connection was told to stop.
+    bool maybeDequeueWrite(Connection& connection) {
+        if (connection.theCurrentWrite) return !connection.stopped;
+        std::optional<QueuedWrite> next;
+        {
+            std::unique_lock guard(queueLock);
+            queueChanged.wait(guard, [&] { return connection.stopped || !theWriteQueue.empty(); });
+            if (connection.stopped) return false;
+            next.emplace(std::move(theWriteQueue.front()));
+            theWriteQueue.pop_front();
+        }
+        auto& write = connection.theCurrentWrite.emplace(Connection::CurrentWrite{std::move(*next), {}});
+        if (const auto* message = std::get_if<Message>(&write.item)) write.frame = buildFrame(*connection.cipher(), *message);
+        return true;
+    }
+
+    // Writes the current item's bytes, whole; a failed write closes the connection (false).
+    bool doSendBytes(const std::shared_ptr<Connection>& connection) {
+        auto& write = *connection->theCurrentWrite;
+        auto* packet = std::get_if<WritePacket>(&write.item);
+        if (!connection->transport->write(packet ? std::span<const std::uint8_t>(packet->buffer) : std::span<const std::uint8_t>(write.frame))) {
+            closeConnection(connection);
+            return false;
+        }
+        if (packet) packet->bytesDone = static_cast<std::uint16_t>(packet->buffer.size());
+        completeCurrentWrite(*connection);
+        return true;
+    }
+
+    // The current item is written: a whole frame counts in countOfSentSize (raw bytes do not).
+    void completeCurrentWrite(Connection& connection) {
+        sent += static_cast<std::int64_t>(connection.theCurrentWrite->frame.size());
+        endCurrentWrite(connection);
+    }
+
+    void endCurrentWrite(Connection& connection) {
+        assert(connection.theCurrentWrite && "Trying to complete current write when there is no current write.");
+        connection.theCurrentWrite.reset();
     }
 };
 
@@ -327,7 +359,7 @@ MobileClient::MobileClient(TransportFactory factory, std::shared_ptr<const Watch
 }
 
 MobileClient::~MobileClient() {
-    shared_->listener = nullptr;
+    shared_->_messageHandler = nullptr;
     std::shared_ptr<Connection> connection;
     {
         std::lock_guard guard(shared_->lock);
@@ -341,7 +373,9 @@ MobileClient& MobileClient::getInstance() {
     return *instance;
 }
 
-bool MobileClient::isConnected() const {
+bool MobileClient::isConnected() const { return areStreamsConnected(); }
+
+bool MobileClient::areStreamsConnected() const {
     std::lock_guard guard(shared_->lock);
     return shared_->current && shared_->current->opened;
 }
@@ -351,7 +385,7 @@ bool MobileClient::isDisconnected() const {
     return !shared_->current;
 }
 
-void MobileClient::setHandler(IMessageListener* listener) { shared_->listener = listener; }
+void MobileClient::setHandler(IMessageListener* listener) { shared_->_messageHandler = listener; }
 
 bool MobileClient::connectToHost(const std::string& host, std::uint16_t port) {
     return connectToHost(host, port, nullptr);
@@ -371,10 +405,10 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, do
         s.got = 0;
         {
             std::lock_guard queueGuard(s.queueLock);
-            s.queue.clear();  // a new connection never sends requests left from an earlier one
+            s.theWriteQueue.clear();  // a new connection never sends requests left from an earlier one
         }
         s.status = connecting;
-        if (s.listener.load() == nullptr) {
+        if (s._messageHandler.load() == nullptr) {
             consoleWarning("MobileClientException Attempting to connect without a delegate. Set a delegate first.");
             if (error) *error = "Attempting to connect without a delegate. Set a delegate first.";
             return false;
@@ -410,7 +444,7 @@ void MobileClient::sendMessage(Message message) { writeMessage(std::move(message
 void MobileClient::writeMessage(Message message, double, std::int64_t) {
     {
         std::lock_guard guard(shared_->queueLock);
-        shared_->queue.emplace_back(std::move(message));
+        shared_->theWriteQueue.emplace_back(std::move(message));
     }
     scheduleDequeueWrite();
     if (auto connection = shared_->currentConnection()) shared_->timeOuts.requestSent(*connection->waits);
@@ -424,7 +458,7 @@ void MobileClient::writeData(std::vector<std::uint8_t> data, double timeout, std
     }
     {
         std::lock_guard guard(shared_->queueLock);
-        shared_->queue.emplace_back(WritePacket{std::move(data), timeout, tag, 0});
+        shared_->theWriteQueue.emplace_back(WritePacket{std::move(data), timeout, tag, 0});
     }
     scheduleDequeueWrite();
 }

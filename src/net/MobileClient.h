@@ -135,6 +135,7 @@ public:
     struct Shared;  // state the connection threads share with the object
 
 private:
+    bool areStreamsConnected() const;          // both directions of the current connection are open
     void closeCurrent(std::optional<std::int32_t> newStatus);
 
     std::shared_ptr<Shared> shared_;

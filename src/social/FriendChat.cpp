@@ -28,14 +28,28 @@ constexpr Color4B kNoMessColour{247, 227, 121, 255};
 
 FriendChat::FriendChat() : View(kFrame) {
     setBackgroundColor(std::nullopt);
-    // The strip's track, centred, under the strip.
+    initBg();
+    initFriendScroll();
+    initScrollChat();
+    checkShowScroll();
+}
+
+// The strip's track, centred, under the strip.
+void FriendChat::initBg() {
     const Size stripTrack = views::imageSize("i_thanh_keo_chat.png", {300, 6});
     addSubview(views::imageView("i_thanh_keo_chat.png", {(kFrame.size.width - stripTrack.width) / 2, kStripTrackTop},
                                 stripTrack));
+}
+
+// The partner strip; a selection in it selects the partner here.
+void FriendChat::initFriendScroll() {
     strip_ = make<FriendScroll>();
     strip_->setTarget(*this, [this] { selectPlayer(); });
     addSubview(strip_);
+}
 
+// The conversation's view, with its thumb and its track; the line pool starts empty.
+void FriendChat::initScrollChat() {
     messages_ = make<ScrollView>(kMessageFrame);
     messages_->setDelegate(this);
     messages_->setShowsHorizontalScrollIndicator(false);
@@ -52,7 +66,7 @@ FriendChat::FriendChat() : View(kFrame) {
                       kMessageFrame.minY() + kThumbTop + thumb.height / 2, trackWidth, kMessageFrame.size.height - 21});
     addSubview(track_);  // behind the conversation, whose thumb runs over it
     addSubview(messages_);
-    checkShowScroll();
+    pool_.clear();
 }
 
 FriendChat::~FriendChat() = default;
@@ -174,17 +188,22 @@ void FriendChat::bringUpAllViewHigherThan(float top, float distance) {
     messages_->setContentSize({kMessageFrame.size.width, contentHeight_});
 }
 
+// A line high and a margin above and below, so that the plate holds the letters.
+Rect FriendChat::noMessPlace() { return {0, 0, kMessageFrame.size.width, views::plateHeight({"Windsor", 13}, 4)}; }
+
+// The no-messages notice, at the top of the conversation's view.
+void FriendChat::initNoMess() {
+    noMess_ = views::gameLabel(noMessPlace(), "", 13, kNoMessColour);
+    noMess_->setBackgroundColor(std::nullopt);
+    messages_->addSubview(noMess_);
+}
+
 void FriendChat::showNoMess(bool show) {
     if (show) {
         // A line high and a margin above and below, so that the plate holds the letters.
-        const Rect place{0, 0, kMessageFrame.size.width, views::plateHeight({"Windsor", 13}, 4)};
-        if (!noMess_) {
-            noMess_ = views::gameLabel(place, "", 13, kNoMessColour);
-            noMess_->setBackgroundColor(std::nullopt);
-            messages_->addSubview(noMess_);
-        }
+        if (!noMess_) initNoMess();
         // Gold does not read on the bare paper: the notice stands on a dark plate.
-        noMess_->setFrame(place);
+        noMess_->setFrame(noMessPlace());
         noMess_->setText(GameResources::textOf("chat_no_mess"));
         views::standOnDarkPlate(*noMess_, 6);
         noMess_->setHidden(false);

@@ -60,6 +60,11 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
 private:
+    void initBg();            // the strip's track
+    void initFriendScroll();  // the partner strip
+    void initScrollChat();    // the conversation's view, its thumb and track
+    void initNoMess();        // the no-messages notice, made on first need
+    static platform::Rect noMessPlace();
     bool checkToGetChatLogOfPlayerId(std::int32_t partnerId);  // false: a history was asked for
     void resetViewWithList(const ChatLog* lines);
     void bringUpAllViewHigherThan(float top, float distance);

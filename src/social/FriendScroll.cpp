@@ -72,6 +72,11 @@ FriendScroll::FriendScroll() : ScrollView(kFrame) {
     setShowsVerticalScrollIndicator(false);
     setBackgroundColor(std::nullopt);
     createData();
+    initScrollBar();
+}
+
+// The strip's own thumb, over the tabs.
+void FriendScroll::initScrollBar() {
     thumb_ = views::imageView("i_thanh_keo_chat1.png", kThumbOrigin, {40, 6});
     addSubview(thumb_);
 }

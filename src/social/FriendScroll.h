@@ -81,6 +81,8 @@ protected:
     void didScroll() override;
 
 private:
+    void initScrollBar();  // the thumb
+
     std::int32_t pId_ = 0;
     bool disabled_ = false;
     platform::ui::WeakRef<FriendButton> lastTouch_;

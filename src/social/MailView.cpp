@@ -56,23 +56,36 @@ MailItemView::MailItemView(float y, float width, float height, const MailMessage
 
 void MailItemView::resetMailMessage(const MailMessage& mail) {
     createIconOnline(mail.unReadCount() == 0);
+    initName(mail.friendName());
+    initMessage(mail.text());
+    initTime(mail.time());
+    initCountUnread(mail.unReadCount());
+    friendId_ = mail.friendId();
+}
+
+void MailItemView::initName(const std::string& name) {
     if (!name_) {
         name_ = rowLabel("NAME", kCream);
         addSubview(name_);
     }
-    name_->setText(mail.friendName());
+    name_->setText(name);
+}
+
+// The text shortened to the label's width.
+void MailItemView::initMessage(const std::string& text) {
     if (!message_) {
         message_ = rowLabel("MESSAGE", kCream);
         addSubview(message_);
     }
-    message_->setText(getTextCanShow(mail.text(), message_->frame().size.width));
+    message_->setText(getTextCanShow(text, message_->frame().size.width));
+}
+
+void MailItemView::initTime(std::int64_t time) {
     if (!time_) {
         time_ = rowLabel("TIME", kTimeColour);
         addSubview(time_);
     }
-    time_->setText(GameResources::getDateWithDateFormat(GameResources::textOf(kDateFormatKey), mail.time()));
-    initCountUnread(mail.unReadCount());
-    friendId_ = mail.friendId();
+    time_->setText(GameResources::getDateWithDateFormat(GameResources::textOf(kDateFormatKey), time));
 }
 
 void MailItemView::createIconOnline(bool read) {

@@ -51,6 +51,9 @@ public:
 
 private:
     void createIconOnline(bool read);
+    void initName(const std::string& name);    // the partner's name (the label made once)
+    void initMessage(const std::string& text);  // the last line, shortened to fit
+    void initTime(std::int64_t time);           // its time (milliseconds since 1970) as "DATE_TIME_SORT" says
     void initCountUnread(std::int32_t count);
 
     std::int32_t friendId_ = 0;

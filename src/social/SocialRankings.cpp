@@ -115,6 +115,17 @@ float SocialScreen::rankingPitch() const { return rowSize().height + rowGap(); }
 
 // ---- opening and closing the tab
 
+// Teardown: the captions of the level and win-rate tabs taken off their tabs.
+void SocialScreen::removeAllText() {
+    for (RankingKind kind : {RankingKindLevel, RankingKindWinRate}) {
+        const auto tab = rankingTabs_.find(kind);
+        if (tab == rankingTabs_.end()) continue;
+        const auto subviews = tab->second->subviews();  // a copy: taking one off changes the list
+        for (const auto& view : subviews)
+            if (dynamic_cast<views::VKLabel*>(view.get())) view->removeFromSuperview();
+    }
+}
+
 void SocialScreen::showAllRanking() {
     if (!rankingsPanel_) {
         const Size size = views::imageSize("i_khung_lon.png", {240, 260});

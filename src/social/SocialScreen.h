@@ -248,6 +248,7 @@ private:
     // rankings
     void showAllRanking();
     void hideAllRanking();
+    void removeAllText();  // teardown: the level and win-rate tabs' captions taken off
     void hideScrollCurrent();
     void hideAllScrollView();  // the four rankings' lists
     void fillRanking(RankingKind kind, const RankingRows& rows);
