@@ -67,23 +67,29 @@ void GiftUIButton::setImageInfo() {
     setTitle("");
     const Size size = bounds().size;
     auto [image, iconSize] = iconOf(*itemInfoCurrent_, size);
-    icon_ = make<ImageView>(Rect(std::floor(size.width / 2 - iconSize.width / 2), 3, iconSize.width, iconSize.height));
+    setImage(std::move(image),
+             Rect(std::floor(size.width / 2 - iconSize.width / 2), 3, iconSize.width, iconSize.height), size,
+             *itemInfoCurrent_);
+    setUserInteractionEnabled(false);
+}
+
+void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& sizeButton, const GiftBonusItem& itemInfo) {
+    icon_ = make<ImageView>(oringinImage);
     icon_->setImage(std::move(image));
     icon_->setUserInteractionEnabled(false);
     addSubview(icon_);
-    const bool item = itemInfoCurrent_->itemType() == GiftBonusItem::kItem;
+    const bool item = itemInfo.itemType() == GiftBonusItem::kItem;
     // On a dark plate (a chosen card is light); a long amount (the dearest an offer may carry has
     // ten digits) in a smaller size, so that it shows whole across the card.
-    const std::string amount = std::to_string(item ? itemInfoCurrent_->count() : itemInfoCurrent_->value());
+    const std::string amount = std::to_string(item ? itemInfo.count() : itemInfo.value());
     float fontSize = kAmountFontSize;
     while (fontSize > kSmallestAmountFontSize &&
-           views::measureText(amount, platform::Font{"Windsor", fontSize}).width > size.width - 2)
+           views::measureText(amount, platform::Font{"Windsor", fontSize}).width > sizeButton.width - 2)
         --fontSize;
-    amount_ = views::gameLabel(Rect(0, 35, size.width, 20), amount, fontSize, views::kGold);
-    amount_->setHidden(item && itemInfoCurrent_->count() == 1);
+    amount_ = views::gameLabel(Rect(0, 35, sizeButton.width, 20), amount, fontSize, views::kGold);
+    amount_->setHidden(item && itemInfo.count() == 1);
     addSubview(amount_);
     views::standOnDarkPlate(*amount_, 1);
-    setUserInteractionEnabled(false);
 }
 
 // ---- the panel

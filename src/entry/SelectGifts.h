@@ -34,6 +34,11 @@ public:
 
     GiftUIButton(const platform::Rect& frame, std::shared_ptr<GiftBonusItem> gift);
     void setImageInfo();  // turns it over; it takes no touches from then on
+    // Places the icon in `oringinImage` (its origin, and the size the image view draws it at in
+    // place of a redrawn picture) and the gift's amount below it, across a card of `sizeButton`.
+    using platform::ui::Button::setImage;
+    void setImage(platform::ui::Image image, const platform::Rect& oringinImage, const platform::Size& sizeButton,
+                  const GiftBonusItem& itemInfo);
 
     const std::shared_ptr<GiftBonusItem>& itemInfoCurrent() const { return itemInfoCurrent_; }
     bool turned() const { return turned_; }

@@ -115,6 +115,22 @@ float SocialScreen::rankingPitch() const { return rowSize().height + rowGap(); }
 
 // ---- opening and closing the tab
 
+// Teardown: the ranking lists, the friends' list and its scroll bar, the menus and panels taken
+// off the views they lie in (each only when it exists). They are released with the screen, whose
+// fields own them, so nothing that runs until then finds one gone.
+void SocialScreen::removeAllTexture() {
+    const auto takeOff = [](const std::shared_ptr<View>& view) {
+        if (view) view->removeFromSuperview();
+    };
+    for (RankingKind kind : {RankingKindWinRate, RankingKindLevel})
+        if (const auto list = rankingLists_.find(kind); list != rankingLists_.end()) takeOff(list->second);
+    for (const std::shared_ptr<View>& view :
+         std::initializer_list<std::shared_ptr<View>>{friendList_, scrollBar_, scrollLine_, friendMenu_, requestPanel_,
+                                                      searchPanel_, friendsPanel_, friendTitle_, mailTitle_,
+                                                      rankingsPanel_})
+        takeOff(view);
+}
+
 // Teardown: the captions of the level and win-rate tabs taken off their tabs.
 void SocialScreen::removeAllText() {
     for (RankingKind kind : {RankingKindLevel, RankingKindWinRate}) {

@@ -564,6 +564,7 @@ void SocialScreen::onExit() {
     if (password_) password_->closeDialog();
     if (waitingForJoin_) joinWaitOver();
     arrayFriends_.clear();
+    removeAllTexture();
     removeAllText();
     GameController::setSocialScreen(nullptr);
     ScreenLayer::onExit();

@@ -248,6 +248,7 @@ private:
     // rankings
     void showAllRanking();
     void hideAllRanking();
+    void removeAllTexture();  // teardown: the lists and panels taken off the views they lie in
     void removeAllText();  // teardown: the level and win-rate tabs' captions taken off
     void hideScrollCurrent();
     void hideAllScrollView();  // the four rankings' lists
