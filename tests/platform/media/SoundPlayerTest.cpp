@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using tavix::platform::Paths;
 using tavix::platform::SoundPlayer;
@@ -97,10 +98,42 @@ TEST_F(SoundPlayerTest, EffectsAreCachedByNameWithinTheLimit) {
     EXPECT_EQ(SoundPlayer::cachedEffects(), SoundPlayer::kCachedEffectsLimit);
 }
 
+// The tones last far longer than the test, so an effect asked about has not ended by itself.
+TEST_F(SoundPlayerTest, AnEffectsIdTellsWhetherItPlaysAndIsNeverTakenForALaterSound) {
+    addSound("sound_fire.wav", toneWav(10, 880));
+    const auto first = SoundPlayer::playEffect("sound_fire.wav");
+    const auto second = SoundPlayer::playEffect("sound_fire.wav");
+    ASSERT_NE(first, SoundPlayer::kNoEffect);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(SoundPlayer::effectPlaying(first));
+    SoundPlayer::pauseEffects();
+    EXPECT_TRUE(SoundPlayer::effectPlaying(first)) << "standing still is still playing";
+    SoundPlayer::resumeEffects();
+
+    SoundPlayer::setEnabled(false);  // every channel stops
+    SoundPlayer::setEnabled(true);
+    EXPECT_FALSE(SoundPlayer::effectPlaying(first));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(second));
+    // The same sound again, on a channel an ended effect had: only the new id plays.
+    const auto third = SoundPlayer::playEffect("sound_fire.wav");
+    ASSERT_NE(third, SoundPlayer::kNoEffect);
+    EXPECT_GT(third, second);
+    EXPECT_TRUE(SoundPlayer::effectPlaying(third));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(first));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(second));
+    // A voice clip on a freed channel is no effect either.
+    SoundPlayer::setEnabled(false);
+    SoundPlayer::setEnabled(true);
+    const std::vector<std::int16_t> samples(10 * 22050, 1000);
+    ASSERT_TRUE(SoundPlayer::playClip(samples, 22050));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(third));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(SoundPlayer::kNoEffect));
+}
+
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreIgnored) {
     addSound("broken.mp3", "this is no sound");
     for (const char* name : {"no_such.mp3", "broken.mp3", ""}) {
-        SoundPlayer::playEffect(name);
+        EXPECT_EQ(SoundPlayer::playEffect(name), SoundPlayer::kNoEffect) << name;
         SoundPlayer::playEffect(name);
         SoundPlayer::playMusic(name);
         EXPECT_FALSE(SoundPlayer::isMusicPlaying()) << name;
@@ -113,7 +146,7 @@ TEST_F(SoundPlayerTest, WithoutAnAudioDeviceEverythingIsSilent) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(SoundPlayer::audioAvailable());
     SoundPlayer::playMusic("nhacnen.wav");
-    SoundPlayer::playEffect("nhacnen.wav");
+    EXPECT_EQ(SoundPlayer::playEffect("nhacnen.wav"), SoundPlayer::kNoEffect);
     SoundPlayer::setMusicVolume(0.2f);
     SoundPlayer::pauseMusic();
     SoundPlayer::resumeMusic();
