@@ -57,7 +57,8 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::showBroskSplash() {
-    auto splash = platform::ui::make<platform::ui::ImageView>(platform::Rect{0, 0, 480, 320});
+    auto splash = platform::ui::make<platform::ui::ImageView>(
+        platform::Rect{0, 0, platform::kScreenWidth, platform::kScreenHeight});
     if (auto texture = GameController::getResourceImage("splashBrosk.png"))  // none: the view stays empty
         splash->setImage(platform::ui::Image::fromTexture(texture));
     platform::ui::Window::shared().engineView().addSubview(splash);
@@ -73,7 +74,7 @@ std::shared_ptr<platform::Scene> AppDelegate::firstScene() {
 }
 
 void AppDelegate::initScene() {
-    Director::instance().replaceScene(firstScene());  // shown at this frame's end, when the splash has gone
+    Director::instance().replaceScene(firstScene());  // in place before the next frame is drawn
     if (auto* splash = imgBrosk_.get()) splash->removeFromSuperview();
 }
 

@@ -2,15 +2,15 @@
 
 #include "platform/foundation/Paths.h"
 #include "platform/media/SoundPlayer.h"
+#include "support/ToneWave.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,34 +21,17 @@ namespace fs = std::filesystem;
 using platform::SoundPlayer;
 using Players = std::vector<SoundController::EffectPlayer>;
 
-// A mono 16-bit WAV tone of `seconds` (the ".caf" effects are read by their contents).
-std::string tone(double seconds) {
-    const std::uint32_t rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    std::string wav;
-    const auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-    };
-    wav += "RIFF";
-    put(36 + samples * 2, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
-    wav += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 0.1))), 2);
-    return wav;
-}
-
 // The sound player on the silent dummy driver; the effects last far longer than a test, so
 // one ends only when it is stopped.
 class SoundControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) driver_ = driver;
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         bundle_ = fs::temp_directory_path() / ("tavix-sound-controller-" + std::to_string(::getpid()));
         fs::create_directories(bundle_);
-        for (const char* name : {"boom.caf", "wind.caf"}) std::ofstream(bundle_ / name, std::ios::binary) << tone(10);
+        for (const char* name : {"boom.caf", "wind.caf"})
+            std::ofstream(bundle_ / name, std::ios::binary) << testing::toneWav(10, 440);
         platform::Paths::reset();
         gameBundle_ = platform::Paths::bundle();
         platform::Paths::setBundle(bundle_);
@@ -59,11 +42,15 @@ protected:
         SoundController::getInstance().reset();
         SoundPlayer::shutdown();
         platform::Paths::reset();
-        ::unsetenv("SDL_AUDIODRIVER");
+        if (driver_)
+            ::setenv("SDL_AUDIODRIVER", driver_->c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
         fs::remove_all(bundle_);
     }
     fs::path bundle_;
     fs::path gameBundle_;
+    std::optional<std::string> driver_;
 };
 
 TEST_F(SoundControllerTest, EffectPlayersStayWhilePlayingAndLeaveWhenEndedOrReleased) {
