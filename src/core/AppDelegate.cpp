@@ -11,13 +11,13 @@
 #include "core/Util.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
-#include "platform/engine/Sprite.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/LocalNotifications.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timers.h"
 #include "platform/secret/SecretServiceStore.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
 #include <chrono>
@@ -26,26 +26,6 @@ namespace tavix {
 using platform::consoleDebug;
 using platform::consoleWarning;
 using platform::Director;
-
-namespace {
-
-// The carrier edition's splash picture over the whole screen.
-std::shared_ptr<platform::Scene> splashScene() {
-    auto scene = platform::Scene::create();
-    if (auto texture = GameController::getResourceImage("splashBrosk.png")) {
-        auto picture = platform::Sprite::createWithTexture(texture);
-        const auto size = picture->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            picture->setScaleX(platform::kScreenWidth / size.width);
-            picture->setScaleY(platform::kScreenHeight / size.height);
-        }
-        picture->setPosition(platform::kScreenWidth / 2, platform::kScreenHeight / 2);
-        scene->addChild(picture);
-    }
-    return scene;  // a missing picture leaves the splash empty
-}
-
-}  // namespace
 
 AppDelegate& AppDelegate::shared() {
     static AppDelegate instance;
@@ -65,14 +45,25 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
     removeStartupFlicker();
     Director::instance().disableIdleTimer();
 
-    const auto first = GameController::build_Brosk() ? showBroskSplash() : firstScene();
+    std::shared_ptr<platform::Scene> first;
+    if (GameController::build_Brosk()) {
+        first = platform::Scene::create();  // the engine runs under the splash
+        showBroskSplash();
+    } else {
+        first = firstScene();
+    }
     writeDeviceLog();
     return first;
 }
 
-std::shared_ptr<platform::Scene> AppDelegate::showBroskSplash() {
+void AppDelegate::showBroskSplash() {
+    auto splash = platform::ui::make<platform::ui::ImageView>(
+        platform::Rect{0, 0, platform::kScreenWidth, platform::kScreenHeight});
+    if (auto texture = GameController::getResourceImage("splashBrosk.png"))  // none: the view stays empty
+        splash->setImage(platform::ui::Image::fromTexture(texture));
+    platform::ui::Window::shared().engineView().addSubview(splash);
+    imgBrosk_ = splash.get();
     platform::Timers::after(kSplashSeconds, [this] { initScene(); });
-    return splashScene();
 }
 
 std::shared_ptr<platform::Scene> AppDelegate::firstScene() {
@@ -82,7 +73,10 @@ std::shared_ptr<platform::Scene> AppDelegate::firstScene() {
     return kind == ScreenScenes::Kind::LoginScreen ? StandInScreens::loginScene() : StandInScreens::informationScene();
 }
 
-void AppDelegate::initScene() { Director::instance().replaceScene(firstScene()); }
+void AppDelegate::initScene() {
+    Director::instance().replaceScene(firstScene());  // in place before the next frame is drawn
+    if (auto* splash = imgBrosk_.get()) splash->removeFromSuperview();
+}
 
 std::vector<std::string> AppDelegate::deviceHeader(std::time_t now) {
     const auto requests = CoreServices::serverRequests();

@@ -5,6 +5,7 @@
 // Main thread.
 
 #include "platform/lifecycle/AppLifecycle.h"
+#include "platform/ui/Trackable.h"
 
 #include <ctime>
 #include <memory>
@@ -15,6 +16,7 @@ namespace tavix {
 namespace platform {
 class Scene;
 namespace ui {
+class ImageView;
 class ViewController;
 class Window;
 }  // namespace ui
@@ -27,13 +29,18 @@ public:
 
     static AppDelegate& shared();
 
-    // Start-up once the director has started; answers the scene to run first (the carrier
-    // edition's splash, which gives way to the first screen after a second, or the first screen).
+    // Start-up once the director has started; answers the scene to run first: the first screen,
+    // or in the carrier edition an empty scene under the splash picture, which gives way to the
+    // first screen after a second.
     std::shared_ptr<platform::Scene> applicationDidFinishLaunching();
     static std::shared_ptr<platform::Scene> firstScene();  // login when "IS_NOT_FIRST_TIME" is YES, else first-run
-    // The carrier edition's splash picture over the whole screen, giving way to initScene after a second.
-    std::shared_ptr<platform::Scene> showBroskSplash();
-    void initScene();                                     // replaces the running scene with the first screen
+    // The carrier edition's splash picture, an image view over the whole screen on the engine's
+    // view (kept in imgBrosk), and initScene after a second.
+    void showBroskSplash();
+    // Replaces the running scene with the first screen and takes the splash picture away.
+    void initScene();
+    // The splash picture while it shows (its superview owns it); null otherwise.
+    platform::ui::ImageView* imgBrosk() const { return imgBrosk_.get(); }
     void writeDeviceLog();
     static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
     void scheduleNotification();
@@ -61,6 +68,7 @@ private:
 
     platform::ui::Window* window_ = nullptr;
     platform::ui::ViewController* viewController_ = nullptr;
+    platform::ui::WeakRef<platform::ui::ImageView> imgBrosk_;
 };
 
 }  // namespace tavix

@@ -1,7 +1,9 @@
 #pragma once
 // The root view controller's own answers. The game shows only in landscape; the desktop window
-// has no device orientation, so nothing asks, and its view is always the landscape 480 x 320.
+// has no device orientation, so nothing asks or turns it, and its engine view stays the
+// landscape 480 x 320.
 
+#include "platform/engine/Geometry.h"
 #include "platform/ui/ViewController.h"
 
 namespace tavix {
@@ -11,6 +13,13 @@ public:
     // Orientations as the platform numbers them: 1 portrait, 2 portrait upside down,
     // 3 landscape right, 4 landscape left.
     static bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 3 || orientation == 4; }
+    // Before the picture turns to `orientation`: the engine's view (the window's root view)
+    // takes glViewFrame of the main screen's bounds at the director's content scale.
+    static void willRotateToInterfaceOrientation(int orientation, double duration);
+    // The engine view's frame in `orientation` on a screen of `bounds`: the bounds upright (1, 2),
+    // the bounds turned at the origin on its side (3, 4), none for any other value; its size
+    // (not its origin) times `contentScale`.
+    static platform::Rect glViewFrame(int orientation, const platform::Rect& bounds, float contentScale);
     void showMessage();  // the console line "aaaaaa"
 };
 

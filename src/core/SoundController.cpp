@@ -3,7 +3,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
-#include "platform/media/SoundPlayer.h"
 
 namespace tavix {
 using platform::SoundPlayer;
@@ -28,38 +27,56 @@ std::optional<std::string> SoundController::getEffectSoundData(std::string_view 
 }
 
 void SoundController::playSoundEffect(std::string_view name) {
+    releaseEndedPlayers();
     if (!getEffectSoundData(name)) return;  // no such effect: no player
-    SoundPlayer::playEffect(std::string(name) + ".caf");
+    const auto player = SoundPlayer::playEffect(std::string(name) + ".caf");
+    if (player != SoundPlayer::kNoEffect) effectSounds_.push_back(player);
+}
+
+void SoundController::releasePlayer(EffectPlayer player) { std::erase(effectSounds_, player); }
+
+void SoundController::releaseEndedPlayers() {
+    std::erase_if(effectSounds_, [](EffectPlayer player) { return !SoundPlayer::effectPlaying(player); });
+}
+
+const std::vector<SoundController::EffectPlayer>& SoundController::effectSounds() {
+    releaseEndedPlayers();
+    return effectSounds_;
+}
+
+void SoundController::reset() {
+    bgPlayer_.reset();
+    effectSounds_.clear();
 }
 
 void SoundController::playSoundBackground(std::string_view name) {
-    if (!background_) {
+    if (!bgPlayer_) {
         if (!getSoundData(name)) {
             platform::consoleWarning("Error: no background sound " + std::string(name));
             return;
         }
-        background_ = std::string(name) + ".mp3";
-        SoundPlayer::playMusic(*background_, true);
+        bgPlayer_ = BackgroundPlayer{std::string(name) + ".mp3"};
+        SoundPlayer::playMusic(bgPlayer_->fileName, true);
         return;
     }
     if (SoundPlayer::isMusicPlaying()) return;
     SoundPlayer::resumeMusic();
-    if (!SoundPlayer::isMusicPlaying()) SoundPlayer::playMusic(*background_, true);  // it had been stopped
+    if (!SoundPlayer::isMusicPlaying()) SoundPlayer::playMusic(bgPlayer_->fileName, true);  // it had been stopped
 }
 
 void SoundController::pauseAllEffect() { SoundPlayer::pauseEffects(); }
 void SoundController::resumeAllEffect() { SoundPlayer::resumeEffects(); }
 
 void SoundController::stopBackgroundSound() {
-    if (background_) SoundPlayer::stopMusic();
+    if (bgPlayer_) SoundPlayer::stopMusic();
 }
 
 void SoundController::pauseBackgroundSound() {
-    if (background_ && SoundPlayer::isMusicPlaying()) SoundPlayer::pauseMusic();
+    if (bgPlayer_ && SoundPlayer::isMusicPlaying()) SoundPlayer::pauseMusic();
 }
 
 void SoundController::resumeBackgroundSound() {
-    if (background_) playSoundBackground(*background_);
+    if (bgPlayer_) playSoundBackground(bgPlayer_->fileName);
 }
 
 }  // namespace tavix

@@ -7,6 +7,9 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/foundation/LocalNotifications.h"
+#include "platform/foundation/Timers.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 
 #include <regex>
 
@@ -130,6 +133,78 @@ TEST_F(AppDelegateTest, OnlyLandscapeIsATurnTheGameTakesAndATimeChangeSkipsTheNe
     AppDelegate::shared().applicationSignificantTimeChange();
     EXPECT_TRUE(director.takeNextDeltaTimeZero());
     EXPECT_FALSE(director.takeNextDeltaTimeZero()) << "once";
+}
+
+TEST_F(AppDelegateTest, TheCarrierEditionsSplashCoversTheScreenForASecondThenGivesWayToTheFirstScreen) {
+    const auto art = platform::Paths::bundle() / "splashBrosk.png";  // the art tool's picture
+    const auto bundle = root_ / "bundle";
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy_file(art, bundle / "splashBrosk.png");
+    std::ofstream(bundle / "Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>APP_BUILD_BROSK</key><true/></dict></plist>)";
+    platform::Paths::setBundle(bundle);
+    ASSERT_TRUE(platform::Director::instance().start({.headless = true}));  // pictures load on its renderer
+    auto& window = platform::ui::Window::shared();
+    window.reset();
+    platform::Timers::reset();
+    platform::Timers::tick(0);
+
+    auto& app = AppDelegate::shared();
+    ASSERT_NE(app.applicationDidFinishLaunching(), nullptr);
+    EXPECT_TRUE(made_.empty()) << "the first screen comes a second later";
+    const auto log = clientLogText();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << "the header is written first";
+    auto* splash = app.imgBrosk();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->frame(), platform::Rect(0, 0, 480, 320));
+    EXPECT_EQ(splash->superview(), &window.engineView()) << "on top of the engine's view";
+    ASSERT_NE(splash->image().texture(), nullptr);
+    EXPECT_EQ(splash->image().texture()->pixelWidth(), 960) << "the art tool's picture, drawn at twice its points";
+
+    platform::Timers::tick(0.99);
+    EXPECT_TRUE(made_.empty());
+    EXPECT_NE(app.imgBrosk(), nullptr);
+    platform::Timers::tick(1.0);
+    EXPECT_EQ(made_, (Strings{"first-run", "5 log lines"}));
+    EXPECT_EQ(app.imgBrosk(), nullptr);
+    EXPECT_TRUE(window.engineView().subviews().empty());
+    app.initScene();  // no splash any more: only the first screen again
+    EXPECT_EQ(made_.size(), 4u);
+
+    platform::Timers::reset();
+    window.reset();
+}
+
+TEST_F(AppDelegateTest, TurningGivesTheEngineViewTheScreensBoundsUprightOrOnTheirSide) {
+    using platform::Rect;
+    const Rect bounds{0, 0, 320, 480};
+    const Rect moved{10, 20, 320, 480};
+    const struct {
+        int orientation;
+        Rect bounds;
+        float scale;
+        Rect frame;
+    } cases[] = {
+        {1, bounds, 1, bounds},
+        {2, moved, 1, moved},                      // upright: the bounds as they are
+        {3, bounds, 1, {0, 0, 480, 320}},
+        {4, moved, 1, {0, 0, 480, 320}},          // on its side: at the origin, the sides swapped
+        {3, moved, 2, {0, 0, 960, 640}},
+        {1, moved, 2, {10, 20, 640, 960}},        // the scale takes the size, not the origin
+        {0, bounds, 1, {}},
+        {5, bounds, 2, {}},
+        {-1, moved, 1, {}},                       // any other value: none
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RootViewController::glViewFrame(c.orientation, c.bounds, c.scale), c.frame)
+            << c.orientation << " at " << c.scale;
+
+    // The desktop's screen is the device upright; turned to landscape it is the window's 480 x 320.
+    auto& engineView = platform::ui::Window::shared().engineView();
+    RootViewController::willRotateToInterfaceOrientation(1, 0.3);
+    EXPECT_EQ(engineView.frame(), Rect(0, 0, 320, 480));
+    RootViewController::willRotateToInterfaceOrientation(4, 0.3);
+    EXPECT_EQ(engineView.frame(), Rect(0, 0, platform::kScreenWidth, platform::kScreenHeight));
 }
 
 }  // namespace

@@ -22,10 +22,14 @@ std::vector<Color> hillColours(const Entry& e, std::vector<Color> fallback) {
     return out;
 }
 
+void drawOver(Canvas& c, const Entry& e);
+
+// A night sky over hills; "over" lays further pictures on it (a splash's logo).
 const RegisterStyle sky("sky", [](Canvas& c, const Entry& e) {
     nightSky(c, e.colour("top", rgb(16, 30, 66)), e.colour("bottom", rgb(52, 120, 140)),
              hillColours(e, {rgb(40, 96, 88), rgb(30, 72, 64), rgb(22, 52, 46)}), unsigned(e.number("seed", 7)),
              e.flag("moon"));
+    drawOver(c, e);
 });
 
 const RegisterStyle pillarStyle("pillar", [](Canvas& c, const Entry& e) {

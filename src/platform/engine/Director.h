@@ -80,6 +80,10 @@ public:
     double now() const { return clock_; }
     std::uint64_t frameCount() const { return frames_; }
     Size getWinSize() const { return {kScreenWidth, kScreenHeight}; }
+    // Pixels of the engine's view per point its frame is given in: 1. The engine and the
+    // overlay's views lay out in the same points; the window's own pixels per point are the
+    // renderer's, applied when drawing.
+    float contentScaleFactor() const { return 1; }
     Point convertToGL(Point view) const { return viewToEngine(view); }
     Point convertToUI(Point engine) const { return engineToView(engine); }
 

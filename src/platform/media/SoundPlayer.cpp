@@ -49,6 +49,10 @@ struct State {
     std::vector<PlayingClip> clips;           // voice clips that were playing when last looked at
     std::optional<PlayingClip> single;        // the single sound
     std::vector<int> pausedEffects;           // channels pauseEffects stood still
+    // The effect each channel was last given by playEffect, kNoEffect once another sound took
+    // the channel: an ended effect's id never matches a later sound on its channel.
+    SoundPlayer::EffectId channelEffects[kChannels] = {};
+    SoundPlayer::EffectId lastEffect = SoundPlayer::kNoEffect;  // ids go on across shutdown
 };
 
 // Never destroyed: the cached effects stay held (and the mutex usable) until the process ends,
@@ -205,10 +209,18 @@ void stopSingle(State& s) {
     s.single.reset();
 }
 
-// Caller has opened the device. Plays `chunk` once on a free channel; frees it and gives nothing
-// when every channel is busy.
-std::optional<PlayingClip> startOnce(Mix_Chunk* chunk) {
+// Caller holds the lock and has opened the device. Plays `chunk` once on a free channel, which
+// from now on holds `effect` (kNoEffect: a sound that is no effect); -1 when every channel is busy.
+int playOnChannel(State& s, Mix_Chunk* chunk, SoundPlayer::EffectId effect) {
     const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0 && channel < kChannels) s.channelEffects[channel] = effect;
+    return channel;
+}
+
+// Caller holds the lock and has opened the device. Plays `chunk` once on a free channel; frees it
+// and gives nothing when every channel is busy.
+std::optional<PlayingClip> startOnce(State& s, Mix_Chunk* chunk) {
+    const int channel = playOnChannel(s, chunk, SoundPlayer::kNoEffect);
     if (channel >= 0) return PlayingClip{channel, chunk};
     Mix_FreeChunk(chunk);
     return std::nullopt;
@@ -217,7 +229,7 @@ std::optional<PlayingClip> startOnce(Mix_Chunk* chunk) {
 // Caller holds the lock and has opened the device. Plays `chunk` (or frees it) as the single sound.
 bool playSingle(State& s, Mix_Chunk* chunk) {
     stopSingle(s);
-    s.single = startOnce(chunk);
+    s.single = startOnce(s, chunk);
     return s.single.has_value();
 }
 
@@ -241,11 +253,25 @@ bool SoundPlayer::soundOutputPresent(const std::filesystem::path& devices, const
     return false;
 }
 
-void SoundPlayer::playEffect(std::string_view fileName) {
+SoundPlayer::EffectId SoundPlayer::playEffect(std::string_view fileName) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.enabled || !ensureDevice(s)) return;
-    if (Mix_Chunk* chunk = effect(s, fileName)) Mix_PlayChannel(-1, chunk, 0);  // all channels busy: skipped
+    if (!s.enabled || !ensureDevice(s)) return kNoEffect;
+    Mix_Chunk* chunk = effect(s, fileName);
+    if (!chunk) return kNoEffect;
+    const EffectId id = s.lastEffect + 1;
+    if (playOnChannel(s, chunk, id) < 0) return kNoEffect;  // all channels busy: skipped
+    s.lastEffect = id;
+    return id;
+}
+
+bool SoundPlayer::effectPlaying(EffectId effect) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (effect == kNoEffect || s.device != Device::Open) return false;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (s.channelEffects[channel] == effect) return Mix_Playing(channel) != 0;
+    return false;
 }
 
 void SoundPlayer::pauseEffects() {
@@ -355,7 +381,7 @@ bool SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
     if (int(s.clips.size()) >= kClipsLimit) return false;
     Mix_Chunk* chunk = clipChunk(samples, rate);
     if (!chunk) return false;
-    const auto playing = startOnce(chunk);
+    const auto playing = startOnce(s, chunk);
     if (playing) s.clips.push_back(*playing);
     return playing.has_value();
 }
@@ -432,6 +458,7 @@ void SoundPlayer::shutdown() {
     s.clips.clear();
     s.single.reset();
     s.pausedEffects.clear();
+    std::fill(std::begin(s.channelEffects), std::end(s.channelEffects), kNoEffect);
     s.music = nullptr;
     s.musicName.clear();
     s.reported.clear();

@@ -3,7 +3,8 @@
 // bundle/sounds, then in the bundle itself). The audio device opens on first use; when it
 // cannot be opened every call is a silent no-op. A missing or unplayable file is logged once
 // and ignored. Effects are kept in a small cache (the least recently used one goes first).
-// Main thread.
+// Each effect played has an id of its own, never given again, by which its player can ask
+// whether it still plays. Main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,15 @@ public:
     static constexpr std::size_t kCachedEffectsLimit = 16;
     static constexpr int kClipsLimit = 4;  // voice clips that play at once
 
-    static void playEffect(std::string_view fileName);
+    // An effect played: its id (from 1 up, never reused), or kNoEffect when nothing plays (no
+    // device, sound off, no such file, every channel busy).
+    using EffectId = std::uint64_t;
+    static constexpr EffectId kNoEffect = 0;
+
+    static EffectId playEffect(std::string_view fileName);
+    // Whether that effect still plays (standing still under pauseEffects counts): false once it
+    // has ended, was stopped, or its channel went to another sound.
+    static bool effectPlaying(EffectId effect);
     static void preloadEffect(std::string_view fileName);
     static void pauseEffects();   // the effects playing stand still (not the music, clips or single sound)
     static void resumeEffects();  // those go on

@@ -54,6 +54,9 @@ public:
 
     // The application's window; install() makes it the director's overlay (at start-up).
     static Window& shared();
+    // The main screen's bounds, in points: the game's device as it stands upright (portrait),
+    // kScreenHeight wide and kScreenWidth high. The window shows it on its side (landscape).
+    static Rect mainScreenBounds() { return {0, 0, kScreenHeight, kScreenWidth}; }
     static void install();
 
     View& rootView() { return *root_; }

@@ -1,6 +1,7 @@
 #include "platform/media/SoundPlayer.h"
 
 #include "platform/foundation/Paths.h"
+#include "support/ToneWave.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using tavix::platform::Paths;
 using tavix::platform::SoundPlayer;
@@ -17,24 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short mono 16-bit PCM WAV tone.
-std::string toneWav(double seconds, double frequency) {
-    const std::uint32_t rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    std::string wav;
-    auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-    };
-    wav += "RIFF";
-    put(36 + samples * 2, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
-    wav += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))), 2);
-    return wav;
-}
+using tavix::testing::toneWav;
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
@@ -97,10 +82,42 @@ TEST_F(SoundPlayerTest, EffectsAreCachedByNameWithinTheLimit) {
     EXPECT_EQ(SoundPlayer::cachedEffects(), SoundPlayer::kCachedEffectsLimit);
 }
 
+// The tones last far longer than the test, so an effect asked about has not ended by itself.
+TEST_F(SoundPlayerTest, AnEffectsIdTellsWhetherItPlaysAndIsNeverTakenForALaterSound) {
+    addSound("sound_fire.wav", toneWav(10, 880));
+    const auto first = SoundPlayer::playEffect("sound_fire.wav");
+    const auto second = SoundPlayer::playEffect("sound_fire.wav");
+    ASSERT_NE(first, SoundPlayer::kNoEffect);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(SoundPlayer::effectPlaying(first));
+    SoundPlayer::pauseEffects();
+    EXPECT_TRUE(SoundPlayer::effectPlaying(first)) << "standing still is still playing";
+    SoundPlayer::resumeEffects();
+
+    SoundPlayer::setEnabled(false);  // every channel stops
+    SoundPlayer::setEnabled(true);
+    EXPECT_FALSE(SoundPlayer::effectPlaying(first));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(second));
+    // The same sound again, on a channel an ended effect had: only the new id plays.
+    const auto third = SoundPlayer::playEffect("sound_fire.wav");
+    ASSERT_NE(third, SoundPlayer::kNoEffect);
+    EXPECT_GT(third, second);
+    EXPECT_TRUE(SoundPlayer::effectPlaying(third));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(first));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(second));
+    // A voice clip on a freed channel is no effect either.
+    SoundPlayer::setEnabled(false);
+    SoundPlayer::setEnabled(true);
+    const std::vector<std::int16_t> samples(10 * 22050, 1000);
+    ASSERT_TRUE(SoundPlayer::playClip(samples, 22050));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(third));
+    EXPECT_FALSE(SoundPlayer::effectPlaying(SoundPlayer::kNoEffect));
+}
+
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreIgnored) {
     addSound("broken.mp3", "this is no sound");
     for (const char* name : {"no_such.mp3", "broken.mp3", ""}) {
-        SoundPlayer::playEffect(name);
+        EXPECT_EQ(SoundPlayer::playEffect(name), SoundPlayer::kNoEffect) << name;
         SoundPlayer::playEffect(name);
         SoundPlayer::playMusic(name);
         EXPECT_FALSE(SoundPlayer::isMusicPlaying()) << name;
@@ -113,7 +130,7 @@ TEST_F(SoundPlayerTest, WithoutAnAudioDeviceEverythingIsSilent) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(SoundPlayer::audioAvailable());
     SoundPlayer::playMusic("nhacnen.wav");
-    SoundPlayer::playEffect("nhacnen.wav");
+    EXPECT_EQ(SoundPlayer::playEffect("nhacnen.wav"), SoundPlayer::kNoEffect);
     SoundPlayer::setMusicVolume(0.2f);
     SoundPlayer::pauseMusic();
     SoundPlayer::resumeMusic();
