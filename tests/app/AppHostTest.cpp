@@ -3,6 +3,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -93,13 +94,15 @@ TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
 TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {
     auto dir = tempDir();
     auto shot = dir / "tavix.png";
-    // A fresh data root: the client starts on its first-run screen and contacts nobody.
-    std::string command = "TAVIX_ROOT=\"" + (dir / "root").string() + "\" \"" + TAVIX_EXECUTABLE +
-                          "\" --headless --frames 3 --screenshot \"" + shot.string() + "\"";
+    // A fresh data root: the client starts on its first-run screen (the language choice, the same
+    // in either language) and contacts nobody. Its screenshot passes the layout check.
+    std::string command = "TAVIX_LAYOUT_RECORD=1 TAVIX_ROOT=\"" + (dir / "root").string() + "\" \"" +
+                          TAVIX_EXECUTABLE + "\" --headless --frames 3 --screenshot \"" + shot.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
     auto pixels = MutableTexture::createFromImage(shot.string());
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->pixelWidth(), 480);
+    tavix::testing::expectReadableLayout(shot);
     std::string bad = std::string("\"") + TAVIX_EXECUTABLE + "\" --no-such-option 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
     std::filesystem::remove_all(dir);

@@ -3,8 +3,12 @@
 #include "platform/engine/Director.h"
 #include "support/LayoutCheck.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace tavix::testing {
 
@@ -25,7 +29,41 @@ std::filesystem::path shotFolder(const std::filesystem::path& artefacts) {
     return folder;
 }
 
+namespace {
+
+// Whether a gtest filter of ':'-separated patterns ('*' any run, '?' one character) names the test.
+bool filterNames(std::string_view filter, std::string_view test) {
+    const auto matches = [](std::string_view pattern, std::string_view name, const auto& self) -> bool {
+        if (pattern.empty()) return name.empty();
+        if (pattern.front() == '*')
+            return self(pattern.substr(1), name, self) || (!name.empty() && self(pattern, name.substr(1), self));
+        return !name.empty() && (pattern.front() == '?' || pattern.front() == name.front()) &&
+               self(pattern.substr(1), name.substr(1), self);
+    };
+    for (std::size_t start = 0; start <= filter.size();) {
+        const auto end = std::min(filter.find(':', start), filter.size());
+        if (matches(filter.substr(start, end - start), test, matches)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Under ctest, the English run of a program names its Vietnamese run's filter
+// (TAVIX_VIETNAMESE_FILTER, tests/CMakeLists.txt): a gallery the filter leaves out would be
+// checked in English only.
+void expectVietnameseRun() {
+    const char* filter = std::getenv("TAVIX_VIETNAMESE_FILTER");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (testsInVietnamese() || !filter || !test) return;
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    EXPECT_TRUE(filterNames(filter, name)) << name << " keeps a checked screenshot, but the program's Vietnamese run "
+                                           << "(tavix_add_vietnamese_run, filter \"" << filter << "\") leaves it out";
+}
+
+}  // namespace
+
 bool saveCheckedScreenshot(const std::filesystem::path& path) {
+    expectVietnameseRun();
     auto& director = platform::Director::instance();
     const bool was = director.layoutRecords();
     director.setLayoutRecords(true);

@@ -20,6 +20,7 @@ std::string languageCode();                // "eng" or "vie"
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts);
 // Draws nothing new: writes the frame as the director draws it now to `path`, with its layout
 // record beside it, and adds a test failure for each layout fault. False when it cannot write.
+// Under ctest, an English gallery whose program's Vietnamese run leaves its test out fails too.
 bool saveCheckedScreenshot(const std::filesystem::path& path);
 
 }  // namespace tavix::testing
