@@ -88,9 +88,7 @@ protected:
     // Waits without draining the main queue until it holds `count` tasks.
     static bool queued(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + testing::kConditionTimeout;
-        while (platform::MainQueue::pending() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        return platform::MainQueue::pending() >= count;
+        return platform::MainQueue::waitForPending(count, deadline);
     }
 
     ScriptedGameServer server;
@@ -316,8 +314,7 @@ TEST_F(MobileClientTest, AReaderWaitingForTheMainThreadDoesNotBlockClosing) {
     });
     server.sendNow(Msg(12));
     // The main queue is not drained meanwhile, so the reader stays in its wait.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!readerWaiting && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(queued(1));
     ASSERT_TRUE(readerWaiting);
     client.close();  // from the main thread while the reader waits for it
     ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1 && handedOver; }));

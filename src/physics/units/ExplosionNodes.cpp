@@ -4,16 +4,28 @@
 #include "platform/foundation/Timers.h"
 
 #include <cstdio>
+#include <string>
 
 namespace tavix {
 
 using platform::Color4F;
 using platform::SpriteFramePtr;
 
-SpriteFramePtr numberedFrame(const char* pattern, int n) {
+namespace {
+
+std::string frameName(const char* pattern, int n) {
     char name[96];
     std::snprintf(name, sizeof name, pattern, n);
-    return platform::SpriteFrameCache::spriteFrameByName(name);
+    return name;
+}
+
+constexpr const char* kNormalFrames = "explosion%d.png";   // the shared frame cache's
+constexpr const char* kPoisonFrames = "WaterHit_0%d.png";  // the "WaterHit.plist" sheet's
+
+}  // namespace
+
+SpriteFramePtr numberedFrame(const char* pattern, int n) {
+    return platform::SpriteFrameCache::spriteFrameByName(frameName(pattern, n));
 }
 
 std::vector<SpriteFramePtr> sheetFrames(const char* sheet, const char* pattern, int first, int last) {
@@ -55,8 +67,8 @@ BulletParticle::BulletParticle(int totalParticles) : ParticleSystem(totalParticl
 
 // ---- the flash both explosions share
 
-void ExplosionFlash::initSprite(const char* firstFrame) {
-    sprite_ = platform::Sprite::createWithSpriteFrameName(firstFrame);
+void ExplosionFlash::initSprite(const char* pattern) {
+    sprite_ = platform::Sprite::createWithSpriteFrameName(frameName(pattern, 1));
     sprite_->setScale(0.5f);
     std::weak_ptr<Node> weak = weak_from_this();
     auto cycle = platform::RepeatForever::create(platform::Sequence::create(
@@ -117,15 +129,14 @@ platform::ParticleSystem::Ptr ExplosionFlash::smokePuff() {
 
 NormalExplosionNode::Ptr NormalExplosionNode::create() {
     auto node = std::make_shared<NormalExplosionNode>();
-    node->frameIndex_ = 1;
     node->frameCount_ = 5;
     node->initFrames();
-    node->initSprite("explosion1.png");
+    node->initSprite(kNormalFrames);
     node->addSmokeEffect();
     return node;
 }
 
-void NormalExplosionNode::initFrames() { frames_ = sheetFrames(nullptr, "explosion%d.png", 1, frameCount_); }
+void NormalExplosionNode::initFrames() { frames_ = sheetFrames(nullptr, kNormalFrames, 1, frameCount_); }
 
 void NormalExplosionNode::addSmokeEffect() {
     auto smoke = smokePuff();
@@ -145,16 +156,15 @@ void NormalExplosionNode::disAppearSprite() {
 
 PoisonExplosionNode::Ptr PoisonExplosionNode::create() {
     auto node = std::make_shared<PoisonExplosionNode>();
-    node->frameIndex_ = 1;
     node->frameCount_ = 6;
     node->initFrames();
-    node->initSprite("WaterHit_01.png");
+    node->initSprite(kPoisonFrames);
     // Without the smoke that would time it, the node still leaves its parent after a second.
     node->cleanupNodeAfter(1.0);
     return node;
 }
 
-void PoisonExplosionNode::initFrames() { frames_ = sheetFrames("WaterHit.plist", "WaterHit_0%d.png", 1, frameCount_); }
+void PoisonExplosionNode::initFrames() { frames_ = sheetFrames("WaterHit.plist", kPoisonFrames, 1, frameCount_); }
 
 void PoisonExplosionNode::addSmokeEffect() {
     if (effect_ != nullptr) return;

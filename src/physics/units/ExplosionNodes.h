@@ -30,7 +30,7 @@ public:
     float frameIndex() const { return frameIndex_; }
 
 protected:
-    void initSprite(const char* firstFrame);  // at half size, z 2, its cycle running
+    void initSprite(const char* pattern);  // on the pattern's frame 1, at half size, z 2, its cycle running
     void changeFrames();
     virtual void disAppearSprite() = 0;
     void cleanupNode();  // off its parent, without clean-up
@@ -45,7 +45,7 @@ protected:
     int frameCount_ = 0;
 };
 
-// A five-frame flash ("explosion1.png" to "explosion5.png" of the shared frame cache) over a
+// A five-frame flash (frames 1 to 5 of the art tool's explosion sheet, "explosionSprite.plist") over a
 // smoke puff: frames 1 to 4 for 0.1 s each, then frame 4 fades over 0.4 s; the node takes
 // itself off its parent after 1.0 s.
 class NormalExplosionNode : public ExplosionFlash {
@@ -59,8 +59,8 @@ private:
     void disAppearSprite() override;
 };
 
-// The poison explosion: the water hit's six frames ("WaterHit_01.png" to "_06.png" of the
-// "WaterHit.plist" sheet) without smoke: 01 to 06 a tenth of a second each, 06 fading over 0.4 s
+// The poison explosion: the six frames of the art tool's water-hit sheet ("WaterHit.plist")
+// without smoke: 01 to 06 a tenth of a second each, 06 fading over 0.4 s
 // from 0.5 s; the node takes itself off its parent after 1.0 s, as the plain explosion does.
 class PoisonExplosionNode : public ExplosionFlash {
 public:

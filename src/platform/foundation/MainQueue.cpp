@@ -102,6 +102,12 @@ std::size_t MainQueue::pending() {
     return s.tasks.size();
 }
 
+bool MainQueue::waitForPending(std::size_t count, std::chrono::steady_clock::time_point until) {
+    auto& s = queueState();
+    std::unique_lock lock(s.mutex);
+    return s.arrived.wait_until(lock, until, [&] { return s.tasks.size() >= count; });
+}
+
 bool MainQueue::isMainThread() {
     auto& s = queueState();
     std::lock_guard lock(s.mutex);
