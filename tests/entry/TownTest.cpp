@@ -368,25 +368,28 @@ TEST_F(TownTest, TheBossGateAsksForThePassport) {
     auto* gate = menu.bossDialog();
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(gate->showPassportButton()->isHidden()) << "below the boss level it only explains";
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
 
     me()->level().setLv(10);
     gate->addToOpenGLView();
     EXPECT_FALSE(gate->showPassportButton()->isHidden());
     tap(*gate->showPassportButton());  // no passport in the bag
     EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
-    ASSERT_NE(gate->okButton(), nullptr);
-    tap(*gate->okButton());
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    ASSERT_NE(gate->notHavePassPortOK(), nullptr);
+    EXPECT_EQ(gate->notHavePassPortOK()->frame(), platform::Rect(250, 240, 115, 30));
+    tap(*gate->notHavePassPortOK());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::MarketScreen}));
     EXPECT_EQ(GameController::getMarketDefaultType(), 4);
 
     // The server's answer: refused keeps the dialog on its no-passport view; accepted enters.
     opened_.clear();
     gate->addToOpenGLView();
+    EXPECT_TRUE(gate->notHavePassPortOK()->isHidden()) << "every showing starts with the offer";
+    EXPECT_FALSE(gate->laterButton()->isHidden());
     menu.checkPassPortResponse("no", false);
     EXPECT_TRUE(gate->isShow());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
     menu.checkPassPortResponse(std::nullopt, true);
     EXPECT_FALSE(gate->isShow());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomBossScreen}));
@@ -506,15 +509,15 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*menu.eventButton());
     EXPECT_EQ(requests(), (std::vector<std::string>{"111/4"}));
     EventController::getInstance().setMGiftCount(2);
-    EventController::getInstance().setMGiftList({GiftItem(), GiftItem()});
-    auto list = EventController::getInstance().mGiftList();
-    list[0].setGiftId(199), list[0].setCount(5), list[1].setGiftId(204), list[1].setCount(3);
-    EventController::getInstance().setMGiftList(list);
+    EventController::getInstance().setMGiftList({std::make_shared<GiftItem>(), std::make_shared<GiftItem>()});
+    const auto& list = EventController::getInstance().mGiftList();
+    list[0]->setGiftId(199), list[0]->setCount(5), list[1]->setGiftId(204), list[1]->setCount(3);
     tap(*menu.eventButton());
     EXPECT_TRUE(requests().empty());
     auto* exchange = menu.eventView();
     ASSERT_NE(exchange, nullptr);
     ASSERT_EQ(exchange->giftButtons().size(), 2u);
+    EXPECT_EQ(&exchange->giftButtons()[1]->giftItem(), list[1].get()) << "a gift button holds the list's record";
     const float w = exchange->giftButtons()[0]->bounds().size.width;
     EXPECT_FLOAT_EQ(exchange->giftButtons()[0]->frame().minX(), (400 - (2 * w + 48)) / 2) << "a pair, centred";
     EXPECT_FALSE(exchange->okButton()->isEnabled());
