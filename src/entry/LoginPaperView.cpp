@@ -620,11 +620,11 @@ void LoginPaperView::doSendSMSWithData(const std::string& text, const std::strin
         return;
     }
     composer->present(text, to, [self = LifeGuard(*this), this](SmsComposer::Result result) {
-        if (self.alive()) messageComposeResult(result);
+        if (self.alive()) messageComposeViewController(result);
     });
 }
 
-void LoginPaperView::messageComposeResult(SmsComposer::Result result) {
+void LoginPaperView::messageComposeViewController(SmsComposer::Result result) {
     if (result == SmsComposer::Result::Sent) {
         const auto phone = GameController::getSmsPhone();
         const auto content = GameController::getSmsContent();
@@ -634,5 +634,9 @@ void LoginPaperView::messageComposeResult(SmsComposer::Result result) {
     }
     closeAskActive();
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void LoginPaperView::setTxtPercent(std::shared_ptr<Label> label) { txtPercent_ = std::move(label); }
 
 }  // namespace tavix::entry

@@ -94,8 +94,9 @@ void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& s
 
 // ---- the panel
 
-SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random)
-    : bonusType_(giftType), itemList_(std::move(gifts)), onChosen_(std::move(onChosen)) {
+SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, const LifeGuard& target, std::function<void()> selector,
+                         Random random)
+    : bonusType_(giftType), itemList_(std::move(gifts)), target_(target), selector_(std::move(selector)) {
     initBackground();
     Rect prompt = GameResources::entryFrame(GameResources::entry("LVUP_NOTI_RECT", "ResourceLocation.plist"));
     if (prompt.empty()) prompt = Rect(20, 12, 272, 30);
@@ -172,7 +173,7 @@ void SelectGifts::choseGift(GiftUIButton& card) {
             GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
         });
     }
-    if (auto onChosen = onChosen_) onChosen();
+    if (auto selector = selector_; selector && target_.alive()) selector();
 }
 
 }  // namespace tavix::entry

@@ -302,6 +302,11 @@ void RoomListScreen::closeRoomScreen() {
     if (roomListView_) roomListView_->removeFromSuperview();
     showBusy();
     if (!manner_.leavesLobbyWithSwitch) GlobalService::getInstance().leaveLobby();
+    comeToMainScreen();
+}
+
+void RoomListScreen::comeToMainScreen() {
+    // A frame later, once the busy overlay shows.
     scheduleOnce(kMainSceneKey, [this](float) { updateMainScene(); }, kSwitchDelay);
 }
 

@@ -939,12 +939,16 @@ void WaitingRoom::tradeAction() {
 
 // ---- the room chat
 
-void WaitingRoom::chat_touched() { showHistory(); }
+void WaitingRoom::chat_touched() { showChat(); }
+
+void WaitingRoom::showChat() {
+    // The chat window on its room tab, with this table's history.
+    ChatController::getInstance().showNowChat();
+    showHistory();
+}
 
 void WaitingRoom::showHistory() {
-    auto& chat = ChatController::getInstance();
-    chat.showNowChat();
-    if (auto* window = chat.mChatView()) {
+    if (auto* window = ChatController::getInstance().mChatView()) {
         window->drawNowChat(chatHistory_);
         window->setTarget(*this, [this] { sendChatMessage(); });
     }
