@@ -125,6 +125,7 @@ public:
     void helpTouched();
     void eventTouched();
     void okMoveToFlea();
+    void updateFleaMarketScene();     // the town's shop sheet unloaded, then the flea market
     void closePopup();                // the settings dialog's close action
     void onCloseGiftScreen();         // the reward scene's close action
     void addIconNewMsgOnView();       // the new-mail indicator follows the friends and mail store
