@@ -16,6 +16,7 @@
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
+#include "platform/engine/Sprite.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UrlOpener.h"
@@ -461,7 +462,13 @@ void MainScreen::moveToFleaMarketScreen() {
 }
 
 void MainScreen::okMoveToFlea() {
-    delayedSwitch([this] { open(ScreenScenes::Kind::FlaeMarketScreen); });
+    delayedSwitch([this] { updateFleaMarketScene(); });
+}
+
+void MainScreen::updateFleaMarketScene() {
+    unschedule(kSwitchKey);
+    platform::SpriteFrameCache::removeSpriteFramesFromFile("shopScr.plist");
+    open(ScreenScenes::Kind::FlaeMarketScreen);
 }
 
 void MainScreen::moveToBossScreen() {

@@ -131,6 +131,7 @@ public:
     void helpTouched();
     void eventTouched();
     void okMoveToFlea();
+    void updateFleaMarketScene();     // the town's shop sheet unloaded, then the flea market
     void closePopup();                // the settings dialog's close action
     void resetTexts();                // every building's name in the language in force
     void onCloseGiftScreen();         // the reward scene's close action

@@ -102,21 +102,38 @@ void BountyHuntingDialog::moveToMarketScreen() { GameController::openScreen(Scre
 
 // ---- the flea market
 
-AskFleaMarketDialog::AskFleaMarketDialog() { setNPC("npc_flea-market.png"); }
+AskFleaMarketDialog::AskFleaMarketDialog() {
+    setNPC("npc_flea-market.png");
+    mainText_ = views::gameLabel(kTextFrame, "", kFontSize, Color4B{0, 0, 0, 255});
+    mainText_->setNumberOfLines(0);
+    mainText_->setLineBreakMode(LineBreak::WordWrap);
+    mainText_->setBackgroundColor(views::kClear);
+    addSubview(mainText_);
+    ok_ = make<Button>();
+    setButton(*ok_, GameResources::textOf("OK"), [this] { touchOK(); });
+    addSubview(ok_);
+}
+
+void AskFleaMarketDialog::setButton(Button& button, const std::string& text, std::function<void()> selector) {
+    const Size size = views::imageSize(kButtonImage, {115, 30});
+    const Rect label = mainText_->frame();
+    views::dressButton(button, kButtonImage, "i_button_cap_nhat_click.png", text, Font{"Windsor", kFontSize}, views::kGold);
+    button.setFrame(Rect(label.minX() + (label.size.width - size.width) / 2, label.maxY(), size.width, size.height));
+    button.addTarget(*this, TouchUpInside, [selector = std::move(selector)](Control&) { selector(); });
+}
 
 void AskFleaMarketDialog::setTarget(const LifeGuard& target, std::function<void()> actionOK) {
-    target_ = target;
+    targetOK_ = target;
     actionOK_ = std::move(actionOK);
 }
 
 void AskFleaMarketDialog::addToOpenGLView() {
-    setContent(GameResources::textOf("ASK_FLEA"));
-    NPCWithTextDialog::setTarget(*this, [this] { touchOK(); });
-    NPCWithTextDialog::addToOpenGLView();
+    mainText_->setText(GameResources::textOf("ASK_FLEA"));
+    NPCDialogView::addToOpenGLView();
 }
 
 void AskFleaMarketDialog::touchOK() {
-    if (target_.alive() && actionOK_) actionOK_();
+    if (targetOK_.alive() && actionOK_) actionOK_();
     closeDialog();
 }
 

@@ -47,15 +47,29 @@ private:
     float yPosBtn_ = 0;
 };
 
-class AskFleaMarketDialog final : public views::NPCWithTextDialog {
+// The flea market's keeper asks whether the player goes in: the question beside her and one OK
+// button under it.
+class AskFleaMarketDialog final : public views::NPCDialogView {
 public:
-    AskFleaMarketDialog();
+    static constexpr platform::Rect kTextFrame{210, 70, 230, 160};
+    static constexpr float kFontSize = 13;
+
+    AskFleaMarketDialog();  // the keeper, the text label and the OK button
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionOK);
     void addToOpenGLView() override;  // the question, then shown
     void touchOK();                   // the stored action, then closed
+    // Styles `button` as the dialog's OK: its two pictures, `text` at 13 points in gold, half its
+    // picture's size, directly below the text label and centred on it; `selector` runs on a
+    // touch up inside.
+    void setButton(platform::ui::Button& button, const std::string& text, std::function<void()> selector);
+
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
 
 private:
-    platform::ui::LifeGuard target_;
+    std::shared_ptr<platform::ui::Button> ok_;
+    std::shared_ptr<platform::ui::Label> mainText_;
+    platform::ui::LifeGuard targetOK_;
     std::function<void()> actionOK_;
 };
 

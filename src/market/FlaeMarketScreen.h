@@ -75,6 +75,7 @@ public:
 
     // ---- browsing
     void doExit();
+    void backToMainScreen();  // the main menu, once the busy overlay is drawn
     void doSwitch();
     // The flip's perspective turn: the transform with the perspective term of a turn to the
     // right (true) or to the left, and the two turns that take a view's picture away.
@@ -90,6 +91,7 @@ public:
     void doSortPrize();
     void doSortStar();
     void doSortItemBy(std::int32_t sort);
+    void markItemSortNew();  // each listing's place in the list as it came (itemSortNew)
     void refreshListItem();
     void refreshMyItemInfo();
     void refreshItemInfo(const ItemInfo& item);
@@ -113,7 +115,7 @@ public:
     bool checkSellItem(std::int32_t id) const;
     void doBuy();
     void showDialog(const std::string& text);
-    void alertViewClickedButtonAtIndex(int buttonIndex);
+    void alertView(int buttonIndex);  // the confirmation's answer: OK (1) sends the action
     void doSendBuyItem();
     void doSendSellItem();
     void doSendRemoveItem();
@@ -143,7 +145,6 @@ public:
     std::int32_t nowItemID() const { return nowItemID_; }
     std::int32_t nowSellerID() const { return nowSellerID_; }
     const Items& itemList() const { return itemList_; }
-    const OwnItems& ownItems() const { return own_; }
     std::vector<CustomItem*> cells() const;
     platform::ui::View* mainView() const { return mainView_.get(); }
     platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
@@ -184,14 +185,18 @@ private:
     void showMoney();
     void setActionTitle(BuyStatus status);
     void sendTrading(MoneyAction action, const std::function<void()>& request);  // the button off until its answer
-    void removeListed(std::int32_t id, bool byInventoryId);
+    // Takes the first listing with that id (its inventory id, or its listing id) out of the
+    // grid's list and draws the grid again; false when the list holds none.
+    bool removeListed(std::int32_t id, bool byInventoryId);
+    Items* ownListOf(std::int32_t itemKind);  // the own list of a kind; nullptr for no kind
+    std::shared_ptr<platform::ui::Button>& tabOf(std::int32_t itemKind);  // the tab of a kind (other: magic stones)
     CustomItem* cellWithId(std::int32_t id) const;
     void finishFlip();
 
     std::shared_ptr<Delegates> delegates_;
     std::shared_ptr<platform::ui::View> mainView_;
     Items itemList_;
-    OwnItems own_;
+    Items itemMyStaffList_, itemMyHatList_, itemMyClothesList_, itemMyHairList_, itemMyOtherList_;
     std::int32_t itemType_ = kMarketView;
     std::int32_t buyStatus_ = kBuy;
     std::int32_t itemSort_ = kNewest;
@@ -207,8 +212,9 @@ private:
     bool showingOwnList_ = false;             // the grid shows an own list as it is (not a sorted copy)
     AnswerWait listingsWait_;                 // a tab's listings asked for
 
+    platform::Font textFont_;  // the game font at 11 points, for the screen's labels and titles
     std::shared_ptr<platform::ui::TextField> txtInputGold_, txtInputStone_;
-    std::array<std::shared_ptr<platform::ui::Button>, 5> tabs_;  // by item type code
+    std::shared_ptr<platform::ui::Button> btnStaff_, btnHat_, btnClothes_, btnHair_, btnOther_;
     std::shared_ptr<platform::ui::Button> btnExit_, btnSwitch_, btnTrade_, btnChat_, btnBuy_;
     std::shared_ptr<platform::ui::Button> btnSortPrize_, btnSortNew_, btnSortStar_;
     std::shared_ptr<platform::ui::View> vItemInfo_, vSellerInfo_, vItemList_, vScrollList_;

@@ -135,11 +135,11 @@ void FlaeMarketScreen::showDialog(const std::string& text) {
     if (confirm_ && confirm_->superview()) confirm_->removeFromSuperview();
     confirm_ = views::AlertDialog::show(GameResources::textOf("CHO_TROI_CONFIRM_TITLE"), text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
                                         [self = LifeGuard(*this), this](int index) {
-                                            if (self.alive()) alertViewClickedButtonAtIndex(index);
+                                            if (self.alive()) alertView(index);
                                         });
 }
 
-void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {
+void FlaeMarketScreen::alertView(int buttonIndex) {
     if (buttonIndex == 0) return;  // cancelled: the price editing goes on
     switch (buyStatus_) {
         case kRemove: doSendRemoveItem(); break;
@@ -259,23 +259,25 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     }
     removeSellingEffectForItem(inventoryId);
     refreshMyItemInfo();
-    if (listed == itemList_.end()) return;
-    itemList_.erase(listed);
-    refreshListItem();
-    setActionTitle(kBuy);
+    if (removeListed(inventoryId, false)) setActionTitle(kBuy);
 }
 
 void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
     // The handler has booked the item and the price it paid.
     views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
     refreshMyItemInfo();
-    const auto listed =
-        std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });
-    if (listed != itemList_.end()) {
-        itemList_.erase(listed);
-        refreshListItem();
-    }
+    removeListed(item->inventoryItemId(), false);
     showMoney();
+}
+
+bool FlaeMarketScreen::removeListed(std::int32_t id, bool byInventoryId) {
+    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& entry) {
+        return entry && (byInventoryId ? entry->inventoryItemId() : entry->itemId()) == id;
+    });
+    if (listed == itemList_.end()) return false;
+    itemList_.erase(listed);
+    refreshListItem();
+    return true;
 }
 
 void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) {

@@ -90,6 +90,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
         stone_ = me->gameMoney();
     }
     GameController::setTransactionScreen(this);
+    textFont_ = kTextFont;
     setModal(true);  // a panel over the screen: Tab stays in it, Escape is Back (leaving the trade)
 
     auto background = make<ImageView>(Rect(0, 0, 480, 320));
@@ -104,7 +105,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
     auto doTrade = make<Button>(Rect(240 - doTradeSize.width / 2, 320 - doTradeSize.height, doTradeSize.width,
                                      doTradeSize.height));
     views::dressButton(*doTrade, kDoTradeImage, kDoTradeImage, GameResources::textOf("TRANSACTION_DOTRANSACTION"),
-                       kTextFont, views::kGold);
+                       textFont_, views::kGold);
     doTrade->setTag(kDoTrade);
     doTrade->setHidden(true);
     doTrade->addTarget(*this, TouchUpInside, [this](Control&) { doConfirmTransaction(); });
@@ -233,7 +234,7 @@ void TransactionScreen::buildMyPanel() {
     auto confirm = views::imageButton(kConfirmImage, kWaitingImage, {0, row(16) + 8}, {90, 28});
     confirm->setCenter({kPanelWidth / 2, confirm->center().y});
     confirm->setTitle(GameResources::textOf("TRANSACTION_CONFIRM"));
-    confirm->setTitleFont(kTextFont);
+    confirm->setTitleFont(textFont_);
     confirm->setTitleColor(views::kGold);
     confirm->setTag(kMyConfirm);
     confirm->addTarget(*this, TouchUpInside, [this](Control&) { doConfirmItem(); });
@@ -289,7 +290,7 @@ void TransactionScreen::buildOtherPanel() {
     auto status = views::imageButton(kWaitingImage, kWaitingImage, {0, row(16) + 8}, {90, 28});
     status->setCenter({kPanelWidth / 2, status->center().y});
     status->setTitle("...");
-    status->setTitleFont(kTextFont);
+    status->setTitleFont(textFont_);
     status->setTitleColor(views::kGold);
     status->setUserInteractionEnabled(false);
     status->setTag(kHisStatus);

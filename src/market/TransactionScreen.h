@@ -36,6 +36,10 @@
 #include <string>
 #include <vector>
 
+namespace tavix::platform::ui {
+class TextView;
+}
+
 namespace tavix::market {
 
 class CustomItem;
@@ -187,6 +191,14 @@ private:
     std::int64_t gold_ = 0;   // my gold when the view opened
     std::int64_t stone_ = 0;  // my stone when the view opened
     std::uint64_t blinkTimer_ = 0;
+    platform::Font textFont_;  // the game font at 11 points, for most texts of the view
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The trade chat's text and input: the view has no chat panel (its chat button opens the
+    // private chat), so both stay empty and a received line only joins chatHistory.
+    std::shared_ptr<platform::ui::TextView> tvChat_;
+    std::shared_ptr<platform::ui::TextField> txtChat_;
 };
 
 }  // namespace tavix::market

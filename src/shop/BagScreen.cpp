@@ -55,15 +55,10 @@ BagScreen::BagScreen() {
     initBackground(kBackgroundKey);
     initPName();
     initAvatar();
-    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
-    else otherPlayer_ = std::make_unique<Player>();
+    initPlayerInfo();
     initMarketItemInfo();
     initBagItemBackground();
-
-    bagScrollView_ = make<BagScrollView>();
-    bagScrollView_->setTarget(*this, [this] { changeItem(); });
-    addView(bagScrollView_);  // above the screen's view
-
+    initScrollView();
     loadWeapon();
     setTouchEnabled(true);
     hideOverlay();
@@ -74,7 +69,18 @@ void BagScreen::initAvatar() {
     initOtherCharacter();
 }
 
+void BagScreen::initPlayerInfo() {
+    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
+    else otherPlayer_ = std::make_unique<Player>();
+}
+
 void BagScreen::initMarketItemInfo() { initItemPanel(activePlayer()); }
+
+void BagScreen::initScrollView() {
+    bagScrollView_ = make<BagScrollView>();
+    bagScrollView_->setTarget(*this, [this] { changeItem(); });
+    addView(bagScrollView_);  // above the screen's view
+}
 
 void BagScreen::initBagItemBackground() {
     initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
@@ -425,20 +431,31 @@ void BagScreen::backTouched() {
     const int opener = GameController::getGoToBagByScreen();
     if (opener == kFromWaiting || opener == kFromBossWaiting)
         GlobalService::getInstance().requestAvatarWithRoomId(GameController::getRoomID(), GameController::getBoardID());
-    afterOverlay(kBackKey, [opener] {
-        switch (opener) {
-            case kFromShop: GameController::changeScreen(MarketScreen::scene()); return;
-            case kFromWaiting:
-                if (!GameController::openScreen(ScreenScenes::Kind::WaitingScreen)) hideOverlay();
-                return;
-            case kFromBossWaiting:
-                if (!GameController::openScreen(ScreenScenes::Kind::WaitingBossScreen)) hideOverlay();
-                return;
-            default:  // opened from nowhere the bag knows: the main menu
+    switch (opener) {
+        case kFromShop: afterOverlay(kBackKey, [this] { moveToMarketScreen(); }); return;
+        case kFromWaiting: afterOverlay(kBackKey, [this] { moveToWaitingScreen(); }); return;
+        case kFromBossWaiting: afterOverlay(kBackKey, [this] { moveToWaitingBossScreen(); }); return;
+        default:  // opened from nowhere the bag knows: the main menu
+            afterOverlay(kBackKey, [] {
                 if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
-                return;
-        }
-    });
+            });
+            return;
+    }
+}
+
+void BagScreen::moveToMarketScreen() {
+    unschedule(kBackKey);
+    GameController::changeScreen(MarketScreen::scene());
+}
+
+void BagScreen::moveToWaitingScreen() {
+    unschedule(kBackKey);
+    if (!GameController::openScreen(ScreenScenes::Kind::WaitingScreen)) hideOverlay();
+}
+
+void BagScreen::moveToWaitingBossScreen() {
+    unschedule(kBackKey);
+    if (!GameController::openScreen(ScreenScenes::Kind::WaitingBossScreen)) hideOverlay();
 }
 
 }  // namespace tavix::shop

@@ -88,7 +88,9 @@ public:
 
 private:
     void initAvatar();              // the player's own avatar dressed as he is, then the other gender's
+    void initPlayerInfo();          // the other gender's record: the player's bare stats
     void initMarketItemInfo();      // the item panel, empty, beside the player's stats
+    void initScrollView();          // the grid, over the screen's view
     void initBagItemBackground();   // the grid's frame, the tabs, sell, the gender switch and back
     void loadWeapon();              // the opening: the staff tab, the worn lists, the grid and the panel
     // Puts `item`'s picture into the avatar's slot of its type (nothing for a magic stone).
@@ -105,6 +107,10 @@ private:
     void resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo* newItem);
     void relist();  // the worn lists from the player record, then the slots of the tab
     void backToOldScreen();
+    // Back to the opener, once the busy overlay is drawn.
+    void moveToMarketScreen();
+    void moveToWaitingScreen();
+    void moveToWaitingBossScreen();
     void sendGear(const std::function<void()>& request);  // a wear or take-off, unless one waits
     void sendSale(std::int32_t inventoryId, std::int32_t amount);
 
@@ -113,6 +119,10 @@ private:
     std::unique_ptr<Player> otherPlayer_;
     bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
     AnswerWait stonesWait_;          // ... and the player waits for it
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    MarketItemInfo* bagItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
 };
 
 }  // namespace tavix::shop

@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "shop/UpgradeParts.h"
 #include "views/CustomUIButton.h"
 #include "views/PopupView.h"
 #include "views/Widgets.h"
@@ -44,6 +45,8 @@ constexpr float kSecondLine = 11;  // a level row's second line, below its first
 
 GlobalService& service() { return GlobalService::getInstance(); }
 
+using upgrade_parts::hideOverlay;
+
 std::string elementKey(const char* prefix, int element) { return prefix + std::to_string(element); }
 
 bool isElement(int element) { return element >= kFirstElement && element <= kLastElement; }
@@ -56,21 +59,45 @@ void clearList(View& list) {
 
 // ---- opening
 
-void UpgradeScreen::firstAction() {
-    if (mode_ != kResetItem) costWait_.begin();  // every mode but the reset has a cost table
-    switch (mode_) {
-        case kTransferClothes: service().getTransformClothesCost(); break;
-        case kTransferLevel:
-            drawAllMyItems(0);
-            service().getTransformlevelCost();
-            break;
-        case kIncreaseStats: service().getIncreasestatsCost(); break;
-        case kAddMagic: service().getAddMagicCost(); break;
-        default: drawAllMyItems(0); break;  // reset: no price; nothing to reset leaves the button off
-    }
+void UpgradeScreen::initUpgradeClothesScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getTransformClothesCost();
+    hideOverlay();
 }
 
-// ---- the cost answers (each only for the mode that asked for it)
+void UpgradeScreen::initUpgradeLevelScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    drawAllMyItems(0);
+    costWait_.begin();
+    service().getTransformlevelCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initUpgradeCuongHoaScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getIncreasestatsCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initUpgradeKhamNamScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getAddMagicCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initResetScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    drawAllMyItems(0);  // no price; nothing to reset leaves the button off
+    hideOverlay();
+}
 
 void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
     if (mode_ != kTransferClothes) return;
@@ -178,8 +205,8 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
             row.text = GameResources::textOf("UPGRADE_TEXT_TRANSFORM_ITEM");
             row.transformItemImage = views::picture(GameResources::getItemObject(target->itemIdForImage()));
             row.transformItemName = target->itemName();
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             return true;
         }
         case kTransferLevel: {
@@ -195,16 +222,16 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
         case kIncreaseStats:
             row.title = GameResources::textOf("UPGRADE_CUONGHOA_TITLE");
             row.text = GameResources::textOf("UPGRADE_TEXT_CUONGHOA_ITEM");
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             return true;
         case kAddMagic:
             if (!isElement(magicItemSelected_)) return false;
             row.title = GameResources::textOf("UPGRADE_KHAMNAM_TITLE");
             row.text = GameResources::textOf("UPGRADE_TEXT_KHAMNAM_ITEM");
             row.khamNamInfo = GameResources::textOf(elementKey("UPGRADE_MAGIC_INFO_WITH_TYPE_", magicItemSelected_));
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             if (GameController::checkMagicCard(magicItemSelected_))
                 row.magicImage = views::layoutPicture(elementKey("UPGRADE_INFO_MAGIC_ITEM_ICON_", magicItemSelected_));
             return true;

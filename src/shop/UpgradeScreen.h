@@ -24,6 +24,7 @@
 #include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "net/AnswerWait.h"
+#include "platform/ui/Image.h"
 #include "shop/UpgradeRules.h"
 #include "views/PopupView.h"
 
@@ -84,11 +85,20 @@ public:
     static constexpr const char* kLevelSelectedImage = "i_khung_lv_click.png";
     static constexpr platform::Point kPreviewCentre{240, 72};
 
+    // A bare layer in `mode`; the mode's constructor below builds it.
     explicit UpgradeScreen(int mode);
     ~UpgradeScreen() override;
     void onExit() override;  // its views leave the game view, its slot is emptied
     // A new scene with the workshop in `mode`; an empty scene for a number that is no mode.
     static std::shared_ptr<platform::Scene> scene(int mode);
+    // The five modes' constructors: a new workshop built by its mode's initialiser.
+    static std::shared_ptr<UpgradeScreen> clothesScreen();
+    static std::shared_ptr<UpgradeScreen> levelScreen();
+    static std::shared_ptr<UpgradeScreen> cuongHoaScreen();
+    static std::shared_ptr<UpgradeScreen> khamNamScreen();
+    static std::shared_ptr<UpgradeScreen> resetScreen();
+    // Owned items by the level they require, lowest first (equal levels keep their order).
+    static void sortItemWithLevel_fix(ItemVector& items);
 
     // ---- the server's callbacks
     void onLoadTransformClothesCost(int stone, int gold) override;
@@ -153,6 +163,8 @@ public:
     int selectedLevel() const { return transferItemLevelSelected_; }
     int selectedElement() const { return magicItemSelected_; }
     upgrade::Price price() const { return price_; }
+    std::int64_t stoneTransform() const { return price_.stone; }                // the shown price's stone
+    std::optional<std::int64_t> goldTransform() const { return price_.gold; }  // and its gold, if gold can pay
     PurchaseScreen* purchase() const { return pur_.get(); }
     bool waitsForCosts() const { return costWait_.waiting(); }
 
@@ -162,6 +174,13 @@ private:
         std::optional<bool> paidWithStone;
     };
 
+    // The modes' initialisers: the frame, the mode's first action, the busy overlay hidden.
+    void initUpgradeClothesScreen();
+    void initUpgradeLevelScreen();
+    void initUpgradeCuongHoaScreen();
+    void initUpgradeKhamNamScreen();
+    void initResetScreen();
+
     // Layout.
     void removeObjects();
     void initBackgroundMenu();
@@ -169,7 +188,6 @@ private:
     void initBalanceBoards();
     void initCostBoards();
     std::shared_ptr<platform::ui::Label> titleLabel(const platform::Rect& frame, std::string text);
-    void firstAction();
     void setActionEnabled(bool enabled);  // the button and its look together; off while the price is not offered
     bool priceOffered() const;            // the shown (or the chosen level's) price keeps the price rule
     // Lays a view on the game view under the pop-up when one is shown, else on top.
@@ -192,7 +210,11 @@ private:
     void showNothingSelected();
     ItemPtr selectedOwnedItem() const;  // the selected item while the player still owns it
     void discardPopup();
-    void openResult(int role, const std::string& title, const std::string& text, std::function<void()> ok);
+    void openResult(int role);  // a new result pop-up of that role with the mode's speaker
+    // The confirmation pop-up filled with the mode's row; OK runs okAlert.
+    void openAlertWithMessage(const views::PopupView::Confirmation& row);
+    // The result pop-up's title, body and OK action; then it is put on the game view.
+    void openAlertWithMessage(const std::string& text, const std::string& title, std::function<void()> ok);
     std::optional<upgrade::ShortfallNotice> shortfallOfLastRequest(std::int64_t stone, std::int64_t gold) const;
 
     // The modes' parts.
@@ -242,7 +264,7 @@ private:
     // Increase stats.
     std::shared_ptr<std::map<int, LevelCost>> arrayIncreaseItemStatCost_;
     int maxLevelIncreaseStatCurrent_ = 0;
-    std::shared_ptr<platform::ui::Label> cuonghoaContentInside_;
+    std::shared_ptr<platform::ui::Label> cuonghoa_content_inside_;
 
     // Add magic.
     std::vector<MagicCost> arrayMagicCost_;
@@ -252,6 +274,9 @@ private:
     int magicItemSelected_ = 0;  // 0: none
 
     // Views and controls.
+    platform::ui::Image buttonSelect_;  // the selection frame every item cell is given
+    std::shared_ptr<platform::ui::ImageView> stoneBoardLeftView_, goldBoardLeftView_;    // the balances' boards
+    std::shared_ptr<platform::ui::ImageView> stoneBoardRightView_, goldBoardRightView_;  // the price's boards
     std::shared_ptr<platform::Menu> allButton_;
     std::shared_ptr<platform::MenuItemSprite> btnTransfer_;
     bool actionEnabled_ = false;
@@ -266,6 +291,13 @@ private:
     std::shared_ptr<views::PopupView> alert_;
     std::shared_ptr<PurchaseScreen> pur_;
     int touchMGoldTab_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    static inline int screenCurrent = upgrade::kTransferClothes;  // the mode scene() opened last (each layer keeps its own)
+    void setAlert(std::shared_ptr<views::PopupView> alert);
+    // The workshop leaves no current screen while its top-up view is open: no in-app answer comes here.
+    void responseInAppPayment(int resultFlag, const std::string& resultString);
 };
 
 }  // namespace tavix::shop

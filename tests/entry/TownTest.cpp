@@ -18,6 +18,7 @@
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
+#include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -324,6 +325,26 @@ TEST_F(TownTest, BuildingsOpenTheirScreensTheLabAtOnceTheOthersBehindTheOverlay)
     }
     EXPECT_EQ(GameController::getRoomID(), 7) << "the arena enters the game channel";
     EXPECT_EQ(GameController::getGoToRoomByScreen(), 0);
+}
+
+TEST_F(TownTest, TheFleaMarketKeeperAsksAboveHerOKWhichOpensTheMarketWithoutTheTownsShopSheet) {
+    me()->level().setLv(10);
+    auto& menu = open();
+    ASSERT_TRUE(platform::SpriteFrameCache::addSpriteFramesWithFile("shopScr.plist"));
+    ASSERT_NE(platform::SpriteFrameCache::spriteFrameByName("shop_icon_gold.png"), nullptr);
+    opened_.clear();
+    tap(*menu.building(int(HouseButton::Kind::Flea)));
+    entry::AskFleaMarketDialog* ask = menu.fleaDialog();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->mainText()->frame(), entry::AskFleaMarketDialog::kTextFrame);
+    const platform::Rect ok = ask->okButton()->frame();
+    EXPECT_FLOAT_EQ(ok.minY(), entry::AskFleaMarketDialog::kTextFrame.maxY()) << "directly below the question";
+    EXPECT_FLOAT_EQ(ok.midX(), entry::AskFleaMarketDialog::kTextFrame.midX()) << "centred under it";
+    tap(*ask->okButton());
+    EXPECT_TRUE(opened_.empty());
+    tick(MainScreen::kSwitchDelay);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::FlaeMarketScreen}));
+    EXPECT_EQ(platform::SpriteFrameCache::spriteFrameByName("shop_icon_gold.png"), nullptr) << "the sheet is unloaded";
 }
 
 TEST_F(TownTest, UnderATradeViewTheTownGoesOnAndTakesItsSlotBackWhenTheViewCloses) {

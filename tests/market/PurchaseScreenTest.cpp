@@ -62,7 +62,7 @@ class PurchaseScreenTest : public MarketTest {
 protected:
     void SetUp() override {
         MarketTest::SetUp();
-        PaymentController::getInstance().loadPaymentData(parsePaymentData(nlohmann::json::parse(kPrices)));
+        PaymentController::getInstance().loadPaymentData(market::PaymentController::parsePaymentData(nlohmann::json::parse(kPrices)));
     }
     void TearDown() override {
         platform::SmsComposer::install(nullptr);
