@@ -171,7 +171,7 @@ void SettingView::feedbackTouched() {
     feedback_ = std::make_shared<views::FeedbackView>();
     feedback_->setCloseTarget(*this, [] {});
     addSubview(feedback_);
-    feedback_->setIsShow(true);
+    feedback_->set_isShow(true);
     feedback_->showAppearEffect();
 }
 
@@ -187,7 +187,7 @@ void SettingView::confirmSignOut() {
     // The server ends the connection; the disconnect then returns to the login without a word.
     GameController::setError(std::string());
     removeFromSuperview();
-    setIsShow(false);
+    set_isShow(false);
     // Every copy of the password goes; the name stays remembered.
     GameController::saveCredential(settings_keys::PASSWORD, "");
     GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "");

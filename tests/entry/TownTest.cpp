@@ -286,7 +286,7 @@ TEST_F(TownTest, LockedBuildingsShowTheirNoticeAndOpenFromTheirLevel) {
         if (!c.opens) {
             ASSERT_NE(menu.requireDialog(), nullptr);
             EXPECT_TRUE(menu.requireDialog()->isShow());
-            EXPECT_EQ(menu.requireDialog()->text()->text(), c.notice);
+            EXPECT_EQ(menu.requireDialog()->mText()->text(), c.notice);
             EXPECT_FALSE(overlay_->shown);
             continue;
         }
@@ -368,14 +368,14 @@ TEST_F(TownTest, TheBossGateAsksForThePassport) {
     auto* gate = menu.bossDialog();
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(gate->showPassportButton()->isHidden()) << "below the boss level it only explains";
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
+    EXPECT_EQ(gate->mText()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
 
     me()->level().setLv(10);
     gate->addToOpenGLView();
     EXPECT_FALSE(gate->showPassportButton()->isHidden());
     tap(*gate->showPassportButton());  // no passport in the bag
     EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    EXPECT_EQ(gate->mText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
     ASSERT_NE(gate->okButton(), nullptr);
     tap(*gate->okButton());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::MarketScreen}));
@@ -386,7 +386,7 @@ TEST_F(TownTest, TheBossGateAsksForThePassport) {
     gate->addToOpenGLView();
     menu.checkPassPortResponse("no", false);
     EXPECT_TRUE(gate->isShow());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    EXPECT_EQ(gate->mText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
     menu.checkPassPortResponse(std::nullopt, true);
     EXPECT_FALSE(gate->isShow());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomBossScreen}));
