@@ -426,7 +426,7 @@ std::optional<ShortfallNotice> UpgradeScreen::shortfallOfLastRequest(std::int64_
 
 void UpgradeScreen::openResult(int role, const std::string& title, const std::string& text, std::function<void()> ok) {
     discardPopup();
-    alert_ = views::PopupView::withNPCImageResource(kLooks[mode_].npc);
+    alert_ = views::PopupView::initPopupWith_NPCImageResource(kLooks[mode_].npc);
     alert_->setTag(role);
     alert_->setTitle(title, text, *this, [ok = std::move(ok)](Button&) { ok(); });
     views::glView().addSubview(alert_);

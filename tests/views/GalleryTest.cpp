@@ -102,7 +102,7 @@ TEST_F(GalleryTest, TheNoticeWithItsCharacterAndOkButton) {
 }
 
 TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
-    auto prompt = PopupView::withTextField(true);
+    auto prompt = PopupView::initHasTextField(true);
     prompt->setTitle("Room", "", false, false, {}, [] {});
     prompt->roomField()->setText("1204");
     gl().addSubview(prompt);
