@@ -80,8 +80,6 @@ public:
     int minAngle() const { return minAngle_; }
     int maxAngle() const { return maxAngle_; }
     const platform::Sprite::Ptr& needle() const { return kim_; }
-    const platform::TexturePtr& kimTextClick() const { return kimTextClick_; }    // the needle while dragged
-    const platform::TexturePtr& kimTextNormal() const { return kimTextNormal_; }  // the needle at rest
     const platform::Sprite::Ptr& ring() const { return angleSpr_; }
     const platform::LabelTTF::Ptr& number() const { return angleNumber_; }
 
@@ -114,6 +112,8 @@ public:
     // in update change them with the look).
     void setTouchRect(const platform::Rect& rect);
     void setIsDead(bool dead);
+    const platform::TexturePtr& kimTextClick() const { return kimTextClick_; }    // the needle while dragged
+    const platform::TexturePtr& kimTextNormal() const { return kimTextNormal_; }  // the needle at rest
 };
 
 }  // namespace tavix::battle

@@ -279,8 +279,6 @@ SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
     return frames_[std::size_t(x - 3 * y + 6)];
 }
 
-void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
-
 void Shooter::deallocAllTexture() {
     for (const auto& part : pieces_)
         for (const auto& piece : part)
@@ -299,5 +297,9 @@ void Shooter::initDeadSprite() {
         {MoveBy::create(1.0f, {0, 2}), MoveBy::create(1.0f, {0, -2}), MoveBy::create(1.0f, {0, -2}),
          MoveBy::create(1.0f, {0, 2})})));
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
 
 }  // namespace tavix

@@ -99,10 +99,6 @@ public:
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
     // ---- threads and textures
-    // Readies the calling thread for texture work: it gets a texture context of its own
-    // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
-    // a picture there and makes its texture on the main thread through the main queue.
-    static void createNowSpriteInThread();
     // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
     // shared texture cache. A finished doll holds none: composing lets its pieces go.
     void deallocAllTexture();
@@ -192,6 +188,10 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
+    // Readies the calling thread for texture work: it gets a texture context of its own
+    // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
+    // a picture there and makes its texture on the main thread through the main queue.
+    static void createNowSpriteInThread();
     // The fields alone: the character unit has already added the sprites it was given.
     void setNowSprite(platform::Sprite::Ptr sprite) { nowSprite_ = std::move(sprite); }
     void setDeadSprite(platform::Sprite::Ptr sprite) { deadSprite_ = std::move(sprite); }

@@ -121,10 +121,6 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath) {
 
 }  // namespace
 
-void ThreadTextureContext::makeCurrent() { threadContext = true; }
-void ThreadTextureContext::clear() { threadContext = false; }
-bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
-
 Texture::Texture(std::unique_ptr<detail::TextureData> data, std::string name)
     : data_(std::move(data)), name_(std::move(name)) {
     if (!data_) data_ = std::make_unique<detail::TextureData>();
@@ -243,5 +239,11 @@ void TextureCache::keepPicturesRead(bool on) {
 }
 
 int TextureCache::readsInFlight() { return readsStarted().load(); }
+
+// The rest of this class's interface, which the game does not use.
+
+void ThreadTextureContext::makeCurrent() { threadContext = true; }
+void ThreadTextureContext::clear() { threadContext = false; }
+bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
 
 }  // namespace tavix::platform

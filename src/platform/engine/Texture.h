@@ -59,6 +59,7 @@ public:
 // without one they refuse (logged) and give nothing. The main thread needs none.
 class ThreadTextureContext {
 public:
+    // The rest of this class's interface, which the game does not use.
     static void makeCurrent();  // for the calling thread, until it ends or clear()
     static void clear();
     static bool isCurrent();    // true on the main thread

@@ -150,7 +150,9 @@ TEST(VoiceClipPlaying, ClipsPlayTogetherUpToTheLimitAndNotWithTheSoundOff) {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         EXPECT_NE(clips[i], SoundPlayer::kNoClip) << i;
         EXPECT_TRUE(SoundPlayer::clipPlaying(clips[i])) << i;
-        if (i > 0) EXPECT_GT(clips[i], clips[i - 1]) << "each clip has an id of its own";
+        if (i > 0) {
+            EXPECT_GT(clips[i], clips[i - 1]) << "each clip has an id of its own";
+        }
     }
     EXPECT_EQ(SoundPlayer::clipsPlaying(), SoundPlayer::kClipsLimit);
     EXPECT_EQ(SoundPlayer::playClip(clip, 8000), SoundPlayer::kNoClip) << "one more waits for none";
