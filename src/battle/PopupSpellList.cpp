@@ -115,7 +115,7 @@ void PopupSpellList::show(bool shown) {
 void PopupSpellList::addToOpenGLView() {
     spellList_->resetCheck();
     showWarningText();
-    setIsShow(true);
+    set_isShow(true);
     setHidden(false);
     showAppearEffect();
 }

@@ -331,7 +331,7 @@ void MainScreen::initWelcomePopup() {
     if (platform::Settings::getString(settings_keys::WELCOME_STRING)) return;
     platform::Settings::setString(settings_keys::WELCOME_STRING, "YES");
     platform::Settings::synchronize();
-    alertWelcome_ = views::PopupView::withTextField(false);
+    alertWelcome_ = views::PopupView::initHasTextField(false);
     alertWelcome_->setTitle("", GameResources::textOf("MAINMENU_WELCOME"), true, true, *this, [this] { okAlert(); });
     alertWelcome_->setDismissAction(*this, [this] { openPendingReward(); });
     Window::shared().engineView().addSubview(alertWelcome_);

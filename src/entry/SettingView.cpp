@@ -171,7 +171,7 @@ void SettingView::feedbackTouched() {
     feedback_ = std::make_shared<views::FeedbackView>();
     feedback_->setCloseTarget(*this, [this] { closeFeedBack(); });
     addSubview(feedback_);
-    feedback_->setIsShow(true);
+    feedback_->set_isShow(true);
     feedback_->showAppearEffect();
 }
 
@@ -188,7 +188,7 @@ void SettingView::alertViewClickedButtonAtIndex(int buttonIndex) {
     // The server ends the connection; the disconnect then returns to the login without a word.
     GameController::setError(std::string());
     removeFromSuperview();
-    setIsShow(false);
+    set_isShow(false);
     clearLoginInfo();
     moveToLoginScreen();
 }

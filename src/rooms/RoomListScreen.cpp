@@ -3,12 +3,12 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "handlers/LoginHandlers.h"
+#include "handlers/LoginLoadingView.h"
 #include "handlers/HandlerFrame.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "rooms/CreateRoomDialog.h"
 #include "rooms/InviteJoinRoomController.h"
 #include "rooms/QuickPlayPopUp.h"
@@ -118,7 +118,8 @@ void RoomListScreen::disableAllTouch(bool disable) {
 
 void RoomListScreen::refreshBoardListWithShow(bool show) {
     disableAllTouch(false);
-    if (show && !Window::isIgnoringInteractionEvents()) {  // the busy overlay shows no spinner of its own
+    const auto overlay = LoginLoadingView::getInstance();
+    if (show && !(overlay && overlay->getIsLoading())) {  // the busy overlay has a clock of its own
         if (!icon_) {
             icon_ = make<ActivityIndicator>(IndicatorStyle::WhiteLarge);
             icon_->setFrame(GameController::getResourceRectByKey("ROOM_SCREEN_ICON_LOADING"));

@@ -473,7 +473,7 @@ std::optional<ShortfallNotice> UpgradeScreen::shortfallOfLastRequest(std::int64_
 
 void UpgradeScreen::openResult(int role) {
     discardPopup();
-    alert_ = views::PopupView::withNPCImageResource(kLooks[mode_].npc);
+    alert_ = views::PopupView::initPopupWith_NPCImageResource(kLooks[mode_].npc);
     alert_->setTag(role);
 }
 

@@ -202,10 +202,13 @@ void CustomUIButton::setCheckedState(bool checked) {
 void CustomUIButton::animateSelect() {
     std::weak_ptr<View> weak = weak_from_this();
     animate(kPopSeconds, [this] { setTransform(ViewTransform::scale(kPop)); }, [weak](bool finished) {
-        auto slot = weak.lock();
-        if (!slot || !finished) return;
-        animate(kPopSeconds, [&slot] { slot->setTransform(ViewTransform::scale(1)); });
+        auto slot = std::static_pointer_cast<CustomUIButton>(weak.lock());
+        if (slot && finished) slot->animateSelectSmall();
     });
+}
+
+void CustomUIButton::animateSelectSmall() {
+    animate(kPopSeconds, [this] { setTransform(ViewTransform::scale(1)); });
 }
 
 void CustomUIButton::addDisableImage(bool disable) {

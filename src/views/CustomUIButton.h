@@ -85,7 +85,8 @@ private:
     void doneLoading(platform::TexturePtr picture);  // the worker's picture, on the main thread
     void addContentView();                           // the picture's view joins the slot
     void addSelectView(platform::ui::Image imageSelect);
-    void animateSelect();
+    void animateSelect();       // to 1.1 in 0.05 s, then animateSelectSmall
+    void animateSelectSmall();  // back to 1.0 in 0.05 s
 
     std::shared_ptr<platform::ui::ImageView> selectView_;
     std::shared_ptr<platform::ui::View> disableView_;
@@ -100,6 +101,14 @@ private:
     bool isChecking_ = false;
     bool customDisable_ = false;
     bool disableAsked_ = false;        // addDisableImage was called (before the picture came, too)
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The flags alone: nothing on the slot changes (setSelectedState, setCheckedState and
+    // addDisableImage change what shows).
+    void setIsSelecting(bool selecting) { isSelecting_ = selecting; }
+    void setIsChecking(bool checking) { isChecking_ = checking; }
+    void setCustomDisable(bool disable) { customDisable_ = disable; }
 };
 
 }  // namespace tavix::views

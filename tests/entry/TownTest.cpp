@@ -287,7 +287,7 @@ TEST_F(TownTest, LockedBuildingsShowTheirNoticeAndOpenFromTheirLevel) {
         if (!c.opens) {
             ASSERT_NE(menu.requireDialog(), nullptr);
             EXPECT_TRUE(menu.requireDialog()->isShow());
-            EXPECT_EQ(menu.requireDialog()->text()->text(), c.notice);
+            EXPECT_EQ(menu.requireDialog()->mText()->text(), c.notice);
             EXPECT_FALSE(overlay_->shown);
             continue;
         }

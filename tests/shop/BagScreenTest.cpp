@@ -156,7 +156,7 @@ TEST_F(BagScreenTest, GearAboveTheLevelIsRefusedAtOnceAndARefusedAnswerShowsTheR
     EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear)) << "a refusal is an answer";
     ASSERT_NE(bag.alertDialog(), nullptr);
     EXPECT_TRUE(bag.alertDialog()->isShow());
-    EXPECT_EQ(bag.alertDialog()->text()->text(), "Not for you.");
+    EXPECT_EQ(bag.alertDialog()->mText()->text(), "Not for you.");
     EXPECT_EQ(marks(bag), "900M 901H 902 ");
     EXPECT_TRUE(staff->itemInUsed());
     tap(*bag.alertDialog()->okButton());

@@ -311,7 +311,7 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         }
         EXPECT_TRUE(requests().empty()) << c.what;
         ASSERT_NE(shop.alertDialog(), nullptr) << c.what;
-        EXPECT_EQ(shop.alertDialog()->text()->text(), GameResources::textOf(c.notice)) << c.what;
+        EXPECT_EQ(shop.alertDialog()->mText()->text(), GameResources::textOf(c.notice)) << c.what;
         tap(*shop.alertDialog()->okButton());
         EXPECT_FALSE(shop.alertDialog()->isShow()) << c.what;
         EXPECT_TRUE(overlay_->shown) << "the overlay first, then the top-up view";

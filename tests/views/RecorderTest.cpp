@@ -8,6 +8,7 @@
 
 #include "core/ClientLog.h"
 #include "net/GlobalService.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Timers.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/VoiceClip.h"
@@ -103,6 +104,18 @@ TEST_F(RecorderTest, ADisabledButtonShowsItsOwnPictureAndSendsNoTouchAction) {
     tap({20, 30});
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
+}
+
+// The player's console shows warnings only: the button's set-up is a debug line.
+TEST_F(RecorderTest, TheButtonsSetUpTellsOfTheRecorderOnlyWhenAskedFor) {
+    for (const bool verbose : {false, true}) {
+        platform::setConsoleVerbose(verbose);
+        ::testing::internal::CaptureStderr();
+        button(false);
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console.find("prepare record success:") != std::string::npos, verbose) << console;
+    }
+    platform::setConsoleVerbose(false);
 }
 
 TEST_F(RecorderTest, ARecordingNobodyEndsStopsAtFiveSecondsAndGoesToTheTable) {

@@ -183,93 +183,102 @@ TEST_F(SpritesTest, ALayoutSpriteShowsAtHalfScaleAtItsPosition) {
 
 // ---- the grid
 
-TEST(GridRecyclerTest, ContentHasOneRowPerStartedRowAndAtLeastOne) {
-    const GridRecycler grid(60, 3, 9);
-    const std::pair<int, float> cases[] = {{7, 180}, {6, 120}, {1, 60}, {0, 60}};
-    for (const auto& [count, height] : cases) EXPECT_EQ(grid.contentSize(count), (Size{180, height})) << count;
-    EXPECT_EQ(grid.centreOf(0), (Point{30, 30}));
-    EXPECT_EQ(grid.centreOf(4), (Point{90, 90}));
-    EXPECT_EQ(GridRecycler(61, 2, 4).centreOf(3), (Point{91, 91})) << "half a cell drops its half point";
-}
-
-// Three rows of three views; scrolling moves whole rows of views to the other edge.
-TEST(GridRecyclerTest, ScrollingByRowsMovesViewsToTheOtherEdge) {
-    using Refills = std::vector<GridRecycler::Refill>;
-    auto items = [](const Refills& refills) {
-        std::vector<std::pair<int, int>> out;
-        for (const auto& r : refills) out.emplace_back(r.view, r.item);
-        return out;
-    };
-    GridRecycler grid(60, 3, 9);
-    EXPECT_TRUE(grid.scrollTo(59, 20).empty()) << "within the first row";
-    EXPECT_EQ(items(grid.scrollTo(60, 20)), (std::vector<std::pair<int, int>>{{0, 9}, {1, 10}, {2, 11}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2}));
-    EXPECT_EQ(grid.nowRow(), 1);
-    // Back up one row: the bottom row's views show the first items again, where they started.
-    EXPECT_EQ(items(grid.scrollTo(0, 20)), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-
-    // At the end of a list of 10: only the view with an item to show is refilled.
-    EXPECT_EQ(items(grid.scrollTo(60, 10)), (std::vector<std::pair<int, int>>{{0, 9}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2})) << "the others still move round";
-}
-
-TEST(GridRecyclerTest, ABounceAboveTheTopFillsNothingAboveTheFirstItem) {
-    GridRecycler grid(60, 3, 9);
-    EXPECT_TRUE(grid.scrollTo(-59, 20).empty()) << "less than a cell above: still the top row";
-    const auto refills = grid.scrollTo(-60, 20);
-    EXPECT_TRUE(refills.empty()) << "items above the first are never filled";
-    EXPECT_EQ(grid.nowRow(), -1);
-    EXPECT_EQ(grid.order(), (std::vector<int>{6, 7, 8, 0, 1, 2, 3, 4, 5}));
-}
-
-// A fling past more rows than the pool holds refills every view from the new top row.
-TEST(GridRecyclerTest, AFlingPastThePoolRefillsItFromTheNewTopRow) {
-    GridRecycler grid(60, 3, 9);
-    const auto refills = grid.scrollTo(600, 35);
-    EXPECT_EQ(grid.nowRow(), 10);
-    ASSERT_EQ(refills.size(), 5u) << "items 30 to 34";
-    for (std::size_t k = 0; k < refills.size(); ++k) {
-        EXPECT_EQ(refills[k].view, int(k));
-        EXPECT_EQ(refills[k].item, 30 + int(k));
-    }
-    const auto back = grid.scrollTo(0, 35);
-    EXPECT_EQ(back.size(), 9u);
-    EXPECT_EQ(back.front().item, 0);
-}
-
 class FillingDelegate : public SUISCrollViewDelegate {
 public:
-    int itemCount() override { return count; }
-    void setItemInfo(int item, View& cell) override {
-        cell.setTag(item);
+    std::int32_t itemCount() override { return count; }
+    void setItemInfo(const ItemInfo& item, View& cell) override {
+        cell.setTag(item.itemId());
         ++fills;
     }
-    int count = 0;
+    std::int32_t count = 0;
     int fills = 0;
 };
 
-class GridTest : public ViewsTest {};
-
-TEST_F(GridTest, TheGridRefillsItsCellsAsItScrolls) {
-    FillingDelegate delegate;
-    delegate.count = 20;
-    std::vector<std::shared_ptr<View>> cells;
-    for (int i = 0; i < 9; ++i) cells.push_back(make<View>(Rect{0, 0, 50, 50}));
-    auto grid = make<SUIScrollView>(Rect{0, 0, 180, 120}, 60, 3, cells, &delegate);
-    gl().addSubview(grid);
-    EXPECT_EQ(grid->contentSize(), (Size{180, 420}));
-    EXPECT_EQ(cells[4]->center(), (Point{90, 90}));
-    grid->setItemList(20);
-    EXPECT_EQ(delegate.fills, 9);
-    EXPECT_EQ(cells[8]->tag(), 8);
-
-    grid->setContentOffset({0, 125});  // two rows down
-    EXPECT_EQ(grid->recycler().nowRow(), 2);
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(cells[std::size_t(k)]->tag(), 9 + k) << "the top two rows' views show items 9 to 14";
-        EXPECT_EQ(cells[std::size_t(k)]->center(), GridRecycler(60, 3, 9).centreOf(9 + k));
+class GridTest : public ViewsTest {
+protected:
+    // Nine cells (three rows of three) of 60 points over a list of `count` items, ids 0 up.
+    SUIScrollView& grid(int count) {
+        delegate.count = count;
+        cells.clear();
+        for (int i = 0; i < 9; ++i) cells.push_back(make<View>(Rect{0, 0, 50, 50}));
+        grid_ = make<SUIScrollView>(Rect{0, 0, 180, 120}, 60, 3, cells, &delegate);
+        std::vector<ItemInfo> items(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) items[std::size_t(i)].setItemId(i);
+        grid_->setItemList(std::move(items));
+        delegate.fills = 0;
+        return *grid_;
     }
+    // The pool views in display order, by their index among the views given.
+    std::vector<int> order() const {
+        std::vector<int> out;
+        for (const auto& view : grid_->drawingItem())
+            out.push_back(int(std::find(cells.begin(), cells.end(), view) - cells.begin()));
+        return out;
+    }
+    FillingDelegate delegate;
+    std::vector<std::shared_ptr<View>> cells;
+    std::shared_ptr<SUIScrollView> grid_;
+};
+
+TEST_F(GridTest, ContentHasOneRowPerStartedRowAndAtLeastOne) {
+    const std::pair<int, float> cases[] = {{7, 180}, {6, 120}, {1, 60}, {0, 60}};
+    for (const auto& [count, height] : cases) EXPECT_EQ(grid(count).contentSize(), (Size{180, height})) << count;
+    EXPECT_EQ(grid(20).centreOf(4), (Point{90, 90}));
+    EXPECT_EQ(cells[4]->center(), (Point{90, 90})) << "each view starts at its own item's cell";
+    EXPECT_EQ(cells[8]->tag(), 8) << "a new list fills the pool from item 0";
+    std::vector<std::shared_ptr<View>> four;
+    for (int i = 0; i < 4; ++i) four.push_back(make<View>(Rect{0, 0, 50, 50}));
+    EXPECT_EQ(make<SUIScrollView>(Rect{0, 0, 122, 122}, 61, 2, four, &delegate)->centreOf(3), (Point{91, 91}))
+        << "half a cell drops its half point";
+}
+
+// Three rows of three views; scrolling moves whole rows of views to the other edge.
+TEST_F(GridTest, ScrollingByRowsMovesViewsToTheOtherEdge) {
+    auto& list = grid(20);
+    list.setContentOffset({0, 59});
+    EXPECT_EQ(delegate.fills, 0) << "within the first row";
+    list.setContentOffset({0, 60});
+    EXPECT_EQ(list.nowRow(), 1);
+    EXPECT_EQ(order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(cells[std::size_t(k)]->tag(), 9 + k) << "the top row's views show items 9 to 11";
+        EXPECT_EQ(cells[std::size_t(k)]->center(), list.centreOf(9 + k));
+    }
+    // Back up one row: the bottom row's views show the first items again, where they started.
+    list.setContentOffset({0, 0});
+    EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(cells[0]->tag(), 0);
+    EXPECT_EQ(cells[0]->center(), list.centreOf(0));
+
+    // At the end of a list of 10: only the view with an item to show is refilled and moved.
+    auto& short_ = grid(10);
+    short_.setContentOffset({0, 60});
+    EXPECT_EQ(delegate.fills, 1);
+    EXPECT_EQ(cells[0]->tag(), 9);
+    EXPECT_EQ(cells[1]->center(), short_.centreOf(1)) << "no item for it: it stays where it was";
+    EXPECT_EQ(order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2})) << "the others still move round";
+}
+
+TEST_F(GridTest, ABounceAboveTheTopFillsNothingAboveTheFirstItem) {
+    auto& list = grid(20);
+    list.setContentOffset({0, -59});
+    EXPECT_EQ(list.nowRow(), 0) << "less than a cell above: still the top row";
+    list.setContentOffset({0, -60});
+    EXPECT_EQ(list.nowRow(), -1);
+    EXPECT_EQ(delegate.fills, 0) << "items above the first are never filled";
+    EXPECT_EQ(order(), (std::vector<int>{6, 7, 8, 0, 1, 2, 3, 4, 5}));
+}
+
+// A fling past more rows than the pool holds refills every view from the new top row.
+TEST_F(GridTest, AFlingPastThePoolRefillsItFromTheNewTopRow) {
+    auto& list = grid(35);
+    list.setContentOffset({0, 600});
+    EXPECT_EQ(list.nowRow(), 10);
+    EXPECT_EQ(delegate.fills, 5) << "items 30 to 34";
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(cells[std::size_t(k)]->tag(), 30 + k);
+    list.setContentOffset({0, 0});
+    EXPECT_EQ(delegate.fills, 5 + 9);
+    EXPECT_EQ(cells[0]->tag(), 0);
 }
 
 }  // namespace
