@@ -23,6 +23,7 @@
 
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"
+#include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
@@ -48,7 +49,8 @@ class TransactionScreen : public platform::ui::View,
                           public OnConfirmTransactionWithID,
                           public OnFinishTransactionWithGold,
                           public OnLeaveTransactionWithKey,
-                          public OnChatTransactionWithID {
+                          public OnChatTransactionWithID,
+                          public ShowErrorMessage {
 public:
     // Tags of the controls, found with getControlByTag.
     enum Tag : int {
@@ -187,6 +189,13 @@ private:
     std::int64_t gold_ = 0;   // my gold when the view opened
     std::int64_t stone_ = 0;  // my stone when the view opened
     std::uint64_t blinkTimer_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+
+    // A server error text as a toast for 4 s. The server's error reaches the current screen,
+    // which the trade view, shown over it, never is.
+    void showErrorMessage(const std::string& text) override;
 };
 
 }  // namespace tavix::market

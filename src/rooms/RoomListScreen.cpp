@@ -2,7 +2,6 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
-#include "handlers/LoginHandlers.h"
 #include "handlers/HandlerFrame.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -272,7 +271,7 @@ void RoomListScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
 
 void RoomListScreen::showDialog(const std::string& text) {
     hideBusy();  // the alert must take the player's touch
-    HandlerFrame::showDialog(text, LoginHandlers::onDisconnectAlertButton);
+    HandlerFrame::showDialog(text);
 }
 
 void RoomListScreen::feedbackTouched() {
