@@ -92,9 +92,11 @@ TEST(RunLoop, NextFireTimeIsNowForASignalledSource) {
     loop.addTimer(std::make_shared<RunLoop::Timer>(Clock::now() + 1h, Clock::duration::zero(), [] {}), RunLoop::defaultMode);
     source->signal();
     const auto before = Clock::now();
-    ASSERT_TRUE(loop.nextFireTime().has_value());
-    EXPECT_LE(*loop.nextFireTime(), Clock::now());
-    EXPECT_GE(*loop.nextFireTime(), before);
+    const auto next = loop.nextFireTime();
+    const auto after = Clock::now();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GE(*next, before);
+    EXPECT_LE(*next, after);
     EXPECT_FALSE(loop.nextFireTime(otherMode).has_value());
 }
 
