@@ -17,7 +17,6 @@
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
-#include "handlers/LoginHandlers.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "physics/Blast.h"
@@ -308,7 +307,7 @@ void TutorialScreen::leave() {
     if (lostConnection_) {
         // Without a server there is no room list: the lost connection's notice leads to the login.
         if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-        HandlerFrame::showDialog(*lostConnection_, LoginHandlers::onDisconnectAlertButton);
+        HandlerFrame::showDialog(*lostConnection_);
         return;
     }
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();

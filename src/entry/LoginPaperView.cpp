@@ -10,6 +10,7 @@
 #include "entry/EntryNetwork.h"
 #include "entry/SettingView.h"
 #include "entry/SmsActivation.h"
+#include "handlers/GlobalLogicHandler.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
@@ -514,7 +515,7 @@ void LoginPaperView::connectToServer() {
     if (service.hostName().empty() || port < 1 || port > 65535) {
         // No usable game-server address came with the resources: the connection cannot be
         // made, and the failure road runs on the next turn of the main loop.
-        MainQueue::post([] { GlobalService::getInstance().tellConnectFail(); });
+        MainQueue::post([] { GlobalLogicHandler::getInstance().onConnectFail(); });
         return;
     }
     service.connect();

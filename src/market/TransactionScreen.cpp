@@ -784,4 +784,8 @@ View* TransactionScreen::control(int tag) {
     return getControlByTag(tag, *this);
 }
 
+// The rest of this class's interface, which the game does not use.
+
+void TransactionScreen::showErrorMessage(const std::string& text) { views::Toast::makeText(text, 4); }
+
 }  // namespace tavix::market

@@ -23,6 +23,7 @@
 
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"
+#include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
@@ -52,7 +53,8 @@ class TransactionScreen : public platform::ui::View,
                           public OnConfirmTransactionWithID,
                           public OnFinishTransactionWithGold,
                           public OnLeaveTransactionWithKey,
-                          public OnChatTransactionWithID {
+                          public OnChatTransactionWithID,
+                          public ShowErrorMessage {
 public:
     // Tags of the controls, found with getControlByTag.
     enum Tag : int {
@@ -199,6 +201,10 @@ public:
     // private chat), so both stay empty and a received line only joins chatHistory.
     std::shared_ptr<platform::ui::TextView> tvChat_;
     std::shared_ptr<platform::ui::TextField> txtChat_;
+
+    // A server error text as a toast for 4 s. The server's error reaches the current screen,
+    // which the trade view, shown over it, never is.
+    void showErrorMessage(const std::string& text) override;
 };
 
 }  // namespace tavix::market

@@ -273,7 +273,7 @@ void RoomListScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
 
 void RoomListScreen::showDialog(const std::string& text) {
     hideBusy();  // the alert must take the player's touch
-    HandlerFrame::showDialog(text, LoginHandlers::onDisconnectAlertButton);
+    HandlerFrame::showDialog(text);
 }
 
 void RoomListScreen::feedbackTouched() {

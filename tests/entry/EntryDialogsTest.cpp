@@ -9,6 +9,7 @@
 #include "core/model/Player.h"
 #include "core/model/Reward.h"
 #include "entry/AskActiveDialog.h"
+#include "handlers/LoginHandlers.h"
 #include "entry/ChoseElementScreen.h"
 #include "entry/CreateCharacterScreen.h"
 #include "entry/LvUpScene.h"
@@ -74,7 +75,7 @@ protected:
         form().repassField()->setText("pw");
         form().goTouched();
         client_.connected = true;
-        GlobalService::getInstance().tellConnectOK();
+        LoginHandlers::onConnectOK();
         client_.sent.clear();
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Label.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timers.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ void Director::step(double dt) {
     clock_ += dt;
     MainQueue::drain();
     Timers::tick(clock_);
+    RunLoop::main().runMode(RunLoop::defaultMode);  // its sources (the connection's stream events) and timers
     if (!paused_) {
         Scheduler::instance().tick(dt);
         ActionManager::instance().tick(dt);

@@ -1,7 +1,8 @@
 #pragma once
 // The director: owns the window and renderer, shows one scene, and runs the frame.
-// Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the scheduler,
-// the actions, the overlay's update; then the scene is drawn and the overlay above it.
+// Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the main run
+// loop's default mode (RunLoop), the scheduler, the actions, the overlay's update; then the
+// scene is drawn and the overlay above it.
 // Headless (offscreen SDL driver, software renderer) runs exactly one step per frame.
 // Main thread only.
 

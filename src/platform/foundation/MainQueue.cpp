@@ -1,5 +1,8 @@
 #include "platform/foundation/MainQueue.h"
 
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,11 +89,17 @@ bool MainQueue::drainUntil(const std::function<bool()>& done, std::chrono::stead
             seen = s.arrivals;  // taken first, so a post or wake after the question is not missed
         }
         drain();
+        auto& loop = RunLoop::main();
+        loop.runMode(RunLoop::defaultMode);
         if (done()) return true;
+        const auto next = loop.nextFireTime();  // a source or timer of the main loop due before `until`
+        const auto wakeAt = next ? std::min(until, *next) : until;
         std::unique_lock lock(s.mutex);
-        if (!s.arrived.wait_until(lock, until, [&] { return s.arrivals != seen; })) {
+        if (!s.arrived.wait_until(lock, wakeAt, [&] { return s.arrivals != seen; })) {
             lock.unlock();
+            if (wakeAt < until) continue;
             drain();
+            loop.runMode(RunLoop::defaultMode);
             return done();
         }
     }
