@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace tavix::platform {
 
@@ -139,11 +140,27 @@ void Director::setOverlay(OverlayHost* overlay) {
     overlayTouches_.clear();
 }
 
+void Director::runMainLoop() {
+    MainQueue::drain();
+    Timers::tick(clock_);
+}
+
+double Director::secondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    if (const auto timer = Timers::nextDue()) due = std::min(due, *timer - clock_);
+    return std::max(0.0, due);
+}
+
+void Director::idle(double seconds) {
+    clock_ += seconds;
+    runMainLoop();
+    if (overlay_) overlay_->update(seconds);
+}
+
 void Director::step(double dt) {
     ++frames_;
     clock_ += dt;
-    MainQueue::drain();
-    Timers::tick(clock_);
+    runMainLoop();
     if (!paused_) {
         Scheduler::instance().tick(dt);
         ActionManager::instance().tick(dt);
@@ -301,6 +318,7 @@ void Director::reset() {
     overlayTouches_.clear();
     touches_.clear();
     paused_ = false;
+    animating_ = true;
     ignoreInput_ = 0;
     zoomNotches_ = 0;
     clock_ = 0;
