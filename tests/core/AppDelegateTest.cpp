@@ -175,6 +175,21 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
     if (oldBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
 }
 
+TEST_F(AppDelegateTest, TerminationTakesTheEngineViewOutOfTheWindowAndLetsGoOfBoth) {
+    auto& window = platform::ui::Window::shared();
+    window.reset();
+    auto& app = AppDelegate::shared();
+    app.setWindow(&window);
+    app.setViewController(&window.rootViewController());
+    ASSERT_EQ(window.engineView().superview(), &window.rootView());
+    app.applicationWillTerminate();
+    EXPECT_EQ(window.engineView().superview(), nullptr);
+    EXPECT_EQ(app.window(), nullptr);
+    EXPECT_EQ(app.viewController(), nullptr);
+    EXPECT_FALSE(platform::Director::instance().isStarted());
+    window.reset();
+}
+
 TEST_F(AppDelegateTest, ADueReminderIsShownAndARepeatingOneMovesOn) {
     std::vector<std::string> shown;
     platform::LocalNotifications::setPresenter([&](const platform::LocalNotification& n) { shown.push_back(n.alertBody); });
