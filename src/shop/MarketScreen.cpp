@@ -51,6 +51,7 @@ bool ownsStackOf(const Player& player, const ItemInfo& item) {
 std::shared_ptr<Scene> MarketScreen::scene() { return ScreenLayer::scene<MarketScreen>(); }
 
 MarketScreen::MarketScreen() {
+    GameController::setBeginTime();  // the shop's opening time
     initBackground(kBackgroundKey);
     mGold_ = screenButton("i_icon_ruong.png", "i_icon_ruong_click.png", Point(240, 245), [this] { mGoldTouched(); });
     initPName();

@@ -23,6 +23,9 @@
 #include "views/CustomUIButton.h"
 #include "views/NPCDialogView.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace tavix::shop::test {
 namespace {
 
@@ -111,7 +114,9 @@ protected:
 // ---- the catalogue
 
 TEST_F(ShopScreenTest, TheFirstVisitAsksForTheOpeningTypeOnceAndLaterVisitsListFromTheStore) {
+    const double before = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto& shop = openShop();
+    EXPECT_GE(GameController::beginTime(), std::floor(before)) << "the shop notes when it opened";
     EXPECT_EQ(requests(), std::vector<std::string>{"46/1 0 0 100"});
     EXPECT_EQ(shop.selectTypeView()->showType(), ItemInfo::kStaff);
     EXPECT_TRUE(shop.marketScrollView()->isLoading());

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,12 @@ struct QueueState {
     bool open = true;
 };
 
+std::atomic<void (*)()> wakeHook{nullptr};
+
+void callWakeHook() {
+    if (auto* hook = wakeHook.load()) hook();
+}
+
 // Never destroyed: a worker thread still running when the program ends (a picture being read)
 // may post to the queue after the statics have gone, and must find it there.
 QueueState& queueState() {
@@ -45,6 +52,7 @@ void MainQueue::post(Task task) {
         ++s.arrivals;
     }
     s.arrived.notify_all();
+    callWakeHook();
 }
 
 void MainQueue::postAndWait(Task task) {
@@ -59,6 +67,7 @@ void MainQueue::postAndWait(Task task) {
     s.tasks.push_back({std::move(task), done});
     ++s.arrivals;
     s.arrived.notify_all();
+    callWakeHook();
     s.ran.wait(lock, [&] { return *done || !s.open; });
 }
 
@@ -137,7 +146,10 @@ void MainQueue::wake() {
     }
     s.arrived.notify_all();
     s.ran.notify_all();
+    callWakeHook();
 }
+
+void MainQueue::setWakeHook(void (*hook)()) { wakeHook = hook; }
 
 void MainQueue::shutdown() {
     auto& s = queueState();

@@ -29,6 +29,9 @@ public:
     static void bindToCurrentThread();           // the calling thread becomes the main thread
     static void wake();                          // wakes drainUntil to ask again, and a postAndWait
                                                  // caller whose queue was shut down
+    // Called (on the posting thread) after each post and each wake(): the window loop's way to
+    // end its wait for events while the animation is stopped. Null: none.
+    static void setWakeHook(void (*hook)());
     static void shutdown();                      // drops pending tasks and releases every waiter
     static void reset();                         // tests: empty queue, current thread becomes main
 };
