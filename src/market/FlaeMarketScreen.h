@@ -24,7 +24,9 @@
 #include "handlers/SocialCallbacks.h"
 #include "market/MarketRules.h"
 #include "net/AnswerWait.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "views/RecyclingCells.h"
 
 #include <array>
 #include <cstdint>
@@ -91,6 +93,7 @@ public:
     void doSortStar();
     void doSortItemBy(std::int32_t sort);
     void refreshListItem();
+    void gridDidScroll();  // the grid's cells follow its offset
     void refreshMyItemInfo();
     void refreshItemInfo(const ItemInfo& item);
     void setDefaultItemInfo();
@@ -144,7 +147,7 @@ public:
     std::int32_t nowSellerID() const { return nowSellerID_; }
     const Items& itemList() const { return itemList_; }
     const OwnItems& ownItems() const { return own_; }
-    std::vector<CustomItem*> cells() const;
+    std::vector<CustomItem*> cells() const;  // the grid's cells in view, in the list's order
     platform::ui::View* mainView() const { return mainView_.get(); }
     platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
     platform::ui::View* sellerPanel() const { return vSellerInfo_.get(); }
@@ -183,9 +186,12 @@ private:
     void resetAllSortToDefault();
     void showMoney();
     void setActionTitle(BuyStatus status);
-    void sendTrading(MoneyAction action, const std::function<void()>& request);  // the button off until its answer
+    void sendTrading(MoneyAction action, const std::function<Sent()>& request);  // the button off until its answer
+    void holdActionWhileTradingWaits();  // the action button off while one sent earlier waits
     void removeListed(std::int32_t id, bool byInventoryId);
     CustomItem* cellWithId(std::int32_t id) const;
+    void fillCell(int index, CustomItem& cell);        // the grid's cell `index` of the list, at its place
+    bool isOwnListing(const ItemInfo& entry) const;    // ringed: listed by the player
     void finishFlip();
 
     std::shared_ptr<Delegates> delegates_;
@@ -213,6 +219,7 @@ private:
     std::shared_ptr<platform::ui::Button> btnSortPrize_, btnSortNew_, btnSortStar_;
     std::shared_ptr<platform::ui::View> vItemInfo_, vSellerInfo_, vItemList_, vScrollList_;
     std::shared_ptr<platform::ui::ScrollView> srcSellItems_;
+    std::unique_ptr<views::RecyclingCells> gridCells_;  // only the rows in view have cells
     std::shared_ptr<platform::ui::Button> btnItemName_, btnSellerName_;
     std::shared_ptr<platform::ui::Label> lblLevel_, lblCuongHoa_, lblKhamNam_, lblCong_, lblThu_, lblMau_, lblMana_,
         lblNeTranh_, lblChinhXac_, lblVang_, lblDa_, lblMyVang_, lblMyDa_;
@@ -221,8 +228,8 @@ private:
     std::shared_ptr<views::AlertDialog> confirm_;
 };
 
-// The price fields' delegate, passing on to the screen.
-class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate {
+// The price fields' and the grid's delegate, passing on to the screen.
+class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate, public platform::ui::ScrollViewDelegate {
 public:
     explicit Delegates(FlaeMarketScreen& screen) : screen_(screen) {}
     void textFieldDidBeginEditing(platform::ui::TextField& field) override { screen_.textFieldDidBeginEditing(field); }
@@ -231,6 +238,7 @@ public:
         return screen_.shouldChangeCharactersInRange(field, range, replacement);
     }
     bool textFieldShouldReturn(platform::ui::TextField& field) override { return screen_.textFieldShouldReturn(field); }
+    void scrollViewDidScroll(platform::ui::ScrollView&) override { screen_.gridDidScroll(); }
 
 private:
     FlaeMarketScreen& screen_;

@@ -279,7 +279,7 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
 void PurchaseScreen::sendCard() {
     if (!rechargeText_ || !serialText_) return;
     const bool sent = MoneyWaits::send(MoneyAction::phoneCard, [this] {
-        GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(),
+        return GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(),
                                                         cardType_);
     });
     if (sent) forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form

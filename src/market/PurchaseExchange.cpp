@@ -171,10 +171,10 @@ void PurchaseScreen::fillWholeBalance() {
 
 void PurchaseScreen::sendExchange() {
     const bool stonePays = okChuyenVangDa_->tag() == 1;
+    // An amount that is not positive or past the price rule is refused by the request, which says why.
     const std::int64_t paid = typedWholeNumber((stonePays ? stoneValue_ : goldInput_)->text());
-    if (!isSendableAmount(paid)) return;
     const bool sent = MoneyWaits::send(
-        MoneyAction::exchange, [&] { GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
+        MoneyAction::exchange, [&] { return GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) okChuyenVangDa_->setEnabled(true);
         });

@@ -27,8 +27,10 @@
 #include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "views/RecyclingCells.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +45,7 @@ class CustomItem;
 class TransactionScreen : public platform::ui::View,
                           public Screen,
                           public platform::ui::TextFieldDelegate,
+                          public platform::ui::ScrollViewDelegate,
                           public OnConfirmItemTransactionWithID,
                           public OnUnconfirmItemTransactionWithID,
                           public OnConfirmTransactionWithID,
@@ -111,6 +114,8 @@ public:
     bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    // ScrollViewDelegate (the item list: its cells follow the offset)
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     // ---- state, for the views and tests
     std::int32_t key() const { return key_; }
@@ -159,7 +164,7 @@ private:
     std::int64_t typedGold() const;
     std::int64_t typedStone() const;
     // The offer or the confirmation, unless one waits; both buttons are off until its answer.
-    void sendTrade(MoneyAction action, const std::function<void()>& request);
+    void sendTrade(MoneyAction action, const std::function<Sent()>& request);
     void enableTradeButtons(bool enabled);
     void endTradeWaits();
 
@@ -170,6 +175,7 @@ private:
     std::shared_ptr<platform::ui::View> imgPickItem_;
     std::shared_ptr<platform::ui::Button> listBackdrop_;
     Items myItemList_;
+    std::unique_ptr<views::RecyclingCells> itemCells_;  // the item list's cells: only the rows in view
     std::vector<std::string> chatHistory_;
     ScreenSlot<> del_;  // the host: not owned, empty once it has gone
     std::int32_t key_;

@@ -69,15 +69,15 @@ protected:
     static void showTab(BagScreen& bag, std::int32_t type) { tap(*bag.selectTypeView()->tabOfType(type)); }
     static views::CustomUIButton& slot(BagScreen& bag, std::int32_t inventoryId) {
         for (const auto& button : bag.bagScrollView()->buttonList())
-            if (button->superview() && button->itemInfo().inventoryItemId() == inventoryId) return *button;
+            if (!button->isHidden() && button->itemInfo().inventoryItemId() == inventoryId) return *button;
         ADD_FAILURE() << "no slot shows " << inventoryId;
         return *bag.bagScrollView()->buttonList().front();
     }
-    // Which slots carry the worn marker and which the highlight, by inventory id.
+    // Which slots in view carry the worn marker and which the highlight, by inventory id.
     static std::string marks(BagScreen& bag) {
         std::string out;
         for (const auto& button : bag.bagScrollView()->buttonList()) {
-            if (!button->superview()) continue;
+            if (button->isHidden()) continue;
             out += std::to_string(button->itemInfo().inventoryItemId());
             out += button->isSelecting() ? "M" : "";
             out += button->isChecking() ? "H" : "";
