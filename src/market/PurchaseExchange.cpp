@@ -12,6 +12,7 @@
 #include "net/requests/TypedAmount.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/OffWhileWaiting.h"
 #include "views/TextFormat.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
@@ -96,6 +97,7 @@ void PurchaseScreen::initGetStoneView() {
     okChuyenVangDa_->addTarget(*this, TouchUpInside, [this](Control&) { okButtonTouchedInGetStone(); });
     okChuyenVangDa_->setDefaultControl(true);  // Return in the paying amount: the confirmation
     getStoneView_->addSubview(okChuyenVangDa_);
+    views::offWhileWaiting(*okChuyenVangDa_, MoneyAction::exchange);  // one sent from an earlier view may still wait
     showContent(getStoneView_);
 }
 

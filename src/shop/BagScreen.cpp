@@ -20,6 +20,7 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/OffWhileWaiting.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
@@ -68,10 +69,7 @@ BagScreen::BagScreen() {
     loadWeapon();
     // A sale, a wear or a take-off sent on an earlier visit may still wait for its answer: what
     // sent it stays off, and shows it, till then.
-    if (MoneyWaits::whenEnded(MoneyAction::shopSale, [self = LifeGuard(*this), this] {
-            if (self.alive()) sell_->setEnabled(true);
-        }))
-        sell_->setEnabled(false);
+    views::offWhileWaiting(*sell_, MoneyAction::shopSale);
     if (MoneyWaits::waiting(MoneyAction::gear)) {
         bagScrollView_->setCanInteract(false);  // the answer's callback lets it take touches again
         dimGridWhileGearWaits();
