@@ -6,9 +6,11 @@
 // a listing, withdraws an own listing or lists an own item at the typed prices, after the
 // player's OK; each waits for its answer (MoneyWaits: the action button is off meanwhile, and
 // none goes out twice). A bag at its bound buys or withdraws nothing (a toast; nothing is sent).
-// The screen books what the server accepts (own listings, withdrawals, a sale's proceeds; a
-// purchase the handler books, its price only with its item) and shows the player's money; its
-// own listings carry a ring. A listing of an earlier session withdrawn comes back to the bag
+// The screen books what the server accepts (own listings, which leave the own items at once,
+// withdrawals, a sale's proceeds; a purchase the handler books, its price only with its item) and
+// shows the player's money; its own listings carry a ring. A request refused before it goes out
+// (a listing at no price) holds no wait: the player is told why and the button is on again. The
+// grid has cells only for the rows in view, passed on as it scrolls. A listing of an earlier session withdrawn comes back to the bag
 // through the own-character answer it asks for, as the server keeps the item.
 //
 // The screen takes no touches of its own: every control is an overlay view on one full-screen

@@ -2,7 +2,8 @@
 // The face-to-face trade (tag -999 on the game view): my panel on the left with my offer (at
 // most one owned item, an amount of gold and of stone) and its confirm button, the partner's
 // panel on the right with his last confirmed offer and whether it stands, my items sliding in
-// from the right, the money I keep, and the do-trade button that shows once both offers stand.
+// from the right (cells only for the rows in view, passed on as the list scrolls), the money I
+// keep, and the do-trade button that shows once both offers stand.
 //
 // The server runs the trade: every change of state waits for its message (126/62 confirmed or
 // withdrawn, 126/63 do-trade, 126/64 left, 126/66 done), matched to this view by player id; the

@@ -116,7 +116,9 @@ void BagScrollView::resetItemListWithType(std::int32_t type, std::int8_t gender)
 
 void BagScrollView::showListItemType(std::int32_t type, std::int8_t gender) {
     listed_.clear();
+    wornOfType_ = getItemUsedOfType(type);  // looked up once for a listing of thousands
     if (const auto me = GameController::myInfo()) {
+        listed_.reserve(me->itemList().size());
         for (const auto& item : me->itemList()) {
             if (!item || item->itemType() != type) continue;
             if (item->itemGenderRequire() != gender && item->itemGenderRequire() != -1) continue;
@@ -131,7 +133,7 @@ void BagScrollView::showListItemType(std::int32_t type, std::int8_t gender) {
 void BagScrollView::addItemToView(const ItemPtr& item, int index) {
     if (index != int(listed_.size())) return;  // items are listed in order
     listed_.push_back(item);
-    const ItemPtr worn = getItemUsedOfType(item->itemType());
+    const ItemPtr& worn = item->itemType() == activeItemType() ? wornOfType_ : getItemUsedOfType(item->itemType());
     if (worn && worn->inventoryItemId() == item->inventoryItemId() && !getSelectedItem()) {
         lastSelectedButton_ = item->inventoryItemId();
         lastCheckedButton_ = item->inventoryItemId();

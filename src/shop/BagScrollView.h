@@ -51,8 +51,6 @@ public:
     views::CustomUIButton* lastSelectedButton() const { return slotShowing(lastSelectedButton_); }
     views::CustomUIButton* lastCheckedButton() const { return slotShowing(lastCheckedButton_); }
     views::CustomUIButton* nowButton() const { return slotShowing(nowButton_); }
-    const ItemVector& listedItems() const { return listed_; }  // the owned items listed, in order
-    const views::RecyclingCells& cells() const { return *cells_; }
 
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // the thumb, and the slots
 
@@ -74,6 +72,7 @@ private:
     views::CustomUIButton* slotShowing(const Id& inventoryId) const;
 
     ItemVector listed_;  // the owned records listed, in the player record's order
+    ItemPtr wornOfType_;  // the used list's entry of the type listed
     std::unique_ptr<views::RecyclingCells> cells_;
     // The items (by inventory id) whose slots carry the worn marker, the highlight, and the touch
     // that waits for the owner, with its slot's record.

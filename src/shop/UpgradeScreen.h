@@ -17,7 +17,9 @@
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
 // price of the request it answers. An action waits for its answer (MoneyWaits): the action
-// button is off meanwhile, and none goes out twice. Main thread.
+// button is off and dimmed meanwhile (in a workshop opened again too), and none goes out twice.
+// The grid has cells (and shelves) only for the rows in view, passed on as it scrolls. Main
+// thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/ItemCallbacks.h"

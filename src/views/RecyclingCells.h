@@ -42,7 +42,6 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView&) override { scrolled(); }
     void setFollower(RecyclingCells* follower) { follower_ = follower; }  // not owned; outlives this
 
-    int count() const { return count_; }
     int poolSize() const { return (shape_.rowsInView + 1) * shape_.itemsPerRow; }  // the most cells made
     const std::vector<std::shared_ptr<platform::ui::View>>& cells() const { return cells_; }
     int itemOf(const platform::ui::View& cell) const;  // the item the cell shows; -1 none
@@ -61,6 +60,10 @@ private:
     std::vector<int> shown_;  // per cell, the item it shows; -1 none
     int count_ = 0;
     RecyclingCells* follower_ = nullptr;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    int count() const { return count_; }  // the items of the list
 };
 
 }  // namespace tavix::views
