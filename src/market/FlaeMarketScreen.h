@@ -150,7 +150,6 @@ public:
     std::int32_t nowItemID() const { return nowItemID_; }
     std::int32_t nowSellerID() const { return nowSellerID_; }
     const Items& itemList() const { return itemList_; }
-    const OwnItems& ownItems() const { return own_; }
     std::vector<CustomItem*> cells() const;  // the grid's cells in view, in the list's order
     platform::ui::View* mainView() const { return mainView_.get(); }
     platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
