@@ -75,6 +75,22 @@ bool BatleScreen::zoomBy(Point centre, int steps) {
     return true;
 }
 
+void BatleScreen::touchesEnded(const platform::TouchSet&) {
+    firstTouchOnMainCharacter = false;
+    isTouched = false;
+    cancelCamera = false;
+}
+
+void BatleScreen::touchesCancelled(const platform::TouchSet& touches) { touchesEnded(touches); }
+
+void BatleScreen::onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string&) {
+    const auto me = UIController::myInfo();
+    if (me != nullptr && userId == me->IDDB()) return;  // the own clip was heard as it was spoken
+    if (auto* display = hud()) display->playVoice(sound);
+}
+
+// The rest of this class's interface, which the game does not use.
+
 void BatleScreen::scale(float newScale, Point scaleCenter) {
     if (!std::isfinite(newScale)) return;
     const float before = getScale();
@@ -93,20 +109,6 @@ Point BatleScreen::convertWithCamera(Point point) const { return point - getPosi
 bool BatleScreen::isTouchedBy(const platform::Touch& touch) const {
     const Point corner = getPosition() + CameraView::getCameraOffset();
     return platform::Rect(corner, getContentSize()).contains(touch.location());
-}
-
-void BatleScreen::touchesEnded(const platform::TouchSet&) {
-    firstTouchOnMainCharacter = false;
-    isTouched = false;
-    cancelCamera = false;
-}
-
-void BatleScreen::touchesCancelled(const platform::TouchSet& touches) { touchesEnded(touches); }
-
-void BatleScreen::onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string&) {
-    const auto me = UIController::myInfo();
-    if (me != nullptr && userId == me->IDDB()) return;  // the own clip was heard as it was spoken
-    if (auto* display = hud()) display->playVoice(sound);
 }
 
 }  // namespace tavix::battle
