@@ -53,7 +53,7 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
         } else if (touches.size() == 2) {
             // No zoom is no clamp either.
             if (!pinchLayer(*this, *touches[0], *touches[1], {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return;
-            resetPlayerScaleRatio();
+            resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
         }
     }
     checkCamera();
@@ -66,7 +66,7 @@ bool BatleScreen::zoomBy(Point centre, int steps) {
     const HUDLayer* display = hud();
     if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
         if (!zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return true;
-        resetPlayerScaleRatio();
+        resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
     }
     checkCamera();
     char line[32];
@@ -96,7 +96,7 @@ void BatleScreen::scale(float newScale, Point scaleCenter) {
     const float before = getScale();
     const float after = std::clamp(newScale, MIN_ZOOM, MAX_ZOOM);
     setScale(after);
-    resetPlayerScaleRatio();
+    resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
     // The point showed at position + centre x before and would now show at position + centre x
     // after; the camera moves half the distance it is given, so it gets twice the way back.
     const Point back = scaleCenter * ((before - after) * 2);

@@ -198,11 +198,6 @@ float UnitCharacter::smoothXToY(float current, float target, float smooth) {
     return current < target ? std::min(next, target) : std::max(next, target);
 }
 
-float UnitCharacter::smoothXToY(float current, float target) {
-    if (std::fabs(current - target) <= 0.01f) return target;
-    return current + 0.1f * (target - current);
-}
-
 void UnitCharacter::resetPos() {
     const platform::Size size = getContentSize();
     const Vector2& centre = player_->mPosition();
@@ -288,6 +283,11 @@ void installBattleUnits() {
 
 void UnitCharacter::setPlayer(std::unique_ptr<GamePlayer> body) {
     if (body != nullptr) player_ = std::move(body);
+}
+
+float UnitCharacter::smoothXToY(float current, float target) {
+    if (std::fabs(current - target) <= 0.01f) return target;
+    return current + 0.1f * (target - current);
 }
 
 void UnitCharacter::resetPositionFromServerWithPoint(const Vector2& foot) {

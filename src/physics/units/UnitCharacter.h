@@ -61,8 +61,6 @@ public:
     void update(float seconds) override;
     void resetPos();
     static float smoothXToY(float current, float target, float smooth);
-    // A tenth of the way to the target, or the target itself once within 0.01 of it.
-    static float smoothXToY(float current, float target);
     void resetPlayerPosition(const Vector2& foot, const Vector2& center);  // the turn switch's snap
     void transformToPosX(float footX, float footY, float centerX, float centerY);  // a teleport
     void flipToLeft();
@@ -203,6 +201,8 @@ public:
     void setShooter(std::shared_ptr<Shooter> shooter) { shooter_ = std::move(shooter); }
     void setBackground(platform::Node::Ptr ring) { background_ = std::move(ring); }
     void setPlayer(std::unique_ptr<GamePlayer> body);  // a body is always there: none is refused
+    // A tenth of the way to the target, or the target itself once within 0.01 of it.
+    static float smoothXToY(float current, float target);
     // A snap of the foot that the screen position follows smoothly (resetPos).
     void resetPositionFromServerWithPoint(const Vector2& foot);
     void resetPositionFromServer();  // to posCheck
