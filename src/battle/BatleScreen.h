@@ -332,7 +332,7 @@ public:
     // A screen point less the layer's position.
     platform::Point convertWithCamera(platform::Point point) const;
     // isTouched: whether the touch lies in the layer's rectangle (its position and size) moved by
-    // the camera's offset. Named apart from the isTouched field below.
+    // the camera's offset. Named apart from the isTouched field above.
     bool isTouchedBy(const platform::Touch& touch) const;
     // Places every fighter on the map as loading does: on the map, the camera one easing step
     // toward the shooter, the turn arrow on his side only, each fighter at depth 1. A fighter
