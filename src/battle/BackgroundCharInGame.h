@@ -4,8 +4,8 @@
 // needle for the firing angle that can be set by touch within 60 degrees of the scale, and the
 // angle as a number on a plate. Turns of the scale and of the needle are queued rotations of
 // half a second; a new turn starts at once, and each turn's end starts the next still queued.
-// The battle aims with its own dial (AngleLayer) and draws its own element ring, so nothing
-// makes this one yet. Angles are engine rotations in degrees (clockwise positive); the firing
+// The game does not use this class (only tests make one): the battle aims with its own dial
+// (AngleLayer) and draws its own element ring. Angles are engine rotations in degrees (clockwise positive); the firing
 // angle is the needle's rotation negated. Main thread.
 
 #include "platform/engine/Action.h"

@@ -43,7 +43,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     isDoneLoading_ = false;
     isDoneLoadPhysic_ = false;
     if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });
-    GameResources::removeSpriteFrameForWaiting();  // the waiting room's frames are not needed here
+    GameResources::removeSpriteFrameForWaiting();  // does nothing here: each waiting room loads its own pictures
     initMap();
     initExplosion();
     initParticleBullet();
@@ -168,7 +168,21 @@ void BatleScreen::removeAllTexture() {
     GameResources::setIsLoadSpellCharacter(false);
 }
 
-// ---- kept besides the loading road
+// ---- camera
+
+void BatleScreen::setCameraTo(Point point, bool realTime) {
+    if (!cancelCamera) CameraView::centreOn(point, {mapWidth_, mapHeight_}, *this, realTime);
+}
+
+void BatleScreen::checkCamera() { CameraView::keepOnMap({mapWidth_, mapHeight_}, *this); }
+
+void BatleScreen::moveCameraWithPlayer(UnitCharacter& character) {
+    if (isTouched || isFiring) return;
+    const Vector2& at = character.player().mPosition();
+    setCameraTo({at.x(), at.y()}, true);
+}
+
+// The rest of this class's interface, which the game does not use.
 
 void BatleScreen::addPlayerToGame() {
     for (const auto& character : characterList_) {
@@ -191,19 +205,5 @@ void BatleScreen::addPlayerToGame() {
 void BatleScreen::addAllImageOfWaitingScene() { GameResources::addSpriteForWaitingScr(); }
 
 void BatleScreen::removeDebugSprite() { removeChildByTag(kDebugSpriteTag, true); }
-
-// ---- camera
-
-void BatleScreen::setCameraTo(Point point, bool realTime) {
-    if (!cancelCamera) CameraView::centreOn(point, {mapWidth_, mapHeight_}, *this, realTime);
-}
-
-void BatleScreen::checkCamera() { CameraView::keepOnMap({mapWidth_, mapHeight_}, *this); }
-
-void BatleScreen::moveCameraWithPlayer(UnitCharacter& character) {
-    if (isTouched || isFiring) return;
-    const Vector2& at = character.player().mPosition();
-    setCameraTo({at.x(), at.y()}, true);
-}
 
 }  // namespace tavix::battle

@@ -162,26 +162,6 @@ public:
     // client log gets "BATTLE ZOOM <scale>" after each.
     bool zoomBy(platform::Point centre, int steps) override;
     AngleLayer* angleLayer() const { return angleLayer_.get(); }
-    // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:
-    // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
-    // map's edges allow.
-    void scale(float newScale, platform::Point scaleCenter);
-    void resetPlayerScaleRatio() {}  // after each zoom step and when loading completes: nothing
-    // A screen point less the layer's position.
-    platform::Point convertWithCamera(platform::Point point) const;
-    // isTouched: whether the touch lies in the layer's rectangle (its position and size) moved by
-    // the camera's offset. Named apart from the isTouched field below.
-    bool isTouchedBy(const platform::Touch& touch) const;
-
-    // ---- kept besides the loading road
-    // Places every fighter on the map as loading does: on the map, the camera one easing step
-    // toward the shooter, the turn arrow on his side only, each fighter at depth 1. A fighter
-    // already on the layer is not placed again.
-    void addPlayerToGame();
-    void restoreWindow() {}                   // the layer never carries a grid effect here
-    void addAllImageOfWaitingScene();         // the waiting room's sprites, through GameResources
-    void removeDebugSprite();                 // the child tagged kDebugSpriteTag
-    static constexpr int kDebugSpriteTag = 555;
 
     // ---- read by the HUD and by tests
     const std::vector<ActionObject>& actionList() const { return actionList_; }
@@ -340,6 +320,28 @@ private:
     std::vector<std::string> settledLines_;
     bool ownWalking_ = false;  // the own fighter walked on the HUD's buttons in a recent frame
     std::shared_ptr<AngleLayer> angleLayer_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:
+    // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
+    // map's edges allow.
+    void scale(float newScale, platform::Point scaleCenter);
+    // The fighters are the layer's children and zoom with it: there is no scale of theirs to reset.
+    void resetPlayerScaleRatio() {}
+    // A screen point less the layer's position.
+    platform::Point convertWithCamera(platform::Point point) const;
+    // isTouched: whether the touch lies in the layer's rectangle (its position and size) moved by
+    // the camera's offset. Named apart from the isTouched field above.
+    bool isTouchedBy(const platform::Touch& touch) const;
+    // Places every fighter on the map as loading does: on the map, the camera one easing step
+    // toward the shooter, the turn arrow on his side only, each fighter at depth 1. A fighter
+    // already on the layer is not placed again.
+    void addPlayerToGame();
+    void restoreWindow() {}                   // the layer never carries a grid effect here
+    void addAllImageOfWaitingScene();         // does nothing here, as GameResources::addSpriteForWaitingScr
+    void removeDebugSprite();                 // the child tagged kDebugSpriteTag
+    static constexpr int kDebugSpriteTag = 555;
 };
 
 }  // namespace tavix::battle

@@ -53,7 +53,7 @@ void BatleScreen::touchesMoved(const platform::TouchSet& touches) {
         } else if (touches.size() == 2) {
             // No zoom is no clamp either.
             if (!pinchLayer(*this, *touches[0], *touches[1], {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return;
-            resetPlayerScaleRatio();
+            resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
         }
     }
     checkCamera();
@@ -66,33 +66,13 @@ bool BatleScreen::zoomBy(Point centre, int steps) {
     const HUDLayer* display = hud();
     if (display == nullptr || display->hudStatus() == HUDLayer::kIdle) {
         if (!zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, true})) return true;
-        resetPlayerScaleRatio();
+        resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
     }
     checkCamera();
     char line[32];
     std::snprintf(line, sizeof line, "BATTLE ZOOM %.2f", double(getScale()));
     GameController::writeCLog(line);  // the scale at rest, for whoever watches the log
     return true;
-}
-
-void BatleScreen::scale(float newScale, Point scaleCenter) {
-    if (!std::isfinite(newScale)) return;
-    const float before = getScale();
-    const float after = std::clamp(newScale, MIN_ZOOM, MAX_ZOOM);
-    setScale(after);
-    resetPlayerScaleRatio();
-    // The point showed at position + centre x before and would now show at position + centre x
-    // after; the camera moves half the distance it is given, so it gets twice the way back.
-    const Point back = scaleCenter * ((before - after) * 2);
-    CameraView::moveCamera(back, bounds::withinInt(std::llround(mapWidth_ * after)),
-                           bounds::withinInt(std::llround(mapHeight_ * after)), *this);
-}
-
-Point BatleScreen::convertWithCamera(Point point) const { return point - getPosition(); }
-
-bool BatleScreen::isTouchedBy(const platform::Touch& touch) const {
-    const Point corner = getPosition() + CameraView::getCameraOffset();
-    return platform::Rect(corner, getContentSize()).contains(touch.location());
 }
 
 void BatleScreen::touchesEnded(const platform::TouchSet&) {
@@ -107,6 +87,28 @@ void BatleScreen::onChatVoice(const std::vector<std::uint8_t>& sound, int userId
     const auto me = UIController::myInfo();
     if (me != nullptr && userId == me->IDDB()) return;  // the own clip was heard as it was spoken
     if (auto* display = hud()) display->playVoice(sound);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void BatleScreen::scale(float newScale, Point scaleCenter) {
+    if (!std::isfinite(newScale)) return;
+    const float before = getScale();
+    const float after = std::clamp(newScale, MIN_ZOOM, MAX_ZOOM);
+    setScale(after);
+    resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
+    // The point showed at position + centre x before and would now show at position + centre x
+    // after; the camera moves half the distance it is given, so it gets twice the way back.
+    const Point back = scaleCenter * ((before - after) * 2);
+    CameraView::moveCamera(back, bounds::withinInt(std::llround(mapWidth_ * after)),
+                           bounds::withinInt(std::llround(mapHeight_ * after)), *this);
+}
+
+Point BatleScreen::convertWithCamera(Point point) const { return point - getPosition(); }
+
+bool BatleScreen::isTouchedBy(const platform::Touch& touch) const {
+    const Point corner = getPosition() + CameraView::getCameraOffset();
+    return platform::Rect(corner, getContentSize()).contains(touch.location());
 }
 
 }  // namespace tavix::battle

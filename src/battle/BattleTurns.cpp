@@ -154,7 +154,7 @@ void BatleScreen::doneLoadingAction() {
     initSpriteSheet();
     isShowTime_ = true;
     killLeavers();
-    resetPlayerScaleRatio();
+    resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
     settledLines_.emplace_back("BATTLE READY");
 }
 

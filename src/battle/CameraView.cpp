@@ -74,21 +74,6 @@ void CameraView::keepOnMap(platform::Size map, platform::Node& layer) {
     layer.setPosition(at);
 }
 
-void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
-    const platform::Point now = layer.getPosition();
-    std::int64_t x = truncated(now.x + distance.x / 2);
-    std::int64_t y = truncated(now.y + distance.y / 2);
-    const std::int64_t leftmost = std::int64_t{int(kScreenWidth)} - mapWidth;
-    const std::int64_t lowest = std::int64_t{int(kScreenHeight)} - mapHeight;
-    if (x > 0) x = 0;
-    if (x < leftmost) x = leftmost;
-    if (y > 0) y = 0;
-    if (y < lowest) y = lowest;
-    layer.setPosition(float(x), float(y));
-    cameraOffsetX = bounds::withinInt(std::abs(x));
-    cameraOffsetY = bounds::withinInt(std::abs(y));
-}
-
 float CameraView::smoothXToY(float current, float target, float smooth) {
     float result = current + (target - current) * smooth;
     if (current > target && result < target) result = target;
@@ -107,14 +92,31 @@ void CameraView::setCameraOffset(platform::Point offset) {
     cameraOffsetY = truncated(offset.y);
 }
 
-void CameraView::moveCameraToPoint(platform::Point point, int, int, platform::Node& layer, bool) {
-    layer.setPosition(point);
-}
-
 void CameraView::reset() {
     cameraOffsetX = 0;
     cameraOffsetY = 0;
     cameraMoveFinish = false;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
+    const platform::Point now = layer.getPosition();
+    std::int64_t x = truncated(now.x + distance.x / 2);
+    std::int64_t y = truncated(now.y + distance.y / 2);
+    const std::int64_t leftmost = std::int64_t{int(kScreenWidth)} - mapWidth;
+    const std::int64_t lowest = std::int64_t{int(kScreenHeight)} - mapHeight;
+    if (x > 0) x = 0;
+    if (x < leftmost) x = leftmost;
+    if (y > 0) y = 0;
+    if (y < lowest) y = lowest;
+    layer.setPosition(float(x), float(y));
+    cameraOffsetX = bounds::withinInt(std::abs(x));
+    cameraOffsetY = bounds::withinInt(std::abs(y));
+}
+
+void CameraView::moveCameraToPoint(platform::Point point, int, int, platform::Node& layer, bool) {
+    layer.setPosition(point);
 }
 
 }  // namespace tavix::battle

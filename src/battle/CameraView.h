@@ -29,8 +29,6 @@ public:
     // Centres the view on the point: one easing step when realTime, else a 0.25 s slide.
     static void setViewpointCenter(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                    bool realTime);
-    // Moves the view by half the distance, kept on the map.
-    static void moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer);
     // current + (target - current) * smooth, never beyond the target.
     static float smoothXToY(float current, float target, float smooth);
     static bool isFinish();  // no slide is running (false until the first centring of the run)
@@ -43,11 +41,15 @@ public:
     // or lower than the screen is drawn against its right or top edge).
     static void centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime);
     static void keepOnMap(platform::Size map, platform::Node& layer);
+
+    static void reset();  // tests: the state of a fresh run
+
+    // The rest of this class's interface, which the game does not use.
+    // Moves the view by half the distance, kept on the map.
+    static void moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer);
     // Puts the layer at the point as it is (the sizes and the flag are not used).
     static void moveCameraToPoint(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                   bool realTime);
-
-    static void reset();  // tests: the state of a fresh run
 };
 
 }  // namespace tavix::battle

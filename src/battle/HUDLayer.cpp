@@ -340,18 +340,6 @@ void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {
     if (voice_ != nullptr) voice_->playAudioWithData(clip);
 }
 
-// ---- children and timers
-
-void HUDLayer::releaseTurn(platform::Node& node) { removeChild(&node, true); }
-
-void HUDLayer::enableTouches() { unschedule("enableTouches"); }
-
-void HUDLayer::debug_drawRect(const Rect& rect) {
-    for (const Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
-                               Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}})
-        addChild(halfSprite("no2.png", {0.5f, 0.5f}, corner));
-}
-
 // ---- leaving
 
 void HUDLayer::quit() {
@@ -370,6 +358,16 @@ void HUDLayer::setSpellList(std::shared_ptr<sSpellList> list) {
     if (spellList_ != nullptr) spellList_->removeFromSuperview();
     spellList_ = std::move(list);
     if (spellList_ != nullptr && spellList_->superview() == nullptr) views::glView().addSubview(spellList_);
+}
+
+void HUDLayer::releaseTurn(platform::Node& node) { removeChild(&node, true); }
+
+void HUDLayer::enableTouches() { unschedule("enableTouches"); }
+
+void HUDLayer::debug_drawRect(const Rect& rect) {
+    for (const Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
+                               Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}})
+        addChild(halfSprite("no2.png", {0.5f, 0.5f}, corner));
 }
 
 }  // namespace tavix::battle

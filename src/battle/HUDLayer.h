@@ -115,12 +115,6 @@ public:
     // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
     // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
     void removeAllTexture();
-    void releaseTurn(platform::Node& node);        // takes that child away, with its actions and timers
-    void enableTouches();                          // only stops its own timer (nothing starts one)
-    void showSuggest() {}                          // nothing
-    // Marks the rectangle's four corners with a small red lamp ("no2.png"), to see a touch area
-    // while working on the layout.
-    void debug_drawRect(const platform::Rect& rect);
 
     // ---- controls
     // The frame poll for the own character on its turn: walking and charging (the layer is not
@@ -268,6 +262,12 @@ public:
     // Another spell list for the spells icon: the old one leaves the game view, the new one is
     // laid over it (hidden, as a new list is built).
     void setSpellList(std::shared_ptr<sSpellList> list);
+    void releaseTurn(platform::Node& node);        // takes that child away, with its actions and timers
+    void enableTouches();                          // only stops its own timer (nothing starts one)
+    void showSuggest() {}                          // this HUD shows no move suggestions
+    // Marks the rectangle's four corners with a small red lamp ("no2.png"), to see a touch area
+    // while working on the layout.
+    void debug_drawRect(const platform::Rect& rect);
 };
 
 }  // namespace tavix::battle

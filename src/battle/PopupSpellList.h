@@ -45,7 +45,6 @@ public:
     void showWarningText();
     void showItemInfo();  // the grid's action after every touch
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
-    void removeAllTexture() {}  // its pictures are the game's shared ones: nothing to let go
 
     ShopSpellScrollView* spellList() const { return spellList_.get(); }
     platform::ui::View* itemInfoView() const { return itemInfoView_.get(); }
@@ -68,6 +67,10 @@ private:
     std::shared_ptr<platform::ui::View> itemInfoView_;
     platform::ui::LifeGuard targetClose_;
     std::function<void()> actionClose_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void removeAllTexture() {}  // its pictures are the game's shared ones: nothing to let go
 };
 
 }  // namespace tavix::battle

@@ -48,7 +48,6 @@ public:
     platform::Rect getFrameOfItemAtIndex(int index, platform::Size itemSize) const;
     void button_touched(views::CustomUIButton& cell);
     int countSelectedButton() const;
-    void addSpellToChooseList(std::int32_t spellId) { chooseSpells_.push_back(spellId); }
     void removeSpellFromChooseList(std::int32_t spellId);
     const std::vector<std::int32_t>& getChooseSpells() const { return chooseSpells_; }
     void resetCheck();  // the last touched cell loses its highlight
@@ -70,6 +69,7 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     void setActiveItem(std::optional<ItemInfo> spell) { activeItem_ = std::move(spell); }
+    void addSpellToChooseList(std::int32_t spellId) { chooseSpells_.push_back(spellId); }
 };
 
 }  // namespace tavix::battle

@@ -5,7 +5,7 @@
 // with the limit reached the other slots are dimmed; in single-choice mode a touch on a slot
 // dimmed only by another's choice moves the choice to it. The owner is told after every handled
 // touch and reads activeButton or getChooseSpells back. The two grids of SpellsList are made of
-// it. Main thread.
+// it. Main thread. The game does not use this class (only SpellsList and tests make one).
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/Image.h"

@@ -6,6 +6,8 @@
 // description. One entry in all: a choice in one grid lets go of and dims the other. Each slot
 // counts down the turns until it may be used again. A touch outside the panel's left half, the
 // grids and the info panel asks the owner to close it. Main thread.
+// The game does not use these classes (only tests make them): the battle picks spells with
+// sSpellList.
 
 #include "core/model/ItemInfo.h"
 #include "platform/engine/Layer.h"

@@ -4,7 +4,7 @@
 // seat, with a level-up mark for each player whose level rose. Any touch closes it and calls its
 // maker back. It takes its panels off the game view when it goes, and only its own. The waiting
 // rooms show their results with the result board; this overlay is kept for a screen that wants
-// the winner's side. Main thread.
+// the winner's side. The game does not use these classes (only tests make them). Main thread.
 
 #include "core/ObjectRegistry.h"
 #include "platform/engine/Layer.h"

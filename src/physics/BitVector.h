@@ -24,9 +24,6 @@ public:
         }
         return (bytes[index >> 3] & (0x80u >> (index & 7))) != 0;
     }
-    static void setTrue(std::uint8_t* bytes, std::int64_t index) {
-        bytes[index >> 3] |= static_cast<std::uint8_t>(0x80u >> (index & 7));
-    }
     static void setFalse(std::uint8_t* bytes, std::int64_t index) {
         bytes[index >> 3] &= static_cast<std::uint8_t>(~(0x80u >> (index & 7)));
     }
@@ -38,6 +35,11 @@ public:
     static void clearWhereSet(std::uint8_t* destination, std::size_t destinationSize,
                               std::int64_t destinationBit, const std::uint8_t* mask,
                               std::size_t maskSize, std::int64_t maskBit, std::int64_t count);
+
+    // The rest of this class's interface, which the game does not use.
+    static void setTrue(std::uint8_t* bytes, std::int64_t index) {
+        bytes[index >> 3] |= static_cast<std::uint8_t>(0x80u >> (index & 7));
+    }
 };
 
 }  // namespace tavix

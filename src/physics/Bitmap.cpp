@@ -35,10 +35,6 @@ std::uint32_t Bitmap::getColorOfImage(const MutablePicture* image, int x, int y)
     return image->pixel(x, y);
 }
 
-int Bitmap::getRedColorOfImage(const MutablePicture* image, int x, int y) {
-    return static_cast<int>(getColorOfImage(image, x, y) & 0xff);
-}
-
 void Bitmap::getColorsOfImage(const MutablePicture* image, int startX, int startY, int width,
                               int height, std::uint32_t* buffer) {
     if (width <= 0 || height <= 0) {
@@ -72,13 +68,6 @@ void Bitmap::getColorsOfImage(const MutablePicture* image, int startX, int start
     }
 }
 
-void Bitmap::setColorForImage(MutablePicture* image, int x, int y, std::uint32_t color) {
-    if (image == nullptr || !image->contains(x, y)) {
-        return;
-    }
-    image->setPixel(x, y, color);
-}
-
 void Bitmap::setColorsForImage(MutablePicture* image, int startX, int startY,
                                const std::uint32_t* buffer, int width, int height) {
     if (image == nullptr) {
@@ -105,6 +94,19 @@ void Bitmap::setColorsForImage(MutablePicture* image, int startX, int startY,
         image->markChanged({left, top, right - left, bottom - top});
     }
     image->apply();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+int Bitmap::getRedColorOfImage(const MutablePicture* image, int x, int y) {
+    return static_cast<int>(getColorOfImage(image, x, y) & 0xff);
+}
+
+void Bitmap::setColorForImage(MutablePicture* image, int x, int y, std::uint32_t color) {
+    if (image == nullptr || !image->contains(x, y)) {
+        return;
+    }
+    image->setPixel(x, y, color);
 }
 
 }  // namespace tavix

@@ -12,14 +12,16 @@ namespace tavix {
 class Bitmap {
 public:
     static std::uint32_t getColorOfImage(const MutablePicture* image, int x, int y);
-    static int getRedColorOfImage(const MutablePicture* image, int x, int y);
     static void getColorsOfImage(const MutablePicture* image, int startX, int startY, int width,
                                  int height, std::uint32_t* buffer);
-    // Writes one pixel (a pixel outside the picture is dropped); does not upload.
-    static void setColorForImage(MutablePicture* image, int x, int y, std::uint32_t color);
     // Writes the block in the same column-by-column order, then uploads the picture once.
     static void setColorsForImage(MutablePicture* image, int startX, int startY,
                                   const std::uint32_t* buffer, int width, int height);
+
+    // The rest of this class's interface, which the game does not use.
+    static int getRedColorOfImage(const MutablePicture* image, int x, int y);
+    // Writes one pixel (a pixel outside the picture is dropped); does not upload.
+    static void setColorForImage(MutablePicture* image, int x, int y, std::uint32_t color);
 };
 
 }  // namespace tavix

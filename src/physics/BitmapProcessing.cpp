@@ -99,6 +99,8 @@ void BitmapProcessing::blend(const MutablePicture* source, MutablePicture* desti
                               intersectWidth, intersectHeight);
 }
 
+// The rest of this class's interface, which the game does not use.
+
 int BitmapProcessing::copyCollisionMapData(const std::uint8_t* image, std::size_t imageBytes,
                                            std::uint8_t* data, int width, int height) {
     if (image == nullptr || data == nullptr || width <= 0 || height <= 0) {

@@ -13,8 +13,9 @@ class Orbit {
 public:
     virtual ~Orbit() = default;
 
+    // A bare orbit has no path: these leave `out` and the clock alone; the kinds below give one.
     virtual void getPos(Vector2& out, float time) const {}
-    virtual void getVelocity(Vector2& out, float time) const {}
+    virtual void getVelocity(Vector2& out, float time) const {}  // a fall keeps this default
     virtual void setupOrbit(SkarnelPhysicSystem& world, const Vector2& position,
                             const Vector2& direction, float strengScale) {}
 

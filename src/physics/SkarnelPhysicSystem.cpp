@@ -116,12 +116,6 @@ void SkarnelPhysicSystem::cleanRegistry() {
     }
 }
 
-bool SkarnelPhysicSystem::isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point) {
-    return isInsideVolume(plan.upperBound, plan.lowerBound, point) &&
-           plan.solid(truncateToInt(point.x() - plan.lowerBound.x()),
-                      truncateToInt(point.y() - plan.lowerBound.y()));
-}
-
 bool SkarnelPhysicSystem::isCollapse(const Vector2& upperA, const Vector2& lowerA,
                                      const Vector2& upperB, const Vector2& lowerB) {
     return upperA.x() > lowerB.x() && upperA.y() > lowerB.y() && upperB.x() > lowerA.x() &&
@@ -256,6 +250,28 @@ bool SkarnelPhysicSystem::getNextPos(Orbit& orbit, Vector2* posOut, float second
     return true;
 }
 
+bool SkarnelPhysicSystem::getCollisionPos(const Orbit& orbit, Vector2* posOut, Vector2* velOut) {
+    const float duration = orbit.mDurationMove();
+    if (duration == -1) {
+        return false;
+    }
+    if (posOut != nullptr) {
+        orbit.getPos(*posOut, duration);
+    }
+    if (velOut != nullptr) {
+        orbit.getVelocity(*velOut, duration);
+    }
+    return true;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+bool SkarnelPhysicSystem::isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point) {
+    return isInsideVolume(plan.upperBound, plan.lowerBound, point) &&
+           plan.solid(truncateToInt(point.x() - plan.lowerBound.x()),
+                      truncateToInt(point.y() - plan.lowerBound.y()));
+}
+
 bool SkarnelPhysicSystem::getNextPosBullet(Orbit& orbit, Vector2* posOut, float secondDelta) {
     orbit.setMTimeLastMove(orbit.mTimeLastMove() + secondDelta);
     if (posOut != nullptr) {
@@ -274,20 +290,6 @@ void SkarnelPhysicSystem::getVelocity(const Orbit& orbit, Vector2* velOut) {
     if (velOut != nullptr) {
         orbit.getVelocity(*velOut, orbit.mTimeLastMove());
     }
-}
-
-bool SkarnelPhysicSystem::getCollisionPos(const Orbit& orbit, Vector2* posOut, Vector2* velOut) {
-    const float duration = orbit.mDurationMove();
-    if (duration == -1) {
-        return false;
-    }
-    if (posOut != nullptr) {
-        orbit.getPos(*posOut, duration);
-    }
-    if (velOut != nullptr) {
-        orbit.getVelocity(*velOut, duration);
-    }
-    return true;
 }
 
 }  // namespace tavix

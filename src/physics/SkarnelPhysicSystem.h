@@ -45,7 +45,6 @@ public:
         }
         return static_cast<std::int64_t>(x) * plan.height + (y - 1);
     }
-    static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
     // Inside the sphere's bounds and strictly closer to its centre than its radius.
     static bool isInsideVolumeWithSphere(const SphereVolume& sphere, const Vector2& point) {
         if (!isInsideVolume(sphere.upperBound, sphere.lowerBound, point)) {
@@ -66,9 +65,6 @@ public:
     void setupOrbit(Orbit& orbit, const Vector2& position, const Vector2& direction,
                     float strengScale);
     bool getNextPos(Orbit& orbit, Vector2* posOut, float secondDelta);  // false once the time is up
-    static bool getNextPosBullet(Orbit& orbit, Vector2* posOut, float secondDelta);
-    void getPos(const Orbit& orbit, Vector2* posOut, float time);
-    void getVelocity(const Orbit& orbit, Vector2* velOut);
     bool getCollisionPos(const Orbit& orbit, Vector2* posOut, Vector2* velOut);
 
     // Walking. move: 1 moved, 0 blocked, -1 started to fall.
@@ -128,6 +124,10 @@ public:
     void setSGravity(const Vector2& gravity) { sGravity_.set(gravity); }
     void setMListPlan(std::vector<std::shared_ptr<BitmapVolume>> plans) { mListPlan_ = std::move(plans); }
     void setMListSphere(std::vector<std::shared_ptr<SphereVolume>> spheres) { mListSphere_ = std::move(spheres); }
+    static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
+    static bool getNextPosBullet(Orbit& orbit, Vector2* posOut, float secondDelta);
+    void getPos(const Orbit& orbit, Vector2* posOut, float time);
+    void getVelocity(const Orbit& orbit, Vector2* velOut);
 };
 
 }  // namespace tavix

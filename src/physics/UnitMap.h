@@ -21,7 +21,7 @@ namespace tavix {
 
 class UnitObject : public platform::Node {
 public:
-    void update(float seconds) override {}
+    void update(float seconds) override {}  // a unit that does not move per frame (the map)
     int status() const { return _status; }
     void setStatus(int status) { _status = status; }
 

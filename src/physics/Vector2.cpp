@@ -4,22 +4,8 @@
 
 namespace tavix {
 
-void Vector2::divide(float value) {
-    if (value == 0) {
-        return;
-    }
-    x_ /= value;
-    y_ /= value;
-}
-
 float Vector2::length() const {
     return static_cast<float>(std::sqrt(static_cast<double>(length2())));
-}
-
-float Vector2::distance2(const Vector2& other) const {
-    const float dx = x_ - other.x_;
-    const float dy = y_ - other.y_;
-    return dx * dx + dy * dy;
 }
 
 float Vector2::normalize() {
@@ -30,6 +16,22 @@ float Vector2::normalize() {
     x_ /= before;
     y_ /= before;
     return before;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Vector2::divide(float value) {
+    if (value == 0) {
+        return;
+    }
+    x_ /= value;
+    y_ /= value;
+}
+
+float Vector2::distance2(const Vector2& other) const {
+    const float dx = x_ - other.x_;
+    const float dy = y_ - other.y_;
+    return dx * dx + dy * dy;
 }
 
 }  // namespace tavix

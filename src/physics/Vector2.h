@@ -13,18 +13,12 @@ public:
     void addOtherY(float x, float y) { x_ += x; y_ += y; }  // add:otherY:
     void subtract(const Vector2& other) { x_ -= other.x_; y_ -= other.y_; }
     void multiply(float factor) { x_ *= factor; y_ *= factor; }
-    void multiplyWithVector(const Vector2& other) { x_ *= other.x_; y_ *= other.y_; }
-    void divide(float value);                             // by 0: unchanged
     void set(const Vector2& other) { x_ = other.x_; y_ = other.y_; }
     void setYValue(float x, float y) { x_ = x; y_ = y; }  // set:yValue:
-    float dot(const Vector2& other) const { return x_ * other.x_ + y_ * other.y_; }
     float length() const;                                 // square root taken in double
     float length2() const { return x_ * x_ + y_ * y_; }
-    float distance2(const Vector2& other) const;
     float normalize();                                    // returns the length before; (0, 0) stays
     void zero() { x_ = 0; y_ = 0; }
-    void flipHorizontal(float width) { x_ = width - x_; }
-    void flipVertical(float height) { y_ = height - y_; }
 
     float x() const { return x_; }
     float y() const { return y_; }
@@ -36,6 +30,15 @@ public:
 private:
     float x_ = 0;
     float y_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void multiplyWithVector(const Vector2& other) { x_ *= other.x_; y_ *= other.y_; }
+    void divide(float value);                             // by 0: unchanged
+    float dot(const Vector2& other) const { return x_ * other.x_ + y_ * other.y_; }
+    float distance2(const Vector2& other) const;
+    void flipHorizontal(float width) { x_ = width - x_; }
+    void flipVertical(float height) { y_ = height - y_; }
 };
 
 }  // namespace tavix

@@ -63,6 +63,7 @@ private:
 // The poison explosion: the six frames of the art tool's water-hit sheet ("WaterHit.plist")
 // without smoke: 01 to 06 a tenth of a second each, 06 fading over 0.4 s
 // from 0.5 s; the node takes itself off its parent after 1.0 s, as the plain explosion does.
+// The game does not use this class (no shot makes a poison explosion); only tests make one.
 class PoisonExplosionNode : public ExplosionFlash {
 public:
     using Ptr = std::shared_ptr<PoisonExplosionNode>;

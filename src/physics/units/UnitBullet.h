@@ -164,8 +164,8 @@ private:
     bool isSpecialPower_ = false;
 
 public:
-    // The rest of this class's interface, which the game does not use (setDanBay and setDanBang
-    // mark the kinds).
+    // The rest of this class's interface, which the game does not use.
+    // The game marks the kinds with setDanBay and setDanBang.
     void setIsFlyBullet(bool flying) { isFlyBullet_ = flying; }
     void setIsIceBullet(bool ice) { isIceBullet_ = ice; }
 };

@@ -198,11 +198,6 @@ float UnitCharacter::smoothXToY(float current, float target, float smooth) {
     return current < target ? std::min(next, target) : std::max(next, target);
 }
 
-float UnitCharacter::smoothXToY(float current, float target) {
-    if (std::fabs(current - target) <= 0.01f) return target;
-    return current + 0.1f * (target - current);
-}
-
 void UnitCharacter::resetPos() {
     const platform::Size size = getContentSize();
     const Vector2& centre = player_->mPosition();
@@ -241,16 +236,6 @@ void UnitCharacter::transformToPosX(float footX, float footY, float centerX, flo
     setPosition(centerX - size.width / 2, centerY - size.height / 2);
 }
 
-void UnitCharacter::resetPositionFromServerWithPoint(const Vector2& foot) {
-    positionVec_.set(foot);
-    player_->setFootPosition(foot);
-    if (world_ != nullptr) world_->setUpdirection(*player_);
-    player_->refreshPositionCenter();
-    resetPos();
-}
-
-void UnitCharacter::resetPositionFromServer() { resetPositionFromServerWithPoint(posCheck_); }
-
 void UnitCharacter::flipToLeft() { face(0); }
 
 void UnitCharacter::flipToRight() { face(1); }
@@ -272,33 +257,6 @@ void UnitCharacter::scalePlayer(float factor) {
     shooter_->nowSprite()->setScaleX(std::clamp(sw * factor, 1.2f * sw, 1.5f * sw));
     shooter_->nowSprite()->setScaleY(std::clamp(sh * factor, 1.2f * sh, 1.5f * sh));
 }
-
-// ---- touches, states and children
-
-bool UnitCharacter::isTouched(const platform::TouchSet& touches) const {
-    const platform::Rect box(getPosition(), getContentSize());
-    return std::any_of(touches.begin(), touches.end(),
-                       [&box](const platform::TouchPtr& touch) { return touch != nullptr && box.contains(touch->location()); });
-}
-
-void UnitCharacter::beginMoving() {
-    _status = 1;
-    platform::consoleDebug("BEGIN MOVE");
-}
-
-void UnitCharacter::endMoving() {
-    _status = 3;
-    stopAllActions();
-    platform::consoleDebug("END MOVE");
-}
-
-void UnitCharacter::finishAnimation() { _status = 0; }
-
-void UnitCharacter::checkHoldAnimation() {
-    if (shooter_ != nullptr) shooter_->setAnimation_type(ANIM_STAND);
-}
-
-void UnitCharacter::act_release(platform::Node& node) { removeChild(&node, true); }
 
 // ---- the maker the start message's handler uses
 
@@ -326,5 +284,45 @@ void installBattleUnits() {
 void UnitCharacter::setPlayer(std::unique_ptr<GamePlayer> body) {
     if (body != nullptr) player_ = std::move(body);
 }
+
+float UnitCharacter::smoothXToY(float current, float target) {
+    if (std::fabs(current - target) <= 0.01f) return target;
+    return current + 0.1f * (target - current);
+}
+
+void UnitCharacter::resetPositionFromServerWithPoint(const Vector2& foot) {
+    positionVec_.set(foot);
+    player_->setFootPosition(foot);
+    if (world_ != nullptr) world_->setUpdirection(*player_);
+    player_->refreshPositionCenter();
+    resetPos();
+}
+
+void UnitCharacter::resetPositionFromServer() { resetPositionFromServerWithPoint(posCheck_); }
+
+bool UnitCharacter::isTouched(const platform::TouchSet& touches) const {
+    const platform::Rect box(getPosition(), getContentSize());
+    return std::any_of(touches.begin(), touches.end(),
+                       [&box](const platform::TouchPtr& touch) { return touch != nullptr && box.contains(touch->location()); });
+}
+
+void UnitCharacter::beginMoving() {
+    _status = 1;
+    platform::consoleDebug("BEGIN MOVE");
+}
+
+void UnitCharacter::endMoving() {
+    _status = 3;
+    stopAllActions();
+    platform::consoleDebug("END MOVE");
+}
+
+void UnitCharacter::finishAnimation() { _status = 0; }
+
+void UnitCharacter::checkHoldAnimation() {
+    if (shooter_ != nullptr) shooter_->setAnimation_type(ANIM_STAND);
+}
+
+void UnitCharacter::act_release(platform::Node& node) { removeChild(&node, true); }
 
 }  // namespace tavix

@@ -61,23 +61,11 @@ public:
     void update(float seconds) override;
     void resetPos();
     static float smoothXToY(float current, float target, float smooth);
-    // A tenth of the way to the target, or the target itself once within 0.01 of it.
-    static float smoothXToY(float current, float target);
     void resetPlayerPosition(const Vector2& foot, const Vector2& center);  // the turn switch's snap
     void transformToPosX(float footX, float footY, float centerX, float centerY);  // a teleport
-    // A snap of the foot that the screen position follows smoothly (resetPos).
-    void resetPositionFromServerWithPoint(const Vector2& foot);
-    void resetPositionFromServer();  // to posCheck
     void flipToLeft();
     void flipToRight();
     void scalePlayer(float factor);  // the tutorial's zoom
-    // Whether a touch of the set lies in the node's box (its position and size), engine points.
-    bool isTouched(const platform::TouchSet& touches) const;
-    void beginMoving();        // state 1, with a console line
-    void endMoving();          // state 3, the node's actions stopped, with a console line
-    void finishAnimation();    // state 0
-    void checkHoldAnimation(); // the picture stands
-    void act_release(platform::Node& node);  // takes that child away, with its actions and timers
 
     // ---- bar, name, numbers
     void initHealAndName();
@@ -90,9 +78,6 @@ public:
     void setHealColorWithRed(float red, float green, float blue);
     void setStrength(int strength);
     int teamByID() const;         // the side of this player in the table's list; -1 when not there
-    // The name to show, cut to kNameLength characters: a boss's own, else the user name the
-    // table's list gives this player (the name it had when made, when the list no longer has it).
-    std::string pNameByID() const;
     void setWhiteName(bool white);
     void setName(const std::string& name);
 
@@ -216,6 +201,21 @@ public:
     void setShooter(std::shared_ptr<Shooter> shooter) { shooter_ = std::move(shooter); }
     void setBackground(platform::Node::Ptr ring) { background_ = std::move(ring); }
     void setPlayer(std::unique_ptr<GamePlayer> body);  // a body is always there: none is refused
+    // A tenth of the way to the target, or the target itself once within 0.01 of it.
+    static float smoothXToY(float current, float target);
+    // A snap of the foot that the screen position follows smoothly (resetPos).
+    void resetPositionFromServerWithPoint(const Vector2& foot);
+    void resetPositionFromServer();  // to posCheck
+    // Whether a touch of the set lies in the node's box (its position and size), engine points.
+    bool isTouched(const platform::TouchSet& touches) const;
+    void beginMoving();        // state 1, with a console line
+    void endMoving();          // state 3, the node's actions stopped, with a console line
+    void finishAnimation();    // state 0
+    void checkHoldAnimation(); // the picture stands
+    void act_release(platform::Node& node);  // takes that child away, with its actions and timers
+    // The name to show, cut to kNameLength characters: a boss's own, else the user name the
+    // table's list gives this player (the name it had when made, when the list no longer has it).
+    std::string pNameByID() const;
 };
 
 // Installs the BattleUnits maker: a character per fighter of the start message.

@@ -165,18 +165,6 @@ void UnitCharacter::setStrength(int strength) {
 
 int UnitCharacter::teamByID() const { return teamOf(playerID_); }
 
-std::string UnitCharacter::pNameByID() const {
-    std::string name = bossType_ == BOSS_PLAYER ? playerName_ : bossName_;
-    if (bossType_ == BOSS_PLAYER) {
-        for (const auto& listed : ObjectRegistry::getInstance().playerList())
-            if (listed != nullptr && listed->IDDB() == playerID_) {
-                name = listed->username();
-                break;
-            }
-    }
-    return std::string(cutTypedText(name, kNameLength));
-}
-
 void UnitCharacter::setWhiteName(bool white) {
     if (playerNameStroke_ != nullptr) playerNameStroke_->setColor(white ? kWhite : kOrange);
 }
@@ -299,6 +287,20 @@ void UnitCharacter::showLife(int animation, bool alive) {
     setFrozenVisible(false);
     setPoisonEffectVisible(false);
     if (shooter_ != nullptr) shooter_->updateAnimation();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::string UnitCharacter::pNameByID() const {
+    std::string name = bossType_ == BOSS_PLAYER ? playerName_ : bossName_;
+    if (bossType_ == BOSS_PLAYER) {
+        for (const auto& listed : ObjectRegistry::getInstance().playerList())
+            if (listed != nullptr && listed->IDDB() == playerID_) {
+                name = listed->username();
+                break;
+            }
+    }
+    return std::string(cutTypedText(name, kNameLength));
 }
 
 }  // namespace tavix
