@@ -6,6 +6,8 @@
 //   CustomSprite     a half-scale sprite at the entry's position ("Image", "iPhonePosition"),
 //                    optionally with a caption on it.
 // Missing entries, sheets or frames never fail: what exists is shown. Main thread.
+// The game makes neither class: it uses only SpriteSheetView::frameNames (the house smoke);
+// the rest completes the interface and the game does not use it.
 
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Label.h"

@@ -4,6 +4,7 @@
 // joins the game view on every showing and leaves it on closing. TitleDialogView always has
 // its title plate and label ("TITLE" until set). For dialogs that need a plain frame. Main
 // thread.
+// The game does not use these classes; they complete the interface.
 
 #include "platform/ui/View.h"
 
