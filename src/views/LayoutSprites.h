@@ -28,7 +28,7 @@ public:
     SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times, bool contentPosition);
 
     void hide();  // invisible, and off its parent with its actions and timers
-    void removeTextureFromCache() {}  // nothing: the sheet's frames and texture stay in the engine's caches
+    void removeTextureFromCache() {}  // the sheet's frames and texture stay in the engine's caches
 
     // The frame names of a sheet of `count` frames: 1 ... 9 below ten frames, 01 ... NN from ten
     // on, put in the place of the format's one placeholder ("%d", "%@" or "%s").

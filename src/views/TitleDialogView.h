@@ -58,7 +58,6 @@ private:
     std::shared_ptr<platform::ui::View> touchView_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
     void set_isShow(bool shown) { isShow_ = shown; }
     // A new background view, in the old one's place in the view order.
     void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
