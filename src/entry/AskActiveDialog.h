@@ -25,7 +25,7 @@ public:
                    std::function<void()> actionClose);
     void okTouched();             // activate, then close
     void closeDialog() override;  // skip, then close
-    void touchesBegan(const platform::ui::ViewTouch& touch) override {}
+    void touchesBegan(const platform::ui::ViewTouch& touch) override {}  // a touch outside does not close it
 
     platform::ui::Label* message() const { return message_.get(); }
     platform::ui::Button* skipButton() const { return skip_.get(); }

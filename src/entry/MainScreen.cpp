@@ -296,8 +296,6 @@ HouseButton* MainScreen::building(int kind) const {
     return kind >= 0 && kind < int(buildings().size()) ? buildings()[std::size_t(kind)] : nullptr;
 }
 
-void MainScreen::createNewMessageOnSocial() { addIconNewMsgOnView(); }
-
 void MainScreen::addIconNewMsgOnView() {
     if (!FriendController::getInstance().hasNewMsg()) {
         if (mNewMsg_) mNewMsg_->setHidden(true);
@@ -538,5 +536,9 @@ void MainScreen::onGiftExchangeInfo() {
     }
     mEventView_->addToOpenGLView();
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void MainScreen::createNewMessageOnSocial() { addIconNewMsgOnView(); }
 
 }  // namespace tavix::entry

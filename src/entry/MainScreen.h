@@ -114,9 +114,7 @@ public:
     void onGiftExchangeInfo() override;
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
     void showErrorMessage(const std::string& text) override;
-    // A trade view over the town: the town goes on as it is, and takes the current-screen slot
-    // back when the view closes.
-    void enterSubView() override {}
+    // A trade view over the town closed: the town takes the current-screen slot back.
     void exitFromSubView() override;
 
     // The controls' actions.
@@ -136,7 +134,6 @@ public:
     void resetTexts();                // every building's name in the language in force
     void onCloseGiftScreen();         // the reward scene's close action
     void addIconNewMsgOnView();       // the new-mail indicator follows the friends and mail store
-    void createNewMessageOnSocial();  // the same
     // The load chain's requests: the own character, the friends list, the inbox.
     void requestCharacterInfo();
     void requestFriendList();
@@ -201,6 +198,11 @@ private:
     AnswerWait stepWait_;
     Step step_ = Step::None;
     bool built_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void enterSubView() override {}  // the town has nothing to pause under a trade view
+    void createNewMessageOnSocial();  // the same as addIconNewMsgOnView
 };
 
 }  // namespace tavix::entry

@@ -110,9 +110,6 @@ public:
     void onViewHair(const Listings& listings) override { onViewList(listings); }
     void onViewOther(const Listings& listings) override { onViewList(listings); }
     void showErrorMessage(const std::string& text) override;
-    void onRecieveMessage(const std::shared_ptr<const ChatMessage>&) override {}
-    bool addChatLine(const std::shared_ptr<const ChatMessage>&) { return false; }  // the screen shows no chat
-    void refreshChatHistory() {}
 
     // ---- trading
     void doPickItem(platform::ui::Button& cell);
@@ -234,6 +231,12 @@ private:
     std::shared_ptr<platform::ui::ImageView> imgKhamNam_, imgItem_, imgPickItem_, imgBgItemList_, imgGioiTinh_, imgSort_,
         iconSwitch_;
     std::shared_ptr<views::AlertDialog> confirm_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void onRecieveMessage(const std::shared_ptr<const ChatMessage>&) override {}  // the screen shows no chat
+    bool addChatLine(const std::shared_ptr<const ChatMessage>&) { return false; }  // no chat to add the line to
+    void refreshChatHistory() {}  // no chat history shown to redraw
 };
 
 // The price fields' and the grid's delegate, passing on to the screen.

@@ -53,10 +53,6 @@ public:
     // none does.
     void showInviteButton(bool shown);
     virtual void showSlotEmpty(int seat, bool shown);  // seat 0 to 3
-    void showSlot1Empty(bool shown) { showSlotEmpty(0, shown); }
-    void showSlot2Empty(bool shown) { showSlotEmpty(1, shown); }
-    void showSlot3Empty(bool shown) { showSlotEmpty(2, shown); }
-    void showSlot4Empty(bool shown) { showSlotEmpty(3, shown); }
 
     EmptySlotInviteView* emptySlot(int seat) const;  // null until the seat first shows as free
 
@@ -83,6 +79,11 @@ public:
     void setEmptySlot2(std::shared_ptr<EmptySlotInviteView> view) { emptySlot2_ = std::move(view); }
     void setEmptySlot3(std::shared_ptr<EmptySlotInviteView> view) { emptySlot3_ = std::move(view); }
     void setEmptySlot4(std::shared_ptr<EmptySlotInviteView> view) { emptySlot4_ = std::move(view); }
+
+    void showSlot1Empty(bool shown) { showSlotEmpty(0, shown); }
+    void showSlot2Empty(bool shown) { showSlotEmpty(1, shown); }
+    void showSlot3Empty(bool shown) { showSlotEmpty(2, shown); }
+    void showSlot4Empty(bool shown) { showSlotEmpty(3, shown); }
 };
 
 class InviteButtonBossView final : public InviteButtonView {

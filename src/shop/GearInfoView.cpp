@@ -142,8 +142,6 @@ GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position) : sh
     setFrame(Rect(position, Size(w_, h_)));
 }
 
-Point GearInfoView::convertPos(Point point) const { return Point(point.x - parentPos_.x, point.y - parentPos_.y); }
-
 void GearInfoView::initAllIcon() {
     for (auto* line : {&attackItem_, &defendItem_, &hpItem_, &strengItem_, &accuracyItem_, &evadeItem_, &stoneItem_, &goldItem_})
         *line = make<Label>();
@@ -211,5 +209,9 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
                                   item->magicType() != 0 ? item->magicLevel() : -1, item->magicBasicPoint(),
                                   item->magicExtraPoint(), item->magicType(), fontSize_);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+Point GearInfoView::convertPos(Point point) const { return Point(point.x - parentPos_.x, point.y - parentPos_.y); }
 
 }  // namespace tavix::shop

@@ -67,7 +67,6 @@ public:
     void resetItemInfo(const ItemInfo* item);  // nullptr hides the panel
     void setNilItemInfo();
     void setItemName(const std::string& name);
-    platform::Point convertPos(platform::Point point) const;  // minus the parent's position
 
     platform::ui::Label* line(Line which) const;
     platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
@@ -86,6 +85,10 @@ private:
     std::shared_ptr<ItemInfoView> itemInfoView_;
     float fontSize_ = kFontSize;  // handed to the summary row, which does not apply it
     bool showExtra_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::Point convertPos(platform::Point point) const;  // minus the parent's position
 };
 
 }  // namespace tavix::shop

@@ -35,6 +35,7 @@ public:
     void setLastItemIsMagic(bool magic) { lastItemIsMagic_ = magic; }
     platform::Point convertPos(platform::Point point) const;
 
+    // Swallowed: a touch on the panel reaches nothing under it.
     void touchesBegan(const platform::ui::ViewTouch&) override {}
     void touchesEnded(const platform::ui::ViewTouch&) override {}
 

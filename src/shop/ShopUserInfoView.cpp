@@ -65,10 +65,6 @@ void ShopUserInfoView::initStatLbl() {
     addSubview(statLbl_);
 }
 
-Point ShopUserInfoView::convertPos(Point point) const {
-    return Point(point.x - parentPos_.x, point.y - frame().origin.y);
-}
-
 Label* ShopUserInfoView::line(Line which) const {
     const std::shared_ptr<Label>* lines[kLines] = {&attackPlayer_, &defendPlayer_, &hpPlayer_, &strengPlayer_,
                                                    &accuracyPlayer_, &evadePlayer_};
@@ -84,6 +80,12 @@ void ShopUserInfoView::resetPlayerInfo(const Player& player) {
     setLabel(*evadePlayer_, player.evade(), player.extraAvade());
     stonePlayer_->setText(std::to_string(player.gameMoney()));
     goldPlayer_->setText(std::to_string(player.gold()));
+}
+
+// The rest of this class's interface, which the game does not use.
+
+Point ShopUserInfoView::convertPos(Point point) const {
+    return Point(point.x - parentPos_.x, point.y - frame().origin.y);
 }
 
 }  // namespace tavix::shop

@@ -32,7 +32,6 @@ public:
     ShopUserInfoView(platform::Point parentPos, platform::Point position);
 
     void resetPlayerInfo(const Player& player);
-    platform::Point convertPos(platform::Point point) const;
 
     platform::ui::Label* line(Line which) const;
     platform::ui::Label* stonePlayer() const { return stonePlayer_.get(); }
@@ -53,6 +52,10 @@ private:
     std::shared_ptr<platform::ui::Label> stonePlayer_;
     std::shared_ptr<platform::ui::Label> goldPlayer_;
     std::shared_ptr<platform::ui::Label> statLbl_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::Point convertPos(platform::Point point) const;
 };
 
 }  // namespace tavix::shop

@@ -37,7 +37,7 @@ public:
     // A white text field under the title, to type into.
     void addTextField();
     platform::ui::TextField* textField() const { return textField_.get(); }
-    void touchesBegan(const platform::ui::ViewTouch& touch) override {}
+    void touchesBegan(const platform::ui::ViewTouch& touch) override {}  // a touch outside does not close an alert
 
     platform::ui::Label* message() const { return message_.get(); }
     platform::ui::Button* buttonAt(int index) const;

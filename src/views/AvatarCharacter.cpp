@@ -168,24 +168,12 @@ void AvatarCharacter::changeStaff(std::int32_t itemId) {
     wear(staff_, itemId, kStaffDepth);
 }
 
-void AvatarCharacter::changeBody(std::int32_t itemId) { wear(body_, itemId, kBodyDepth); }
-
 void AvatarCharacter::changeGear(std::int32_t itemId, std::int32_t gearType) {
     switch (gearType) {
         case ItemInfo::kStaff: changeStaff(itemId); break;
         case ItemInfo::kClothes: changeClothes(itemId); break;
         case ItemInfo::kHat: changeHat(itemId); break;
         case ItemInfo::kHair: changeHair(itemId); break;
-        default: break;
-    }
-}
-
-void AvatarCharacter::changeGearDefaultOfType(std::int32_t gearType, bool male) {
-    switch (gearType) {
-        case ItemInfo::kStaff: changeStaff(0); break;
-        case ItemInfo::kClothes: changeClothes(male ? kMaleClothes : kFemaleClothes); break;
-        case ItemInfo::kHat: changeHat(0); break;
-        case ItemInfo::kHair: changeHair(male ? kMaleHair : kFemaleHair); break;
         default: break;
     }
 }
@@ -276,12 +264,6 @@ void AvatarCharacter::showMoney(bool show) {
     if (avaMoney_) avaMoney_->setHidden(!show);
 }
 
-void AvatarCharacter::imInShop(bool inShop) {
-    if (pNameLabel_) pNameLabel_->setHidden(inShop);
-    if (pLevel_) pLevel_->setHidden(inShop);
-    setVisible(inShop);
-}
-
 void AvatarCharacter::updateStone(std::int64_t stone, std::int64_t gold) {
     if (avaMoney_) avaMoney_->updateStone(stone, gold);
 }
@@ -337,5 +319,23 @@ void AvatarCharacter::flip(bool mirrored) {
 // The rest of this class's interface, which the game does not use.
 
 void AvatarCharacter::setAvaMoney(std::shared_ptr<AvaMoney> money) { avaMoney_ = std::move(money); }
+
+void AvatarCharacter::changeBody(std::int32_t itemId) { wear(body_, itemId, kBodyDepth); }
+
+void AvatarCharacter::changeGearDefaultOfType(std::int32_t gearType, bool male) {
+    switch (gearType) {
+        case ItemInfo::kStaff: changeStaff(0); break;
+        case ItemInfo::kClothes: changeClothes(male ? kMaleClothes : kFemaleClothes); break;
+        case ItemInfo::kHat: changeHat(0); break;
+        case ItemInfo::kHair: changeHair(male ? kMaleHair : kFemaleHair); break;
+        default: break;
+    }
+}
+
+void AvatarCharacter::imInShop(bool inShop) {
+    if (pNameLabel_) pNameLabel_->setHidden(inShop);
+    if (pLevel_) pLevel_->setHidden(inShop);
+    setVisible(inShop);
+}
 
 }  // namespace tavix::views

@@ -79,11 +79,7 @@ public:
     void changeClothes(std::int32_t itemId);
     void changeHat(std::int32_t itemId);
     void changeStaff(std::int32_t itemId);
-    void changeBody(std::int32_t itemId);  // the body layer shows the item's picture
     void changeGear(std::int32_t itemId, std::int32_t gearType);  // by gear type; other types do nothing
-    // Takes the staff (0) or the hat (2) off, or puts the gender's default clothes (1) or hair (3)
-    // on (`male` true: the male ones); other types do nothing.
-    void changeGearDefaultOfType(std::int32_t gearType, bool male);
 
     // ---- seating and moving
     void appearAtSlot(std::int32_t slot);        // a normal table's seat 0 to 3; shows the avatar
@@ -94,9 +90,6 @@ public:
     void ready(bool show);
     void showName(bool show);   // the name and level labels (the level plate stays)
     void showMoney(bool show);
-    // In the shop: the avatar shown or hidden with the flag, and its name and level labels hidden
-    // or shown with it the same way round (shown: the labels hidden).
-    void imInShop(bool inShop);
     void updateStone(std::int64_t stone, std::int64_t gold);
 
     bool gender() const { return gender_; }
@@ -165,6 +158,14 @@ public:
     void setPLevel(std::shared_ptr<platform::ui::Label> label) { pLevel_ = std::move(label); }
     void setPLevelBG(std::shared_ptr<platform::ui::ImageView> plate) { pLevelBG_ = std::move(plate); }
     void setAvaMoney(std::shared_ptr<AvaMoney> money);
+
+    void changeBody(std::int32_t itemId);  // the body layer shows the item's picture
+    // Takes the staff (0) or the hat (2) off, or puts the gender's default clothes (1) or hair (3)
+    // on (`male` true: the male ones); other types do nothing.
+    void changeGearDefaultOfType(std::int32_t gearType, bool male);
+    // In the shop: the avatar shown or hidden with the flag, and its name and level labels hidden
+    // or shown with it the same way round (shown: the labels hidden).
+    void imInShop(bool inShop);
 };
 
 }  // namespace tavix::views

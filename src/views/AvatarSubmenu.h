@@ -52,7 +52,6 @@ public:
     void unFriendButtonAction();
     void showInfoButtonAction();
     void tradeButtonAction();
-    void sendMailButtonAction() { hide(); }   // only closes: no button runs it
 
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
@@ -84,6 +83,10 @@ private:
     std::shared_ptr<platform::ui::Button> kickButton_, addFriendButton_, unFriendButton_, showInfoButton_, mTradeButton_;
     std::int32_t playerId_ = -1;
     std::shared_ptr<platform::ui::ImageView> mBgView_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void sendMailButtonAction() { hide(); }   // only closes: no button runs it
 };
 
 }  // namespace tavix::views

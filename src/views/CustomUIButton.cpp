@@ -259,6 +259,8 @@ void CustomUIButton::resetCountView() {
     countLabel_->setHidden(false);
 }
 
+// The rest of this class's interface, which the game does not use.
+
 void CustomUIButton::setRoundedView(View& view, float diameter) {
     const Point centre = view.center();
     view.setFrame(Rect(view.frame().origin, Size(diameter, diameter)));

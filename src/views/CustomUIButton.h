@@ -66,9 +66,6 @@ public:
     void setCheckedState(bool checked);    // the border and the pop
     void addDisableImage(bool disable);    // puts the cover on top, or takes it off
     void resetCountView();                 // the magic stone's count, after a new record
-    // Makes `view` a square `diameter` points a side about its centre, its corners rounded by
-    // half the diameter: a circle.
-    static void setRoundedView(platform::ui::View& view, float diameter);
 
     bool isSelecting() const { return isSelecting_; }
     bool isChecking() const { return isChecking_; }
@@ -116,6 +113,10 @@ public:
     void setIsSelecting(bool selecting) { isSelecting_ = selecting; }
     void setIsChecking(bool checking) { isChecking_ = checking; }
     void setCustomDisable(bool disable) { customDisable_ = disable; }
+
+    // Makes `view` a square `diameter` points a side about its centre, its corners rounded by
+    // half the diameter: a circle.
+    static void setRoundedView(platform::ui::View& view, float diameter);
 };
 
 }  // namespace tavix::views

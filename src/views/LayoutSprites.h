@@ -6,6 +6,8 @@
 //   CustomSprite     a half-scale sprite at the entry's position ("Image", "iPhonePosition"),
 //                    optionally with a caption on it.
 // Missing entries, sheets or frames never fail: what exists is shown. Main thread.
+// The game makes neither class: it uses only SpriteSheetView::frameNames (the house smoke);
+// the rest completes the interface and the game does not use it.
 
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Label.h"
@@ -26,7 +28,7 @@ public:
     SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times, bool contentPosition);
 
     void hide();  // invisible, and off its parent with its actions and timers
-    void removeTextureFromCache() {}  // nothing: the sheet's frames and texture stay in the engine's caches
+    void removeTextureFromCache() {}  // the sheet's frames and texture stay in the engine's caches
 
     // The frame names of a sheet of `count` frames: 1 ... 9 below ten frames, 01 ... NN from ten
     // on, put in the place of the format's one placeholder ("%d", "%@" or "%s").

@@ -119,17 +119,6 @@ void PopupView::okTouched() {
     if (oldAction_ && oldTarget_.alive()) oldAction_();
 }
 
-void PopupView::setRoomNameText(const std::string& placeholder) {
-    if (txtRoom_) txtRoom_->setPlaceholder(placeholder);
-}
-
-void PopupView::setRoomPassText(const std::string& placeholder) {
-    if (txtPass_) txtPass_->setPlaceholder(placeholder);
-}
-
-std::string PopupView::getName() const { return txtRoom_ ? txtRoom_->text() : std::string(); }
-std::string PopupView::getPass() const { return txtPass_ ? txtPass_->text() : std::string(); }
-
 void PopupView::comeBackAnimation() {
     if (txtRoom_ && txtRoom_->isFirstResponder()) txtRoom_->resignFirstResponder();
     if (txtPass_ && txtPass_->isFirstResponder()) txtPass_->resignFirstResponder();
@@ -178,5 +167,19 @@ bool PopupView::shouldChangeCharactersInRange(TextField& fieldView, TextRange ra
         return true;
     return utf8::length(fieldView.text()) < limit || range.length > 0;
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void PopupView::setRoomNameText(const std::string& placeholder) {
+    if (txtRoom_) txtRoom_->setPlaceholder(placeholder);
+}
+
+void PopupView::setRoomPassText(const std::string& placeholder) {
+    if (txtPass_) txtPass_->setPlaceholder(placeholder);
+}
+
+std::string PopupView::getName() const { return txtRoom_ ? txtRoom_->text() : std::string(); }
+
+std::string PopupView::getPass() const { return txtPass_ ? txtPass_->text() : std::string(); }
 
 }  // namespace tavix::views

@@ -93,10 +93,6 @@ public:
 
     void initButtonOKWithFrame(const platform::Rect& frame);
     void okTouched();
-    void setRoomNameText(const std::string& placeholder);
-    void setRoomPassText(const std::string& placeholder);
-    std::string getName() const;  // the room field's text; empty without fields
-    std::string getPass() const;  // the password field's text; empty without fields
 
     void comeBackAnimation() override;  // ends editing, then slides back
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
@@ -162,6 +158,13 @@ private:
     std::function<void()> oldAction_;
     platform::ui::LifeGuard dismissTarget_;
     std::function<void()> dismissAction_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setRoomNameText(const std::string& placeholder);
+    void setRoomPassText(const std::string& placeholder);
+    std::string getName() const;  // the room field's text; empty without fields
+    std::string getPass() const;  // the password field's text; empty without fields
 };
 
 }  // namespace tavix::views

@@ -127,6 +127,30 @@ void Recorder::audioPlayerDidFinishPlaying(SoundPlayer::ClipId player) {
 
 bool Recorder::ownSoundPlaying() const { return audioPlayer_ != OwnSound::none && SoundPlayer::singleSoundPlaying(); }
 
+void Recorder::keepPolling() {
+    if (pollTimer_ != 0) return;
+    pollTimer_ = Timers::every(kPollSeconds, [guard = LifeGuard(*this), this] {
+        if (guard.alive()) poll();
+    });
+}
+
+void Recorder::poll() {
+    if (audioRecorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
+    const std::vector<SoundPlayer::ClipId> players = arrayPlayer_;
+    for (const SoundPlayer::ClipId player : players)
+        if (!SoundPlayer::clipPlaying(player)) audioPlayerDidFinishPlaying(player);
+    if (audioPlayer_ == OwnSound::clip && !SoundPlayer::singleSoundPlaying()) {
+        audioPlayer_ = OwnSound::none;
+        audioPlayerDidFinishPlaying(SoundPlayer::kNoClip);
+    }
+    if (!audioRecorder_.isRecording() && arrayPlayer_.empty() && audioPlayer_ != OwnSound::clip) {
+        Timers::cancel(pollTimer_);
+        pollTimer_ = 0;
+    }
+}
+
+// The rest of this class's interface, which the game does not use.
+
 void Recorder::playAudio() {
     if (audioRecorder_.isRecording()) return;
     if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
@@ -148,21 +172,6 @@ void Recorder::playAudio() {
     keepPolling();
 }
 
-std::filesystem::path Recorder::soundFolder() { return Paths::bundle() / "sounds"; }
-
-std::optional<std::filesystem::path> Recorder::soundFileAt(const std::string& path) {
-    constexpr std::string_view kFileLink = "file://";
-    const std::string_view named = std::string_view(path).starts_with(kFileLink)
-                                       ? std::string_view(path).substr(kFileLink.size())
-                                       : std::string_view(path);
-    if (named.empty()) return std::nullopt;
-    std::error_code error;
-    const auto file = std::filesystem::canonical(std::filesystem::path(named), error);
-    if (error || !Files::isInside(file, soundFolder()) || !std::filesystem::is_regular_file(file, error))
-        return std::nullopt;
-    return file;
-}
-
 bool Recorder::playAudioWithPath(const std::string& path) {
     if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
     audioPlayer_ = OwnSound::none;
@@ -177,26 +186,19 @@ bool Recorder::playAudioWithPath(const std::string& path) {
     return playing;
 }
 
-void Recorder::keepPolling() {
-    if (pollTimer_ != 0) return;
-    pollTimer_ = Timers::every(kPollSeconds, [guard = LifeGuard(*this), this] {
-        if (guard.alive()) poll();
-    });
-}
+std::filesystem::path Recorder::soundFolder() { return Paths::bundle() / "sounds"; }
 
-void Recorder::poll() {
-    if (audioRecorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
-    const std::vector<SoundPlayer::ClipId> players = arrayPlayer_;
-    for (const SoundPlayer::ClipId player : players)
-        if (!SoundPlayer::clipPlaying(player)) audioPlayerDidFinishPlaying(player);
-    if (audioPlayer_ == OwnSound::clip && !SoundPlayer::singleSoundPlaying()) {
-        audioPlayer_ = OwnSound::none;
-        audioPlayerDidFinishPlaying(SoundPlayer::kNoClip);
-    }
-    if (!audioRecorder_.isRecording() && arrayPlayer_.empty() && audioPlayer_ != OwnSound::clip) {
-        Timers::cancel(pollTimer_);
-        pollTimer_ = 0;
-    }
+std::optional<std::filesystem::path> Recorder::soundFileAt(const std::string& path) {
+    constexpr std::string_view kFileLink = "file://";
+    const std::string_view named = std::string_view(path).starts_with(kFileLink)
+                                       ? std::string_view(path).substr(kFileLink.size())
+                                       : std::string_view(path);
+    if (named.empty()) return std::nullopt;
+    std::error_code error;
+    const auto file = std::filesystem::canonical(std::filesystem::path(named), error);
+    if (error || !Files::isInside(file, soundFolder()) || !std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return file;
 }
 
 }  // namespace tavix::views

@@ -53,13 +53,6 @@ public:
     void recordAudio();                                  // starts a recording (logged with its answer)
     void stop();                                         // ends a recording (the clip goes out), else the own sound
     void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
-    void playAudio();                                    // the own last clip; nothing while recording
-    // A sound file of the game's sound folder, named by a path or a "file://" link; true when it
-    // plays. Any other path is refused (logged) and nothing plays.
-    bool playAudioWithPath(const std::string& path);
-    static std::filesystem::path soundFolder();          // the bundle's "sounds"
-    // The resolved file `path` names when it lies inside the sound folder; nothing otherwise.
-    static std::optional<std::filesystem::path> soundFileAt(const std::string& path);
 
     bool isRecording() const { return audioRecorder_.isRecording(); }
     const platform::VoiceRecorder& voiceRecorder() const { return audioRecorder_; }  // the device it records from
@@ -89,6 +82,16 @@ private:
     std::vector<platform::SoundPlayer::ClipId> arrayPlayer_;  // received clips still playing
     bool disabled_ = false;
     std::uint64_t pollTimer_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void playAudio();                                    // the own last clip; nothing while recording
+    // A sound file of the game's sound folder, named by a path or a "file://" link; true when it
+    // plays. Any other path is refused (logged) and nothing plays.
+    bool playAudioWithPath(const std::string& path);
+    static std::filesystem::path soundFolder();          // the bundle's "sounds"
+    // The resolved file `path` names when it lies inside the sound folder; nothing otherwise.
+    static std::optional<std::filesystem::path> soundFileAt(const std::string& path);
 };
 
 }  // namespace tavix::views

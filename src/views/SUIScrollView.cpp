@@ -9,8 +9,6 @@ namespace tavix::views {
 using namespace platform;
 using namespace platform::ui;
 
-// The rest of this class's interface, which the game does not use.
-
 SUIScrollView::SUIScrollView(const Rect& frame, std::int32_t itemSize, std::int32_t itemPerRow,
                              std::vector<std::shared_ptr<View>> itemViews, SUISCrollViewDelegate* delegate)
     : ScrollView(frame), itemPerRow_(std::max(itemPerRow, 1)), itemSize_(std::max(itemSize, 1)),

@@ -6,6 +6,7 @@
 // the whole pool from the new top row. The grid keeps its own copy of the item list; the
 // delegate is not owned and may go first (the grid then fills nothing). The bookkeeping is the
 // shared GridRecycler's. Main thread.
+// The game does not use this class (nor SUISCrollViewDelegate): its grids are RecyclingCells.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/ScrollView.h"
@@ -28,25 +29,7 @@ public:
 };
 
 class SUIScrollView : public platform::ui::ScrollView {
-protected:
-    void didScroll() override;  // the platform's scroll hook: scrollViewDidScroll
-
-private:
-    void fill(const std::shared_ptr<platform::ui::View>& cell, std::int32_t item);  // refilled and moved there
-
-    std::int32_t itemPerRow_;
-    std::int32_t itemSize_;
-    std::int32_t itemCreate_;
-    std::int32_t nowRow_ = 0;
-    std::vector<std::shared_ptr<platform::ui::View>> nowRecyclingItem_;  // the views the last step refilled
-    std::vector<std::shared_ptr<platform::ui::View>> drawingItem_;
-    std::vector<std::shared_ptr<platform::ui::View>> pool_;  // the views in the order given: the recycler's indices
-    GridRecycler recycler_;                                  // which view shows which item
-    std::vector<ItemInfo> itemList_;
-    platform::ui::WeakRef<SUISCrollViewDelegate> myDelegate_;
-
 public:
-    // The rest of this class's interface, which the game does not use.
     // initWithFrame:itemSize:itemPerRow:itemViews:delegate: the views become the pool (made and
     // counted by the caller), each placed at the cell of the item of its index.
     SUIScrollView(const platform::Rect& frame, std::int32_t itemSize, std::int32_t itemPerRow,
@@ -65,6 +48,23 @@ public:
     // The pool in display order: entry k shows item nowRow() * itemPerRow + k.
     const std::vector<std::shared_ptr<platform::ui::View>>& drawingItem() const { return drawingItem_; }
     const std::vector<ItemInfo>& itemList() const { return itemList_; }
+
+protected:
+    void didScroll() override;  // the platform's scroll hook: scrollViewDidScroll
+
+private:
+    void fill(const std::shared_ptr<platform::ui::View>& cell, std::int32_t item);  // refilled and moved there
+
+    std::int32_t itemPerRow_;
+    std::int32_t itemSize_;
+    std::int32_t itemCreate_;
+    std::int32_t nowRow_ = 0;
+    std::vector<std::shared_ptr<platform::ui::View>> nowRecyclingItem_;  // the views the last step refilled
+    std::vector<std::shared_ptr<platform::ui::View>> drawingItem_;
+    std::vector<std::shared_ptr<platform::ui::View>> pool_;  // the views in the order given: the recycler's indices
+    GridRecycler recycler_;                                  // which view shows which item
+    std::vector<ItemInfo> itemList_;
+    platform::ui::WeakRef<SUISCrollViewDelegate> myDelegate_;
 };
 
 }  // namespace tavix::views

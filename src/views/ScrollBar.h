@@ -7,6 +7,7 @@
 //                      offsets move the knob down.
 // Each maps a content offset (points of the scrolled content, 0 to mapDistance) onto its track,
 // held to the track's ends. Main thread.
+// The game does not use these classes; they complete the interface.
 
 #include "platform/engine/Action.h"
 #include "platform/engine/Node.h"

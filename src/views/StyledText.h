@@ -5,6 +5,7 @@
 //   KSLabel            a label that can fill its text with a vertical blue gradient (lighter at
 //                      the top) and draw a white outline, 4 points wide, 1 point below it.
 // Main thread.
+// The game does not use these classes; they complete the interface.
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"

@@ -83,8 +83,6 @@ void NoTitleDialogView::setTitle(const std::string& title) {
     lblTitle_->setText(title);
 }
 
-// The rest of this class's interface, which the game does not use.
-
 void NoTitleDialogView::set_bgImage(std::shared_ptr<ImageView> image) {
     replaceSubview(*this, bgImage_, image);
     if (image) bgImage_ = std::move(image);  // the title moves the background: there always is one

@@ -4,6 +4,7 @@
 // joins the game view on every showing and leaves it on closing. TitleDialogView always has
 // its title plate and label ("TITLE" until set). For dialogs that need a plain frame. Main
 // thread.
+// The game does not use these classes; they complete the interface.
 
 #include "platform/ui/View.h"
 
@@ -57,7 +58,6 @@ private:
     std::shared_ptr<platform::ui::View> touchView_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
     void set_isShow(bool shown) { isShow_ = shown; }
     // A new background view, in the old one's place in the view order.
     void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
