@@ -43,7 +43,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     isDoneLoading_ = false;
     isDoneLoadPhysic_ = false;
     if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });
-    GameResources::removeSpriteFrameForWaiting();  // the waiting room's frames are not needed here
+    GameResources::removeSpriteFrameForWaiting();  // does nothing: no shared waiting-room sheet is loaded
     initMap();
     initExplosion();
     initParticleBullet();
