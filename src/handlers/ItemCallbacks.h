@@ -55,7 +55,6 @@ public:
     TAVIX_VALUE_FIELD(std::int32_t, gold, setGold, 0)
     TAVIX_VALUE_FIELD(std::int32_t, itemType, setItemType, 0)
 
-public:
     // The rest of this class's interface, which the game does not use.
     static LevelCost initWithStone(std::int32_t stone, std::int32_t gold, std::int32_t type) { return {stone, gold, type}; }
 };
