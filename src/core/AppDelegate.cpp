@@ -109,16 +109,6 @@ void AppDelegate::scheduleNotification() {
     platform::LocalNotifications::schedule(std::move(reminder));
 }
 
-void AppDelegate::onCrash() {
-    platform::ui::Window::endIgnoringInteractionEvents();
-    auto alert = std::make_shared<platform::ui::AlertView>(
-        "The game crashed",
-        "We sorry about this inconvenience, please send us your feedback so we can improve the game in next "
-        "versions. Thanks for supporting us. (This mail also attached the crash log)",
-        nullptr, "OK");
-    alert->show();
-}
-
 void AppDelegate::applicationWillResignActive() {
     consoleDebug("applicationWillResignActive");
     auto& director = Director::instance();
@@ -166,6 +156,18 @@ void AppDelegate::applicationWillTerminate() {
     setViewController(nullptr);
     setWindow(nullptr);
     Director::instance().end();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void AppDelegate::onCrash() {
+    platform::ui::Window::endIgnoringInteractionEvents();
+    auto alert = std::make_shared<platform::ui::AlertView>(
+        "The game crashed",
+        "We sorry about this inconvenience, please send us your feedback so we can improve the game in next "
+        "versions. Thanks for supporting us. (This mail also attached the crash log)",
+        nullptr, "OK");
+    alert->show();
 }
 
 void AppDelegate::applicationSignificantTimeChange() { Director::instance().setNextDeltaTimeZero(); }

@@ -45,10 +45,6 @@ public:
     void writeDeviceLog();
     static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
     void scheduleNotification();
-    void removeStartupFlicker() {}  // nothing: the first frame is drawn whole
-    // A crash reporter's callback after a crash was saved: touches on again and an alert that
-    // asks for feedback. No crash reporter runs in this client, so nothing calls it.
-    void onCrash();
 
     void applicationWillResignActive() override;
     void applicationDidBecomeActive() override;
@@ -56,13 +52,20 @@ public:
     void applicationWillEnterForeground() override;
     void applicationDidReceiveMemoryWarning() override;
     void applicationWillTerminate() override;
-    void applicationSignificantTimeChange() override;  // the next frame's elapsed time counts as none
 
     // The one window and its root view controller (the platform's, set at start-up; not owned).
     platform::ui::Window* window() const { return window_; }
     void setWindow(platform::ui::Window* window) { window_ = window; }
     platform::ui::ViewController* viewController() const { return viewController_; }
     void setViewController(platform::ui::ViewController* controller) { viewController_ = controller; }
+
+    // The rest of this class's interface, which the game does not use.
+    void removeStartupFlicker() {}  // the first frame is drawn whole: no flicker to hide
+    // A crash reporter's callback after a crash was saved: touches on again and an alert that
+    // asks for feedback. No crash reporter runs in this client, so nothing calls it.
+    void onCrash();
+    // No desktop event delivers it.
+    void applicationSignificantTimeChange() override;  // the next frame's elapsed time counts as none
 
 private:
     AppDelegate() = default;

@@ -80,17 +80,6 @@ std::optional<std::string> GameResources::getText(std::string_view key) {
 
 std::string GameResources::textOf(std::string_view key) { return getText(key).value_or(std::string(key)); }
 
-void GameResources::initResourcesAll() { table(kMainTable); }
-
-Point GameResources::getPosWithParentKey(std::string_view group, std::string_view key) {
-    return pointOf((*table(kMainTable))[group][key]);
-}
-
-std::string GameResources::posKey() {
-    static const std::string key = UIDeviceHardware::isTablet() ? "iPadPosition" : "iPhonePosition";
-    return key;
-}
-
 std::vector<std::string> GameResources::frameNames(const std::string& format, int count, bool reverse) {
     static const std::regex placeholder(R"(%(d|i|@|s))");
     const auto named = [&](int i) {
@@ -118,10 +107,6 @@ Rect GameResources::entryFrame(const PlistValue& entry) {
     return {valueOfMeta(entry, "x"), valueOfMeta(entry, "y"), valueOfMeta(entry, "w"), valueOfMeta(entry, "h")};
 }
 
-Rect GameResources::getFrameParentKey(std::string_view group, std::string_view key) {
-    return entryFrame((*table(kMainTable))[group][key]);
-}
-
 Rect GameResources::getFrameParentKey1(std::string_view group1, std::string_view group2, std::string_view key) {
     return entryFrame((*table(kMainTable))[group1][group2][key]);
 }
@@ -139,9 +124,6 @@ std::optional<std::string> GameResources::getImageNameOf(std::string_view key, s
 int GameResources::getFontSize(std::string_view key) {
     return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
 }
-
-PlistValue GameResources::getMetaPlistResources() { return *table(kMainTable); }
-PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
 
 Rect GameResources::centredButtonFrame(Point p, Size image) {
     return {p.x - image.width / 4, p.y - image.height / 4, image.width / 2, image.height / 2};
@@ -175,5 +157,24 @@ void GameResources::reset() {
 // The rest of this class's interface, which the game does not use.
 
 std::shared_ptr<const PlistValue> GameResources::resourcesAll() { return table(kMainTable); }
+
+void GameResources::initResourcesAll() { table(kMainTable); }
+
+Point GameResources::getPosWithParentKey(std::string_view group, std::string_view key) {
+    return pointOf((*table(kMainTable))[group][key]);
+}
+
+std::string GameResources::posKey() {
+    static const std::string key = UIDeviceHardware::isTablet() ? "iPadPosition" : "iPhonePosition";
+    return key;
+}
+
+Rect GameResources::getFrameParentKey(std::string_view group, std::string_view key) {
+    return entryFrame((*table(kMainTable))[group][key]);
+}
+
+PlistValue GameResources::getMetaPlistResources() { return *table(kMainTable); }
+
+PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
 
 }  // namespace tavix

@@ -47,20 +47,14 @@ public:
     static std::string textOf(std::string_view key);
 
     // ---- layout in "ResourcesList.plist" (or the named table)
-    static void initResourcesAll();                                    // loads the main table now
     static platform::Point getPositionOf(std::string_view key);        // (x, y); (0, 0) when x or y is missing
     static platform::Point getPositionOf(std::string_view key, std::string_view table);
-    static platform::Point getPosWithParentKey(std::string_view group, std::string_view key);  // table[group][key]
-    static platform::Rect getFrameParentKey(std::string_view group, std::string_view key);
     static platform::Rect getFrameParentKey1(std::string_view group1, std::string_view group2, std::string_view key);
     static float valueOfMeta(const platform::PlistValue& entry, std::string_view name);  // entry["iPhonePosition"][name]
     static std::optional<std::string> getImageNameOf(std::string_view key);
     static std::optional<std::string> getImageNameOf(std::string_view key, std::string_view table);
     static int getFontSize(std::string_view key);                      // main table "GAME_FONT"[key]
-    static platform::PlistValue getMetaPlistResources();               // the main table
-    static platform::PlistValue getMetaPlistResourcesWithFile(std::string_view table);  // none when the file is missing
     static platform::PlistValue entry(std::string_view key, std::string_view table = kMainTable);
-    static std::string posKey();  // "iPadPosition" on a tablet, else "iPhonePosition" (every lookup reads the latter)
 
     // ---- layout helpers for sprites and buttons made from an entry
     static platform::Rect entryFrame(const platform::PlistValue& entry);  // (x, y, w, h), missing numbers 0
@@ -77,18 +71,6 @@ public:
     static std::shared_ptr<platform::Sprite> createSpriteWithoutPosition(std::string_view key);
     static std::shared_ptr<platform::Sprite> createSpriteFlipX(bool flip, std::string_view key);
     static std::shared_ptr<platform::Sprite> createSpriteFlipX(bool flip, std::string_view key, std::string_view table);
-    static std::shared_ptr<platform::Sprite> createSpriteNew(std::string_view key);  // "Image" names a sprite frame
-    static std::shared_ptr<platform::Sprite> createSpriteByCache(std::string_view key, std::string_view table);
-    static std::shared_ptr<platform::Sprite> createSpriteWithoutPositionNew(std::string_view key, std::string_view table);
-    static std::shared_ptr<platform::Sprite> createSpriteFromFile(std::string_view imageName);
-    static std::shared_ptr<platform::Sprite> createSpriteFromFileNew(std::string_view frameName);
-    // A menu item of the entry's "Image" and "ImageClick" frames, at the entry's (x, y) and half
-    // its size, calling `action` when chosen.
-    static std::shared_ptr<platform::MenuItemSprite> createMenuItemWithKey(std::string_view key,
-                                                                           std::function<void()> action);
-    // The entry's frames ("SpriteItemName" with the numbers 1 to "SpriteCount") shown `speed`
-    // seconds each, the frame shown before coming back at the end, `times` over.
-    static std::shared_ptr<platform::Repeat> createAnimationSpriteWithKey(std::string_view key, int times, float speed);
     // The names of a sheet's `count` frames: the number put in the place of the format's one
     // placeholder ("%d", "%i", "%@" or "%s"; the format is never a printf format), 1 ... 9 below
     // ten frames and 01 ... NN from ten on; with `reverse`, followed by the same names backwards.
@@ -107,9 +89,6 @@ public:
     static void setButtonPropertiesWithResource(std::string_view key, std::string_view table,
                                                 const platform::ui::LifeGuard& target, ButtonAction action,
                                                 platform::ui::Button& button);
-    // A new button dressed so from the main table.
-    static std::shared_ptr<platform::ui::Button> allocButtonWithKey(std::string_view key, const platform::ui::LifeGuard& target,
-                                                                   ButtonAction action);
     // The same with the button's top-left corner at (x, y).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::ui::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
@@ -117,25 +96,17 @@ public:
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::Rect& rect,
                                       const platform::ui::LifeGuard& target, ButtonAction action,
                                       platform::ui::Button& button);
-    // A picture of one point filled with the colour (empty without a window).
-    static platform::ui::Image getImageFromColor(platform::Color4B colour);
 
     // ---- downloaded files: the local path of a cached resource, "Icon.png" when it is not
     // cached (forwarded to ResourceCache in core/resources/ResourceCache.h; any thread)
     static std::string getMap(std::int32_t mapId);
     static std::string getThumbMap(std::int32_t mapId);
     static std::string getMapObj(std::int32_t objectId);
-    static std::string getMapPlan(std::int32_t layerId);
     static std::vector<std::string> getMapIcons(std::int32_t mapId);
     static std::string getItemObject(std::int32_t itemImageId);
     static std::string getMagic(std::int32_t id);
     static std::string getBoot(std::int32_t boostId);
-    static std::string getGift(std::int32_t giftId);
-    static std::string getExplosion(std::int32_t id);
-    static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
     static std::string getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix, int kind);
-    static std::string MD5(std::string_view text);
-    static void setResourceFolderContents();
 
     // ---- other
     static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);
@@ -146,17 +117,46 @@ public:
     // battle loads them again.
     static bool isLoadSpellCharacter();
     static void setIsLoadSpellCharacter(bool loaded);
-    // The waiting rooms' sprite frames, before a waiting room opens (the room lists, the social
-    // screen, the move to a waiting room, the battle) and after (the battle): nothing, each waiting
-    // room loads its own pictures.
-    static void addSpriteForWaitingScr() {}
-    static void removeSpriteFrameForWaiting() {}
 
     static void reset();               // tests: forget the tables read so far (and the flag above)
 
     // The rest of this class's interface, which the game does not use.
     static std::shared_ptr<const platform::PlistValue> resourcesAll();  // "ResourcesList.plist" as held in memory
+    static void initResourcesAll();                                    // loads the main table now
+    static platform::Point getPosWithParentKey(std::string_view group, std::string_view key);  // table[group][key]
+    static platform::Rect getFrameParentKey(std::string_view group, std::string_view key);
+    static platform::PlistValue getMetaPlistResources();               // the main table
+    static platform::PlistValue getMetaPlistResourcesWithFile(std::string_view table);  // none when the file is missing
+    static std::string posKey();  // "iPadPosition" on a tablet, else "iPhonePosition" (every lookup reads the latter)
+    static std::shared_ptr<platform::Sprite> createSpriteNew(std::string_view key);  // "Image" names a sprite frame
+    static std::shared_ptr<platform::Sprite> createSpriteByCache(std::string_view key, std::string_view table);
+    static std::shared_ptr<platform::Sprite> createSpriteWithoutPositionNew(std::string_view key, std::string_view table);
+    static std::shared_ptr<platform::Sprite> createSpriteFromFile(std::string_view imageName);
+    static std::shared_ptr<platform::Sprite> createSpriteFromFileNew(std::string_view frameName);
+    // A menu item of the entry's "Image" and "ImageClick" frames, at the entry's (x, y) and half
+    // its size, calling `action` when chosen.
+    static std::shared_ptr<platform::MenuItemSprite> createMenuItemWithKey(std::string_view key,
+                                                                           std::function<void()> action);
+    // The entry's frames ("SpriteItemName" with the numbers 1 to "SpriteCount") shown `speed`
+    // seconds each, the frame shown before coming back at the end, `times` over.
+    static std::shared_ptr<platform::Repeat> createAnimationSpriteWithKey(std::string_view key, int times, float speed);
+    // A new button dressed as by setButtonPropertiesWithResource, from the main table.
+    static std::shared_ptr<platform::ui::Button> allocButtonWithKey(std::string_view key, const platform::ui::LifeGuard& target,
+                                                                   ButtonAction action);
+    // A picture of one point filled with the colour (empty without a window).
+    static platform::ui::Image getImageFromColor(platform::Color4B colour);
+    // The waiting rooms' sprite frames: the game calls these before a waiting room opens (the room
+    // lists, the social screen, the move to a waiting room, the battle) and after (the battle), but
+    // each waiting room loads its own pictures, so there is no shared sheet to load or drop.
+    static void addSpriteForWaitingScr() {}       // no shared waiting-room sheet to load
+    static void removeSpriteFrameForWaiting() {}  // nor to drop
     // The rest of the downloaded-file lookups (ResourceCache's, which the game calls directly).
+    static std::string getMapPlan(std::int32_t layerId);
+    static std::string getGift(std::int32_t giftId);
+    static std::string getExplosion(std::int32_t id);
+    static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
+    static std::string MD5(std::string_view text);
+    static void setResourceFolderContents();
     static std::filesystem::path getResourceFolder();
     static std::vector<std::vector<std::string>> getResourceLink();  // per entry the tag, then its links
     static std::optional<std::vector<std::string>> getResourceFolderContents();

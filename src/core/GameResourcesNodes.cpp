@@ -63,6 +63,8 @@ std::shared_ptr<Sprite> GameResources::createSpriteFlipX(bool flip, std::string_
     return sprite;
 }
 
+// The rest of this class's interface, which the game does not use.
+
 std::shared_ptr<Sprite> GameResources::createSpriteNew(std::string_view key) {
     return placed(fromFrame(getImageNameOf(key)), key, kMainTable);
 }
@@ -82,10 +84,6 @@ std::shared_ptr<Sprite> GameResources::createSpriteFromFile(std::string_view ima
 std::shared_ptr<Sprite> GameResources::createSpriteFromFileNew(std::string_view frameName) {
     return fromFrame(std::string(frameName));
 }
-
-}  // namespace tavix
-
-namespace tavix {
 
 std::shared_ptr<platform::MenuItemSprite> GameResources::createMenuItemWithKey(std::string_view key,
                                                                               std::function<void()> action) {

@@ -79,13 +79,6 @@ void GameResources::setButtonPropertiesWithResource(std::string_view key, std::s
     dress(key, table, target, std::move(action), button, Placement::Centred);
 }
 
-std::shared_ptr<ui::Button> GameResources::allocButtonWithKey(std::string_view key, const ui::LifeGuard& target,
-                                                              ButtonAction action) {
-    auto button = ui::make<ui::Button>();
-    setButtonPropertiesWithResource(key, kMainTable, target, std::move(action), *button);
-    return button;
-}
-
 void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const ui::LifeGuard& target,
                                           ButtonAction action, ui::Button& button) {
     dress(key, table, target, std::move(action), button, Placement::TopLeft);
@@ -94,6 +87,15 @@ void GameResources::setButtonWithResource(std::string_view key, std::string_view
 void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const Rect& rect,
                                           const ui::LifeGuard& target, ButtonAction action, ui::Button& button) {
     dress(key, table, target, std::move(action), button, Placement::TopLeft, rect.origin);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::shared_ptr<ui::Button> GameResources::allocButtonWithKey(std::string_view key, const ui::LifeGuard& target,
+                                                              ButtonAction action) {
+    auto button = ui::make<ui::Button>();
+    setButtonPropertiesWithResource(key, kMainTable, target, std::move(action), *button);
+    return button;
 }
 
 ui::Image GameResources::getImageFromColor(platform::Color4B colour) {

@@ -34,7 +34,6 @@ class ObjectRegistry {
 public:
     static ObjectRegistry& getInstance();  // created on first use
     static void reset();                   // tests: a fresh store on next use
-    void cleanUpRegistry() {}              // nothing: the store lives for the whole run
 
     using PlayerList = std::vector<std::shared_ptr<Player>>;
     using ItemList = std::vector<std::shared_ptr<ItemInfo>>;
@@ -67,6 +66,9 @@ public:
 
 public:
     ObjectRegistry();
+
+    // The rest of this class's interface, which the game does not use.
+    void cleanUpRegistry() {}  // the store lives for the whole run: nothing to clean up before the end
 
 private:
     std::shared_ptr<SkarnelPhysicSystem> skarnelPhysicSystem_;

@@ -78,6 +78,8 @@ void Resources::setCurrentLanguage(std::string language) {
     currentLanguage_ = std::move(language);
 }
 
+// The rest of this class's interface, which the game does not use.
+
 void Resources::loadLanguage() { loadLanguageWithPath(currentLanguage()); }
 
 void Resources::loadLanguageWithPath(std::string_view name) {

@@ -29,11 +29,13 @@ public:
 
     std::string currentLanguage() const;
     void setCurrentLanguage(std::string language);
+
+    Resources();
+
+    // The rest of this class's interface, which the game does not use.
     void loadLanguage();                                  // the bundle's "<currentLanguage>.plist"
     void loadLanguageWithPath(std::string_view name);    // the bundle's "<name>.plist"
     std::optional<std::string> getNameWithKey(std::string_view key) const;  // from TavixLanguage
-
-    Resources();
 
 private:
     std::filesystem::path path_;

@@ -1,7 +1,7 @@
 #pragma once
 // The root view controller's own answers. The game shows only in landscape; the desktop window
 // has no device orientation, so nothing asks or turns it, and its engine view stays the
-// landscape 480 x 320.
+// landscape 480 x 320. The game does not use this class.
 
 #include "platform/engine/Geometry.h"
 #include "platform/ui/ViewController.h"

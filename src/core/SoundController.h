@@ -5,7 +5,7 @@
 // player (platform/media/SoundPlayer.h) frees the sound when it ends, and the controller drops
 // the ended ones whenever it plays or is asked for its list. The background player is made on
 // the first background sound; a later name is not used, the first sound plays on.
-// Nothing in the client plays through it yet. Main thread.
+// The game does not use this class. Main thread.
 
 #include "platform/media/SoundPlayer.h"
 

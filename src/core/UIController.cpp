@@ -100,6 +100,34 @@ void UIController::setKinkOfDialog(int kind) { writeValue(&State::kindOfDialog, 
 std::int8_t UIController::providerId() { return readValue(&State::providerId); }
 void UIController::setProviderId(int id) { writeValue(&State::providerId, static_cast<std::int8_t>(id & 0xFF)); }
 
+UIController::UIController(Instance) {
+    setMyInfo(std::make_shared<Player>());
+    setGameTitle("");
+    setServerInfo("");
+    writeValue(&State::listMessage, std::vector<std::string>());
+}
+
+void UIController::reset() {
+    auto& s = playerState();
+    std::lock_guard lock(s.mutex);
+    s.myInfo.reset();
+    s.sessionKey.reset();
+    s.gameType = -1;
+    s.gameTitle.reset();
+    s.serverInfo.reset();
+    s.listMessage.clear();
+    s.okValue = 0;
+    s.btnAlertMessage.reset();
+    s.rung = false;
+    s.inviting = false;
+    s.kindOfDialog = 0;
+    s.providerId = 0;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void UIController::setListMessage(std::vector<std::string> messages) { playerState().listMessage = std::move(messages); }
+
 void UIController::closeDialog() {
     for (const auto& alert : platform::ui::Window::shared().alerts())
         if (alert->isVisible()) alert->dismissWithClickedButtonIndex(0, true);
@@ -126,6 +154,7 @@ bool UIController::isVersionAtLeast(std::string_view version, std::string_view m
 }
 
 bool UIController::checkVersioniOS4() { return isVersionAtLeast(UIDeviceHardware::systemVersion(), "4.0"); }
+
 bool UIController::checkVersioniOS5() { return isVersionAtLeast(UIDeviceHardware::systemVersion(), "5.0"); }
 
 bool UIController::checkVersionToSendSMS() {
@@ -134,37 +163,9 @@ bool UIController::checkVersionToSendSMS() {
     return model == "iphone" && checkVersioniOS4();
 }
 
-UIController::UIController(Instance) {
-    setMyInfo(std::make_shared<Player>());
-    setGameTitle("");
-    setServerInfo("");
-    writeValue(&State::listMessage, std::vector<std::string>());
-}
-
 UIController& UIController::getInstance() {
     static UIController instance{Instance{}};  // made once, under the initialisation's own lock
     return instance;
 }
-
-void UIController::reset() {
-    auto& s = playerState();
-    std::lock_guard lock(s.mutex);
-    s.myInfo.reset();
-    s.sessionKey.reset();
-    s.gameType = -1;
-    s.gameTitle.reset();
-    s.serverInfo.reset();
-    s.listMessage.clear();
-    s.okValue = 0;
-    s.btnAlertMessage.reset();
-    s.rung = false;
-    s.inviting = false;
-    s.kindOfDialog = 0;
-    s.providerId = 0;
-}
-
-// The rest of this class's interface, which the game does not use.
-
-void UIController::setListMessage(std::vector<std::string> messages) { playerState().listMessage = std::move(messages); }
 
 }  // namespace tavix

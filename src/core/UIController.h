@@ -49,22 +49,6 @@ public:
     static std::int8_t providerId();
     static void setProviderId(int id);                      // keeps the low 8 bits (300 reads 44)
 
-    // ---- dialogs, calls and the system's version
-    static void closeDialog();                              // dismisses every alert shown, as by its first button
-    // Asks the desktop to call the number ("telprompt:<number>"), which it cannot: then, while
-    // the game server is not connected, connects to it. False: the call was refused.
-    static bool callHotline(std::string_view number);
-    static bool callHotlineFromServer(std::string_view number);  // logs the number, then asks for the call
-    static void onConnectOK() {}                            // nothing
-    static bool checkVersioniOS4();                         // the system's version is 4.0 or above
-    static bool checkVersioniOS5();                         // 5.0 or above
-    static bool checkVersionToSendSMS();                    // a model named "iphone" on 4.0 or above
-    // Versions compared digit run by digit run as numbers ("4.10" is above "4.9").
-    static bool isVersionAtLeast(std::string_view version, std::string_view minimum);
-    // The one instance, made on first use with an empty player record, empty title and server
-    // texts and an empty message list. Nothing in the client asks for it.
-    static UIController& getInstance();
-
     static void reset();                                    // tests: back to the state at launch
 
 protected:
@@ -82,6 +66,21 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     static void setListMessage(std::vector<std::string> messages);  // replaces the list; main thread
+    // ---- dialogs, calls and the system's version
+    static void closeDialog();                              // dismisses every alert shown, as by its first button
+    // Asks the desktop to call the number ("telprompt:<number>"), which it cannot: then, while
+    // the game server is not connected, connects to it. False: the call was refused.
+    static bool callHotline(std::string_view number);
+    static bool callHotlineFromServer(std::string_view number);  // logs the number, then asks for the call
+    static void onConnectOK() {}  // a hotline call's connection leaves the game where it was: nothing to go on with
+    static bool checkVersioniOS4();                         // the system's version is 4.0 or above
+    static bool checkVersioniOS5();                         // 5.0 or above
+    static bool checkVersionToSendSMS();                    // a model named "iphone" on 4.0 or above
+    // Versions compared digit run by digit run as numbers ("4.10" is above "4.9").
+    static bool isVersionAtLeast(std::string_view version, std::string_view minimum);
+    // The one instance, made on first use with an empty player record, empty title and server
+    // texts and an empty message list.
+    static UIController& getInstance();
 };
 
 }  // namespace tavix

@@ -64,11 +64,6 @@ std::string UIDeviceHardware::platformString(std::string_view identifier) {
 
 std::string UIDeviceHardware::platformString() { return platformString(platform()); }
 
-std::string UIDeviceHardware::systemName() {
-    utsname info{};
-    return uname(&info) == 0 ? info.sysname : "Linux";
-}
-
 std::string UIDeviceHardware::systemVersion() {
     utsname info{};
     return uname(&info) == 0 ? info.release : "";
@@ -85,6 +80,13 @@ void UIDeviceHardware::setPlatformOverride(std::optional<std::string> identifier
     auto& o = override_();
     std::lock_guard lock(o.mutex);
     o.identifier = std::move(identifier);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::string UIDeviceHardware::systemName() {
+    utsname info{};
+    return uname(&info) == 0 ? info.sysname : "Linux";
 }
 
 }  // namespace tavix

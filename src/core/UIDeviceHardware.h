@@ -15,11 +15,13 @@ public:
     static std::string platform();                                  // the model identifier
     static std::string platformString();                            // the readable model name
     static std::string platformString(std::string_view identifier); // the table lookup
-    static std::string systemName();                                // operating system, e.g. "Linux"
     static std::string systemVersion();                             // its release, e.g. "6.1.0"
     static bool isTablet();                                         // the model name begins with "iPad"
     static bool isPhone();                                          // neither a tablet nor an "iPod"
     static void setPlatformOverride(std::optional<std::string> identifier);  // tests: pretend a model
+
+    // The rest of this class's interface, which the game does not use.
+    static std::string systemName();                                // operating system, e.g. "Linux"
 };
 
 }  // namespace tavix

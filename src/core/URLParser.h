@@ -1,6 +1,6 @@
 #pragma once
 // The variables of a link's query ("page?id=5&name=x": "id=5" and "name=x") and the value of
-// one of them by name. Nothing in the client parses a link with it yet.
+// one of them by name. The game does not use this class.
 
 #include <optional>
 #include <string>

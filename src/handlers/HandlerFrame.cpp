@@ -75,15 +75,7 @@ bool HandlerFrame::string(const std::optional<std::string>& text, std::string_vi
                        [&](char a, char b) { return lower(a) == lower(b); }) != text->end();
 }
 
-void HandlerFrame::notYetHandled(const char* handler) {
-    platform::consoleDebug(std::string(handler) + ": no handler yet");
-}
-
-void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
-    assert(platform::MainQueue::isMainThread());
-    if (auto notices = Notices::installed())
-        notices->showAlert({std::string(text), "", {"Cancel", "OK"}, 12, nullptr, true});
-}
+// The rest of this class's interface, which the game does not use.
 
 namespace {
 
@@ -99,6 +91,16 @@ FrameValues& frameValues() {
 }
 
 }  // namespace
+
+void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    if (auto notices = Notices::installed())
+        notices->showAlert({std::string(text), "", {"Cancel", "OK"}, 12, nullptr, true});
+}
+
+void HandlerFrame::notYetHandled(const char* handler) {
+    platform::consoleDebug(std::string(handler) + ": no handler yet");
+}
 
 bool HandlerFrame::getIsTryGetIPFromWap() { return frameValues().isTryGetIPFromWap; }
 void HandlerFrame::setIsTryGetIPFromWap(bool value) { frameValues().isTryGetIPFromWap = value; }

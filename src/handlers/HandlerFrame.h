@@ -28,7 +28,6 @@ namespace tavix {
 // The frame's own members are class-level members of GlobalLogicHandler, its one subclass.
 class HandlerFrame {
 public:
-
     static constexpr int toastSeconds = 2;      // every handler toast lasts 2 s
 
     // ---- hand-over from the reader thread to the main thread
@@ -61,17 +60,16 @@ public:
     // The buttons of the alerts above: any button of the disconnect alert (tag 11) runs the
     // disconnect ending; button 1 of the link alert (tag 10) opens the link. Others do nothing.
     static void alertView(int tag, int buttonIndex);
-    // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more. Nothing
-    // in the client shows it.
-    static void showAlertViewWithTextField(std::string_view text);
 
     // True when text is present and contains part (byte for byte, or ignoring ASCII case).
     static bool string(const std::optional<std::string>& text, std::string_view containsString,
                        bool ignoringCase = false);
 
+    // The rest of this class's interface, which the game does not use.
+    // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more.
+    static void showAlertViewWithTextField(std::string_view text);
     static void notYetHandled(const char* handler);  // the placeholder of a handler not built yet
-
-    // ---- kept for the whole run; nothing in the client sets or reads them (any thread)
+    // Kept for the whole run (any thread).
     static bool getIsTryGetIPFromWap();              // false at start
     static void setIsTryGetIPFromWap(bool value);
     static std::vector<std::shared_ptr<IGameMessageHandler>> getGameMessageHandlers();

@@ -50,11 +50,13 @@ class LevelCost {
 public:
     LevelCost() = default;
     LevelCost(std::int32_t stone, std::int32_t gold, std::int32_t type) : stone_(stone), gold_(gold), itemType_(type) {}
-    static LevelCost initWithStone(std::int32_t stone, std::int32_t gold, std::int32_t type) { return {stone, gold, type}; }
 
     TAVIX_VALUE_FIELD(std::int32_t, stone, setStone, 0)
     TAVIX_VALUE_FIELD(std::int32_t, gold, setGold, 0)
     TAVIX_VALUE_FIELD(std::int32_t, itemType, setItemType, 0)
+
+    // The rest of this class's interface, which the game does not use.
+    static LevelCost initWithStone(std::int32_t stone, std::int32_t gold, std::int32_t type) { return {stone, gold, type}; }
 };
 
 // The price of adding magic at one magic level.

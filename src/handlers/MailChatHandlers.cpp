@@ -129,15 +129,6 @@ void MailChatHandlers::onReadMsg(Message& message) {
     HandlerFrame::handOver([msgId = answer.id] { onReadMsgController(msgId); });
 }
 
-void MailChatHandlers::onSendMsgController(std::int32_t receiverId, std::int32_t result) {
-    if (result != 1) {
-        HandlerFrame::toastKey("SEND_MSG_FAIL");
-        return;
-    }
-    if (auto* screen = HandlerFrame::screenAnswering<ResponseSendMessageSuccessWithFriendId>())
-        screen->responseSendMessageSuccessWithFriendId(receiverId);
-}
-
 void MailChatHandlers::onReadMsgController(std::int32_t msgId) {
     for (const auto& entry : FriendController::getInstance().friendList()) {
         for (const auto& line : entry->chatLogs()) {
@@ -227,5 +218,16 @@ void MailChatHandlers::onGlobalMessage(Message& message) {
 }
 
 void MailChatHandlers::onGlobalMessageController() { ChatController::getInstance().onGlobalChat(); }
+
+// The rest of this class's interface, which the game does not use.
+
+void MailChatHandlers::onSendMsgController(std::int32_t receiverId, std::int32_t result) {
+    if (result != 1) {
+        HandlerFrame::toastKey("SEND_MSG_FAIL");
+        return;
+    }
+    if (auto* screen = HandlerFrame::screenAnswering<ResponseSendMessageSuccessWithFriendId>())
+        screen->responseSendMessageSuccessWithFriendId(receiverId);
+}
 
 }  // namespace tavix

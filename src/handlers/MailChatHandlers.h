@@ -43,6 +43,8 @@ public:
     static void onDeleteMsgController(const MailAnswer& answer);
     static void onDeleteAllMsgController();
     static void onGlobalMessageController();
+
+    // The rest of this class's interface, which the game does not use.
     // The answer to a line sent to `receiverId`: result 1 tells the current screen, any other
     // shows "SEND_MSG_FAIL". No message reaches it.
     static void onSendMsgController(std::int32_t receiverId, std::int32_t result);

@@ -18,7 +18,6 @@ class RoomListHandlers {
 public:
     // ---- network halves (the command table routes here)
     void onReceiveBoardList(Message& message);  // 7: the tables of a channel
-    void onGetBoardList(Message&) {}            // nothing; no command is routed to it
     void onJoinBoard(Message& message);         // 104/0: the whole state of the table joined
     void onCreateRoom(Message& message);        // 104/32: the new board id, -1 refused
     void onGotoRoom(Message& message);          // 104/33
@@ -33,6 +32,9 @@ public:
     static void onGotoRoomController(bool status);
     static void onJoinRoomWithPassController(const PlayerRoom& room); // the social screen asks the password
     static void onInviteJoinRoomController(const RoomInvitation& invitation);
+
+    // The rest of this class's interface, which the game does not use.
+    void onGetBoardList(Message&) {}  // no command is routed to it: the board list comes by onReceiveBoardList
 };
 
 }  // namespace tavix

@@ -163,14 +163,12 @@ void ShopHandlers::onSellItemFailController(const std::string& reason) {
     if (auto* screen = HandlerFrame::screenAnswering<OnSellItem>()) screen->onSellItem(reason, 0, 0, 0);
 }
 
-// ---- inventory (46/4): read, nothing changes
+// ---- inventory (46/4): read, nothing changes (its companion does nothing)
 
 void ShopHandlers::onLoadInventory(Message& message) {
     auto list = std::make_shared<InventoryList>(item_messages::readInventory(message));
     HandlerFrame::handOver([list] { onLoadInventoryController(*list); });
 }
-
-void ShopHandlers::onLoadInventoryController(const InventoryList&) {}
 
 // ---- equip (46/5), unequip (46/6)
 
@@ -293,5 +291,9 @@ void ShopHandlers::removeItemUsedWithId(std::int32_t inventoryId) {
         return;
     }
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void ShopHandlers::onLoadInventoryController(const InventoryList&) {}  // no screen asks for the inventory
 
 }  // namespace tavix

@@ -34,7 +34,6 @@ public:
     void onBuyItem(Message& message);        // 46/2
     void onSellItem(Message& message);       // 46/3
     void onLoadInventory(Message& message);  // 46/4: read and dropped
-    static void onLoadInventoryController(const InventoryList& list);  // nothing: no screen asks for the inventory
     void onEquipGear(Message& message);      // 46/5
     void onUnEquipGear(Message& message);    // 46/6
     void onCheckPassport(Message& message);  // 46/24
@@ -61,6 +60,9 @@ public:
     // Removes the first owned item with that inventory id, unless it is a magic stone whose
     // count is still above 0.
     static void removeItemUsedWithId(std::int32_t inventoryId);
+
+    // The rest of this class's interface, which the game does not use.
+    static void onLoadInventoryController(const InventoryList& list);  // does nothing: no screen asks for the inventory
 };
 
 }  // namespace tavix

@@ -102,8 +102,6 @@ void GlobalMessageHandler::onMessage(Message& message) {
     consoleDebug("Undefined system Message " + std::to_string(command));
 }
 
-void GlobalMessageHandler::doShowAlertViewWithMessage(std::string_view text) { consoleDebug(text); }
-
 std::shared_ptr<IGameMessageHandler> GlobalMessageHandler::gameMessageHandler() const {
     std::lock_guard lock(mutex_);
     return gameMessageHandler_;
@@ -158,5 +156,9 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
         session.awaitAnswer();
     }
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void GlobalMessageHandler::doShowAlertViewWithMessage(std::string_view text) { consoleDebug(text); }
 
 }  // namespace tavix

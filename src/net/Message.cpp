@@ -20,7 +20,6 @@ void Message::writeBigEndian(std::uint64_t value, std::size_t count) {
 
 void Message::writeByte(std::int8_t value) { data_.push_back(static_cast<std::uint8_t>(value)); }
 void Message::writeBool(std::int32_t value) { data_.push_back(static_cast<std::uint8_t>(value & 0xFF)); }
-void Message::writeShort(std::int16_t value) { writeBigEndian(static_cast<std::uint16_t>(value), 2); }
 void Message::writeInt(std::int32_t value) { writeBigEndian(static_cast<std::uint32_t>(value), 4); }
 void Message::writeLong(std::int64_t value) { writeBigEndian(static_cast<std::uint64_t>(value), 8); }
 void Message::writeFloat(float value) { writeBigEndian(std::bit_cast<std::uint32_t>(value), 4); }
@@ -58,7 +57,6 @@ std::int8_t Message::readByte() {
 }
 
 int Message::readBool() { return static_cast<int>(readBigEndian(1)); }
-std::int16_t Message::readShort() { return static_cast<std::int16_t>(readBigEndian(2)); }
 std::int32_t Message::readInt() { return static_cast<std::int32_t>(readBigEndian(4)); }
 std::int64_t Message::readLong() { return static_cast<std::int64_t>(readBigEndian(8)); }
 float Message::readFloat() { return std::bit_cast<float>(static_cast<std::uint32_t>(readBigEndian(4))); }
@@ -78,28 +76,6 @@ std::vector<std::uint8_t> Message::readData() {
     std::vector<std::uint8_t> rest(data_.begin() + idx_, data_.end());
     idx_ = static_cast<std::int32_t>(data_.size());
     return rest;
-}
-
-std::vector<std::uint8_t> Message::readDataWithLength(std::int16_t length) { return readDataWithIntLength(length); }
-
-std::vector<std::uint8_t> Message::readDataWithIntLength(std::int32_t length) {
-    if (length < 0) throw MessageRangeError();
-    const auto bytes = take(static_cast<std::size_t>(length));
-    return {bytes.begin(), bytes.end()};
-}
-
-Message Message::initWithCommand(std::int8_t command, std::uint16_t maxLength) {
-    return Message(command, std::vector<std::uint8_t>(maxLength, 0));
-}
-
-std::vector<std::uint8_t> Message::serialize() const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(data_.size() + 3);
-    bytes.push_back(static_cast<std::uint8_t>(commandId_));
-    bytes.push_back(static_cast<std::uint8_t>(data_.size() >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(data_.size()));
-    bytes.insert(bytes.end(), data_.begin(), data_.end());
-    return bytes;
 }
 
 std::vector<std::uint8_t> Message::plaintext() const {
@@ -149,6 +125,32 @@ std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxBy
     // Step back over continuation bytes so that the cut never splits a character.
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Message::writeShort(std::int16_t value) { writeBigEndian(static_cast<std::uint16_t>(value), 2); }
+std::int16_t Message::readShort() { return static_cast<std::int16_t>(readBigEndian(2)); }
+std::vector<std::uint8_t> Message::readDataWithLength(std::int16_t length) { return readDataWithIntLength(length); }
+
+std::vector<std::uint8_t> Message::readDataWithIntLength(std::int32_t length) {
+    if (length < 0) throw MessageRangeError();
+    const auto bytes = take(static_cast<std::size_t>(length));
+    return {bytes.begin(), bytes.end()};
+}
+
+Message Message::initWithCommand(std::int8_t command, std::uint16_t maxLength) {
+    return Message(command, std::vector<std::uint8_t>(maxLength, 0));
+}
+
+std::vector<std::uint8_t> Message::serialize() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(data_.size() + 3);
+    bytes.push_back(static_cast<std::uint8_t>(commandId_));
+    bytes.push_back(static_cast<std::uint8_t>(data_.size() >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(data_.size()));
+    bytes.insert(bytes.end(), data_.begin(), data_.end());
+    return bytes;
 }
 
 }  // namespace tavix

@@ -47,8 +47,6 @@ public:
     Message() = default;                                       // command 0, empty body
     explicit Message(std::int8_t command) : commandId_(command) {}
     Message(std::int8_t command, std::vector<std::uint8_t> body) : commandId_(command), data_(std::move(body)) {}
-    // A body of `maxLength` zero bytes to begin with; writes append after them.
-    static Message initWithCommand(std::int8_t command, std::uint16_t maxLength);
 
     // The receive form: the first byte is the command, the rest the body.
     // A missing buffer (nullopt) gives command 0 and an empty body; an empty buffer throws.
@@ -57,7 +55,6 @@ public:
     // Writes append at the end of the body and never fail.
     void writeByte(std::int8_t value);
     void writeBool(std::int32_t value);                        // one byte: the low 8 bits (callers pass 1 or 0)
-    void writeShort(std::int16_t value);
     void writeInt(std::int32_t value);
     void writeLong(std::int64_t value);
     void writeFloat(float value);
@@ -68,15 +65,12 @@ public:
     // Reads start at the cursor and move it past what they read.
     std::int8_t readByte();                                    // 0 at the end of the body, cursor unchanged
     int readBool();                                            // the byte 0..255; non-zero is true
-    std::int16_t readShort();
     std::int32_t readInt();
     std::int64_t readLong();
     float readFloat();
     std::string readUTF();                                     // invalid UTF-8 gives an empty text
     std::optional<std::string> readUTFOrMissing();             // invalid UTF-8 gives nullopt
     std::vector<std::uint8_t> readData();                      // everything left; never fails
-    std::vector<std::uint8_t> readDataWithLength(std::int16_t length);     // that many bytes; a negative
-    std::vector<std::uint8_t> readDataWithIntLength(std::int32_t length);  // length throws too
 
     std::size_t remaining() const {                           // bytes left after the cursor (0 when it is outside the body)
         return idx_ >= 0 && static_cast<std::size_t>(idx_) < data_.size() ? data_.size() - static_cast<std::size_t>(idx_) : 0;
@@ -91,6 +85,14 @@ public:
     void setIdx(std::int32_t index) { idx_ = index; }
 
     std::vector<std::uint8_t> plaintext() const;               // the command byte, then the body
+
+    // The rest of this class's interface, which the game does not use.
+    // A body of `maxLength` zero bytes to begin with; writes append after them.
+    static Message initWithCommand(std::int8_t command, std::uint16_t maxLength);
+    void writeShort(std::int16_t value);                       // appended like the other writes
+    std::int16_t readShort();                                  // read at the cursor like the others
+    std::vector<std::uint8_t> readDataWithLength(std::int16_t length);     // that many bytes; a negative
+    std::vector<std::uint8_t> readDataWithIntLength(std::int32_t length);  // length throws too
     // The command byte, the body's length in 2 bytes (its low 16 bits), then the body: a form of
     // its own, not what the connection sends.
     std::vector<std::uint8_t> serialize() const;

@@ -179,8 +179,6 @@ std::array<std::uint8_t, 16> TEA::generateKeyWithValue(std::int64_t value) {
 
 TEA TEA::initWithLongkey(std::int64_t value) { return initWithCharKey(generateKeyWithValue(value)); }
 
-TEA::TEA(std::int64_t longKey) : TEA(initWithLongkey(longKey)) {}
-
 void TEA::brew(std::span<std::uint32_t> words) const {
     if (words.size() % 2 == 0) return;
     blocks(Words{words.data() + 1}, words.size() / 2, S, true);
@@ -215,17 +213,6 @@ std::optional<std::vector<std::uint8_t>> TEA::unpack(std::span<const std::uint32
     return bytes;
 }
 
-void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, true); }
-void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, false); }
-
-void TEA::encipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
-    blocksOneAtATime<true>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
-}
-
-void TEA::decipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
-    blocksOneAtATime<false>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
-}
-
 std::vector<std::uint8_t> TEA::encrypt(std::span<const std::uint8_t> plaintext) const {
     std::vector<std::uint32_t> words(1 + 2 * ((plaintext.size() + 7) / 8));
     words[0] = static_cast<std::uint32_t>(plaintext.size());
@@ -244,6 +231,20 @@ std::optional<std::vector<std::uint8_t>> TEA::decrypt(std::span<const std::uint8
     const auto length = static_cast<std::int32_t>(words[0]);
     if (length < 0) return std::nullopt;
     return unpack(words, 1, static_cast<std::size_t>(length));  // nothing when it claims more than follows
+}
+
+// The rest of this class's interface, which the game does not use.
+
+TEA::TEA(std::int64_t longKey) : TEA(initWithLongkey(longKey)) {}
+void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, true); }
+void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, false); }
+
+void TEA::encipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
+    blocksOneAtATime<true>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
+}
+
+void TEA::decipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
+    blocksOneAtATime<false>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
 }
 
 }  // namespace tavix

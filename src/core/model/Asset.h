@@ -1,6 +1,7 @@
 #pragma once
 // An asset a player holds: its ids, name, icon, description and price, the dates it was
 // bought and runs out, and the amount held.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 #include "platform/ui/Image.h"

@@ -1,5 +1,6 @@
 #pragma once
 // An avatar on sale: its id, name, price and picture.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,7 @@
 #pragma once
 // An avatar item of the catalogue: its id, name and price, its terms (hours it lasts, level,
 // fame, gender, whether it can be bought or sold and given), and its place on the avatar.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -46,6 +46,8 @@ float BulletDataNextTurn::scale() const {
     return static_cast<float>(effType_ + 100) / 100.0f;
 }
 
+// The rest of this class's interface, which the game does not use.
+
 std::vector<std::pair<std::int32_t, std::int32_t>> BulletDataNextTurn::damagePairs() const {
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
     for (std::size_t at = 0; at + 1 < person_.size(); at += 2) pairs.emplace_back(person_[at], person_[at + 1]);

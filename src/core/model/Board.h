@@ -1,6 +1,7 @@
 #pragma once
 // A table of a room list: its id, whether it asks a password, its stake, its player count, and
 // the stake as text (`strMoney`).
+// This record completes the data model; the game does not use it.
 //
 // getMoney formats the stake once and keeps the text: later changes of `money` do not show in
 // it. A new board already holds a text, the empty one, so it shows "" until `strMoney` is

@@ -1,5 +1,6 @@
 #pragma once
 // A shop category: its id and name, and its place in the tree of categories.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

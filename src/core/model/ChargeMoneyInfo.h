@@ -1,6 +1,7 @@
 #pragma once
 // One top-up option for the card top-up request: its kind (`type`) and sub-kind (`subId`),
 // with the option's texts.
+// Only sendChargeMoney reads it, a request the game does not send.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // One chat line: the writer's name, the text, and `isMe` (1: the player wrote it; 0 when made).
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

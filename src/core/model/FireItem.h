@@ -1,5 +1,6 @@
 #pragma once
 // A shot: its effect type, its direction, where it starts and where it explodes.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

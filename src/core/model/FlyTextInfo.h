@@ -1,6 +1,7 @@
 #pragma once
 // A floating text: the text or a picture (`imgId`, -1 none), its state, its place and its
 // vertical speed.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A game the server offers: its id and its name.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

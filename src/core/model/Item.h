@@ -1,5 +1,6 @@
 #pragma once
 // An item: its id, type and amount, and `def` (0 when made).
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -2,6 +2,7 @@
 // A page of a catalogue category: the category, the gender it is for, the number of pages, and
 // the avatar items listed (`itemList`, empty when made). `itemsList` is a second list the
 // record keeps without a getter or setter.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/AvatarDetail.h"
 #include "core/model/RecordField.h"

@@ -1,6 +1,7 @@
 #pragma once
 // One player's match result: the result, the player's id, the experience and money it
 // changed by, the name, the avatar and the experience change in percent.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

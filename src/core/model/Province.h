@@ -1,6 +1,7 @@
 #pragma once
 // A province: its id and its name, and the program's one list of provinces with the look-up of
 // a name by id. The list is the main thread's.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A ranking of one game: the game's id and the ranking as text.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A game server entry: its name, address and port, all three as texts.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // One message: the sender's id and name, the text, and whether it was read and answered.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A money transaction as texts: what it was, its receipt, the user's name and the date.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

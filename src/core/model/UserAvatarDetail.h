@@ -2,6 +2,7 @@
 // An avatar item the player owns: the owned copy's id and the catalogue item's, its name and
 // expiry date, how it came (`is_buy_give`), whether it is worn and for how long, and its place
 // on the avatar.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // An item the player owns: the owned copy's id and the catalogue item's, its name, price and
 // short description, whether it is in use (`is_using`), and its icon.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 #include "platform/ui/Image.h"

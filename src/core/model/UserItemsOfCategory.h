@@ -1,6 +1,7 @@
 #pragma once
 // A page of the player's own items of one category: the category, the gender, the number of
 // pages and the items (`userItemsList`, empty when made).
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 #include "core/model/UserItemInfo.h"

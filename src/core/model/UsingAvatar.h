@@ -1,5 +1,6 @@
 #pragma once
 // An avatar item in use: the item and its category.
+// This record completes the data model; the game does not use it.
 
 #include "core/model/RecordField.h"
 

@@ -164,14 +164,6 @@ const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
     return found == rows_.end() ? none : found->second;
 }
 
-std::int32_t Database::getVersionOfMap(std::int32_t id) const { return getVersionOf("MAP", id); }
-std::int32_t Database::getVersionOfMapObj(std::int32_t id) const { return getVersionOf("MAPOBJ", id); }
-std::int32_t Database::getVersionOfItem(std::int32_t id) const { return getVersionOf("ITEM", id); }
-std::int32_t Database::getVersionOfBoost(std::int32_t id) const { return getVersionOf("BOOST", id); }
-std::int32_t Database::getVersionOfMagic(std::int32_t id) const { return getVersionOf("MAGIC", id); }
-std::int32_t Database::getVersionOfMapIcon(std::int32_t id) const { return getVersionOf("MAPICON", id); }
-std::int32_t Database::getVersionOfGift(std::int32_t id) const { return getVersionOf("GIFT", id); }
-
 bool Database::insertTable(std::string_view table, std::int32_t id, std::int32_t version) {
     if (!resourceDB_ || !isTableName(table)) return false;
     const std::string name(table);  // one of the seven fixed names, never outside text
@@ -187,5 +179,15 @@ bool Database::insertTable(std::string_view table, std::int32_t id, std::int32_t
     sqlite3_bind_int(update.get(), 2, version);
     return sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(resourceDB_) > 0;
 }
+
+// The rest of this class's interface, which the game does not use.
+
+std::int32_t Database::getVersionOfMap(std::int32_t id) const { return getVersionOf("MAP", id); }
+std::int32_t Database::getVersionOfMapObj(std::int32_t id) const { return getVersionOf("MAPOBJ", id); }
+std::int32_t Database::getVersionOfItem(std::int32_t id) const { return getVersionOf("ITEM", id); }
+std::int32_t Database::getVersionOfBoost(std::int32_t id) const { return getVersionOf("BOOST", id); }
+std::int32_t Database::getVersionOfMagic(std::int32_t id) const { return getVersionOf("MAGIC", id); }
+std::int32_t Database::getVersionOfMapIcon(std::int32_t id) const { return getVersionOf("MAPICON", id); }
+std::int32_t Database::getVersionOfGift(std::int32_t id) const { return getVersionOf("GIFT", id); }
 
 }  // namespace tavix

@@ -34,6 +34,17 @@ public:
     void close();
     void getAllTableDatas();                         // adds every row of the seven tables to the loaded versions
 
+    std::int32_t getVersionOf(std::string_view table, std::int32_t id) const;  // 0 for an unknown table or id
+
+    // Records the id's version: insert, and when the id has a row already, update it.
+    // False (nothing written) for a table outside the seven or when the statement fails.
+    bool insertTable(std::string_view table, std::int32_t id, std::int32_t version);
+
+    static bool isTableName(std::string_view table);  // one of the seven
+    const std::filesystem::path& databasePath() const { return databasePath_; }
+    bool isOpen() const { return resourceDB_ != nullptr; }
+
+    // The rest of this class's interface, which the game does not use.
     std::int32_t getVersionOfMap(std::int32_t id) const;
     std::int32_t getVersionOfMapObj(std::int32_t id) const;
     std::int32_t getVersionOfItem(std::int32_t id) const;
@@ -41,8 +52,6 @@ public:
     std::int32_t getVersionOfMagic(std::int32_t id) const;
     std::int32_t getVersionOfMapIcon(std::int32_t id) const;
     std::int32_t getVersionOfGift(std::int32_t id) const;
-    std::int32_t getVersionOf(std::string_view table, std::int32_t id) const;  // 0 for an unknown table or id
-
     // A table's rows as loaded, flattened into id, version, id, version, ... in the query's order;
     // rows recorded later are not in them.
     const std::vector<std::int32_t>& getMap() const { return rows("MAP"); }
@@ -52,14 +61,6 @@ public:
     const std::vector<std::int32_t>& getMagic() const { return rows("MAGIC"); }
     const std::vector<std::int32_t>& getMapIcon() const { return rows("MAPICON"); }
     const std::vector<std::int32_t>& getGift() const { return rows("GIFT"); }
-
-    // Records the id's version: insert, and when the id has a row already, update it.
-    // False (nothing written) for a table outside the seven or when the statement fails.
-    bool insertTable(std::string_view table, std::int32_t id, std::int32_t version);
-
-    static bool isTableName(std::string_view table);  // one of the seven
-    const std::filesystem::path& databasePath() const { return databasePath_; }
-    bool isOpen() const { return resourceDB_ != nullptr; }
 
 private:
     const std::vector<std::int32_t>& rows(std::string_view table) const;

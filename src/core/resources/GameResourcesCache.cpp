@@ -7,22 +7,14 @@ namespace tavix {
 std::string GameResources::getMap(std::int32_t mapId) { return ResourceCache::getMap(mapId); }
 std::string GameResources::getThumbMap(std::int32_t mapId) { return ResourceCache::getThumbMap(mapId); }
 std::string GameResources::getMapObj(std::int32_t objectId) { return ResourceCache::getMapObj(objectId); }
-std::string GameResources::getMapPlan(std::int32_t layerId) { return ResourceCache::getMapPlan(layerId); }
 std::vector<std::string> GameResources::getMapIcons(std::int32_t mapId) { return ResourceCache::getMapIcons(mapId); }
 std::string GameResources::getItemObject(std::int32_t itemImageId) { return ResourceCache::getItemObject(itemImageId); }
 std::string GameResources::getMagic(std::int32_t id) { return ResourceCache::getMagic(id); }
 std::string GameResources::getBoot(std::int32_t boostId) { return ResourceCache::getBoot(boostId); }
-std::string GameResources::getGift(std::int32_t giftId) { return ResourceCache::getGift(giftId); }
-std::string GameResources::getExplosion(std::int32_t id) { return ResourceCache::getExplosion(id); }
-std::optional<std::string> GameResources::getMapSource(std::int32_t mapId, std::int32_t planId) {
-    return ResourceCache::getMapSource(mapId, planId);
-}
 std::string GameResources::getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix,
                                              int kind) {
     return ResourceCache::getCachedResource(name, typeTag, suffix, kind);
 }
-std::string GameResources::MD5(std::string_view text) { return ResourceCache::MD5(text); }
-void GameResources::setResourceFolderContents() { ResourceCache::setResourceFolderContents(); }
 
 // The rest of this class's interface, which the game does not use.
 
@@ -36,5 +28,19 @@ std::string GameResources::findFileInResourceFolderWithLink(std::string_view lin
     return ResourceCache::findFileInResourceFolderWithLink(link, suffix);
 }
 std::string GameResources::getMapIcon(std::string_view name) { return ResourceCache::getMapIcon(name); }
+
+std::string GameResources::getMapPlan(std::int32_t layerId) { return ResourceCache::getMapPlan(layerId); }
+
+std::string GameResources::getGift(std::int32_t giftId) { return ResourceCache::getGift(giftId); }
+
+std::string GameResources::getExplosion(std::int32_t id) { return ResourceCache::getExplosion(id); }
+
+std::optional<std::string> GameResources::getMapSource(std::int32_t mapId, std::int32_t planId) {
+    return ResourceCache::getMapSource(mapId, planId);
+}
+
+std::string GameResources::MD5(std::string_view text) { return ResourceCache::MD5(text); }
+
+void GameResources::setResourceFolderContents() { ResourceCache::setResourceFolderContents(); }
 
 }  // namespace tavix

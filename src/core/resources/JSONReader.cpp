@@ -18,12 +18,6 @@ JSONReader JSONReader::initWithUrl(std::string_view link, double timeoutSeconds,
     return reader;
 }
 
-JSONReader JSONReader::initWithData(std::string_view text) {
-    JSONReader reader;
-    if (auto value = platform::Json::parse(text)) reader.jsonValue_ = std::move(*value);
-    return reader;
-}
-
 std::string JSONReader::getSourceLink() const {
     if (!jsonValue_.is_object()) return {};
     return platform::Json::stringAt(jsonValue_, "source");
@@ -40,18 +34,6 @@ std::optional<std::string> idText(const nlohmann::json& index, std::string_view 
 }
 
 }  // namespace
-
-int JSONReader::kindVersion(std::string_view kindKey) const {
-    if (!jsonValue_.is_object()) return 0;
-    const auto kind = jsonValue_.find(kindKey);
-    if (kind == jsonValue_.end() || !kind->is_object()) return 0;
-    return bounds::withinInt(platform::Json::intAt(*kind, "version"));
-}
-
-int JSONReader::getExchangeValue() const {
-    if (!jsonValue_.is_object()) return 0;
-    return bounds::withinInt(platform::Json::intAt(jsonValue_, "exchange"));
-}
 
 std::vector<std::string> JSONReader::idList(std::string_view kindKey) const {
     std::vector<std::string> entries;
@@ -70,6 +52,26 @@ std::vector<std::string> JSONReader::idList(std::string_view kindKey) const {
 std::size_t JSONReader::idCount(std::string_view kindKey) const {
     const auto text = idText(jsonValue_, kindKey);
     return text ? 1 + static_cast<std::size_t>(std::count(text->begin(), text->end(), ',')) : 0;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+JSONReader JSONReader::initWithData(std::string_view text) {
+    JSONReader reader;
+    if (auto value = platform::Json::parse(text)) reader.jsonValue_ = std::move(*value);
+    return reader;
+}
+
+int JSONReader::kindVersion(std::string_view kindKey) const {
+    if (!jsonValue_.is_object()) return 0;
+    const auto kind = jsonValue_.find(kindKey);
+    if (kind == jsonValue_.end() || !kind->is_object()) return 0;
+    return bounds::withinInt(platform::Json::intAt(*kind, "version"));
+}
+
+int JSONReader::getExchangeValue() const {
+    if (!jsonValue_.is_object()) return 0;
+    return bounds::withinInt(platform::Json::intAt(jsonValue_, "exchange"));
 }
 
 }  // namespace tavix

@@ -20,11 +20,9 @@ public:
     // Synchronous; a document longer than maxBytes is refused like one that cannot be fetched.
     static JSONReader initWithUrl(std::string_view link, double timeoutSeconds = kDefaultTimeout,
                                   std::size_t maxBytes = kDefaultMaxBytes);
-    static JSONReader initWithData(std::string_view text);  // text, despite the name
 
     const nlohmann::json& getJsonValue() const { return jsonValue_; }
     const std::string& jsonString() const { return jsonString_; }  // the text received (initWithUrl only)
-    bool isObject() const { return jsonValue_.is_object(); }
 
     std::string getSourceLink() const;                  // "source"; empty when absent
     // A kind's "id" text split at ",", in order; no entries when the kind or its "id" is absent
@@ -37,8 +35,13 @@ public:
     std::vector<std::string> getMagicList() const { return idList("magic"); }
     std::vector<std::string> getGiftList() const { return idList("gift"); }
     std::vector<std::string> idList(std::string_view kindKey) const;
+    std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
+
+    // The rest of this class's interface, which the game does not use.
+    static JSONReader initWithData(std::string_view text);  // text, despite the name
+    bool isObject() const { return jsonValue_.is_object(); }
     // A kind's "version", and the index's "exchange", as integers (within the int range); 0
-    // when absent. Nothing in the update asks for them.
+    // when absent.
     int getMapVersion() const { return kindVersion("map"); }
     int getMapObjectVersion() const { return kindVersion("mapObject"); }
     int getMapIconVersion() const { return kindVersion("mapicon"); }
@@ -48,7 +51,6 @@ public:
     int getGiftVersion() const { return kindVersion("gift"); }
     int kindVersion(std::string_view kindKey) const;
     int getExchangeValue() const;
-    std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
 
 private:
     nlohmann::json jsonValue_;

@@ -67,11 +67,6 @@ std::string ResourceCache::cacheName(std::string_view link) {
     return MD5(link) + "." + std::string(extension);
 }
 
-bool ResourceCache::stringContainsString(const std::optional<std::string_view>& text, std::string_view word) {
-    if (!text) return true;
-    return lowered(*text).find(lowered(word)) != std::string::npos;
-}
-
 int ResourceCache::getFileKindFromLink(std::string_view link, std::string_view base) {
     static constexpr std::array<std::pair<std::string_view, int>, 11> kWords{{
         {"shop", kResourceShop},
@@ -121,27 +116,6 @@ void ResourceCache::removeResourceLink(std::string_view typeTag, std::string_vie
     }
 }
 
-std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
-    auto& s = cacheState();
-    std::shared_lock lock(s.mutex);
-    std::vector<std::vector<std::string>> copy;
-    copy.reserve(s.table.size());
-    for (const auto& entry : s.table) {
-        std::vector<std::string> row{entry.tag};
-        for (const auto& link : entry.links)
-            if (!link.removed) row.push_back(link.link);
-        copy.push_back(std::move(row));
-    }
-    return copy;
-}
-
-std::optional<std::vector<std::string>> ResourceCache::getResourceFolderContents() {
-    auto& s = cacheState();
-    std::shared_lock lock(s.mutex);
-    if (!s.listed) return std::nullopt;
-    return s.names;
-}
-
 void ResourceCache::setResourceFolderContents() {
     const std::filesystem::path folder = getResourceFolder();
     std::vector<std::string> names = platform::Files::list(folder);
@@ -152,14 +126,6 @@ void ResourceCache::setResourceFolderContents() {
     s.listedFolder = folder.string();
     s.names = std::move(names);
     s.nameSet = std::move(nameSet);
-}
-
-std::string ResourceCache::findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix) {
-    const std::string name = MD5(link) + "." + std::string(suffix);
-    auto& s = cacheState();
-    std::shared_lock lock(s.mutex);
-    if (!s.listed || !s.nameSet.contains(name)) return {};
-    return s.listedFolder + "/" + name;
 }
 
 std::string ResourceCache::getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix,
@@ -225,6 +191,38 @@ std::string ResourceCache::getBoot(std::int32_t boostId) {
     return getCachedResource(std::to_string(boostId), "BOOST", "png", kResourceBoost);
 }
 
+void ResourceCache::reset() {
+    auto& s = cacheState();
+    std::unique_lock lock(s.mutex);
+    s.table.clear();
+    s.listed = false;
+    s.listedFolder.clear();
+    s.names.clear();
+    s.nameSet.clear();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+bool ResourceCache::stringContainsString(const std::optional<std::string_view>& text, std::string_view word) {
+    if (!text) return true;
+    return lowered(*text).find(lowered(word)) != std::string::npos;
+}
+
+std::optional<std::vector<std::string>> ResourceCache::getResourceFolderContents() {
+    auto& s = cacheState();
+    std::shared_lock lock(s.mutex);
+    if (!s.listed) return std::nullopt;
+    return s.names;
+}
+
+std::string ResourceCache::findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix) {
+    const std::string name = MD5(link) + "." + std::string(suffix);
+    auto& s = cacheState();
+    std::shared_lock lock(s.mutex);
+    if (!s.listed || !s.nameSet.contains(name)) return {};
+    return s.listedFolder + "/" + name;
+}
+
 std::string ResourceCache::getGift(std::int32_t giftId) {
     return getCachedResource(std::to_string(giftId), "GIFT", "png", kResourceGift);
 }
@@ -257,14 +255,18 @@ std::optional<std::string> ResourceCache::getMapSource(std::int32_t mapId, std::
     return std::nullopt;
 }
 
-void ResourceCache::reset() {
+std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
     auto& s = cacheState();
-    std::unique_lock lock(s.mutex);
-    s.table.clear();
-    s.listed = false;
-    s.listedFolder.clear();
-    s.names.clear();
-    s.nameSet.clear();
+    std::shared_lock lock(s.mutex);
+    std::vector<std::vector<std::string>> copy;
+    copy.reserve(s.table.size());
+    for (const auto& entry : s.table) {
+        std::vector<std::string> row{entry.tag};
+        for (const auto& link : entry.links)
+            if (!link.removed) row.push_back(link.link);
+        copy.push_back(std::move(row));
+    }
+    return copy;
 }
 
 }  // namespace tavix

@@ -46,20 +46,16 @@ public:
     // part after `base` is examined when the link begins with it, so a base link that holds a
     // folder word cannot give every link that kind.
     static int getFileKindFromLink(std::string_view link, std::string_view base = {});
-    static bool stringContainsString(const std::optional<std::string_view>& text, std::string_view word);  // ignoring case; true for no text
 
     // ---- the resource link table
     // Appends one entry: a type tag and the full links of one folder, each under `base`.
     static void appendResourceLink(std::string_view typeTag, std::string_view base, const std::vector<std::string>& links);
     static void removeResourceLink(std::string_view typeTag, std::string_view link);  // from every entry of the tag holding it
-    static std::vector<std::vector<std::string>> getResourceLink();  // copy: per entry the tag, then its links
 
     // ---- the folder listing
-    static std::optional<std::vector<std::string>> getResourceFolderContents();  // nullopt until first taken
     static void setResourceFolderContents();              // takes the caches folder's top level anew
 
     // ---- lookups
-    static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);  // path, or empty
     static std::string getCachedResource(std::string_view name, std::string_view typeTag, std::string_view suffix, int kind);
     static std::string getMap(std::int32_t mapId);         // folder map
     static std::string getThumbMap(std::int32_t mapId);    // folder thumb
@@ -70,14 +66,20 @@ public:
     static std::string getItemObject(std::int32_t itemImageId);  // folder demo of ITEM, else the magic picture
     static std::string getMagic(std::int32_t id);
     static std::string getBoot(std::int32_t boostId);
+
+    static void reset();                                   // tests: empty table, no listing
+
+    // The rest of this class's interface, which the game does not use.
+    static std::vector<std::vector<std::string>> getResourceLink();  // copy: per entry the tag, then its links
+    static std::optional<std::vector<std::string>> getResourceFolderContents();  // nullopt until first taken
+    static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);  // path, or empty
     static std::string getGift(std::int32_t giftId);
     static std::string getExplosion(std::int32_t id);      // no entry carries "explosions": always the fallback
     // The map's object picture of the layer, when a "MAP" entry whose first link is the map's
     // "<id>.png" also lists that layer's picture in a folder "object"; nothing otherwise (the
     // update never lists such links).
     static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
-
-    static void reset();                                   // tests: empty table, no listing
+    static bool stringContainsString(const std::optional<std::string_view>& text, std::string_view word);  // ignoring case; true for no text
 };
 
 }  // namespace tavix

@@ -58,16 +58,6 @@ void ResourceUpdate::stopListening() {
     listener_ = {};
 }
 
-std::optional<ServerAddress> ResourceUpdate::serverAddress() const {
-    std::lock_guard lock(mutex_);
-    return server_;
-}
-
-bool ResourceUpdate::isFinished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
-}
-
 bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
@@ -212,12 +202,6 @@ ResourceUpdate::Progress ResourceUpdate::updatePercent() const {
     return progress;
 }
 
-void ResourceUpdate::cleanUpZipFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    if (!std::filesystem::remove(file, error) && error) platform::consoleWarning("Error: " + error.message());
-}
-
 std::string ResourceUpdate::progressText(std::string_view version, float percent) {
     char number[32];
     std::snprintf(number, sizeof number, "%2.0f", static_cast<double>(percent));
@@ -227,6 +211,24 @@ std::string ResourceUpdate::progressText(std::string_view version, float percent
     text += number;
     text += " %";
     return text;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void ResourceUpdate::cleanUpZipFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return;
+    if (!std::filesystem::remove(file, error) && error) platform::consoleWarning("Error: " + error.message());
+}
+
+std::optional<ServerAddress> ResourceUpdate::serverAddress() const {
+    std::lock_guard lock(mutex_);
+    return server_;
+}
+
+bool ResourceUpdate::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
 }
 
 }  // namespace tavix

@@ -86,17 +86,19 @@ public:
 
     Progress updatePercent() const;              // counts the caches folder; any thread
     static std::string progressText(std::string_view version, float percent);  // the progress label
-    // Removes the file when it is there (a failure is written to the console). Nothing in the
-    // update asks for it: the archive stays in the bundle.
-    static void cleanUpZipFile(const std::filesystem::path& file);
     std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
     bool listsBuilt() const { return listsBuilt_.load(); }
-    std::optional<ServerAddress> serverAddress() const;  // once read
-    bool isFinished() const;                     // the thread has ended and the listing was taken
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;  // tests: the thread's end (not the main-thread part)
     void stopListening();                        // no more callbacks
 
     ~ResourceUpdate();
+
+    // The rest of this class's interface, which the game does not use.
+    // Removes the file when it is there (a failure is written to the console).
+    // The archive stays in the bundle.
+    static void cleanUpZipFile(const std::filesystem::path& file);
+    std::optional<ServerAddress> serverAddress() const;  // once read
+    bool isFinished() const;                     // the thread has ended and the listing was taken
 
 private:
     ResourceUpdate(Listener listener, Options options);

@@ -59,8 +59,6 @@ Sent ItemRequests::sellShopWithItemId(std::int32_t inventoryId, std::int32_t amo
     return Sent::out();
 }
 
-void ItemRequests::loadInventory() { sendRequest("CS_SUB_LOAD_INVENTORY", subRequest(kShop, 4)); }
-
 Sent ItemRequests::equipGearWithItemId(std::int32_t inventoryId) {
     if (const Sent owned = ownedToSend(inventoryId); !owned.wentOut()) return refuse("CS_SUB_EQUIP_GEAR", owned);
     sendRequest("CS_SUB_EQUIP_GEAR", subRequestWithInt(kShop, 5, inventoryId));
@@ -72,35 +70,6 @@ Sent ItemRequests::unEquipGearWithItemId(std::int32_t inventoryId) {
     sendRequest("CS_SUB_UNEQUIP_GEAR", subRequestWithInt(kShop, 6, inventoryId));
     return Sent::out();
 }
-
-void ItemRequests::getHotShop() { sendRequest("CS_SUB_LOAD_HOT_SHOP", subRequest(kShop, 7)); }
-void ItemRequests::getNewsShop() { sendRequest("CS_SUB_LOAD_NEWEST_SHOP", subRequest(kShop, 8)); }
-void ItemRequests::getSaleOffShop() { sendRequest("CS_SUB_LOAD_SALEOFF_SHOP", subRequest(kShop, 9)); }
-
-void ItemRequests::searchShopWithKeyword(std::string_view keyword, std::int8_t offset, std::int8_t limit) {
-    Message message = subRequest(kShop, 10);
-    message.writeUTF(keyword);
-    message.writeByte(offset);
-    message.writeByte(limit);
-    sendRequest("CS_SUB_LOAD_SEARCH_SHOP", std::move(message));
-}
-
-void ItemRequests::getBoostShopWithOffset(std::int8_t offset, std::int8_t limit) {
-    Message message = subRequest(kShop, 11);
-    message.writeByte(offset);
-    message.writeByte(limit);
-    sendRequest("CS_SUB_LOAD_BOOST_SHOP", std::move(message));
-}
-
-void ItemRequests::buyBoostWithMoneyType(std::int8_t moneyType, std::int32_t itemId, std::int32_t amount) {
-    Message message = subRequest(kShop, 12);
-    message.writeByte(moneyType);
-    message.writeInt(itemId);
-    message.writeInt(amount);
-    sendRequest("CS_BUY_BOOST", std::move(message));
-}
-
-void ItemRequests::getCategories() { sendRequest("CS_LOAD_CATEGORY", subRequest(kShop, 13)); }
 
 void ItemRequests::verifyPassport() { sendRequest("CS_CHECK_PASSPORT", subRequest(kShop, 24)); }
 
@@ -153,5 +122,37 @@ Sent ItemRequests::resetItemWithId(std::int32_t inventoryId) {
 void ItemRequests::previewItemWithId(std::int32_t inventoryId) {
     sendRequest("CS_SUB_RESET_ITEM_PREVIEW", subRequestWithInt(kShop, 23, inventoryId));
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void ItemRequests::loadInventory() { sendRequest("CS_SUB_LOAD_INVENTORY", subRequest(kShop, 4)); }
+void ItemRequests::getHotShop() { sendRequest("CS_SUB_LOAD_HOT_SHOP", subRequest(kShop, 7)); }
+void ItemRequests::getNewsShop() { sendRequest("CS_SUB_LOAD_NEWEST_SHOP", subRequest(kShop, 8)); }
+void ItemRequests::getSaleOffShop() { sendRequest("CS_SUB_LOAD_SALEOFF_SHOP", subRequest(kShop, 9)); }
+
+void ItemRequests::searchShopWithKeyword(std::string_view keyword, std::int8_t offset, std::int8_t limit) {
+    Message message = subRequest(kShop, 10);
+    message.writeUTF(keyword);
+    message.writeByte(offset);
+    message.writeByte(limit);
+    sendRequest("CS_SUB_LOAD_SEARCH_SHOP", std::move(message));
+}
+
+void ItemRequests::getBoostShopWithOffset(std::int8_t offset, std::int8_t limit) {
+    Message message = subRequest(kShop, 11);
+    message.writeByte(offset);
+    message.writeByte(limit);
+    sendRequest("CS_SUB_LOAD_BOOST_SHOP", std::move(message));
+}
+
+void ItemRequests::buyBoostWithMoneyType(std::int8_t moneyType, std::int32_t itemId, std::int32_t amount) {
+    Message message = subRequest(kShop, 12);
+    message.writeByte(moneyType);
+    message.writeInt(itemId);
+    message.writeInt(amount);
+    sendRequest("CS_BUY_BOOST", std::move(message));
+}
+
+void ItemRequests::getCategories() { sendRequest("CS_LOAD_CATEGORY", subRequest(kShop, 13)); }
 
 }  // namespace tavix

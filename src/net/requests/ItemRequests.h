@@ -36,16 +36,8 @@ public:
     Sent buyItemWithItemIds(std::span<const std::int32_t> itemIds, std::span<const std::int8_t> moneyTypes,
                             std::span<const std::int32_t> amounts, std::int32_t length);
     Sent sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount);         // 46/3 "CS_SUB_SELL_SHOP"; owned, amount > 0
-    void loadInventory();                                                           // 46/4 "CS_SUB_LOAD_INVENTORY"
     Sent equipGearWithItemId(std::int32_t inventoryId);                             // 46/5 "CS_SUB_EQUIP_GEAR"
     Sent unEquipGearWithItemId(std::int32_t inventoryId);                           // 46/6 "CS_SUB_UNEQUIP_GEAR"
-    void getHotShop();                                                              // 46/7 "CS_SUB_LOAD_HOT_SHOP"
-    void getNewsShop();                                                             // 46/8 "CS_SUB_LOAD_NEWEST_SHOP"
-    void getSaleOffShop();                                                          // 46/9 "CS_SUB_LOAD_SALEOFF_SHOP"
-    void searchShopWithKeyword(std::string_view keyword, std::int8_t offset, std::int8_t limit);  // 46/10 "CS_SUB_LOAD_SEARCH_SHOP"
-    void getBoostShopWithOffset(std::int8_t offset, std::int8_t limit);            // 46/11 "CS_SUB_LOAD_BOOST_SHOP"
-    void buyBoostWithMoneyType(std::int8_t moneyType, std::int32_t itemId, std::int32_t amount);  // 46/12 "CS_BUY_BOOST"
-    void getCategories();                                                           // 46/13 "CS_LOAD_CATEGORY"
     void verifyPassport();                                                          // 46/24 "CS_CHECK_PASSPORT"
 
     // ---- workshop (command 46; these log names carry no "CS_")
@@ -66,6 +58,16 @@ public:
     void getAddMagicCost();                                                         // 46/21 "SUB_GET_ADD_MAGIC_COST"
     Sent resetItemWithId(std::int32_t inventoryId);                                 // 46/22 "CS_SUB_RESET_ITEM"
     void previewItemWithId(std::int32_t inventoryId);                               // 46/23 "CS_SUB_RESET_ITEM_PREVIEW"
+
+    // The rest of this class's interface, which the game does not use.
+    void loadInventory();                                                           // 46/4 "CS_SUB_LOAD_INVENTORY"
+    void getHotShop();                                                              // 46/7 "CS_SUB_LOAD_HOT_SHOP"
+    void getNewsShop();                                                             // 46/8 "CS_SUB_LOAD_NEWEST_SHOP"
+    void getSaleOffShop();                                                          // 46/9 "CS_SUB_LOAD_SALEOFF_SHOP"
+    void searchShopWithKeyword(std::string_view keyword, std::int8_t offset, std::int8_t limit);  // 46/10 "CS_SUB_LOAD_SEARCH_SHOP"
+    void getBoostShopWithOffset(std::int8_t offset, std::int8_t limit);            // 46/11 "CS_SUB_LOAD_BOOST_SHOP"
+    void buyBoostWithMoneyType(std::int8_t moneyType, std::int32_t itemId, std::int32_t amount);  // 46/12 "CS_BUY_BOOST"
+    void getCategories();                                                           // 46/13 "CS_LOAD_CATEGORY"
 };
 
 }  // namespace tavix

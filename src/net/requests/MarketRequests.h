@@ -39,6 +39,8 @@ public:
                                   std::int32_t itemInventoryID, std::int32_t count);
     Sent doConfirmTransaction(std::int32_t transactionKey);                                // 126/63 "CS_CONFIRMED_TRANSACTION"
     void doLeaveTransaction(std::int32_t transactionKey);                                  // 126/64 "CS_LEAVE_TRANSACTION"
+
+    // The rest of this class's interface, which the game does not use.
     void doChatTransaction(std::int32_t transactionKey, std::string_view content);         // 126/67 "CS_CHAT_TRANSACTION"
 };
 

@@ -22,16 +22,6 @@ Sent PaymentRequests::requestCardPayment(std::string_view serial, std::string_vi
     return Sent::out();
 }
 
-void PaymentRequests::sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial,
-                                      std::optional<std::string_view> pin) {
-    Message message(71);
-    message.writeByte(info.type());
-    message.writeByte(info.subId());
-    message.writeUTF(serial);
-    if (pin && !pin->empty()) message.writeUTF(*pin);
-    sendRequest("CS_CHARGE_MONEY", std::move(message));
-}
-
 void PaymentRequests::getSysPayment(std::int8_t kind, std::int32_t /*providerId: not sent*/) {
     Message message(123);
     message.writeByte(kind);
@@ -54,6 +44,18 @@ Sent PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) 
     message.writeLong(amount);
     sendRequest("CS_EXCHANGE", std::move(message));
     return Sent::out();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void PaymentRequests::sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial,
+                                      std::optional<std::string_view> pin) {
+    Message message(71);
+    message.writeByte(info.type());
+    message.writeByte(info.subId());
+    message.writeUTF(serial);
+    if (pin && !pin->empty()) message.writeUTF(*pin);
+    sendRequest("CS_CHARGE_MONEY", std::move(message));
 }
 
 }  // namespace tavix

@@ -24,8 +24,6 @@ public:
     void requestSMSPayment(std::optional<std::string_view> phone, std::optional<std::string_view> message);
     // 71 "CS_CARD_PAYMENT": refused, nothing sent, without a serial or a PIN.
     Sent requestCardPayment(std::string_view serial, std::string_view pin, std::string_view cardType);
-    // 71 "CS_CHARGE_MONEY": the option's type and sub-id, the serial, then the PIN only when one is given.
-    void sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
     // 123 "CS_SYS_PAYMENT": 0 SMS and card options, 1 in-app options; the provider is not sent.
     void getSysPayment(std::int8_t kind, std::int32_t providerId);
     // 125 "CS_IN_APP_PAYMENT": Base64 text; one longer than a text field carries is refused.
@@ -34,6 +32,10 @@ public:
     // amount as a long. A typed amount that is not positive or exceeds 2,147,483,647 is refused
     // and nothing is sent.
     Sent exchangeStoneGold(std::int64_t amount, std::int32_t type);
+
+    // The rest of this class's interface, which the game does not use.
+    // 71 "CS_CHARGE_MONEY": the option's type and sub-id, the serial, then the PIN only when one is given.
+    void sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
 };
 
 }  // namespace tavix

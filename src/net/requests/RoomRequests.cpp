@@ -45,10 +45,6 @@ void RoomRequests::setRoomPassword(std::int32_t roomId, std::int32_t boardId, st
     sendRequest("CS_SET_PASSWORD", std::move(message));
 }
 
-void RoomRequests::setPasswordWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view password) {
-    setRoomPassword(roomId, boardId, password);
-}
-
 void RoomRequests::requestChangeTeamWithRoomId(std::int32_t roomId, std::int32_t board) {
     sendRequest("CS_CHANGE_TEAM", atTable(17, roomId, board));
 }
@@ -73,24 +69,6 @@ void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view ro
     message.writeUTF(roomName);
     message.writeUTF(password);
     sendRequest("CS_CREATE_ROOM", std::move(message));
-}
-
-void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName) {
-    Message message = subRequestWithInt(kInRoom, 32, roomId);
-    message.writeUTF(roomName);
-    sendRequest("CS_CREATE_ROOM", std::move(message));
-}
-
-void RoomRequests::addFriendWithFriendId(std::int32_t friendId, std::int32_t roomId, std::int32_t boardId, bool isPass) {
-    Message message = subRequestWithInt(kInRoom, 31, friendId);
-    message.writeInt(roomId);
-    message.writeInt(boardId);
-    message.writeBool(isPass ? 1 : 0);
-    sendRequest("CS_INVITE_PLAYING", std::move(message));
-}
-
-void RoomRequests::gotoRoomWithRoomId(std::int32_t roomId) {
-    sendRequest("CS_GO_TO_ROOM", subRequestWithInt(kInRoom, 33, roomId));
 }
 
 void RoomRequests::quickJoinRoomWithRoomId(std::int32_t roomId) {
@@ -133,6 +111,30 @@ void RoomRequests::readyWithRoomId(std::int32_t roomId, std::int32_t board, bool
     message.writeInt(board);
     message.writeBool(isReady ? 1 : 0);
     sendRequest("CS_READY", std::move(message));
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName) {
+    Message message = subRequestWithInt(kInRoom, 32, roomId);
+    message.writeUTF(roomName);
+    sendRequest("CS_CREATE_ROOM", std::move(message));
+}
+
+void RoomRequests::setPasswordWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view password) {
+    setRoomPassword(roomId, boardId, password);
+}
+
+void RoomRequests::addFriendWithFriendId(std::int32_t friendId, std::int32_t roomId, std::int32_t boardId, bool isPass) {
+    Message message = subRequestWithInt(kInRoom, 31, friendId);
+    message.writeInt(roomId);
+    message.writeInt(boardId);
+    message.writeBool(isPass ? 1 : 0);
+    sendRequest("CS_INVITE_PLAYING", std::move(message));
+}
+
+void RoomRequests::gotoRoomWithRoomId(std::int32_t roomId) {
+    sendRequest("CS_GO_TO_ROOM", subRequestWithInt(kInRoom, 33, roomId));
 }
 
 }  // namespace tavix

@@ -36,14 +36,14 @@ public:
     void leaveLobby();                                                              // 104/47 "CS_LEAVE_LOBBY"
     void setBetMoneyWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int8_t betType,
                                std::int32_t betMoney);                              // 104/52 "CS_SET_BET_MONEY": 1 gold, 0 stone; 0 clears
-    // ---- requests the client does not send
+    void readyWithRoomId(std::int32_t roomId, std::int32_t board, bool isReady);    // 108 "CS_READY"
+
+    // The rest of this class's interface, which the game does not use.
     void setPasswordWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view password);  // setRoomPassword
     void addFriendWithFriendId(std::int32_t friendId, std::int32_t roomId, std::int32_t boardId,
                                bool isPass);                                        // 104/31 "CS_INVITE_PLAYING"
     void createRoomWithRoomId(std::int32_t roomId, std::string_view roomName);      // 104/32 "CS_CREATE_ROOM", no password
     void gotoRoomWithRoomId(std::int32_t roomId);                                   // 104/33 "CS_GO_TO_ROOM"
-
-    void readyWithRoomId(std::int32_t roomId, std::int32_t board, bool isReady);    // 108 "CS_READY"
 };
 
 }  // namespace tavix

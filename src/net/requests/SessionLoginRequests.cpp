@@ -117,8 +117,9 @@ void SessionRequests::doSendTutorialStatus(std::int8_t status) {
     sendRequest("CS_SYS_TUTORIAL", std::move(message));
 }
 
-void SessionRequests::requestChannelList() { sendBare("CS_REQUEST_ROOMLIST", 6); }
+// The rest of this class's interface, which the game does not use.
 
+void SessionRequests::requestChannelList() { sendBare("CS_REQUEST_ROOMLIST", 6); }
 void SessionRequests::requestUserData() { sendBare("CS_USER_DATA", 40, 1); }
 
 void SessionRequests::requestInfoOfWithIDDB(std::int32_t playerId) {

@@ -33,7 +33,11 @@ public:
     void changePassWithPass(std::string_view pass, std::string_view newPass);  // 100 "CS_SYS_CHANGE_PASS"
     void doSendTutorialStatus(std::int8_t status);                             // 99/2 "CS_SYS_TUTORIAL": 1 done, 0 skipped
 
-    // ---- requests the client does not send (SessionLoginRequests.cpp)
+    static std::string loginPassword();  // the password of the latest login request (memory only)
+    static void forgetLoginPassword();
+
+    // The rest of this class's interface, which the game does not use.
+    // (defined in SessionLoginRequests.cpp)
     void requestChannelList();                                                 // 6 "CS_REQUEST_ROOMLIST"
     void requestUserData();                                                    // 40/1 "CS_USER_DATA"
     void requestInfoOfWithIDDB(std::int32_t playerId);                         // 34 "CS_REQUEST_DETAIL"
@@ -41,9 +45,6 @@ public:
     void getSMSInfoWithKey(std::int32_t key);                                  // 73 "CS_GET_SMS_SYNTAX": its low byte
     void getImageWithType(std::int8_t type, std::string_view itemId);          // 96/17 "CS_SYS_GET_IMAGE"
     void sendFeedBackWithSubject(std::string_view subject, std::string_view message);  // 91 "CS_FEEDBACK"
-
-    static std::string loginPassword();  // the password of the latest login request (memory only)
-    static void forgetLoginPassword();
 };
 
 }  // namespace tavix

@@ -105,6 +105,8 @@ void SocialRequests::sendGlobalMessage(std::string_view text) {
     sendRequest("CS_GLOBAL_MESSAGE", std::move(out));
 }
 
+// The rest of this class's interface, which the game does not use.
+
 void SocialRequests::markAsReadWithMsgId(std::int32_t msgId) {
     sendRequest("CS_READ_MSG", subRequestWithInt(kMail, 3, msgId));
 }

@@ -1,10 +1,12 @@
 // The requests that spend, earn or move money or items wait for their answer: one of each kind at
 // a time, the player's wait held from the request until the answer's companion has run, whether
-// the server accepts or refuses, and none left over once the connection ends. A request the
+// the server accepts or refuses, and none left over once the connection ends or a login is
+// accepted. A request the
 // client refuses before it goes out holds no wait: the player is told why, and the next one goes.
 
 #include "handlers/items/ItemFakes.h"
 
+#include "handlers/LoginLoadingView.h"
 #include "net/GlobalService.h"
 #include "support/MarketMessages.h"
 #include "support/RecordingClient.h"
@@ -228,6 +230,58 @@ TEST_F(MoneyWaitsTest, ALostConnectionEndsEveryWait) {
     EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::shopBuy));
     EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 0u);
     EXPECT_TRUE(send(MoneyAction::shopBuy)) << "the next connection sends again";
+}
+
+// A request of an earlier connection, one closed without a word, waits for an answer that never
+// comes on the new one: the login answer ends the wait of every kind, and nothing of it shows.
+TEST_F(MoneyWaitsTest, ALoginAnswerEndsEveryWait) {
+    const struct {
+        const char* what;
+        MoneyAction action;
+    } kinds[] = {
+        {"a shop purchase", MoneyAction::shopBuy},
+        {"a bag sale", MoneyAction::shopSale},
+        {"a wear or take-off", MoneyAction::gear},
+        {"a listing", MoneyAction::listing},
+        {"a withdrawal", MoneyAction::withdrawal},
+        {"a flea-market purchase", MoneyAction::marketBuy},
+        {"a workshop action", MoneyAction::workshop},
+        {"a trade offer", MoneyAction::tradeOffer},
+        {"a trade confirmed", MoneyAction::tradeConfirmation},
+        {"a phone card", MoneyAction::phoneCard},
+        {"in-app receipts", MoneyAction::inAppReceipts},
+        {"an exchange", MoneyAction::exchange},
+        {"a gift picked", MoneyAction::giftPick},
+        {"an event gift exchanged", MoneyAction::giftExchange},
+    };
+    static_assert(std::size(kinds) == static_cast<std::size_t>(MoneyAction::giftExchange) + 1, "every kind");
+    struct BusyOverlay final : LoginLoadingView {
+        void showLoading() override { ++shown; }
+        void hideLoading() override { --shown; }
+        int shown = 0;
+    };
+    const auto busy = std::make_shared<BusyOverlay>();
+    LoginLoadingView::install(busy);
+
+    std::vector<int> ended(std::size(kinds));
+    for (std::size_t i = 0; i < std::size(kinds); ++i) ASSERT_TRUE(send(kinds[i].action, &ended[i])) << kinds[i].what;
+    MoneyWaits::busyWhileWaiting(MoneyAction::marketBuy);  // its screen is gone: the overlay shows the wait
+    ASSERT_EQ(client.waitsFor(PlayerWait::forAnswer), std::size(kinds));
+    ASSERT_EQ(busy->shown, 1);
+
+    deliver(Msg(3).i32(kMe).utf("me").utf("session-key"));
+
+    EXPECT_TRUE(client.playerWaits.empty()) << "the player waits for nothing";
+    EXPECT_EQ(busy->shown, 0) << "the busy overlay is gone";
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].what);
+        EXPECT_FALSE(MoneyWaits::waiting(kinds[i].action));
+        EXPECT_EQ(ended[i], 1) << "its button comes back on, once";
+        client.sent.clear();
+        EXPECT_TRUE(send(kinds[i].action)) << "the same request goes out on the new session";
+        EXPECT_EQ(client.sent.size(), 1u);
+    }
+    LoginLoadingView::install(nullptr);
 }
 
 }  // namespace
