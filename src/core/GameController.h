@@ -169,7 +169,7 @@ public:
     static void setAlreadyShowWelcome(int shown);
     static void setBeginTime();                 // remembers the current time (seconds since 1970)
     static double beginTime();
-    static void getTimeFromBegin() {}           // nothing: the time since setBeginTime is not asked for
+    static void getTimeFromBegin() {}           // returns nothing, by design: no one asks for the time since setBeginTime
     static std::shared_ptr<const nlohmann::json> getJSON();              // kept; nothing in the client sets or reads it
     static void setJSON(std::shared_ptr<const nlohmann::json> json);
 

@@ -231,6 +231,7 @@ void GameController::reportMemory() {
     std::uint64_t sizePages = 0, residentPages = 0;
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (!(statm >> sizePages >> residentPages) || pageSize <= 0) {
+        // The established wording of this line, though here the figures come from /proc/self/statm.
         platform::consoleWarning(std::string("Error with task_info(): ") + std::strerror(errno));
         return;
     }

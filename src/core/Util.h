@@ -22,7 +22,7 @@ public:
     // with 'quoted' literal text; other characters stand as they are. Local time.
     static std::string formatDate(std::string_view pattern, std::time_t seconds);
     static std::string getDateString(std::time_t seconds);  // "dd/MM/yyyy"
-    static std::string getDayMonth();                       // the local time now, "HH:mm"
+    static std::string getDayMonth();                       // despite its name, the time of day now, "HH:mm"
     static void callRung();                                 // vibrates once when UIController::rung is set
     // v / 10000 as minutes m and m / 6 as hours h: "hh:00" of h (console line of m, h and m - 6h).
     static std::string convertIntToQuotaTime(int value);

@@ -40,7 +40,7 @@ public:
     static void setCLIENT_TYPE(std::int8_t type);
     static const char* VERSION() { return "2.6.6"; }
     static std::int32_t PROVIDER();               // "APP_PROVIDER" of the bundle information, 0 when absent
-    static void setPROVIDER(std::int32_t provider);  // kept until the next PROVIDER reads the bundle again
+    static void setPROVIDER(std::int32_t provider);  // by design, the next PROVIDER() overwrites it from the bundle
     static bool isConnected();
     // Told, before the connect-OK listener, each time the server accepts the client information;
     // none unless set (nothing in the client sets one).

@@ -98,6 +98,4 @@ void NowChat::scrollViewDidScroll(ScrollView&) {
     }
 }
 
-Color4B NowChat::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
-
 }  // namespace tavix::social

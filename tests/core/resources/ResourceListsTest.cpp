@@ -77,6 +77,30 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
     EXPECT_EQ(lists.allDownloadLink[2].type(), "MAPOBJ");
 }
 
+TEST_F(ResourceListsTest, KindByKindTheListsAreTheUpdatesAndTheGiftsComeOnlyWhenAsked) {
+    const auto reader = JSONReader::initWithData(R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"},
+        "mapicon": {"id": "5"}, "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"},
+        "gift": {"id": "2"}})");
+    const auto database = databaseWith({});
+    const ResourceLists whole = ResourceListBuilder::build(reader, *database, kListsBase);
+    EXPECT_EQ(ResourceListBuilder::linkCount(reader), whole.allDownloadLink.size() + whole.allDownloadLinkForce.size());
+
+    ResourceListBuilder builder(reader, *database, kListsBase);
+    builder.downloadResourceMap();
+    builder.downloadResourceMapObj();
+    builder.downloadResourceMapIcon();
+    builder.downloadResourceItems();
+    builder.downloadResourceBoost();
+    builder.downloadResourceMagic();
+    EXPECT_EQ(linksOf(builder.lists().allDownloadLink), linksOf(whole.allDownloadLink));
+    ASSERT_EQ(builder.lists().entries.size(), whole.entries.size());
+    for (std::size_t i = 0; i < whole.entries.size(); ++i)
+        EXPECT_EQ(builder.lists().entries[i].links, whole.entries[i].links) << whole.entries[i].typeTag;
+    builder.downloadResourceGift();
+    EXPECT_EQ(linksOf(builder.lists().allDownloadLink).back(), "gift/2.png");
+    EXPECT_EQ(builder.lists().entries.back().typeTag, "GIFT");
+}
+
 TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
     const auto database = databaseWith({});
     const ResourceLists lists = ResourceListBuilder::build(JSONReader::initWithData("{}"), *database, kListsBase);
