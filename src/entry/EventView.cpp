@@ -193,9 +193,12 @@ void EventView::okTouched() {
     for (const auto& button : buttons_) {
         if (!button->checked()) continue;
         const auto& gift = button->giftItem();
-        // The exchange waits for its answer; none goes out while another does.
-        MoneyWaits::send(MoneyAction::giftExchange,
-                         [&] { GlobalService::getInstance().exchageGiftId(gift.giftId(), gift.count()); });
+        // The exchange waits for its answer, the busy overlay showing (the dialog closes); none goes
+        // out while another does.
+        const bool sent = MoneyWaits::send(MoneyAction::giftExchange, [&] {
+            return GlobalService::getInstance().exchageGiftId(gift.giftId(), gift.count());
+        });
+        if (sent) MoneyWaits::busyWhileWaiting(MoneyAction::giftExchange);
         closeDialog();
         return;
     }

@@ -168,10 +168,12 @@ void SelectGifts::choseGift(GiftUIButton& card) {
     const auto index = static_cast<std::size_t>(card.tag());
     if (index < itemList_.size()) {
         const auto& gift = itemList_[index];
-        // The pick waits for its answer; none goes out while another does.
-        MoneyWaits::send(MoneyAction::giftPick, [&] {
-            GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        // The pick waits for its answer, the busy overlay showing (the offer closes); none goes
+        // out while another does.
+        const bool sent = MoneyWaits::send(MoneyAction::giftPick, [&] {
+            return GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
         });
+        if (sent) MoneyWaits::busyWhileWaiting(MoneyAction::giftPick);
     }
     if (auto selector = selector_; selector && target_.alive()) selector();
 }

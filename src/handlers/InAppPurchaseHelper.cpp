@@ -88,7 +88,7 @@ void InAppPurchaseHelper::sendFrom(std::size_t index) {
 void InAppPurchaseHelper::awaitAnswers() const {
     // From now on, the oldest receipt on the way must be answered within the connection's time-out.
     MoneyWaits::end(MoneyAction::inAppReceipts);
-    if (sent_ > 0) MoneyWaits::send(MoneyAction::inAppReceipts, [] {});  // its requests have gone already
+    if (sent_ > 0) MoneyWaits::send(MoneyAction::inAppReceipts, [] { return Sent::out(); });  // its requests have gone already
 }
 
 void InAppPurchaseHelper::onLoginSucceeded() {

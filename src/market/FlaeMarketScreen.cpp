@@ -23,6 +23,8 @@
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace tavix::market {
@@ -127,6 +129,7 @@ FlaeMarketScreen::FlaeMarketScreen() : delegates_(std::make_shared<Delegates>(*t
     itemType_ = kMarketView;
     initViewItemList();
     isBtnExit_ = false;
+    holdActionWhileTradingWaits();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
@@ -181,6 +184,20 @@ void FlaeMarketScreen::initViewItemList() {
     srcSellItems_ = make<ScrollView>(rect("CHOTROI_SCROLL_VIEW_ITEM_LIST"));
     srcSellItems_->setPagingEnabled(true);
     srcSellItems_->setShowsHorizontalScrollIndicator(false);
+    srcSellItems_->setDelegate(delegates_.get());
+    views::RecyclingCells::Shape rows;
+    rows.rowExtent = kCellSize;
+    rows.itemsPerRow = kColumns;
+    rows.rowsInView = int(std::ceil(srcSellItems_->bounds().size.height / kCellSize));
+    gridCells_ = std::make_unique<views::RecyclingCells>(
+        *srcSellItems_, rows,
+        [this] {
+            auto cell = CustomItem::initWithBackGroundImage(kCellFrame, "", CustomItem::kEmpty, 0, kCellSize, LifeGuard(*this),
+                                                            [this](Button& sender) { doPickItem(sender); });
+            srcSellItems_->addSubview(cell);
+            return cell;
+        },
+        [this](int index, View& cell) { fillCell(index, static_cast<CustomItem&>(cell)); });
     imgPickItem_ = views::imageView("i_ncuu_khung_vat_pham_chon.png", {0, 0}, {64, 64});
     imgPickItem_->setHidden(true);
     srcSellItems_->addSubview(imgPickItem_);
@@ -448,9 +465,13 @@ void FlaeMarketScreen::applySort(Button& button, std::int32_t sort) {
 // ---- the grid
 
 std::vector<CustomItem*> FlaeMarketScreen::cells() const {
+    std::vector<std::pair<int, CustomItem*>> shown;
+    for (const auto& cell : gridCells_->cells())
+        if (const int index = gridCells_->itemOf(*cell); index >= 0)
+            shown.emplace_back(index, static_cast<CustomItem*>(cell.get()));
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CustomItem*> out;
-    for (const auto& sub : srcSellItems_->subviews())
-        if (auto* cell = dynamic_cast<CustomItem*>(sub.get())) out.push_back(cell);
+    for (const auto& [index, cell] : shown) out.push_back(cell);
     return out;
 }
 
@@ -461,26 +482,32 @@ CustomItem* FlaeMarketScreen::cellWithId(std::int32_t id) const {
 }
 
 void FlaeMarketScreen::refreshListItem() {
-    for (auto* cell : cells()) cell->removeFromSuperview();
-    const int listed = int(itemList_.size());
-    const int total = paddedCellCount(listed);
+    // Whole pages of cells, the last padded with empty ones; only the rows in view have cells.
+    const int total = paddedCellCount(int(itemList_.size()));
     setDefaultItemInfo();
-    for (int i = 0; i < total; ++i) {
-        std::string picture;
-        int id = CustomItem::kEmpty;
-        if (i < listed) {
-            const auto& item = itemList_[static_cast<std::size_t>(i)];
-            picture = GameResources::getItemObject(item->itemIdForImage());
-            id = itemType_ == kMyItemsView ? item->inventoryItemId() : item->itemId();
-        }
-        auto cell = std::make_shared<CustomItem>(kCellFrame, picture, id, i, kCellSize, LifeGuard(*this),
-                                                 [this](Button& sender) { doPickItem(sender); });
-        cell->setCenter({kCellSize * float(i % kColumns) + kCellSize / 2, kCellSize * float(i / kColumns) + kCellSize / 2});
-        srcSellItems_->addSubview(cell);
-    }
     srcSellItems_->setContentSize({280, gridContentHeight(total)});
     srcSellItems_->setContentOffset({0, 0});
+    gridCells_->reload(total);
     sellingItemEffect();
+}
+
+void FlaeMarketScreen::gridDidScroll() {
+    if (gridCells_) gridCells_->scrolled();
+}
+
+void FlaeMarketScreen::fillCell(int index, CustomItem& cell) {
+    std::string picture;
+    int id = CustomItem::kEmpty;
+    const ItemInfo* entry = nullptr;
+    if (index < int(itemList_.size()) && itemList_[std::size_t(index)]) {
+        entry = itemList_[std::size_t(index)].get();
+        picture = GameResources::getItemObject(entry->itemIdForImage());
+        id = itemType_ == kMyItemsView ? entry->inventoryItemId() : entry->itemId();
+    }
+    cell.showItem(picture, id, index);
+    cell.setCenter({kCellSize * float(index % kColumns) + kCellSize / 2, kCellSize * float(index / kColumns) + kCellSize / 2});
+    cell.setAlpha(1);  // after a flip that faded it
+    if (entry && isOwnListing(*entry)) cell.setAroundEffect();
 }
 
 // ---- the panels' contents
@@ -659,7 +686,7 @@ void FlaeMarketScreen::finishFlip() {
     iconSwitch_->setHidden(itemType_ == kMyItemsView);
     btnSwitch_->setTitleColor(views::kGold);
     btnSwitch_->setEnabled(true);
-    for (auto* cell : cells()) cell->removeFromSuperview();
+    gridCells_->reload(0);  // the new view's tab fills the grid anew
     flipping_ = false;
     doViewHat();
 }

@@ -227,6 +227,7 @@ private:
     std::vector<CardOption> dataCard_;
     std::vector<InAppOption> dataInApp_;
     std::shared_ptr<views::LongTextField> serialText_, rechargeText_;
+    std::weak_ptr<views::CardImageButton> cardOk_;  // the form's OK: off while a card waits
     std::string cardType_;
     InAppRow* inappbuttonCurrent_ = nullptr;  // the row chosen last, while the list holds it
     std::weak_ptr<InAppRow> inappCurrentLife_;

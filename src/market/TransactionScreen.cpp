@@ -24,6 +24,7 @@
 #include "views/Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix::market {
 
@@ -317,17 +318,35 @@ void TransactionScreen::buildItemList() {
     if (const auto me = GameController::myInfo()) myItemList_ = me->itemList();
     std::stable_sort(myItemList_.begin(), myItemList_.end(),
                      [](const auto& a, const auto& b) { return a->compareByItemType(*b) < 0; });
-    for (std::size_t i = 0; i < myItemList_.size(); ++i) {
-        const auto& item = myItemList_[i];
-        auto cell = std::make_shared<CustomItem>("i_ncuu_khung_vat_pham.png", GameResources::getItemObject(item->itemIdForImage()),
-                                                 item->inventoryItemId(), int(i), kCellSize, LifeGuard(*this),
-                                                 [this](Button& sender) { doPickItem(sender); });
-        cell->setCenter({float(i % kColumns) * kCellSize + kCellSize / 2, float(i / kColumns) * kCellSize + kCellSize / 2});
-        grid->addSubview(cell);
-    }
+    // Only the rows in view have cells, passed on as the list scrolls.
+    grid->setDelegate(this);
+    views::RecyclingCells::Shape rows;
+    rows.rowExtent = kCellSize;
+    rows.itemsPerRow = kColumns;
+    rows.rowsInView = int(std::ceil(kListHeight / kCellSize));
+    std::weak_ptr<View> weakGrid = grid;
+    itemCells_ = std::make_unique<views::RecyclingCells>(
+        *grid, rows,
+        [this, weakGrid] {
+            auto cell = CustomItem::initWithBackGroundImage("i_ncuu_khung_vat_pham.png", "", CustomItem::kEmpty, 0, kCellSize,
+                                                            LifeGuard(*this), [this](Button& sender) { doPickItem(sender); });
+            if (auto list = weakGrid.lock()) list->insertSubviewBelow(cell, imgPickItem_.get());
+            return cell;
+        },
+        [this](int index, View& view) {
+            const ItemInfo& item = *myItemList_[std::size_t(index)];
+            auto& cell = static_cast<CustomItem&>(view);
+            cell.showItem(GameResources::getItemObject(item.itemIdForImage()), item.inventoryItemId(), index);
+            cell.setCenter({float(index % kColumns) * kCellSize + kCellSize / 2, float(index / kColumns) * kCellSize + kCellSize / 2});
+        });
     grid->addSubview(ring);
     grid->setContentSize({kListWidth, kCellSize * float((myItemList_.size() + kColumns - 1) / kColumns)});
+    itemCells_->reload(int(myItemList_.size()));
     addSubview(vMyItemListView_);
+}
+
+void TransactionScreen::scrollViewDidScroll(ScrollView&) {
+    if (itemCells_) itemCells_->scrolled();
 }
 
 // ---- showing an item
@@ -426,13 +445,10 @@ void TransactionScreen::doPickItem(Button& cell) {
     const auto& item = myItemList_[static_cast<std::size_t>(index)];
     auto* grid = getControlByTag(kItemGrid, *vMyItemListView_);
     if (!grid) return;
-    for (const auto& sub : grid->subviews()) {
-        auto* each = dynamic_cast<CustomItem*>(sub.get());
-        if (!each || each->itemID() != item->inventoryItemId()) continue;
+    if (View* each = itemCells_ ? itemCells_->cellOf(index) : nullptr) {
         imgPickItem_->setCenter(each->center());
         grid->bringSubviewToFront(imgPickItem_.get());
         imgPickItem_->setHidden(false);
-        break;
     }
     refreshMyItemInfo(*item);
 }
@@ -553,13 +569,13 @@ void TransactionScreen::doConfirmItem() {
     const bool confirm = !confirmedStatus_;
     const std::int32_t item = nowInventoryID_;
     sendTrade(MoneyAction::tradeOffer, [key = key_, confirm, gold, stone, item] {
-        GlobalService::getInstance().doConfirmItemTransaction(key, confirm, static_cast<std::int32_t>(gold),
+        return GlobalService::getInstance().doConfirmItemTransaction(key, confirm, static_cast<std::int32_t>(gold),
                                                               static_cast<std::int32_t>(stone), item, 1);
     });
     endEditingAndSlideBack();
 }
 
-void TransactionScreen::sendTrade(MoneyAction action, const std::function<void()>& request) {
+void TransactionScreen::sendTrade(MoneyAction action, const std::function<Sent()>& request) {
     const bool sent = MoneyWaits::send(action, request, [self = LifeGuard(*this), this] {
         if (self.alive()) enableTradeButtons(!tradeWaits());
     });
@@ -656,7 +672,7 @@ void TransactionScreen::doConfirmTransaction() {
             return;
         }
         sendTrade(MoneyAction::tradeConfirmation,
-                  [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
+                  [key = key_] { return GlobalService::getInstance().doConfirmTransaction(key); });
         isConfirmTransaction_ = true;
     } else {
         doConfirmItem();  // my offer is confirmed: this withdraws it

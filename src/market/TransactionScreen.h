@@ -2,7 +2,8 @@
 // The face-to-face trade (tag -999 on the game view): my panel on the left with my offer (at
 // most one owned item, an amount of gold and of stone) and its confirm button, the partner's
 // panel on the right with his last confirmed offer and whether it stands, my items sliding in
-// from the right, the money I keep, and the do-trade button that shows once both offers stand.
+// from the right (cells only for the rows in view, passed on as the list scrolls), the money I
+// keep, and the do-trade button that shows once both offers stand.
 //
 // The server runs the trade: every change of state waits for its message (126/62 confirmed or
 // withdrawn, 126/63 do-trade, 126/64 left, 126/66 done), matched to this view by player id; the
@@ -28,8 +29,10 @@
 #include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "views/RecyclingCells.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +51,7 @@ class CustomItem;
 class TransactionScreen : public platform::ui::View,
                           public Screen,
                           public platform::ui::TextFieldDelegate,
+                          public platform::ui::ScrollViewDelegate,
                           public OnConfirmItemTransactionWithID,
                           public OnUnconfirmItemTransactionWithID,
                           public OnConfirmTransactionWithID,
@@ -117,6 +121,8 @@ public:
     bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    // ScrollViewDelegate (the item list: its cells follow the offset)
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     // ---- state, for the views and tests
     std::int32_t key() const { return key_; }
@@ -165,7 +171,7 @@ private:
     std::int64_t typedGold() const;
     std::int64_t typedStone() const;
     // The offer or the confirmation, unless one waits; both buttons are off until its answer.
-    void sendTrade(MoneyAction action, const std::function<void()>& request);
+    void sendTrade(MoneyAction action, const std::function<Sent()>& request);
     void enableTradeButtons(bool enabled);
 
     std::shared_ptr<platform::ui::View> vMyView_;
@@ -175,6 +181,7 @@ private:
     std::shared_ptr<platform::ui::View> imgPickItem_;
     std::shared_ptr<platform::ui::Button> listBackdrop_;
     Items myItemList_;
+    std::unique_ptr<views::RecyclingCells> itemCells_;  // the item list's cells: only the rows in view
     std::vector<std::string> chatHistory_;
     ScreenSlot<> del_;  // the host: not owned, empty once it has gone
     std::int32_t key_;

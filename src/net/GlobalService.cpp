@@ -153,4 +153,9 @@ void sendRequest(std::string_view logName, Message message) {
     session.sendMessage(std::move(message));
 }
 
+Sent refuse(std::string_view logName, Sent refusal) {
+    platform::consoleWarning(std::string(logName) + " refused: " + (refusal.reason() ? refusal.reason() : "?"));
+    return refusal;
+}
+
 }  // namespace tavix

@@ -66,10 +66,16 @@ MarketScreen::MarketScreen() {
                        Font{"Windsor", 15}, kBuyTitle);
     buy_->setTitleOffset(Point(kBuyTitleInset / 2, 0));
     buy_->setHidden(true);
+    // A purchase sent on an earlier visit may still wait for its answer: Buy stays off till then.
+    if (MoneyWaits::whenEnded(MoneyAction::shopBuy, [self = LifeGuard(*this), this] {
+            if (self.alive()) buy_->setEnabled(buttonsEnabled_);
+        }))
+        buy_->setEnabled(false);
     bag_ = screenButton("i_icon_tui_do.png", "i_icon_tui_do_click.png", Point(-14, 253), [this] { bagTouched(); });
 
-    marketScrollView_ = make<MarketScrollView>();
-    marketScrollView_->setTarget(*this, [this] { changeItem(); });
+    marketScrollView_ = MarketScrollView::init();
+    marketScrollView_->setTarget(*this);
+    marketScrollView_->setAction([this] { changeItem(); });
     mainView_->addSubview(marketScrollView_);
 
     // The opening tab: the staff from the main menu, the magic stones from the boss gate.
@@ -326,7 +332,7 @@ void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
     const std::array<std::int8_t, 1> moneyTypes{static_cast<std::int8_t>(item.itemGoldCost() != 0 ? 0 : 1)};
     const std::array<std::int32_t, 1> amounts{amount};
     const bool sent = MoneyWaits::send(
-        MoneyAction::shopBuy, [&] { GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1); },
+        MoneyAction::shopBuy, [&] { return GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) buy_->setEnabled(buttonsEnabled_);
         });

@@ -248,14 +248,14 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
 void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
     if (!priceOffered()) return;
     const std::int32_t inventoryId = item.inventoryItemId();
-    std::function<void()> request;
+    std::function<Sent()> request;
     Request paid{price_, std::nullopt};
     switch (mode_) {
         case kTransferClothes: {
             if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return;
             // The first look's record carries the item's original id as its catalogue id.
             const std::int32_t look = arrayTransferItems_[*transferItemsSelected_]->itemId();
-            request = [inventoryId, look] { service().transferItemClothes(inventoryId, look); };
+            request = [inventoryId, look] { return service().transferItemClothes(inventoryId, look); };
             break;
         }
         case kTransferLevel: {
@@ -265,21 +265,21 @@ void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
             const bool stone = tag == 0;
             if (!stone && !price.gold) return;  // gold cannot pay while there is no exchange ratio
             usingStone_ = stone;
-            request = [inventoryId, level, stone] { service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
+            request = [inventoryId, level, stone] { return service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
             paid = Request{price, stone};
             break;
         }
-        case kIncreaseStats: request = [inventoryId] { service().increaseItemStat(inventoryId); }; break;
+        case kIncreaseStats: request = [inventoryId] { return service().increaseItemStat(inventoryId); }; break;
         case kAddMagic: {
             if (!isElement(magicItemSelected_)) return;
             // Tag 1 is the card's button, offered only while the card is held.
             const std::int32_t element = magicItemSelected_;
             const std::int32_t card = tag == 1 ? element : 0;
-            request = [inventoryId, element, card] { service().addMagicItem(inventoryId, element, card); };
+            request = [inventoryId, element, card] { return service().addMagicItem(inventoryId, element, card); };
             break;
         }
         default:
-            request = [inventoryId] { service().resetItemWithId(inventoryId); };
+            request = [inventoryId] { return service().resetItemWithId(inventoryId); };
             paid = Request{};
             break;
     }

@@ -164,6 +164,10 @@ void UpgradeScreen::initBackgroundMenu() {
     allButton_->setPosition(0, 0);
     addChild(allButton_, 1);
     setActionEnabled(mode_ == kResetItem);
+    // An action sent on an earlier visit may still wait for its answer: the button shows it.
+    MoneyWaits::whenEnded(MoneyAction::workshop, [self = LifeGuard(*this), this] {
+        if (self.alive()) setActionEnabled(actionChosen_);
+    });
 
     btnBack_ = upgrade_parts::backButton(*this, [this] { backTouched(); });
     addView(btnBack_);
@@ -244,14 +248,17 @@ bool UpgradeScreen::priceOffered() const {
 
 void UpgradeScreen::setActionEnabled(bool enabled) {
     actionChosen_ = enabled;
-    // A price not offered is never confirmed; an action waiting for its answer is not sent again.
-    enabled = enabled && priceOffered() && !MoneyWaits::waiting(MoneyAction::workshop);
+    // A price not offered is never confirmed; an action waiting for its answer is not sent again,
+    // and the button shows the wait, dimmed.
+    const bool waits = MoneyWaits::waiting(MoneyAction::workshop);
+    enabled = enabled && priceOffered() && !waits;
     const ModeLook& look = kLooks[mode_];
     const std::string pressed = std::string(look.button) + "_CLICK";
     // The disabled look swaps the two pictures.
     btnTransfer_->setNormalImage(GameResources::createSpriteWithoutPosition(enabled ? look.button : pressed));
     btnTransfer_->setSelectedImage(GameResources::createSpriteWithoutPosition(enabled ? pressed : look.button));
     btnTransfer_->setEnabled(enabled);
+    btnTransfer_->setColor(waits ? kWaitingTint : Color3B{255, 255, 255});
     actionEnabled_ = enabled;
 }
 
@@ -337,15 +344,17 @@ void UpgradeScreen::drawAllMyItems(int index) {
     arrayTransferItems_.clear();
     itemsListCached_.clear();
 
-    if (!myItemsScrollView_) myItemsScrollView_ = makeList();
+    if (!myItemsScrollView_) {
+        myItemsScrollView_ = makeList();
+        makeMyItemCells();
+    }
     myItemSelected_.reset();
-    itemCells_ = layItems(*myItemsScrollView_, myArrayItems_, kCellGap, &UpgradeScreen::myItemSelected,
-                          "UPGRADE_MYITEMS_SCROLL_RECT");
+    layMyItems();
 
     if (const auto chosen = selectionAfterRebuild(myArrayItems_, remembered, index)) {
         drawItemWithInfo(myArrayItems_[*chosen]);
         myItemSelected_ = chosen;
-        itemCells_[*chosen]->setSelectedState(true);
+        showMyItemSelection();
     } else {
         showNothingSelected();
     }
@@ -378,11 +387,87 @@ void UpgradeScreen::showNothingSelected() {
 }
 
 void UpgradeScreen::myItemSelected(std::size_t index) {
-    if (index >= itemCells_.size() || myItemSelected_ == index) return;
-    if (myItemSelected_ && *myItemSelected_ < itemCells_.size()) itemCells_[*myItemSelected_]->setSelectedState(false);
-    itemCells_[index]->setSelectedState(true);
+    if (index >= myArrayItems_.size() || myItemSelected_ == index) return;
     myItemSelected_ = index;
+    showMyItemSelection();
     drawItemWithInfo(myArrayItems_[index]);
+}
+
+void UpgradeScreen::makeMyItemCells() {
+    ScrollView& list = *myItemsScrollView_;
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Rect place = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
+    const int rowsInView = int(std::ceil(place.size.height / std::max(cell.height, 1.0f)));
+    views::RecyclingCells::Shape rows{false, cell.height, 1, rowsInView};
+    myShelves_ = std::make_unique<views::RecyclingCells>(
+        list, rows,
+        [&list, shelf] {
+            auto view = make<ImageView>(Rect(0, 0, shelf.width, shelf.height));
+            view->setImage(views::picture(kShelfImage));
+            view->setUserInteractionEnabled(false);
+            list.insertSubview(view, 0);  // behind every cell
+            return view;
+        },
+        [cell, shelf](int row, View& view) {
+            view.setFrame(Rect(0, float(row) * cell.height + cell.height - kShelfDrop, shelf.width, shelf.height));
+        });
+    rows.itemsPerRow = 2;
+    myItemCells_ = std::make_unique<views::RecyclingCells>(
+        list, rows,
+        [this, &list, cell] {
+            auto button = views::CustomUIButton::initWithFrame(Rect(Point(), cell), *myArrayItems_.front(), true,
+                                                               views::picture(kSelectImage));
+            views::CustomUIButton* raw = button.get();
+            button->addTarget(*this, TouchUpInside, [this, raw](Control&) {
+                const int index = myItemCells_->itemOf(*raw);
+                if (index >= 0) myItemSelected(std::size_t(index));
+            });
+            list.addSubview(button);
+            return button;
+        },
+        [this, cell](int index, View& view) {
+            auto& button = static_cast<views::CustomUIButton&>(view);
+            const float row = float(index / 2), column = float(index % 2);
+            button.showItem(*myArrayItems_[std::size_t(index)], true);
+            button.setFrame(Rect(kCellGap + (cell.width + kCellGap) * column, row * cell.height, cell.width, cell.height));
+            const bool selected = myItemSelected_ == std::size_t(index);
+            if (button.isSelecting() != selected) button.setSelectedState(selected);
+        });
+    myItemCells_->setFollower(myShelves_.get());
+    list.setDelegate(myItemCells_.get());
+}
+
+void UpgradeScreen::layMyItems() {
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Rect place = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
+    const int count = int(myArrayItems_.size());
+    myItemsScrollView_->setFrame(Rect(place.origin.x, place.origin.y, shelf.width, place.size.height));
+    myItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float((count + 1) / 2)));
+    myShelves_->reload((count + 1) / 2);
+    myItemCells_->reload(count);
+}
+
+void UpgradeScreen::showMyItemSelection() {
+    for (const auto& view : myItemCells_->cells()) {
+        auto& button = static_cast<views::CustomUIButton&>(*view);
+        const int index = myItemCells_->itemOf(button);
+        const bool selected = index >= 0 && myItemSelected_ == std::size_t(index);
+        if (button.isSelecting() != selected) button.setSelectedState(selected);
+    }
+}
+
+std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::itemCells() const {
+    std::vector<std::pair<int, std::shared_ptr<views::CustomUIButton>>> shown;
+    if (myItemCells_)
+        for (const auto& view : myItemCells_->cells())
+            if (const int index = myItemCells_->itemOf(*view); index >= 0)
+                shown.emplace_back(index, std::static_pointer_cast<views::CustomUIButton>(view));
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<views::CustomUIButton>> cells;
+    for (auto& [index, button] : shown) cells.push_back(std::move(button));
+    return cells;
 }
 
 void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {

@@ -17,7 +17,9 @@
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
 // price of the request it answers. An action waits for its answer (MoneyWaits): the action
-// button is off meanwhile, and none goes out twice. Main thread.
+// button is off and dimmed meanwhile (in a workshop opened again too), and none goes out twice.
+// The grid has cells (and shelves) only for the rows in view, passed on as it scrolls. Main
+// thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/ItemCallbacks.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "shop/UpgradeRules.h"
 #include "views/PopupView.h"
+#include "views/RecyclingCells.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +81,7 @@ public:
     static constexpr int kShortfallRole = -3;
     static constexpr double kTopUpDelay = 0.01;     // the busy overlay is drawn before the top-up view
     static constexpr int kToastSeconds = 4;
+    static constexpr platform::Color3B kWaitingTint{128, 128, 128};  // the action button while its action waits
     static constexpr std::int8_t kCatalogueLimit = 100;
     static constexpr const char* kSelectImage = "i_ncuu_khung_vat_pham_chon.png";
     static constexpr const char* kShelfImage = "i_gia_do.png";
@@ -138,7 +142,8 @@ public:
     const ItemVector& myArrayItems() const { return myArrayItems_; }
     std::optional<std::size_t> selectedIndex() const { return myItemSelected_; }
     ItemPtr shownItem() const { return shownItem_; }
-    const std::vector<std::shared_ptr<views::CustomUIButton>>& itemCells() const { return itemCells_; }
+    // The grid's cells in view (only those have cells), in the order of their items.
+    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells() const;
     views::CustomUIButton* preview() const { return myItemAvatar_.get(); }
     UpgradeInfo* infoBoard() const { return upgradeInfoBoard_.get(); }
     views::PopupView* popup() const { return alert_.get(); }
@@ -202,6 +207,9 @@ private:
     platform::Size cellSize() const;
     platform::Size shelfSize() const;
     void addShelf(platform::ui::View& list, float y);
+    void makeMyItemCells();  // the grid's cells and shelves, made as far as its rows in view need
+    void layMyItems();       // the player's items on the grid, from the row in view
+    void showMyItemSelection();  // the cells in view show which item is selected
     static constexpr float kShelfDrop = 10;  // a shelf's top stands this far above its row's bottom
 
     // The frame.
@@ -236,8 +244,9 @@ private:
 
     // The grid, the preview and the board.
     ItemVector myArrayItems_;
-    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells_;
     std::shared_ptr<platform::ui::ScrollView> myItemsScrollView_;
+    std::unique_ptr<views::RecyclingCells> myShelves_;    // a shelf under each row in view
+    std::unique_ptr<views::RecyclingCells> myItemCells_;  // only the rows in view have cells
     std::optional<std::size_t> myItemSelected_;
     ItemPtr shownItem_;
     ItemPtr myItemSelectedBefore_;

@@ -4,10 +4,12 @@
 // to the other edge and are refilled with the items that come into view. What a cell shows is
 // the delegate's. A scroll of more rows in one step than the pool holds (a fast fling) refills
 // the whole pool from the new top row. The grid keeps its own copy of the item list; the
-// delegate is not owned and may go first (the grid then fills nothing). Main thread.
+// delegate is not owned and may go first (the grid then fills nothing). The bookkeeping is the
+// shared GridRecycler's. Main thread.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/ScrollView.h"
+#include "views/GridRecycler.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +38,10 @@ private:
     std::int32_t itemSize_;
     std::int32_t itemCreate_;
     std::int32_t nowRow_ = 0;
-    std::vector<std::shared_ptr<platform::ui::View>> nowRecyclingItem_;
+    std::vector<std::shared_ptr<platform::ui::View>> nowRecyclingItem_;  // the views the last step refilled
     std::vector<std::shared_ptr<platform::ui::View>> drawingItem_;
+    std::vector<std::shared_ptr<platform::ui::View>> pool_;  // the views in the order given: the recycler's indices
+    GridRecycler recycler_;                                  // which view shows which item
     std::vector<ItemInfo> itemList_;
     platform::ui::WeakRef<SUISCrollViewDelegate> myDelegate_;
 

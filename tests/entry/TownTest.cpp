@@ -520,6 +520,9 @@ TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForO
     EXPECT_EQ(client_.sent[0].commandId(), 111);
     EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{3, 0, 0, 0, 0, 0, 20}));  // type 0: gold 20
     EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the pick waits for its answer";
+    EXPECT_TRUE(overlay_->shown) << "the offer is gone: the busy overlay shows the wait";
+    MoneyWaits::end(MoneyAction::giftPick);  // its answer
+    EXPECT_FALSE(overlay_->shown);
     RewardScenes::install(nullptr);
 }
 
@@ -556,6 +559,7 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*exchange->okButton());
     EXPECT_EQ(requests(), (std::vector<std::string>{"111/5 199 5"}));
     EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the exchange waits for its answer";
+    EXPECT_TRUE(overlay_->shown) << "the busy overlay shows it";
     exchange->addToOpenGLView();
     EXPECT_FALSE(exchange->okButton()->isEnabled()) << "every showing starts with none chosen";
     EXPECT_TRUE(exchange->numberLabel()->isHidden());

@@ -433,6 +433,7 @@ TEST_F(ShopScreenTest, APurchaseWaitsForItsAnswerAndGoesOutOnce) {
         buy(shop);
         auto& again = openWith({priced(82, 0, 300, 0)});  // left and came back
         tap(slot(again, 82));
+        EXPECT_FALSE(again.buyButton()->isEnabled()) << "back in the shop, Buy shows the purchase waiting";
         buy(again);
         EXPECT_TRUE(requests().empty()) << "never twice while it waits";
         deliver(answer);

@@ -23,6 +23,9 @@ constexpr const char* kBasePath = "/res/";
 
 struct ResourceHost::Impl {
     struct Answer {
+        Answer() = default;
+        Answer(int status, std::string body, bool slow = false, bool gzip = false)
+            : status(status), body(std::move(body)), slow(slow), gzip(gzip) {}
         int status = 200;
         std::string body;
         bool slow = false;
@@ -56,7 +59,7 @@ struct ResourceHost::Impl {
             if (auto bytes = platform::Files::read(answer.file))
                 answer.body = std::move(*bytes);
             else
-                answer = {404, "<html>not found</html>"};
+                answer = Answer(404, "<html>not found</html>");
         }
         response.status = answer.status;
         if (answer.gzip) response.set_header("Content-Encoding", "gzip");
@@ -125,7 +128,9 @@ void ResourceHost::setFile(std::string_view relative, std::string body) {
 }
 
 void ResourceHost::setDiskFile(std::string_view relative, std::filesystem::path file) {
-    impl_->set(kBasePath + std::string(relative), {200, {}, false, false, 0, std::move(file)});
+    Impl::Answer answer(200, {});
+    answer.file = std::move(file);
+    impl_->set(kBasePath + std::string(relative), std::move(answer));
 }
 
 void ResourceHost::setGzipFile(std::string_view relative, std::string gzip) {

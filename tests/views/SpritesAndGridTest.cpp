@@ -1,12 +1,14 @@
 // The engine-side common views against a small bundle of their own (layout table, pictures and
 // sheets of known sizes): the scroll bars' mapping, the sheet animation's frames, the layout
-// sprite; and the recycling grid's bookkeeping.
+// sprite; the recycling grid's bookkeeping, and the cells of a long list that only its rows in
+// view have.
 
 #include "ViewsFixture.h"
 
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "views/LayoutSprites.h"
+#include "views/RecyclingCells.h"
 #include "views/SUIScrollView.h"
 #include "views/ScrollBar.h"
 
@@ -279,6 +281,77 @@ TEST_F(GridTest, AFlingPastThePoolRefillsItFromTheNewTopRow) {
     list.setContentOffset({0, 0});
     EXPECT_EQ(delegate.fills, 5 + 9);
     EXPECT_EQ(cells[0]->tag(), 0);
+}
+
+// A list of 20 items, three a row, in a view two rows high: cells for three rows only, each
+// placed and filled with the item it shows, passed on row by row as the list scrolls, hidden
+// where the list has no item; the same on a paged grid that scrolls sideways.
+TEST_F(GridTest, ALongListHasCellsForTheRowsInViewOnlyAndPassesThemOnAsItScrolls) {
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "pages side by side" : "rows one below another");
+        auto grid = make<ScrollView>(Rect{0, 0, 180, 120});
+        grid->setContentSize(horizontal ? Size{7 * 60, 120} : Size{180, 7 * 60});
+        gl().addSubview(grid);
+        int made = 0, fills = 0;
+        RecyclingCells::Shape shape{horizontal, 60, 3, 2};
+        RecyclingCells cells(
+            *grid, shape,
+            [&] {
+                ++made;
+                auto cell = make<View>(Rect{0, 0, 50, 50});
+                grid->addSubview(cell);
+                return cell;
+            },
+            [&](int item, View& cell) {
+                ++fills;
+                cell.setTag(item);
+                cell.setCenter({float(item % 3) * 60 + 30, float(item / 3) * 60 + 30});
+            });
+        grid->setDelegate(&cells);
+        const auto offset = [&](float rows) {
+            grid->setContentOffset(horizontal ? Point{rows * 60, 0} : Point{0, rows * 60});
+        };
+        // What each cell in view shows, item by item.
+        const auto shown = [&] {
+            std::vector<int> items;
+            for (int item = 0; item < cells.count(); ++item)
+                if (View* cell = cells.cellOf(item)) {
+                    EXPECT_EQ(cell->tag(), item);
+                    EXPECT_FALSE(cell->isHidden());
+                    items.push_back(item);
+                }
+            return items;
+        };
+        const auto range = [](int from, int to) {
+            std::vector<int> items;
+            for (int item = from; item < to; ++item) items.push_back(item);
+            return items;
+        };
+
+        cells.reload(2);
+        EXPECT_EQ(made, 2) << "no more cells than items";
+        cells.reload(20);
+        EXPECT_EQ(made, 9) << "the two rows in view and the next";
+        EXPECT_EQ(shown(), range(0, 9));
+        fills = 0;
+        offset(1);
+        EXPECT_EQ(shown(), range(3, 12));
+        EXPECT_EQ(fills, 3) << "only the row that came in";
+        View* first = cells.cellOf(3);
+        offset(1.5f);
+        EXPECT_EQ(cells.cellOf(3), first) << "within a row nothing moves";
+        offset(5);  // a fling: more rows than the pool
+        EXPECT_EQ(shown(), range(15, 20)) << "from the new top row to the end";
+        int hidden = 0;
+        for (const auto& cell : cells.cells()) hidden += cell->isHidden() ? 1 : 0;
+        EXPECT_EQ(hidden, 4) << "the cells past the end show nothing";
+        offset(0);
+        EXPECT_EQ(shown(), range(0, 9));
+        EXPECT_EQ(made, 9) << "no cell made anew";
+        cells.reload(0);
+        EXPECT_TRUE(shown().empty());
+        for (const auto& cell : cells.cells()) EXPECT_TRUE(cell->isHidden());
+    }
 }
 
 }  // namespace
