@@ -51,9 +51,6 @@ public:
     // host; nothing in the client reads it.
     static std::string linkGetHost();
     static void setLinkGetHost(std::string link);
-    // The end of a text-message composer whose delegate this is (console line). Nothing makes it
-    // the delegate: the screens that open a composer take its end themselves.
-    void messageComposeViewController(platform::SmsComposer::Result result);
 
     void setHostName(const std::string& name);
     std::string hostName() const;
@@ -83,6 +80,12 @@ private:
     std::int32_t hostPort_ = 0;
     ConnectOKListener* connectOKListioner_ = nullptr;      // told onConnectOK once; not owned
     ConnectFailListener* connectFailListioner_ = nullptr;  // told onConnectFail once; not owned
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The end of a text-message composer whose delegate this is (console line). Nothing makes it
+    // the delegate: the screens that open a composer take its end themselves.
+    void messageComposeViewController(platform::SmsComposer::Result result);
 };
 
 }  // namespace tavix

@@ -132,6 +132,7 @@ private:
     bool openStreamsAndReturnError(mobile_client::Connection& connection, std::string* error);
 
     std::shared_ptr<Shared> shared_;
+    // Unused fields: nothing in the connection sets or reads them (see their accessors below).
     std::uint64_t theWriteTimer_ = 0;
     std::string _host;
     std::uint16_t _port = 0;

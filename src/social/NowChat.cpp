@@ -77,11 +77,6 @@ void NowChat::checkShowScroll() {
     track_->setHidden(!showBar_);
 }
 
-void NowChat::setTarget(LifeGuard target, std::function<void(ChatItemView&)> touchAction) {
-    mTarget_ = std::move(target);
-    mTouchAction_ = std::move(touchAction);
-}
-
 void NowChat::touchItem(ChatItemView& line) {
     if (mTouchAction_ && mTarget_.alive()) mTouchAction_(line);
 }
@@ -96,6 +91,13 @@ void NowChat::scrollViewDidScroll(ScrollView&) {
         track.origin.y = offset + kTrackTop + thumb.size.height / 2;
         track_->setFrame(track);
     }
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void NowChat::setTarget(LifeGuard target, std::function<void(ChatItemView&)> touchAction) {
+    mTarget_ = std::move(target);
+    mTouchAction_ = std::move(touchAction);
 }
 
 }  // namespace tavix::social

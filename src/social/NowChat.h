@@ -33,8 +33,6 @@ public:
     void clearNowChat();  // every line out of use, nothing to scroll, no touch receiver
     void checkShowScroll();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
-    // Who hears of a touched line (nobody by default).
-    void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
 
     float mContentH() const { return contentHeight_; }
     int mCountMess() const { return countMess_; }
@@ -52,6 +50,11 @@ private:
     std::function<void(ChatItemView&)> mTouchAction_;
     std::shared_ptr<platform::ui::ImageView> track_, thumb_;
     bool showBar_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Who hears of a touched line (nobody by default).
+    void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
 };
 
 }  // namespace tavix::social

@@ -307,12 +307,6 @@ SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
     return frames_[std::size_t(x - 3 * y + 6)];
 }
 
-void Shooter::deallocAllTexture() {
-    for (const auto* pieces : spriteLists())
-        for (const auto& piece : *pieces)
-            if (piece->getTexture() != nullptr) platform::TextureCache::removeTexture(piece->getTexture());
-}
-
 void Shooter::initDeadSprite() {
     deadSprite_ = Sprite::create("death.png");
     hideAsDeadPicture(*deadSprite_, nowSprite_->getPosition());
@@ -326,5 +320,11 @@ void Shooter::initDeadSprite() {
 // The rest of this class's interface, which the game does not use.
 
 void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
+
+void Shooter::deallocAllTexture() {
+    for (const auto* pieces : spriteLists())
+        for (const auto& piece : *pieces)
+            if (piece->getTexture() != nullptr) platform::TextureCache::removeTexture(piece->getTexture());
+}
 
 }  // namespace tavix

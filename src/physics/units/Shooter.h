@@ -98,11 +98,6 @@ public:
     float animationTime() const { return animation_time_; }
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
-    // ---- threads and textures
-    // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
-    // shared texture cache. A finished doll holds none: composing lets its pieces go.
-    void deallocAllTexture();
-
 private:
     Shooter(int bossType);
     class ItemPicture;
@@ -153,7 +148,7 @@ private:
     std::vector<platform::SpriteFramePtr> wingFrames(const std::vector<int>& numbers) const;
     void hold();
     void holdImortal();
-    void walk();  // the walking animation
+    void move();  // the walking animation (as a member it hides std::move here: write that in full)
     void readyFire();
     void fire();
     void fallDown();
@@ -202,6 +197,9 @@ public:
     // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
     // a picture there and makes its texture on the main thread through the main queue.
     static void createNowSpriteInThread();
+    // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
+    // shared texture cache. A finished doll holds none: composing lets its pieces go.
+    void deallocAllTexture();
     void initGate() {}  // the gate has no picture of its own to set up: the battle scene draws it
     // The fields alone: the character unit has already added the sprites it was given.
     void setNowSprite(platform::Sprite::Ptr sprite) { nowSprite_ = std::move(sprite); }

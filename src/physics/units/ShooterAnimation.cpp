@@ -12,7 +12,7 @@ using platform::SpriteFramePtr;
 
 // Each animation's frame numbers in a boss's sheet, or in the winged boss's wing sheet.
 struct BossFrames {
-    std::vector<int> hold, holdImortal, walk, readyFire, fire, damaged, fallDown;
+    std::vector<int> hold, holdImortal, move, readyFire, fire, damaged, fallDown;
 };
 
 const BossFrames kPrincess{{1, 2}, {1}, {1, 2}, {1, 2}, {1, 2}, {3, 4}, {1, 2}};
@@ -76,9 +76,9 @@ void Shooter::holdImortal() {
     updateWingAnimationWithFrame(wingFrames(kWings.holdImortal));
 }
 
-void Shooter::walk() {
-    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).walk) : poses({{1, 2}}));
-    updateWingAnimationWithFrame(wingFrames(kWings.walk));
+void Shooter::move() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).move) : poses({{1, 2}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.move));
 }
 
 void Shooter::readyFire() {
@@ -128,7 +128,7 @@ void Shooter::updateAnimation() {
             break;
         case ANIM_MOVE:
             animation_time_ = boss ? 0.8f : 0.1f;
-            walk();
+            move();
             animation_type_old_ = ANIM_MOVE;
             break;
         case ANIM_READY_FIRE:

@@ -10,6 +10,9 @@ namespace tavix {
 namespace {
 
 const std::string kListsBase = "http://res.test/r/";
+// An index naming ids of every kind.
+constexpr const char* kEveryKind = R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"}, "mapicon": {"id": "5"},
+    "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"}, "gift": {"id": "2"}})";
 
 class ResourceListsTest : public testing::CoreFixture {
 protected:
@@ -58,9 +61,7 @@ TEST_F(ResourceListsTest, TheIndexGivesTheKindsIdListsAndTheBaseLink) {
 }
 
 TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
-    const auto reader = JSONReader::initWithData(R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"},
-        "mapicon": {"id": "5"}, "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"},
-        "gift": {"id": "2"}})");
+    const auto reader = JSONReader::initWithData(kEveryKind);
     const auto database = databaseWith({});
     const ResourceLists lists = ResourceListBuilder::build(reader, *database, kListsBase);
     EXPECT_EQ(linksOf(lists.allDownloadLink),
@@ -78,9 +79,7 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
 }
 
 TEST_F(ResourceListsTest, KindByKindTheListsAreTheUpdatesAndTheGiftsComeOnlyWhenAsked) {
-    const auto reader = JSONReader::initWithData(R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"},
-        "mapicon": {"id": "5"}, "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"},
-        "gift": {"id": "2"}})");
+    const auto reader = JSONReader::initWithData(kEveryKind);
     const auto database = databaseWith({});
     const ResourceLists whole = ResourceListBuilder::build(reader, *database, kListsBase);
     EXPECT_EQ(ResourceListBuilder::linkCount(reader), whole.allDownloadLink.size() + whole.allDownloadLinkForce.size());
