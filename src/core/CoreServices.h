@@ -17,7 +17,7 @@ public:
     virtual void getCharacter(int playerId) = 0;                          // the own character again
     virtual std::string version() const = 0;                              // the client version
     virtual bool isConnected() const { return false; }                   // the game server is connected
-    virtual void connect() {}                                             // connects to the game server
+    virtual void connect() {}  // the application's override connects to the game server; this default has none
 };
 
 // The chat window's controller: releases the window before the scene changes.

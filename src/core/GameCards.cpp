@@ -28,7 +28,6 @@ void useOne(int itemId) {
 
 bool GameController::checkMagicCard(int element) { return firstUsable(magicCardItemId(element)) != nullptr; }
 void GameController::useMagicCard(int element) { useOne(magicCardItemId(element)); }
-bool GameController::checkResetCard() { return firstUsable(kResetCardItemId) != nullptr; }
 void GameController::useResetCard() { useOne(kResetCardItemId); }
 bool GameController::checkPassport() { return firstUsable(kPassportItemId) != nullptr; }
 
@@ -42,5 +41,9 @@ bool GameController::leveUp(const Player& player) {
     }
     return false;
 }
+
+// The rest of this class's interface, which the game does not use.
+
+bool GameController::checkResetCard() { return firstUsable(kResetCardItemId) != nullptr; }
 
 }  // namespace tavix

@@ -204,10 +204,6 @@ int GameController::magicCardItemId(int element) {
 
 std::string GameController::formatText(int value) { return std::to_string(value); }
 
-std::vector<std::uint8_t> GameController::getArrayBytesFromData(std::span<const std::uint8_t> data) {
-    return {data.begin(), data.end()};
-}
-
 void GameController::reset() {
     auto& s = gameState();
     s.screen.clear();
@@ -258,6 +254,12 @@ void GameController::reset() {
     resetSettingMirrors();
     setSceneReplacer(nullptr);
     UIController::reset();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::vector<std::uint8_t> GameController::getArrayBytesFromData(std::span<const std::uint8_t> data) {
+    return {data.begin(), data.end()};
 }
 
 }  // namespace tavix

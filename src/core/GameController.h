@@ -169,20 +169,17 @@ public:
     static void setAlreadyShowWelcome(int shown);
     static void setBeginTime();                 // remembers the current time (seconds since 1970)
     static double beginTime();
-    static void getTimeFromBegin() {}           // nothing: the time since setBeginTime is not asked for
     static std::shared_ptr<const nlohmann::json> getJSON();              // kept; nothing in the client sets or reads it
     static void setJSON(std::shared_ptr<const nlohmann::json> json);
 
     // ---- the signed-in player's item cards
     static bool checkMagicCard(int element);    // element 101..105: its card with a count above 0 is held
     static void useMagicCard(int element);      // one fewer of the first such card
-    static bool checkResetCard();
     static void useResetCard();
     static bool checkPassport();
     static bool leveUp(const Player& player);   // level-up merge into the room's player list; reader thread
     static int magicCardItemId(int element);    // the card item id of an element, 0 for an unknown element
     static std::string formatText(int value);   // plain decimal
-    static std::vector<std::uint8_t> getArrayBytesFromData(std::span<const std::uint8_t> data);  // the caller's copy
 
     // ---- settings, saved across runs (defaults are written at their first read)
     static void setLanguage(std::string_view textTable);  // "VNTexts.plist" or "EnglistTexts.plist"
@@ -207,23 +204,16 @@ public:
 
     // ---- sounds, each only while the sound setting is on
     static void playSound(std::string_view file);         // a sound effect
-    static void loadSound(std::string_view file);         // preloads an effect
     static void playMusic(std::string_view file);         // background music, looped
-    static void loadMusic(std::string_view file);         // preloads the music, unless other music plays
     static void stopBackgroundMusic();
-    static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();
 
     // ---- device
     static void device_rung();                            // vibrates once when allowed, on a phone
-    static void device_turnOffLockScreen();               // the screen never dims nor locks while the game runs
     static bool isIPadDevice();                           // the model name begins with "iPad"
     static bool checkConnected();                         // the internet is reachable
     static bool checkWifiNetwork();                       // the local network is reachable
     static std::uint64_t get_free_memory();               // free physical memory in bytes (console line)
-    // The process's resident memory, its change since the last report, its distance to the
-    // greatest seen and the greatest with its change (console line).
-    static void reportMemory();
     static bool build_Brosk();                            // carrier edition ("APP_BUILD_BROSK")
     static bool build_AppStore();                         // in-app purchase offered ("APP_ENABLE_APPSTORE")
     static void writeCLog(std::string_view line);         // one line to the client log
@@ -232,6 +222,19 @@ public:
 
 private:
     static void resetSettingMirrors();
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    static void getTimeFromBegin() {}  // by design it computes and returns nothing: nothing asks for the time since setBeginTime
+    static bool checkResetCard();
+    static std::vector<std::uint8_t> getArrayBytesFromData(std::span<const std::uint8_t> data);  // the caller's copy
+    static void loadSound(std::string_view file);         // preloads an effect
+    static void loadMusic(std::string_view file);         // preloads the music, unless other music plays
+    static void pauseBackgroundMusic();
+    static void device_turnOffLockScreen();               // the screen never dims nor locks while the game runs
+    // The process's resident memory, its change since the last report, its distance to the
+    // greatest seen and the greatest with its change (console line).
+    static void reportMemory();
 };
 
 }  // namespace tavix

@@ -169,29 +169,14 @@ void GameController::playSound(std::string_view file) {
     if (auto sound = CoreServices::soundOutput()) sound->playEffect(file);
 }
 
-void GameController::loadSound(std::string_view file) {
-    if (!getSound()) return;
-    if (auto sound = CoreServices::soundOutput()) sound->preloadEffect(file);
-}
-
 void GameController::playMusic(std::string_view file) {
     if (!getSound()) return;
     if (auto sound = CoreServices::soundOutput()) sound->playMusic(file, true);
 }
 
-void GameController::loadMusic(std::string_view file) {
-    if (!getSound()) return;
-    if (auto sound = CoreServices::soundOutput()) sound->preloadMusic(file);
-}
-
 void GameController::stopBackgroundMusic() {
     if (!getSound()) return;
     if (auto sound = CoreServices::soundOutput()) sound->stopMusic();
-}
-
-void GameController::pauseBackgroundMusic() {
-    if (!getSound()) return;
-    if (auto sound = CoreServices::soundOutput()) sound->pauseMusic();
 }
 
 void GameController::resumeBackgroundMusic() {
@@ -203,8 +188,6 @@ void GameController::device_rung() {
     if (!getVibrate() || !UIDeviceHardware::isPhone()) return;
     if (auto sound = CoreServices::soundOutput()) sound->vibrate();
 }
-
-void GameController::device_turnOffLockScreen() { platform::Director::instance().disableIdleTimer(); }
 
 bool GameController::isIPadDevice() { return UIDeviceHardware::isTablet(); }
 bool GameController::checkConnected() { return platform::Reachability::internetReachable(); }
@@ -222,6 +205,38 @@ std::uint64_t GameController::get_free_memory() {
     return bytes;
 }
 
+bool GameController::build_Brosk() { return platform::BundleInfo::boolValue("APP_BUILD_BROSK"); }
+bool GameController::build_AppStore() { return platform::BundleInfo::boolValue("APP_ENABLE_APPSTORE"); }
+void GameController::writeCLog(std::string_view line) { ClientLog::write(line); }
+
+void GameController::resetSettingMirrors() {
+    auto& m = mirrors();
+    std::lock_guard lock(m.mutex);
+    m.language.reset();
+    m.sound = false;
+    m.acceptInvitation = false;
+    m.vibrate = false;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void GameController::loadSound(std::string_view file) {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->preloadEffect(file);
+}
+
+void GameController::loadMusic(std::string_view file) {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->preloadMusic(file);
+}
+
+void GameController::pauseBackgroundMusic() {
+    if (!getSound()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->pauseMusic();
+}
+
+void GameController::device_turnOffLockScreen() { platform::Director::instance().disableIdleTimer(); }
+
 void GameController::reportMemory() {
     static std::mutex mutex;
     static std::uint64_t lastResident = 0;
@@ -231,6 +246,7 @@ void GameController::reportMemory() {
     std::uint64_t sizePages = 0, residentPages = 0;
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (!(statm >> sizePages >> residentPages) || pageSize <= 0) {
+        // The established wording of this line, though here the figures come from /proc/self/statm.
         platform::consoleWarning(std::string("Error with task_info(): ") + std::strerror(errno));
         return;
     }
@@ -245,19 +261,6 @@ void GameController::reportMemory() {
                   static_cast<long long>(greatest - greatestBefore));
     platform::consoleDebug(line);
     lastResident = resident;
-}
-
-bool GameController::build_Brosk() { return platform::BundleInfo::boolValue("APP_BUILD_BROSK"); }
-bool GameController::build_AppStore() { return platform::BundleInfo::boolValue("APP_ENABLE_APPSTORE"); }
-void GameController::writeCLog(std::string_view line) { ClientLog::write(line); }
-
-void GameController::resetSettingMirrors() {
-    auto& m = mirrors();
-    std::lock_guard lock(m.mutex);
-    m.language.reset();
-    m.sound = false;
-    m.acceptInvitation = false;
-    m.vibrate = false;
 }
 
 }  // namespace tavix

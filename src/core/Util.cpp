@@ -17,51 +17,6 @@
 
 namespace tavix {
 
-std::string Util::formatNumber(std::int64_t value) {
-    struct Style {
-        std::string separator = ",";
-        std::string grouping = "\3";
-    };
-    static const Style device = [] {
-        Style style;
-        const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
-        if (locale == locale_t(nullptr)) return style;  // a locale the system does not have
-        const std::string separator = ::nl_langinfo_l(THOUSEP, locale);
-        const std::string grouping = ::nl_langinfo_l(GROUPING, locale);
-        ::freelocale(locale);
-        const int first = grouping.empty() ? 0 : static_cast<signed char>(grouping[0]);
-        const bool groups = !separator.empty() && first > 0 && first != SCHAR_MAX;
-        if (groups) style = {separator, grouping};
-        return style;
-    }();
-    return formatNumber(value, device.separator, device.grouping);
-}
-
-std::string Util::formatNumber(std::int64_t value, std::string_view separator, std::string_view grouping) {
-    const bool negative = value < 0;
-    // Work on the magnitude as unsigned so the smallest value has a magnitude too.
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const std::string digits = std::to_string(magnitude);
-    // Cut the digits from the right into groups of the style's sizes.
-    std::vector<std::string_view> groups;
-    std::string_view rest = digits;
-    std::size_t index = 0;
-    int size = 0;
-    while (!rest.empty()) {
-        if (index < grouping.size()) size = static_cast<signed char>(grouping[index++]);
-        if (size <= 0 || size == SCHAR_MAX || std::size_t(size) >= rest.size()) break;
-        groups.push_back(rest.substr(rest.size() - size));
-        rest.remove_suffix(size);
-    }
-    std::string text = negative ? "-" : "";
-    text += rest;
-    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
-        text += separator;
-        text += *group;
-    }
-    return text;
-}
-
 std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -107,6 +62,53 @@ std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {
         i += run;
     }
     return out;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::string Util::formatNumber(std::int64_t value) {
+    struct Style {
+        std::string separator = ",";
+        std::string grouping = "\3";
+    };
+    static const Style device = [] {
+        Style style;
+        const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
+        if (locale == locale_t(nullptr)) return style;  // a locale the system does not have
+        const std::string separator = ::nl_langinfo_l(THOUSEP, locale);
+        const std::string grouping = ::nl_langinfo_l(GROUPING, locale);
+        ::freelocale(locale);
+        const int first = grouping.empty() ? 0 : static_cast<signed char>(grouping[0]);
+        const bool groups = !separator.empty() && first > 0 && first != SCHAR_MAX;
+        if (groups) style = {separator, grouping};
+        return style;
+    }();
+    return formatNumber(value, device.separator, device.grouping);
+}
+
+std::string Util::formatNumber(std::int64_t value, std::string_view separator, std::string_view grouping) {
+    const bool negative = value < 0;
+    // Work on the magnitude as unsigned so the smallest value has a magnitude too.
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    // Cut the digits from the right into groups of the style's sizes.
+    std::vector<std::string_view> groups;
+    std::string_view rest = digits;
+    std::size_t index = 0;
+    int size = 0;
+    while (!rest.empty()) {
+        if (index < grouping.size()) size = static_cast<signed char>(grouping[index++]);
+        if (size <= 0 || size == SCHAR_MAX || std::size_t(size) >= rest.size()) break;
+        groups.push_back(rest.substr(rest.size() - size));
+        rest.remove_suffix(size);
+    }
+    std::string text = negative ? "-" : "";
+    text += rest;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        text += separator;
+        text += *group;
+    }
+    return text;
 }
 
 std::string Util::getDateString(std::time_t seconds) { return formatDate("dd/MM/yyyy", seconds); }

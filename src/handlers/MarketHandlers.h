@@ -61,10 +61,12 @@ public:
     static void onFinishTransactionController(const TradeDone& done);
     static void onLeaveTransactionController(std::int32_t transactionKey);
     static void onChatTransactionController(std::int32_t userId, const std::string& content);
+    // The trade is over (finished, left, or its view gone): neither its offer nor its
+    // confirmation is awaited any more.
+    static void endTradeWaits();
 
 private:
     static void refused(MoneyAction action, const std::string& reason);  // its wait ends; the reason shows
-    static void endTradeWaits();                                         // the trade is over
 };
 
 }  // namespace tavix

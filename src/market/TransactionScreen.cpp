@@ -6,6 +6,7 @@
 #include "core/social/ChatController.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/LoginLoadingView.h"
+#include "handlers/MarketHandlers.h"
 #include "handlers/MoneyWaits.h"
 #include "market/CustomItem.h"
 #include "market/MarketLooks.h"
@@ -759,7 +760,7 @@ void TransactionScreen::doChat() { ChatController::getInstance().showWithFriendI
 void TransactionScreen::doExit() {
     if (closing_) return;
     closing_ = true;
-    endTradeWaits();
+    MarketHandlers::endTradeWaits();
     stopBlink();
     if (auto* host = dynamic_cast<SubViewHost*>(del_.get())) host->exitFromSubView();
     del_.clear();
@@ -772,16 +773,10 @@ void TransactionScreen::didMoveToWindow() {
     // Taken away from outside (the screen under it went, or the connection was lost): the
     // server must not hold the trade open for a view that is gone.
     closing_ = true;
-    endTradeWaits();
+    MarketHandlers::endTradeWaits();
     stopBlink();
     if (GlobalService::isConnected()) GlobalService::getInstance().doLeaveTransaction(key_);
     if (GameController::getTransactionScreen() == this) GameController::setTransactionScreen(nullptr);
-}
-
-// The trade is over for this view: nothing it sent is awaited any more.
-void TransactionScreen::endTradeWaits() {
-    MoneyWaits::end(MoneyAction::tradeOffer);
-    MoneyWaits::end(MoneyAction::tradeConfirmation);
 }
 
 // ---- tags

@@ -173,7 +173,6 @@ private:
     // The offer or the confirmation, unless one waits; both buttons are off until its answer.
     void sendTrade(MoneyAction action, const std::function<Sent()>& request);
     void enableTradeButtons(bool enabled);
-    void endTradeWaits();
 
     std::shared_ptr<platform::ui::View> vMyView_;
     std::shared_ptr<platform::ui::View> vOtherView_;

@@ -70,14 +70,6 @@ void GlobalService::setLinkGetHost(std::string link) {
     classValues().linkGetHost = std::move(link);
 }
 
-void GlobalService::messageComposeViewController(platform::SmsComposer::Result result) {
-    switch (result) {
-        case platform::SmsComposer::Result::Cancelled: platform::consoleDebug("Cancelled"); break;
-        case platform::SmsComposer::Result::Sent: platform::consoleDebug("Sent"); break;
-        case platform::SmsComposer::Result::Failed: platform::consoleDebug("Unknown Error"); break;
-    }
-}
-
 bool GlobalService::isConnected() { return getInstance().session().isConnected(); }
 
 void GlobalService::setHostName(const std::string& name) {
@@ -156,6 +148,16 @@ void sendRequest(std::string_view logName, Message message) {
 Sent refuse(std::string_view logName, Sent refusal) {
     platform::consoleWarning(std::string(logName) + " refused: " + (refusal.reason() ? refusal.reason() : "?"));
     return refusal;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void GlobalService::messageComposeViewController(platform::SmsComposer::Result result) {
+    switch (result) {
+        case platform::SmsComposer::Result::Cancelled: platform::consoleDebug("Cancelled"); break;
+        case platform::SmsComposer::Result::Sent: platform::consoleDebug("Sent"); break;
+        case platform::SmsComposer::Result::Failed: platform::consoleDebug("Unknown Error"); break;
+    }
 }
 
 }  // namespace tavix

@@ -40,7 +40,7 @@ public:
     static void setCLIENT_TYPE(std::int8_t type);
     static const char* VERSION() { return "2.6.6"; }
     static std::int32_t PROVIDER();               // "APP_PROVIDER" of the bundle information, 0 when absent
-    static void setPROVIDER(std::int32_t provider);  // kept until the next PROVIDER reads the bundle again
+    static void setPROVIDER(std::int32_t provider);  // by design, the next PROVIDER() overwrites it from the bundle
     static bool isConnected();
     // Told, before the connect-OK listener, each time the server accepts the client information;
     // none unless set (nothing in the client sets one).
@@ -51,9 +51,6 @@ public:
     // host; nothing in the client reads it.
     static std::string linkGetHost();
     static void setLinkGetHost(std::string link);
-    // The end of a text-message composer whose delegate this is (console line). Nothing makes it
-    // the delegate: the screens that open a composer take its end themselves.
-    void messageComposeViewController(platform::SmsComposer::Result result);
 
     void setHostName(const std::string& name);
     std::string hostName() const;
@@ -83,6 +80,12 @@ private:
     std::int32_t hostPort_ = 0;
     ConnectOKListener* connectOKListioner_ = nullptr;      // told onConnectOK once; not owned
     ConnectFailListener* connectFailListioner_ = nullptr;  // told onConnectFail once; not owned
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The end of a text-message composer whose delegate this is (console line). Nothing makes it
+    // the delegate: the screens that open a composer take its end themselves.
+    void messageComposeViewController(platform::SmsComposer::Result result);
 };
 
 }  // namespace tavix

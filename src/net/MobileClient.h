@@ -132,6 +132,7 @@ private:
     bool openStreamsAndReturnError(mobile_client::Connection& connection, std::string* error);
 
     std::shared_ptr<Shared> shared_;
+    // Unused fields: nothing in the connection sets or reads them (see their accessors below).
     std::uint64_t theWriteTimer_ = 0;
     std::string _host;
     std::uint16_t _port = 0;
@@ -189,7 +190,9 @@ public:
     // queue meanwhile when called on the main thread. False on time-out.
     bool waitForThreads(std::chrono::milliseconds timeout);
 
-    // Fields nothing gives a meaning, as plain values. Main thread.
+    // Unused fields: plain values that keep what their setters were given. The connection
+    // never sets them, so host() and port() are not the connected server's address, and
+    // isEncrypt() does not say whether the stream is enciphered (every connection is). Main thread.
     std::uint64_t theWriteTimer() const { return theWriteTimer_; }  // a main-loop timer's id; 0: none
     void setTheWriteTimer(std::uint64_t timer) { theWriteTimer_ = timer; }
     const std::string& host() const { return _host; }

@@ -1,7 +1,5 @@
 #include "social/ChatItemView.h"
 
-#include "core/UIController.h"
-#include "core/model/Player.h"
 #include "core/social/ChatController.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
@@ -24,11 +22,6 @@ const Font& lineFont() {
 }
 
 }  // namespace
-
-Color4B lineColour(std::int32_t senderId) {
-    const auto me = UIController::myInfo();
-    return me && me->IDDB() == senderId ? Color4B{142, 49, 18, 255} : Color4B{21, 77, 66, 255};
-}
 
 ChatItemView::ChatItemView() = default;
 

@@ -21,9 +21,6 @@ class Label;
 
 namespace tavix::social {
 
-// The colour of a sender's name: the signed-in player's own lines in rust, all others in teal.
-platform::Color4B lineColour(std::int32_t senderId);
-
 class ChatItemView : public platform::ui::View {
 public:
     static constexpr float kFontSize = 13;

@@ -524,6 +524,4 @@ void ChatWindowHolder::setTarget(LifeGuard target, std::function<void()> send) {
 std::string ChatWindowHolder::mChatFull() const { return view_->mChatFull(); }
 std::string ChatWindowHolder::mText() const { return view_->mText()->text(); }
 
-Color4B ChatManagerView::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
-
 }  // namespace tavix::social

@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "social/ChatLineColours.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,8 @@ class NowChat;
 class ChatManagerView : public platform::ui::View,
                         public platform::ui::TableViewDataSource,
                         public platform::ui::TableViewDelegate,
-                        public platform::ui::TextFieldDelegate {
+                        public platform::ui::TextFieldDelegate,
+                        public ChatLineColours {
 public:
     static constexpr platform::Rect kFrame{0, 0, 480, 320};
     static constexpr platform::Rect kLiftedFrame{0, -130, 480, 320};  // while typing
@@ -48,7 +50,6 @@ public:
     static constexpr std::size_t kMaxUnits = 160;  // of a typed line
     static constexpr double kSlideSeconds = 0.25;
     static constexpr const char* kCellIdentifier = "chatcell";
-    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     static constexpr int kLineTag = 10;
 
     enum class Tab { None, World, Now, Private };

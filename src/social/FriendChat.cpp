@@ -229,6 +229,4 @@ void FriendChat::scrollViewDidScroll(ScrollView& scrollView) {
     thumb_->setFrame(thumb);
 }
 
-Color4B FriendChat::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
-
 }  // namespace tavix::social

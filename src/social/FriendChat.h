@@ -10,6 +10,7 @@
 
 #include "core/social/SocialRecords.h"
 #include "platform/ui/ScrollView.h"
+#include "social/ChatLineColours.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ namespace tavix::social {
 class ChatItemView;
 class FriendScroll;
 
-class FriendChat : public platform::ui::View, public platform::ui::ScrollViewDelegate {
+class FriendChat : public platform::ui::View, public platform::ui::ScrollViewDelegate, public ChatLineColours {
 public:
     static constexpr platform::Rect kFrame{40, 70, 400, 190};
     static constexpr platform::Rect kMessageFrame{0, 35, 400, 155};
@@ -43,7 +44,6 @@ public:
     // Sends the text to the selected partner; false (nothing sent) when the store has no entry
     // for the strip's partner.
     bool sendTextToPlayer(const std::string& text);
-    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     void onDeleteChat();  // the selected conversation lost one line in the store
     void resetChat();     // a whole conversation was deleted: the selected partner anew
     void selectPlayer();  // the strip selected a partner

@@ -77,11 +77,6 @@ void NowChat::checkShowScroll() {
     track_->setHidden(!showBar_);
 }
 
-void NowChat::setTarget(LifeGuard target, std::function<void(ChatItemView&)> touchAction) {
-    mTarget_ = std::move(target);
-    mTouchAction_ = std::move(touchAction);
-}
-
 void NowChat::touchItem(ChatItemView& line) {
     if (mTouchAction_ && mTarget_.alive()) mTouchAction_(line);
 }
@@ -98,6 +93,11 @@ void NowChat::scrollViewDidScroll(ScrollView&) {
     }
 }
 
-Color4B NowChat::getColorWithPlayerId(std::int32_t playerId) { return lineColour(playerId); }
+// The rest of this class's interface, which the game does not use.
+
+void NowChat::setTarget(LifeGuard target, std::function<void(ChatItemView&)> touchAction) {
+    mTarget_ = std::move(target);
+    mTouchAction_ = std::move(touchAction);
+}
 
 }  // namespace tavix::social

@@ -6,6 +6,7 @@
 
 #include "core/social/SocialRecords.h"
 #include "platform/ui/ScrollView.h"
+#include "social/ChatLineColours.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ namespace tavix::social {
 
 class ChatItemView;
 
-class NowChat : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
+class NowChat : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate, public ChatLineColours {
 public:
     static constexpr platform::Rect kFrame{40, 70, 400, 190};
     static constexpr float kLineWidth = 390;
@@ -32,9 +33,6 @@ public:
     void clearNowChat();  // every line out of use, nothing to scroll, no touch receiver
     void checkShowScroll();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
-    static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
-    // Who hears of a touched line (nobody by default).
-    void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
 
     float mContentH() const { return contentHeight_; }
     int mCountMess() const { return countMess_; }
@@ -52,6 +50,11 @@ private:
     std::function<void(ChatItemView&)> mTouchAction_;
     std::shared_ptr<platform::ui::ImageView> track_, thumb_;
     bool showBar_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Who hears of a touched line (nobody by default).
+    void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
 };
 
 }  // namespace tavix::social

@@ -296,7 +296,7 @@ void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
         rowView->addTarget(*this, TouchUpInside, [this](Control& sender) { actionBtnUser(static_cast<RankingRow&>(sender)); });
         createCup(*rowView, int(i), row.height);
         createNameUser(*rowView, stored[i]->username());
-        createValue(*rowView, kind, *stored[i]);
+        addRankingValue(*rowView, rankingValue(kind, *stored[i]));
         list->addSubview(rowView);
         if (i == 0) firstRowOf(kind) = rowView.get();
     }
@@ -318,19 +318,6 @@ void SocialScreen::createNameUser(View& row, const std::string& name) {
     label->setBackgroundColor(std::nullopt);
     row.addSubview(label);
 }
-
-void SocialScreen::createValue(View& row, RankingKind kind, const Player& player) {
-    switch (kind) {
-        case RankingKindLevel: createLevel(row, player.level().lv()); break;
-        case RankingKindWinRate: createPercent(row, player.winRate()); break;
-        case RankingKindStone: createMoney(row, player.gameMoney(), 0); break;
-        case RankingKindGold: createMoney(row, player.gold(), 1); break;
-    }
-}
-
-void SocialScreen::createLevel(View& row, std::int32_t level) { addRankingValue(row, levelValue(level)); }
-void SocialScreen::createMoney(View& row, std::int64_t money, std::int32_t type) { addRankingValue(row, moneyValue(money, type)); }
-void SocialScreen::createPercent(View& row, float percent) { addRankingValue(row, percentValue(percent)); }
 
 void SocialScreen::addRankingValue(View& row, const std::string& text) {
     auto value = views::gameLabel(rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"), text, 13, kTeal);
@@ -420,5 +407,11 @@ void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarSt
     }
     btnTrade_->setHidden(isMe(playerId));
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void SocialScreen::createLevel(View& row, std::int32_t level) { addRankingValue(row, levelValue(level)); }
+void SocialScreen::createMoney(View& row, std::int64_t money, std::int32_t type) { addRankingValue(row, moneyValue(money, type)); }
+void SocialScreen::createPercent(View& row, float percent) { addRankingValue(row, percentValue(percent)); }
 
 }  // namespace tavix::social

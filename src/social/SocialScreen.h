@@ -262,11 +262,7 @@ private:
     void fillRanking(RankingKind kind, const RankingRows& rows);
     void createCup(platform::ui::View& row, int index, float height);
     void createNameUser(platform::ui::View& row, const std::string& name);
-    void createValue(platform::ui::View& row, RankingKind kind, const Player& player);  // the kind's value label
-    void createLevel(platform::ui::View& row, std::int32_t level);
-    void createMoney(platform::ui::View& row, std::int64_t money, std::int32_t type);  // type 0 stone, 1 gold
-    void createPercent(platform::ui::View& row, float percent);
-    void addRankingValue(platform::ui::View& row, const std::string& text);
+    void addRankingValue(platform::ui::View& row, const std::string& text);  // a row's value label (rankingValue)
     void createBtnJoinRoomAt(const platform::Rect& frame);
     void removeJoinButton();
     // The sub-tab, the list, the rows and the first row of a ranking kind.
@@ -351,6 +347,10 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     void scrollViewDidScroll(platform::ui::ScrollView&) {}  // its lists scroll without a thumb of their own: nothing to move
+    // A row's value label of one kind (a row takes its kind's from rankingValue).
+    void createLevel(platform::ui::View& row, std::int32_t level);
+    void createMoney(platform::ui::View& row, std::int64_t money, std::int32_t type);  // type 0 stone, 1 gold
+    void createPercent(platform::ui::View& row, float percent);
     platform::ui::TextField* searchPlayer() const { return searchPlayer_.get(); }  // as searchField
     void setSearchPlayer(std::shared_ptr<platform::ui::TextField> field) { searchPlayer_ = std::move(field); }
     const std::string& oldName() const { return oldName_; }

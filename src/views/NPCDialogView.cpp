@@ -37,10 +37,6 @@ void NPCDialogView::setTitle(const std::string& title) {
     if (npcView_) bringSubviewToFront(npcView_.get());
 }
 
-void NPCDialogView::setText(const std::string&) {
-    if (!text_) text_ = make<Label>();
-}
-
 // ---- the notice
 
 void NPCWithTextDialog::setContent(const std::string& content) {
@@ -113,6 +109,11 @@ void NPCWithTextDialog::showOkButton(bool shown) {
 }
 
 // The rest of this class's interface, which the game does not use.
+
+// The text is ignored, by design: the label is never filled nor shown.
+void NPCDialogView::setText(const std::string&) {
+    if (!text_) text_ = make<Label>();
+}
 
 void NPCDialogView::set_npcView(std::shared_ptr<ImageView> portrait) {
     if (npcView_ && portrait) {

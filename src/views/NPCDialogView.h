@@ -23,10 +23,6 @@ public:
     void reset_npc_withImage(const platform::ui::Image& image, const platform::Rect& frame);
     // The title, then the portrait to the front so it covers the title plate.
     void setTitle(const std::string& title) override;
-    // Makes the dialog's own text label once; the label is never filled nor shown, and the text
-    // is not used (the dialogs built on this frame lay out their own texts).
-    void setText(const std::string& text);
-
     platform::ui::ImageView* npcView() const { return npcView_.get(); }
 
 private:
@@ -35,6 +31,9 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
+    // Makes the dialog's own text label once and ignores the text, by design: the label is never
+    // filled nor shown, as the dialogs built on this frame lay out their own texts.
+    void setText(const std::string& text);
     platform::ui::Label* text() const { return text_.get(); }  // the label setText makes
     void set_text(std::shared_ptr<platform::ui::Label> label) { text_ = std::move(label); }
     // Another portrait view: it stands where the old one stood in the view order (on top when

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "social/ChatItemView.h"
+#include "social/ChatLineColours.h"
 #include "social/FriendChat.h"
 #include "social/FriendScroll.h"
 #include "social/NowChat.h"
@@ -67,7 +68,8 @@ TEST_F(ChatListsTest, ALineTakesAsManyRowsAsItsTextNeedsBesideTheName) {
         auto view = make<ChatItemView>();
         auto line = worldLine(20, c.name, c.text);
         line->setTime(c.time);
-        view->setChatMessage(line, lineColour(20), c.width, 40, c.showTime, {}, c.deletable, nullptr);
+        view->setChatMessage(line, ChatLineColours::getColorWithPlayerId(20), c.width, 40, c.showTime, {}, c.deletable,
+                             nullptr);
         EXPECT_EQ(view->mHeightRow(), 17);
         EXPECT_EQ(view->nRow(), c.rows);
         EXPECT_EQ(view->frame(), (Rect{0, 40, c.width, 17.0f * c.rows}));
@@ -91,7 +93,7 @@ TEST_F(ChatListsTest, ALineTakesAsManyRowsAsItsTextNeedsBesideTheName) {
 TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButtonAsksTheServer) {
     int touched = 0;
     auto world = make<ChatItemView>();
-    world->setChatMessage(worldLine(20, "ann", "hi"), lineColour(20), 390, 0, false, {}, false,
+    world->setChatMessage(worldLine(20, "ann", "hi"), ChatLineColours::getColorWithPlayerId(20), 390, 0, false, {}, false,
                           [&](ChatItemView&) { ++touched; });
     world->touchesBegan({});
     EXPECT_EQ(world->cornerRadius(), 5);
@@ -106,7 +108,7 @@ TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButto
 
     auto line = privateLine(55, 20, "ann", kMe, "me", "hi", 1700000000000);
     auto owned = make<ChatItemView>();
-    owned->setChatMessage(line, lineColour(20), 390, 0, true, {}, true, nullptr);
+    owned->setChatMessage(line, ChatLineColours::getColorWithPlayerId(20), 390, 0, true, {}, true, nullptr);
     owned->setShow(true);
     owned->touchesBegan({});
     EXPECT_EQ(owned->borderWidth(), 0) << "a private line reacts to no touch";
@@ -118,8 +120,8 @@ TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButto
     EXPECT_EQ(sent[0].readInt(), 55);
     EXPECT_EQ(sent[0].readInt(), 20);
     EXPECT_EQ(owned->nRow(), 2) << "nothing changes before the server's answer";
-    EXPECT_EQ(lineColour(kMe), (Color4B{142, 49, 18, 255}));
-    EXPECT_EQ(lineColour(20), (Color4B{21, 77, 66, 255}));
+    EXPECT_EQ(ChatLineColours::getColorWithPlayerId(kMe), (Color4B{142, 49, 18, 255}));
+    EXPECT_EQ(ChatLineColours::getColorWithPlayerId(20), (Color4B{21, 77, 66, 255}));
 }
 
 // ---- the thumbs

@@ -6,22 +6,39 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <span>
 
 namespace tavix {
 namespace {
 
-// How one kind forms its links: folders in order, and the links of one id in one folder.
-std::vector<std::string> foldersOf(std::string_view typeTag) {
-    if (typeTag == "MAP") return {"map", "thumb"};
-    if (typeTag == "MAPOBJ") return {"object"};
-    if (typeTag == "MAPICON") return {"mapicon"};
-    if (typeTag == "ITEM") return {"shop", "character1", "demo", "text1"};
-    if (typeTag == "BOOST") return {"boost"};
-    if (typeTag == "MAGIC") return {"demo"};
-    if (typeTag == "GIFT") return {"gift"};
-    return {};
+// The kinds of resources, in the order the update builds them: each kind's type tag, the index's
+// key of its entries and its folders in order. The gifts come last: the update never builds them.
+struct DownloadKind {
+    std::string_view typeTag;
+    std::string_view indexKey;
+    std::vector<std::string> folders;
+};
+
+const DownloadKind kKinds[] = {
+    {"MAP", "map", {"map", "thumb"}},
+    {"MAPOBJ", "mapObject", {"object"}},
+    {"MAPICON", "mapicon", {"mapicon"}},
+    {"ITEM", "item", {"shop", "character1", "demo", "text1"}},
+    {"BOOST", "boost", {"boost"}},
+    {"MAGIC", "magic", {"demo"}},
+    {"GIFT", "gift", {"gift"}},
+};
+const std::span<const DownloadKind> kUpdatedKinds(kKinds, std::size(kKinds) - 1);  // all but the gifts
+
+const DownloadKind* kindOf(std::string_view typeTag) {
+    for (const DownloadKind& kind : kKinds)
+        if (kind.typeTag == typeTag) return &kind;
+    return nullptr;
 }
+
+// The links of one id in one folder of its kind.
 
 std::vector<std::string> linksOf(std::string_view typeTag, std::string_view base, std::string_view folder,
                                  std::int32_t id) {
@@ -60,7 +77,9 @@ std::int32_t ResourceListBuilder::intValue(std::string_view text) {
 
 void ResourceListBuilder::buildKind(std::string_view typeTag, const std::vector<std::string>& entries,
                                     const Database& database, std::string_view base, ResourceLists& lists) {
-    for (const std::string& folder : foldersOf(typeTag)) {
+    const DownloadKind* kind = kindOf(typeTag);
+    if (kind == nullptr) return;
+    for (const std::string& folder : kind->folders) {
         std::vector<DownloadObject> forced;
         std::vector<DownloadObject> regular;
         for (const std::string& entry : entries) {
@@ -91,48 +110,31 @@ ResourceLinkEntry ResourceListBuilder::addLinkFromForceLink(const std::vector<Do
 
 std::size_t ResourceListBuilder::linkCount(const JSONReader& reader) {
     std::size_t count = 0;
-    const std::pair<const char*, const char*> kinds[] = {{"MAP", "map"},   {"MAPOBJ", "mapObject"}, {"MAPICON", "mapicon"},
-                                                         {"ITEM", "item"}, {"BOOST", "boost"},      {"MAGIC", "magic"}};
-    for (const auto& [typeTag, key] : kinds) {
+    for (const DownloadKind& kind : kUpdatedKinds) {
         std::size_t perId = 0;
-        for (const auto& folder : foldersOf(typeTag)) perId += linksOf(typeTag, "", folder, 0).size();
-        count += perId * reader.idCount(key);
+        for (const std::string& folder : kind.folders) perId += linksOf(kind.typeTag, "", folder, 0).size();
+        count += perId * reader.idCount(kind.indexKey);
     }
     return count;
 }
 
 ResourceLists ResourceListBuilder::build(const JSONReader& reader, const Database& database, std::string_view base) {
     ResourceLists lists;
-    downloadResourceMap(reader, database, base, lists);
-    downloadResourceMapObj(reader, database, base, lists);
-    downloadResourceMapIcon(reader, database, base, lists);
-    downloadResourceItems(reader, database, base, lists);
-    downloadResourceBoost(reader, database, base, lists);
-    downloadResourceMagic(reader, database, base, lists);
+    for (const DownloadKind& kind : kUpdatedKinds) buildKind(kind.typeTag, reader.idList(kind.indexKey), database, base, lists);
     return lists;
 }
 
-using Builder = ResourceListBuilder;
-void Builder::downloadResourceMap(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("MAP", r.getMapIDList(), d, b, l);
-}
-void Builder::downloadResourceMapObj(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("MAPOBJ", r.getMapObjectList(), d, b, l);
-}
-void Builder::downloadResourceMapIcon(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("MAPICON", r.getMapIconList(), d, b, l);
-}
-void Builder::downloadResourceItems(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("ITEM", r.getItemList(), d, b, l);
-}
-void Builder::downloadResourceBoost(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("BOOST", r.getBoostList(), d, b, l);
-}
-void Builder::downloadResourceMagic(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("MAGIC", r.getMagicList(), d, b, l);
-}
-void Builder::downloadResourceGift(const JSONReader& r, const Database& d, std::string_view b, ResourceLists& l) {
-    buildKind("GIFT", r.getGiftList(), d, b, l);
-}
+// The rest of this class's interface, which the game does not use.
+
+ResourceListBuilder::ResourceListBuilder(const JSONReader& reader, const Database& database, std::string_view base)
+    : reader_(reader), database_(database), base_(base) {}
+
+void ResourceListBuilder::downloadResourceMap() { buildKind("MAP", reader_.getMapIDList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceMapObj() { buildKind("MAPOBJ", reader_.getMapObjectList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceMapIcon() { buildKind("MAPICON", reader_.getMapIconList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceItems() { buildKind("ITEM", reader_.getItemList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceBoost() { buildKind("BOOST", reader_.getBoostList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceMagic() { buildKind("MAGIC", reader_.getMagicList(), database_, base_, lists_); }
+void ResourceListBuilder::downloadResourceGift() { buildKind("GIFT", reader_.getGiftList(), database_, base_, lists_); }
 
 }  // namespace tavix

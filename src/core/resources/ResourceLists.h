@@ -36,14 +36,6 @@ public:
     // "MAGIC" or "GIFT"; the update never builds "GIFT").
     static void buildKind(std::string_view typeTag, const std::vector<std::string>& entries, const Database& database,
                           std::string_view base, ResourceLists& lists);
-    // Each kind's lists (buildKind with the index's list of that kind); build runs all but the gifts.
-    static void downloadResourceMap(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceMapObj(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceMapIcon(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceItems(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceBoost(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceMagic(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
-    static void downloadResourceGift(const JSONReader& reader, const Database& database, std::string_view base, ResourceLists& lists);
     // One folder's link table entry (the type tag, the forced links, then the regular ones);
     // appends the forced and the regular objects to `lists`' two download lists.
     static ResourceLinkEntry addLinkFromForceLink(const std::vector<DownloadObject>& forced,
@@ -52,6 +44,26 @@ public:
     static std::int32_t intValue(std::string_view text);  // leading decimal integer, clamped; 0 when none
     // The links `build` would list for the index, counted without building them.
     static std::size_t linkCount(const JSONReader& reader);
+
+private:
+    const JSONReader& reader_;
+    const Database& database_;
+    std::string base_;
+    ResourceLists lists_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // One update's lists built kind by kind, each from the index's entries of that kind (`build`
+    // builds every kind but the gifts in one pass). The reader and the database outlive it.
+    ResourceListBuilder(const JSONReader& reader, const Database& database, std::string_view base);
+    void downloadResourceMap();
+    void downloadResourceMapObj();
+    void downloadResourceMapIcon();
+    void downloadResourceItems();
+    void downloadResourceBoost();
+    void downloadResourceMagic();
+    void downloadResourceGift();
+    const ResourceLists& lists() const { return lists_; }  // what the kinds built so far
 };
 
 }  // namespace tavix

@@ -32,25 +32,25 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
+// What the construction gives every boss kind beside its own sheets: the frames' names
+// (numbered from 1; the first is shown at once) and the dead picture.
 struct BossSheet {
     int type;
-    const char* sheet;
-    const char* pattern;        // frame names, numbered from 1
-    const char* deadFrame;      // the dead picture as a sheet frame, or
-    const char* deadImage;      // as an image file
+    const char* pattern;
+    const char* deadFrame;  // the dead picture as a sheet frame, or
+    const char* deadImage;  // as an image file
 };
 
 constexpr BossSheet kBossSheets[] = {
-    {BOSS_MINI, "mini.plist", "Boss_Water_mini_%d.png", "Boss_Water_mini_4.png", nullptr},
-    {BOSS_VALKYRIE, "valkyrie.plist", "Boss_Valkyrie_Fire_%d.png", "Boss_Valkyrie_Firewings_4.png", nullptr},
-    {BOSS_PRINCESS, "princess.plist", "princess_%d.png", "princess_5.png", nullptr},
-    {BOSS_POISON, "boss_poison.plist", "poison_%d.png", nullptr, "poison_dead.png"},
-    {BOSS_ARCHER, "archer.plist", "archer_%d.png", nullptr, "archer_dead.png"},
-    {BOSS_ORB_WATER, "orb_water.plist", "water_%d.png", nullptr, "orb_water_dead.png"},
-    {BOSS_ORB_POISON, "orb_poison.plist", "poi_%d.png", nullptr, "orb_poison_dead.png"},
-    {BOSS_ORB_EARTH, "orb_earth.plist", "earth_%d.png", nullptr, "orb_earth_dead.png"},
+    {BOSS_MINI, "Boss_Water_mini_%d.png", "Boss_Water_mini_4.png", nullptr},
+    {BOSS_VALKYRIE, "Boss_Valkyrie_Fire_%d.png", "Boss_Valkyrie_Firewings_4.png", nullptr},
+    {BOSS_PRINCESS, "princess_%d.png", "princess_5.png", nullptr},
+    {BOSS_POISON, "poison_%d.png", nullptr, "poison_dead.png"},
+    {BOSS_ARCHER, "archer_%d.png", nullptr, "archer_dead.png"},
+    {BOSS_ORB_WATER, "water_%d.png", nullptr, "orb_water_dead.png"},
+    {BOSS_ORB_POISON, "poi_%d.png", nullptr, "orb_poison_dead.png"},
+    {BOSS_ORB_EARTH, "earth_%d.png", nullptr, "orb_earth_dead.png"},
 };
-constexpr const char* kWingSheet = "valkyrie_wing.plist";
 constexpr const char* kWingPattern = "Boss_Valkyrie_Firewings_%d.png";
 
 const BossSheet* bossSheet(int type) {
@@ -59,97 +59,47 @@ const BossSheet* bossSheet(int type) {
     return nullptr;
 }
 
+// A dead picture stands where the fighter stands, at half its size, hidden until the death.
+void hideAsDeadPicture(Sprite& picture, platform::Point at) {
+    picture.setPosition(at);
+    picture.setAnchorPoint({0.5f, 0.5f});
+    picture.setScale(0.5f);
+    picture.setVisible(false);
+}
+
 }  // namespace
 
-// ---- loading one item into its part
-
-std::string Shooter::getAvata(int itemId) {
-    return GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceCharacter);
-}
-
-std::optional<std::vector<CutPiece>> Shooter::getTxt(int itemId) {
-    const std::string cutFile = GameResources::getCachedResource(std::to_string(itemId), "ITEM", "txt", kResourceText);
-    if (cutFile == ResourceCache::kFallback) return std::nullopt;
-    const std::optional<std::string> text = platform::Files::read(cutFile);
-    if (!text) return std::nullopt;
-    return ItemCutFile::parse(*text);
-}
-
-Sprite::Ptr Shooter::getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source, const CutRect& destination) {
-    // Clipped to the picture: a rectangle reaching outside it draws only what lies inside.
-    const int left = std::max(source.left, 0);
-    const int top = std::max(source.top, 0);
-    const int right = std::min(source.right, texture->pixelWidth());
-    const int bottom = std::min(source.bottom, texture->pixelHeight());
-    if (right <= left || bottom <= top) return nullptr;
-    auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(float(destination.left + (left - source.left)),
-                        float(kDollSide - destination.bottom + (source.bottom - bottom)));
-    return sprite;
-}
-
-// One item's pieces, cut from its picture as its cut file says, into the part `draw` fills. A
-// missing picture or cut file (the look-up's fallback) gives no pieces. The picture leaves the
-// texture cache at once: its pieces keep what they need.
-void Shooter::loadItem(int itemId, void (Shooter::*draw)(const platform::TexturePtr&, const std::vector<CutPiece>&)) {
-    const std::string picture = getAvata(itemId);
-    const std::optional<std::vector<CutPiece>> cuts = getTxt(itemId);
-    if (picture == ResourceCache::kFallback || !cuts) {
-        platform::consoleWarning("Figure part " + std::to_string(itemId) + " is not downloaded; the figure is drawn without it");
-        return;
-    }
-    const platform::TexturePtr texture = platform::TextureCache::tryAddImage(picture);
-    if (texture == nullptr) return;
-    (this->*draw)(texture, *cuts);
-    platform::TextureCache::removeTexture(texture);
-}
-
-void Shooter::getBody(int itemId) { loadItem(itemId, &Shooter::drawBody); }
-void Shooter::getHair(int itemId) { loadItem(itemId, &Shooter::drawHair); }
-void Shooter::getHat(int itemId) { loadItem(itemId, &Shooter::drawHat); }
-void Shooter::getClothes(int itemId) { loadItem(itemId, &Shooter::drawClothes); }
-void Shooter::getStaff(int itemId) { loadItem(itemId, &Shooter::drawStaff); }
-
-void Shooter::drawPart(Part part, const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) {
-    for (const CutPiece& cut : cuts)
-        if (auto piece = getSpriteWithTexture(texture, cut.source, cut.destination)) pieces_[part].push_back(std::move(piece));
-}
-
-void Shooter::drawBody(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kBodyPart, texture, cuts); }
-void Shooter::drawHair(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kHairPart, texture, cuts); }
-void Shooter::drawHat(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kHatPart, texture, cuts); }
-void Shooter::drawClothes(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) {
-    drawPart(kClothesPart, texture, cuts);
-}
-void Shooter::drawStaff(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts) { drawPart(kStaffPart, texture, cuts); }
+// ---- construction
 
 std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int bossType) {
     std::shared_ptr<Shooter> shooter(new Shooter(bossType));
     if (bossType == BOSS_PLAYER || bossType == BOSS_FIGURE) {
         shooter->width_ = shooter->height_ = float(kDollSide);
         shooter->initShooterWithAvata(avatar);
-        // The first animation starts on the main thread's next turn, not inside the constructor.
-        platform::MainQueue::post([weak = std::weak_ptr<Shooter>(shooter)] {
-            if (auto alive = weak.lock()) alive->updateAnimation();
-        });
-    } else {
-        shooter->isBoss_ = true;
-        shooter->width_ = shooter->height_ = float(kPoseSide);
-        shooter->isWing_ = bossType == BOSS_VALKYRIE;
-        switch (bossType) {  // the kind's set-up; none for the gate or a kind without a sheet
-            case BOSS_MINI: shooter->initMini(); break;
-            case BOSS_VALKYRIE: shooter->initValkyrie(); break;
-            case BOSS_PRINCESS: shooter->initPrincess(); break;
-            case BOSS_POISON: shooter->initPoison(); break;
-            case BOSS_ARCHER: shooter->initArcher(); break;
-            case BOSS_ORB_WATER: shooter->init_orb_water(); break;
-            case BOSS_ORB_POISON: shooter->init_orb_poison(); break;
-            case BOSS_ORB_EARTH: shooter->init_orb_earth(); break;
-            default: break;
-        }
-        shooter->updateAnimation();
+        return shooter;
     }
+    shooter->isBoss_ = true;
+    shooter->width_ = shooter->height_ = float(kPoseSide);
+    shooter->isWing_ = bossType == BOSS_VALKYRIE;
+    switch (bossType) {  // the kind's sheets; the gate and unknown kinds have none
+        case BOSS_MINI: shooter->initMini(); break;
+        case BOSS_VALKYRIE: shooter->initValkyrie(); break;
+        case BOSS_PRINCESS: shooter->initPrincess(); break;
+        case BOSS_POISON: shooter->initPoison(); break;
+        case BOSS_ARCHER: shooter->initArcher(); break;
+        case BOSS_ORB_WATER: shooter->init_orb_water(); break;
+        case BOSS_ORB_POISON: shooter->init_orb_poison(); break;
+        case BOSS_ORB_EARTH: shooter->init_orb_earth(); break;
+        default: break;
+    }
+    if (const BossSheet* sheet = bossSheet(bossType)) {
+        if (auto first = shooter->getFrame(1)) shooter->nowSprite_->setDisplayFrame(first);
+        shooter->initNowSpriteProperties();
+        shooter->deadSprite_ = sheet->deadFrame != nullptr ? Sprite::createWithSpriteFrameName(sheet->deadFrame)
+                                                           : Sprite::create(sheet->deadImage);
+        hideAsDeadPicture(*shooter->deadSprite_, shooter->nowSprite_->getPosition());
+    }
+    shooter->updateAnimation();
     return shooter;
 }
 
@@ -160,29 +110,30 @@ Shooter::Shooter(int bossType)
 
 Shooter::~Shooter() { platform::consoleDebug(" -= Dealloced: Shooter =-"); }
 
-void Shooter::placeNowSprite() {
+// Every kind: centred on the unit's box at the base scale. The pose sheet keeps its bottom row
+// first, so the doll's sprite is flipped to show each pose upright.
+void Shooter::initNowSpriteProperties() {
     nowSprite_->setAnchorPoint({0.5f, 0.5f});
     nowSprite_->setScaleX(scaleWidth_);
     nowSprite_->setScaleY(scaleHeight_);
     nowSprite_->setPosition(boxSize().width / 2, boxSize().height / 2);
+    nowSprite_->setFlipY(!isBoss_);
 }
 
 // ---- the paper doll
 
 void Shooter::initShooterWithAvata(const std::string& avatar) {
-    for (auto& part : pieces_) part.clear();
-    isDie_ = false;
+    isDie_ = false;  // the piece lists are empty from the start
     initNowSpriteWithAvatar(avatar);
+    // The first animation starts on the main thread's next turn, not inside the construction.
+    platform::MainQueue::post([weak = weak_from_this()] {
+        if (auto alive = weak.lock()) alive->updateAnimation();
+    });
 }
 
 void Shooter::initNowSpriteWithAvatar(const std::string& avatar) {
     initNowSpriteProperties();
     addImageToNowSpriteWithAvata(avatar);
-}
-
-void Shooter::initNowSpriteProperties() {
-    placeNowSprite();
-    nowSprite_->setFlipY(true);  // the sheet keeps its bottom row first
 }
 
 void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
@@ -206,7 +157,8 @@ void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
 
     render_ = platform::RenderTexture::create(int(width_), int(height_));
     addAllSprite();
-    for (auto& part : pieces_) part.clear();
+    for (auto* pieces : spriteLists()) pieces->clear();
+    for (auto* cuts : {&bodyPosArr_, &hairPosArr_, &clothesPosArr_, &hatPosArr_, &staffPosArr_}) cuts->clear();
 
     // Poses row by row from the sheet's bottom (texture y 0) upward.
     std::size_t entry = 0;
@@ -220,50 +172,126 @@ void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
 
 void Shooter::addAllSprite() {
     render_->begin();
-    for (const auto& part : pieces_)
-        for (const auto& piece : part) render_->visitNode(*piece);
+    for (const auto* pieces : spriteLists())
+        for (const auto& piece : *pieces) render_->visitNode(*piece);
     render_->end();
 }
 
-// ---- bosses: one set-up, the kind's sheet and dead picture
-
-void Shooter::initMini() { setUpBoss(BOSS_MINI); }
-void Shooter::initValkyrie() { setUpBoss(BOSS_VALKYRIE); }
-void Shooter::initPrincess() { setUpBoss(BOSS_PRINCESS); }
-void Shooter::initPoison() { setUpBoss(BOSS_POISON); }
-void Shooter::initArcher() { setUpBoss(BOSS_ARCHER); }
-void Shooter::init_orb_water() { setUpBoss(BOSS_ORB_WATER); }
-void Shooter::init_orb_poison() { setUpBoss(BOSS_ORB_POISON); }
-void Shooter::init_orb_earth() { setUpBoss(BOSS_ORB_EARTH); }
-
-void Shooter::setUpBoss(int type) {
-    const BossSheet* sheet = bossSheet(type);
-    if (sheet == nullptr) return;  // the gate, and types no sheet belongs to
-    SpriteFrameCache::addSpriteFramesWithFile(sheet->sheet);
-    if (isWing_) {
-        SpriteFrameCache::addSpriteFramesWithFile(kWingSheet);
-        wingSprite_ = Sprite::create();
-        if (auto first = getWingFrame(1)) wingSprite_->setDisplayFrame(first);
-    }
-    if (auto first = getFrame(1)) nowSprite_->setDisplayFrame(first);
-    placeNowSprite();
-    if (wingSprite_ != nullptr) {
-        wingSprite_->setAnchorPoint({0.5f, 0.5f});
-        wingSprite_->setScaleX(scaleWidth_);
-        wingSprite_->setScaleY(scaleHeight_);
-        wingSprite_->setPosition(boxSize().width / 2, boxSize().height);
-    }
-    isDie_ = false;
-    if (sheet->deadFrame != nullptr) {
-        deadSprite_ = Sprite::createWithSpriteFrameName(sheet->deadFrame);
-    } else {
-        deadSprite_ = Sprite::create(sheet->deadImage);
-    }
-    deadSprite_->setPosition(nowSprite_->getPosition());
-    deadSprite_->setAnchorPoint({0.5f, 0.5f});
-    deadSprite_->setScale(0.5f);
-    deadSprite_->setVisible(false);
+std::array<std::vector<Sprite::Ptr>*, 5> Shooter::spriteLists() {
+    return {&bodySpriteArr_, &hairSpriteArr_, &clothesSpriteArr_, &hatSpriteArr_, &staffSpriteArr_};
 }
+
+// ---- loading one item into its part
+
+// One item's picture as a texture, held while its part is drawn and then taken out of the
+// texture cache (the pieces keep what they need), and its cut file's pieces as the part's cut
+// list. A missing picture or cut file (the look-up's fallback) gives neither.
+class Shooter::ItemPicture {
+public:
+    ItemPicture(int itemId, std::vector<CutPiece>& partCuts) {
+        const std::string picture = getAvata(itemId);
+        std::optional<std::vector<CutPiece>> cuts = getTxt(itemId);
+        if (picture == ResourceCache::kFallback || !cuts) {
+            platform::consoleWarning("Figure part " + std::to_string(itemId) + " is not downloaded; the figure is drawn without it");
+            return;
+        }
+        texture = platform::TextureCache::tryAddImage(picture);
+        if (texture != nullptr) partCuts = std::move(*cuts);
+    }
+    ~ItemPicture() {
+        if (texture != nullptr) platform::TextureCache::removeTexture(texture);
+    }
+    ItemPicture(const ItemPicture&) = delete;
+    ItemPicture& operator=(const ItemPicture&) = delete;
+    explicit operator bool() const { return texture != nullptr; }
+
+    platform::TexturePtr texture;
+};
+
+void Shooter::getBody(int itemId) {
+    if (const ItemPicture item{itemId, bodyPosArr_}) drawBody(item.texture);
+}
+void Shooter::getHair(int itemId) {
+    if (const ItemPicture item{itemId, hairPosArr_}) drawHair(item.texture);
+}
+void Shooter::getHat(int itemId) {
+    if (const ItemPicture item{itemId, hatPosArr_}) drawHat(item.texture);
+}
+void Shooter::getClothes(int itemId) {
+    if (const ItemPicture item{itemId, clothesPosArr_}) drawClothes(item.texture);
+}
+void Shooter::getStaff(int itemId) {
+    if (const ItemPicture item{itemId, staffPosArr_}) drawStaff(item.texture);
+}
+
+void Shooter::drawBody(const platform::TexturePtr& texture) {
+    for (const CutPiece& cut : bodyPosArr_) bodySpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+}
+void Shooter::drawHair(const platform::TexturePtr& texture) {
+    for (const CutPiece& cut : hairPosArr_) hairSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+}
+void Shooter::drawHat(const platform::TexturePtr& texture) {
+    for (const CutPiece& cut : hatPosArr_) hatSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+}
+void Shooter::drawClothes(const platform::TexturePtr& texture) {
+    for (const CutPiece& cut : clothesPosArr_)
+        clothesSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+}
+void Shooter::drawStaff(const platform::TexturePtr& texture) {
+    for (const CutPiece& cut : staffPosArr_) staffSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+}
+
+std::string Shooter::getAvata(int itemId) {
+    return GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceCharacter);
+}
+
+std::optional<std::vector<CutPiece>> Shooter::getTxt(int itemId) {
+    const std::string cutFile = GameResources::getCachedResource(std::to_string(itemId), "ITEM", "txt", kResourceText);
+    if (cutFile == ResourceCache::kFallback) return std::nullopt;
+    const std::optional<std::string> text = platform::Files::read(cutFile);
+    if (!text) return std::nullopt;
+    return ItemCutFile::parse(*text);
+}
+
+Sprite::Ptr Shooter::getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source, const CutRect& destination) {
+    // Clipped to the picture: a rectangle reaching outside it draws only what lies inside, and
+    // one wholly outside it an empty area.
+    const int left = std::clamp(source.left, 0, texture->pixelWidth());
+    const int top = std::clamp(source.top, 0, texture->pixelHeight());
+    const int right = std::clamp(source.right, left, texture->pixelWidth());
+    const int bottom = std::clamp(source.bottom, top, texture->pixelHeight());
+    auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(float(destination.left + (left - source.left)),
+                        float(kDollSide - destination.bottom + (source.bottom - bottom)));
+    return sprite;
+}
+
+// ---- bosses: each kind's sheets
+
+void Shooter::initMini() { SpriteFrameCache::addSpriteFramesWithFile("mini.plist"); }
+
+// The valkyrie's wings: a sprite of their own over the fighter, placed like it but standing on
+// the top of the unit's box.
+void Shooter::initValkyrie() {
+    SpriteFrameCache::addSpriteFramesWithFile("valkyrie.plist");
+    SpriteFrameCache::addSpriteFramesWithFile("valkyrie_wing.plist");
+    wingSprite_ = Sprite::create();
+    if (auto first = getWingFrame(1)) wingSprite_->setDisplayFrame(first);
+    wingSprite_->setAnchorPoint({0.5f, 0.5f});
+    wingSprite_->setScaleX(scaleWidth_);
+    wingSprite_->setScaleY(scaleHeight_);
+    wingSprite_->setPosition(boxSize().width / 2, boxSize().height);
+}
+
+void Shooter::initPrincess() { SpriteFrameCache::addSpriteFramesWithFile("princess.plist"); }
+void Shooter::initPoison() { SpriteFrameCache::addSpriteFramesWithFile("boss_poison.plist"); }
+void Shooter::initArcher() { SpriteFrameCache::addSpriteFramesWithFile("archer.plist"); }
+void Shooter::init_orb_water() { SpriteFrameCache::addSpriteFramesWithFile("orb_water.plist"); }
+void Shooter::init_orb_poison() { SpriteFrameCache::addSpriteFramesWithFile("orb_poison.plist"); }
+void Shooter::init_orb_earth() { SpriteFrameCache::addSpriteFramesWithFile("orb_earth.plist"); }
+
+// ---- frames
 
 SpriteFramePtr Shooter::getFrame(int n) const {
     const BossSheet* sheet = isBoss_ ? bossSheet(bossType_) : nullptr;
@@ -279,18 +307,9 @@ SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
     return frames_[std::size_t(x - 3 * y + 6)];
 }
 
-void Shooter::deallocAllTexture() {
-    for (const auto& part : pieces_)
-        for (const auto& piece : part)
-            if (piece != nullptr && piece->getTexture() != nullptr) platform::TextureCache::removeTexture(piece->getTexture());
-}
-
 void Shooter::initDeadSprite() {
     deadSprite_ = Sprite::create("death.png");
-    deadSprite_->setPosition(nowSprite_->getPosition());
-    deadSprite_->setAnchorPoint({0.5f, 0.5f});
-    deadSprite_->setScale(0.5f);
-    deadSprite_->setVisible(false);
+    hideAsDeadPicture(*deadSprite_, nowSprite_->getPosition());
     if (platform::Node* parent = nowSprite_->getParent()) parent->addChild(deadSprite_);
     using platform::MoveBy;
     deadSprite_->runAction(platform::RepeatForever::create(platform::Sequence::create(
@@ -301,5 +320,11 @@ void Shooter::initDeadSprite() {
 // The rest of this class's interface, which the game does not use.
 
 void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
+
+void Shooter::deallocAllTexture() {
+    for (const auto* pieces : spriteLists())
+        for (const auto& piece : *pieces)
+            if (piece->getTexture() != nullptr) platform::TextureCache::removeTexture(piece->getTexture());
+}
 
 }  // namespace tavix

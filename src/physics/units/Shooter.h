@@ -98,43 +98,40 @@ public:
     float animationTime() const { return animation_time_; }
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
-    // ---- threads and textures
-    // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
-    // shared texture cache. A finished doll holds none: composing lets its pieces go.
-    void deallocAllTexture();
-    void initGate() {}  // the gate has no picture of its own: nothing
-
 private:
     Shooter(int bossType);
-    enum Part : std::size_t { kBodyPart, kHairPart, kClothesPart, kHatPart, kStaffPart, kParts };
+    class ItemPicture;
 
     // ---- the paper doll: the composition's steps
-    void initShooterWithAvata(const std::string& avatar);          // the piece lists, then the sprite
+    void initShooterWithAvata(const std::string& avatar);          // alive, the sprite; queues the first update
     void initNowSpriteWithAvatar(const std::string& avatar);       // its properties, then its picture
-    void initNowSpriteProperties();                                // anchor, scale, place, flipped
+    void initNowSpriteProperties();                                // anchor, scale, place; the doll's flipped
     void addImageToNowSpriteWithAvata(const std::string& avatar);  // the items, the pose sheet, its frames
     void addAllSprite();                                           // every piece into the pose sheet
-    // Loading one item into its part (item id each), and drawing its pieces.
+    // Loading one item into its part: its picture, and its cut file's pieces as the part's cut
+    // list, then the part drawn from them; an item without either gives no pieces.
     void getBody(int itemId);
     void getHair(int itemId);
     void getHat(int itemId);
     void getClothes(int itemId);
     void getStaff(int itemId);
-    void drawBody(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
-    void drawHair(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
-    void drawHat(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
-    void drawClothes(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
-    void drawStaff(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    // Drawing one part: a piece of the picture for each entry of the part's cut list.
+    void drawBody(const platform::TexturePtr& texture);
+    void drawHair(const platform::TexturePtr& texture);
+    void drawHat(const platform::TexturePtr& texture);
+    void drawClothes(const platform::TexturePtr& texture);
+    void drawStaff(const platform::TexturePtr& texture);
     static std::string getAvata(int itemId);                          // the item picture's path
     static std::optional<std::vector<CutPiece>> getTxt(int itemId);   // its cut file's pieces; none when missing
     // One piece: the source area of the picture, placed by the destination in the sheet's upward
-    // points; null when it lies outside the picture.
+    // points; a piece lying outside the picture shows nothing.
     static platform::Sprite::Ptr getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source,
                                                       const CutRect& destination);
-    void loadItem(int itemId, void (Shooter::*draw)(const platform::TexturePtr&, const std::vector<CutPiece>&));
-    void drawPart(Part part, const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts);
+    // The five piece lists in drawing order: body, hair, clothes, hat, staff.
+    std::array<std::vector<platform::Sprite::Ptr>*, 5> spriteLists();
 
-    // ---- bosses: each kind's set-up
+    // ---- bosses: each kind's sheets (the construction gives every kind its first frame, its
+    // place and its dead picture from the kinds' table)
     void initMini();
     void initValkyrie();
     void initPrincess();
@@ -143,23 +140,21 @@ private:
     void init_orb_water();
     void init_orb_poison();
     void init_orb_earth();
-    void setUpBoss(int type);
-    void placeNowSprite();
 
+    // ---- animations: each builds its frame list (poses, or the boss sheet's and the wings'
+    // frames) and starts it
     std::vector<platform::SpriteFramePtr> poses(std::initializer_list<std::pair<int, int>> cells) const;
     std::vector<platform::SpriteFramePtr> sheetFrames(const std::vector<int>& numbers) const;
     std::vector<platform::SpriteFramePtr> wingFrames(const std::vector<int>& numbers) const;
-    void play(int kind);  // hold, holdImortal, move, readyFire, fire, damaged, fallDown by index
-    // Each kind's animation (play of its index).
     void hold();
     void holdImortal();
-    void move();
+    void move();  // the walking animation (as a member it hides std::move here: write that in full)
     void readyFire();
     void fire();
     void fallDown();
     void damaged();
     void animationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
-    void updateWingAnimationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);
+    void updateWingAnimationWithFrame(const std::vector<platform::SpriteFramePtr>& frames);  // the winged boss only
     void die();
     void reborn();
 
@@ -179,8 +174,18 @@ private:
     double beginAnimationTime_;  // engine clock seconds; far in the past until the first start
     float animation_time_ = 0;
     std::array<platform::SpriteFramePtr, 9> frames_;  // the poses, bottom row of the sheet first
-    // The doll's pieces by part, in drawing order: body, hair, clothes, hat, staff; empty once drawn.
-    std::array<std::vector<platform::Sprite::Ptr>, kParts> pieces_;
+    // Each part's cut list (from its item's cut file) and the pieces cut with it; all empty
+    // once the pose sheet is drawn.
+    std::vector<CutPiece> bodyPosArr_;
+    std::vector<platform::Sprite::Ptr> bodySpriteArr_;
+    std::vector<CutPiece> hairPosArr_;
+    std::vector<platform::Sprite::Ptr> hairSpriteArr_;
+    std::vector<CutPiece> hatPosArr_;
+    std::vector<platform::Sprite::Ptr> hatSpriteArr_;
+    std::vector<CutPiece> staffPosArr_;
+    std::vector<platform::Sprite::Ptr> staffSpriteArr_;
+    std::vector<CutPiece> clothesPosArr_;
+    std::vector<platform::Sprite::Ptr> clothesSpriteArr_;
     platform::RenderTexture::Ptr render_;
     platform::Sprite::Ptr nowSprite_;
     platform::Sprite::Ptr deadSprite_;
@@ -192,6 +197,10 @@ public:
     // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
     // a picture there and makes its texture on the main thread through the main queue.
     static void createNowSpriteInThread();
+    // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
+    // shared texture cache. A finished doll holds none: composing lets its pieces go.
+    void deallocAllTexture();
+    void initGate() {}  // the gate has no picture of its own to set up: the battle scene draws it
     // The fields alone: the character unit has already added the sprites it was given.
     void setNowSprite(platform::Sprite::Ptr sprite) { nowSprite_ = std::move(sprite); }
     void setDeadSprite(platform::Sprite::Ptr sprite) { deadSprite_ = std::move(sprite); }

@@ -10,22 +10,20 @@ namespace {
 
 using platform::SpriteFramePtr;
 
-enum Kind { kHold, kHoldImmortal, kMove, kReadyFire, kFire, kDamaged, kFallDown, kKinds };
-
-// Frame numbers per animation kind: a boss sheet's, and the winged boss's wing sheet's.
-struct FrameLists {
-    std::array<std::vector<int>, kKinds> frames;
+// Each animation's frame numbers in a boss's sheet, or in the winged boss's wing sheet.
+struct BossFrames {
+    std::vector<int> hold, holdImortal, move, readyFire, fire, damaged, fallDown;
 };
 
-const FrameLists kPrincess{{{{1, 2}, {1}, {1, 2}, {1, 2}, {1, 2}, {3, 4}, {1, 2}}}};
-const FrameLists kPoison{{{{1, 2}, {1}, {1, 2}, {6, 7}, {8, 9}, {12, 13}, {1, 2}}}};
-const FrameLists kArcher{{{{1, 2}, {1}, {1, 2}, {6, 7}, {8, 9}, {12, 13}, {1, 2, 3}}}};
-const FrameLists kOrb{{{{2, 3, 4, 4, 4, 4, 4}, {1}, {1, 2}, {6, 7}, {8, 9}, {3, 4}, {1, 2}}}};
-const FrameLists kMiniAndValkyrie{{{{1, 2}, {1}, {10, 11}, {6, 7}, {8, 9}, {12, 13}, {1, 2, 3}}}};
-const FrameLists kWings{{{{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {6, 7}, {8, 9}, {10, 11}, {1, 2, 3, 4, 5}}}};
-const FrameLists kNone{};
+const BossFrames kPrincess{{1, 2}, {1}, {1, 2}, {1, 2}, {1, 2}, {3, 4}, {1, 2}};
+const BossFrames kPoison{{1, 2}, {1}, {1, 2}, {6, 7}, {8, 9}, {12, 13}, {1, 2}};
+const BossFrames kArcher{{1, 2}, {1}, {1, 2}, {6, 7}, {8, 9}, {12, 13}, {1, 2, 3}};
+const BossFrames kOrb{{2, 3, 4, 4, 4, 4, 4}, {1}, {1, 2}, {6, 7}, {8, 9}, {3, 4}, {1, 2}};
+const BossFrames kMiniAndValkyrie{{1, 2}, {1}, {10, 11}, {6, 7}, {8, 9}, {12, 13}, {1, 2, 3}};
+const BossFrames kWings{{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {6, 7}, {8, 9}, {10, 11}, {1, 2, 3, 4, 5}};
+const BossFrames kNone{};
 
-const FrameLists& framesOfBoss(int bossType) {
+const BossFrames& framesOfBoss(int bossType) {
     switch (bossType) {
         case BOSS_PRINCESS: return kPrincess;
         case BOSS_POISON: return kPoison;
@@ -56,38 +54,52 @@ std::vector<SpriteFramePtr> Shooter::sheetFrames(const std::vector<int>& numbers
     return frames;
 }
 
+// None for a fighter without wings.
 std::vector<SpriteFramePtr> Shooter::wingFrames(const std::vector<int>& numbers) const {
     std::vector<SpriteFramePtr> frames;
+    if (!isWing_) return frames;
     for (int n : numbers)
         if (auto frame = getWingFrame(n)) frames.push_back(std::move(frame));
     return frames;
 }
 
-void Shooter::play(int kind) {
-    if (!isBoss_) {
-        switch (kind) {
-            case kHold:
-            case kHoldImmortal: animationWithFrame(poses({{0, 0}})); break;
-            case kMove: animationWithFrame(poses({{1, 2}})); break;
-            case kReadyFire: animationWithFrame(poses({{1, 0}, {2, 0}})); break;
-            case kFire: animationWithFrame(poses({{0, 1}, {1, 1}})); break;
-            case kDamaged: animationWithFrame(poses({{2, 2}})); break;
-            case kFallDown: animationWithFrame(poses({{2, 1}})); break;
-            default: break;
-        }
-        return;
-    }
-    animationWithFrame(sheetFrames(framesOfBoss(bossType_).frames[std::size_t(kind)]));
-    if (isWing_) updateWingAnimationWithFrame(wingFrames(kWings.frames[std::size_t(kind)]));
+// Each animation: the doll's poses as (column, row) of the pose sheet, or the boss's frames,
+// and the wings' frames.
+
+void Shooter::hold() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).hold) : poses({{0, 0}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.hold));
 }
 
-void Shooter::hold() { play(kHold); }
-void Shooter::holdImortal() { play(kHoldImmortal); }
-void Shooter::move() { play(kMove); }
-void Shooter::readyFire() { play(kReadyFire); }
-void Shooter::fire() { play(kFire); }
-void Shooter::fallDown() { play(kFallDown); }
-void Shooter::damaged() { play(kDamaged); }
+void Shooter::holdImortal() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).holdImortal) : poses({{0, 0}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.holdImortal));
+}
+
+void Shooter::move() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).move) : poses({{1, 2}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.move));
+}
+
+void Shooter::readyFire() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).readyFire) : poses({{1, 0}, {2, 0}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.readyFire));
+}
+
+void Shooter::fire() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).fire) : poses({{0, 1}, {1, 1}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.fire));
+}
+
+void Shooter::fallDown() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).fallDown) : poses({{2, 1}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.fallDown));
+}
+
+void Shooter::damaged() {
+    animationWithFrame(isBoss_ ? sheetFrames(framesOfBoss(bossType_).damaged) : poses({{2, 2}}));
+    updateWingAnimationWithFrame(wingFrames(kWings.damaged));
+}
 
 void Shooter::updateAnimation() {
     if (!doneLoadingResources_ || bossType_ == BOSS_GATE) return;
@@ -159,7 +171,7 @@ void Shooter::animationWithFrame(const std::vector<SpriteFramePtr>& frames) {
 }
 
 void Shooter::updateWingAnimationWithFrame(const std::vector<SpriteFramePtr>& frames) {
-    if (wingSprite_ == nullptr) return;
+    if (!isWing_ || wingSprite_ == nullptr) return;
     wingSprite_->stopAllActions();
     if (frames.empty()) return;
     auto animation = platform::Animation::create(frames, animation_time_ / float(frames.size()));

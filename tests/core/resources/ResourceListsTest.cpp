@@ -10,6 +10,9 @@ namespace tavix {
 namespace {
 
 const std::string kListsBase = "http://res.test/r/";
+// An index naming ids of every kind.
+constexpr const char* kEveryKind = R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"}, "mapicon": {"id": "5"},
+    "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"}, "gift": {"id": "2"}})";
 
 class ResourceListsTest : public testing::CoreFixture {
 protected:
@@ -58,9 +61,7 @@ TEST_F(ResourceListsTest, TheIndexGivesTheKindsIdListsAndTheBaseLink) {
 }
 
 TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
-    const auto reader = JSONReader::initWithData(R"({"map": {"id": "12"}, "mapObject": {"id": "-3,0,7"},
-        "mapicon": {"id": "5"}, "item": {"id": "301"}, "boost": {"id": "4"}, "magic": {"id": "9"},
-        "gift": {"id": "2"}})");
+    const auto reader = JSONReader::initWithData(kEveryKind);
     const auto database = databaseWith({});
     const ResourceLists lists = ResourceListBuilder::build(reader, *database, kListsBase);
     EXPECT_EQ(linksOf(lists.allDownloadLink),
@@ -75,6 +76,28 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
     EXPECT_EQ(lists.entries[3].links, (std::vector<std::string>{kListsBase + "mapicon/5.0.png", kListsBase + "mapicon/5.1.png"}));
     EXPECT_EQ(lists.allDownloadLink[2].ID(), -3);
     EXPECT_EQ(lists.allDownloadLink[2].type(), "MAPOBJ");
+}
+
+TEST_F(ResourceListsTest, KindByKindTheListsAreTheUpdatesAndTheGiftsComeOnlyWhenAsked) {
+    const auto reader = JSONReader::initWithData(kEveryKind);
+    const auto database = databaseWith({});
+    const ResourceLists whole = ResourceListBuilder::build(reader, *database, kListsBase);
+    EXPECT_EQ(ResourceListBuilder::linkCount(reader), whole.allDownloadLink.size() + whole.allDownloadLinkForce.size());
+
+    ResourceListBuilder builder(reader, *database, kListsBase);
+    builder.downloadResourceMap();
+    builder.downloadResourceMapObj();
+    builder.downloadResourceMapIcon();
+    builder.downloadResourceItems();
+    builder.downloadResourceBoost();
+    builder.downloadResourceMagic();
+    EXPECT_EQ(linksOf(builder.lists().allDownloadLink), linksOf(whole.allDownloadLink));
+    ASSERT_EQ(builder.lists().entries.size(), whole.entries.size());
+    for (std::size_t i = 0; i < whole.entries.size(); ++i)
+        EXPECT_EQ(builder.lists().entries[i].links, whole.entries[i].links) << whole.entries[i].typeTag;
+    builder.downloadResourceGift();
+    EXPECT_EQ(linksOf(builder.lists().allDownloadLink).back(), "gift/2.png");
+    EXPECT_EQ(builder.lists().entries.back().typeTag, "GIFT");
 }
 
 TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
