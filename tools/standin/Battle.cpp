@@ -48,12 +48,12 @@ constexpr float kAfterFlightSeconds = 1.0f;       // the explosion and a breath 
 constexpr float kNoHitFlightSeconds = 3.0f;       // a shot that leaves the map, as the replay takes it
 constexpr float kWalkFrame = 1.0f / 60;
 
-const std::vector<std::string>& bossStory() {
-    static const std::vector<std::string> pages{
-        "The gate of the old keep stands open again.",
-        "Its keeper has woken, and she does not welcome visitors.",
-        "Stay together, mind the wind, and bring her down!"};
-    return pages;
+// In the language being spoken.
+std::vector<std::string> bossStory() {
+    return {words("The gate of the old keep stands open again.", "Cổng của tòa thành cổ lại mở ra."),
+            words("Its keeper has woken, and she does not welcome visitors.",
+                  "Người giữ thành đã thức giấc, và bà ta không chào đón khách lạ."),
+            words("Stay together, mind the wind, and bring her down!", "Hãy đi cùng nhau, để ý hướng gió và hạ gục bà ta!")};
 }
 
 struct Fighter {
@@ -531,16 +531,24 @@ void start(std::int32_t channel, Table& at) {
         t.element = f.element;
         if (f.boss) {
             t.bossType = kBossType;
-            t.bossName = "Keeper";
+            t.bossName = "Keeper";  // named in each player's language as the start is told
             t.team = f.team;
         }
         told.push_back(t);
     }
     // The table's map with its layers (the join named only its id), the stage's story, the start.
-    if (const auto* map = waiting_room::worldMap(at.mapId))
-        lobby::tell(channel, at, testing::table::chosenMap(channel, at.number, map->entry, map->width, map->height, map->layers));
-    if (bossTable) lobby::tell(channel, at, fight::story(bossStory()));
-    lobby::tell(channel, at, fight::start(channel, at.number, settings, told));
+    if (waiting_room::worldMap(at.mapId))
+        lobby::tellEach(channel, at, [&] {
+            const auto* map = waiting_room::worldMap(at.mapId);  // named in each player's language
+            return testing::table::chosenMap(channel, at.number, map->entry, map->width, map->height, map->layers);
+        });
+    if (bossTable) lobby::tellEach(channel, at, [] { return fight::story(bossStory()); });
+    lobby::tellEach(channel, at, [&] {
+        auto named = told;
+        for (auto& t : named)
+            if (!t.bossName.empty()) t.bossName = words("Keeper", "Người Giữ Thành");
+        return fight::start(channel, at.number, settings, named);
+    });
 }
 
 bool running(std::int32_t channel, std::int32_t number) { return fights().count({channel, number}) > 0; }

@@ -41,36 +41,48 @@ constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may 
 
 // ---- the world's maps
 
-const std::vector<WorldMap>& worldMaps() {
-    static const std::vector<WorldMap> maps = [] {
-        std::vector<WorldMap> out;
-        const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
-        if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
-            platform::consoleWarning(std::string("tavix-standin: no maps in ") + TAVIX_WORLD_FILE);
-            return out;
-        }
-        const auto number = [](const nlohmann::json& at, const char* key) {
-            return static_cast<std::int32_t>(platform::Json::intAt(at, key));
-        };
-        for (const auto& map : (*world)["maps"]) {
-            if (!map.is_object()) continue;
-            WorldMap made{{number(map, "id"), platform::Json::stringAt(map, "name"), number(map, "level")},
-                          number(map, "kind"), number(map, "width"), number(map, "height"), {}};
-            if (map.contains("plans") && map["plans"].is_array())
-                for (const auto& plan : map["plans"])
-                    if (plan.is_object()) made.layers.push_back({number(plan, "id"), number(plan, "x"), number(plan, "y"), number(plan, "z")});
-            out.push_back(std::move(made));
-        }
+// Named in the language being spoken (a map's "vi" holds its Vietnamese name).
+std::vector<WorldMap> readWorldMaps(bool vietnamese) {
+    std::vector<WorldMap> out;
+    const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
+    if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
+        platform::consoleWarning(std::string("tavix-standin: no maps in ") + TAVIX_WORLD_FILE);
         return out;
-    }();
-    return maps;
+    }
+    const auto number = [](const nlohmann::json& at, const char* key) {
+        return static_cast<std::int32_t>(platform::Json::intAt(at, key));
+    };
+    for (const auto& map : (*world)["maps"]) {
+        if (!map.is_object()) continue;
+        const nlohmann::json& own = vietnamese && map.contains("vi") ? map["vi"] : map;
+        WorldMap made{{number(map, "id"), platform::Json::stringAt(own, "name"), number(map, "level")},
+                      number(map, "kind"), number(map, "width"), number(map, "height"), {}};
+        if (map.contains("plans") && map["plans"].is_array())
+            for (const auto& plan : map["plans"])
+                if (plan.is_object()) made.layers.push_back({number(plan, "id"), number(plan, "x"), number(plan, "y"), number(plan, "z")});
+        out.push_back(std::move(made));
+    }
+    return out;
+}
+
+const std::vector<WorldMap>& worldMaps() {
+    static const std::vector<WorldMap> english = readWorldMaps(false), vietnamese = readWorldMaps(true);
+    return speaksVietnamese() ? vietnamese : english;
 }
 
 // ---- the computer players' lines and the visitors who come by
 
-const std::vector<std::string>& lines() {
-    static const std::vector<std::string> all{"Hello there!", "Ready when you are.", "Nice hat!",
-                                              "Let's win this one.", "Good luck, have fun!", "Watch the wind."};
+struct Line {
+    const char* english;
+    const char* vietnamese;
+};
+const std::vector<Line>& lines() {
+    static const std::vector<Line> all{{"Hello there!", "Chào mọi người!"},
+                                       {"Ready when you are.", "Bạn sẵn sàng thì mình cũng sẵn sàng."},
+                                       {"Nice hat!", "Mũ đẹp đấy!"},
+                                       {"Let's win this one.", "Trận này mình thắng nhé."},
+                                       {"Good luck, have fun!", "Chúc may mắn, chơi vui nhé!"},
+                                       {"Watch the wind.", "Nhớ để ý hướng gió nhé."}};
     return all;
 }
 
@@ -127,10 +139,10 @@ void refuse(Session& session, const std::string& reason) { session.send(table::e
 std::optional<std::string> whyNotStart(std::int32_t channel, const Table& at) {
     int teams[2] = {0, 0};
     for (const auto& seat : at.players) {
-        if (seat.id != at.ownerId && !seat.ready) return std::string("Not every player is ready.");
+        if (seat.id != at.ownerId && !seat.ready) return std::string(words("Not every player is ready.", "Chưa phải ai cũng sẵn sàng."));
         ++teams[seat.team == 0 ? 0 : 1];
     }
-    if (channel != lobby::kBossChannel && teams[0] != teams[1]) return std::string("Both teams need as many players.");
+    if (channel != lobby::kBossChannel && teams[0] != teams[1]) return std::string(words("Both teams need as many players.", "Hai đội cần có số người bằng nhau."));
     return std::nullopt;
 }
 
@@ -145,7 +157,7 @@ Table* ownTable(Session& session, std::int32_t* channel) {
     Table* at = lobby::tableOf(session, channel);
     if (!at) return nullptr;
     if (at->ownerId != session.player) {
-        refuse(session, "Only the table's owner may do that.");
+        refuse(session, words("Only the table's owner may do that.", "Chỉ chủ bàn mới được làm việc đó."));
         return nullptr;
     }
     return at;
@@ -172,7 +184,7 @@ void changeTeam(Session& session, Message&) {
     if (!seat) return;
     const std::int8_t other = seat->team == 0 ? 1 : 0;
     const auto there = std::count_if(at->players.begin(), at->players.end(), [other](const Seat& s) { return s.team == other; });
-    if (there >= 2) return refuse(session, "That team is full.");
+    if (there >= 2) return refuse(session, words("That team is full.", "Đội đó đã đủ người."));
     seat->team = other;
     lobby::tell(channel, *at, lobby::teams(channel, *at));
 }
@@ -201,9 +213,12 @@ void chooseMap(Session& session, Message& request) {
     Table* at = ownTable(session, &channel);
     if (!at) return;
     const WorldMap* map = waiting_room::worldMap(mapId);
-    if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, "That map is not played here.");
+    if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, words("That map is not played here.", "Bản đồ đó không chơi ở đây."));
     at->mapId = mapId;
-    lobby::tell(channel, *at, table::chosenMap(channel, at->number, map->entry, map->width, map->height, map->layers));
+    lobby::tellEach(channel, *at, [&] {
+        const WorldMap* named = waiting_room::worldMap(mapId);  // in each player's language
+        return table::chosenMap(channel, at->number, named->entry, named->width, named->height, named->layers);
+    });
 }
 
 void roomName(Session& session, Message& request) {
@@ -212,7 +227,10 @@ void roomName(Session& session, Message& request) {
     const std::string name = request.readUTF();
     Table* at = lobby::tableOf(session);
     const bool accepted = at && at->ownerId == session.player && !name.empty();
-    if (accepted) at->name = name;
+    if (accepted) {
+        at->name = name;
+        at->vietnameseName.clear();
+    }
     session.send(table::roomName(accepted, name));
 }
 
@@ -266,7 +284,9 @@ Seat* someComputer(Table& at, bool (*wanted)(const Table&, const Seat&)) {
 
 void say(std::int32_t channel, Table& at, int turn) {
     Seat* speaker = someComputer(at, [](const Table&, const Seat&) { return true; });
-    if (speaker) lobby::tell(channel, at, table::chat(channel, at.number, speaker->id, lines()[std::size_t(turn) % lines().size()]));
+    if (!speaker) return;
+    const Line& line = lines()[std::size_t(turn) % lines().size()];
+    lobby::tellEach(channel, at, [&] { return table::chat(channel, at.number, speaker->id, words(line.english, line.vietnamese)); });
 }
 
 void getReady(std::int32_t channel, Table& at) {

@@ -85,7 +85,8 @@ public:
     static std::shared_ptr<ResourceUpdate> start(Listener listener);  // default options
 
     Progress updatePercent() const;              // counts the caches folder; any thread
-    static std::string progressText(std::string_view version, float percent);  // the progress label
+    // The progress label: "v<version>... <UPDATE_PROGRESS> ... <percent> %".
+    static std::string progressText(std::string_view version, float percent);
     // Removes the file when it is there (a failure is written to the console). Nothing in the
     // update asks for it: the archive stays in the bundle.
     static void cleanUpZipFile(const std::filesystem::path& file);
