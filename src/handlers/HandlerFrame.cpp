@@ -57,7 +57,7 @@ void HandlerFrame::showDialog(std::string_view text, std::function<void()> onBut
     assert(platform::MainQueue::isMainThread());
     platform::consoleDebug("onDisconnect");  // the text itself comes from the server and is not logged
     if (auto notices = Notices::installed())
-        notices->showAlert({"", std::string(text), {"OK"}, 11, [onButton = std::move(onButton)](int) {
+        notices->showAlert({"", std::string(text), {GameResources::textOf("OK")}, 11, [onButton = std::move(onButton)](int) {
                                 if (onButton) onButton();
                             }});
     platform::consoleDebug("done show dialog");

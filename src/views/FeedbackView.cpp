@@ -189,7 +189,7 @@ void FeedbackView::closeDialog() {
 
 void FeedbackView::touchPhone() {
     // The desktop cannot place telephone calls.
-    AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {"OK"}, nullptr);
+    AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {GameResources::textOf("OK")}, nullptr);
 }
 
 void FeedbackView::touchMail() {

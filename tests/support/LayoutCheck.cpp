@@ -841,13 +841,21 @@ bool showsText(const std::filesystem::path& screenshot, const std::string& text,
 }
 
 std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot) {
-    auto all = allLayoutFaults(screenshot);
+    return layoutFaults(screenshot, testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English);
+}
+
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot, ShotLanguage language) {
+    auto all = allLayoutFaults(screenshot, language);
     all.erase(std::remove_if(all.begin(), all.end(), [](const LayoutFault& f) { return layoutFaultAllowed(f); }), all.end());
     return all;
 }
 
 void expectReadableLayout(const std::filesystem::path& screenshot) {
-    for (const auto& fault : layoutFaults(screenshot))
+    expectReadableLayout(screenshot, testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English);
+}
+
+void expectReadableLayout(const std::filesystem::path& screenshot, ShotLanguage language) {
+    for (const auto& fault : layoutFaults(screenshot, language))
         ADD_FAILURE() << "layout of " << screenshot.filename().string() << ": " << fault.describe();
 }
 

@@ -56,6 +56,7 @@ enum class ShotLanguage { English, Vietnamese };
 // record or the picture cannot be read. The screenshot is in the test's language
 // (support/LayoutShots.h).
 std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot);
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot, ShotLanguage language);
 // Every fault, allowed or not (for the check's own tests), in the test's language or the one given.
 std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot);
 std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot, ShotLanguage language);
@@ -86,7 +87,9 @@ struct DrawnPicture {
 // too); none when the record cannot be read.
 std::vector<DrawnPicture> drawnPictures(const std::filesystem::path& screenshot);
 
-// A test failure for each fault of the screenshot, naming the picture.
+// A test failure for each fault of the screenshot, naming the picture (drawn in the test's
+// language, or in the one given: a screenshot after the player switched the language).
 void expectReadableLayout(const std::filesystem::path& screenshot);
+void expectReadableLayout(const std::filesystem::path& screenshot, ShotLanguage language);
 
 }  // namespace tavix::testing

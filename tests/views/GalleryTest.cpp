@@ -450,7 +450,23 @@ TEST_F(GalleryTest, EveryQuestionFitsItsDialog) {
     unfriend->closeDialog();
     settle();
 
-    // The workshop's confirmation in its five modes, the item's name as long as names come.
+    // The keepers' questions and offers, the longest the game asks on the notice frame.
+    for (const auto& [file, key] : {std::pair{"question-flea.png", "ASK_FLEA"}, std::pair{"question-gold.png", "SHOP_NOT_ENOUGH_GOLD"},
+                                    std::pair{"question-stone-gold.png", "UPGRADE_NOT_ENOUGH_STONE_GOLD"},
+                                    std::pair{"question-tutorial.png", "ASK_GOTO_TUTORIAL"}}) {
+        auto notice = std::make_shared<NPCWithTextDialog>();
+        notice->setNPCWithImg(solidPicture(200, 360, {60, 140, 200, 255}));
+        notice->setContent(text(key));
+        notice->setTarget(owner, [] {});
+        notice->addToOpenGLView();
+        settle();
+        EXPECT_TRUE(shot(file)) << file;
+        notice->closeDialog();
+        settle();
+    }
+
+    // The workshop's confirmation in four modes (the reset's, which waits for its preview, is the
+    // workshop gallery's), the names as long as names come.
     PopupView::Confirmation row;
     row.myItemImage = picture("i_icon_vang.png");
     row.myItemName = said("Flame orb staff", "Gậy cầu lửa");

@@ -1,7 +1,8 @@
 // The stand-in's waiting rooms: what goes on at a table while its players wait. The player gets
 // ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
 // seats, kicks players and starts the battle; the computer players at the table answer to the
-// world's clock: every few seconds one who sat down gets ready or one says something, a visitor
+// world's clock: every few seconds one who sat down gets ready, one says something now and then
+// (at a person's pace: a table's lines at least half a minute apart), a visitor
 // sits down where the teams are uneven and leaves where his going evens them (so a player alone
 // at his table, or with one invited player, soon may start), and a computer owner starts the
 // battle once everyone is ready. The
@@ -35,6 +36,7 @@ using waiting_room::WorldMap;
 
 using lobby::kInRoom;
 constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
+constexpr auto kBetweenLines = std::chrono::seconds(30);  // a person's pace: a table's lines half a minute apart
 constexpr std::int32_t kStoneWon = 50;
 constexpr std::int32_t kExpWon = 60, kExpLost = 25;  // experience a battle gives
 constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may take
@@ -112,6 +114,8 @@ struct Life {
     int step = 0;
     bool battle = false;
     std::vector<std::int32_t> visitors;  // the computer players who sat down during this stay
+    std::optional<Clock::time_point> lastLine;  // when a computer player last said something
+    int linesSaid = 0;
 };
 
 std::map<std::pair<std::int32_t, std::int32_t>, Life>& lives() {
@@ -282,10 +286,13 @@ Seat* someComputer(Table& at, bool (*wanted)(const Table&, const Seat&)) {
     return nullptr;
 }
 
-void say(std::int32_t channel, Table& at, int turn) {
+// A computer player says a line of the table's talk, unless one spoke less than kBetweenLines ago.
+void say(std::int32_t channel, Table& at, Life& life, Clock::time_point now) {
+    if (life.lastLine && now - *life.lastLine < kBetweenLines) return;
     Seat* speaker = someComputer(at, [](const Table&, const Seat&) { return true; });
     if (!speaker) return;
-    const Line& line = lines()[std::size_t(turn) % lines().size()];
+    life.lastLine = now;
+    const Line& line = lines()[std::size_t(life.linesSaid++) % lines().size()];
     lobby::tellEach(channel, at, [&] { return table::chat(channel, at.number, speaker->id, words(line.english, line.vietnamese)); });
 }
 
@@ -307,13 +314,9 @@ std::pair<int, int> teamSizes(const Table& at) {
 // so a player alone at his table soon has an opponent.
 void visitorComes(std::int32_t channel, Table& at, Life& life) {
     const auto [team0, team1] = teamSizes(at);
-    if (life.visitors.size() >= 2 || channel == lobby::kBossChannel || team0 == team1) return say(channel, at, life.step);
+    if (life.visitors.size() >= 2 || channel == lobby::kBossChannel || team0 == team1) return;
     Seat seat = visitor(visitorsSoFar()++);
-    if (lobby::addComputerPlayer(channel, at, seat)) {
-        life.visitors.push_back(seat.id);
-    } else {
-        say(channel, at, life.step);
-    }
+    if (lobby::addComputerPlayer(channel, at, seat)) life.visitors.push_back(seat.id);
 }
 
 // A visitor gets up only when his going evens the teams (his team is the larger).
@@ -325,7 +328,7 @@ void visitorGoes(std::int32_t channel, Table& at, Life& life) {
         const int own = seat->team == 0 ? sizes.first : sizes.second, other = seat->team == 0 ? sizes.second : sizes.first;
         return own > other;
     });
-    if (leaving == life.visitors.end()) return say(channel, at, life.step);
+    if (leaving == life.visitors.end()) return;
     const std::int32_t id = *leaving;
     life.visitors.erase(leaving);
     lobby::removePlayer(channel, at, id);
@@ -334,15 +337,15 @@ void visitorGoes(std::int32_t channel, Table& at, Life& life) {
 // One beat of a table: a computer owner starts once he may; a computer player who sat down
 // gets ready; otherwise the next thing of a round of four (talk, a visitor who evens the teams,
 // talk, a visitor who leaves them even).
-void beat(std::int32_t channel, Table& at, Life& life) {
+void beat(std::int32_t channel, Table& at, Life& life, Clock::time_point now) {
     const Seat* owner = seatOf(at, at.ownerId);
     if (owner && owner->computer() && !whyNotStart(channel, at) && at.players.size() > 1) return startBattle(channel, at);
     if (someComputer(at, [](const Table& t, const Seat& s) { return !s.ready && s.id != t.ownerId; }))
         return getReady(channel, at);
     switch (life.step++ % 4) {
-        case 0: say(channel, at, 0); break;
+        case 0: say(channel, at, life, now); break;
         case 1: visitorComes(channel, at, life); break;
-        case 2: say(channel, at, life.step); break;
+        case 2: say(channel, at, life, now); break;
         default: visitorGoes(channel, at, life); break;
     }
 }
@@ -367,7 +370,7 @@ void waitingRoomTick(Clock::time_point now) {
         if (!life.nextBeat) life.nextBeat = now + kBeat;
         if (now < *life.nextBeat) continue;
         life.nextBeat = now + kBeat;
-        beat(channel, *at, life);
+        beat(channel, *at, life, now);
     }
 }
 
