@@ -138,4 +138,13 @@ void ToastGlobal::layoutSubviews() { mText_->setFrame(bounds()); }
 
 void ToastGlobal::touchesBegan(const ViewTouch&) { ChatController::getInstance().showView(); }
 
+// The rest of this class's interface, which the game does not use.
+
+void ToastGlobal::setMText(std::shared_ptr<Label> text) {
+    if (!text || text == mText_) return;  // the banner always has its label
+    replaceSubview(*this, mText_, text);
+    mText_ = std::move(text);
+    mText_->setFrame(bounds());
+}
+
 }  // namespace tavix::views

@@ -61,6 +61,11 @@ protected:
 
 private:
     std::shared_ptr<platform::ui::Label> mText_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Another label for the text: it takes the old one's place and fills the banner.
+    void setMText(std::shared_ptr<platform::ui::Label> text);
 };
 
 }  // namespace tavix::views

@@ -96,8 +96,9 @@ public:
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
-    // Leaves the superview; the view is destroyed here unless someone else still holds it.
-    void removeFromSuperview();
+    // Leaves the superview; the view is destroyed here unless someone else still holds it. A
+    // subclass that keeps a mark of being shown clears it here first.
+    virtual void removeFromSuperview();
     bool isDescendantOf(const View* ancestor) const;  // true for the view itself
     Window* window() const;                           // null when not on screen
 
