@@ -82,7 +82,7 @@ void HandlerFrame::notYetHandled(const char* handler) {
 void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
     if (auto notices = Notices::installed())
-        notices->showAlert({std::string(text), "", {"Cancel", "OK"}, 12, nullptr, true});
+        notices->showAlert({std::string(text), "", {GameResources::textOf("CANCEL"), GameResources::textOf("OK")}, 12, nullptr, true});
 }
 
 namespace {
