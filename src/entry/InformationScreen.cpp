@@ -244,6 +244,7 @@ void InformationScreen::initLanguage() {
 }
 
 void InformationScreen::closePopup() {
+    lbOk_->setText(GameResources::textOf("OK"));
     lbUseWifi_->setText(GameResources::textOf("WIFI"));
     lbUseCarrierNetwork_->setText(GameResources::textOf("CARRIER NETWORK"));
     connectToServer();

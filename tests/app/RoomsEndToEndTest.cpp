@@ -112,7 +112,7 @@ Msg characterWithPassport() {
 
 const std::vector<Table> kGameTables = {
     {1, 2, 4, 1, 0, 0, false, false, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh")},
-    {2, 4, 4, 4, 0, 0, false, true, tavix::testing::inTestLanguage("Ember Arena", "Đấu Trường Than Hồng")},
+    {2, 4, 4, 4, 0, 0, false, true, tavix::testing::inTestLanguage("Ember Arena", "Sàn Than Hồng")},
     {3, 1, 4, 3, 0, 0, true, false, tavix::testing::inTestLanguage("Moon Court", "Sân Trăng")},
     {4, 2, 4, 2, 1, 500, false, false, tavix::testing::inTestLanguage("Gold Rush", "Cơn Sốt Vàng")},
     {5, 1, 2, 5, 0, 300, false, false, tavix::testing::inTestLanguage("Stone Wager", "Cược Đá")},

@@ -218,7 +218,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         // The room settings: a new name, then two seats (the dialog's pop-in and lift).
         << "tap 425 21\nwait 20\ntap 200 118\nwait 20\n"
         << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-        << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+        << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
         << "type Dragons\nkey return\nwait 20\ntap 368 118\nuntil SC_ROOM_NAME\n"
         << "tap 425 21\nwait 20\n"
         << "screenshot " << shot("settings.png") << "\n"

@@ -79,7 +79,7 @@ std::vector<Table> seededTables(std::int32_t channel) {
         return tables;
     }
     tables.push_back(table(1, "Sunrise Duel", "Đấu Bình Minh", 4, 1, {bao, linh}));
-    tables.push_back(table(2, "Ember Arena", "Đấu Trường Than Hồng", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, "1_1_41_2_61_0_89")}));
+    tables.push_back(table(2, "Ember Arena", "Sàn Than Hồng", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, "1_1_41_2_61_0_89")}));
     tables.back().playing = true;
     tables.push_back(table(3, "Moon Court", "Sân Trăng", 4, 3, {mira}));
     tables.back().password = kTablePassword;
