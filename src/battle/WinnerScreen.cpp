@@ -52,7 +52,7 @@ WinnerInfo::WinnerInfo(const Rect& frame) : View(frame) {
 
 void WinnerInfo::setName(const std::string& name) { name_->setText(name); }
 
-void WinnerInfo::setLevel(std::int32_t level) { level_->setText("Level " + std::to_string(level)); }
+void WinnerInfo::setLevel(std::int32_t level) { level_->setText(GameResources::textOf("LEVEL") + " " + std::to_string(level)); }
 
 void WinnerInfo::setExp(std::int32_t, float percent) {
     char text[48];

@@ -27,7 +27,7 @@ class Label;
 
 namespace tavix::battle {
 
-// One player's result: name, "Level n", "(p%)" of the level's experience and the stone balance.
+// One player's result: name, the LEVEL text and n, "(p%)" of the level's experience and the stone balance.
 class WinnerInfo final : public platform::ui::View {
 public:
     static constexpr const char* kBackground = "i_khung_info.png";

@@ -113,7 +113,8 @@ void CreateCharacterScreen::pick(std::int8_t gender) {
     pickBoy_ = gender;
     if (confirm_) confirm_->removeFromSuperview();
     confirm_ = views::AlertDialog::show(
-        "", GameResources::textOf(gender == kBoy ? "SEX_CONFIRM_MALE" : "SEX_CONFIRM_FEMALE"), {"NO", "YES"},
+        "", GameResources::textOf(gender == kBoy ? "SEX_CONFIRM_MALE" : "SEX_CONFIRM_FEMALE"),
+        {GameResources::textOf("NO"), GameResources::textOf("YES")},
         [self = ui::LifeGuard(*this), this](int index) {
             if (self.alive()) alertViewClickedButtonAtIndex(index);
         });

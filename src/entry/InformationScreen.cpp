@@ -149,7 +149,7 @@ void InformationScreen::initWarning() {
     btnOk_ = warningButton("BTN_OK", kGoOn);
     btnOk_->addTarget(*this, TouchUpInside, [this](Control&) { touchYes(); });
     btnOk_->setCancelControl(true);  // shown alone: the network choice has two answers and no Escape
-    lbOk_ = gameLabel(captionFrame, "OK", 14, kCaptionColour);
+    lbOk_ = gameLabel(captionFrame, GameResources::textOf("OK"), 14, kCaptionColour);
     btnOk_->addSubview(lbOk_);
 
     btnUseWifi_ = warningButton("BTN_WIFI", kWifi);
@@ -229,7 +229,7 @@ void InformationScreen::networkSelected(int tag) {
         return;
     }
     if (tag == kWifi) {
-        auto alert = std::make_shared<AlertView>("", GameResources::textOf("WARNING_SWITCH_WIFI"), nullptr, "OK");
+        auto alert = std::make_shared<AlertView>("", GameResources::textOf("WARNING_SWITCH_WIFI"), nullptr, GameResources::textOf("OK"));
         alert->show();
     }
 }
@@ -244,6 +244,7 @@ void InformationScreen::initLanguage() {
 }
 
 void InformationScreen::closePopup() {
+    lbOk_->setText(GameResources::textOf("OK"));
     lbUseWifi_->setText(GameResources::textOf("WIFI"));
     lbUseCarrierNetwork_->setText(GameResources::textOf("CARRIER NETWORK"));
     connectToServer();

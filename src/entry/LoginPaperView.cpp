@@ -615,7 +615,7 @@ void LoginPaperView::doSendSMSWithData(const std::string& text, const std::strin
         // No composer here: the player is told where to send which text, and the login follows.
         const std::string notice = GameResources::textOf("SEND_SMS_SUPPORT") + "\n" +
                                    views::formatKey("SEND_SMS_BY_HAND", {text, to});
-        smsNotice_ = views::AlertDialog::show("", notice, {"OK"}, [self = LifeGuard(*this), this](int) {
+        smsNotice_ = views::AlertDialog::show("", notice, {GameResources::textOf("OK")}, [self = LifeGuard(*this), this](int) {
             if (self.alive()) closeAskActive();
         });
         return;

@@ -172,7 +172,7 @@ void MainScreen::initMainScreenLayout() {
 void MainScreen::buildMenu() {
     if (built_) return;
     built_ = true;
-    caption("Loading");
+    caption(GameResources::textOf("LOADING"));
     initMainView();
     initCornerButtons();
     initBuildings();
@@ -188,7 +188,7 @@ void MainScreen::onNewMsg(bool hasNew) {
     if (hasNew) addIconNewMsgOnView();
     if (built_ || step_ == Step::None || step_ == Step::Done) return;
     // The counts come while the chain runs: the menu is built at once; the chain goes on.
-    caption("Loading");
+    caption(GameResources::textOf("LOADING"));
     buildMenu();
 }
 

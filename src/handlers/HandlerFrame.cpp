@@ -56,7 +56,7 @@ void HandlerFrame::showDialog(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
     platform::consoleDebug("onDisconnect");  // the text itself comes from the server and is not logged
     if (auto notices = Notices::installed())
-        notices->showAlert({"", std::string(text), {"OK"}, 11, [](int button) { alertView(11, button); }});
+        notices->showAlert({"", std::string(text), {GameResources::textOf("OK")}, 11, [](int button) { alertView(11, button); }});
     platform::consoleDebug("done show dialog");
 }
 
@@ -95,7 +95,7 @@ FrameValues& frameValues() {
 void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
     if (auto notices = Notices::installed())
-        notices->showAlert({std::string(text), "", {"Cancel", "OK"}, 12, nullptr, true});
+        notices->showAlert({std::string(text), "", {GameResources::textOf("CANCEL"), GameResources::textOf("OK")}, 12, nullptr, true});
 }
 
 void HandlerFrame::notYetHandled(const char* handler) {

@@ -45,7 +45,7 @@ TransactionController::TransactionController(std::int32_t transactionKey, const 
     addSubview(panel_);
 
     const platform::Font titleFont{"Windsor", kTitleSize};
-    auto button = [&](const char* title, float centreX, void (TransactionController::*action)()) {
+    auto button = [&](const std::string& title, float centreX, void (TransactionController::*action)()) {
         const platform::Size size = views::imageSize(views::DialogView::kButtonImage, {115, 30});
         auto b = make<Button>(Rect(centreX - size.width / 2, height * 5 / 6 - size.height / 2, size.width, size.height));
         views::dressButton(*b, views::DialogView::kButtonImage, views::DialogView::kButtonPressedImage, title, titleFont, views::kGold);
@@ -53,8 +53,8 @@ TransactionController::TransactionController(std::int32_t transactionKey, const 
         panel_->addSubview(b);
         return b;
     };
-    yes_ = button("YES", width * 3 / 4, &TransactionController::acceptTrade);
-    no_ = button("NO", width / 4, &TransactionController::denyTrade);
+    yes_ = button(GameResources::textOf("YES"), width * 3 / 4, &TransactionController::acceptTrade);
+    no_ = button(GameResources::textOf("NO"), width / 4, &TransactionController::denyTrade);
     no_->setCancelControl(true);
 
     auto text = make<TextView>(Rect(30, 30, width - 30, height * 4 / 6));

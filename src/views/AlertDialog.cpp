@@ -1,5 +1,6 @@
 #include "views/AlertDialog.h"
 
+#include "core/GameResources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -24,7 +25,7 @@ AlertDialog::AlertDialog(const std::string& title, const std::string& text, std:
     message_->setNumberOfLines(0);
     message_->setLineBreakMode(LineBreak::WordWrap);
     addSubview(message_);
-    if (titles.empty()) titles.emplace_back("OK");
+    if (titles.empty()) titles.push_back(GameResources::textOf("OK"));
     if (titles.size() > 2) titles.resize(2);  // the frame has room for two
     const Size size = imageSize(kButtonImage, {115, 30});
     const float row = titles.size() * size.width + (titles.size() - 1) * kButtonGap;

@@ -25,7 +25,7 @@ public:
     static constexpr platform::Rect kMessage{70, 70, 340, 160};
     static constexpr float kButtonTop = 240;
 
-    // Buttons by title, in order, the negative answer first (none: one "OK"); `onButton` may be empty.
+    // Buttons by title, in order, the negative answer first (none: one, the text of "OK"); `onButton` may be empty.
     AlertDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                 std::function<void(int button)> onButton);
 

@@ -197,7 +197,7 @@ void FeedbackView::touchPhone() {
     // Only the number's digits reach the desktop's program, as a "tel:" link.
     const std::string number = platform::UrlOpener::telephoneDigits(supportLine());
     if (!number.empty() && platform::UrlOpener::canCallTelephone() && platform::UrlOpener::callTelephone(number)) return;
-    AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {"OK"}, nullptr);
+    AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {GameResources::textOf("OK")}, nullptr);
 }
 
 void FeedbackView::touchMail() {

@@ -47,7 +47,7 @@ LoginLoadingView::LoginLoadingView() {
     right->setTransform(ViewTransform::scale(-1, 1));  // the same picture, mirrored
     view_->addSubview(right);
     initClockView();
-    loadingText_ = make<Label>(Rect(0, 200, kScreenWidth, 20), "Loading");
+    loadingText_ = make<Label>(Rect(0, 200, kScreenWidth, 20), GameResources::textOf("LOADING"));
     GameResources::resetUI(*loadingText_, "POPUP_ITEM", "LOADING_TEXT");
     loadingText_->setTextAlignment(TextAlign::Center);
     loadingText_->setTextColor(Color4B{114, 149, 174, 255});

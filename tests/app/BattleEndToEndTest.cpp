@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/BattleMessages.h"
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
@@ -76,16 +77,16 @@ protected:
     // desert map) and its map list; false for any other request.
     static bool duelTableAnswer(Connection& c, int command, int sub) {
         if (command == 104 && sub == 0) {
-            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
+            c.send(table::joinAnswer({kGame, kTable, kBruno, 2, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh"), "", 4, 0, 0},
                                      {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
                                       {kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
             c.send(table::teamInfo(kGame, kTable, {{kBruno, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
-            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+            c.send(table::chosenMap(kGame, kTable, {2, tavix::testing::worldText("Desert Ruins"), 0}, kMapWidth, kMapHeight,
                                     {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
             return true;
         }
         if (command == 104 && sub == 25) {
-            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+            c.send(table::mapList(0, {{1, tavix::testing::worldText("Green Valley"), 0}, {2, tavix::testing::worldText("Desert Ruins"), 0}}));
             return true;
         }
         return false;
@@ -229,25 +230,25 @@ TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
         if (command == 104 && sub == 0) {
-            c.send(table::joinAnswer({kBossChannel, kTable, kMe, 7, "Dragon Hunt", "", 4, 0, 0},
+            c.send(table::joinAnswer({kBossChannel, kTable, kMe, 7, tavix::testing::inTestLanguage("Dragon Hunt", "Săn Rồng"), "", 4, 0, 0},
                                      {{kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
             c.send(table::teamInfo(kBossChannel, kTable, {{kMe, 0, 1200, 0}}));
-            c.send(table::chosenMap(kBossChannel, kTable, {2, "Dragon Gate", 5}, kMapWidth, kMapHeight,
+            c.send(table::chosenMap(kBossChannel, kTable, {2, tavix::testing::worldText("Dragon Gate"), 5}, kMapWidth, kMapHeight,
                                     {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
         } else if (command == 104 && sub == 25) {
-            c.send(table::mapList(1, {{7, "Dragon Gate", 5}}));
+            c.send(table::mapList(1, {{7, tavix::testing::worldText("Dragon Gate"), 5}}));
         } else if (command == 108) {
             request.readInt();
             request.readInt();
             c.send(table::ready(kMe, request.readBool() != 0));
         } else if (command == 104 && sub == 1) {
             // The story of the stage, then the start against the boss.
-            c.send(fight::story({"The gate of the old keep stands open again.", "Its keeper waits: bring her down!"}));
+            c.send(fight::story({tavix::testing::inTestLanguage("The gate of the old keep stands open again.", "Cổng của tòa thành cổ lại mở ra."), tavix::testing::inTestLanguage("Its keeper waits: bring her down!", "Người giữ thành đang chờ: hãy hạ gục bà ta!")}));
             fight::Settings settings;
             settings.whoFire = kMe;
             fight::Fighter me, boss;
             me.id = kMe, me.x = kMyX, me.y = myY;
-            boss.id = kBoss, boss.x = kBrunoX, boss.y = bossY, boss.bossType = 3, boss.bossName = "Keeper", boss.team = 1;
+            boss.id = kBoss, boss.x = kBrunoX, boss.y = bossY, boss.bossType = 3, boss.bossName = tavix::testing::inTestLanguage("Keeper", "Người Giữ Thành"), boss.team = 1;
             c.send(fight::start(kBossChannel, kTable, settings, {me, boss}));
         } else if (command == 104 && sub == 30) {
             c.send(fight::doneLoading());

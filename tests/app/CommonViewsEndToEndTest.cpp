@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/KeptScreenshots.h"
 #include "support/LoginForm.h"
@@ -86,8 +87,8 @@ TEST_F(CommonViewsEndToEndTest, AHeldLoginTwoErrorsAndARefusal) {
                                 {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=600"});
     ASSERT_GT(client, 0);
     ASSERT_TRUE(waitForFile(client, shot("waiting.png")));
-    server_.sendNow(Msg(10).utf("The arena opens at eight."));
-    server_.sendNow(Msg(10).utf("Your gift is waiting in the inbox."));
+    server_.sendNow(Msg(10).utf(tavix::testing::inTestLanguage("The arena opens at eight.", "Đấu trường mở cửa lúc tám giờ.")));
+    server_.sendNow(Msg(10).utf(tavix::testing::inTestLanguage("Your gift is waiting in the inbox.", "Quà của bạn đang chờ trong hộp thư.")));
     ASSERT_TRUE(waitForFile(client, shot("toasts.png")));
     server_.sendNow(Msg(4));  // the login is refused
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(120)), 0);
@@ -157,7 +158,7 @@ TEST_F(CommonViewsEndToEndTest, TabAndReturnLogInOnAFormThatStaysAndEscapeAnswer
     server_.onRequest([](tavix::testing::ScriptedGameServer::Connection& c, Message& request) {
         if (request.commandId() != 1) return;
         c.send(Msg(4));
-        c.send(Msg(48).utf("A new version is out.").utf("https://example.org/get"));
+        c.send(Msg(48).utf(tavix::testing::inTestLanguage("A new version is out.", "Đã có phiên bản mới.")).utf("https://example.org/get"));
     });
 
     std::ofstream(root_ / "script.txt")

@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
@@ -239,7 +240,7 @@ TEST_F(LostServerEndToEndTest, AServerSilentWhileTheShopWaitsForItsCatalogueEnds
 TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheConnection) {
     ScriptedGameServer server;
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
-    const shop::Item oak{81, 0, "Oak staff", -1, 1, 0, 300, {5, 0, 0, 0, 0, 0}, ""};
+    const shop::Item oak{81, 0, tavix::testing::worldText("Oak staff"), -1, 1, 0, 300, {5, 0, 0, 0, 0, 0}, ""};
     server.onRequest([&oak](ScriptedGameServer::Connection& connection, Message& request) {
         if (item_visit::answerTownRoad(connection, request, kMia, kBase, {})) return;
         if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 1)

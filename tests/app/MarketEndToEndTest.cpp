@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
@@ -65,7 +66,7 @@ market::Listing hat(std::int32_t id, std::int32_t gold, std::int32_t stone, std:
     l.sellerName = seller == kBob ? "bob" : "bruna";
     l.gold = gold;
     l.stone = stone;
-    l.goods = {look.imageId, 2, look.name, look.gender, 1, {0, 3, 3, 0, 15, 0}, 0, 1};
+    l.goods = {look.imageId, 2, tavix::testing::worldText(look.name), look.gender, 1, {0, 3, 3, 0, 15, 0}, 0, 1};
     return l;
 }
 
@@ -148,7 +149,7 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
             case 54:
                 listedOnce = false;
                 connection.send(market::withdrawn(request.readInt()));
-                connection.send(market::invitation(31, kBob, "bob wants to trade with you."));
+                connection.send(market::invitation(31, kBob, tavix::testing::inTestLanguage("bob wants to trade with you.", "bob muốn giao dịch với bạn.")));
                 return;
             case 61:
                 connection.send(market::tradeOpened(31, kBruna, "bruna", kBob, "bob"));

@@ -9,6 +9,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
@@ -55,8 +56,8 @@ bool messageGold(Color4B c) { return c.r > 220 && c.g > 190 && c.b > 100 && c.b 
 bool iconSlate(Color4B c) { return c.r < 45 && c.g < 50 && c.b > c.r + 12 && c.b < 70; }
 bool iconMark(Color4B c) { return c.r > 130 && c.g > 120 && c.b < 90 && c.r - c.b > 50; }
 
-const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
-const shop::Item kEmber{82, 0, "Ember staff", -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
+const shop::Item kOak{81, 0, tavix::testing::worldText("Oak staff"), -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
+const shop::Item kEmber{82, 0, tavix::testing::worldText("Ember staff"), -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
 const town::Character kMia{77, 1, "mia", 1, 0, 1200};
 const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 

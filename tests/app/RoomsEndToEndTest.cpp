@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
@@ -69,7 +70,7 @@ constexpr std::int64_t kMemoryBoundKiB = 1024 * 1024;
 struct Table {
     int number, players, seats, map, betType, bet;
     bool password, playing;
-    const char* name;
+    std::string name;
 };
 
 Msg boardList(int channel, const std::vector<Table>& tables) {
@@ -110,13 +111,13 @@ Msg characterWithPassport() {
 }
 
 const std::vector<Table> kGameTables = {
-    {1, 2, 4, 1, 0, 0, false, false, "Sunrise Duel"},
-    {2, 4, 4, 4, 0, 0, false, true, "Ember Arena"},
-    {3, 1, 4, 3, 0, 0, true, false, "Moon Court"},
-    {4, 2, 4, 2, 1, 500, false, false, "Gold Rush"},
-    {5, 1, 2, 5, 0, 300, false, false, "Stone Wager"},
+    {1, 2, 4, 1, 0, 0, false, false, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh")},
+    {2, 4, 4, 4, 0, 0, false, true, tavix::testing::inTestLanguage("Ember Arena", "Sàn Than Hồng")},
+    {3, 1, 4, 3, 0, 0, true, false, tavix::testing::inTestLanguage("Moon Court", "Sân Trăng")},
+    {4, 2, 4, 2, 1, 500, false, false, tavix::testing::inTestLanguage("Gold Rush", "Cơn Sốt Vàng")},
+    {5, 1, 2, 5, 0, 300, false, false, tavix::testing::inTestLanguage("Stone Wager", "Cược Đá")},
 };
-const std::vector<Table> kBossTables = {{1, 2, 4, 7, 0, 0, false, false, "Dragon Hunt"}};
+const std::vector<Table> kBossTables = {{1, 2, 4, 7, 0, 0, false, false, tavix::testing::inTestLanguage("Dragon Hunt", "Săn Rồng")}};
 
 class RoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -196,14 +197,14 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
             connection.send(boardList(channel, channel == kGame ? kGameTables : kBossTables));
             // Back at the list after making a room: Mira invites the player to her table.
             if (channel == kGame && ++gameLists == 3)
-                connection.send(Msg(104).byte(44).utf("Mira").i32(kGame).i32(4).utf("Gold Rush").i32(12).byte(0));
+                connection.send(Msg(104).byte(44).utf("Mira").i32(kGame).i32(4).utf(tavix::testing::inTestLanguage("Gold Rush", "Cơn Sốt Vàng")).i32(12).byte(0));
         } else if (command == 104 && sub == 0) {
             request.readByte();
             const int channel = request.readInt();
             const int board = request.readInt();
             const std::string password = request.readUTF();
             if (board == 3 && password != "moon")
-                connection.send(Msg(10).utf("Wrong password."));
+                connection.send(Msg(10).utf(tavix::testing::inTestLanguage("Wrong password.", "Sai mật khẩu.")));
             else {
                 connection.send(joined(channel, kGameTables[std::size_t(board - 1)], false));
                 connection.send(teams(channel, kGameTables[std::size_t(board - 1)], false));

@@ -10,6 +10,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
@@ -54,12 +55,12 @@ bool selectionGold(Color4B c) { return c.r > 220 && c.g > 160 && c.b < 150 && c.
 using tavix::testing::placeholder;
 
 // The world of this visit.
-const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
-const shop::Item kEmber{82, 0, "Ember staff", -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
-const shop::Item kMoon{85, 0, "Moon staff", -1, 5, 120, 0, {50, 0, 10, 5, 0, 0}, ""};
-const shop::Item kWizardHat{61, 2, "Wizard hat", -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
+const shop::Item kOak{81, 0, tavix::testing::worldText("Oak staff"), -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
+const shop::Item kEmber{82, 0, tavix::testing::worldText("Ember staff"), -1, 2, 0, 500, {20, 0, 4, 2, 0, 0}, ""};
+const shop::Item kMoon{85, 0, tavix::testing::worldText("Moon staff"), -1, 5, 120, 0, {50, 0, 10, 5, 0, 0}, ""};
+const shop::Item kWizardHat{61, 2, tavix::testing::worldText("Wizard hat"), -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
 const shop::Item kCap{63, 2, "Traveller cap", 1, 3, 0, 500, {0, 3, 3, 0, 15, 0}, ""};
-const shop::Item kFireCard{199, 4, "Fire card", -1, 1, 0, 50, {}, "Inlays fire into a staff."};
+const shop::Item kFireCard{199, 4, tavix::testing::worldText("Fire card"), -1, 1, 0, 50, {}, tavix::testing::worldText("Inlays fire into a staff.")};
 const shop::Item kPassport{223, 4, "Boss passport", -1, 1, 0, 100, {}, "Opens the gate to the boss hunt."};
 const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 const town::Character kMia{77, 1, "mia", 1, 0, 1200};  // a boy at level 1, no gold, 1200 stone
@@ -250,9 +251,9 @@ TEST_F(ShopEndToEndTest, FromTheTownIntoTheShopAndTheBag) {
 // confirmation shows the price whole, and a rich player buys it, waiting for the answer before
 // the next purchase, the wizard hat at a plain price.
 TEST_F(ShopEndToEndTest, ThePriceRulesEdgesAreNotOfferedAndOfferedWhole) {
-    const shop::Item wrapped{64, 2, "Red beret", -1, 1, 0, INT_MIN, {0, 1, 0, 0, 2, 0}, ""};
+    const shop::Item wrapped{64, 2, tavix::testing::worldText("Red beret"), -1, 1, 0, INT_MIN, {0, 1, 0, 0, 2, 0}, ""};
     const shop::Item plain{65, 2, "Bandana", -1, 1, 0, 100, {0, 1, 0, 0, 1, 0}, ""};
-    const shop::Item dearest{69, 2, "Top hat", -1, 1, INT_MAX, 0, {0, 2, 0, 0, 3, 0}, ""};
+    const shop::Item dearest{69, 2, tavix::testing::worldText("Top hat"), -1, 1, INT_MAX, 0, {0, 2, 0, 0, 3, 0}, ""};
     const shop::Item witch{62, 2, "Witch hat", -1, 1, 0, 150, {0, 1, 1, 0, 2, 0}, ""};
     const town::Character rich{77, 1, "mia", 1, 3'000'000'000LL, 1200};
     server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {

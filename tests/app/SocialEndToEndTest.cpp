@@ -10,6 +10,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
@@ -43,6 +44,14 @@ using tavix::testing::ints;
 using tavix::testing::regionHas;
 using tavix::testing::texts;
 using tavix::testing::waitForExit;
+
+// What the players say, in the test's language (the player types his lines without accents).
+const std::string kQuiet = tavix::testing::inTestLanguage("quiet please", "trật tự nào");
+const std::string kTeamUp = tavix::testing::inTestLanguage("let us team up", "cùng lập đội nhé");
+const std::string kFancy = tavix::testing::inTestLanguage("fancy a battle?", "đánh một trận không?");
+const std::string kTonight = tavix::testing::inTestLanguage("boss gate tonight?", "tối nay đi cổng boss?");
+const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
+const std::string kSeeYou = tavix::testing::inTestLanguage("see you there", "hen gap o do");
 using tavix::testing::waitForFile;
 
 constexpr std::int32_t kMe = 77, kAnn = 2001, kBob = 2002, kCid = 2003, kDora = 2004;
@@ -52,7 +61,7 @@ bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 using tavix::testing::parchment;
 bool cream(Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }
 
-Msg friendRecord(Msg m, std::int32_t id, const char* name, std::int32_t level, std::int8_t type, const char* greeting,
+Msg friendRecord(Msg m, std::int32_t id, const char* name, std::int32_t level, std::int8_t type, const std::string& greeting,
                  bool online) {
     return m.i32(id).utf(name).utf("0_3_16_1_34").i32(level).byte(type).utf(greeting).boolean(online);
 }
@@ -101,7 +110,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
     switch (request.commandId()) {
         case -36:
             connection.send(Msg(-36).byte(1));
-            connection.send(Msg(111).byte(2).i32(kDora).utf("dora").utf("quiet please"));  // over the login
+            connection.send(Msg(111).byte(2).i32(kDora).utf("dora").utf(kQuiet));  // over the login
             return;
         case 1: return;  // answered by the test
         case 61: connection.send(Msg(61).utf("bruna").i32(0).i32(0).i64(1200).i64(0).utf("")); return;
@@ -110,7 +119,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
                 case 1: {  // the friend list of the load chain: a request, a friend online, one not
                     Msg m(121);
                     m.byte(1);
-                    m = friendRecord(m, kCid, "cid", 12, 1, "let us team up", true);
+                    m = friendRecord(m, kCid, "cid", 12, 1, kTeamUp, true);
                     m = friendRecord(m, kAnn, "ann", 25, 2, "", true);
                     m = friendRecord(m, kBob, "bob", 9, 2, "", false);
                     connection.send(m);
@@ -125,7 +134,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
         case 19:
             switch (sub) {
                 case 5:  // one conversation, with ann, one line unread
-                    connection.send(Msg(19).byte(5).i32(1).i32(kAnnsLine).i32(kAnn).utf("ann").utf("fancy a battle?")
+                    connection.send(Msg(19).byte(5).i32(1).i32(kAnnsLine).i32(kAnn).utf("ann").utf(kFancy)
                                         .byte(0).i64(1700000000000).i32(1));
                     return;
                 case 1:  // ann's history; nobody else has written
@@ -134,7 +143,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
                         return;
                     }
                     connection.send(Msg(19).byte(1).i32(kAnn).i32(kAnnsLine).i32(kAnn).utf("ann").i32(kMe).utf("bruna")
-                                        .utf("fancy a battle?").byte(0).i64(1700000000000));
+                                        .utf(kFancy).byte(0).i64(1700000000000));
                     return;
                 case 6: connection.send(Msg(19).byte(6).i32(request.readInt()).byte(1)); return;
                 case 2: {  // my line comes back
@@ -179,7 +188,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
             connection.send(town::lobbyList({{7, 100, 12, 0}, {8, 100, 3, 1}}));
             // Speakers for world chat, then a world line over the main menu.
             connection.send(town::itemGranted(1, 24000, 240, "Speaker", 5));
-            connection.send(Msg(111).byte(2).i32(kDora).utf("dora").utf("boss gate tonight?"));
+            connection.send(Msg(111).byte(2).i32(kDora).utf("dora").utf(kTonight));
             return;
         default: break;
     }
@@ -196,7 +205,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "until SC_SYS_LOBBY_LIST\nuntil SC_GLOBAL_MESSAGE\nwait 5\n"
         << "screenshot " << shot("banner.png") << "\n"
         << "tap 240 292\nwait 20\n"  // the banner: the chat window on its world tab
-        << "tap 200 277\nwait 10\ntype hello town\nkey return\nwait 20\n"
+        << "tap 200 277\nwait 10\ntype " << kHello << "\nkey return\nwait 20\n"
         << "tap 426 270\n"  // Send
         << "until SC_GLOBAL_MESSAGE\nwait 30\n"
         << "screenshot " << shot("world.png") << "\n"
@@ -232,7 +241,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "screenshot " << shot("inbox.png") << "\n"
         << "tap 134 174\n"  // ann's row, under dora's newer one: her conversation
         << "until SC_GET_MSG_HISTORY\nuntil SC_READ_ALL_HISTORY_MSG\nwait 20\n"  // the window pops in
-        << "tap 200 277\nwait 10\ntype see you there\nkey return\nwait 20\n"
+        << "tap 200 277\nwait 10\ntype " << kSeeYou << "\nkey return\nwait 20\n"
         << "tap 426 270\n"
         << "until SC_SEND_MSG\nwait 30\n"
         << "screenshot " << shot("conversation.png") << "\n"
@@ -262,7 +271,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         {121, 1, ints({0})},
         {19, 5, ints({0})},
         {6, -1, none},
-        {111, 2, texts({"hello town"})},  // the world line, from the window the banner opened
+        {111, 2, texts({kHello})},  // the world line, from the window the banner opened
         {121, 13, ints({0})},             // the social screen asks for online marks, once
         {121, 4, [](Message& m) {         // cid's request accepted
              EXPECT_EQ(m.readInt(), kCid);
@@ -284,7 +293,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         {19, 2, [](Message& m) {   // a line to her,
              EXPECT_EQ(m.readInt(), kAnn);
              EXPECT_EQ(m.readUTF(), "ann");
-             EXPECT_EQ(m.readUTF(), "see you there");
+             EXPECT_EQ(m.readUTF(), kSeeYou);
          }},
         {19, 7, ints({kMyLine, kAnn})},  // and deleted
     };

@@ -49,6 +49,8 @@ using tavix::testing::waitForExit;
 // the wizard hat, under the first ids of its range.
 constexpr int kPassport = 5000, kOakStaff = 5001, kWizardHat = 5002;
 constexpr int kSpeaker = 240;
+// The player's world line, in the test's language (typed without accents).
+const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
@@ -141,7 +143,7 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
         "tap 45 109\nwait 10\n"
         "screenshot " + shot("picked.png") + "\n"
         "tap 366 43\nwait 20\n"                      // the seller panel's chat: the world tab
-        "tap 200 277\nwait 10\ntype hello town\nkey return\nwait 20\n"
+        "tap 200 277\nwait 10\ntype " + kHello + "\nkey return\nwait 20\n"
         "tap 426 270\n"                              // Send
         "until SC_GLOBAL_MESSAGE\nuntil SC_GLOBAL_MESSAGE\nwait 30\n"
         "screenshot " + shot("world.png") + "\n"
@@ -165,7 +167,7 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
     auto lines = requestsOf(111, 2, firstRun);
     ASSERT_EQ(lines.size(), 1u);
     lines[0].readByte();
-    EXPECT_EQ(lines[0].readUTF(), "hello town");
+    EXPECT_EQ(lines[0].readUTF(), kHello);
     EXPECT_EQ(speakers(), 4) << "one spent";
     // Withdrawn into the bag under its id, then sold: the dialog showed what the sale paid.
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 3, firstRun), {{46, 3, ints({kWizardHat, 1})}}));

@@ -9,6 +9,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/BattleMessages.h"
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
@@ -129,7 +130,7 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
                                          {2, "Invisibility", "Unseen a turn.", 0, 100, 40, 4, true},
                                          {3, "Heal", "Hit points back.", 0, 100, 35, 3, false},
                                          {6, "Flight", "Flies you.", 0, 100, 50, 5, false},
-                                         {kShield, "Shield", "Less damage.", 0, 100, 35, 2, false}}));
+                                         {kShield, tavix::testing::worldText("Shield"), tavix::testing::inTestLanguage("Less damage.", "Ít bị sát thương hơn."), 0, 100, 35, 2, false}}));
         } else if (command == 104 && sub == 34) {
             c.send(town::userSpells(3, chosenSpells));
         } else if (command == 104 && sub == 35) {
@@ -140,14 +141,14 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
         } else if (road::townAnswer(town_, c, request)) {
         } else if (command == 104 && sub == 0) {
             // The player's own table; Bruno, ready, in the other team.
-            c.send(table::joinAnswer({kGame, kTable, kMe, 2, "Sunrise Duel", "", 4, 0, 0},
+            c.send(table::joinAnswer({kGame, kTable, kMe, 2, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh"), "", 4, 0, 0},
                                      {{kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false},
                                       {kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true}}));
             c.send(table::teamInfo(kGame, kTable, {{kMe, 0, 1200, 30}, {kBruno, 1, 2000, 40}}));
-            c.send(table::chosenMap(kGame, kTable, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+            c.send(table::chosenMap(kGame, kTable, {2, tavix::testing::worldText("Desert Ruins"), 0}, kMapWidth, kMapHeight,
                                     {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
         } else if (command == 104 && sub == 25) {
-            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+            c.send(table::mapList(0, {{1, tavix::testing::worldText("Green Valley"), 0}, {2, tavix::testing::worldText("Desert Ruins"), 0}}));
         } else if (command == 108) {
             request.readInt();
             request.readInt();
@@ -158,7 +159,7 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
             request.readInt();
             const std::int8_t kind = request.readByte();
             const std::int32_t amount = request.readInt();
-            c.send(table::betAnswer(true, "The table's bet is set.", kind, amount));
+            c.send(table::betAnswer(true, tavix::testing::inTestLanguage("The table's bet is set.", "Đã đặt tiền cược của bàn."), kind, amount));
         } else if (command == 104 && sub == 43) {
             c.send(table::invitablePlayers({{kAnn, "ann", 25, true}, {2004, "dora", 31, false}}));
         } else if (command == 104 && sub == 1) {

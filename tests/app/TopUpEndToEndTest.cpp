@@ -11,6 +11,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
@@ -129,7 +130,7 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
                 connection.send(market::paymentOptions(kind, kind == 0 ? kCards : kProducts));
                 return;
             }
-            case 71: connection.send(market::cardResult("Your card has been received and is being checked.")); return;
+            case 71: connection.send(market::cardResult(tavix::testing::inTestLanguage("Your card has been received and is being checked.", "Thẻ của bạn đã được nhận và đang được kiểm tra."))); return;
             case 79:
                 gold -= 3;
                 stone += 300;

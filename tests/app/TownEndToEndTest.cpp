@@ -123,11 +123,11 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "screenshot " << shot("notice.png") << "\n"
         << "tap 5 5\nwait 20\n"
         << "tap 447 33\nwait 30\ntap 150 181\nwait 10\ntap 5 5\nwait 30\n"  // settings: the language
-        << "screenshot " << shot("relabelled.png") << "\n"
+        << "screenshot " << shotAfterLanguageSwitch("relabelled.png") << "\n"
         << "tap 447 33\nwait 30\ntap 330 181\nwait 30\ntap 305 135\nwait 30\n"  // feedback: write to us
         << "tap 240 185\ntype Great game!\ntap 240 261\n"  // the message, and OK (the form does not lift)
         << "until SC_SEND_MSG\nwait 10\n"  // the thank-you fades in
-        << "screenshot " << shot("feedback.png") << "\n";
+        << "screenshot " << shotAfterLanguageSwitch("feedback.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
                                 {root_.environment()});

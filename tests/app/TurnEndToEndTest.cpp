@@ -10,6 +10,7 @@
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
 #include "platform/media/VoiceClip.h"
+#include "support/LayoutShots.h"
 #include "support/BattleMessages.h"
 #include "support/BattleRoad.h"
 #include "support/ClientProcess.h"
@@ -157,14 +158,14 @@ TEST_F(TurnEndToEndTest, ThePlayersTurnWalksAimsFiresChatsSpeaksZoomsAndLeaves) 
         const int sub = data.empty() ? -1 : data[0];
         const int game = town_.gameChannel, number = town_.table;
         if (command == 104 && sub == 0) {
-            c.send(table::joinAnswer({game, number, kBruno, 2, "Sunrise Duel", "", 4, 0, 0},
+            c.send(table::joinAnswer({game, number, kBruno, 2, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh"), "", 4, 0, 0},
                                      {{kBruno, "Bruno", 2000, 1, "1_1_38_3_14", 12, true},
                                       {town_.me, "alice", 1200, 1, "1_1_43_3_13", 12, false}}));
             c.send(table::teamInfo(game, number, {{kBruno, 0, 2000, 40}, {town_.me, 1, 1200, 0}}));
-            c.send(table::chosenMap(game, number, {2, "Desert Ruins", 0}, kMapWidth, kMapHeight,
+            c.send(table::chosenMap(game, number, {2, tavix::testing::worldText("Desert Ruins"), 0}, kMapWidth, kMapHeight,
                                     {{9, 0, 0, -1}, {10, 0, kTerrainDrop, 0}}));
         } else if (command == 104 && sub == 25) {
-            c.send(table::mapList(0, {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}}));
+            c.send(table::mapList(0, {{1, tavix::testing::worldText("Green Valley"), 0}, {2, tavix::testing::worldText("Desert Ruins"), 0}}));
         } else if (command == 108) {
             request.readInt();
             request.readInt();

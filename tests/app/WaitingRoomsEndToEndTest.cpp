@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
@@ -57,7 +58,7 @@ using tavix::testing::parchment;
 bool toastEdge(Color4B c) { return c.g > 100 && c.b > 100 && c.r < 90; }
 bool desert(Color4B c) { return c.r > 110 && c.g > 70 && c.b < c.r - 30; }  // the desert map behind the table
 
-const std::vector<table::MapEntry> kMaps = {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}, {3, "Frozen Peaks", 3}};
+const std::vector<table::MapEntry> kMaps = {{1, tavix::testing::worldText("Green Valley"), 0}, {2, tavix::testing::worldText("Desert Ruins"), 0}, {3, tavix::testing::worldText("Frozen Peaks"), 3}};
 
 class WaitingRoomsEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -139,22 +140,22 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
             const int channel = request.readInt();
             const table::Seated alice{kMe, "alice", 1200, 1, "1_1_43_3_13", 12, false};
             if (channel == kGame) {
-                c.send(table::joinAnswer({kGame, kTable, kMira, 1, "Sunrise Duel", "", 4, 0, 0},
+                c.send(table::joinAnswer({kGame, kTable, kMira, 1, tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh"), "", 4, 0, 0},
                                          {{kMira, "Mira", 2000, 0, "0_1_38_3_14", 12, true}, alice}));
                 c.send(table::teamInfo(kGame, kTable, {{kMira, 0, 2000, 40}, {kMe, 1, 1200, 0}}));
             } else {
-                c.send(table::joinAnswer({kBoss, kTable, kMe, 7, "Dragon Hunt", "", 4, 0, 0}, {alice}));
+                c.send(table::joinAnswer({kBoss, kTable, kMe, 7, tavix::testing::inTestLanguage("Dragon Hunt", "Săn Rồng"), "", 4, 0, 0}, {alice}));
                 c.send(table::teamInfo(kBoss, kTable, {{kMe, 0, 1200, 0}}));
             }
         } else if (command == 104 && sub == 25) {
             request.readByte();
-            c.send(request.readInt() == 0 ? table::mapList(0, kMaps) : table::mapList(1, {{7, "Dragon Gate", 5}}));
+            c.send(request.readInt() == 0 ? table::mapList(0, kMaps) : table::mapList(1, {{7, tavix::testing::worldText("Dragon Gate"), 5}}));
         } else if (command == 108) {
             request.readInt();
             request.readInt();
             const bool ready = request.readBool() != 0;
             c.send(table::ready(kMe, ready));
-            if (ready) c.send(table::chat(kGame, kTable, kMira, "Good luck out there!"));
+            if (ready) c.send(table::chat(kGame, kTable, kMira, tavix::testing::inTestLanguage("Good luck out there!", "Chúc may mắn nhé!")));
             // The guest's second "not ready" (his tap after the card): Mira leaves him the table.
             if (!ready && ++readyNo == 2) {
                 c.send(table::someoneLeft(kMira, kMe));
@@ -217,7 +218,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         // The room settings: a new name, then two seats (the dialog's pop-in and lift).
         << "tap 425 21\nwait 20\ntap 200 118\nwait 20\n"
         << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-        << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+        << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
         << "type Dragons\nkey return\nwait 20\ntap 368 118\nuntil SC_ROOM_NAME\n"
         << "tap 425 21\nwait 20\n"
         << "screenshot " << shot("settings.png") << "\n"

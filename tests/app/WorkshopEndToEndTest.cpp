@@ -8,6 +8,7 @@
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
@@ -52,10 +53,10 @@ using tavix::testing::placeholder;
 bool statTeal(Color4B c) { return c.g > 130 && c.b > 120 && c.r < 90; }
 
 // The world of this visit: a boy at level 5 (the workshop opens at 4) with 600 stone and 101 gold.
-const shop::Item kOak{81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
-const shop::Item kWizardHat{61, 2, "Wizard hat", -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
+const shop::Item kOak{81, 0, tavix::testing::worldText("Oak staff"), -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""};
+const shop::Item kWizardHat{61, 2, tavix::testing::worldText("Wizard hat"), -1, 1, 0, 200, {0, 1, 1, 0, 5, 0}, ""};
 // The staff's first look: its Oak look came from a clothes transfer, and a reset takes it back.
-const shop::Item kEmber{82, 0, "Ember staff", -1, 1, 0, 500, {20, 0, 3, 2, 0, 0}, ""};
+const shop::Item kEmber{82, 0, tavix::testing::worldText("Ember staff"), -1, 1, 0, 500, {20, 0, 3, 2, 0, 0}, ""};
 const shop::ItemStats kBase{10, 10, 10, 10, 10, 10};
 const town::Character kMia{77, 1, "mia", 5, 101, 600};
 constexpr std::int32_t kStaff = 500;
@@ -232,7 +233,7 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     // The preview: what the reset yields, the Ember staff, by name and stats and by its picture
     // (its orange orb), no longer the Oak look's (a blue orb).
     EXPECT_TRUE(regionHas(*shots["preview.png"], 285, 130, 150, 100, statTeal)) << "the stats after the reset";
-    EXPECT_TRUE(tavix::testing::showsText(shot("preview.png"), "Ember staff", {285, 95, 150, 25})) << "its name";
+    EXPECT_TRUE(tavix::testing::showsText(shot("preview.png"), tavix::testing::worldText("Ember staff"), {285, 95, 150, 25})) << "its name";
     const auto orangeOrb = [](Color4B c) { return c.r > 220 && c.g > 80 && c.g < 170 && c.b < 100; };
     const auto blueOrb = [](Color4B c) { return c.b > 200 && c.g > 170 && c.r < 150; };
     EXPECT_TRUE(regionHas(*shots["preview.png"], 205, 110, 70, 70, orangeOrb)) << "the Ember staff's picture";

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "support/LayoutShots.h"
 #include "support/ResourceFolder.h"
 #include "support/ScreenProbe.h"
 
@@ -34,7 +35,7 @@ std::shared_ptr<ItemInfo> spell(int id, bool skill, const std::string& name, int
     item->setStrengRequire(strength);
     item->setItemCost(cost);
     item->setCooldown(cooldown);
-    item->setItemDescription(name + " does something.");
+    item->setItemDescription(tavix::testing::inTestLanguage(name + " does something.", name + " có tác dụng riêng."));
     return item;
 }
 
@@ -44,9 +45,10 @@ protected:
         BattleTest::SetUp();
         // Three spells for everyone; of the usable items the player carries 5 and 7, not 6.
         auto& registry = ObjectRegistry::getInstance();
-        registry.setAllSpellList({spell(1, true, "Double shot"), spell(5, false, "Heal", -1, 40, 1),
-                                  spell(2, true, "Invisibility", 40, -1, 3), spell(6, false, "Flight"),
-                                  spell(3, true, "Power shot"), spell(7, false, "Shield", 35, 100, 2)});
+        const auto said = tavix::testing::inTestLanguage;  // the server's names, in the player's language
+        registry.setAllSpellList({spell(1, true, said("Double shot", "Bắn đôi")), spell(5, false, said("Heal", "Hồi máu"), -1, 40, 1),
+                                  spell(2, true, said("Invisibility", "Tàng hình"), 40, -1, 3), spell(6, false, said("Flight", "Phi thân")),
+                                  spell(3, true, said("Power shot", "Bắn mạnh")), spell(7, false, said("Shield", "Khiên chắn"), 35, 100, 2)});
         registry.setPlayerSpellList({7, 5, 99});
     }
 

@@ -398,7 +398,7 @@ TEST_F(EntryTest, TheLanguagePickerComesOnlyOnTheFirstRunWithoutALanguage) {
         EXPECT_EQ(screen.lang()->superview(), nullptr);
         EXPECT_EQ(screen.lbUseWifi()->text(), GameResources::textOf("WIFI"));
         EXPECT_EQ(screen.txtWarning()->text(), GameResources::getText("INFORSCREEN_FIRST_WARNING"));
-        EXPECT_EQ(screen.lbOk()->text(), "OK");
+        EXPECT_EQ(screen.lbOk()->text(), "Đồng ý") << "the OK caption speaks the language chosen";
     }
     {
         InformationScreen screen;  // a language is chosen: no picker

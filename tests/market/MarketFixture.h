@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "views/AlertDialog.h"
 #include "platform/ui/Button.h"
+#include "support/LayoutShots.h"
 #include "support/MarketMessages.h"
 #include "support/RecordingClient.h"
 #include "support/ScriptedStore.h"
@@ -124,7 +125,7 @@ inline std::shared_ptr<ItemInfo> item(int inventoryId, int itemId, int type, int
     i->setItemType(type);
     i->setItemFlaeGoldCost(gold);
     i->setItemFlaeStoneCost(stone);
-    i->setItemName("item " + std::to_string(itemId));
+    i->setItemName(tavix::testing::inTestLanguage("item ", "món ") + std::to_string(itemId));
     i->setCount(1);
     return i;
 }

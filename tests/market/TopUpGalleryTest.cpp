@@ -6,6 +6,7 @@
 
 #include "core/SettingsKeys.h"
 #include "market/PurchaseScreen.h"
+#include "support/LayoutShots.h"
 #include "support/Pump.h"
 #include "support/ResourceHost.h"
 #include "views/TextControls.h"
@@ -15,6 +16,8 @@
 
 namespace tavix::market::test {
 namespace {
+
+const auto said = tavix::testing::inTestLanguage;  // the server's words, in the player's language
 
 using platform::Color4B;
 
@@ -54,9 +57,9 @@ TEST_F(TopUpGalleryTest, EveryTabWithItsRowsTilesFormAndExchange) {
     auto screen = std::make_shared<PurchaseScreen>(PurchaseScreen::kTopUpTab);
     gl().addSubview(screen);
     screen->onSysPaymentData(0, "", R"({"data": [
-        {"type": "sms", "message": "Top up 15000 VND", "content": "TAVIX GOLD15", "phone": 8785},
-        {"type": "sms", "message": "Top up 30000 VND", "content": "TAVIX GOLD30", "phone": 8785},
-        {"type": "sms", "message": "Activate your account", "content": "TAVIX ACTIVE", "phone": 8085},
+        {"type": "sms", "message": ")" + said("Top up", "Nạp") + R"( 15000 VND", "content": "TAVIX GOLD15", "phone": 8785},
+        {"type": "sms", "message": ")" + said("Top up", "Nạp") + R"( 30000 VND", "content": "TAVIX GOLD30", "phone": 8785},
+        {"type": "sms", "message": ")" + said("Activate your account", "Kích hoạt tài khoản") + R"(", "content": "TAVIX ACTIVE", "phone": 8085},
         {"type": "card", "card": "vms"}, {"type": "card", "card": "lotus"}, {"type": "card", "card": "heron"}]})");
     screen->onSysPaymentData(1, "", R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99},
         {"code": "org.tavix.client.gold550", "money": 4.99}]})");
@@ -103,7 +106,7 @@ TEST_F(TopUpGalleryTest, TheDearestOptionsShowWhole) {
     testing::ResourceHost host;
     host.setFile("payments1.json", R"({
       "sms": [{"money": 2147483647, "mgold": 2147483647}],
-      "card": [{"name": "vms", "thumb": "", "message": "Card Star"}],
+      "card": [{"name": "vms", "thumb": "", "message": ")" + said("Card Star", "Thẻ Sao") + R"("}],
       "cardvalues": [{"money": "2147483647", "mgold": 2147483647}],
       "inapp": [{"money": 99999.99, "mgold": 2147483647}],
       "active": 2147483647, "exchange": 100})");
@@ -114,8 +117,8 @@ TEST_F(TopUpGalleryTest, TheDearestOptionsShowWhole) {
     auto screen = std::make_shared<PurchaseScreen>(PurchaseScreen::kTopUpTab);
     gl().addSubview(screen);
     screen->onSysPaymentData(0, "", R"({"data": [
-        {"type": "sms", "message": "Top up 2147483647 VND", "content": "TAVIX GOLD", "phone": 8785},
-        {"type": "sms", "message": "Activate your account", "content": "TAVIX ACTIVE", "phone": 8085},
+        {"type": "sms", "message": ")" + said("Top up", "Nạp") + R"( 2147483647 VND", "content": "TAVIX GOLD", "phone": 8785},
+        {"type": "sms", "message": ")" + said("Activate your account", "Kích hoạt tài khoản") + R"(", "content": "TAVIX ACTIVE", "phone": 8085},
         {"type": "card", "card": "vms"}]})");
     screen->onSysPaymentData(1, "", R"({"data": [{"code": "org.tavix.client.gold", "money": 99999.99}]})");
     ASSERT_TRUE(testing::pumpUntil([&] { return screen->smsRows().size() == 2; }));

@@ -14,6 +14,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/foundation/Timers.h"
+#include "support/LayoutShots.h"
 #include "support/RecordingClient.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ inline RoomInfo room(int number, int players = 1, int seats = 4) {
     info.setLimitPlayer(seats);
     info.setMapID(number % 7 + 1);
     info.setOwnerLevel(number + 2);
-    info.setRoomName("Table " + std::to_string(number));
+    info.setRoomName(testing::inTestLanguage("Table ", "Bàn ") + std::to_string(number));
     return info;
 }
 

@@ -18,6 +18,7 @@
 #include "support/TableMessages.h"
 #include "views/AvatarCharacter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,15 +80,26 @@ protected:
                       const std::vector<table::TeamEntry>& teams, int mapId = 1) {
         GameController::setRoomID(channel);
         GameController::changeScreen(platform::Scene::create());  // from a screen that answers nothing
-        testing::deliver(table::joinAnswer({channel, kBoard, owner, mapId, "Sunrise Duel", "", 4, 0, 0}, players));
+        testing::deliver(table::joinAnswer({channel, kBoard, owner, mapId, tableName(), "", 4, 0, 0}, players));
         if (!teams.empty()) testing::deliver(table::teamInfo(channel, kBoard, teams));
         frames(1);
         return dynamic_cast<WaitingRoom*>(GameController::getScreen());
     }
+    // The table's name and the maps of the stand-in world as the server names them to a client in
+    // the test's language.
+    static std::string tableName() { return testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh"); }
+    static std::string mapName(int id) {
+        static const char* const names[][2] = {{"Green Valley", "Thung Lũng Xanh"}, {"Desert Ruins", "Phế Tích Sa Mạc"},
+                                               {"Frozen Peaks", "Đỉnh Băng Giá"},   {"Lava Caves", "Hang Dung Nham"},
+                                               {"Poison Swamp", "Đầm Lầy Độc"},     {"Sky Islands", "Đảo Trên Mây"},
+                                               {"Dragon Gate", "Cổng Rồng"}};
+        const auto& name = names[std::clamp(id, 1, 7) - 1];
+        return testing::inTestLanguage(name[0], name[1]);
+    }
     // The normal maps of the stand-in world, as the server lists them.
     static std::vector<table::MapEntry> normalMaps() {
-        return {{1, "Green Valley", 0}, {2, "Desert Ruins", 0}, {3, "Frozen Peaks", 3}, {4, "Lava Caves", 5},
-                {5, "Poison Swamp", 8}, {6, "Sky Islands", 10}};
+        return {{1, mapName(1), 0}, {2, mapName(2), 0}, {3, mapName(3), 3}, {4, mapName(4), 5},
+                {5, mapName(5), 8}, {6, mapName(6), 10}};
     }
 
     // The frame as drawn now, kept among the artefacts with its layout checked.

@@ -116,13 +116,13 @@ TEST_F(WaitingToolsTest, TheChooserOffersTheMapsInTwoRowsAndTheRoomSendsTheMarke
     EXPECT_EQ(chooser->mapButtons()[4]->frame(), Rect(281, 0, 103, 88)) << "the fifth alone at the top of the third column";
     EXPECT_EQ(chooser->mapButtons()[1]->frame(), Rect(25, 108, 103, 88));
     EXPECT_EQ(chooser->markedButton(), chooser->mapButtons()[0].get()) << "the table's map";
-    EXPECT_EQ(chooser->nameLabel()->text(), "Green Valley");
+    EXPECT_EQ(chooser->nameLabel()->text(), mapName(1));
     shot("map-chooser.png");
 
     chooser->mapSelected(*chooser->mapButtons()[2]);
     EXPECT_TRUE(chooser->mapButtons()[2]->isSelected());
     EXPECT_FALSE(chooser->mapButtons()[0]->isSelected());
-    EXPECT_EQ(chooser->nameLabel()->text(), "Frozen Peaks");
+    EXPECT_EQ(chooser->nameLabel()->text(), mapName(3));
     platform::Director::instance().keyDown(platform::KeyEscape);  // Back
     EXPECT_EQ(room->choseMapScreen(), nullptr);
     EXPECT_TRUE(room->touchesOn());
@@ -134,12 +134,12 @@ TEST_F(WaitingToolsTest, TheChooserOffersTheMapsInTwoRowsAndTheRoomSendsTheMarke
     room->choseMap();
     EXPECT_EQ(room->choseMapScreen(), nullptr) << "no chooser until the server answers";
 
-    testing::deliver(table::chosenMap(kGameChannel, kBoard, {3, "Frozen Peaks", 3}));
+    testing::deliver(table::chosenMap(kGameChannel, kBoard, {3, mapName(3), 3}));
     EXPECT_TRUE(room->allowChangeMap());
     ASSERT_NE(room->mapBackground(3), nullptr);
     frames(kFadeFrames);
     EXPECT_EQ(room->mapBackground(3)->getOpacity(), 255);
-    EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), "Frozen Peaks");
+    EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), mapName(3));
 }
 
 TEST_F(WaitingToolsTest, ARefusedMapChoiceBringsTheMapBackAndFreesTheChooser) {
@@ -184,7 +184,7 @@ TEST_F(WaitingToolsTest, AMapShownBeforeComesBackInFrontOfTheOthers) {
 }
 
 TEST_F(WaitingToolsTest, ATableMapTheChooserDoesNotOfferIsNoChoice) {
-    ObjectRegistry::getInstance().map()->setMapName("Green Valley");  // the last table's
+    ObjectRegistry::getInstance().map()->setMapName(mapName(1));  // the last table's
     auto* room = ownTable(99);
     EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), GameResources::textOf(WaitingView::kRandomMapKey)) << "no other table's name";
     room->choseMap();
@@ -207,7 +207,7 @@ TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNo
     auto* dialog = room->roomSetting();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isShow());
-    EXPECT_EQ(dialog->nameTextField()->text(), "Sunrise Duel");
+    EXPECT_EQ(dialog->nameTextField()->text(), tableName());
     EXPECT_FALSE(dialog->fourSlotButton()->isHidden());
     EXPECT_TRUE(dialog->twoSlotButton()->isHidden());
     shot("room-settings.png");
@@ -220,7 +220,7 @@ TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNo
     dialog->nameTextField()->setText("Dragons");
     dialog->changeName();
     EXPECT_EQ(sentLines(), Lines{"room name 3 4 'Dragons'"});
-    EXPECT_EQ(GameController::getRoomName(), std::optional<std::string>("Sunrise Duel"));
+    EXPECT_EQ(GameController::getRoomName(), std::optional<std::string>(tableName()));
     testing::deliver(table::roomName(true, "Dragons"));
     EXPECT_EQ(GameController::getRoomName(), std::optional<std::string>("Dragons"));
     // In the player's language (the galleries run in Vietnamese too), with the new name in it.
@@ -279,7 +279,7 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
         return window;
     });
     auto* room = ownTable();
-    testing::deliver(table::chat(kGameChannel, kBoard, 9001, "Ready when you are!"));
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, testing::inTestLanguage("Ready when you are!", "Sẵn sàng rồi đây!")));
     testing::deliver(table::chat(kGameChannel, kBoard, 555, "a stranger"));
     std::vector<views::ChatShowView*> bubbles;
     for (const auto& view : gl().subviews())
@@ -343,7 +343,7 @@ TEST_F(WaitingToolsTest, TheKickQuestionThePlayerMenuAndABossTableLookTheirPart)
 
     auto* boss = join(kBossChannel, kMe, {mine(), seated(9001, "Bao", true), seated(9002, "Linh", false, "0_1_38")},
                       {{kMe, 0}, {9001, 0}, {9002, 0}}, 7);
-    testing::deliver(table::mapList(1, {{7, "Dragon Gate", 5}}));
+    testing::deliver(table::mapList(1, {{7, mapName(7), 5}}));
     ASSERT_NE(boss, nullptr);
     const auto bossShot = shot("boss-room.png");
     ASSERT_TRUE(bossShot);

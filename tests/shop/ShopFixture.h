@@ -22,6 +22,7 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/Control.h"
+#include "support/LayoutShots.h"
 #include "support/Pump.h"
 #include "support/RecordingClient.h"
 #include "support/ResourceFolder.h"
@@ -59,7 +60,7 @@ inline std::shared_ptr<ItemInfo> item(std::int32_t itemId, std::int32_t type, st
     record->setItemIdForImage(itemId);
     record->setItemType(type);
     record->setItemGenderRequire(gender);
-    record->setItemName("item " + std::to_string(itemId));
+    record->setItemName(tavix::testing::inTestLanguage("item ", "món ") + std::to_string(itemId));
     return record;
 }
 

@@ -12,6 +12,7 @@
 #include "shop/MarketScreen.h"
 #include "shop/MarketScrollView.h"
 #include "shop/MarketSelectType.h"
+#include "support/LayoutShots.h"
 #include "support/ScreenProbe.h"
 
 namespace tavix::shop::test {
@@ -34,7 +35,7 @@ protected:
     static void picturesIn(const ItemGridView& grid) { ShopTest::picturesIn(grid.buttonList()); }
     static std::shared_ptr<ItemInfo> named(std::int32_t id, std::int32_t type, const char* name, std::int32_t stone) {
         auto record = item(id, type);
-        record->setItemName(name);
+        record->setItemName(tavix::testing::worldText(name));  // as the server names it to the player
         record->setItemCost(stone);
         record->setItemLevelRequire(1);
         return record;
@@ -46,7 +47,7 @@ TEST_F(ShopGalleryTest, AStaffTriedOnWithTheBuyDialogAndTheStonesPanel) {
     oak->setAttack(10);
     oak->setAccuracy(2);
     auto card = named(199, ItemInfo::kMagicStone, "Fire card", 50);
-    card->setItemDescription("Inlays fire into a staff.");
+    card->setItemDescription(tavix::testing::worldText("Inlays fire into a staff."));
     ObjectRegistry::getInstance().shopItemList() = {oak, named(82, 0, "Ember staff", 500), named(85, 0, "Moon staff", 0),
                                                     card, named(223, 4, "Boss passport", 100)};
     GameController::setMarketDefaultType(ItemInfo::kStaff);
@@ -83,7 +84,7 @@ TEST_F(ShopGalleryTest, TheDearestPricesShowWhole) {
     crown->setItemGoldCost(kDearest);
     auto card = named(199, ItemInfo::kMagicStone, "Fire card", kDearest);
     card->setItemGoldCost(kDearest);
-    card->setItemDescription("Inlays fire into a staff.");
+    card->setItemDescription(tavix::testing::worldText("Inlays fire into a staff."));
     ObjectRegistry::getInstance().shopItemList() = {crown, card};
     GameController::setMarketDefaultType(ItemInfo::kStaff);
     auto& shop = open<MarketScreen>(MarketScreen::scene());
@@ -124,7 +125,7 @@ TEST_F(ShopGalleryTest, TheDearestPricesShowWhole) {
 
 TEST_F(ShopGalleryTest, TheBagWithItsWornGearMarked) {
     auto staff = owned(900, 81, ItemInfo::kStaff, true);
-    staff->setItemName("Oak staff");
+    staff->setItemName(tavix::testing::worldText("Oak staff"));
     staff->setAttack(10);
     me().itemList() = {staff, owned(901, 82, ItemInfo::kStaff), owned(902, 61, ItemInfo::kHat, true)};
     auto& bag = open<BagScreen>(BagScreen::scene());

@@ -8,6 +8,7 @@
 #include "shop/UpMenuSceneBtn.h"
 #include "shop/UpgradeInfo.h"
 #include "shop/UpgradeMenuScreen.h"
+#include "support/LayoutShots.h"
 #include "support/ScreenProbe.h"
 #include "views/NPCDialogView.h"
 
@@ -28,16 +29,16 @@ protected:
         WorkshopTest::SetUp();
         views::setTextMeasure({});  // the real font, as a player sees it
         auto staff = gear(900, 81, ItemInfo::kStaff, 3);
-        staff->setItemName("Oak staff");
+        staff->setItemName(tavix::testing::worldText("Oak staff"));
         staff->setAttack(10);
         staff->setAccuracy(2);
         staff->setExtraAttack(5);
         staff->setIncreaseStatsLevel(2);
         auto hat = gear(901, 61, ItemInfo::kHat, 1);
-        hat->setItemName("Wizard hat");
+        hat->setItemName(tavix::testing::worldText("Wizard hat"));
         hat->setHp(5);
         auto ember = gear(902, 82, ItemInfo::kStaff, 2);
-        ember->setItemName("Ember staff");
+        ember->setItemName(tavix::testing::worldText("Ember staff"));
         ember->setMagicType(102);
         ember->setMagicLevel(1);
         ember->setMagicBasicPoint(5);
@@ -132,7 +133,7 @@ TEST_F(WorkshopGalleryTest, AResetWithItsPreviewAndAResult) {
     auto& screen = openWorkshop(upgrade::kResetItem);
     picturesIn(screen.itemCells());
     tapAction(screen);
-    tavix::testing::shop::Owned after{900, {81, 0, "Oak staff", -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""}, false, 1};
+    tavix::testing::shop::Owned after{900, {81, 0, tavix::testing::worldText("Oak staff"), -1, 1, 0, 300, {10, 0, 2, 1, 0, 0}, ""}, false, 1};
     deliver(ws::resetPreview(after));
     auto preview = shot("workshop-reset-preview.png");
     ASSERT_TRUE(preview);

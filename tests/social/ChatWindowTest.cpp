@@ -14,6 +14,7 @@
 #include "social/FriendChat.h"
 #include "social/FriendScroll.h"
 #include "social/NowChat.h"
+#include "support/LayoutShots.h"
 
 namespace tavix::social::test {
 namespace {
@@ -37,14 +38,14 @@ TEST_F(ChatWindowTest, Gallery) {
     // An empty world list shows its notice, and a line being typed stands in the input bar: both
     // readable (the layout check).
     chat().showView();
-    window()->mText()->setText("see you at the arena");
+    window()->mText()->setText(tavix::testing::inTestLanguage("see you at the arena", "hẹn gặp ở đấu trường"));
     settle();
     EXPECT_FALSE(window()->mNoMess()->isHidden());
     ASSERT_TRUE(shot("chat-empty.png"));
     window()->mText()->setText("");
 
-    chat().addChat(worldLine(20, "ann", "hello everybody in the world of tavix"));
-    chat().addChat(worldLine(kMe, "me", "hi ann"));
+    chat().addChat(worldLine(20, "ann", tavix::testing::inTestLanguage("hello everybody in the world of tavix", "chào cả thế giới tavix")));
+    chat().addChat(worldLine(kMe, "me", tavix::testing::inTestLanguage("hi ann", "chào ann")));
     chat().showView();
     settle();
     EXPECT_TRUE(window()->mNoMess()->isHidden());
@@ -59,8 +60,8 @@ TEST_F(ChatWindowTest, Gallery) {
 
     auto log = store().friendList()[0];
     log->setRequestChatLogs(true);
-    log->setChatLogs({privateLine(1, 20, "ann", kMe, "me", "are you there?", 1700000000000),
-                      privateLine(2, kMe, "me", 20, "ann", "yes, right here. what is up with the arena tonight?",
+    log->setChatLogs({privateLine(1, 20, "ann", kMe, "me", tavix::testing::inTestLanguage("are you there?", "bạn có đó không?"), 1700000000000),
+                      privateLine(2, kMe, "me", 20, "ann", tavix::testing::inTestLanguage("yes, right here. what is up with the arena tonight?", "có, mình đây. tối nay đấu trường có gì vậy?"),
                                   1700000060000)});
     chat().showWithFriendId(20, "ann");
     settle();

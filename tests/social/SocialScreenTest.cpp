@@ -23,6 +23,7 @@
 #include "views/CharacterInfo.h"
 #include "views/FriendDialogs.h"
 #include "views/LoginLoadingView.h"
+#include "support/LayoutShots.h"
 
 #include <limits>
 
@@ -570,7 +571,7 @@ bool blue(Color4B c) { return c.b > 180 && c.r < 130; }
 
 TEST_F(SocialScreenTest, Gallery) {
     views::setTextMeasure({});
-    store().friendList() = {entry(30, "cid", FriendTypeRequest, true, 12, "let us team up for the boss gate"),
+    store().friendList() = {entry(30, "cid", FriendTypeRequest, true, 12, tavix::testing::inTestLanguage("let us team up for the boss gate", "cùng lập đội đi cổng boss nhé")),
                             entry(20, "ann", FriendTypeFriend, true, 25), entry(21, "bob", FriendTypeFriend, false, 9)};
     store().friendList()[1]->setAvatarString("0_3_16_1_34_2_66_0_83");
     auto& screen = open();
@@ -596,7 +597,7 @@ TEST_F(SocialScreenTest, Gallery) {
 
     screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
     RankingRows rows;
-    for (int i = 0; i < 5; ++i) rows.push_back(ranked(100 + i, "player " + std::to_string(i), 80.5f - 7 * float(i), "0_3_16_1_34"));
+    for (int i = 0; i < 5; ++i) rows.push_back(ranked(100 + i, tavix::testing::inTestLanguage("player ", "người chơi ") + std::to_string(i), 80.5f - 7 * float(i), "0_3_16_1_34"));
     screen.getListTopUserPercent(rows);
     frames(2);
     auto rankings = shot("social-rankings.png");

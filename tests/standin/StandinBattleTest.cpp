@@ -13,6 +13,8 @@
 #include "physics/Wind.h"
 #include "standin/TableSessions.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -135,6 +137,85 @@ TEST_F(StandinBattleTest, TheStartStandsEveryFighterOnTheGroundAndTheTurnsWaitFo
     Kinds kinds;
     take(alice_, &kinds);
     EXPECT_EQ(kinds, Kinds{"104/30"});
+}
+
+// On every map of the world, with two or four at the table and against the boss, the start puts
+// every fighter on level ground (the aim, which the dial measures against the ground and shows in
+// whole degrees, starts at 0: level) and, with the camera on any one of them as each turn begins, no fighter under the HUD's
+// buttons.
+TEST_F(StandinBattleTest, EveryStartStandsTheFightersOnLevelGroundAndNoneUnderTheHudsButtons) {
+    // The HUD's buttons on the screen, in points from its bottom left corner: the walk buttons,
+    // the fire button, the spells icon, chat and back, the timer.
+    const std::vector<std::array<float, 4>> buttons{
+        {10, 18, 124, 60}, {392, 0, 80, 80}, {308, 14, 44, 44}, {4, 276, 84, 40}, {426, 282, 48, 32}};
+    struct Case {
+        std::int32_t channel, mapId;
+        int players;
+    };
+    std::vector<Case> cases;
+    for (std::int32_t mapId = 1; mapId <= 6; ++mapId)
+        for (int players : {2, 4}) cases.push_back({lobby::kGameChannel, mapId, players});
+    cases.push_back({lobby::kBossChannel, 7, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.mapId) + ", " + std::to_string(c.players) + " at the table");
+        TearDown();
+        SetUp();
+        std::vector<FighterSetup> fighters;
+        if (c.channel == lobby::kBossChannel) {
+            handle(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+            auto made = take(alice_);
+            auto created = first(made, 32);
+            ASSERT_TRUE(created);
+            const std::int32_t number = created->readInt();
+            handle(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
+            take(alice_);
+            channel_ = lobby::kBossChannel;
+            handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
+            auto got = take(alice_);
+            auto start = first(got, 1);
+            ASSERT_TRUE(start);
+            fighters = battle_messages::readStart(*start).fighters;
+        } else {
+            lobby::Table* own = duel();
+            own->mapId = c.mapId;
+            for (int extra = 2; extra < c.players; ++extra) {
+                lobby::Seat seat;
+                seat.id = 9150 + extra;
+                seat.name = "Kim" + std::to_string(extra);
+                ASSERT_TRUE(lobby::addComputerPlayer(channel_, *own, seat));
+                own->players.back().ready = true;
+            }
+            take(alice_);
+            fighters = started(*own).fighters;
+        }
+        ASSERT_EQ(int(fighters.size()), std::max(c.players, 2));
+        SkarnelPhysicSystem world;
+        buildWorld(world, c.mapId);
+        const auto* map = waiting_room::worldMap(c.mapId);
+        for (const auto& f : fighters) {
+            ASSERT_TRUE(standsOnGround(world, f.x, f.y)) << f.playerId;
+            // The dial's first angle: 0 against the ground, so the ground's own slope on the screen.
+            GamePlayer body(Vector2(f.x, f.y + 12), 12, 12, 60, true);
+            body.setFootPosition(Vector2(f.x, f.y));
+            world.setUpdirection(body);
+            const Vector2 d = body.mDirection();
+            const float slope = d.x() == 0 ? 0 : std::atan(d.y() / d.x()) * 57.29578f;
+            EXPECT_EQ(int(std::trunc(slope)), 0) << f.playerId << " at " << f.x << "," << f.y << ": the aim starts at "
+                                                 << int(std::trunc(slope)) << " degrees";
+        }
+        for (const auto& centre : fighters) {
+            // The camera on one fighter, kept on the map.
+            const float left = std::clamp(centre.x - 240, 0.0f, float(map->width) - 480);
+            const float bottom = std::clamp(centre.y + 24 - 160, 0.0f, float(map->height) - 320);
+            for (const auto& f : fighters) {
+                const float x0 = f.x - 22 - left, x1 = f.x + 22 - left, y0 = f.y - 12 - bottom, y1 = f.y + 62 - bottom;
+                for (const auto& b : buttons)
+                    EXPECT_FALSE(x0 < b[0] + b[2] && b[0] < x1 && y0 < b[1] + b[3] && b[1] < y1)
+                        << f.playerId << " at " << f.x << "," << f.y << " under the button at " << b[0] << "," << b[1]
+                        << " with the camera on " << centre.playerId;
+            }
+        }
+    }
 }
 
 TEST_F(StandinBattleTest, AComputersShotFliesAndCarvesOnTheClientsPhysicsJustAsTheServerReckonedIt) {

@@ -137,6 +137,19 @@ TEST_F(StandinWaitingRoomTest, ALoneOwnerWhoWaitsAFewSecondsGetsAnOpponent) {
     EXPECT_NE(std::find(started.begin(), started.end(), "104/1"), started.end()) << lastError();
 }
 
+// The computer players talk at a person's pace: at a table where the player waits two minutes,
+// a line now and then, never two within half a minute.
+TEST_F(StandinWaitingRoomTest, TheComputerPlayersTalkNowAndThenNeverTwoLinesWithinHalfAMinute) {
+    handle(alice_, Msg(104).byte(32).i32(lobby::kGameChannel).utf("Dragons").utf(""));
+    std::vector<int> lineTimes;  // seconds since the player sat down
+    for (int second = 1; second <= 120; ++second)
+        for (const auto& kind : tickAfter(1s, alice_))
+            if (kind == "104/9") lineTimes.push_back(second);
+    ASSERT_FALSE(lineTimes.empty()) << "the table is not silent";
+    EXPECT_LE(lineTimes.size(), 4u);
+    for (std::size_t i = 1; i < lineTimes.size(); ++i) EXPECT_GE(lineTimes[i] - lineTimes[i - 1], 30) << i;
+}
+
 TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeatedThere) {
     ask(alice_, join(lobby::kGameChannel, 1));
     EXPECT_EQ(ask(bruna_, join(lobby::kGameChannel, 1)), (Kinds{"104/0", "104/18"}));

@@ -126,6 +126,35 @@ TEST_F(StandinWorldTest, ASignUpMakesAnAccountThatLastsWithoutItsPassword) {
     EXPECT_EQ(file.str().find("hunter22"), std::string::npos);
 }
 
+// The stand-in speaks the language the client's language request names: its own words and the
+// world's names and descriptions, in Vietnamese for "vie" and in English otherwise.
+TEST_F(StandinWorldTest, AClientInVietnameseHearsTheStandinsWordsAndTheWorldsNamesInVietnamese) {
+    const auto holds = [](const Message& answer, const std::string& text) {
+        const std::string bytes(answer.data().begin(), answer.data().end());
+        return bytes.find(text) != std::string::npos;
+    };
+    const struct {
+        const char* code;
+        const char* welcome;
+        const char* passport;
+        const char* description;
+    } languages[] = {{"vie", "Chào mừng bạn!", "Hộ chiếu săn boss", "Mở cổng săn boss."},
+                     {"eng", "Welcome!", "Boss passport", "Opens the gate to the boss hunt."}};
+    int account = 0;
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.code);
+        EXPECT_TRUE(ask(Msg(16).utf(language.code)).empty());
+        auto signUp = ask(Msg(102).utf("speaker" + std::to_string(++account)).utf("secret1").utf(""));
+        ASSERT_EQ(commands(signUp), (std::vector<int>{102}));
+        EXPECT_EQ(signUp[0].readByte(), 1);
+        EXPECT_EQ(signUp[0].readUTF(), language.welcome);
+        const auto stones = ask(Msg(46).byte(1).byte(4).byte(0).byte(100));
+        ASSERT_EQ(commands(stones), (std::vector<int>{46}));
+        EXPECT_TRUE(holds(stones[0], language.passport));
+        EXPECT_TRUE(holds(stones[0], language.description));
+    }
+}
+
 TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsArrivalGift) {
     ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
     // Made once, with the account's name: a second one is refused with a reason.

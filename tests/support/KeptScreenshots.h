@@ -20,9 +20,11 @@ class KeptScreenshots {
 protected:
     KeptScreenshots() { std::filesystem::create_directories(artefacts_); }
     ~KeptScreenshots() {
+        const ShotLanguage own = testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English;
+        const ShotLanguage other = own == ShotLanguage::Vietnamese ? ShotLanguage::English : ShotLanguage::Vietnamese;
         for (const auto& name : named_) {
             const auto path = artefacts_ / name;
-            if (std::filesystem::exists(path)) expectReadableLayout(path);
+            if (std::filesystem::exists(path)) expectReadableLayout(path, switched_.count(name) ? other : own);
         }
     }
 
@@ -34,6 +36,12 @@ protected:
         }
         return path.string();
     }
+    // The same for a screenshot taken after the player switched the game's language: it is
+    // checked in the other language.
+    std::string shotAfterLanguageSwitch(const std::string& name) const {
+        switched_.insert(name);
+        return shot(name);
+    }
     std::shared_ptr<platform::MutableTexture> load(const std::string& name) const {
         return platform::MutableTexture::createFromImage(shot(name));
     }
@@ -42,6 +50,7 @@ protected:
 
 private:
     mutable std::set<std::string> named_;
+    mutable std::set<std::string> switched_;  // taken in the other language
 };
 
 }  // namespace tavix::testing

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Geometry.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/LayoutShots.h"
+#include "support/UntranslatedText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -199,6 +201,8 @@ public:
 
 private:
     void prepare() {
+        if (prepared_) return;
+        prepared_ = true;
         joinCopies();
         for (auto& line : r_.lines) measure(line);
         for (auto& line : r_.lines) line.counted = seen(line);
@@ -721,6 +725,7 @@ private:
     }
 
     Record r_;
+    bool prepared_ = false;
     const MutableTexture& shot_;
     Box screen_;
     Box screenPoints_;
@@ -762,6 +767,21 @@ const std::vector<Allowance>& allowances() {
     return list;
 }
 
+// A Vietnamese screen's lines that show English: a key of the text tables, a literal or a
+// server's text in English.
+void addUntranslated(const std::vector<SeenText>& seen, std::vector<LayoutFault>& faults) {
+    for (const auto& line : seen) {
+        const auto words = untranslatedWords(line.text);
+        if (words.empty()) continue;
+        std::string list;
+        for (const auto& word : words) list += (list.empty() ? "" : ", ") + word;
+        std::ostringstream at;
+        at << "at (" << line.box.minX() << ", " << line.box.minY() << ")";
+        faults.push_back({"untranslated", line.path + " \"" + line.text + "\"", {},
+                          "English in the Vietnamese screen (" + list + ") " + at.str()});
+    }
+}
+
 }  // namespace
 
 std::string LayoutFault::describe() const {
@@ -784,12 +804,19 @@ bool layoutFaultAllowed(const LayoutFault& fault) {
 }
 
 std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot) {
+    return allLayoutFaults(screenshot, testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English);
+}
+
+std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot, ShotLanguage language) {
     const auto recordFile = std::filesystem::path(screenshot.string() + ".layout.json");
     auto record = readRecord(recordFile);
     if (!record) return {{"record", screenshot.string(), {}, "no layout record " + recordFile.string()}};
     auto shot = MutableTexture::createFromImage(screenshot.string());
     if (!shot) return {{"record", screenshot.string(), {}, "the picture does not read"}};
-    return Checker(std::move(*record), *shot).run();
+    Checker checker(std::move(*record), *shot);
+    auto faults = checker.run();
+    if (language == ShotLanguage::Vietnamese) addUntranslated(checker.seenTexts(), faults);
+    return faults;
 }
 
 std::vector<SeenText> seenTexts(const std::filesystem::path& screenshot) {
@@ -814,13 +841,21 @@ bool showsText(const std::filesystem::path& screenshot, const std::string& text,
 }
 
 std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot) {
-    auto all = allLayoutFaults(screenshot);
+    return layoutFaults(screenshot, testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English);
+}
+
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot, ShotLanguage language) {
+    auto all = allLayoutFaults(screenshot, language);
     all.erase(std::remove_if(all.begin(), all.end(), [](const LayoutFault& f) { return layoutFaultAllowed(f); }), all.end());
     return all;
 }
 
 void expectReadableLayout(const std::filesystem::path& screenshot) {
-    for (const auto& fault : layoutFaults(screenshot))
+    expectReadableLayout(screenshot, testsInVietnamese() ? ShotLanguage::Vietnamese : ShotLanguage::English);
+}
+
+void expectReadableLayout(const std::filesystem::path& screenshot, ShotLanguage language) {
+    for (const auto& fault : layoutFaults(screenshot, language))
         ADD_FAILURE() << "layout of " << screenshot.filename().string() << ": " << fault.describe();
 }
 

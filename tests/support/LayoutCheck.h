@@ -20,6 +20,9 @@
 //              control in front of it)
 //   hidden     letters of a text under a picture of icon size drawn after it, where it is not
 //              clear (an icon laid over a caption's end)
+//   untranslated  in a Vietnamese screenshot, a text a player sees that shows a key of the text
+//              tables or an English word: a literal, or a server's text in English
+//              (support/UntranslatedText.h)
 // A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
 // against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
@@ -38,18 +41,25 @@
 namespace tavix::testing {
 
 struct LayoutFault {
-    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden"
+    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden",
+                          // "untranslated"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers
     std::string describe() const;
 };
 
+// The language a screenshot is drawn in: the untranslated rule judges a Vietnamese one.
+enum class ShotLanguage { English, Vietnamese };
+
 // Every fault of the screenshot's layout, the allowed ones left out; one "record" fault when the
-// record or the picture cannot be read.
+// record or the picture cannot be read. The screenshot is in the test's language
+// (support/LayoutShots.h).
 std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot);
-// Every fault, allowed or not (for the check's own tests).
+std::vector<LayoutFault> layoutFaults(const std::filesystem::path& screenshot, ShotLanguage language);
+// Every fault, allowed or not (for the check's own tests), in the test's language or the one given.
 std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot);
+std::vector<LayoutFault> allLayoutFaults(const std::filesystem::path& screenshot, ShotLanguage language);
 // Whether the allow list names the fault.
 bool layoutFaultAllowed(const LayoutFault& fault);
 
@@ -77,7 +87,9 @@ struct DrawnPicture {
 // too); none when the record cannot be read.
 std::vector<DrawnPicture> drawnPictures(const std::filesystem::path& screenshot);
 
-// A test failure for each fault of the screenshot, naming the picture.
+// A test failure for each fault of the screenshot, naming the picture (drawn in the test's
+// language, or in the one given: a screenshot after the player switched the language).
 void expectReadableLayout(const std::filesystem::path& screenshot);
+void expectReadableLayout(const std::filesystem::path& screenshot, ShotLanguage language);
 
 }  // namespace tavix::testing

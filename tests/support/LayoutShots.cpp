@@ -4,10 +4,13 @@
 #include "support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string_view>
 
 namespace tavix::testing {
@@ -22,6 +25,31 @@ std::string testLanguage() { return testsInVietnamese() ? "VNTexts.plist" : "Eng
 std::string languageSetting() { return "\"LANGUAGE\": \"" + testLanguage() + "\""; }
 
 std::string languageCode() { return testsInVietnamese() ? "vie" : "eng"; }
+
+std::string inTestLanguage(const std::string& english, const std::string& vietnamese) {
+    return testsInVietnamese() ? vietnamese : english;
+}
+
+std::string worldText(const std::string& english) {
+    static const std::map<std::string, std::string> vietnamese = [] {
+        std::map<std::string, std::string> out;
+        std::ifstream file(TAVIX_WORLD_FILE);
+        const auto world = nlohmann::json::parse(file, nullptr, false);
+        if (!world.is_object()) return out;
+        for (const char* kind : {"maps", "items", "spells"}) {
+            if (!world.contains(kind)) continue;
+            for (const auto& entry : world[kind]) {
+                if (!entry.is_object() || !entry.contains("vi")) continue;
+                for (const char* field : {"name", "description"})
+                    if (entry.contains(field) && entry["vi"].contains(field))
+                        out.emplace(entry[field].get<std::string>(), entry["vi"][field].get<std::string>());
+            }
+        }
+        return out;
+    }();
+    const auto found = vietnamese.find(english);
+    return testsInVietnamese() && found != vietnamese.end() ? found->second : english;
+}
 
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts) {
     auto folder = testsInVietnamese() ? artefacts / "vi" : artefacts;

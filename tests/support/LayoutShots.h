@@ -16,6 +16,12 @@ bool testsInVietnamese();
 // and the code it tells the server.
 std::string languageSetting();             // "\"LANGUAGE\": \"EnglistTexts.plist\"" or the Vietnamese table
 std::string languageCode();                // "eng" or "vie"
+// A text a test lays on its screen for a server or a player (an item's, a map's or a table's
+// name, a chat line, a notice) in the test's language, as a server would send it to that client.
+std::string inTestLanguage(const std::string& english, const std::string& vietnamese);
+// A name or description of the stand-in world (tools/world/world.json: an item's, a map's or a
+// spell's) in the test's language; any other text as it is.
+std::string worldText(const std::string& english);
 // The folder of the test's screenshots within its artefacts folder.
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts);
 // Draws nothing new: writes the frame as the director draws it now to `path`, with its layout

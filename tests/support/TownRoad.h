@@ -4,6 +4,7 @@
 // the input script from the login form to the town, and on to a table of a channel's list.
 
 #include "net/Message.h"
+#include "support/LayoutShots.h"
 #include "support/LoginForm.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TownMessages.h"
@@ -27,7 +28,7 @@ struct Town {
 // The one table of a channel's list (the game channel's or the boss gate's).
 inline Msg boardList(const Town& t, std::int32_t channel) {
     return Msg(7).i32(channel).i32(1).i32(t.table).i32(1).boolean(false).i32(12).i32(1).boolean(false)
-        .utf(channel == t.gameChannel ? "Sunrise Duel" : "Dragon Hunt").i32(4).byte(0).i32(0);
+        .utf(channel == t.gameChannel ? tavix::testing::inTestLanguage("Sunrise Duel", "Đấu Bình Minh") : tavix::testing::inTestLanguage("Dragon Hunt", "Săn Rồng")).i32(4).byte(0).i32(0);
 }
 
 // Answers the login road, the town's load chain and the room lists; false for anything else.

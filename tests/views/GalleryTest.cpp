@@ -13,21 +13,26 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/LayoutShots.h"
 #include "support/Pump.h"
 #include "support/ResourceFolder.h"
 #include "support/ScreenProbe.h"
+#include "views/AlertDialog.h"
 #include "views/AvaMoney.h"
 #include "views/AvatarCharacter.h"
 #include "views/AvatarSubmenu.h"
 #include "views/CharacterInfo.h"
+#include "views/ConfirmDialog.h"
 #include "views/ChatShowView.h"
 #include "views/CustomUIButton.h"
 #include "views/DialogView.h"
+#include "views/FriendDialogs.h"
 #include "views/InfoView.h"
 #include "views/NPCDialogView.h"
 #include "views/PopupView.h"
 #include "views/ScrollBar.h"
 #include "views/StyledText.h"
+#include "views/TextFormat.h"
 #include "views/SUIScrollView.h"
 #include "views/TextControls.h"
 #include "views/TitleDialogView.h"
@@ -51,6 +56,7 @@ bool near(Color4B c, Color4B wanted, int by = 40) {
     return std::abs(c.r - wanted.r) < by && std::abs(c.g - wanted.g) < by && std::abs(c.b - wanted.b) < by;
 }
 using tavix::testing::placeholder;
+const auto said = tavix::testing::inTestLanguage;
 
 class GalleryTest : public ViewsTest {
 protected:
@@ -67,9 +73,9 @@ protected:
 
 TEST_F(GalleryTest, TheDialogFrameWithItsTitleAndButton) {
     auto dialog = std::make_shared<DialogView>();
-    dialog->setTitle("Gallery");
+    dialog->setTitle(said("Gallery", "Trưng bày"));
     auto button = make<Button>();
-    dialog->setButtonPropertiesWithText("Close", Rect{182, 240, 115, 30}, [] {}, *button);
+    dialog->setButtonPropertiesWithText(said("Close", "Đóng"), Rect{182, 240, 115, 30}, [] {}, *button);
     dialog->addSubview(button);
     dialog->addToOpenGLView();
     settle();
@@ -89,7 +95,7 @@ TEST_F(GalleryTest, TheDialogFrameWithItsTitleAndButton) {
 TEST_F(GalleryTest, TheNoticeWithItsCharacterAndOkButton) {
     auto notice = std::make_shared<NPCWithTextDialog>();
     notice->setNPCWithImg(solidPicture(200, 360, {60, 140, 200, 255}));
-    notice->setContent("The workshop is closed until you reach level 5.");
+    notice->setContent(said("The workshop is closed until you reach level 5.", "Xưởng chế tạo chỉ mở khi bạn đạt cấp 5."));
     auto owner = std::make_shared<int>(0);
     notice->setTarget(owner, [] {});
     notice->addToOpenGLView();
@@ -103,7 +109,7 @@ TEST_F(GalleryTest, TheNoticeWithItsCharacterAndOkButton) {
 
 TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
     auto prompt = PopupView::initHasTextField(true);
-    prompt->setTitle("Room", "", false, false, {}, [] {});
+    prompt->setTitle(said("Room", "Phòng"), "", false, false, {}, [] {});
     prompt->roomField()->setText("1204");
     gl().addSubview(prompt);
     settle();
@@ -119,7 +125,7 @@ TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
     prompt->removeFromSuperview();
 
     auto titled = std::make_shared<TitleDialogView>();
-    titled->setTitle("Friends");
+    titled->setTitle(said("Friends", "Bạn bè"));
     titled->addToOpenGLView();
     settle();
     picture = shot("title_dialog.png");
@@ -130,21 +136,21 @@ TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
 
 TEST_F(GalleryTest, NoticesAndTextControls) {
     gl().setBackgroundColor(Color4B{30, 30, 40, 255});
-    Toast::makeText("Saved", 4);
-    Toast::makeGlobalMessText("bob: hello everyone");
+    Toast::makeText(said("Saved", "Đã lưu"), 4);
+    Toast::makeGlobalMessText(said("bob: hello everyone", "bob: chào mọi người"));
 
     auto wrapped = make<VKLabel>(Rect{10, 10, 120, 60});
     wrapped->setNumberOfLines(0);
     wrapped->setLineHeight(14);
     wrapped->setFont({"Windsor", 12});
     wrapped->setTextColor({255, 255, 255, 255});
-    wrapped->setText("Rooms for four players in two teams");
+    wrapped->setText(said("Rooms for four players in two teams", "Phòng cho bốn người chơi chia hai đội"));
     gl().addSubview(wrapped);
 
     auto hint = make<PlaceHolderTextField>(Rect{140, 10, 150, 24});
     hint->setTextColor({250, 200, 60, 255});
     hint->setFont({"Windsor", 13});
-    hint->setPlaceholder("Card serial");
+    hint->setPlaceholder(said("Card serial", "Số sê-ri thẻ"));
     gl().addSubview(hint);
 
     auto serial = make<LongTextField>(Rect{140, 40, 80, 24});
@@ -154,10 +160,10 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
     serial->becomeFirstResponder();
     serial->resignFirstResponder();
 
-    auto plate = make<NameLabel>("Workshop", Point{300, 14});
+    auto plate = make<NameLabel>(said("Workshop", "Xưởng"), Point{300, 14});
     gl().addSubview(plate);
 
-    auto styled = make<KSLabel>(Rect{300, 40, 170, 40}, "Victory");
+    auto styled = make<KSLabel>(Rect{300, 40, 170, 40}, said("Victory", "Thắng"));
     styled->setFont({"Windsor", 30});
     styled->setTextColor({200, 40, 40, 255});
     styled->setDrawOutline(true);
@@ -166,7 +172,7 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
 
     auto panel = make<InfoView>(Rect{10, 80, 150, 150});
     ItemInfo hat;
-    hat.setItemName("Straw hat");
+    hat.setItemName(said("Straw hat", "Mũ rơm"));
     hat.setItemLevelRequire(3);
     hat.setDefend(12);
     hat.setExtraDefend(4);
@@ -237,7 +243,7 @@ TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
     left->showOwnerKey(true);
     left->showMoney(true);
     right->ready(true);
-    gl().addSubview(ChatShowView::initFlip(false, "Ready when you are!", {150, 60}, 9));
+    gl().addSubview(ChatShowView::initFlip(false, said("Ready when you are!", "Sẵn sàng rồi đây!"), {150, 60}, 9));
     frames(1);
     auto picture = shot("avatars.png");
     ASSERT_TRUE(picture);
@@ -358,7 +364,7 @@ TEST_F(GalleryTest, ItemSlotsWithTheirDownloadedPictures) {
 TEST_F(GalleryTest, TheStatsPanelsIconsAndTheScrollBars) {
     auto panel = make<InfoView>(Rect{10, 20, 150, 150});
     ItemInfo staff;
-    staff.setItemName("Ember staff");
+    staff.setItemName(said("Ember staff", "Gậy than hồng"));
     staff.setMagicType(101);
     staff.setMagicLevel(2);
     staff.setAttack(30);
@@ -397,10 +403,109 @@ TEST_F(GalleryTest, TheStatsPanelsIconsAndTheScrollBars) {
     EXPECT_TRUE(regionHas(*picture, {414, 150, 12, 20}, gold)) << "its knob";
 }
 
+// Every question the common dialogs ask in the game, each in its dialog, in the test's language:
+// the layout check finds a question its dialog cuts or lets run out.
+TEST_F(GalleryTest, EveryQuestionFitsItsDialog) {
+    const auto text = [](const char* key) { return GameResources::textOf(key); };
+    const std::string name = said("Eleanor", "Thảo Nguyên");
+    struct Alert {
+        const char* shot;
+        std::string title, message;
+        std::vector<std::string> buttons;
+    };
+    const std::vector<Alert> alerts{
+        {"question-boy.png", "", text("SEX_CONFIRM_MALE"), {text("NO"), text("YES")}},
+        {"question-girl.png", "", text("SEX_CONFIRM_FEMALE"), {text("NO"), text("YES")}},
+        {"question-sign-out.png", "", text("SIGNOUT_CONFIRM"), {text("CANCEL"), text("OK")}},
+        {"question-market-buy.png", text("CHO_TROI_CONFIRM_TITLE"),
+         text("CHO_TROI_CONFIRM_BUY") + "\n" + text("CHO_TROI_CONFIRM_BUY_FEMALE"), {text("CANCEL"), text("OK")}},
+        {"question-market-sell.png", text("CHO_TROI_CONFIRM_TITLE"), text("CHO_TROI_CONFIRM_SELL"), {text("CANCEL"), text("OK")}},
+        {"question-sms.png", "", formatText(text("SEND_SMS_CONFIRM"), {"50000", "8785", "TAVIX GOLD50"}),
+         {text("CANCEL"), text("OK")}},
+        {"question-card.png", "", formatText(text("CARD_CONFIRM"), {"heron", "36254178904", "1234********5678"}),
+         {text("CANCEL"), text("OK")}},
+        {"question-exchange.png", "", formatText(text("EXCHANGE_CONFIRM"), {"2147483647", "214748364700"}),
+         {text("CANCEL"), text("OK")}},
+    };
+    for (const auto& alert : alerts) {
+        auto dialog = AlertDialog::show(alert.title, alert.message, alert.buttons, nullptr);
+        settle();
+        EXPECT_TRUE(shot(alert.shot)) << alert.shot;
+        dialog->press(0);
+        settle();
+    }
+
+    auto confirm = std::make_shared<ConfirmDialog>(LifeGuard{}, [] {});
+    for (const auto& [file, question] : {std::pair{"question-kick.png", formatText(text("KICK_CONFIRM"), {name})},
+                                         std::pair{"question-leave.png", text("LEAVEGAME_CONFIRM")}}) {
+        confirm->showWithText(question);
+        settle();
+        EXPECT_TRUE(shot(file)) << file;
+        confirm->closeDialog();
+        settle();
+    }
+    auto owner = std::make_shared<int>(0);
+    auto unfriend = std::make_shared<UnFriendConfirmDialog>(owner, [] {});
+    unfriend->showWithPlayerName(name, 2005);
+    settle();
+    EXPECT_TRUE(shot("question-unfriend.png"));
+    unfriend->closeDialog();
+    settle();
+
+    // The keepers' questions and offers, the longest the game asks on the notice frame.
+    for (const auto& [file, key] : {std::pair{"question-flea.png", "ASK_FLEA"}, std::pair{"question-gold.png", "SHOP_NOT_ENOUGH_GOLD"},
+                                    std::pair{"question-stone-gold.png", "UPGRADE_NOT_ENOUGH_STONE_GOLD"},
+                                    std::pair{"question-tutorial.png", "ASK_GOTO_TUTORIAL"}}) {
+        auto notice = std::make_shared<NPCWithTextDialog>();
+        notice->setNPCWithImg(solidPicture(200, 360, {60, 140, 200, 255}));
+        notice->setContent(text(key));
+        notice->setTarget(owner, [] {});
+        notice->addToOpenGLView();
+        settle();
+        EXPECT_TRUE(shot(file)) << file;
+        notice->closeDialog();
+        settle();
+    }
+
+    // The workshop's confirmation in four modes (the reset's, which waits for its preview, is the
+    // workshop gallery's), the names as long as names come.
+    PopupView::Confirmation row;
+    row.myItemImage = picture("i_icon_vang.png");
+    row.myItemName = said("Flame orb staff", "Gậy cầu lửa");
+    row.gold = 20;
+    row.stone = 600;
+    const auto confirmation = [&](const char* file, const char* title, const char* message, const auto& mode) {
+        PopupView::Confirmation r = row;
+        r.title = text(title);
+        r.text = text(message);
+        mode(r);
+        auto popup = PopupView::workshopConfirmation();
+        gl().addSubview(popup);
+        popup->setTitle(r, owner, [](Button&) {});
+        settle();
+        EXPECT_TRUE(shot(file)) << file;
+        popup->removeFromSuperview();
+    };
+    confirmation("question-workshop-look.png", "UPGRADE_TRANSFORM_CLOTHES_TITLE", "UPGRADE_TEXT_TRANSFORM_ITEM",
+                 [&](PopupView::Confirmation& r) {
+                     r.transformItemImage = picture("i_icon_vang.png");
+                     r.transformItemName = said("Queen's crown", "Vương miện hoàng hậu");
+                 });
+    confirmation("question-workshop-level.png", "UPGRADE_TRANSFORM_LEVEL_TITLE", "UPGRADE_TEXT_TRANSFORM_ITEM",
+                 [](PopupView::Confirmation& r) { r.transforItemLevel = 12; });
+    confirmation("question-workshop-strengthen.png", "UPGRADE_CUONGHOA_TITLE", "UPGRADE_TEXT_CUONGHOA_ITEM",
+                 [](PopupView::Confirmation&) {});
+    confirmation("question-workshop-magic.png", "UPGRADE_KHAMNAM_TITLE", "UPGRADE_TEXT_KHAMNAM_ITEM",
+                 [&](PopupView::Confirmation& r) {
+                     r.khamNamInfo = text("UPGRADE_MAGIC_INFO_WITH_TYPE_101");
+                     r.magicImage = layoutPicture("UPGRADE_INFO_MAGIC_ITEM_ICON_101");
+                 });
+}
+
 TEST_F(GalleryTest, TheBusyOverlayOverEverything) {
     Toast::makeText("Waiting", 4);
     auto& overlay = views::LoginLoadingView::getInstance();
-    overlay.changeText("Loading your character");
+    overlay.changeText(said("Loading your character", "Đang tải nhân vật"));
     frames(10);
     auto picture = shot("busy.png");
     ASSERT_TRUE(picture);

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "support/LayoutCheck.h"
+#include "support/UntranslatedText.h"
 
 #include <algorithm>
 
@@ -195,6 +196,34 @@ TEST_F(LayoutCheckTest, AViewOnItsWayIsJudgedWhereItRestsNotOnItsWay) {
     sliding->setTransform(ViewTransform::translate(0, -20));
     faults = tavix::testing::allLayoutFaults(recorded("resting.png"));
     EXPECT_TRUE(faultOf(faults, "offscreen", "Sliding away"));
+}
+
+TEST_F(LayoutCheckTest, AVietnameseScreenShowingEnglishOrAKeyIsFoundAndNamesAndNumbersPass) {
+    auto backdrop = make<View>(Rect(0, 0, 480, 320));
+    backdrop->setBackgroundColor(Color4B{40, 40, 40, 255});
+    gl().addSubview(backdrop);
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    const std::vector<std::string> english{"YES", "v2.6... Updating game resources ... 50 %", "Welcome!",
+                                           "SEX_CONFIRM_MALE", "CANCEL"};
+    const std::vector<std::string> vietnamese{"Có", "Bạn muốn chọn nhân vật nam?", "eli", "Lv 12", "1204 / 5000",
+                                              "Bao: Chúc may mắn, chơi vui nhé!", "Boss", "OK, Linh"};
+    float y = 10;
+    for (const auto& text : english) gl().addSubview(checkedLabel({20, y += 22, 300, 18}, text, kWhite));
+    for (const auto& text : vietnamese) gl().addSubview(checkedLabel({20, y += 22, 300, 18}, text, kWhite));
+    settle();
+
+    const auto path = recorded("untranslated.png");
+    const auto inVietnamese = tavix::testing::allLayoutFaults(path, tavix::testing::ShotLanguage::Vietnamese);
+    std::string all;
+    for (const auto& f : inVietnamese) all += f.describe() + "\n";
+    for (const auto& text : english) EXPECT_TRUE(faultOf(inVietnamese, "untranslated", text)) << text << "\n" << all;
+    for (const auto& text : vietnamese) EXPECT_FALSE(anyFaultNaming(inVietnamese, text)) << text << "\n" << all;
+    // The English screen is English.
+    for (const auto& f : tavix::testing::allLayoutFaults(path, tavix::testing::ShotLanguage::English))
+        EXPECT_NE(f.rule, "untranslated") << f.describe();
+    EXPECT_EQ(tavix::testing::untranslatedWords("Updating game resources"),
+              (std::vector<std::string>{"Updating", "resources"}))
+        << "a word Vietnamese shares (game) is no fault";
 }
 
 TEST_F(LayoutCheckTest, TheAllowListTakesOutOnlyWhatItNames) {

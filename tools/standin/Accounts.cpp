@@ -97,11 +97,11 @@ void signUp(Session& session, Message& request) {
     const std::string name = request.readUTF();
     const std::string password = request.readUTF();
     if (password.empty()) {
-        session.send(Msg(102).byte(0).utf("A password, please."));
+        session.send(Msg(102).byte(0).utf(words("A password, please.", "Xin hãy nhập mật khẩu.")));
     } else if (!accounts::create(name, password)) {
-        session.send(Msg(102).byte(0).utf("That name is taken or cannot be used: try another."));
+        session.send(Msg(102).byte(0).utf(words("That name is taken or cannot be used: try another.", "Tên này đã có người dùng hoặc không dùng được: hãy chọn tên khác.")));
     } else {
-        session.send(Msg(102).byte(1).utf("Welcome!").utf(""));
+        session.send(Msg(102).byte(1).utf(words("Welcome!", "Chào mừng bạn!")).utf(""));
     }
 }
 
@@ -130,13 +130,13 @@ void changePassword(Session& session, Message& request) {
     const std::string old = request.readUTF();
     const std::string fresh = request.readUTF();
     if (!accounts::passwordMatches(*account, old)) {
-        session.send(Msg(100).byte(0).utf("The old password is not right."));
+        session.send(Msg(100).byte(0).utf(words("The old password is not right.", "Mật khẩu cũ không đúng.")));
     } else if (fresh.empty()) {
-        session.send(Msg(100).byte(0).utf("A password, please."));
+        session.send(Msg(100).byte(0).utf(words("A password, please.", "Xin hãy nhập mật khẩu.")));
     } else {
         setPassword(*account, fresh);
         accounts::save();
-        session.send(Msg(100).byte(1).utf("Your password has been changed."));
+        session.send(Msg(100).byte(1).utf(words("Your password has been changed.", "Mật khẩu của bạn đã được đổi.")));
     }
 }
 

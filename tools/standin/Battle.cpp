@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,12 +49,12 @@ constexpr float kAfterFlightSeconds = 1.0f;       // the explosion and a breath 
 constexpr float kNoHitFlightSeconds = 3.0f;       // a shot that leaves the map, as the replay takes it
 constexpr float kWalkFrame = 1.0f / 60;
 
-const std::vector<std::string>& bossStory() {
-    static const std::vector<std::string> pages{
-        "The gate of the old keep stands open again.",
-        "Its keeper has woken, and she does not welcome visitors.",
-        "Stay together, mind the wind, and bring her down!"};
-    return pages;
+// In the language being spoken.
+std::vector<std::string> bossStory() {
+    return {words("The gate of the old keep stands open again.", "Cổng của tòa thành cổ lại mở ra."),
+            words("Its keeper has woken, and she does not welcome visitors.",
+                  "Người giữ thành đã thức giấc, và bà ta không chào đón khách lạ."),
+            words("Stay together, mind the wind, and bring her down!", "Hãy đi cùng nhau, để ý hướng gió và hạ gục bà ta!")};
 }
 
 struct Fighter {
@@ -160,12 +161,106 @@ bool loadTerrain(Fight& fight, std::int32_t mapId) {
     return false;
 }
 
-// A column near `x` with ground under it, searched outward toward the middle of the map.
-float standingColumn(Fight& fight, float x) {
-    const float step = x < fight.width / 2 ? 8.0f : -8.0f;
-    for (int n = 0; n < 60; ++n, x += step)
-        if (landing(fight.world, x, fight.height) >= 0) return x;
-    return x;
+// ---- the start's places
+
+// Where the fighters may stand at the start: on ground that is about level, so that the aim
+// (which the dial measures against the ground) starts level; at least kEdgeRoom from the map's
+// ends, so that with the camera at an end no fighter stands under the HUD's buttons in the
+// screen's corners (the walk buttons and the fire button below, chat, back and the timer above);
+// above kLowestFoot, clear of the bottom buttons with the camera at the map's foot; and within
+// kHeightBand of every other fighter's height, so that with the camera on any of them the others
+// stand between the bottom buttons and the top ones.
+constexpr float kEdgeRoom = 160;
+constexpr float kLowestFoot = 100;
+constexpr float kHeightBand = 40;
+constexpr float kLevelSlope = 0.9f;  // degrees either way: the dial, which counts whole degrees, reads 0
+constexpr float kFighterRoom = 48;   // between two fighters' feet
+constexpr float kColumnStep = 2;
+
+struct Column {
+    float x = 0, y = 0;  // the foot where it lands
+    float slope = 0;     // degrees, as a client's body reckons the ground under it
+};
+
+// The slope under a foot at (x, y) in degrees, as the client's body (and its aiming dial) takes it.
+float slopeUnder(SkarnelPhysicSystem& world, float x, float y) {
+    GamePlayer body(Vector2(x, y + kFootLength), kRadius, kFootLength, 60, true);
+    body.setFootPosition(Vector2(x, y));
+    world.setUpdirection(body);
+    const Vector2 d = body.mDirection();
+    if (d.x() == 0) return d.y() == 0 ? 0.0f : 90.0f;
+    return std::atan(d.y() / d.x()) * 57.29578f;
+}
+
+// Every column the map offers to stand on, away from its ends.
+std::vector<Column> standingColumns(Fight& fight) {
+    std::vector<Column> out;
+    for (float x = std::min(kEdgeRoom, fight.width / 2); x <= std::max(fight.width - kEdgeRoom, fight.width / 2); x += kColumnStep) {
+        const float y = landing(fight.world, x, fight.height);
+        if (y < 0) continue;
+        out.push_back({x, y, slopeUnder(fight.world, x, y)});
+    }
+    return out;
+}
+
+// A place wanted for each fighter: the x it would stand nearest, and the half of the map its
+// side keeps to.
+struct Wanted {
+    float x = 0;
+    bool leftHalf = true;
+};
+
+// The places of the start: every fighter on a level column of its own half, room between
+// feet, all within one band of kHeightBand, each as near its wanted x as the band allows; the
+// band chosen is the one that keeps them nearest in all. Where no band holds them all, each
+// takes the column that breaks the rules least.
+std::vector<Column> startColumns(const std::vector<Column>& columns, const std::vector<Wanted>& wanted, float width) {
+    const auto inHalf = [width](const Column& c, const Wanted& w) { return w.leftHalf ? c.x < width / 2 : c.x > width / 2; };
+    std::optional<std::vector<Column>> best;
+    float bestCost = std::numeric_limits<float>::max();
+    for (const Column& level : columns) {
+        const float low = level.y - kHeightBand / 2, high = level.y + kHeightBand / 2;
+        std::vector<Column> chosen;
+        float cost = 0;
+        for (const Wanted& w : wanted) {
+            const Column* pick = nullptr;
+            for (const Column& c : columns) {
+                if (c.y < low || c.y > high || c.y < kLowestFoot || std::fabs(c.slope) > kLevelSlope || !inHalf(c, w)) continue;
+                if (std::any_of(chosen.begin(), chosen.end(), [&](const Column& o) { return std::fabs(c.x - o.x) < kFighterRoom; }))
+                    continue;
+                if (!pick || std::fabs(c.x - w.x) < std::fabs(pick->x - w.x)) pick = &c;
+            }
+            if (!pick) break;
+            cost += std::fabs(pick->x - w.x);
+            chosen.push_back(*pick);
+        }
+        if (chosen.size() == wanted.size() && cost < bestCost) {
+            bestCost = cost;
+            best = std::move(chosen);
+        }
+    }
+    if (best) return *best;
+    std::vector<Column> chosen;
+    for (const Wanted& w : wanted) {
+        Column pick{w.x, 0, 0};
+        float pickCost = std::numeric_limits<float>::max();
+        for (const Column& c : columns) {
+            float cost = std::fabs(c.x - w.x) / 100;
+            if (std::fabs(c.slope) > kLevelSlope) cost += 10 + std::fabs(c.slope);
+            if (c.y < kLowestFoot) cost += 10 + (kLowestFoot - c.y) / 10;
+            if (!inHalf(c, w)) cost += 20;
+            for (const Column& o : chosen) {
+                if (std::fabs(c.y - o.y) > kHeightBand) cost += 10 + std::fabs(c.y - o.y) / 10;
+                if (std::fabs(c.x - o.x) < kFighterRoom) cost += 100;
+            }
+            if (cost < pickCost) {
+                pickCost = cost;
+                pick = c;
+            }
+        }
+        chosen.push_back(pick);
+    }
+    return chosen;
 }
 
 // ---- shots
@@ -491,6 +586,7 @@ void start(std::int32_t channel, Table& at) {
 
     // The seats, each side from its own end of the map; in the boss channel a boss faces them.
     std::vector<std::size_t> sides[2];
+    std::vector<Wanted> wanted;
     const auto seatFighter = [&](std::int32_t id, std::int8_t team, bool computer, bool boss) {
         Fighter f;
         f.id = id;
@@ -501,16 +597,21 @@ void start(std::int32_t channel, Table& at) {
         f.element = 101 + std::abs(id) % 5;
         const std::size_t rank = sides[team].size();
         const float across = fight.width * (0.12f + 0.1f * float(rank));
-        const float x = standingColumn(fight, team == 0 ? across : fight.width - across);
-        const float y = std::max(0.0f, landing(fight.world, x, fight.height));
-        f.body = std::make_unique<GamePlayer>(Vector2(x, y + kFootLength), kRadius, kFootLength, 60, true);
-        standAt(fight.world, f, x, y);
+        wanted.push_back({team == 0 ? across : fight.width - across, team == 0});
         sides[team].push_back(fight.fighters.size());
         fight.fighters.push_back(std::move(f));
     };
     const bool bossTable = channel == lobby::kBossChannel;
     for (const auto& seat : at.players) seatFighter(seat.id, bossTable ? 0 : seat.team, seat.computer(), false);
     if (bossTable) seatFighter(kFirstBossId + at.number, 1, true, true);
+    const std::vector<Column> places = startColumns(standingColumns(fight), wanted, fight.width);
+    for (std::size_t i = 0; i < fight.fighters.size(); ++i) {
+        Fighter& f = fight.fighters[i];
+        const float x = places[i].x;
+        const float y = std::max(0.0f, landing(fight.world, x, fight.height));
+        f.body = std::make_unique<GamePlayer>(Vector2(x, y + kFootLength), kRadius, kFootLength, 60, true);
+        standAt(fight.world, f, x, y);
+    }
     for (std::size_t i = 0; i < std::max(sides[0].size(), sides[1].size()); ++i)
         for (const auto& side : sides)
             if (i < side.size()) fight.order.push_back(side[i]);
@@ -531,16 +632,24 @@ void start(std::int32_t channel, Table& at) {
         t.element = f.element;
         if (f.boss) {
             t.bossType = kBossType;
-            t.bossName = "Keeper";
+            t.bossName = "Keeper";  // named in each player's language as the start is told
             t.team = f.team;
         }
         told.push_back(t);
     }
     // The table's map with its layers (the join named only its id), the stage's story, the start.
-    if (const auto* map = waiting_room::worldMap(at.mapId))
-        lobby::tell(channel, at, testing::table::chosenMap(channel, at.number, map->entry, map->width, map->height, map->layers));
-    if (bossTable) lobby::tell(channel, at, fight::story(bossStory()));
-    lobby::tell(channel, at, fight::start(channel, at.number, settings, told));
+    if (waiting_room::worldMap(at.mapId))
+        lobby::tellEach(channel, at, [&] {
+            const auto* map = waiting_room::worldMap(at.mapId);  // named in each player's language
+            return testing::table::chosenMap(channel, at.number, map->entry, map->width, map->height, map->layers);
+        });
+    if (bossTable) lobby::tellEach(channel, at, [] { return fight::story(bossStory()); });
+    lobby::tellEach(channel, at, [&] {
+        auto named = told;
+        for (auto& t : named)
+            if (!t.bossName.empty()) t.bossName = words("Keeper", "Người Giữ Thành");
+        return fight::start(channel, at.number, settings, named);
+    });
 }
 
 bool running(std::int32_t channel, std::int32_t number) { return fights().count({channel, number}) > 0; }

@@ -26,7 +26,7 @@ using lobby::kInRoom;
 constexpr std::int32_t kInvitedIds = 7600;  // a stand-in player seated by invitation: his id plus this
 constexpr auto kComingAfter = std::chrono::seconds(2);
 
-std::string currency(std::int8_t kind) { return kind == 1 ? "gold" : "stone"; }
+std::string currency(std::int8_t kind) { return kind == 1 ? words("gold", "vàng") : words("stone", "đá"); }
 
 // 104/52: room, board, the kind (1 gold, 0 stone) and the amount.
 void setBet(Session& session, Message& request) {
@@ -40,15 +40,17 @@ void setBet(Session& session, Message& request) {
     const auto refuse = [&](const std::string& why) {
         session.send(table::betAnswer(false, why, at->betType, at->betMoney));
     };
-    if (channel != lobby::kGameChannel) return refuse("Boss tables take no bets.");
-    if (at->ownerId != session.player) return refuse("Only the table's owner sets the bet.");
+    if (channel != lobby::kGameChannel) return refuse(words("Boss tables take no bets.", "Bàn săn boss không đặt cược."));
+    if (at->ownerId != session.player) return refuse(words("Only the table's owner sets the bet.", "Chỉ chủ bàn mới được đặt cược."));
     const auto owner = std::find_if(at->players.begin(), at->players.end(), [&](const Seat& s) { return s.id == session.player; });
     const std::int64_t balance = owner == at->players.end() ? 0 : kind == 1 ? owner->gold : owner->stone;
-    if (amount < 0 || amount > balance) return refuse("You cannot stake that much " + currency(kind) + ".");
+    if (amount < 0 || amount > balance) return refuse(words("You cannot stake that much " + currency(kind) + ".",
+                                                                     "Bạn không thể cược nhiều " + currency(kind) + " như vậy."));
     at->betType = kind;
     at->betMoney = amount;
-    const std::string said = amount == 0 ? "The table plays without a bet."
-                                         : "The table's bet is " + std::to_string(amount) + " " + currency(kind) + ".";
+    const std::string said = amount == 0 ? words("The table plays without a bet.", "Bàn chơi không đặt cược.")
+                                         : words("The table's bet is " + std::to_string(amount) + " " + currency(kind) + ".",
+                                                 "Tiền cược của bàn là " + std::to_string(amount) + " " + currency(kind) + ".");
     lobby::tell(channel, *at, table::betAnswer(true, said, kind, amount));
 }
 

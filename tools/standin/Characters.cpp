@@ -53,7 +53,7 @@ void createCharacter(Session& session, Message& request) {
     request.readUTF();  // the name: always the account's
     const std::int8_t gender = request.readByte();
     if (characters::exists(*account)) {
-        session.send(Msg(21).byte(2).utf("This account has a character already."));
+        session.send(Msg(21).byte(2).utf(words("This account has a character already.", "Tài khoản này đã có nhân vật.")));
         return;
     }
     character(*account) = {{"gender", gender == 0 ? 0 : 1}, {"element", 0}, {"level", characters::kStartLevel}};
@@ -66,7 +66,7 @@ void choseElement(Session& session, Message& request) {
     if (!account || !characters::exists(*account)) return;
     const std::int32_t element = request.readInt();
     if (element < 101 || element > 105) {
-        session.send(Msg(111).byte(0).byte(0).utf("Choose one of the five elements."));
+        session.send(Msg(111).byte(0).byte(0).utf(words("Choose one of the five elements.", "Hãy chọn một trong năm hệ.")));
         return;
     }
     const bool first = character(*account).value("element", 0) == 0;
@@ -109,7 +109,7 @@ void chooseGift(Session& session, Message& request) {
     }
     // Gold, stone and items are offered (kind 0, 1 and 3); an item the world does not have is no gift.
     if (!offered || kind == 2 || (kind == 3 && !shop::catalogueItem(value))) {
-        session.send(Msg(111).byte(3).byte(type).byte(0).utf("No such gift is waiting for you."));
+        session.send(Msg(111).byte(3).byte(type).byte(0).utf(words("No such gift is waiting for you.", "Không có món quà nào như vậy đang chờ bạn.")));
         return;
     }
     account->areas.erase("reward");

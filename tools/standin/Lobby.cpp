@@ -55,11 +55,12 @@ std::vector<Table> seededTables(std::int32_t channel) {
     const Seat bao = worldPlayer(9001, "Bao", 3, "1_1_35_3_13_0_82"), linh = worldPlayer(9002, "Linh", 5, "0_1_34_3_14"),
                mira = worldPlayer(9003, "Mira", 12, "0_1_42_2_62_0_85"), tuan = worldPlayer(9004, "Tuan", 8, "1_1_39_2_67"),
                an = worldPlayer(9005, "An", 6, "1_1_43_3_19_0_87"), vy = worldPlayer(9006, "Vy", 9, "0_1_38_3_16_2_64");
-    const auto table = [channel](std::int32_t number, const char* name, std::int32_t seats, std::int32_t mapId,
-                                 std::vector<Seat> players) {
+    const auto table = [channel](std::int32_t number, const char* name, const char* vietnameseName, std::int32_t seats,
+                                 std::int32_t mapId, std::vector<Seat> players) {
         Table t;
         t.number = number;
         t.name = name;
+        t.vietnameseName = vietnameseName;
         t.seats = seats;
         t.mapId = mapId;
         t.ownerId = players.empty() ? kNoPlayer : players.front().id;
@@ -70,24 +71,24 @@ std::vector<Table> seededTables(std::int32_t channel) {
     };
     std::vector<Table> tables;
     if (channel == kBossChannel) {
-        tables.push_back(table(1, "Dragon Hunt", 4, 7, {tuan, an}));
-        tables.push_back(table(2, "Gate Watch", 4, 7, {bao, linh, vy, an}));
+        tables.push_back(table(1, "Dragon Hunt", "Săn Rồng", 4, 7, {tuan, an}));
+        tables.push_back(table(2, "Gate Watch", "Canh Cổng", 4, 7, {bao, linh, vy, an}));
         tables.back().playing = true;
-        tables.push_back(table(3, "Night Raid", 4, 7, {mira}));
+        tables.push_back(table(3, "Night Raid", "Đột Kích Đêm", 4, 7, {mira}));
         tables.back().password = kTablePassword;
         return tables;
     }
-    tables.push_back(table(1, "Sunrise Duel", 4, 1, {bao, linh}));
-    tables.push_back(table(2, "Ember Arena", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, "1_1_41_2_61_0_89")}));
+    tables.push_back(table(1, "Sunrise Duel", "Đấu Bình Minh", 4, 1, {bao, linh}));
+    tables.push_back(table(2, "Ember Arena", "Sàn Than Hồng", 4, 4, {tuan, an, vy, worldPlayer(9007, "Khoa", 7, "1_1_41_2_61_0_89")}));
     tables.back().playing = true;
-    tables.push_back(table(3, "Moon Court", 4, 3, {mira}));
+    tables.push_back(table(3, "Moon Court", "Sân Trăng", 4, 3, {mira}));
     tables.back().password = kTablePassword;
-    tables.push_back(table(4, "Gold Rush", 4, 2, {worldPlayer(9008, "Hoa", 10, "0_1_44_3_22"), worldPlayer(9009, "Minh", 4, "1_1_33_3_15")}));
+    tables.push_back(table(4, "Gold Rush", "Cơn Sốt Vàng", 4, 2, {worldPlayer(9008, "Hoa", 10, "0_1_44_3_22"), worldPlayer(9009, "Minh", 4, "1_1_33_3_15")}));
     tables.back().betType = 1;
     tables.back().betMoney = 500;
-    tables.push_back(table(5, "Stone Wager", 2, 5, {worldPlayer(9010, "Lan", 2, "0_1_36_3_20")}));
+    tables.push_back(table(5, "Stone Wager", "Cược Đá", 2, 5, {worldPlayer(9010, "Lan", 2, "0_1_36_3_20")}));
     tables.back().betMoney = 300;
-    tables.push_back(table(6, "Full House", 2, 6, {worldPlayer(9011, "Duc", 11, "1_1_45_2_73_0_93"), worldPlayer(9012, "Thu", 6, "0_1_46_3_26_2_76")}));
+    tables.push_back(table(6, "Full House", "Kín Chỗ", 2, 6, {worldPlayer(9011, "Duc", 11, "1_1_45_2_73_0_93"), worldPlayer(9012, "Thu", 6, "0_1_46_3_26_2_76")}));
     return tables;
 }
 
@@ -175,7 +176,7 @@ Seat seatOf(const Session& session) {
 // The whole table as the join answer ("SC_JOIN_BOARD") gives it: settings, then every seat.
 Msg joinAnswer(std::int32_t channel, const Table& table) {
     Msg answer(kInRoom);
-    answer.byte(kJoinBoard).i32(channel).i32(table.number).i32(table.ownerId).i32(table.mapId).utf(table.name)
+    answer.byte(kJoinBoard).i32(channel).i32(table.number).i32(table.ownerId).i32(table.mapId).utf(shownName(table))
         .utf(table.password).i32(table.seats).i32(table.betType).i32(table.betMoney);
     for (std::int32_t place = 0; place < table.seats; ++place) {
         if (place >= std::int32_t(table.players.size())) {
@@ -212,7 +213,7 @@ void boardList(Session& session, Message& request) {
     for (const auto& table : tables)
         answer.i32(table.number).i32(std::int32_t(table.players.size())).boolean(!table.password.empty())
             .i32(table.players.empty() ? 1 : table.players.front().level).i32(table.mapId).boolean(table.playing)
-            .utf(table.name).i32(table.seats).byte(table.betType).i32(table.betMoney);
+            .utf(shownName(table)).i32(table.seats).byte(table.betType).i32(table.betMoney);
     session.send(answer);
 
     // A refresh, some time after the last list of this visit, brings an invitation.
@@ -226,7 +227,7 @@ void boardList(Session& session, Message& request) {
     for (const auto& table : tables) {
         if (table.playing || full(table) || table.players.empty() || table.password.empty() == withPassword) continue;
         const Seat& host = table.players.front();
-        session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number).utf(table.name)
+        session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number).utf(shownName(table))
                          .i32(host.level).byte(withPassword ? 1 : 0));
         return;
     }
@@ -237,10 +238,12 @@ void joinBoard(Session& session, Message& request) {
     const std::int32_t number = request.readInt();
     const std::string password = request.readUTF();
     Table* table = findTable(channel, number);
-    if (!table) return refuse(session, "Table " + std::to_string(number) + " is not open.");
-    if (table->playing) return refuse(session, "A battle is under way at this table.");
-    if (full(*table)) return refuse(session, "This table is full.");
-    if (!table->password.empty() && password != table->password) return refuse(session, "Wrong password.");
+    if (!table)
+        return refuse(session, words("Table " + std::to_string(number) + " is not open.",
+                                     "Bàn " + std::to_string(number) + " chưa mở."));
+    if (table->playing) return refuse(session, words("A battle is under way at this table.", "Bàn này đang trong trận đấu."));
+    if (full(*table)) return refuse(session, words("This table is full.", "Bàn này đã đủ người."));
+    if (!table->password.empty() && password != table->password) return refuse(session, words("Wrong password.", "Sai mật khẩu."));
     seat(session, channel, *table);
 }
 
@@ -269,7 +272,7 @@ void quickJoin(Session& session, Message& request) {
         if (table.playing || full(table) || !table.password.empty()) continue;
         return seat(session, channel, table);
     }
-    refuse(session, "No free table: make one!");
+    refuse(session, words("No free table: make one!", "Không còn bàn trống: hãy tạo một bàn!"));
 }
 
 void setPassword(Session& session, Message& request) {
@@ -360,6 +363,18 @@ std::vector<Session*> sessionsAt(std::int32_t channel, const Table& table) {
 void tell(std::int32_t channel, const Table& table, const Message& message, int except) {
     for (Session* session : sessionsAt(channel, table))
         if (session->number() != except) session->send(message);
+}
+
+void tellEach(std::int32_t channel, const Table& table, const std::function<Message()>& make, int except) {
+    for (Session* session : sessionsAt(channel, table)) {
+        if (session->number() == except) continue;
+        const Speaking speaking(*session);
+        session->send(make());
+    }
+}
+
+const std::string& shownName(const Table& table) {
+    return speaksVietnamese() && !table.vietnameseName.empty() ? table.vietnameseName : table.name;
 }
 
 Message teams(std::int32_t channel, const Table& table) {

@@ -47,6 +47,7 @@ struct Seat {
 struct Table {
     std::int32_t number = 0;
     std::string name;
+    std::string vietnameseName;  // a seeded table's name in Vietnamese; empty for one a player chose
     std::string password;
     std::int32_t seats = 4;
     std::int32_t mapId = 1;
@@ -70,6 +71,11 @@ std::vector<std::pair<std::int32_t, Table*>> seatedTables();
 std::vector<Session*> sessionsAt(std::int32_t channel, const Table& table);
 // Sends the message to every session seated at the table but `except` (a connection number).
 void tell(std::int32_t channel, const Table& table, const Message& message, int except = 0);
+// The same with a message made for each session in its own language (`Speaking`): one that
+// carries the world's or the stand-in's own words.
+void tellEach(std::int32_t channel, const Table& table, const std::function<Message()>& make, int except = 0);
+// The table's name in the language being spoken.
+const std::string& shownName(const Table& table);
 // The table's teams, stone and gold as the team information message carries them.
 Message teams(std::int32_t channel, const Table& table);
 // A computer player sits down at the table (in the team with fewer players); everyone seated is

@@ -61,6 +61,16 @@ answers::Goods goodsOf(const Item& item, std::int32_t count) {
     return goods;
 }
 
+// The listing with its item named and described in the language being spoken (the stand-in
+// players' listings are made once, for whoever looks first).
+answers::Listing inLanguage(answers::Listing listing) {
+    if (const auto item = shop::catalogueItem(listing.goods.imageId)) {
+        listing.goods.name = item->name;
+        listing.description = item->description;
+    }
+    return listing;
+}
+
 // A price as stone, the gold counted at the exchange's ratio.
 std::int64_t inStone(std::int64_t gold, std::int64_t stone) { return gold * shop::kGoldToStone + stone; }
 
@@ -215,9 +225,9 @@ void seen(const Session& session) {
 
 std::string saleNotice(const std::string& buyer, const std::string& item, std::int64_t gold, std::int64_t stone) {
     std::string price;
-    if (gold > 0) price = std::to_string(gold) + " gold";
-    if (stone > 0) price += (price.empty() ? "" : " and ") + std::to_string(stone) + " stone";
-    return buyer + " bought your " + item + " for " + price + ".";
+    if (gold > 0) price = std::to_string(gold) + words(" gold", " vàng");
+    if (stone > 0) price += (price.empty() ? "" : words(" and ", " và ")) + std::to_string(stone) + words(" stone", " đá");
+    return words(buyer + " bought your " + item + " for " + price + ".", buyer + " đã mua " + item + " của bạn với giá " + price + ".");
 }
 
 // The listing's seller paid and told (when online).
@@ -225,9 +235,11 @@ void paySeller(Account& seller, const answers::Listing& listing, const std::stri
     seller.gold += listing.gold;
     seller.stone += listing.stone;
     state().onSaleSince.erase({seller.id, listing.id});
-    if (Session* session = sessionOf(seller.id))
-        session->send(answers::sold(listing.id, saleNotice(buyer, listing.goods.name, listing.gold, listing.stone),
+    if (Session* session = sessionOf(seller.id)) {
+        const Speaking speaking(*session);
+        session->send(answers::sold(listing.id, saleNotice(buyer, inLanguage(listing).goods.name, listing.gold, listing.stone),
                                     listing.gold, listing.stone));
+    }
 }
 
 // ---- the flea market
@@ -237,7 +249,7 @@ void getItemList(Session& session, Message& request) {
     const std::int8_t type = request.readByte();
     std::vector<answers::Listing> shown;
     for (const auto& listing : standinListings())
-        if (listing.goods.type == type) shown.push_back(listing);
+        if (listing.goods.type == type) shown.push_back(inLanguage(listing));
     for (Account* seller : accounts::every()) {
         const json* list = findListings(*seller);
         if (!list) continue;
@@ -266,13 +278,13 @@ void submitItem(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const std::int32_t stone = request.readInt();  // stone before gold
     const std::int32_t gold = request.readInt();
-    const auto refuse = [&session](const char* reason) { session.send(answers::listingRefused(53, reason)); };
-    if (gold < 0 || stone < 0 || (gold == 0 && stone == 0)) return refuse("Name a price in gold or stone.");
+    const auto refuse = [&session](const std::string& reason) { session.send(answers::listingRefused(53, reason)); };
+    if (gold < 0 || stone < 0 || (gold == 0 && stone == 0)) return refuse(words("Name a price in gold or stone.", "Hãy đặt giá bằng vàng hoặc đá."));
     const auto owned = ownedById(*account, inventoryId);
-    if (!owned) return refuse("You do not have that item.");
-    if (owned->worn) return refuse("Take it off before you sell it.");
+    if (!owned) return refuse(words("You do not have that item.", "Bạn không có món đồ đó."));
+    if (owned->worn) return refuse(words("Take it off before you sell it.", "Hãy tháo ra trước khi bán."));
     const auto taken = shop::take(*account, inventoryId, owned->count);  // a stack goes whole
-    if (!taken) return refuse("You do not have that item.");
+    if (!taken) return refuse(words("You do not have that item.", "Bạn không có món đồ đó."));
     json entry{{"inventory", inventoryId}, {"item", taken->item.id}, {"count", taken->count}, {"gold", gold}, {"stone", stone}};
     keepUpgrade(entry, *taken);
     listingsOf(*account).push_back(std::move(entry));
@@ -290,7 +302,7 @@ void cancelItem(Session& session, Message& request) {
     const auto entry = std::find_if(list.begin(), list.end(), [&](const json& e) { return e.value("inventory", 0) == inventoryId; });
     const auto item = entry == list.end() ? std::nullopt : listedItem(*entry, inventoryId);
     if (!item) {
-        session.send(answers::listingRefused(54, "That is not on the market."));
+        session.send(answers::listingRefused(54, words("That is not on the market.", "Món này không có trên chợ.")));
         return;
     }
     shop::putBack(*account, *item);
@@ -314,7 +326,7 @@ void buyItem(Session& session, Message& request) {
     Account* seller = nullptr;
     json sold;  // an account's listing as it was kept
     if (fromStandin != standin.end()) {
-        listing = *fromStandin;
+        listing = inLanguage(*fromStandin);
     } else {
         for (Account* account : accounts::every()) {
             const json* list = account == buyer ? nullptr : findListings(*account);
@@ -329,12 +341,12 @@ void buyItem(Session& session, Message& request) {
     if (!listing) {
         const json* own = findListings(*buyer);
         const bool mine = own && std::any_of(own->begin(), own->end(), [id](const json& e) { return e.value("inventory", 0) == id; });
-        session.send(answers::buyRefused(mine ? "That is your own listing." : "That is no longer on the market."));
+        session.send(answers::buyRefused(mine ? words("That is your own listing.", "Đây là món hàng của chính bạn.") : words("That is no longer on the market.", "Món này không còn trên chợ nữa.")));
         return;
     }
-    if (listing->gold != gold || listing->stone != stone) return session.send(answers::buyRefused("The price has changed."));
-    if (buyer->gold < gold) return session.send(answers::buyRefused("You do not have enough gold."));
-    if (buyer->stone < stone) return session.send(answers::buyRefused("You do not have enough stone."));
+    if (listing->gold != gold || listing->stone != stone) return session.send(answers::buyRefused(words("The price has changed.", "Giá đã thay đổi.")));
+    if (buyer->gold < gold) return session.send(answers::buyRefused(words("You do not have enough gold.", "Bạn không đủ vàng.")));
+    if (buyer->stone < stone) return session.send(answers::buyRefused(words("You do not have enough stone.", "Bạn không đủ đá.")));
 
     buyer->gold -= gold;
     buyer->stone -= stone;
@@ -442,15 +454,15 @@ void acceptTransaction(Session& session, Message& request) {
 
 // Why the offer cannot stand, or nothing when it can.
 std::optional<std::string> offerProblem(Account& account, const Trade& trade) {
-    if (trade.gold < 0 || trade.stone < 0) return "An offer cannot be less than nothing.";
-    if (trade.gold > account.gold) return "You do not have that much gold.";
-    if (trade.stone > account.stone) return "You do not have that much stone.";
+    if (trade.gold < 0 || trade.stone < 0) return words("An offer cannot be less than nothing.", "Lời đề nghị không thể nhỏ hơn không.");
+    if (trade.gold > account.gold) return words("You do not have that much gold.", "Bạn không có nhiều vàng như vậy.");
+    if (trade.stone > account.stone) return words("You do not have that much stone.", "Bạn không có nhiều đá như vậy.");
     if (trade.inventoryId == -1) return std::nullopt;
     const auto owned = ownedById(account, trade.inventoryId);
-    if (!owned) return "You do not have that item.";
-    if (owned->worn) return "Take it off before you trade it.";
+    if (!owned) return words("You do not have that item.", "Bạn không có món đồ đó.");
+    if (owned->worn) return words("Take it off before you trade it.", "Hãy tháo ra trước khi giao dịch.");
     if (trade.count < 1 || trade.count > owned->count || (owned->item.type != kMagicStone && trade.count != 1))
-        return "You do not have that many.";
+        return words("You do not have that many.", "Bạn không có nhiều như vậy.");
     return std::nullopt;
 }
 

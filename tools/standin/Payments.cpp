@@ -29,12 +29,18 @@ constexpr Product kProducts[] = {
     {"org.tavix.client.gold2400", 19.99f, 2400},
 };
 
-const char* kSmsAndCards = R"({"data": [
-  {"type": "sms", "message": "Top up 15000 VND", "content": "TAVIX GOLD15", "phone": 8785},
-  {"type": "sms", "message": "Top up 30000 VND", "content": "TAVIX GOLD30", "phone": 8785},
-  {"type": "sms", "message": "Top up 50000 VND", "content": "TAVIX GOLD50", "phone": 8785},
-  {"type": "sms", "message": "Activate your account", "content": "TAVIX ACTIVE", "phone": 8085},
-  {"type": "card", "card": "vms"}, {"type": "card", "card": "lotus"}, {"type": "card", "card": "heron"}]})";
+// The text-message offers (worded in the language being spoken) and the card networks.
+std::string smsAndCards() {
+    nlohmann::json data = nlohmann::json::array();
+    for (const int thousands : {15, 30, 50})
+        data.push_back({{"type", "sms"},
+                        {"message", words("Top up ", "Nạp ") + std::to_string(thousands) + "000 VND"},
+                        {"content", "TAVIX GOLD" + std::to_string(thousands)},
+                        {"phone", 8785}});
+    data.push_back({{"type", "sms"}, {"message", words("Activate your account", "Kích hoạt tài khoản")}, {"content", "TAVIX ACTIVE"}, {"phone", 8085}});
+    for (const char* card : {"vms", "lotus", "heron"}) data.push_back({{"type", "card"}, {"card", card}});
+    return nlohmann::json{{"data", data}}.dump();
+}
 
 std::string productList() {
     nlohmann::json data = nlohmann::json::array();
@@ -44,7 +50,7 @@ std::string productList() {
 
 void sysPayment(Session& session, Message& request) {
     const std::int8_t kind = request.readByte();
-    session.send(marketAnswers::paymentOptions(kind, kind == 0 ? kSmsAndCards : productList()));
+    session.send(marketAnswers::paymentOptions(kind, kind == 0 ? smsAndCards() : productList()));
 }
 
 void cardPayment(Session& session, Message& request) {
@@ -52,7 +58,7 @@ void cardPayment(Session& session, Message& request) {
     request.readUTF();  // the serial
     const std::string pin = request.readUTF();
     const auto digits = std::count_if(pin.begin(), pin.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    session.send(marketAnswers::cardResult(digits < 12 ? "The khong hop le" : "Your card has been received and is being checked."));
+    session.send(marketAnswers::cardResult(digits < 12 ? "The khong hop le" : words("Your card has been received and is being checked.", "Thẻ của bạn đã được nhận và đang được kiểm tra.")));
 }
 
 void smsPayment(Session&, Message&) {}  // the operator reports a paid text message; nothing marketAnswers it

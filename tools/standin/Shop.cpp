@@ -21,37 +21,42 @@ constexpr std::int32_t kStarterHat = 61;    // the wizard hat
 
 // ---- the catalogue
 
-const std::vector<answers::Item>& catalogue() {
-    static const std::vector<answers::Item> items = [] {
-        std::vector<answers::Item> out;
-        const auto world = Json::readFile(TAVIX_WORLD_FILE);
-        if (!world || !world->is_object() || !world->contains("items") || !(*world)["items"].is_array()) {
-            platform::consoleWarning(std::string("tavix-standin: no items in ") + TAVIX_WORLD_FILE);
-            return out;
-        }
-        for (const auto& entry : (*world)["items"]) {
-            if (!entry.is_object()) continue;
-            const auto id = static_cast<std::int32_t>(Json::intAt(entry, "id"));
-            const auto type = static_cast<std::int32_t>(Json::intAt(entry, "type"));
-            if (id <= 0 || type < 0 || type > kMagicStone) continue;  // the figure's parts are not sold
-            answers::Item item;
-            item.id = id;
-            item.type = type;
-            item.name = Json::stringAt(entry, "name");
-            item.gender = static_cast<std::int8_t>(Json::intAt(entry, "gender", -1));
-            item.level = static_cast<std::int32_t>(Json::intAt(entry, "level"));
-            item.gold = static_cast<std::int32_t>(Json::intAt(entry, "gold"));
-            item.stone = static_cast<std::int32_t>(Json::intAt(entry, "stone"));
-            item.description = Json::stringAt(entry, "description");
-            const json stats = entry.value("stats", json::object());
-            std::size_t i = 0;
-            for (const char* name : {"attack", "defend", "accuracy", "strength", "hp", "evade"})
-                item.stats[i++] = static_cast<std::int32_t>(Json::intAt(stats, name));
-            out.push_back(std::move(item));
-        }
+// The world file's items, named and described in the language being spoken (an entry's "vi"
+// holds its Vietnamese name and description).
+std::vector<answers::Item> readCatalogue(bool vietnamese) {
+    std::vector<answers::Item> out;
+    const auto world = Json::readFile(TAVIX_WORLD_FILE);
+    if (!world || !world->is_object() || !world->contains("items") || !(*world)["items"].is_array()) {
+        platform::consoleWarning(std::string("tavix-standin: no items in ") + TAVIX_WORLD_FILE);
         return out;
-    }();
-    return items;
+    }
+    for (const auto& entry : (*world)["items"]) {
+        if (!entry.is_object()) continue;
+        const auto id = static_cast<std::int32_t>(Json::intAt(entry, "id"));
+        const auto type = static_cast<std::int32_t>(Json::intAt(entry, "type"));
+        if (id <= 0 || type < 0 || type > kMagicStone) continue;  // the figure's parts are not sold
+        answers::Item item;
+        item.id = id;
+        item.type = type;
+        const json& own = vietnamese && entry.contains("vi") ? entry["vi"] : entry;
+        item.name = Json::stringAt(own, "name");
+        item.gender = static_cast<std::int8_t>(Json::intAt(entry, "gender", -1));
+        item.level = static_cast<std::int32_t>(Json::intAt(entry, "level"));
+        item.gold = static_cast<std::int32_t>(Json::intAt(entry, "gold"));
+        item.stone = static_cast<std::int32_t>(Json::intAt(entry, "stone"));
+        item.description = Json::stringAt(own, "description");
+        const json stats = entry.value("stats", json::object());
+        std::size_t i = 0;
+        for (const char* name : {"attack", "defend", "accuracy", "strength", "hp", "evade"})
+            item.stats[i++] = static_cast<std::int32_t>(Json::intAt(stats, name));
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+const std::vector<answers::Item>& catalogue() {
+    static const std::vector<answers::Item> english = readCatalogue(false), vietnamese = readCatalogue(true);
+    return speaksVietnamese() ? vietnamese : english;
 }
 
 // The world's item of that id, found without a walk over the catalogue (a bag of thousands of
@@ -169,22 +174,22 @@ void buyItem(Session& session, Message& request) {
     for (const auto& [moneyType, itemId, amount] : entries) {
         const auto item = catalogueItem(itemId);
         if (!item || amount < 1 || (item->type != kMagicStone && amount != 1)) {
-            session.send(answers::buyRefused("That is not for sale."));
+            session.send(answers::buyRefused(words("That is not for sale.", "Món này không bán.")));
             return;
         }
         const bool inGold = moneyType == 0;
         (inGold ? goldSpent : stoneSpent) += std::int64_t{inGold ? item->gold : item->stone} * amount;
     }
     if (goldSpent > account->gold) {
-        session.send(answers::buyRefused("You do not have enough gold."));
+        session.send(answers::buyRefused(words("You do not have enough gold.", "Bạn không đủ vàng.")));
         return;
     }
     if (stoneSpent > account->stone) {
-        session.send(answers::buyRefused("You do not have enough stone."));
+        session.send(answers::buyRefused(words("You do not have enough stone.", "Bạn không đủ đá.")));
         return;
     }
     if (goldSpent > std::numeric_limits<std::int32_t>::max() || stoneSpent > std::numeric_limits<std::int32_t>::max()) {
-        session.send(answers::buyRefused("That is too much at once."));
+        session.send(answers::buyRefused(words("That is too much at once.", "Mua một lần nhiều quá.")));
         return;
     }
     account->gold -= goldSpent;
@@ -206,7 +211,7 @@ void sellItem(Session& session, Message& request) {
     const std::int32_t amount = request.readInt();
     json* entry = ownedEntry(*account, inventoryId);
     if (!entry || !owned(*entry)) {
-        session.send(answers::sellRefused("You do not have that item."));
+        session.send(answers::sellRefused(words("You do not have that item.", "Bạn không có món đồ đó.")));
         return;
     }
     // The boss gate asks for a passport: the last one is not bought.
@@ -218,7 +223,7 @@ void sellItem(Session& session, Message& request) {
     }
     const auto sold = take(*account, inventoryId, amount);  // a worn piece is taken off as it goes
     if (!sold) {
-        session.send(answers::sellRefused("You do not have that many."));
+        session.send(answers::sellRefused(words("You do not have that many.", "Bạn không có nhiều như vậy.")));
         return;
     }
     // The price its answers showed, for each one sold.
@@ -236,19 +241,20 @@ void equipGear(Session& session, Message& request) {
     json* entry = ownedEntry(*account, inventoryId);
     const auto item = entry ? owned(*entry) : std::nullopt;
     if (!item) {
-        session.send(answers::equipRefused(inventoryId, "You do not have that item."));
+        session.send(answers::equipRefused(inventoryId, words("You do not have that item.", "Bạn không có món đồ đó.")));
         return;
     }
     if (item->item.type == kMagicStone) {
-        session.send(answers::equipRefused(inventoryId, "A magic stone is not worn."));
+        session.send(answers::equipRefused(inventoryId, words("A magic stone is not worn.", "Đá ma thuật không mặc lên người được.")));
         return;
     }
     if (item->item.level > characters::level(*account)) {
-        session.send(answers::equipRefused(inventoryId, "You need level " + std::to_string(item->item.level) + " for this."));
+        session.send(answers::equipRefused(inventoryId, words("You need level " + std::to_string(item->item.level) + " for this.",
+                                                                    "Bạn cần đạt cấp " + std::to_string(item->item.level) + " để dùng món này.")));
         return;
     }
     if (item->item.gender != -1 && item->item.gender != characters::gender(*account)) {
-        session.send(answers::equipRefused(inventoryId, "This is made for the other gender."));
+        session.send(answers::equipRefused(inventoryId, words("This is made for the other gender.", "Món này dành cho giới tính kia.")));
         return;
     }
     for (auto& other : bagArea(*account)["items"]) {
@@ -281,11 +287,12 @@ void exchange(Session& session, Message& request) {
     const std::int64_t amount = request.readLong();
     const bool fromGold = direction == 0;
     if (amount < 1 || amount > balance(*account, fromGold)) {
-        session.send(Msg(10).utf(fromGold ? "You do not have that much gold." : "You do not have that much stone."));
+        session.send(Msg(10).utf(fromGold ? words("You do not have that much gold.", "Bạn không có nhiều vàng như vậy.") : words("You do not have that much stone.", "Bạn không có nhiều đá như vậy.")));
         return;
     }
     if (!fromGold && amount < kStoneToGold) {
-        session.send(Msg(10).utf("One gold costs " + std::to_string(kStoneToGold) + " stone."));
+        session.send(Msg(10).utf(words("One gold costs " + std::to_string(kStoneToGold) + " stone.",
+                                       "Một vàng giá " + std::to_string(kStoneToGold) + " đá.")));
         return;
     }
     if (fromGold) {

@@ -40,18 +40,23 @@ struct StandinPlayer {
     std::int64_t stone, gold;
     float winRate;
     std::int32_t wins, losses;
-    const char* reply;  // what the player answers to a private line
+    const char* reply;    // what the player answers to a private line
+    const char* replyVi;  // the same in Vietnamese
 };
 
 // hair 3, clothes 1, hat 2, staff 0 (tools/world/world.json)
 const std::vector<StandinPlayer>& players() {
     static const std::vector<StandinPlayer> list{
         {2001, "ann", "0_3_16_1_34_2_66_0_83", 25, true, 42000, 310, 61.5f, 123, 77,
-         "The arena opens at eight, see you there!"},
-        {2002, "bob", "1_3_13_1_33_2_65_0_81", 9, false, 3100, 12, 40.25f, 16, 24, "Back later, I am away."},
-        {2003, "cid", "1_3_17_1_39_2_67_0_84", 12, true, 8800, 45, 52.0f, 26, 24, "Thanks for writing!"},
-        {2004, "dora", "0_3_22_1_44_2_76_0_87", 31, true, 96000, 1280, 72.75f, 291, 109, "Good luck at the gate!"},
-        {2005, "eli", "1_3_21_1_41_2_73_0_91", 18, true, 15500, 88, 49.5f, 99, 101, "Shall we trade later?"},
+         "The arena opens at eight, see you there!", "Đấu trường mở cửa lúc tám giờ, hẹn gặp ở đó!"},
+        {2002, "bob", "1_3_13_1_33_2_65_0_81", 9, false, 3100, 12, 40.25f, 16, 24, "Back later, I am away.",
+         "Mình đi vắng, lát nữa quay lại."},
+        {2003, "cid", "1_3_17_1_39_2_67_0_84", 12, true, 8800, 45, 52.0f, 26, 24, "Thanks for writing!",
+         "Cảm ơn bạn đã nhắn tin!"},
+        {2004, "dora", "0_3_22_1_44_2_76_0_87", 31, true, 96000, 1280, 72.75f, 291, 109, "Good luck at the gate!",
+         "Chúc bạn may mắn ở cổng boss!"},
+        {2005, "eli", "1_3_21_1_41_2_73_0_91", 18, true, 15500, 88, 49.5f, 99, 101, "Shall we trade later?",
+         "Lát nữa mình giao dịch nhé?"},
     };
     return list;
 }
@@ -89,9 +94,10 @@ nlohmann::json& social(Account& account) {
         area = {{"friends", {{"2001", 2}, {"2002", 2}, {"2003", 1}}},
                 {"lines",
                  {{{"id", 1}, {"from", FeedbackAccount::id()}, {"to", account.id},
-                   {"text", "Welcome to the town, " + account.name + "! The arena is the place to start."},
+                   {"text", words("Welcome to the town, " + account.name + "! The arena is the place to start.",
+                                  "Chào mừng " + account.name + " đến thị trấn! Hãy bắt đầu ở đấu trường.")},
                    {"time", start}, {"read", false}},
-                  {{"id", 2}, {"from", 2001}, {"to", account.id}, {"text", "Hi! Fancy a battle later?"},
+                  {{"id", 2}, {"from", 2001}, {"to", account.id}, {"text", words("Hi! Fancy a battle later?", "Chào bạn! Lát nữa đánh một trận nhé?")},
                    {"time", start + 60 * 1000}, {"read", false}}}},
                 {"nextId", 3},
                 {"speakers", false}};
@@ -140,7 +146,7 @@ Msg profile(std::int8_t sub, const StandinPlayer& p, bool withAvatar) {
 
 void friendRecord(Msg& m, const StandinPlayer& p, std::int8_t type) {
     m.i32(p.id).utf(p.name).utf(p.avatar).i32(p.level).byte(type);
-    m.utf(type == 1 ? "Let us team up for the boss gate!" : "").boolean(p.online);
+    m.utf(type == 1 ? words("Let us team up for the boss gate!", "Cùng lập đội đi cổng boss nhé!") : "").boolean(p.online);
 }
 
 void friendList(Session& session, Message&) {
@@ -175,7 +181,8 @@ void onlineFriends(Session& session, Message&) {
 void requestFriend(Session& session, Message& request) {
     const std::int32_t id = request.readInt();
     const StandinPlayer* p = player(id);
-    const std::string text = p ? std::string("Your request is on its way to ") + p->name + "." : "There is no such player.";
+    const std::string text = p ? words("Your request is on its way to " + std::string(p->name) + ".", "Đã gửi lời mời kết bạn đến " + std::string(p->name) + ".")
+                               : words("There is no such player.", "Không có người chơi này.");
     session.send(Msg(121).byte(3).byte(0).i32(id).boolean(p != nullptr).utf(text));
 }
 
@@ -277,7 +284,8 @@ void joinPlayerRoom(Session& session, Message& request) {
         return;
     }
     session.send(Msg(104).byte(39).i32(0).i32(0).byte(0));
-    session.send(Msg(10).utf(std::string(p ? p->name : "That player") + " is not at a table now."));
+    session.send(Msg(10).utf(p ? words(std::string(p->name) + " is not at a table now.", std::string(p->name) + " hiện không ngồi ở bàn nào.")
+                               : words("That player is not at a table now.", "Người chơi đó hiện không ngồi ở bàn nào.")));
 }
 
 // ---- private messages and the inbox
@@ -312,7 +320,7 @@ void sendMessage(Session& session, Message& request) {
         return;
     }
     sendLine(session, addLine(*account, account->id, toId, text, true), *account);
-    if (partner) sendLine(session, addLine(*account, toId, account->id, partner->reply, false), *account);
+    if (partner) sendLine(session, addLine(*account, toId, account->id, words(partner->reply, partner->replyVi), false), *account);
 }
 
 void inbox(Session& session, Message&) {
@@ -387,13 +395,13 @@ void worldMessage(Session& session, Message& request) {
     const std::string text = request.readUTF();
     // Each line spends one speaker of the bag.
     if (!shop::useUp(*account, kSpeakerItemId, 1)) {
-        session.send(Msg(10).utf("You need a speaker to talk on the world channel."));
+        session.send(Msg(10).utf(words("You need a speaker to talk on the world channel.", "Bạn cần một cái loa để nói trên kênh thế giới.")));
         return;
     }
     accounts::save();
     session.send(Msg(111).byte(2).i32(account->id).utf(account->name).utf(text));
     const StandinPlayer& dora = players()[3];
-    session.send(Msg(111).byte(2).i32(dora.id).utf(dora.name).utf("Anyone for the boss gate tonight?"));
+    session.send(Msg(111).byte(2).i32(dora.id).utf(dora.name).utf(words("Anyone for the boss gate tonight?", "Tối nay có ai đi cổng boss không?")));
 }
 
 const Area socialArea([](World& world) {

@@ -93,29 +93,34 @@ const Area spellsArea([](World& world) {
 
 namespace spells {
 
-const std::vector<town::Spell>& catalogue() {
-    static const std::vector<town::Spell> list = [] {
-        std::vector<town::Spell> out;
-        const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
-        if (!world || !world->is_object() || !world->contains("spells") || !(*world)["spells"].is_array()) {
-            platform::consoleWarning(std::string("tavix-standin: no spells in ") + TAVIX_WORLD_FILE);
-            return out;
-        }
-        for (const auto& spell : (*world)["spells"]) {
-            if (!spell.is_object()) continue;
-            town::Spell made;
-            made.id = static_cast<std::int32_t>(platform::Json::intAt(spell, "id"));
-            made.name = platform::Json::stringAt(spell, "name");
-            made.description = platform::Json::stringAt(spell, "description");
-            made.cost = 100;
-            made.strength = static_cast<std::int32_t>(platform::Json::intAt(spell, "strength"));
-            made.cooldown = static_cast<std::int32_t>(platform::Json::intAt(spell, "cooldown"));
-            made.skill = !spell.contains("skill") || spell["skill"] != false;
-            out.push_back(std::move(made));
-        }
+// The world file's spells, named and described in the language being spoken (a spell's "vi"
+// holds its Vietnamese name and description).
+std::vector<town::Spell> readCatalogue(bool vietnamese) {
+    std::vector<town::Spell> out;
+    const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
+    if (!world || !world->is_object() || !world->contains("spells") || !(*world)["spells"].is_array()) {
+        platform::consoleWarning(std::string("tavix-standin: no spells in ") + TAVIX_WORLD_FILE);
         return out;
-    }();
-    return list;
+    }
+    for (const auto& spell : (*world)["spells"]) {
+        if (!spell.is_object()) continue;
+        town::Spell made;
+        made.id = static_cast<std::int32_t>(platform::Json::intAt(spell, "id"));
+        const nlohmann::json& own = vietnamese && spell.contains("vi") ? spell["vi"] : spell;
+        made.name = platform::Json::stringAt(own, "name");
+        made.description = platform::Json::stringAt(own, "description");
+        made.cost = 100;
+        made.strength = static_cast<std::int32_t>(platform::Json::intAt(spell, "strength"));
+        made.cooldown = static_cast<std::int32_t>(platform::Json::intAt(spell, "cooldown"));
+        made.skill = !spell.contains("skill") || spell["skill"] != false;
+        out.push_back(std::move(made));
+    }
+    return out;
+}
+
+const std::vector<town::Spell>& catalogue() {
+    static const std::vector<town::Spell> english = readCatalogue(false), vietnamese = readCatalogue(true);
+    return speaksVietnamese() ? vietnamese : english;
 }
 
 const town::Spell* find(std::int32_t id) {

@@ -40,7 +40,7 @@ void exchangeGift(Session& session, Message& request) {
     if (!accounts::of(session)) return;
     request.readInt();  // the gift
     request.readInt();  // how many it takes
-    session.send(Msg(111).byte(5).byte(0).utf("Collect more of this gift in the arena first."));
+    session.send(Msg(111).byte(5).byte(0).utf(words("Collect more of this gift in the arena first.", "Hãy thu thập thêm món quà này ở đấu trường trước.")));
 }
 
 const Area townArea([](World& world) {

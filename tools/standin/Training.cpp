@@ -11,11 +11,11 @@ using testing::Msg;
 
 constexpr std::int8_t kTutorial = 99;
 constexpr std::int8_t kDone = 2;
-constexpr const char* kClosingText = "Well done! You walked, aimed and hit your mark: the arena is open to you.";
-
 void report(Session& session, Message& request) {
     if (request.readByte() != 1) return;
-    session.send(Msg(kTutorial).byte(kDone).utf(kClosingText));
+    session.send(Msg(kTutorial).byte(kDone).utf(
+        session.words("Well done! You walked, aimed and hit your mark: the arena is open to you.",
+                      "Làm tốt lắm! Bạn đã biết đi, ngắm và bắn trúng đích: đấu trường đang chờ bạn.")));
 }
 
 const Area trainingArea([](World& world) { world.on(kTutorial, kDone, report); });

@@ -1,7 +1,8 @@
 // The stand-in's waiting rooms: what goes on at a table while its players wait. The player gets
 // ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
 // seats, kicks players and starts the battle; the computer players at the table answer to the
-// world's clock: every few seconds one who sat down gets ready or one says something, a visitor
+// world's clock: every few seconds one who sat down gets ready, one says something now and then
+// (at a person's pace: a table's lines at least half a minute apart), a visitor
 // sits down where the teams are uneven and leaves where his going evens them (so a player alone
 // at his table, or with one invited player, soon may start), and a computer owner starts the
 // battle once everyone is ready. The
@@ -35,42 +36,55 @@ using waiting_room::WorldMap;
 
 using lobby::kInRoom;
 constexpr auto kBeat = std::chrono::seconds(3);    // between two things the computer players do
+constexpr auto kBetweenLines = std::chrono::seconds(30);  // a person's pace: a table's lines half a minute apart
 constexpr std::int32_t kStoneWon = 50;
 constexpr std::int32_t kExpWon = 60, kExpLost = 25;  // experience a battle gives
 constexpr std::size_t kLongestChat = 200;          // the bytes a chat line may take
 
 // ---- the world's maps
 
-const std::vector<WorldMap>& worldMaps() {
-    static const std::vector<WorldMap> maps = [] {
-        std::vector<WorldMap> out;
-        const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
-        if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
-            platform::consoleWarning(std::string("tavix-standin: no maps in ") + TAVIX_WORLD_FILE);
-            return out;
-        }
-        const auto number = [](const nlohmann::json& at, const char* key) {
-            return static_cast<std::int32_t>(platform::Json::intAt(at, key));
-        };
-        for (const auto& map : (*world)["maps"]) {
-            if (!map.is_object()) continue;
-            WorldMap made{{number(map, "id"), platform::Json::stringAt(map, "name"), number(map, "level")},
-                          number(map, "kind"), number(map, "width"), number(map, "height"), {}};
-            if (map.contains("plans") && map["plans"].is_array())
-                for (const auto& plan : map["plans"])
-                    if (plan.is_object()) made.layers.push_back({number(plan, "id"), number(plan, "x"), number(plan, "y"), number(plan, "z")});
-            out.push_back(std::move(made));
-        }
+// Named in the language being spoken (a map's "vi" holds its Vietnamese name).
+std::vector<WorldMap> readWorldMaps(bool vietnamese) {
+    std::vector<WorldMap> out;
+    const auto world = platform::Json::readFile(TAVIX_WORLD_FILE);
+    if (!world || !world->is_object() || !world->contains("maps") || !(*world)["maps"].is_array()) {
+        platform::consoleWarning(std::string("tavix-standin: no maps in ") + TAVIX_WORLD_FILE);
         return out;
-    }();
-    return maps;
+    }
+    const auto number = [](const nlohmann::json& at, const char* key) {
+        return static_cast<std::int32_t>(platform::Json::intAt(at, key));
+    };
+    for (const auto& map : (*world)["maps"]) {
+        if (!map.is_object()) continue;
+        const nlohmann::json& own = vietnamese && map.contains("vi") ? map["vi"] : map;
+        WorldMap made{{number(map, "id"), platform::Json::stringAt(own, "name"), number(map, "level")},
+                      number(map, "kind"), number(map, "width"), number(map, "height"), {}};
+        if (map.contains("plans") && map["plans"].is_array())
+            for (const auto& plan : map["plans"])
+                if (plan.is_object()) made.layers.push_back({number(plan, "id"), number(plan, "x"), number(plan, "y"), number(plan, "z")});
+        out.push_back(std::move(made));
+    }
+    return out;
+}
+
+const std::vector<WorldMap>& worldMaps() {
+    static const std::vector<WorldMap> english = readWorldMaps(false), vietnamese = readWorldMaps(true);
+    return speaksVietnamese() ? vietnamese : english;
 }
 
 // ---- the computer players' lines and the visitors who come by
 
-const std::vector<std::string>& lines() {
-    static const std::vector<std::string> all{"Hello there!", "Ready when you are.", "Nice hat!",
-                                              "Let's win this one.", "Good luck, have fun!", "Watch the wind."};
+struct Line {
+    const char* english;
+    const char* vietnamese;
+};
+const std::vector<Line>& lines() {
+    static const std::vector<Line> all{{"Hello there!", "Chào mọi người!"},
+                                       {"Ready when you are.", "Bạn sẵn sàng thì mình cũng sẵn sàng."},
+                                       {"Nice hat!", "Mũ đẹp đấy!"},
+                                       {"Let's win this one.", "Trận này mình thắng nhé."},
+                                       {"Good luck, have fun!", "Chúc may mắn, chơi vui nhé!"},
+                                       {"Watch the wind.", "Nhớ để ý hướng gió nhé."}};
     return all;
 }
 
@@ -100,6 +114,8 @@ struct Life {
     int step = 0;
     bool battle = false;
     std::vector<std::int32_t> visitors;  // the computer players who sat down during this stay
+    std::optional<Clock::time_point> lastLine;  // when a computer player last said something
+    int linesSaid = 0;
 };
 
 std::map<std::pair<std::int32_t, std::int32_t>, Life>& lives() {
@@ -127,10 +143,10 @@ void refuse(Session& session, const std::string& reason) { session.send(table::e
 std::optional<std::string> whyNotStart(std::int32_t channel, const Table& at) {
     int teams[2] = {0, 0};
     for (const auto& seat : at.players) {
-        if (seat.id != at.ownerId && !seat.ready) return std::string("Not every player is ready.");
+        if (seat.id != at.ownerId && !seat.ready) return std::string(words("Not every player is ready.", "Chưa phải ai cũng sẵn sàng."));
         ++teams[seat.team == 0 ? 0 : 1];
     }
-    if (channel != lobby::kBossChannel && teams[0] != teams[1]) return std::string("Both teams need as many players.");
+    if (channel != lobby::kBossChannel && teams[0] != teams[1]) return std::string(words("Both teams need as many players.", "Hai đội cần có số người bằng nhau."));
     return std::nullopt;
 }
 
@@ -145,7 +161,7 @@ Table* ownTable(Session& session, std::int32_t* channel) {
     Table* at = lobby::tableOf(session, channel);
     if (!at) return nullptr;
     if (at->ownerId != session.player) {
-        refuse(session, "Only the table's owner may do that.");
+        refuse(session, words("Only the table's owner may do that.", "Chỉ chủ bàn mới được làm việc đó."));
         return nullptr;
     }
     return at;
@@ -172,7 +188,7 @@ void changeTeam(Session& session, Message&) {
     if (!seat) return;
     const std::int8_t other = seat->team == 0 ? 1 : 0;
     const auto there = std::count_if(at->players.begin(), at->players.end(), [other](const Seat& s) { return s.team == other; });
-    if (there >= 2) return refuse(session, "That team is full.");
+    if (there >= 2) return refuse(session, words("That team is full.", "Đội đó đã đủ người."));
     seat->team = other;
     lobby::tell(channel, *at, lobby::teams(channel, *at));
 }
@@ -201,9 +217,12 @@ void chooseMap(Session& session, Message& request) {
     Table* at = ownTable(session, &channel);
     if (!at) return;
     const WorldMap* map = waiting_room::worldMap(mapId);
-    if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, "That map is not played here.");
+    if (!map || map->kind != (channel == lobby::kBossChannel ? 1 : 0)) return refuse(session, words("That map is not played here.", "Bản đồ đó không chơi ở đây."));
     at->mapId = mapId;
-    lobby::tell(channel, *at, table::chosenMap(channel, at->number, map->entry, map->width, map->height, map->layers));
+    lobby::tellEach(channel, *at, [&] {
+        const WorldMap* named = waiting_room::worldMap(mapId);  // in each player's language
+        return table::chosenMap(channel, at->number, named->entry, named->width, named->height, named->layers);
+    });
 }
 
 void roomName(Session& session, Message& request) {
@@ -212,7 +231,10 @@ void roomName(Session& session, Message& request) {
     const std::string name = request.readUTF();
     Table* at = lobby::tableOf(session);
     const bool accepted = at && at->ownerId == session.player && !name.empty();
-    if (accepted) at->name = name;
+    if (accepted) {
+        at->name = name;
+        at->vietnameseName.clear();
+    }
     session.send(table::roomName(accepted, name));
 }
 
@@ -264,9 +286,14 @@ Seat* someComputer(Table& at, bool (*wanted)(const Table&, const Seat&)) {
     return nullptr;
 }
 
-void say(std::int32_t channel, Table& at, int turn) {
+// A computer player says a line of the table's talk, unless one spoke less than kBetweenLines ago.
+void say(std::int32_t channel, Table& at, Life& life, Clock::time_point now) {
+    if (life.lastLine && now - *life.lastLine < kBetweenLines) return;
     Seat* speaker = someComputer(at, [](const Table&, const Seat&) { return true; });
-    if (speaker) lobby::tell(channel, at, table::chat(channel, at.number, speaker->id, lines()[std::size_t(turn) % lines().size()]));
+    if (!speaker) return;
+    life.lastLine = now;
+    const Line& line = lines()[std::size_t(life.linesSaid++) % lines().size()];
+    lobby::tellEach(channel, at, [&] { return table::chat(channel, at.number, speaker->id, words(line.english, line.vietnamese)); });
 }
 
 void getReady(std::int32_t channel, Table& at) {
@@ -287,13 +314,9 @@ std::pair<int, int> teamSizes(const Table& at) {
 // so a player alone at his table soon has an opponent.
 void visitorComes(std::int32_t channel, Table& at, Life& life) {
     const auto [team0, team1] = teamSizes(at);
-    if (life.visitors.size() >= 2 || channel == lobby::kBossChannel || team0 == team1) return say(channel, at, life.step);
+    if (life.visitors.size() >= 2 || channel == lobby::kBossChannel || team0 == team1) return;
     Seat seat = visitor(visitorsSoFar()++);
-    if (lobby::addComputerPlayer(channel, at, seat)) {
-        life.visitors.push_back(seat.id);
-    } else {
-        say(channel, at, life.step);
-    }
+    if (lobby::addComputerPlayer(channel, at, seat)) life.visitors.push_back(seat.id);
 }
 
 // A visitor gets up only when his going evens the teams (his team is the larger).
@@ -305,7 +328,7 @@ void visitorGoes(std::int32_t channel, Table& at, Life& life) {
         const int own = seat->team == 0 ? sizes.first : sizes.second, other = seat->team == 0 ? sizes.second : sizes.first;
         return own > other;
     });
-    if (leaving == life.visitors.end()) return say(channel, at, life.step);
+    if (leaving == life.visitors.end()) return;
     const std::int32_t id = *leaving;
     life.visitors.erase(leaving);
     lobby::removePlayer(channel, at, id);
@@ -314,15 +337,15 @@ void visitorGoes(std::int32_t channel, Table& at, Life& life) {
 // One beat of a table: a computer owner starts once he may; a computer player who sat down
 // gets ready; otherwise the next thing of a round of four (talk, a visitor who evens the teams,
 // talk, a visitor who leaves them even).
-void beat(std::int32_t channel, Table& at, Life& life) {
+void beat(std::int32_t channel, Table& at, Life& life, Clock::time_point now) {
     const Seat* owner = seatOf(at, at.ownerId);
     if (owner && owner->computer() && !whyNotStart(channel, at) && at.players.size() > 1) return startBattle(channel, at);
     if (someComputer(at, [](const Table& t, const Seat& s) { return !s.ready && s.id != t.ownerId; }))
         return getReady(channel, at);
     switch (life.step++ % 4) {
-        case 0: say(channel, at, 0); break;
+        case 0: say(channel, at, life, now); break;
         case 1: visitorComes(channel, at, life); break;
-        case 2: say(channel, at, life.step); break;
+        case 2: say(channel, at, life, now); break;
         default: visitorGoes(channel, at, life); break;
     }
 }
@@ -347,7 +370,7 @@ void waitingRoomTick(Clock::time_point now) {
         if (!life.nextBeat) life.nextBeat = now + kBeat;
         if (now < *life.nextBeat) continue;
         life.nextBeat = now + kBeat;
-        beat(channel, *at, life);
+        beat(channel, *at, life, now);
     }
 }
 

@@ -46,8 +46,8 @@ std::int32_t cardOf(std::int32_t element) {
 
 // Takes the price when the account can pay it whole; the reason it cannot, otherwise.
 std::string pay(Account& account, std::int64_t stone, std::int64_t gold) {
-    if (account.stone < stone) return "You do not have enough stone.";
-    if (account.gold < gold) return "You do not have enough gold.";
+    if (account.stone < stone) return words("You do not have enough stone.", "Bạn không đủ đá.");
+    if (account.gold < gold) return words("You do not have enough gold.", "Bạn không đủ vàng.");
     account.stone -= stone;
     account.gold -= gold;
     return {};
@@ -71,7 +71,7 @@ void transferClothes(Session& session, Message& request) {
     const std::int32_t look = upgrade.look > 0 ? upgrade.look : (own ? own->id : 0);
     if (!own || own->type == kMagicStone || !target || target->type != own->type || target->gender != own->gender ||
         targetId == look) {
-        session.send(workshopAnswers::upgradeRefused(kTransferClothes, 0, 0, "That look does not fit this item."));
+        session.send(workshopAnswers::upgradeRefused(kTransferClothes, 0, 0, words("That look does not fit this item.", "Kiểu dáng đó không hợp với món đồ này.")));
         return;
     }
     if (const std::string refused = pay(*account, kClothesPrice.first, kClothesPrice.second); !refused.empty()) {
@@ -93,7 +93,7 @@ void transferLevel(Session& session, Message& request) {
     const bool withStone = request.readByte() == 1;
     const auto own = shop::ownCatalogueItem(*account, inventoryId);
     if (!own || own->type == kMagicStone || level < 1 || level > kHighestLevel) {
-        session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, "That level cannot be given to this item."));
+        session.send(workshopAnswers::upgradeRefused(kTransferLevel, 0, 0, words("That level cannot be given to this item.", "Không thể chuyển cấp đó cho món đồ này.")));
         return;
     }
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
@@ -125,7 +125,7 @@ void increaseStats(Session& session, Message& request) {
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     if (!own || own->type == kMagicStone || upgrade.strengthen < 0 ||
         upgrade.strengthen >= static_cast<std::int32_t>(kStrengthenPrices.size())) {
-        session.send(workshopAnswers::upgradeRefused(kIncreaseStats, 0, 0, "This item cannot be strengthened any further."));
+        session.send(workshopAnswers::upgradeRefused(kIncreaseStats, 0, 0, words("This item cannot be strengthened any further.", "Món đồ này không thể cường hóa thêm nữa.")));
         return;
     }
     const Price price = kStrengthenPrices[static_cast<std::size_t>(upgrade.strengthen)];
@@ -149,13 +149,13 @@ void addMagic(Session& session, Message& request) {
     shop::Upgrade upgrade = shop::upgradeOf(*account, inventoryId);
     const std::int32_t level = upgrade.magic[1];
     const auto refuse = [&](const std::string& reason) { session.send(workshopAnswers::magicRefused(0, 0, reason, element)); };
-    if (!own || own->type != kStaff || cardOf(element) == 0) return refuse("Magic goes into staffs only.");
-    if (upgrade.magic[0] != 0 && upgrade.magic[0] != element) return refuse("This staff holds another element.");
+    if (!own || own->type != kStaff || cardOf(element) == 0) return refuse(words("Magic goes into staffs only.", "Chỉ có thể khảm ma thuật vào gậy."));
+    if (upgrade.magic[0] != 0 && upgrade.magic[0] != element) return refuse(words("This staff holds another element.", "Cây gậy này đã mang hệ khác."));
     if (level < 0 || level >= static_cast<std::int32_t>(kMagicPrices.size()))
-        return refuse("This staff holds all the magic it can.");
+        return refuse(words("This staff holds all the magic it can.", "Cây gậy này đã đầy ma thuật."));
     Price taken{0, 0};
     if (card != 0) {
-        if (card != element || !shop::useUp(*account, cardOf(element), 1)) return refuse("You have no card of that element.");
+        if (card != element || !shop::useUp(*account, cardOf(element), 1)) return refuse(words("You have no card of that element.", "Bạn không có thẻ của hệ đó."));
     } else {
         taken = kMagicPrices[static_cast<std::size_t>(level)];
         if (const std::string refused = pay(*account, taken.first, taken.second); !refused.empty()) return refuse(refused);
@@ -172,11 +172,11 @@ void resetItem(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const auto own = shop::ownCatalogueItem(*account, inventoryId);
     if (!own || own->type == kMagicStone) {
-        session.send(workshopAnswers::resetRefused("That item cannot be reset."));
+        session.send(workshopAnswers::resetRefused(words("That item cannot be reset.", "Món đồ đó không thể tẩy luyện.")));
         return;
     }
     if (!shop::useUp(*account, kResetCard, 1)) {
-        session.send(workshopAnswers::resetRefused("You need a reset card."));
+        session.send(workshopAnswers::resetRefused(words("You need a reset card.", "Bạn cần một thẻ tẩy luyện.")));
         return;
     }
     shop::storeUpgrade(*account, inventoryId, shop::Upgrade{});
@@ -190,7 +190,7 @@ void resetPreview(Session& session, Message& request) {
     const std::int32_t inventoryId = request.readInt();
     const auto preview = shop::withUpgrade(*account, inventoryId, shop::Upgrade{});
     if (!preview || preview->item.type == kMagicStone) {
-        session.send(workshopAnswers::resetPreviewRefused("That item cannot be reset."));
+        session.send(workshopAnswers::resetPreviewRefused(words("That item cannot be reset.", "Món đồ đó không thể tẩy luyện.")));
         return;
     }
     session.send(workshopAnswers::resetPreview(*preview));

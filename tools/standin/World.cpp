@@ -58,9 +58,23 @@ Session* World::session(int number) const {
     return found == live_.end() ? nullptr : found->second;
 }
 
+namespace {
+thread_local bool inVietnamese = false;  // the language of the answers being made
+}  // namespace
+
+bool speaksVietnamese() { return inVietnamese; }
+
+std::string words(std::string_view english, std::string_view vietnamese) {
+    return std::string(inVietnamese ? vietnamese : english);
+}
+
+Speaking::Speaking(const Session& to) : was_(inVietnamese) { inVietnamese = to.inVietnamese; }
+Speaking::~Speaking() { inVietnamese = was_; }
+
 void World::handle(Session& session, Message& request) {
     std::lock_guard lock(mutex_);
     live_[session.number()] = &session;
+    const Speaking speaking(session);
     const std::int8_t command = request.commandId();
     try {
         auto found = handlers_.find({command, kNoSubCommand});

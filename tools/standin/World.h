@@ -23,6 +23,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,24 @@ private:
     std::map<int, Session> sessions_;                          // by connection number
     std::map<int, Session*> live_;                             // every session handled and not ended
     mutable std::recursive_mutex mutex_;                       // one request or tick at a time
+};
+
+// The language of the answers being made: Vietnamese while the world handles a request of a
+// session in Vietnamese, or while a `Speaking` of such a session stands (a tick that makes an
+// answer for one session). The world's own texts (item, spell and map names, descriptions) are
+// read in it.
+bool speaksVietnamese();
+// The stand-in's own words in the language being spoken.
+std::string words(std::string_view english, std::string_view vietnamese);
+class Speaking {
+public:
+    explicit Speaking(const Session& to);
+    ~Speaking();
+    Speaking(const Speaking&) = delete;
+    Speaking& operator=(const Speaking&) = delete;
+
+private:
+    bool was_;
 };
 
 // Registers an area's requests on the world when the program starts.

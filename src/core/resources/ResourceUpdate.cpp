@@ -1,6 +1,7 @@
 #include "core/resources/ResourceUpdate.h"
 
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/resources/Database.h"
 #include "core/resources/JSONReader.h"
 #include "core/resources/ResourceArchive.h"
@@ -207,7 +208,9 @@ std::string ResourceUpdate::progressText(std::string_view version, float percent
     std::snprintf(number, sizeof number, "%2.0f", static_cast<double>(percent));
     std::string text(1, 'v');
     text += version;
-    text += "... Updating game resources ... ";
+    text += "... ";
+    text += GameResources::textOf("UPDATE_PROGRESS");  // in the player's language
+    text += " ... ";
     text += number;
     text += " %";
     return text;

@@ -85,7 +85,8 @@ public:
     static std::shared_ptr<ResourceUpdate> start(Listener listener);  // default options
 
     Progress updatePercent() const;              // counts the caches folder; any thread
-    static std::string progressText(std::string_view version, float percent);  // the progress label
+    // The progress label: "v<version>... <UPDATE_PROGRESS> ... <percent> %".
+    static std::string progressText(std::string_view version, float percent);
     std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
     bool listsBuilt() const { return listsBuilt_.load(); }
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;  // tests: the thread's end (not the main-thread part)

@@ -193,8 +193,12 @@ TEST_F(ResourceUpdateTest, ProgressShowsOnlyWhatTheUpdateHasDone) {
     EXPECT_EQ(update->allDownloadItem(), 1);
     EXPECT_TRUE(update->updatePercent().complete);
     EXPECT_EQ(update->updatePercent().percent, 100.0f);
+    GameController::setLanguage("EnglistTexts.plist");
     EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 2), "v2.6.6... Updating game resources ...  2 %");
     EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 50), "v2.6.6... Updating game resources ... 50 %");
+    // The line speaks the player's language.
+    GameController::setLanguage("VNTexts.plist");
+    EXPECT_EQ(ResourceUpdate::progressText("2.6.6", 50), "v2.6.6... Đang cập nhật tài nguyên trò chơi ... 50 %");
 }
 
 TEST_F(ResourceUpdateTest, ProgressIsTheShareOfListedFilesInPlace) {

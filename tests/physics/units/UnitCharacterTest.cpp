@@ -176,6 +176,30 @@ TEST_F(UnitCharacterTest, DamageShowsARedNumberAndShrinksTheBarTenHitPointsAFram
     EXPECT_FALSE(character->lbDamage()->isVisible());
 }
 
+// The floating number of a hit (or of the strength a walk spent) rises from above the head for
+// 2 s; the turn's bobbing arrow stands above the whole of its way, so neither ever covers the other.
+TEST_F(UnitCharacterTest, TheFloatingNumberRisesClearOfTheTurnArrow) {
+    const auto character = fighter(1, 60, 51);
+    frames(*character, 1);
+    character->isPLayerTurn();
+    ASSERT_TRUE(character->nowPlayer() && character->nowPlayer()->isVisible());
+    for (const bool strength : {false, true}) {
+        if (strength) {
+            character->setStrength(40);
+        } else {
+            character->damdage(1257, false);
+        }
+        ASSERT_TRUE(character->lbDamage()->isVisible());
+        for (int frame = 0; frame < 120 && character->lbDamage()->isVisible(); ++frame) {
+            const platform::Rect number = character->lbDamage()->boundingBox(), arrow = character->nowPlayer()->boundingBox();
+            ASSERT_GT(number.size.width, 0);
+            EXPECT_FALSE(number.intersects(arrow)) << "frame " << frame << ": the number's top " << number.maxY()
+                                                   << ", the arrow's bottom " << arrow.minY();
+            tick();
+        }
+    }
+}
+
 TEST_F(UnitCharacterTest, PoisonDamageIsGreenWithoutAHurtPoseAndClearsThePoisonAfterwards) {
     const auto character = fighter(1, 60, 51);
     frames(*character, 1);
