@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "views/Toast.h"
 #include "views/Widgets.h"
 
 namespace tavix::views {
@@ -39,6 +40,7 @@ void LoginLoadingView::reset() {
 
 LoginLoadingView::LoginLoadingView() {
     view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    view_->setFrontLevel(Toast::kWaitLevel);  // no dialog opens over the wait
     auto left = make<ImageView>(Rect(0, 0, 240, 320));
     left->setImage(picture(kBackground));
     view_->addSubview(left);
@@ -76,7 +78,7 @@ void LoginLoadingView::showLoading() {
     if (isLoading_) return;
     mClockView_->startAnimating();
     Window::beginIgnoringInteractionEvents();
-    glView().addSubview(view_);  // on top of everything on the game view, toasts included
+    glView().addSubview(view_);  // on top of everything on the game view but the toasts
     isLoading_ = true;
     serverWait_.begin();
 }

@@ -80,6 +80,19 @@ TEST_F(ChatWindowTest, Gallery) {
     ASSERT_TRUE(window()->mFriendChat()->mNoMess());
     EXPECT_FALSE(window()->mFriendChat()->mNoMess()->isHidden());
     ASSERT_TRUE(shot("chat-private-empty.png"));
+
+    // Five partners, the last one open: the strip shows it whole and cuts no name at its left.
+    for (auto [id, name] : {std::pair{22, "cid"}, std::pair{23, "dan"}, std::pair{24, "eve"}}) {
+        store().friendList().push_back(entry(id, name, FriendTypeFriend, true));
+        store().friendList().back()->setRequestChatLogs(true);
+    }
+    chat().showWithFriendId(24, "eve");
+    settle();
+    auto* strip = window()->mFriendChat()->mFriendScroll();
+    for (auto* tab : strip->tabs())
+        EXPECT_FALSE(tab->frame().minX() < strip->contentOffset().x && tab->frame().maxX() > strip->contentOffset().x)
+            << "a name cut at the strip's left edge";
+    ASSERT_TRUE(shot("chat-private-strip.png"));
 }
 
 // The window over a screen that answers nothing.
@@ -321,6 +334,18 @@ TEST_F(ChatWindowTest, ATouchOnTheMarginClosesTheWindow) {
     EXPECT_FALSE(window()->mShown());
     EXPECT_TRUE(window()->isHidden());
     EXPECT_FALSE(chat().mChatView()->isShown());
+}
+
+TEST_F(ChatWindowTest, EscapeWhileTypingClosesTheWindowInOnePressAndKeepsTheText) {
+    chat().showView();
+    settle();
+    auto* field = window()->mText();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("half a line");
+    platform::Director::instance().keyDown(KeyEscape);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(window()->mShown()) << "one press";
+    EXPECT_EQ(window()->mChatFull(), "half a line") << "the typed text waits for the next opening";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 //              control in front of it)
 //   hidden     letters of a text under a picture of icon size drawn after it, where it is not
 //              clear (an icon laid over a caption's end)
+//   toast      a toast (a message of the game view, tagged 110) whose box lies over a control that
+//              answers touches now, or that lies under a dialog's dim
 // A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
 // against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
@@ -38,7 +40,7 @@
 namespace tavix::testing {
 
 struct LayoutFault {
-    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden"
+    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden", "toast"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers
