@@ -327,4 +327,14 @@ void ToastGlobal::layoutSubviews() { mText_->setFrame(bounds()); }
 
 void ToastGlobal::touchesBegan(const ViewTouch&) { ChatController::getInstance().showView(); }
 
+// The rest of this class's interface, which the game does not use.
+
+void ToastGlobal::setMText(std::shared_ptr<Label> text) {
+    if (!text || text == mText_) return;
+    if (mText_) mText_->removeFromSuperview();
+    mText_ = std::move(text);
+    addSubview(mText_);
+    mText_->setFrame(bounds());
+}
+
 }  // namespace tavix::views

@@ -84,6 +84,10 @@ protected:
 
 private:
     std::shared_ptr<platform::ui::Label> mText_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setMText(std::shared_ptr<platform::ui::Label> text);  // another label in place of the banner's
 };
 
 }  // namespace tavix::views

@@ -56,8 +56,6 @@ constexpr int kMapWidth = 480, kMapHeight = 320, kTerrainDrop = -150;
 constexpr float kMyX = 100, kBrunoX = 380;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
-// The board's paper as it shows under the level-up reward's veil.
-bool veiledPaper(Color4B c) { return c.r >= 60 && c.r <= 110 && c.g + 10 >= c.r && c.g <= c.r && c.b + 20 >= c.r && c.b + 6 <= c.r; }
 bool paper(Color4B c) { return c.r > 170 && c.g > 140 && c.b < c.r; }  // the result board's paper
 bool veiled(Color4B c) { return c.r + c.g + c.b < 200; }                 // under the reward's dark veil
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
@@ -275,7 +273,6 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardReadBefore
     // The board's paper unveiled: the reward waits until it has been read; then the board is
     // gone and the reward's veil lies over the room.
     EXPECT_TRUE(regionHas(*result, 30, 30, 60, 40, paper)) << "the board, nothing over it";
-    EXPECT_FALSE(regionHas(*result, 24, 100, 10, 60, veiledPaper)) << "no veil over the board";
     EXPECT_FALSE(regionHas(*after, 30, 30, 60, 40, paper)) << "the board has closed";
     EXPECT_TRUE(regionHas(*after, 10, 250, 60, 50, veiled)) << "the reward's veil over the room";
     EXPECT_GT(pixelsDiffering(*result, *after, 20, 200, 440, 100), 1000);

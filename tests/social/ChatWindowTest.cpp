@@ -87,11 +87,16 @@ TEST_F(ChatWindowTest, Gallery) {
         store().friendList().back()->setRequestChatLogs(true);
     }
     chat().showWithFriendId(24, "eve");
+    frames(30);  // the strip's scroll
     settle();
     auto* strip = window()->mFriendChat()->mFriendScroll();
+    const float left = strip->contentOffset().x;
+    ASSERT_NE(strip->mLastTouch(), nullptr);
+    EXPECT_EQ(strip->mLastTouch()->mId(), 24);
+    EXPECT_GE(strip->mLastTouch()->frame().minX(), left) << "the open partner's tab whole";
+    EXPECT_LE(strip->mLastTouch()->frame().maxX(), left + FriendScroll::kFrame.size.width);
     for (auto* tab : strip->tabs())
-        EXPECT_FALSE(tab->frame().minX() < strip->contentOffset().x && tab->frame().maxX() > strip->contentOffset().x)
-            << "a name cut at the strip's left edge";
+        EXPECT_FALSE(tab->frame().minX() < left && tab->frame().maxX() > left) << "a name cut at the strip's left edge";
     ASSERT_TRUE(shot("chat-private-strip.png"));
 }
 

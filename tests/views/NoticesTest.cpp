@@ -153,6 +153,12 @@ TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessage
     EXPECT_EQ(banners[0]->frame(), (Rect{240 - 49.5f, 283, 99, 17}));
     EXPECT_EQ(banners[0]->tag(), Toast::kTag);
     EXPECT_EQ(banners[0]->mText()->frame(), (Rect{0, 0, 99, 17}));
+    auto other = make<Label>();
+    other->setText("bob: hi");
+    banners[1]->setMText(other);
+    EXPECT_EQ(banners[1]->mText(), other.get());
+    EXPECT_EQ(other->superview(), banners[1]);
+    EXPECT_EQ(other->frame(), (Rect{0, 0, 99, 17})) << "the banner's whole box";
     Toast::makeText("A message", 2);
     EXPECT_EQ(banners[0]->frame().minY(), 283) << "messages never push the banner";
 
