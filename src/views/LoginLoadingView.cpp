@@ -40,7 +40,7 @@ void LoginLoadingView::reset() {
 
 LoginLoadingView::LoginLoadingView() {
     view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
-    view_->setFrontLevel(Toast::kWaitLevel);  // no dialog opens over the wait
+    view_->setFrontLevel(Toast::kFrontLevel);  // no dialog opens over the wait; a later toast does
     auto left = make<ImageView>(Rect(0, 0, 240, 320));
     left->setImage(picture(kBackground));
     view_->addSubview(left);
@@ -78,7 +78,7 @@ void LoginLoadingView::showLoading() {
     if (isLoading_) return;
     mClockView_->startAnimating();
     Window::beginIgnoringInteractionEvents();
-    glView().addSubview(view_);  // on top of everything on the game view but the toasts
+    glView().addSubview(view_);  // on top of everything on the game view, toasts included
     isLoading_ = true;
     serverWait_.begin();
 }

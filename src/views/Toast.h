@@ -29,10 +29,9 @@ public:
     static constexpr float kGap = 3;
     static constexpr double kFadeSeconds = 0.25;
     static constexpr float kFontSize = 13;
-    static constexpr int kFrontLevel = 2;  // messages stay in front of every view (View::setFrontLevel)
+    static constexpr int kFrontLevel = 1;  // messages stay in front of every view (View::setFrontLevel)
     static constexpr float kNarrowerStep = 20;  // a message with no room of its width tries narrower ones
     static constexpr float kNarrowest = 120;
-    static constexpr int kWaitLevel = 1;   // the busy overlay: in front of all but them
 
     // Shows `text` for `seconds`, then fades it out; nothing when the same text shows already.
     static void makeText(const std::string& text, int seconds);

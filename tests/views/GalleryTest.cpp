@@ -395,7 +395,7 @@ TEST_F(GalleryTest, TheStatsPanelsIconsAndTheScrollBars) {
     EXPECT_TRUE(regionHas(*picture, {414, 150, 12, 20}, gold)) << "its knob";
 }
 
-TEST_F(GalleryTest, TheBusyOverlayOverEverythingButTheToasts) {
+TEST_F(GalleryTest, TheBusyOverlayOverEverything) {
     Toast::makeText("Waiting", 4);
     auto& overlay = views::LoginLoadingView::getInstance();
     overlay.changeText("Loading your character");
@@ -407,9 +407,8 @@ TEST_F(GalleryTest, TheBusyOverlayOverEverythingButTheToasts) {
     EXPECT_TRUE(regionHas(*picture, {140, 196, 200, 20}, [](Color4B c) {
         return std::abs(c.r - 114) < 30 && std::abs(c.g - 149) < 30 && std::abs(c.b - 174) < 30;
     })) << "the caption";
-    ASSERT_GE(gl().subviews().size(), 2u);
-    EXPECT_EQ(gl().subviews()[gl().subviews().size() - 2].get(), &overlay.view()) << "over everything but the toast";
-    EXPECT_TRUE(regionHas(*picture, {150, 200, 180, 65}, gold)) << "the toast still reads over the night sky";
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view());
+    EXPECT_FALSE(regionHas(*picture, {150, 200, 180, 65}, gold)) << "the toast lies under the night sky";
     EXPECT_TRUE(regionHas(*picture, {0, 0, 40, 40}, [](Color4B c) { return c.b > c.r && c.b < 120 && c.g < 80; }))
         << "the overlay's sky, over all the screen";
 }

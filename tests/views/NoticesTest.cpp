@@ -250,9 +250,10 @@ TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
     auto& overlay = views::LoginLoadingView::getInstance();
     EXPECT_EQ(tavix::LoginLoadingView::getInstance().get(), &overlay) << "the handlers' seam";
     EXPECT_TRUE(overlay.getIsLoading()) << "made in its shown state";
-    ASSERT_GE(gl().subviews().size(), 2u);
-    EXPECT_EQ(gl().subviews()[gl().subviews().size() - 2].get(), &overlay.view()) << "over everything but the toasts";
-    EXPECT_EQ(gl().subviews().back().get(), toasts().back());
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "over everything, toasts included";
+    auto dialog = make<View>(Rect{0, 0, 100, 100});
+    gl().addSubview(dialog);
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "no dialog opens over the wait";
     EXPECT_TRUE(Window::isIgnoringInteractionEvents());
     ImageView* clock = overlay.clock();
     EXPECT_EQ(clock->animationImages().size(), 16u) << "1 ... 9, then 8 ... 2";
