@@ -23,7 +23,11 @@ AngleLayer::AngleLayer(platform::Size touchSize, Point position, const std::shar
     angleSpr_->setScale(kRestScale);
     angleSpr_->setAnchorPoint({0.5f, 0.5f});
     angleSpr_->setPosition(position);
-    kim_ = platform::Sprite::create("angle_bar.png");
+    // The needle's two pictures, while dragged and at rest (the same picture here, shown larger
+    // while dragged).
+    kimTextClick_ = platform::TextureCache::addImage(kNeedlePicture);
+    kimTextNormal_ = platform::TextureCache::addImage(kNeedlePicture);
+    kim_ = platform::Sprite::createWithTexture(kimTextNormal_);
     kim_->setScale(kRestScale);
     kim_->setAnchorPoint({0, 0.5f});  // it turns about its left end
     kim_->setPosition(position);
@@ -169,6 +173,7 @@ void AngleLayer::touchesMoved(const platform::TouchSet& touches) {
     const int angle = *direction < 0 ? *direction + 360 : *direction;
     newAngle_ = angle + deltaAngle_;
     if (begin_) {
+        kim_->setTexture(kimTextClick_);
         kim_->setScale(kDragScale);
         begin_ = false;
     }
@@ -176,10 +181,17 @@ void AngleLayer::touchesMoved(const platform::TouchSet& touches) {
 
 void AngleLayer::touchesEnded(const platform::TouchSet&) {
     if (!isRadian_) return;
+    kim_->setTexture(kimTextNormal_);
     kim_->setScale(kRestScale);
     isRadian_ = false;
 }
 
 void AngleLayer::touchesCancelled(const platform::TouchSet& touches) { touchesEnded(touches); }
+
+// The rest of this class's interface, which the game does not use.
+
+void AngleLayer::setTouchRect(const platform::Rect& rect) { touchRect_ = rect; }
+
+void AngleLayer::setIsDead(bool dead) { isDead_ = dead; }
 
 }  // namespace tavix::battle

@@ -38,6 +38,7 @@ public:
     static constexpr int kEasingDivisor = 5;   // else the needle moves a fifth of the gap a frame
     static constexpr float kRestScale = 0.25f;
     static constexpr float kDragScale = 0.75f;
+    static constexpr const char* kNeedlePicture = "angle_bar.png";
 
     // initWithSize:pos:character: half the touch square's width and height (40 x 40 in a battle,
     // 50 x 50 in the tutorial), the character's body centre, the own character.
@@ -92,6 +93,8 @@ private:
     platform::Sprite::Ptr angleSpr_;
     platform::Sprite::Ptr angleNumberBG_;
     platform::LabelTTF::Ptr angleNumber_;
+    platform::TexturePtr kimTextClick_;
+    platform::TexturePtr kimTextNormal_;
     int minAngle_ = kRightMin;
     int maxAngle_ = kRightMax;
     int nowAngle_ = 0;
@@ -102,6 +105,15 @@ private:
     platform::Rect touchRect_;
     bool allowTouch_ = false;
     bool isDead_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: the dial keeps its place and stays in its parent (setPos and the death
+    // in update change them with the look).
+    void setTouchRect(const platform::Rect& rect);
+    void setIsDead(bool dead);
+    const platform::TexturePtr& kimTextClick() const { return kimTextClick_; }    // the needle while dragged
+    const platform::TexturePtr& kimTextNormal() const { return kimTextNormal_; }  // the needle at rest
 };
 
 }  // namespace tavix::battle

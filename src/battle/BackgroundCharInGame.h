@@ -71,6 +71,17 @@ private:
     platform::Sprite::Ptr background_;
     platform::Sprite::Ptr backgroundDegree_;
     platform::Sprite::Ptr angleSprite_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Another circle, scale or needle: it takes the old one's place among the children (its
+    // depth); the old one leaves with its actions. A missing one is refused: the ring always has them.
+    void setBackground(platform::Sprite::Ptr circle);
+    void setBackgroundDegree(platform::Sprite::Ptr scale);
+    void setAngleSprite(platform::Sprite::Ptr needle);
+
+private:
+    void replaceChild(platform::Sprite::Ptr& field, platform::Sprite::Ptr sprite, int z);
 };
 
 }  // namespace tavix::battle

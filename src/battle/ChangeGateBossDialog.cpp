@@ -69,25 +69,28 @@ void ChangeGateBossDialog::showButtonWithPage() {
 }
 
 void ChangeGateBossDialog::showSkipButton() {
-    if (skipBtn_ == nullptr) skipBtn_ = makeButton("PURCHASE_NEXT_TEXT", [this] { nextPageTouched(); });
+    if (skipBtn_ == nullptr) {
+        skipBtn_ = make<Button>();
+        setButton(*skipBtn_, GameResources::textOf("PURCHASE_NEXT_TEXT"), "BTN", [this] { nextPageTouched(); });
+    }
     skipBtn_->setHidden(false);
     if (doneBtn_ != nullptr) doneBtn_->setHidden(true);
 }
 
 void ChangeGateBossDialog::showDoneButton() {
-    if (doneBtn_ == nullptr) doneBtn_ = makeButton("OK", [this] { doneTouched(); });
+    if (doneBtn_ == nullptr) {
+        doneBtn_ = make<Button>();
+        setButton(*doneBtn_, GameResources::textOf("OK"), "BTN", [this] { doneTouched(); });
+    }
     doneBtn_->setHidden(false);
     if (skipBtn_ != nullptr) skipBtn_->setHidden(true);
 }
 
-std::shared_ptr<Button> ChangeGateBossDialog::makeButton(const std::string& titleKey, std::function<void()> action) {
-    auto button = make<Button>();
+void ChangeGateBossDialog::setButton(Button& button, const std::string& text, const char* res, std::function<void()> selector) {
     const Size size = views::imageSize(kButtonImage, {115, 30});
-    setButtonPropertiesWithText(GameResources::textOf(titleKey), Rect(182, 238, size.width, size.height), std::move(action),
-                                *button);
-    GameResources::resetUI(*button, kInfoGroup, kDialog, "BTN");
-    addSubview(button);
-    return button;
+    setButtonPropertiesWithText(text, Rect(182, 238, size.width, size.height), std::move(selector), button);
+    GameResources::resetUI(button, kInfoGroup, kDialog, res);
+    addSubview(button.shared_from_this());
 }
 
 void ChangeGateBossDialog::nextPageTouched() {

@@ -12,7 +12,9 @@
 
 #include "views/NPCDialogView.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace tavix::platform::ui {
 class Button;
@@ -39,6 +41,9 @@ public:
     void showButtonWithPage();
     void nextPageTouched();
     void doneTouched();
+    // Dresses `button` as the dialog's buttons are, at the layout entry `res` of the dialog, with
+    // the title and the action, and adds it.
+    void setButton(platform::ui::Button& button, const std::string& text, const char* res, std::function<void()> selector);
 
     int pageNumber() const { return pageNumber_; }
     platform::ui::TextView* mainText() const { return mainText_.get(); }
@@ -49,7 +54,6 @@ public:
 private:
     void showSkipButton();
     void showDoneButton();
-    std::shared_ptr<platform::ui::Button> makeButton(const std::string& titleKey, std::function<void()> action);
     void showPage();  // the current page's text, when the story has it
 
     std::shared_ptr<platform::ui::TextView> mainText_;

@@ -48,6 +48,11 @@ private:
     platform::Sprite::Ptr background_;
     int playerID_ = 0;
     int chatType_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setPlayerID(int playerID) { playerID_ = playerID; }
+    void setChatType(int type) { chatType_ = type; }  // the battle places type 0 over the node, 1 over the body
 };
 
 }  // namespace tavix::battle

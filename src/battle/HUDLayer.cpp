@@ -50,6 +50,8 @@ std::shared_ptr<HUDLayer> HUDLayer::initAt(Point position, Size size) {
     hud->setTouchEnabled(true);
     hud->setPosition(position);
     hud->setContentSize(size);
+    hud->height_ = size.height;
+    hud->width_ = size.width;
     hud->initHudItem();
     return hud;
 }
@@ -195,21 +197,21 @@ void HUDLayer::removeViews() {
 
 void HUDLayer::setTarget(const platform::ui::LifeGuard& target, std::function<void()> leaveGame,
                          std::function<void()> fire) {
-    target_ = target;
+    targetLeaveGame_ = target;
     actionLeaveGame_ = std::move(leaveGame);
     actionFire_ = std::move(fire);
 }
 
 void HUDLayer::leaveGame() {
-    if (actionLeaveGame_ && target_.alive()) actionLeaveGame_();
+    if (actionLeaveGame_ && targetLeaveGame_.alive()) actionLeaveGame_();
 }
 
 void HUDLayer::fire() {
-    if (actionFire_ && target_.alive()) actionFire_();
+    if (actionFire_ && targetLeaveGame_.alive()) actionFire_();
 }
 
 void HUDLayer::finishGame() {
-    target_ = {};
+    targetLeaveGame_ = {};
     actionLeaveGame_ = nullptr;
     actionFire_ = nullptr;
     isFinishGame_ = true;
@@ -358,7 +360,16 @@ void HUDLayer::quit() {
     if (!leaveGameDialog_) {
         leaveGameDialog_ = std::make_shared<LeaveGameDialog>(platform::ui::LifeGuard(*this), [this] { leaveGame(); });
     }
-    leaveGameDialog_->show();
+    leaveGameDialog_->addToOpenGLView();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void HUDLayer::setSpellList(std::shared_ptr<sSpellList> list) {
+    if (list == spellList_) return;
+    if (spellList_ != nullptr) spellList_->removeFromSuperview();
+    spellList_ = std::move(list);
+    if (spellList_ != nullptr && spellList_->superview() == nullptr) views::glView().addSubview(spellList_);
 }
 
 }  // namespace tavix::battle

@@ -233,7 +233,9 @@ private:
     platform::Size powerFireFull_, manaFull_;  // the fills' whole pictures, pixels
 
     // ---- state
-    platform::ui::LifeGuard target_;
+    float height_ = 0;  // the size given at creation
+    float width_ = 0;
+    platform::ui::LifeGuard targetLeaveGame_;  // receives the leave and the fire actions
     std::function<void()> actionLeaveGame_;
     std::function<void()> actionFire_;
     int hudStatus_ = kIdle;
@@ -258,6 +260,14 @@ private:
     int strength_ = 0;
     int spellCountDowns_ = 0;
     int lastSpellUsed_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    float height() const { return height_; }
+    void setHeight(float height) { height_ = height; }  // the field alone: the layer keeps its size
+    // Another spell list for the spells icon: the old one leaves the game view, the new one is
+    // laid over it (hidden, as a new list is built).
+    void setSpellList(std::shared_ptr<sSpellList> list);
 };
 
 }  // namespace tavix::battle

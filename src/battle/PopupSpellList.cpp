@@ -33,7 +33,7 @@ PopupSpellList::PopupSpellList(const LifeGuard& owner, std::function<void()> clo
     initBackground();
     initText();
     showWarningText();
-    spellList_ = make<ShopSpellScrollView>(mBgView_->frame(), LifeGuard(*this), [this] { showItemInfo(); });
+    spellList_ = ShopSpellScrollView::initWithFrame(mBgView_->frame(), LifeGuard(*this), [this] { showItemInfo(); });
     addSubview(spellList_);
     setTitle(GameResources::textOf("SPELL_TITLE"));
 }
@@ -115,7 +115,7 @@ void PopupSpellList::show(bool shown) {
 void PopupSpellList::addToOpenGLView() {
     spellList_->resetCheck();
     showWarningText();
-    setIsShow(true);
+    set_isShow(true);
     setHidden(false);
     showAppearEffect();
 }

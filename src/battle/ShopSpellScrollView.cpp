@@ -13,17 +13,28 @@ using namespace platform;
 using namespace platform::ui;
 using views::CustomUIButton;
 
+std::shared_ptr<ShopSpellScrollView> ShopSpellScrollView::initWithFrame(const Rect& frame, const LifeGuard& target,
+                                                                        std::function<void()> choose) {
+    return make<ShopSpellScrollView>(frame, target, std::move(choose));
+}
+
 ShopSpellScrollView::ShopSpellScrollView(const Rect& frame, const LifeGuard& target, std::function<void()> choose)
-    : ScrollView(frame), buttonSelect_(views::picture(kSelectImage)), targetChoose_(target), actionChoose_(std::move(choose)) {
+    : ScrollView(frame), buttonSelect_(views::picture(kSelectImage)) {
+    setTarget(target, std::move(choose));
     setBackgroundColor(views::kClear);
     setShowsVerticalScrollIndicator(false);
+}
+
+void ShopSpellScrollView::setTarget(const LifeGuard& target, std::function<void()> choose) {
+    targetChoose_ = target;
+    actionChoose_ = std::move(choose);
 }
 
 void ShopSpellScrollView::setUserSpell(const std::vector<std::int32_t>& spellIds) { chooseSpells_ = spellIds; }
 
 Rect ShopSpellScrollView::getFrameOfItemAtIndex(int index, Size itemSize) const {
-    const int column = index % kItemsPerRow;
-    const int row = index / kItemsPerRow;
+    const int column = index % itemsPerRow_;
+    const int row = index / itemsPerRow_;
     return Rect(float(column) * std::trunc(itemSize.width + kGapHor) + kMargin,
                 float(row) * std::trunc(itemSize.height + kGapVer) + kMargin, itemSize.width, itemSize.height);
 }
@@ -33,20 +44,26 @@ void ShopSpellScrollView::addItems(const std::vector<std::shared_ptr<ItemInfo>>&
     for (const auto& cell : buttonList_) cell->removeFromSuperview();
     buttonList_.clear();
     oldSender_ = nullptr;
-    const auto& carried = ObjectRegistry::getInstance().playerSpellList();
-    for (const auto& spell : spells) {
-        if (!spell) continue;
-        auto cell = CustomUIButton::initWithBoostItem(*spell, getFrameOfItemAtIndex(int(buttonList_.size()), kCell),
-                                                      buttonSelect_);
-        cell->addDisableImage(false);
-        if (std::find(carried.begin(), carried.end(), spell->itemId()) != carried.end()) cell->setSelectedState(true);
-        cell->addTarget(*this, TouchUpInside, [this](Control& sender) { button_touched(static_cast<CustomUIButton&>(sender)); });
-        addSubview(cell);
-        buttonList_.push_back(std::move(cell));
-    }
+    for (const auto& spell : spells)
+        if (spell) addItem(*spell, int(buttonList_.size()));
     const int count = int(buttonList_.size());
     const float pitch = std::trunc(kCell.height + kGapVer);
-    setContentSize(Size(frame().size.width, float((count - 1) / kItemsPerRow) * pitch + kMargin + kCell.height));
+    setContentSize(Size(frame().size.width, float((count - 1) / itemsPerRow_) * pitch + kMargin + kCell.height));
+}
+
+void ShopSpellScrollView::addItem(const ItemInfo& spell, int index) {
+    auto cell = initButton(getFrameOfItemAtIndex(index, kCell), spell);
+    cell->addDisableImage(false);
+    const auto& carried = ObjectRegistry::getInstance().playerSpellList();
+    if (std::find(carried.begin(), carried.end(), spell.itemId()) != carried.end()) cell->setSelectedState(true);
+    addSubview(cell);
+    buttonList_.push_back(std::move(cell));
+}
+
+std::shared_ptr<CustomUIButton> ShopSpellScrollView::initButton(const Rect& frame, const ItemInfo& spell) {
+    auto cell = CustomUIButton::initWithBoostItem(spell, frame, buttonSelect_);
+    cell->addTarget(*this, TouchUpInside, [this](Control& sender) { button_touched(static_cast<CustomUIButton&>(sender)); });
+    return cell;
 }
 
 void ShopSpellScrollView::button_touched(CustomUIButton& cell) {

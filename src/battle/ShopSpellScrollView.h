@@ -31,13 +31,20 @@ public:
     static constexpr int kItemsPerRow = 2;
 
     // `choose` runs after every touch while `target` lives.
+    static std::shared_ptr<ShopSpellScrollView> initWithFrame(const platform::Rect& frame,
+                                                              const platform::ui::LifeGuard& target,
+                                                              std::function<void()> choose);
     ShopSpellScrollView(const platform::Rect& frame, const platform::ui::LifeGuard& target, std::function<void()> choose);
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> choose);
 
     void setUserSpell(const std::vector<std::int32_t>& spellIds);  // the chosen list becomes these
     void set_maxActiveItem(std::int32_t count) { maxActiveItem_ = count; }
     std::int32_t maxActiveItem() const { return maxActiveItem_; }
     // One cell per spell, in order; a later list replaces the cells (the chosen list stays).
     void addItems(const std::vector<std::shared_ptr<ItemInfo>>& spells);
+    void addItem(const ItemInfo& spell, int index);  // its cell at `index`, chosen when the player carries it
+    // A cell of the spell at `frame`, its touch to button_touched.
+    std::shared_ptr<views::CustomUIButton> initButton(const platform::Rect& frame, const ItemInfo& spell);
     platform::Rect getFrameOfItemAtIndex(int index, platform::Size itemSize) const;
     void button_touched(views::CustomUIButton& cell);
     int countSelectedButton() const;
@@ -54,10 +61,15 @@ private:
     std::int32_t maxActiveItem_ = 0;
     std::vector<std::shared_ptr<views::CustomUIButton>> buttonList_;
     platform::ui::Image buttonSelect_;
+    int itemsPerRow_ = kItemsPerRow;
     platform::ui::LifeGuard targetChoose_;
     std::function<void()> actionChoose_;
     views::CustomUIButton* oldSender_ = nullptr;  // one of buttonList_
     std::optional<ItemInfo> activeItem_;          // the last touched cell's own copy
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setActiveItem(std::optional<ItemInfo> spell) { activeItem_ = std::move(spell); }
 };
 
 }  // namespace tavix::battle

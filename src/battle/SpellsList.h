@@ -104,6 +104,13 @@ private:
     std::shared_ptr<IngameSpellInfoView> spellInfoView_;
     std::shared_ptr<ItemInfo> selectedItem_;
     bool isShow_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: no slot is chosen and the info panel stays as it is (the grids' actions
+    // and show do that).
+    void setSelectedItem(std::shared_ptr<ItemInfo> item) { selectedItem_ = std::move(item); }
+    void setIsShow(bool shown) { isShow_ = shown; }
 };
 
 }  // namespace tavix::battle

@@ -10,7 +10,11 @@ namespace tavix::battle {
 using namespace platform;
 using namespace platform::ui;
 
-TutorialDialog::TutorialDialog(const LifeGuard& target, Actions actions) : target_(target), actions_(std::move(actions)) {
+TutorialDialog::TutorialDialog(const LifeGuard& target, std::function<void()> okActionAskTut,
+                               std::function<void()> cancelActionAskTut, std::function<void()> okActionResult,
+                               std::function<void()> okActionDie)
+    : target_(target), okActionAskTut_(std::move(okActionAskTut)), okActionResult_(std::move(okActionResult)),
+      okActionDie_(std::move(okActionDie)), cancelActionAskTut_(std::move(cancelActionAskTut)) {
     setNPC(GameResources::getImageNameOf("UPGRADE_NPC_TUTORIAL").value_or(""));
     setTitle(GameResources::textOf("TUTORIAL_TITLE"));
 }
@@ -45,27 +49,27 @@ std::shared_ptr<Button> TutorialDialog::button(const char* titleKey, float x, vo
 
 void TutorialDialog::initButtonsInAskTutorial() {
     const float half = kContent.size.width / 2;
-    okAskTut_ = button("OK", half + 10, &TutorialDialog::okInAskTutTouched);
-    cancelAskTut_ = button("CANCEL", half - 10 - kButton.width, &TutorialDialog::cancelInAskTutTouched);
+    okAskTutButton_ = button("OK", half + 10, &TutorialDialog::okInAskTutTouched);
+    cancelAskTutButton_ = button("CANCEL", half - 10 - kButton.width, &TutorialDialog::cancelInAskTutTouched);
 }
 
 void TutorialDialog::initButtonsInResultTutorial() {
-    okResultTut_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okInResultTutTouched);
+    okResultTutButton_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okInResultTutTouched);
 }
 
 void TutorialDialog::initButtonsDieInTutorial() {
-    okDie_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okDieInTutTouched);
+    okDieButton_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okDieInTutTouched);
 }
 
 // ---- showing a state
 
 void TutorialDialog::show(State state, const std::string& text) {
     if (!contentView_) initContentView();
-    if (state == State::Ask && !okAskTut_) initButtonsInAskTutorial();
-    if (state == State::Result && !okResultTut_) initButtonsInResultTutorial();
-    if (state == State::Die && !okDie_) initButtonsDieInTutorial();
-    for (const auto& [made, shown] : {std::pair{okAskTut_, state == State::Ask}, std::pair{cancelAskTut_, state == State::Ask},
-                                      std::pair{okResultTut_, state == State::Result}, std::pair{okDie_, state == State::Die}})
+    if (state == State::Ask && !okAskTutButton_) initButtonsInAskTutorial();
+    if (state == State::Result && !okResultTutButton_) initButtonsInResultTutorial();
+    if (state == State::Die && !okDieButton_) initButtonsDieInTutorial();
+    for (const auto& [made, shown] : {std::pair{okAskTutButton_, state == State::Ask}, std::pair{cancelAskTutButton_, state == State::Ask},
+                                      std::pair{okResultTutButton_, state == State::Result}, std::pair{okDieButton_, state == State::Die}})
         if (made) made->setHidden(!shown);
     mainText_->setText(text);
     if (!isShow()) addToOpenGLView();
@@ -73,10 +77,10 @@ void TutorialDialog::show(State state, const std::string& text) {
 
 // ---- the buttons
 
-void TutorialDialog::okInAskTutTouched() { press(actions_.okAskTut); }
-void TutorialDialog::cancelInAskTutTouched() { press(actions_.cancelAskTut); }
-void TutorialDialog::okInResultTutTouched() { press(actions_.okResult); }
-void TutorialDialog::okDieInTutTouched() { press(actions_.okDie); }
+void TutorialDialog::okInAskTutTouched() { press(okActionAskTut_); }
+void TutorialDialog::cancelInAskTutTouched() { press(cancelActionAskTut_); }
+void TutorialDialog::okInResultTutTouched() { press(okActionResult_); }
+void TutorialDialog::okDieInTutTouched() { press(okActionDie_); }
 
 void TutorialDialog::press(const std::function<void()>& action) {
     auto keep = shared_from_this();  // the action may end the tutorial, and its dialog with it

@@ -25,10 +25,11 @@ public:
     static constexpr platform::Size kButton{100, 30};
     static constexpr float kButtonTop = 160;
 
-    struct Actions {
-        std::function<void()> okAskTut, cancelAskTut, okResult, okDie;
-    };
-    TutorialDialog(const platform::ui::LifeGuard& target, Actions actions);
+    // initWithTarget:okActionAskTut:cancelActionAskTut:okActionResult:okActionDie: the actions
+    // of the four buttons, run while `target` lives.
+    TutorialDialog(const platform::ui::LifeGuard& target, std::function<void()> okActionAskTut,
+                   std::function<void()> cancelActionAskTut, std::function<void()> okActionResult,
+                   std::function<void()> okActionDie);
 
     void showAskGotoTutorial();                       // "ASK_GOTO_TUTORIAL": OK and Cancel
     void showDieInTutorial();                         // "ERROR_TUTORIAL": OK
@@ -42,10 +43,10 @@ public:
     void okDieInTutTouched();
 
     platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* okAskButton() const { return okAskTut_.get(); }
-    platform::ui::Button* cancelAskButton() const { return cancelAskTut_.get(); }
-    platform::ui::Button* okResultButton() const { return okResultTut_.get(); }
-    platform::ui::Button* okDieButton() const { return okDie_.get(); }
+    platform::ui::Button* okAskButton() const { return okAskTutButton_.get(); }
+    platform::ui::Button* cancelAskButton() const { return cancelAskTutButton_.get(); }
+    platform::ui::Button* okResultButton() const { return okResultTutButton_.get(); }
+    platform::ui::Button* okDieButton() const { return okDieButton_.get(); }
 
 private:
     enum class State { Ask, Die, Result };
@@ -60,11 +61,11 @@ private:
     std::shared_ptr<platform::ui::Button> button(const char* titleKey, float x, void (TutorialDialog::*handler)());
     void press(const std::function<void()>& action);
 
-    platform::ui::LifeGuard target_;
-    Actions actions_;
     std::shared_ptr<platform::ui::View> contentView_;
     std::shared_ptr<platform::ui::Label> mainText_;
-    std::shared_ptr<platform::ui::Button> okAskTut_, cancelAskTut_, okResultTut_, okDie_;
+    std::shared_ptr<platform::ui::Button> okAskTutButton_, cancelAskTutButton_, okResultTutButton_, okDieButton_;
+    platform::ui::LifeGuard target_;
+    std::function<void()> okActionAskTut_, okActionResult_, okActionDie_, cancelActionAskTut_;
 };
 
 }  // namespace tavix::battle

@@ -68,23 +68,24 @@ std::string TutorialScreen::missionText(int pair) {
 // ---- opening
 
 void TutorialScreen::initMission() {
+    missionArray_.assign(kMissionTexts.begin(), kMissionTexts.end());
     nowMission_ = 0;
     updateChatMission(nowMission_);
     missionType_ = kWalking;
 }
 
 void TutorialScreen::updateChatMission(int entry) {
-    if (auto* display = hud()) display->showChatTutorialWithContent(missionText(entry / 2));
+    const bool vietnamese = GameController::getLanguage().value_or("") == "VNTexts.plist";
+    const int index = entry + (vietnamese ? 0 : 1);
+    if (entry < 0 || index >= int(missionArray_.size())) return;
+    if (auto* display = hud()) display->showChatTutorialWithContent(missionArray_[std::size_t(index)]);
 }
 
 void TutorialScreen::initTutorialDialog() {
     if (tutorialDialog_) return;
-    TutorialDialog::Actions actions;
-    actions.okAskTut = [this] { okTouchedAskTut(); };
-    actions.cancelAskTut = [this] { cancelTouchedAskTut(); };
-    actions.okResult = [this] { okTouchOnFinishTutDialog(); };
-    actions.okDie = [this] { resetTutorial(); };
-    tutorialDialog_ = std::make_shared<TutorialDialog>(*this, std::move(actions));
+    tutorialDialog_ = std::make_shared<TutorialDialog>(
+        *this, [this] { okTouchedAskTut(); }, [this] { cancelTouchedAskTut(); }, [this] { okTouchOnFinishTutDialog(); },
+        [this] { resetTutorial(); });
     keepView(tutorialDialog_);
 }
 

@@ -17,7 +17,6 @@
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/HandlerFrame.h"
-#include "handlers/LoginHandlers.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "physics/Blast.h"
@@ -54,7 +53,7 @@ TutorialScreen::TutorialScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud)
     if (hud != nullptr) {
         hud->setTutorialHud();
         hud->resetWind(0, 0);
-        hud->setTarget(*this, {}, [this] { doFire(); });  // no leave button, no spells
+        hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });  // the HUD keeps no item action
     }
     hand_up_ = platform::TextureCache::addImage("touch_up.png");
     hand_down_ = platform::TextureCache::addImage("touch_down.png");
@@ -193,7 +192,7 @@ void TutorialScreen::doFire() {
     // no crater and hits nothing.
     const Flight end = flight.value_or(Flight{startX, startY, -1});
     auto bullet = UnitBullet::create(kShooterId, end.x, end.y, explosionId_, unitMap_, {}, kLaunchDelay, startX, startY,
-                                     vx, vy, end.duration, kMapSize, kMapSize, 1.0f);
+                                     vx, vy, end.duration, mapWidth_, mapHeight_, 1.0f);
     bullet->setIsExplosion(flight.has_value());
     bullet->setCanExplosion(flight.has_value());
     bulletArray_.push_back(bullet);
@@ -204,11 +203,12 @@ void TutorialScreen::doFire() {
 std::optional<TutorialScreen::Flight> TutorialScreen::fire(float dx, float dy, float x, float y) {
     auto world = physicsWorld();
     if (world == nullptr) return std::nullopt;
-    world->setupOrbit(orbit_, Vector2(x, y), Vector2(dx, dy), 1.0f);
+    dirVec_.setYValue(dx, dy);
+    posVec_.setYValue(x, y);
+    world->setupOrbit(orbit_, posVec_, dirVec_, 1.0f);
     if (orbit_.mDurationMove() < 0) return std::nullopt;
-    Vector2 end;
-    if (!world->getCollisionPos(orbit_, &end, nullptr)) return std::nullopt;
-    return Flight{end.x(), end.y(), orbit_.mDurationMove()};
+    if (!world->getCollisionPos(orbit_, &posOut_, nullptr)) return std::nullopt;
+    return Flight{posOut_.x(), posOut_.y(), orbit_.mDurationMove()};
 }
 
 bool TutorialScreen::hits(Point explosion, const UnitCharacter& target) const {
@@ -251,10 +251,10 @@ void TutorialScreen::handle_fire(float dt) {
 // ---- camera and touches
 
 void TutorialScreen::setCameraTo(Point point, bool realTime) {
-    CameraView::centreOn(point, {kMapSize, kMapSize}, *this, realTime);
+    CameraView::centreOn(point, {mapWidth_, mapHeight_}, *this, realTime);
 }
 
-void TutorialScreen::checkCamera() { CameraView::keepOnMap({kMapSize, kMapSize}, *this); }
+void TutorialScreen::checkCamera() { CameraView::keepOnMap({mapWidth_, mapHeight_}, *this); }
 
 void TutorialScreen::resetPlayerScaleRatio() {
     if (myCharacter_ != nullptr) myCharacter_->scalePlayer(getScale());
@@ -274,7 +274,7 @@ void TutorialScreen::touchesMoved(const platform::TouchSet& touches) {
         const platform::Touch& touch = *touches.front();
         setPosition(getPosition() + (touch.location() - touch.previousLocation()));
     } else if (touches.size() == 2) {
-        if (!pinchLayer(*this, *touches[0], *touches[1], {kMapSize, kMapSize}, {MIN_ZOOM, MAX_ZOOM, false})) return;
+        if (!pinchLayer(*this, *touches[0], *touches[1], {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, false})) return;
         resetPlayerScaleRatio();
     } else {
         return;
@@ -283,7 +283,7 @@ void TutorialScreen::touchesMoved(const platform::TouchSet& touches) {
 }
 
 bool TutorialScreen::zoomBy(Point centre, int steps) {
-    if (!built_ || !zoomLayer(*this, centre, steps, {kMapSize, kMapSize}, {MIN_ZOOM, MAX_ZOOM, false})) return true;
+    if (!built_ || !zoomLayer(*this, centre, steps, {mapWidth_, mapHeight_}, {MIN_ZOOM, MAX_ZOOM, false})) return true;
     resetPlayerScaleRatio();
     checkCamera();
     return true;
@@ -307,7 +307,7 @@ void TutorialScreen::leave() {
     if (lostConnection_) {
         // Without a server there is no room list: the lost connection's notice leads to the login.
         if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-        HandlerFrame::showDialog(*lostConnection_, LoginHandlers::onDisconnectAlertButton);
+        HandlerFrame::showDialog(*lostConnection_);
         return;
     }
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
@@ -327,5 +327,11 @@ void TutorialScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
     lostConnection_ = text;
     if (reported_ && !closed_) showClosingText(GameResources::textOf("TUTORIAL_DONE"));
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void TutorialScreen::exitGame() {}  // the tutorial's HUD has no leave button: nothing asks to leave
+
+void TutorialScreen::useItem() {}  // the tutorial offers no spells: nothing is used
 
 }  // namespace tavix::battle

@@ -211,8 +211,17 @@ private:
     platform::ParticleSystem::Ptr firePar_;
     std::shared_ptr<TutorialDialog> tutorialDialog_;
     std::shared_ptr<AngleLayer> angleLayer_;
+    float mapWidth_ = kMapSize;
+    float mapHeight_ = kMapSize;
+    std::vector<std::string> missionArray_;  // the lessons' texts: each pair's Vietnamese, then its English
+    Vector2 dirVec_, posVec_, posOut_;       // the trajectory being set up: direction, start, end
     OrbitBullet orbit_;
     std::vector<std::string> settledLines_;  // the stages' client log lines, written once the scene is at rest
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void exitGame();  // the HUD's leave action
+    void useItem();   // the HUD's item action
 };
 
 }  // namespace tavix::battle

@@ -63,6 +63,13 @@ private:
     std::string itemName_, itemStrength_, itemCost_, itemDescription_;
     int itemStt_ = kReady;
     std::int32_t itemID_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: the entry's look and touches stay as they are (chose, resetDefault,
+    // onUseItemSuccess and countDown change them with the state).
+    void setItemStt(int state) { itemStt_ = state; }
+    void setItemID(std::int32_t itemId) { itemID_ = itemId; }
 };
 
 class sSpellList final : public platform::ui::View {
@@ -113,6 +120,10 @@ private:
     std::vector<std::shared_ptr<ItemInfo>> itemList_, spellList_;
     std::vector<std::shared_ptr<SpellListItem>> spellItems_;
     bool isShow_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setIsShow(bool shown) { isShow_ = shown; }  // the flag alone: show and hide show and hide the list
 };
 
 }  // namespace tavix::battle

@@ -42,6 +42,10 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
     setWindow(&platform::ui::Window::shared());
     setViewController(&platform::ui::Window::shared().rootViewController());
     platform::AppLifecycle::install(this);
+    // The come-back reminder goes to the desktop's scheduler, so that it shows after the game has
+    // quit; a headless run (tests) hands nothing to the desktop.
+    if (const auto& director = Director::instance(); director.isStarted() && !director.isHeadless())
+        platform::LocalNotifications::useDesktopScheduler(platform::LocalNotifications::runCommand);
     removeStartupFlicker();
     Director::instance().disableIdleTimer();
 
@@ -117,27 +121,34 @@ void AppDelegate::onCrash() {
 
 void AppDelegate::applicationWillResignActive() {
     consoleDebug("applicationWillResignActive");
-    Director::instance().pause();
+    auto& director = Director::instance();
+    director.stopAnimation();
+    director.pause();
 }
 
 void AppDelegate::applicationDidBecomeActive() {
     consoleDebug("applicationDidBecomeActive");
-    Director::instance().resume();
+    auto& director = Director::instance();
+    director.stopAnimation();
+    director.resume();
+    director.startAnimation();
     platform::LocalNotifications::setBadgeNumber(0);
     platform::LocalNotifications::cancelAll();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     consoleDebug("applicationDidEnterBackground");
-    Director::instance().pause();
+    auto& director = Director::instance();
+    director.stopAnimation();
+    director.pause();
     consoleDebug("done 1 applicationDidEnterBackground");
     scheduleNotification();
     consoleDebug("done applicationDidEnterBackground");
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    // The director keeps drawing while paused; it resumes when the window is active again.
     consoleDebug("applicationWillEnterForeground");
+    Director::instance().startAnimation();  // drawn again, still paused until the window is active
 }
 
 void AppDelegate::applicationDidReceiveMemoryWarning() {
@@ -148,7 +159,14 @@ void AppDelegate::applicationDidReceiveMemoryWarning() {
     GameController::writeCLog("---------- Receive Memory warning ----------");
 }
 
-void AppDelegate::applicationWillTerminate() { Director::instance().end(); }
+void AppDelegate::applicationWillTerminate() {
+    // The engine's view leaves the window (and the screens' views on it with it), the delegate
+    // lets go of the view controller and the window, and the director ends.
+    if (window_ != nullptr) window_->engineView().removeFromSuperview();
+    setViewController(nullptr);
+    setWindow(nullptr);
+    Director::instance().end();
+}
 
 void AppDelegate::applicationSignificantTimeChange() { Director::instance().setNextDeltaTimeZero(); }
 

@@ -41,7 +41,13 @@ class Texture;
 class InAppButton {
 public:
     virtual ~InAppButton() = default;
-    virtual int gold() const = 0;  // gold the purchase brings
+    virtual int gold() const = 0;                       // gold the purchase brings
+    // The store's product identifier and its price in US dollars (none for a row without one).
+    virtual const std::string& content() const {
+        static const std::string none;
+        return none;
+    }
+    virtual float money() const { return 0; }
 };
 
 class GameController : public UIController {

@@ -172,4 +172,8 @@ void GameResources::reset() {
     t.byName.clear();
 }
 
+// The rest of this class's interface, which the game does not use.
+
+std::shared_ptr<const PlistValue> GameResources::resourcesAll() { return table(kMainTable); }
+
 }  // namespace tavix

@@ -14,6 +14,7 @@
 #include "platform/foundation/PlistValue.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,6 +153,16 @@ public:
     static void removeSpriteFrameForWaiting() {}
 
     static void reset();               // tests: forget the tables read so far (and the flag above)
+
+    // The rest of this class's interface, which the game does not use.
+    static std::shared_ptr<const platform::PlistValue> resourcesAll();  // "ResourcesList.plist" as held in memory
+    // The rest of the downloaded-file lookups (ResourceCache's, which the game calls directly).
+    static std::filesystem::path getResourceFolder();
+    static std::vector<std::vector<std::string>> getResourceLink();  // per entry the tag, then its links
+    static std::optional<std::vector<std::string>> getResourceFolderContents();
+    static int getFileKindFromLink(std::string_view link);
+    static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);
+    static std::string getMapIcon(std::string_view name);
 };
 
 }  // namespace tavix

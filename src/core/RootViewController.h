@@ -21,6 +21,10 @@ public:
     // (not its origin) times `contentScale`.
     static platform::Rect glViewFrame(int orientation, const platform::Rect& bounds, float contentScale);
     void showMessage();  // the console line "aaaaaa"
+
+    // The rest of this class's interface, which the game does not use.
+    void didReceiveMemoryWarning() {}  // the platform's default work only, which is none here
+    void viewDidUnload() {}            // the same: views are not unloaded on the desktop
 };
 
 }  // namespace tavix

@@ -163,4 +163,8 @@ void UIController::reset() {
     s.providerId = 0;
 }
 
+// The rest of this class's interface, which the game does not use.
+
+void UIController::setListMessage(std::vector<std::string> messages) { playerState().listMessage = std::move(messages); }
+
 }  // namespace tavix

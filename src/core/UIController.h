@@ -78,6 +78,10 @@ private:
     static T readValue(T State::*field);
     template <class T, class U>
     static void writeValue(T State::*field, U&& value);
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    static void setListMessage(std::vector<std::string> messages);  // replaces the list; main thread
 };
 
 }  // namespace tavix

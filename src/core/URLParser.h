@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -17,6 +18,9 @@ public:
     // for a name that is not there or has an empty value.
     std::optional<std::string> valueForVariable(std::string_view name) const;
     const std::vector<std::string>& variables() const { return variables_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void setVariables(std::vector<std::string> variables) { variables_ = std::move(variables); }
 
 private:
     std::vector<std::string> variables_;

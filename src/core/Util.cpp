@@ -7,21 +7,59 @@
 #include "platform/foundation/Reachability.h"
 
 #include <chrono>
+#include <climits>
+#include <clocale>
 #include <cstdio>
+#include <vector>
+
+#include <langinfo.h>
+#include <locale.h>
 
 namespace tavix {
 
 std::string Util::formatNumber(std::int64_t value) {
+    struct Style {
+        std::string separator = ",";
+        std::string grouping = "\3";
+    };
+    static const Style device = [] {
+        Style style;
+        const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
+        if (locale == locale_t(nullptr)) return style;  // a locale the system does not have
+        const std::string separator = ::nl_langinfo_l(THOUSEP, locale);
+        const std::string grouping = ::nl_langinfo_l(GROUPING, locale);
+        ::freelocale(locale);
+        const int first = grouping.empty() ? 0 : static_cast<signed char>(grouping[0]);
+        const bool groups = !separator.empty() && first > 0 && first != SCHAR_MAX;
+        if (groups) style = {separator, grouping};
+        return style;
+    }();
+    return formatNumber(value, device.separator, device.grouping);
+}
+
+std::string Util::formatNumber(std::int64_t value, std::string_view separator, std::string_view grouping) {
     const bool negative = value < 0;
     // Work on the magnitude as unsigned so the smallest value has a magnitude too.
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const std::string digits = std::to_string(magnitude);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
+    // Cut the digits from the right into groups of the style's sizes.
+    std::vector<std::string_view> groups;
+    std::string_view rest = digits;
+    std::size_t index = 0;
+    int size = 0;
+    while (!rest.empty()) {
+        if (index < grouping.size()) size = static_cast<signed char>(grouping[index++]);
+        if (size <= 0 || size == SCHAR_MAX || std::size_t(size) >= rest.size()) break;
+        groups.push_back(rest.substr(rest.size() - size));
+        rest.remove_suffix(size);
     }
-    return negative ? "-" + grouped : grouped;
+    std::string text = negative ? "-" : "";
+    text += rest;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        text += separator;
+        text += *group;
+    }
+    return text;
 }
 
 std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {

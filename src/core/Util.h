@@ -11,7 +11,13 @@ namespace tavix {
 
 class Util {
 public:
-    static std::string formatNumber(std::int64_t value);  // decimal with grouping separators ("1,234,567")
+    // Decimal with the device locale's grouping (LC_ALL, LC_NUMERIC, LANG): "1,234,567" in English,
+    // "1.234.567" in Vietnamese or German; a locale without grouping of its own (C, POSIX) groups
+    // thousands with ",".
+    static std::string formatNumber(std::int64_t value);
+    // The same in a given style: the separator and the group sizes as a locale gives them (one
+    // byte each from the right, the last repeating; empty: none, 127 or below 1: no further grouping).
+    static std::string formatNumber(std::int64_t value, std::string_view separator, std::string_view grouping);
     // Formats a moment with a date pattern of letters: yyyy yy MM M dd d HH H hh h mm m ss s a zzz,
     // with 'quoted' literal text; other characters stand as they are. Local time.
     static std::string formatDate(std::string_view pattern, std::time_t seconds);

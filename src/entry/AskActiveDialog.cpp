@@ -10,10 +10,18 @@ using namespace platform;
 using namespace platform::ui;
 
 AskActiveDialog::AskActiveDialog() {
+    initText();
+    initButton();
+}
+
+void AskActiveDialog::initText() {
     message_ = views::gameLabel(Rect(70, 70, 340, 160), kText, 13, Color4B{74, 44, 22, 255});
     message_->setNumberOfLines(0);
     message_->setLineBreakMode(LineBreak::WordWrap);
     addSubview(message_);
+}
+
+void AskActiveDialog::initButton() {
     skip_ = make<Button>();
     setButtonPropertiesWithText("Bỏ qua", Rect(120, 240, 115, 30), [this] { closeDialog(); }, *skip_);
     addSubview(skip_);
@@ -23,19 +31,21 @@ AskActiveDialog::AskActiveDialog() {
 }
 
 void AskActiveDialog::setTarget(const LifeGuard& target, std::function<void()> actionOk, std::function<void()> actionClose) {
-    target_ = target;
+    targetOk_ = target;
     actionOk_ = std::move(actionOk);
     actionClose_ = std::move(actionClose);
 }
 
 void AskActiveDialog::okTouched() {
+    auto keep = shared_from_this();  // the action may let the prompt go
+    if (targetOk_.alive() && actionOk_) actionOk_();
     close();
-    if (target_.alive() && actionOk_) actionOk_();
 }
 
 void AskActiveDialog::closeDialog() {
+    auto keep = shared_from_this();
+    if (targetOk_.alive() && actionClose_) actionClose_();
     close();
-    if (target_.alive() && actionClose_) actionClose_();
 }
 
 void AskActiveDialog::close() { DialogView::closeDialog(); }

@@ -32,9 +32,11 @@ public:
     platform::ui::Button* activateButton() const { return activate_.get(); }
 
 private:
+    void initText();
+    void initButton();
     void close();  // as every dialog closes
 
-    platform::ui::LifeGuard target_;
+    platform::ui::LifeGuard targetOk_;
     std::function<void()> actionOk_;
     std::function<void()> actionClose_;
     std::shared_ptr<platform::ui::Label> message_;

@@ -25,25 +25,27 @@ void AskRegisterDialog::initText() {
 }
 
 void AskRegisterDialog::initButton() {
-    cancel_ = button(GameResources::textOf("CANCEL"), {120, 240}, [this] { closeDialog(); });
+    cancel_ = make<Button>();
+    setButtonPropertiesWithText(GameResources::textOf("CANCEL"), Point(120, 240), [this] { closeDialog(); }, *cancel_);
     cancel_->setCancelControl(true);
-    ok_ = button(GameResources::textOf("LOGIN_SIGNUP"), {240, 240}, [this] { okTouched(); });
+    ok_ = make<Button>();
+    setButtonPropertiesWithText(GameResources::textOf("LOGIN_SIGNUP"), Point(240, 240), [this] { okTouched(); }, *ok_);
 }
 
-std::shared_ptr<Button> AskRegisterDialog::button(const std::string& title, Point origin, std::function<void()> action) {
-    auto b = make<Button>();
-    setButtonPropertiesWithText(title, Rect(origin, views::imageSize(kButtonImage, {115, 30})), std::move(action), *b);
-    addSubview(b);
-    return b;
+void AskRegisterDialog::setButtonPropertiesWithText(const std::string& title, Point pos, std::function<void()> action,
+                                                    Button& button) {
+    DialogView::setButtonPropertiesWithText(title, Rect(pos, views::imageSize(kButtonImage, {115, 30})), std::move(action),
+                                            button);
+    addSubview(button.shared_from_this());
 }
 
 void AskRegisterDialog::setTarget(const LifeGuard& target, std::function<void()> actionOk) {
-    target_ = target;
+    targetOk_ = target;
     actionOk_ = std::move(actionOk);
 }
 
 void AskRegisterDialog::okTouched() {
-    if (target_.alive() && actionOk_) actionOk_();
+    if (targetOk_.alive() && actionOk_) actionOk_();
     closeDialog();
 }
 

@@ -16,6 +16,10 @@ public:
     AskRegisterDialog();
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionOk);
     void okTouched();
+    // The dialog button at `pos`, half its picture's size, added to the prompt.
+    using views::DialogView::setButtonPropertiesWithText;
+    void setButtonPropertiesWithText(const std::string& title, platform::Point pos, std::function<void()> action,
+                                     platform::ui::Button& button);
 
     platform::ui::Label* message() const { return message_.get(); }
     platform::ui::Button* signUpButton() const { return ok_.get(); }
@@ -24,10 +28,8 @@ public:
 private:
     void initText();
     void initButton();
-    std::shared_ptr<platform::ui::Button> button(const std::string& title, platform::Point origin,
-                                                 std::function<void()> action);
 
-    platform::ui::LifeGuard target_;
+    platform::ui::LifeGuard targetOk_;
     std::function<void()> actionOk_;
     std::shared_ptr<platform::ui::Label> message_;
     std::shared_ptr<platform::ui::Button> ok_;

@@ -59,13 +59,13 @@ ChoseElementScreen::ChoseElementScreen(const Rect& frame) : View(frame) {
         titles_[i] = initImageWithPosition(titleAt, vietnamese ? e.titleVietnamese : e.titleOther, {70, 22});
         button->addSubview(titles_[i]);
         addSubview(button);
-        buttons_[i] = std::move(button);
+        this->*buttonField(code) = std::move(button);
     }
     // The veils lie over the cards; taps pass through them to the cards.
     for (int code : {kFire, kPoison, kWater, kEarth, kWind}) {
-        const std::size_t i = indexOf(code);
-        veils_[i] = initImageWithPosition(buttons_[i]->frame().origin, "element_pick_man.png", kCardSize);
-        addSubview(veils_[i]);
+        auto& veil = this->*veilField(code);
+        veil = initImageWithPosition((this->*buttonField(code))->frame().origin, "element_pick_man.png", kCardSize);
+        addSubview(veil);
     }
     auto frameView = initImageWithPosition(position("CHOSE_ELEMENT_BG", {20, 176}), "element_pick_khungnen.png", {300, 100});
     addSubview(frameView);
@@ -107,14 +107,32 @@ std::size_t ChoseElementScreen::indexOf(int element) const {
     return elements().size();
 }
 
+std::shared_ptr<Button> ChoseElementScreen::*ChoseElementScreen::buttonField(int element) {
+    switch (element) {
+        case kFire: return &ChoseElementScreen::btnHoa_;
+        case kWater: return &ChoseElementScreen::btnThuy_;
+        case kEarth: return &ChoseElementScreen::btnTho_;
+        case kPoison: return &ChoseElementScreen::btnDoc_;
+        default: return &ChoseElementScreen::btnPhong_;
+    }
+}
+
+std::shared_ptr<ImageView> ChoseElementScreen::*ChoseElementScreen::veilField(int element) {
+    switch (element) {
+        case kFire: return &ChoseElementScreen::imgHoa_;
+        case kWater: return &ChoseElementScreen::imgThuy_;
+        case kEarth: return &ChoseElementScreen::imgTho_;
+        case kPoison: return &ChoseElementScreen::imgDoc_;
+        default: return &ChoseElementScreen::imgPhong_;
+    }
+}
+
 Button* ChoseElementScreen::button(int element) const {
-    const std::size_t i = indexOf(element);
-    return i < buttons_.size() ? buttons_[i].get() : nullptr;
+    return indexOf(element) < elements().size() ? (this->*buttonField(element)).get() : nullptr;
 }
 
 ImageView* ChoseElementScreen::veil(int element) const {
-    const std::size_t i = indexOf(element);
-    return i < veils_.size() ? veils_[i].get() : nullptr;
+    return indexOf(element) < elements().size() ? (this->*veilField(element)).get() : nullptr;
 }
 
 ImageView* ChoseElementScreen::title(int element) const {
@@ -130,9 +148,9 @@ void ChoseElementScreen::doPick(int element) {
 
 void ChoseElementScreen::animationPickElement() {
     const std::size_t chosen = indexOf(select_);
-    animate(kVeilSeconds, [this, chosen] {
-        for (std::size_t i = 0; i < veils_.size(); ++i)
-            veils_[i]->setTransform(i == chosen ? ViewTransform::translate(0, -320) : ViewTransform{});
+    animate(kVeilSeconds, [this] {
+        for (const Element& e : elements())
+            (this->*veilField(e.code))->setTransform(e.code == select_ ? ViewTransform::translate(0, -320) : ViewTransform{});
     });
     tvDesc_->setText(chosen < elements().size() ? GameResources::textOf(elements()[chosen].descriptionKey) : "");
     tvDesc_->setContentOffset({0, 0});

@@ -68,11 +68,14 @@ private:
     static std::shared_ptr<platform::ui::ImageView> initImageWithPosition(platform::Point at, const std::string& image,
                                                                           platform::Size fallback);
     std::size_t indexOf(int element) const;
+    // The fields of the element's card and veil.
+    static std::shared_ptr<platform::ui::Button> ChoseElementScreen::*buttonField(int element);
+    static std::shared_ptr<platform::ui::ImageView> ChoseElementScreen::*veilField(int element);
     void animationPickElement();
     void stopScroll();
 
-    std::array<std::shared_ptr<platform::ui::Button>, 5> buttons_;
-    std::array<std::shared_ptr<platform::ui::ImageView>, 5> veils_;
+    std::shared_ptr<platform::ui::Button> btnHoa_, btnThuy_, btnTho_, btnDoc_, btnPhong_;
+    std::shared_ptr<platform::ui::ImageView> imgHoa_, imgTho_, imgThuy_, imgDoc_, imgPhong_;  // the veils
     std::array<std::shared_ptr<platform::ui::ImageView>, 5> titles_;
     std::shared_ptr<platform::ui::TextView> tvDesc_;
     std::shared_ptr<platform::ui::Button> confirm_;

@@ -66,7 +66,7 @@ class EntryRewardScenes final : public RewardScenes {
 public:
     void open(Node& host, const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType,
               std::function<void()> onClose) override {
-        host.addChild(std::make_shared<LvUpScene>(gifts, giftType, std::move(onClose)));
+        host.addChild(std::make_shared<LvUpScene>(gifts, giftType, platform::ui::LifeGuard(), std::move(onClose)));
     }
 };
 

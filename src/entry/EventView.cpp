@@ -33,27 +33,33 @@ Image giftPicture(std::int32_t giftId) {
 
 // ---- a gift
 
-GiftButton::GiftButton(float height, const GiftItem& gift) : giftItem_(gift) {
+GiftButton::GiftButton(float height, std::shared_ptr<GiftItem> gift) : giftItem_(std::move(gift)) {
+    const GiftItem& item = *giftItem_;
     const Size select = views::imageSize(kSelect, {44, 52});
     const float scale = height / select.height;
     setFrame(Rect(0, 0, select.width * scale, height));
     setBackgroundImage(views::picture(kSelect), Highlighted);
     setAdjustsImageWhenHighlighted(false);
     auto picture = make<ImageView>(bounds());
-    picture->setImage(giftPicture(gift.giftId()));
+    picture->setImage(giftPicture(item.giftId()));
     picture->setUserInteractionEnabled(false);
     addSubview(picture);
-    auto number = views::gameLabel({}, std::to_string(gift.count()), 13, kGold);
+    auto number = views::gameLabel({}, std::to_string(item.count()), 13, kGold);
     const float textHeight = views::measureText(number->text(), number->font()).height;
     number->setFrame(Rect(0, height - textHeight, bounds().size.width, textHeight));
     addSubview(number);
     addTarget(*this, TouchUpInside, [this](Control&) { touched(); });
 }
 
+void GiftButton::setTarget(const LifeGuard& target, std::function<void(GiftButton&)> touchAction) {
+    mTarget_ = target;
+    mTouchAction_ = std::move(touchAction);
+}
+
 void GiftButton::touched() {
     if (checked_) return;
     setItemSelected(true);
-    if (touchAction_) touchAction_(*this);
+    if (mTarget_.alive() && mTouchAction_) mTouchAction_(*this);
 }
 
 void GiftButton::setItemSelected(bool chosen) {
@@ -101,7 +107,7 @@ EventView::EventView() {
         const float w = button->bounds().size.width;
         button->setFrame(Rect(i * (w + kGap) + 24, 0, w, kRow.size.height));
         contentWidth = button->frame().maxX();
-        button->setTouchAction([this](GiftButton& chosen) { touchItem(chosen); });
+        button->setTarget(*this, [this](GiftButton& chosen) { touchItem(chosen); });
         mGifts_->addSubview(button);
         buttons_.push_back(std::move(button));
     }
@@ -187,9 +193,12 @@ void EventView::okTouched() {
     for (const auto& button : buttons_) {
         if (!button->checked()) continue;
         const auto& gift = button->giftItem();
-        // The exchange waits for its answer; none goes out while another does.
-        MoneyWaits::send(MoneyAction::giftExchange,
-                         [&] { GlobalService::getInstance().exchageGiftId(gift.giftId(), gift.count()); });
+        // The exchange waits for its answer, the busy overlay showing (the dialog closes); none goes
+        // out while another does.
+        const bool sent = MoneyWaits::send(MoneyAction::giftExchange, [&] {
+            return GlobalService::getInstance().exchageGiftId(gift.giftId(), gift.count());
+        });
+        if (sent) MoneyWaits::busyWhileWaiting(MoneyAction::giftExchange);
         closeDialog();
         return;
     }

@@ -21,20 +21,23 @@ class ScrollView;
 
 namespace tavix::entry {
 
+// One gift of the row: its picture and number; it holds the list's record of the gift.
 class GiftButton final : public platform::ui::Button {
 public:
-    GiftButton(float height, const GiftItem& gift);
-    void setTouchAction(std::function<void(GiftButton&)> action) { touchAction_ = std::move(action); }
+    GiftButton(float height, std::shared_ptr<GiftItem> gift);
+    // Who is told, with the button, when it becomes the chosen gift (while `target` lives).
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void(GiftButton&)> touchAction);
     void setItemSelected(bool chosen);
     bool checked() const { return checked_; }
-    const GiftItem& giftItem() const { return giftItem_; }
-    const GiftItem& getGiftItem() const { return giftItem_; }  // the same record
+    const GiftItem& giftItem() const { return *giftItem_; }
+    const GiftItem& getGiftItem() const { return *giftItem_; }  // the same record
     void touched();
 
 private:
-    GiftItem giftItem_;
-    std::function<void(GiftButton&)> touchAction_;
+    platform::ui::LifeGuard mTarget_;
+    std::function<void(GiftButton&)> mTouchAction_;
     bool checked_ = false;
+    std::shared_ptr<GiftItem> giftItem_;
 };
 
 class EventView final : public views::DialogView {

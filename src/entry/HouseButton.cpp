@@ -17,18 +17,6 @@ using namespace platform::ui;
 
 namespace {
 
-const char* nameKey(HouseButton::Kind kind) {
-    switch (kind) {
-        case HouseButton::Kind::Arena: return "MAINSCREEN_ARENA";
-        case HouseButton::Kind::Market: return "MAINSCREEN_MARKET";
-        case HouseButton::Kind::Lab: return "MAINSCREEN_INSTITUDE";
-        case HouseButton::Kind::Social: return "MAINSCREEN_SOCIAL";
-        case HouseButton::Kind::Flea: return "MAINSCREEN_FLEA_MARKET";
-        case HouseButton::Kind::Gate: return "MAINSCREEN_BOSS";
-    }
-    return "";
-}
-
 // Endless turn from 0 to -2π (counter-clockwise on screen).
 void spin(View& view, double seconds) {
     AnimationOptions turn;
@@ -40,52 +28,64 @@ void spin(View& view, double seconds) {
     animate(turn, [&view] { view.setTransform(ViewTransform::rotate(-2 * std::numbers::pi_v<float>)); });
 }
 
+std::vector<std::string> smoke(const char* pattern) { return views::SpriteSheetView::frameNames(pattern, 4, false); }
+
 }  // namespace
 
-HouseButton::HouseButton(Kind kind) : kind_(kind) {
-    switch (kind) {
-        case Kind::Arena:
-            mX_ = 115.25f, mY_ = 62.25f;
-            initWithNormalImg("arena_img.png", "arena_img_click.png");
-            initAnimationItemAtPos({162, 38});
-            initAnimation2AtPos({163, 75});
-            initName(GameResources::textOf(nameKey(kind)), {163, 179});
-            break;
-        case Kind::Market:
-            mX_ = 261, mY_ = 44;
-            initWithNormalImg("shop_img.png", "shop_img_click.png");
-            initSmokeAtPos({302.5f, 12}, views::SpriteSheetView::frameNames("mar_khoi_%d.png", 4, false), kSmokeSeconds);
-            initLightAtPos({266, 72}, "mar_a_sang.png");
-            initName(GameResources::textOf(nameKey(kind)), {324, 60});
-            break;
-        case Kind::Lab:
-            mX_ = 253.75f, mY_ = 180;
-            initWithNormalImg("khu_nghien_cuu.png", "khu_nghien_cuu_click.png");
-            initSmokeAtPos({300.5f, 164.25f}, views::SpriteSheetView::frameNames("knc_khoi_%d.png", 4, false), kSmokeSeconds);
-            initLightAtPos({276, 234.5f}, "knc_a_sang.png");
-            initName(GameResources::textOf(nameKey(kind)), {293, 257});
-            break;
-        case Kind::Social:
-            mX_ = 16.75f, mY_ = 87.25f;
-            initWithNormalImg("social_img.png", "social_img_click.png");
-            initSmokeAtPos({65, 35}, views::SpriteSheetView::frameNames("soc_khoi_%d.png", 4, false), kSmokeSeconds);
-            initLightAtPos({37, 135}, "soc_a_sang.png");
-            initName(GameResources::textOf(nameKey(kind)), {9, 91});
-            break;
-        case Kind::Flea:
-            mX_ = 361.25f, mY_ = 145;
-            initWithNormalImg("cho_troi_img.png", "cho_troi_img_click.png");
-            initLightAtPos({392, 153}, "flea_a_sang.png");
-            initName(GameResources::textOf(nameKey(kind)), {407, 228});
-            break;
-        case Kind::Gate:
-            mX_ = 23, mY_ = 189;
-            initWithNormalImg("cong_img.png", "cong_img_click.png");
-            initSmokeAtPos({41.75f, 228.25f}, views::SpriteSheetView::frameNames("gate_a_sang%d.png", 4, false), kSmokeSeconds);
-            initName(GameResources::textOf(nameKey(kind)), {55, 267});
-            break;
-    }
-    setFrame(Rect(mX_, mY_, mWidth_, mHeight_));
+HouseButton::HouseButton(Kind kind, float x, float y, const char* nameKey)
+    : kind_(kind), nameKey_(nameKey), mX_(x), mY_(y) {}
+
+ArenaButton::ArenaButton() : HouseButton(Kind::Arena, 115.25f, 62.25f, kNameKey) {
+    initWithNormalImg("arena_img.png", "arena_img_click.png");
+    initAnimationItemAtPos({162, 38});
+    initAnimation2AtPos({163, 75});
+    initName(GameResources::textOf(kNameKey), {163, 179});
+    placeAtOrigin();
+}
+
+MarketButton::MarketButton() : HouseButton(Kind::Market, 261, 44, kNameKey) {
+    initWithNormalImg("shop_img.png", "shop_img_click.png");
+    initSmokeAtPos({302.5f, 12}, smoke("mar_khoi_%d.png"), kSmokeSeconds);
+    initLightAtPos({266, 72}, "mar_a_sang.png");
+    initName(GameResources::textOf(kNameKey), {324, 60});
+    placeAtOrigin();
+}
+
+LabButton::LabButton() : HouseButton(Kind::Lab, 253.75f, 180, kNameKey) {
+    initWithNormalImg("khu_nghien_cuu.png", "khu_nghien_cuu_click.png");
+    initSmokeAtPos({300.5f, 164.25f}, smoke("knc_khoi_%d.png"), kSmokeSeconds);
+    initLightAtPos({276, 234.5f}, "knc_a_sang.png");
+    initName(GameResources::textOf(kNameKey), {293, 257});
+    placeAtOrigin();
+}
+
+SocialButton::SocialButton() : HouseButton(Kind::Social, 16.75f, 87.25f, kNameKey) {
+    initWithNormalImg("social_img.png", "social_img_click.png");
+    initSmokeAtPos({65, 35}, smoke("soc_khoi_%d.png"), kSmokeSeconds);
+    initLightAtPos({37, 135}, "soc_a_sang.png");
+    initName(GameResources::textOf(kNameKey), {9, 91});
+    placeAtOrigin();
+}
+
+FleaButton::FleaButton() : HouseButton(Kind::Flea, 361.25f, 145, kNameKey) {
+    initWithNormalImg("cho_troi_img.png", "cho_troi_img_click.png");
+    initLightAtPos({392, 153}, "flea_a_sang.png");
+    initName(GameResources::textOf(kNameKey), {407, 228});
+    placeAtOrigin();
+}
+
+GateButton::GateButton() : HouseButton(Kind::Gate, 23, 189, kNameKey) {
+    initWithNormalImg("cong_img.png", "cong_img_click.png");
+    initSmokeAtPos({41.75f, 228.25f}, smoke("gate_a_sang%d.png"), kSmokeSeconds);
+    initName(GameResources::textOf(kNameKey), {55, 267});
+    placeAtOrigin();
+}
+
+void HouseButton::placeAtOrigin() { setFrame(Rect(mX_, mY_, mWidth_, mHeight_)); }
+
+void HouseButton::addExtra(std::shared_ptr<View> extra) {
+    addSubview(extra);
+    extras_.push_back(std::move(extra));
 }
 
 void HouseButton::initWithNormalImg(const std::string& normal, const std::string& pressed) {
@@ -106,7 +106,7 @@ void HouseButton::initName(const std::string& name, Point at) {
 
 void HouseButton::setText(const std::string& name) { mName_->resetText(name); }
 
-void HouseButton::resetText() { setText(GameResources::textOf(nameKey(kind_))); }
+void HouseButton::resetText() { setText(GameResources::textOf(nameKey_)); }
 
 void HouseButton::initSmokeAtPos(Point at, const std::vector<std::string>& images, double seconds) {
     std::vector<Image> frames;
@@ -117,15 +117,13 @@ void HouseButton::initSmokeAtPos(Point at, const std::vector<std::string>& image
     smoke->setAnimationDuration(seconds);
     smoke->setAnimationRepeatCount(0);
     smoke->startAnimating();
-    addSubview(smoke);
-    extras_.push_back(smoke);
+    addExtra(std::move(smoke));
 }
 
 void HouseButton::initLightAtPos(Point at, const std::string& image) {
     auto light = views::imageView(image, local(at), {24, 24});
     light->setAlpha(0);
-    addSubview(light);
-    extras_.push_back(light);
+    addExtra(light);
     AnimationOptions pulse;
     pulse.duration = kLightSeconds;
     pulse.autoreverse = true;
@@ -134,11 +132,11 @@ void HouseButton::initLightAtPos(Point at, const std::string& image) {
     animate(pulse, [raw = light.get()] { raw->setAlpha(1); });
 }
 
-void HouseButton::initAnimationItemAtPos(Point at) {
+void ArenaButton::initAnimationItemAtPos(Point at) {
     initSmokeAtPos(at, views::SpriteSheetView::frameNames("khoi_sang_arena%d.png", 3, false), kArenaSmokeSeconds);
 }
 
-void HouseButton::initAnimation2AtPos(Point at) {
+void ArenaButton::initAnimation2AtPos(Point at) {
     const Size half = views::imageSize("vong_xoay.png", {50, 50});  // W/2 x H/2
     auto ring = views::imageView("vong_xoay.png", {0, 0}, half);
     auto holder = make<View>(Rect(local(at), Size(half.width / 2, half.height / 2)));
@@ -146,8 +144,7 @@ void HouseButton::initAnimation2AtPos(Point at) {
     holder->addSubview(ring);
     spin(*ring, kRingSeconds);
     holder->setTransform(ViewTransform::scale(1, 0.5f));  // the turning ring drawn as a flat ellipse
-    addSubview(holder);
-    extras_.push_back(holder);
+    addExtra(std::move(holder));
 }
 
 BlackView::BlackView() : View(Rect(0, 0, kScreenWidth, kScreenHeight)) {

@@ -10,6 +10,7 @@
 #include "entry/EntryNetwork.h"
 #include "entry/SettingView.h"
 #include "entry/SmsActivation.h"
+#include "handlers/GlobalLogicHandler.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
@@ -514,7 +515,7 @@ void LoginPaperView::connectToServer() {
     if (service.hostName().empty() || port < 1 || port > 65535) {
         // No usable game-server address came with the resources: the connection cannot be
         // made, and the failure road runs on the next turn of the main loop.
-        MainQueue::post([] { GlobalService::getInstance().tellConnectFail(); });
+        MainQueue::post([] { GlobalLogicHandler::getInstance().onConnectFail(); });
         return;
     }
     service.connect();
@@ -620,11 +621,11 @@ void LoginPaperView::doSendSMSWithData(const std::string& text, const std::strin
         return;
     }
     composer->present(text, to, [self = LifeGuard(*this), this](SmsComposer::Result result) {
-        if (self.alive()) messageComposeResult(result);
+        if (self.alive()) messageComposeViewController(result);
     });
 }
 
-void LoginPaperView::messageComposeResult(SmsComposer::Result result) {
+void LoginPaperView::messageComposeViewController(SmsComposer::Result result) {
     if (result == SmsComposer::Result::Sent) {
         const auto phone = GameController::getSmsPhone();
         const auto content = GameController::getSmsContent();
@@ -634,5 +635,9 @@ void LoginPaperView::messageComposeResult(SmsComposer::Result result) {
     }
     closeAskActive();
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void LoginPaperView::setTxtPercent(std::shared_ptr<Label> label) { txtPercent_ = std::move(label); }
 
 }  // namespace tavix::entry

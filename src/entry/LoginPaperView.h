@@ -85,7 +85,7 @@ public:
     void closeAskActive();
     void sendSMSWithData(const std::string& text, const std::string& to);  // on a later turn of the main loop
     void doSendSMSWithData(const std::string& text, const std::string& to);
-    void messageComposeResult(platform::SmsComposer::Result result);
+    void messageComposeViewController(platform::SmsComposer::Result result);  // the composer's answer
 
     // TextFieldDelegate
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;
@@ -169,6 +169,10 @@ private:
     bool hasActiveTab_ = false;
     platform::NotificationCenter::Registration keyboardObserver_;
     int showInputRun_ = 0;  // the latest showInput; an older one's end changes nothing
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setTxtPercent(std::shared_ptr<platform::ui::Label> label);
 };
 
 }  // namespace tavix::entry

@@ -43,15 +43,17 @@ LvlUpLabel::LvlUpLabel() {
 // ---- the unlock row
 
 UnlockView::UnlockView() {
-    std::vector<LvlHandle> entries;
-    ConfigController::getInstance().getUnlockItemsToList(entries);
+    ConfigController::getInstance().getUnlockItemsToList(unlockArray_);
+    itemBG_ = views::picture("lvUp_nen.png");
     const Size plate = views::imageSize("lvUp_nen.png", {72, 64});
-    const float total = entries.size() * (plate.width + 10) - 10;
+    const float total = unlockArray_.size() * (plate.width + 10) - 10;
     float x = (kScreenWidth - total) / 2;
     Rect nameRect = GameResources::entryFrame(GameResources::entry("LVUP_UNLOCK_NAME_RECT", "ResourceLocation.plist"));
     if (nameRect.empty()) nameRect = Rect(4, 40, plate.width - 8, 18);
-    for (const auto& entry : entries) {
-        auto back = views::imageView("lvUp_nen.png", {x, 50}, plate);
+    for (const auto& entry : unlockArray_) {
+        auto back = make<ImageView>(Rect(x, 50, plate.width, plate.height));
+        back->setImage(itemBG_);
+        back->setUserInteractionEnabled(false);
         plates_.push_back(back);
         addSubview(back);
         const Size image = views::imageSize(entry.img(), {48, 48});
@@ -75,8 +77,9 @@ UnlockView::UnlockView() {
 
 // ---- the scene
 
-LvUpScene::LvUpScene(GiftList gifts, std::int32_t giftType, std::function<void()> onClose, SelectGifts::Random random)
-    : onClose_(std::move(onClose)) {
+LvUpScene::LvUpScene(GiftList gifts, std::int32_t giftType, const LifeGuard& target, std::function<void()> selector,
+                     SelectGifts::Random random)
+    : target_(target), selector_(std::move(selector)) {
     setTouchEnabled(false);
     initMainView();
     const bool empty = gifts.empty();
@@ -102,7 +105,8 @@ void LvUpScene::initMainView() {
 }
 
 void LvUpScene::initSelectGiftsWithList(GiftList gifts, std::int32_t giftType, SelectGifts::Random random) {
-    selectGifts_ = make<SelectGifts>(std::move(gifts), giftType, [this] { closeLvupScreen(); }, std::move(random));
+    // The scene owns the panel (through its dark view), so the panel needs no guard on it.
+    selectGifts_ = make<SelectGifts>(std::move(gifts), giftType, LifeGuard(), [this] { closeLvupScreen(); }, std::move(random));
     mainView_->addSubview(selectGifts_);
 }
 
@@ -131,9 +135,9 @@ void LvUpScene::closeLvupScreen() {
     if (closed_) return;
     closed_ = true;
     auto keep = shared_from_this();  // the parent may hold the last reference
-    auto onClose = std::move(onClose_);
+    auto selector = std::move(selector_);
     removePanel();
-    if (onClose) onClose();
+    if (selector && target_.alive()) selector();
     removeFromParent(true);
 }
 

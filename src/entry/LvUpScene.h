@@ -7,6 +7,7 @@
 // An empty gift list offers nothing: the offer is dropped and the scene closes on the next
 // frame. Main thread.
 
+#include "core/ConfigController.h"
 #include "entry/SelectGifts.h"
 #include "platform/engine/Layer.h"
 #include "platform/ui/View.h"
@@ -37,10 +38,12 @@ private:
 class UnlockView final : public platform::ui::View {
 public:
     UnlockView();
-    std::size_t entries() const { return plates_.size(); }
+    std::size_t entries() const { return unlockArray_.size(); }
     platform::ui::ImageView* plate(std::size_t index) const { return plates_.at(index).get(); }
 
 private:
+    std::vector<LvlHandle> unlockArray_;  // the entries shown, in the table's order
+    platform::ui::Image itemBG_;          // the plate under each entry
     std::vector<std::shared_ptr<platform::ui::ImageView>> plates_;
 };
 
@@ -48,7 +51,8 @@ class LvUpScene final : public platform::Layer {
 public:
     static constexpr int kLevelUp = 1;
 
-    LvUpScene(GiftList gifts, std::int32_t giftType, std::function<void()> onClose,
+    // On closing, `selector` runs on `target` (while it lives): the opener takes touches again.
+    LvUpScene(GiftList gifts, std::int32_t giftType, const platform::ui::LifeGuard& target, std::function<void()> selector,
               SelectGifts::Random random = {});
     ~LvUpScene() override;
 
@@ -71,7 +75,8 @@ private:
     std::shared_ptr<SelectGifts> selectGifts_;
     std::shared_ptr<LvlUpLabel> lvlLabel_;
     std::shared_ptr<UnlockView> unlockView_;
-    std::function<void()> onClose_;
+    platform::ui::LifeGuard target_;
+    std::function<void()> selector_;
     bool closed_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
+#include "platform/engine/Sprite.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UrlOpener.h"
@@ -267,20 +268,32 @@ void MainScreen::initEventButton() {
 }
 
 void MainScreen::initBuildings() {
-    const std::pair<Kind, void (MainScreen::*)()> order[] = {
-        {Kind::Market, &MainScreen::moveToShopScreen},  {Kind::Flea, &MainScreen::moveToFleaMarketScreen},
-        {Kind::Arena, &MainScreen::checkTutorial},      {Kind::Social, &MainScreen::moveToSocialScreen},
-        {Kind::Lab, &MainScreen::moveToUpgradeMenuScreen}, {Kind::Gate, &MainScreen::moveToBossScreen}};
-    for (const auto& [kind, action] : order) {
-        auto house = make<HouseButton>(kind);
-        house->addTarget(*this, TouchUpInside, [this, action = action](Control&) { (this->*action)(); });
+    // In the order market, flea market, arena, social house, lab, gate.
+    const auto place = [this](const std::shared_ptr<HouseButton>& house, void (MainScreen::*action)()) {
+        house->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
         mMainView_->addSubview(house);
-        buildings_[static_cast<std::size_t>(kind)] = std::move(house);
-    }
+    };
+    place(mMarketButton_ = make<MarketButton>(), &MainScreen::moveToShopScreen);
+    place(mFleaButton_ = make<FleaButton>(), &MainScreen::moveToFleaMarketScreen);
+    place(mArenaButton_ = make<ArenaButton>(), &MainScreen::checkTutorial);
+    place(mSocialButton_ = make<SocialButton>(), &MainScreen::moveToSocialScreen);
+    place(mLabButton_ = make<LabButton>(), &MainScreen::moveToUpgradeMenuScreen);
+    place(mGateButton_ = make<GateButton>(), &MainScreen::moveToBossScreen);
+}
+
+std::array<HouseButton*, 6> MainScreen::buildings() const {
+    std::array<HouseButton*, 6> byKind{};
+    byKind[std::size_t(Kind::Arena)] = mArenaButton_.get();
+    byKind[std::size_t(Kind::Market)] = mMarketButton_.get();
+    byKind[std::size_t(Kind::Lab)] = mLabButton_.get();
+    byKind[std::size_t(Kind::Social)] = mSocialButton_.get();
+    byKind[std::size_t(Kind::Flea)] = mFleaButton_.get();
+    byKind[std::size_t(Kind::Gate)] = mGateButton_.get();
+    return byKind;
 }
 
 HouseButton* MainScreen::building(int kind) const {
-    return kind >= 0 && kind < int(buildings_.size()) ? buildings_[kind].get() : nullptr;
+    return kind >= 0 && kind < int(buildings().size()) ? buildings()[std::size_t(kind)] : nullptr;
 }
 
 void MainScreen::createNewMessageOnSocial() { addIconNewMsgOnView(); }
@@ -311,14 +324,14 @@ void MainScreen::runFirstTime() {
     GameController::setNotFirstTime(true, true);
     mBlackView_ = make<BlackView>();
     mMainView_->addSubview(mBlackView_);
-    mMainView_->bringSubviewToFront(buildings_[static_cast<std::size_t>(Kind::Arena)].get());
+    mMainView_->bringSubviewToFront(mArenaButton_.get());
 }
 
 void MainScreen::initWelcomePopup() {
     if (platform::Settings::getString(settings_keys::WELCOME_STRING)) return;
     platform::Settings::setString(settings_keys::WELCOME_STRING, "YES");
     platform::Settings::synchronize();
-    alertWelcome_ = views::PopupView::withTextField(false);
+    alertWelcome_ = views::PopupView::initHasTextField(false);
     alertWelcome_->setTitle("", GameResources::textOf("MAINMENU_WELCOME"), true, true, *this, [this] { okAlert(); });
     alertWelcome_->setDismissAction(*this, [this] { openPendingReward(); });
     Window::shared().engineView().addSubview(alertWelcome_);
@@ -340,9 +353,7 @@ void MainScreen::onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusI
     // over the other. One offer at a time: the one shown is the pending one.
     if (!built_ || reward_ || welcomeShowing()) return;
     setTouchEnabled(false);
-    reward_ = std::make_shared<LvUpScene>(gifts, giftType, [self = LifeGuard(*this), this] {
-        if (self.alive()) onCloseGiftScreen();
-    });
+    reward_ = std::make_shared<LvUpScene>(gifts, giftType, *this, [this] { onCloseGiftScreen(); });
     addChild(reward_);
 }
 
@@ -451,7 +462,13 @@ void MainScreen::moveToFleaMarketScreen() {
 }
 
 void MainScreen::okMoveToFlea() {
-    delayedSwitch([this] { open(ScreenScenes::Kind::FlaeMarketScreen); });
+    delayedSwitch([this] { updateFleaMarketScene(); });
+}
+
+void MainScreen::updateFleaMarketScene() {
+    unschedule(kSwitchKey);
+    platform::SpriteFrameCache::removeSpriteFramesFromFile("shopScr.plist");
+    open(ScreenScenes::Kind::FlaeMarketScreen);
 }
 
 void MainScreen::moveToBossScreen() {
@@ -489,9 +506,13 @@ void MainScreen::settingTouched() {
 void MainScreen::closePopup() {
     if (!setting_ || !setting_->isShow()) return;
     if (setting_->languageBeforeOpen() == GameController::getLanguage().value_or("")) return;
-    for (const auto& house : buildings_)
-        if (house) house->resetText();
+    resetTexts();
     startRequestCharacterInfo();
+}
+
+void MainScreen::resetTexts() {
+    for (HouseButton* house : buildings())
+        if (house) house->resetText();
 }
 
 void MainScreen::forumTouched() {

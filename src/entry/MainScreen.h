@@ -54,13 +54,19 @@ class PopupView;
 
 namespace tavix::entry {
 
+class ArenaButton;
 class AskFleaMarketDialog;
 class BlackView;
 class BountyHuntingDialog;
 class EventView;
+class FleaButton;
+class GateButton;
 class HouseButton;
+class LabButton;
 class LvUpScene;
+class MarketButton;
 class SettingView;
+class SocialButton;
 
 class MainScreen final : public ScreenLayer,
                          public OnGameConfig,
@@ -125,7 +131,9 @@ public:
     void helpTouched();
     void eventTouched();
     void okMoveToFlea();
+    void updateFleaMarketScene();     // the town's shop sheet unloaded, then the flea market
     void closePopup();                // the settings dialog's close action
+    void resetTexts();                // every building's name in the language in force
     void onCloseGiftScreen();         // the reward scene's close action
     void addIconNewMsgOnView();       // the new-mail indicator follows the friends and mail store
     void createNewMessageOnSocial();  // the same
@@ -169,7 +177,14 @@ private:
     void withChannel(int (*channel)(), std::function<void()> action);
     void open(ScreenScenes::Kind kind);
 
-    std::array<std::shared_ptr<HouseButton>, 6> buildings_;
+    std::array<HouseButton*, 6> buildings() const;  // by kind; null before the menu is built
+
+    std::shared_ptr<ArenaButton> mArenaButton_;
+    std::shared_ptr<MarketButton> mMarketButton_;
+    std::shared_ptr<LabButton> mLabButton_;
+    std::shared_ptr<SocialButton> mSocialButton_;
+    std::shared_ptr<FleaButton> mFleaButton_;
+    std::shared_ptr<GateButton> mGateButton_;
     std::shared_ptr<platform::ui::ImageView> mNewMsg_;
     std::shared_ptr<BlackView> mBlackView_;
     std::shared_ptr<views::PopupView> alertWelcome_;

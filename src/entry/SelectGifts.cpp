@@ -94,8 +94,9 @@ void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& s
 
 // ---- the panel
 
-SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random)
-    : bonusType_(giftType), itemList_(std::move(gifts)), onChosen_(std::move(onChosen)) {
+SelectGifts::SelectGifts(GiftList gifts, std::int32_t giftType, const LifeGuard& target, std::function<void()> selector,
+                         Random random)
+    : bonusType_(giftType), itemList_(std::move(gifts)), target_(target), selector_(std::move(selector)) {
     initBackground();
     Rect prompt = GameResources::entryFrame(GameResources::entry("LVUP_NOTI_RECT", "ResourceLocation.plist"));
     if (prompt.empty()) prompt = Rect(20, 12, 272, 30);
@@ -167,12 +168,14 @@ void SelectGifts::choseGift(GiftUIButton& card) {
     const auto index = static_cast<std::size_t>(card.tag());
     if (index < itemList_.size()) {
         const auto& gift = itemList_[index];
-        // The pick waits for its answer; none goes out while another does.
-        MoneyWaits::send(MoneyAction::giftPick, [&] {
-            GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
+        // The pick waits for its answer, the busy overlay showing (the offer closes); none goes
+        // out while another does.
+        const bool sent = MoneyWaits::send(MoneyAction::giftPick, [&] {
+            return GlobalService::getInstance().choseGiftType(bonusType_, gift->itemType(), gift->value());
         });
+        if (sent) MoneyWaits::busyWhileWaiting(MoneyAction::giftPick);
     }
-    if (auto onChosen = onChosen_) onChosen();
+    if (auto selector = selector_; selector && target_.alive()) selector();
 }
 
 }  // namespace tavix::entry

@@ -61,8 +61,10 @@ public:
     static constexpr float kTopOfPanel = 70;
     using Random = std::function<std::uint32_t()>;
 
-    // `random` deals the cards (empty: the engine's random source).
-    SelectGifts(GiftList gifts, std::int32_t giftType, std::function<void()> onChosen, Random random = {});
+    // `selector` runs on `target` (while it lives) once the choice has gone out; `random` deals the
+    // cards (empty: the engine's random source).
+    SelectGifts(GiftList gifts, std::int32_t giftType, const platform::ui::LifeGuard& target,
+                std::function<void()> selector, Random random = {});
     ~SelectGifts() override;
 
     void giftSelected(GiftUIButton& card);  // a card's action
@@ -82,7 +84,8 @@ private:
     std::int32_t bonusType_;
     GiftList itemList_;
     std::vector<std::shared_ptr<GiftUIButton>> btnList_;
-    std::function<void()> onChosen_;
+    platform::ui::LifeGuard target_;
+    std::function<void()> selector_;
     bool theFirstSelect_ = false;
     std::uint64_t sendTimer_ = 0;
 };

@@ -169,9 +169,9 @@ void SettingView::feedbackTouched() {
     // A new chooser each time, over the dialog's pages; the one before goes.
     if (feedback_) feedback_->removeFromSuperview();
     feedback_ = std::make_shared<views::FeedbackView>();
-    feedback_->setCloseTarget(*this, [] {});
+    feedback_->setCloseTarget(*this, [this] { closeFeedBack(); });
     addSubview(feedback_);
-    feedback_->setIsShow(true);
+    feedback_->set_isShow(true);
     feedback_->showAppearEffect();
 }
 
@@ -179,20 +179,29 @@ void SettingView::feedbackTouched() {
 
 void SettingView::signOut() {
     views::AlertDialog::show("", text("SIGNOUT_CONFIRM"), {text("CANCEL"), text("OK")}, [self = LifeGuard(*this), this](int button) {
-        if (button == 1 && self.alive()) confirmSignOut();
+        if (self.alive()) alertViewClickedButtonAtIndex(button);
     });
 }
 
-void SettingView::confirmSignOut() {
+void SettingView::alertViewClickedButtonAtIndex(int buttonIndex) {
+    if (buttonIndex != 1) return;  // Cancel
     // The server ends the connection; the disconnect then returns to the login without a word.
     GameController::setError(std::string());
     removeFromSuperview();
-    setIsShow(false);
+    set_isShow(false);
+    clearLoginInfo();
+    moveToLoginScreen();
+}
+
+void SettingView::clearLoginInfo() {
     // Every copy of the password goes; the name stays remembered.
     GameController::saveCredential(settings_keys::PASSWORD, "");
     GameController::saveCredential(settings_keys::TAVIX_LOGIN_OLDPASS, "");
     GameController::setPassword("");
     if (auto player = GameController::myInfo()) player->userProfile().setPassOld("");
+}
+
+void SettingView::moveToLoginScreen() {
     GameController::setGameLogout(true);
     GlobalService::getInstance().logout();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
@@ -335,5 +344,9 @@ bool SettingView::textFieldShouldReturn(TextField& field) {
     endEditting(field);
     return true;
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void SettingView::closeFeedBack() {}  // the chooser over the dialog's pages leaves nothing to restore
 
 }  // namespace tavix::entry

@@ -49,7 +49,9 @@ public:
     void touchAcceptChatWorld();
     void touchVN();
     void signOut();          // asks first
-    void confirmSignOut();   // the confirmation's OK
+    void alertViewClickedButtonAtIndex(int buttonIndex);  // the question's answer: OK (1) signs out
+    void clearLoginInfo();   // every stored copy of the password goes; the name stays
+    void moveToLoginScreen();  // signed out: the logout request; the server's close leads to the login
     void changePass();       // the change-password page
     void touchOkChangePass();
     void touchCloseChangePassView();
@@ -108,6 +110,10 @@ private:
     std::string languageBeforeOpen_;
     bool quietMarkerSet_ = false;
     std::uint64_t signOutTimer_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void closeFeedBack();  // the feedback chooser's close action
 };
 
 }  // namespace tavix::entry

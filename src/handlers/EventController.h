@@ -1,11 +1,13 @@
 #pragma once
 // The store of the event gift exchange: the gift count of the last exchange-list answer and
-// the exchangeable gifts the exchange view shows. Filled by the gift-exchange list handler;
-// each answer replaces the list. Main thread only.
+// the exchangeable gifts the exchange view shows, one shared record per gift (a gift button of
+// the view holds its record). Filled by the gift-exchange list handler; each answer replaces the
+// list. Main thread only.
 
 #include "core/model/RecordField.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavix {
@@ -23,7 +25,7 @@ public:
     static void reset();                    // tests: back to the state at launch
 
     TAVIX_VALUE_FIELD(std::int32_t, mGiftCount, setMGiftCount, 0)  // the main menu asks again while below 1
-    TAVIX_OBJECT_FIELD(std::vector<GiftItem>, mGiftList, setMGiftList)
+    TAVIX_OBJECT_FIELD(std::vector<std::shared_ptr<GiftItem>>, mGiftList, setMGiftList)
 };
 
 }  // namespace tavix

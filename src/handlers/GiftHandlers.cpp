@@ -99,7 +99,9 @@ void GiftHandlers::onGiftExchangeInfo(Message& message) {
 void GiftHandlers::onGiftExchangeInfoController(const GiftExchangeList& list) {
     auto& store = EventController::getInstance();
     store.setMGiftCount(list.giftCount);
-    store.setMGiftList(list.gifts);  // each answer is the whole list: replace, never append
+    std::vector<std::shared_ptr<GiftItem>> gifts;
+    for (const auto& gift : list.gifts) gifts.push_back(std::make_shared<GiftItem>(gift));
+    store.setMGiftList(std::move(gifts));  // each answer is the whole list: replace, never append
     if (auto* screen = HandlerFrame::screenAnswering<OnGiftExchangeInfo>()) screen->onGiftExchangeInfo();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The receive side's handlers in one object: every family of server messages is a base with a
-// header and a source of its own, so families grow side by side. The dispatcher calls handle()
+// header and a source of its own, so families grow side by side; the frame common to them all
+// (HandlerFrame) is a base too. The dispatcher calls handle()
 // with the name of the operation its command table routes to.
 
 #include "net/LogicHandler.h"
 #include "handlers/BattleHandlers.h"
 #include "handlers/BattleEventHandlers.h"
 #include "handlers/GiftHandlers.h"
+#include "handlers/HandlerFrame.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/MailChatHandlers.h"
 #include "handlers/MarketHandlers.h"
@@ -33,7 +35,8 @@ class GlobalLogicHandler final : public LogicHandler,
                                  public WaitingRoomHandlers,
                                  public BattleEventHandlers,
                                  public WorkshopHandlers,
-                                 public PaymentHandlers {
+                                 public PaymentHandlers,
+                                 public HandlerFrame {
 public:
     static GlobalLogicHandler& getInstance();  // created on first use, lives until the program ends
     static void install();                     // makes it the dispatcher's handler (start-up)

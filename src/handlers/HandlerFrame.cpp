@@ -1,6 +1,7 @@
 #include "handlers/HandlerFrame.h"
 
 #include "core/GameResources.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Notices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -44,29 +45,31 @@ void HandlerFrame::showLinkAlert(std::string_view text, std::string link) {
     auto notices = Notices::installed();
     if (!notices) return;
     const std::vector<std::string> buttons{GameResources::textOf("CANCEL"), GameResources::textOf("OK")};
-    notices->showAlert({"", std::string(text), buttons, 10, [](int button) {
-                            if (button == 1) gotoUrlByServerMessage();
-                        }});
+    notices->showAlert({"", std::string(text), buttons, 10, [](int button) { alertView(10, button); }});
 }
 
 void HandlerFrame::gotoUrlByServerMessage() {
     if (const auto url = GameController::getUrlToGo()) platform::UrlOpener::open(*url);
 }
 
-void HandlerFrame::showDialog(std::string_view text, std::function<void()> onButton) {
+void HandlerFrame::showDialog(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
     platform::consoleDebug("onDisconnect");  // the text itself comes from the server and is not logged
     if (auto notices = Notices::installed())
-        notices->showAlert({"", std::string(text), {"OK"}, 11, [onButton = std::move(onButton)](int) {
-                                if (onButton) onButton();
-                            }});
+        notices->showAlert({"", std::string(text), {"OK"}, 11, [](int button) { alertView(11, button); }});
     platform::consoleDebug("done show dialog");
 }
 
-bool HandlerFrame::stringContainsString(const std::optional<std::string>& text, std::string_view part,
-                                        bool ignoreCase) {
+void HandlerFrame::alertView(int tag, int buttonIndex) {
+    if (tag == 11)
+        LoginHandlers::onDisconnectAlertButton();
+    else if (tag == 10 && buttonIndex == 1)
+        gotoUrlByServerMessage();
+}
+
+bool HandlerFrame::string(const std::optional<std::string>& text, std::string_view part, bool ignoringCase) {
     if (!text || part.empty()) return false;
-    if (!ignoreCase) return text->find(part) != std::string::npos;
+    if (!ignoringCase) return text->find(part) != std::string::npos;
     const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     return std::search(text->begin(), text->end(), part.begin(), part.end(),
                        [&](char a, char b) { return lower(a) == lower(b); }) != text->end();

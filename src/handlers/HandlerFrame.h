@@ -25,9 +25,9 @@
 
 namespace tavix {
 
+// The frame's own members are class-level members of GlobalLogicHandler, its one subclass.
 class HandlerFrame {
 public:
-    HandlerFrame() = delete;
 
     static constexpr int toastSeconds = 2;      // every handler toast lasts 2 s
 
@@ -57,15 +57,17 @@ public:
     static void showAlertViewWithMessage(std::string_view text);     // empty title, one "OK" button
     static void showLinkAlert(std::string_view text, std::string link);  // tag 10: CANCEL / OK opens the link
     static void gotoUrlByServerMessage();                            // the stored link in the browser
-    // Tag 11: the disconnect alert; any button runs `onButton`.
-    static void showDialog(std::string_view text, std::function<void()> onButton);
+    static void showDialog(std::string_view text);                   // tag 11: the disconnect alert
+    // The buttons of the alerts above: any button of the disconnect alert (tag 11) runs the
+    // disconnect ending; button 1 of the link alert (tag 10) opens the link. Others do nothing.
+    static void alertView(int tag, int buttonIndex);
     // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more. Nothing
     // in the client shows it.
     static void showAlertViewWithTextField(std::string_view text);
 
     // True when text is present and contains part (byte for byte, or ignoring ASCII case).
-    static bool stringContainsString(const std::optional<std::string>& text, std::string_view part,
-                                     bool ignoreCase = false);
+    static bool string(const std::optional<std::string>& text, std::string_view containsString,
+                       bool ignoringCase = false);
 
     static void notYetHandled(const char* handler);  // the placeholder of a handler not built yet
 
@@ -75,6 +77,9 @@ public:
     static std::vector<std::shared_ptr<IGameMessageHandler>> getGameMessageHandlers();
     static void addGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);  // once each
     static void onInGame(std::int8_t subCommand);    // a console line only
+
+protected:
+    HandlerFrame() = default;
 };
 
 }  // namespace tavix

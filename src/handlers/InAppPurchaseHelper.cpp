@@ -30,7 +30,7 @@ void InAppPurchaseHelper::start() {
     loadProducts();
     store_ = platform::PurchaseStore::installed();
     store_->setObserver([](const std::vector<platform::StoreTransaction>& transactions) {
-        sharedHelper().paymentQueueUpdatedTransactions(transactions);
+        sharedHelper().paymentQueue(transactions);
     });
 }
 
@@ -42,7 +42,7 @@ void InAppPurchaseHelper::buyProductIdentifier(const std::string& productIdentif
     store_->addPayment(productIdentifier);
 }
 
-void InAppPurchaseHelper::paymentQueueUpdatedTransactions(const std::vector<platform::StoreTransaction>& transactions) {
+void InAppPurchaseHelper::paymentQueue(const std::vector<platform::StoreTransaction>& transactions) {
     using State = platform::StoreTransaction::State;
     for (const auto& transaction : transactions) {
         switch (transaction.state) {
@@ -88,7 +88,7 @@ void InAppPurchaseHelper::sendFrom(std::size_t index) {
 void InAppPurchaseHelper::awaitAnswers() const {
     // From now on, the oldest receipt on the way must be answered within the connection's time-out.
     MoneyWaits::end(MoneyAction::inAppReceipts);
-    if (sent_ > 0) MoneyWaits::send(MoneyAction::inAppReceipts, [] {});  // its requests have gone already
+    if (sent_ > 0) MoneyWaits::send(MoneyAction::inAppReceipts, [] { return Sent::out(); });  // its requests have gone already
 }
 
 void InAppPurchaseHelper::onLoginSucceeded() {

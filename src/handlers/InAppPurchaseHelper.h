@@ -45,7 +45,7 @@ public:
     // A payment for the product whose row showed `gold`; the store reports the outcome.
     void buyProductIdentifier(const std::string& productIdentifier, std::int32_t gold);
     // The store's report.
-    void paymentQueueUpdatedTransactions(const std::vector<platform::StoreTransaction>& transactions);
+    void paymentQueue(const std::vector<platform::StoreTransaction>& transactions);
 
     void onLoginSucceeded();   // sends every receipt the server has not answered
     void onConnectionEnded();  // nothing more can be sent until the next login

@@ -177,7 +177,7 @@ void LoginHandlers::onDisconnectController() {
             if (platform::ui::Window::isIgnoringInteractionEvents())
                 platform::ui::Window::endIgnoringInteractionEvents();  // a busy overlay's block ends here
             consoleDebug("show dialog disconnected");
-            HandlerFrame::showDialog(text, onDisconnectAlertButton);
+            HandlerFrame::showDialog(text);
             consoleDebug("end show dialog disconnected");
         }
     }
@@ -199,12 +199,31 @@ void FriendStoreReset::install(std::shared_ptr<FriendStoreReset> store) {
 // ---- network halves
 
 void LoginHandlers::onSetClientInfoOK() {
-    // The connect-OK action of the request builder is never set; the listener hears it.
-    HandlerFrame::handOver([] { GlobalService::getInstance().tellConnectOK(); });
+    HandlerFrame::handOver([] {
+        if (const auto action = GlobalService::connectOKAction()) action();  // nothing in the client sets one
+        onConnectOK();
+    });
+}
+
+// Each registration serves one attempt: it is cleared before its object is told (which may
+// register again). Registrations are made and told on the main thread only.
+void LoginHandlers::onConnectOK() {
+    auto& service = GlobalService::getInstance();
+    ConnectOKListener* listener = service.getConnectOKListener();
+    if (listener == nullptr) return;
+    service.setConnectOKListener(nullptr);
+    listener->onConnectOK();
 }
 
 void LoginHandlers::onConnectFail() {
-    onMainThread([] { GlobalService::getInstance().tellConnectFail(); });
+    onMainThread([] {
+        GameController::writeCLog("CONNECT FAIL");  // the game server could not be reached, or stopped answering
+        auto& service = GlobalService::getInstance();
+        ConnectFailListener* listener = service.getConnectFailListener();
+        if (listener == nullptr) return;
+        service.setConnectFailListener(nullptr);
+        listener->onConnectFail();
+    });
 }
 
 void LoginHandlers::saveUserInfoWithMessage(Message& message) {

@@ -20,8 +20,8 @@ struct ChangePassData;
 class LoginHandlers {
 public:
     // ---- network halves (the command table routes here)
-    void onSetClientInfoOK();                        // -36 with 1: the connect-OK listener
-    void onConnectFail();                            // -36 refused, or no connection: the connect-fail listener
+    void onSetClientInfoOK();                        // -36 with 1: the connect-OK action, then onConnectOK
+    void onConnectFail();                            // -36 refused, or no connection: the connect-fail listener, once
     void onDisconnect();                             // an established connection ended (any thread)
     void saveUserInfoWithMessage(Message& message);  // 3: the login answer's fields
     void onLoginSuccess();                           // 3, after them: waits for loginSuccess
@@ -36,6 +36,7 @@ public:
     static void onDisconnectAlertButton();  // any button of the disconnect alert (tag 11); main thread
 
     // ---- main-thread companions
+    static void onConnectOK();                                       // the connect-OK listener, once
     static void loginSuccess(const LoginSuccessData& answer);        // fills the player, remembers the login
     static void loginFail();                                         // a new login screen, told onLoginFail
     static void registerInfoSuccess(const RegisterInfoData& answer);

@@ -14,6 +14,7 @@ public:
     virtual void showLoading() = 0;
     virtual void hideLoading() = 0;
     virtual void changeText(std::string text) {}  // its caption, for this and later showings
+    virtual bool getIsLoading() const { return false; }  // whether it shows
 
     static std::shared_ptr<LoginLoadingView> getInstance();  // nullptr when none is installed
     static void install(std::shared_ptr<LoginLoadingView> view);  // nullptr removes

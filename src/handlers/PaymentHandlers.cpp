@@ -17,7 +17,7 @@ void PaymentHandlers::onCardPayment(Message& message) {
 
 void PaymentHandlers::onCardPaymentController(const std::string& text) {
     MoneyWaits::end(MoneyAction::phoneCard);
-    if (HandlerFrame::stringContainsString(text, "The khong hop le")) {
+    if (HandlerFrame::string(text, "The khong hop le")) {
         HandlerFrame::toastKey("INVALID_CARD");
         return;
     }

@@ -9,29 +9,64 @@ namespace tavix::market {
 
 using namespace platform::ui;
 
+std::shared_ptr<CustomItem> CustomItem::initWithBackGroundImage(const std::string& backgroundImage,
+                                                             const std::string& itemImage, int itemID, int itemIndex,
+                                                             float size, LifeGuard target, Action action) {
+    return std::make_shared<CustomItem>(backgroundImage, itemImage, itemID, itemIndex, size, std::move(target),
+                                        std::move(action));
+}
+
 CustomItem::CustomItem(const std::string& backgroundImage, const std::string& itemImage, int itemID, int itemIndex,
                        float size, LifeGuard target, Action action)
-    : Control(platform::Rect(0, 0, size, size)), itemID_(itemID) {
+    : Control(platform::Rect(0, 0, size, size)), target_(std::move(target)), action_(std::move(action)), itemID_(itemID) {
     btnItem_ = make<Button>(platform::Rect(0, 0, size, size));
     btnItem_->setBackgroundImage(views::picture(backgroundImage));
+    addSubview(btnItem_);
     if (itemID == kEmpty) {
-        addSubview(btnItem_);
         btnItem_->setEnabled(false);
         return;
     }
-    btnItem_->addTarget(std::move(target), TouchUpInside,
-                        [action = std::move(action)](Control& sender) { action(static_cast<Button&>(sender)); });
+    showItem(itemImage, itemID, itemIndex);
+}
+
+void CustomItem::wireAction() {
+    if (wired_) return;
+    wired_ = true;
+    btnItem_->addTarget(target_, TouchUpInside, [action = action_](Control& sender) {
+        if (action) action(static_cast<Button&>(sender));
+    });
+}
+
+void CustomItem::showItem(const std::string& itemImage, int itemID, int itemIndex) {
+    itemID_ = itemID;
+    removeAroundEffect();
+    ++*pictureRequest_;
+    if (itemID == kEmpty) {
+        btnItem_->setEnabled(false);
+        btnItem_->setTag(0);
+        if (imgItem_) imgItem_->setHidden(true);
+        return;
+    }
+    wireAction();
+    btnItem_->setEnabled(true);
     btnItem_->setTag(itemIndex);
-    imgItem_ = make<ImageView>(platform::Rect(kInset, kInset, size - 2 * kInset, size - 2 * kInset));
-    imgItem_->setUserInteractionEnabled(false);
-    addSubview(btnItem_);
-    addSubview(imgItem_);
+    if (!imgItem_) {
+        const float size = bounds().size.width;
+        imgItem_ = make<ImageView>(platform::Rect(kInset, kInset, size - 2 * kInset, size - 2 * kInset));
+        imgItem_->setUserInteractionEnabled(false);
+        insertSubviewAbove(imgItem_, btnItem_.get());
+    }
+    imgItem_->setImage(Image());
+    imgItem_->setHidden(false);
     loadPicture(itemImage);
 }
 
 void CustomItem::loadPicture(const std::string& itemImage) {
     std::weak_ptr<ImageView> picture = imgItem_;
-    auto done = [picture](platform::TexturePtr loaded) {
+    std::weak_ptr<int> latest = pictureRequest_;
+    auto done = [picture, latest, request = *pictureRequest_](platform::TexturePtr loaded) {
+        const auto current = latest.lock();
+        if (!current || *current != request) return;  // the cell shows another item by now
         if (auto view = picture.lock(); view && loaded) view->setImage(Image::fromTexture(std::move(loaded)));
     };
     if (const auto path = GameController::resourceImagePath(itemImage)) {

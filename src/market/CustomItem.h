@@ -4,7 +4,8 @@
 // a worker thread, so a grid shows at once and its pictures follow), the id its owner gave it,
 // and a selection ring over the whole cell. An empty cell (id -1) shows the frame only and takes
 // no taps. A tap sends the action with the cell's button, whose tag is the item's index in the
-// owner's list. Main thread.
+// owner's list. A grid that reuses its cells as its list scrolls shows another item (or none) in
+// a cell with showItem. Main thread.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -23,13 +24,19 @@ public:
     static constexpr const char* kRingImage = "i_khung_vat_pham_chon.png";
     using Action = std::function<void(platform::ui::Button& sender)>;
 
-    // initWithBackGroundImage:itemImage:itemID:itemIndex:size:target:selector: — `itemImage` is
-    // a picture name or a cached file's path; the action runs while `target` lives.
+    // `itemImage` is a picture name or a cached file's path; the action runs while `target` lives.
+    static std::shared_ptr<CustomItem> initWithBackGroundImage(const std::string& backgroundImage,
+                                                               const std::string& itemImage, int itemID, int itemIndex,
+                                                               float size, platform::ui::LifeGuard target, Action action);
     CustomItem(const std::string& backgroundImage, const std::string& itemImage, int itemID, int itemIndex, float size,
                platform::ui::LifeGuard target, Action action);
 
     int itemID() const { return itemID_; }
     void setItemID(int id) { itemID_ = id; }
+
+    // The cell shows another item: its picture (read anew; one still on its way for the item
+    // before is dropped), its id and its index; an id of -1 empties it. The ring goes.
+    void showItem(const std::string& itemImage, int itemID, int itemIndex);
 
     void setAroundEffect();     // shows the ring (made on first use)
     void removeAroundEffect();  // hides it, kept for the next showing
@@ -40,11 +47,16 @@ public:
 
 private:
     void loadPicture(const std::string& itemImage);
+    void wireAction();  // the button's tap to the action, once
 
     std::shared_ptr<platform::ui::ImageView> imgItem_;
     std::shared_ptr<platform::ui::ImageView> aroundImg_;
     std::shared_ptr<platform::ui::Button> btnItem_;
+    platform::ui::LifeGuard target_;  // the action's receiver, not owned
+    Action action_;
+    bool wired_ = false;
     int itemID_ = kEmpty;
+    std::shared_ptr<int> pictureRequest_ = std::make_shared<int>(0);  // the latest picture asked for
 };
 
 }  // namespace tavix::market

@@ -23,6 +23,8 @@
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace tavix::market {
@@ -41,13 +43,14 @@ struct TabSpec {
     const char* key;
     const char* normal;
     const char* pressed;
+    void (FlaeMarketScreen::*action)();
 };
 constexpr TabSpec kTabs[] = {
-    {ItemInfo::kStaff, "CHOTROI_BTN_STAFF", "i_icon_gay.png", "i_icon_gay_click.png"},
-    {ItemInfo::kHat, "CHOTROI_BTN_HAT", "i_icon_non.png", "i_icon_non_click.png"},
-    {ItemInfo::kClothes, "CHOTROI_BTN_CLOTHES", "i_icon_ao.png", "i_icon_ao_click.png"},
-    {ItemInfo::kHair, "CHOTROI_BTN_HAIR", "i_icon_toc.png", "i_icon_toc_click.png"},
-    {ItemInfo::kMagicStone, "CHOTROI_BTN_OTHER", "i_icon_da1.png", "i_icon_da1_click.png"},
+    {ItemInfo::kStaff, "CHOTROI_BTN_STAFF", "i_icon_gay.png", "i_icon_gay_click.png", &FlaeMarketScreen::doViewStaff},
+    {ItemInfo::kHat, "CHOTROI_BTN_HAT", "i_icon_non.png", "i_icon_non_click.png", &FlaeMarketScreen::doViewHat},
+    {ItemInfo::kClothes, "CHOTROI_BTN_CLOTHES", "i_icon_ao.png", "i_icon_ao_click.png", &FlaeMarketScreen::doViewClothes},
+    {ItemInfo::kHair, "CHOTROI_BTN_HAIR", "i_icon_toc.png", "i_icon_toc_click.png", &FlaeMarketScreen::doViewHair},
+    {ItemInfo::kMagicStone, "CHOTROI_BTN_OTHER", "i_icon_da1.png", "i_icon_da1_click.png", &FlaeMarketScreen::doViewOther},
 };
 
 Point position(std::string_view key) { return GameController::getResourcePositionByKey(key); }
@@ -77,7 +80,7 @@ void setSwitchTitle(Button& button, const std::string& title, bool leftAligned) 
 std::shared_ptr<Button> FlaeMarketScreen::initButtonWithPosition(Point position, const std::string& backgroundImage,
                                                                  const std::string& clickImage, std::function<void()> action) {
     auto b = views::imageButton(backgroundImage, clickImage, position, {40, 32});
-    b->setTitleFont(kTextFont);
+    b->setTitleFont(textFont_);
     b->setTitleColor(views::kGold);
     if (action) b->addTarget(*this, TouchUpInside, [action = std::move(action)](Control&) { action(); });
     return b;
@@ -91,7 +94,7 @@ std::shared_ptr<ImageView> FlaeMarketScreen::initImageWithPosition(Point positio
 // A left-aligned label at the frame's origin, 80 x 20 unless the frame gives a size.
 std::shared_ptr<Label> FlaeMarketScreen::initLabelWithPosition(Rect frame, const std::string& text) {
     if (frame.size.empty()) frame.size = {80, 20};
-    auto l = views::gameLabel(frame, text, kTextFont.size, kInk);
+    auto l = views::gameLabel(frame, text, textFont_.size, kInk);
     l->setTextAlignment(TextAlign::Left);
     return l;
 }
@@ -112,6 +115,7 @@ FlaeMarketScreen::FlaeMarketScreen() : delegates_(std::make_shared<Delegates>(*t
     }
 
     refreshMyItemInfo();
+    textFont_ = kTextFont;
     vSellerInfo_ = make<platform::ui::View>(rect("CHOTROI_VIEW_SELLER_INFO"));
     vItemInfo_ = make<platform::ui::View>(rect("CHOTROI_VIEW_ITEM_INFO"));
     vItemList_ = make<platform::ui::View>(rect("CHOTROI_VIEW_ITEM_LIST"));
@@ -125,6 +129,7 @@ FlaeMarketScreen::FlaeMarketScreen() : delegates_(std::make_shared<Delegates>(*t
     itemType_ = kMarketView;
     initViewItemList();
     isBtnExit_ = false;
+    holdActionWhileTradingWaits();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
 }
 
@@ -154,10 +159,10 @@ void FlaeMarketScreen::initViewItemList() {
     btnExit_ = initButtonWithPosition(position("CHOTROI_BTN_BACK"), "i_back.png", "i_back_click.png", [this] { doExit(); });
 
     for (const TabSpec& spec : kTabs) {
-        const std::int32_t kind = spec.kind;
-        auto tab = initButtonWithPosition(position(spec.key), spec.normal, spec.pressed, [this, kind] { openTab(kind); });
+        auto tab = initButtonWithPosition(position(spec.key), spec.normal, spec.pressed,
+                                          [this, action = spec.action] { (this->*action)(); });
         tab->setImage(views::picture(spec.normal));
-        tabs_[static_cast<std::size_t>(kind)] = tab;
+        tabOf(spec.kind) = tab;
     }
 
     auto makeSortButton = [&](const char* key, const char* titleKey, std::int32_t tag, void (FlaeMarketScreen::*action)()) {
@@ -179,6 +184,20 @@ void FlaeMarketScreen::initViewItemList() {
     srcSellItems_ = make<ScrollView>(rect("CHOTROI_SCROLL_VIEW_ITEM_LIST"));
     srcSellItems_->setPagingEnabled(true);
     srcSellItems_->setShowsHorizontalScrollIndicator(false);
+    srcSellItems_->setDelegate(delegates_.get());
+    views::RecyclingCells::Shape rows;
+    rows.rowExtent = kCellSize;
+    rows.itemsPerRow = kColumns;
+    rows.rowsInView = int(std::ceil(srcSellItems_->bounds().size.height / kCellSize));
+    gridCells_ = std::make_unique<views::RecyclingCells>(
+        *srcSellItems_, rows,
+        [this] {
+            auto cell = CustomItem::initWithBackGroundImage(kCellFrame, "", CustomItem::kEmpty, 0, kCellSize, LifeGuard(*this),
+                                                            [this](Button& sender) { doPickItem(sender); });
+            srcSellItems_->addSubview(cell);
+            return cell;
+        },
+        [this](int index, View& cell) { fillCell(index, static_cast<CustomItem&>(cell)); });
     imgPickItem_ = views::imageView("i_ncuu_khung_vat_pham_chon.png", {0, 0}, {64, 64});
     imgPickItem_->setHidden(true);
     srcSellItems_->addSubview(imgPickItem_);
@@ -202,7 +221,7 @@ void FlaeMarketScreen::initViewItemList() {
     for (auto* b : {btnSortNew_.get(), btnSortPrize_.get(), btnSortStar_.get()}) vItemList_->addSubview(b->shared_from_this());
     vItemList_->addSubview(vScrollList_);
     vItemList_->addSubview(btnExit_);
-    for (const auto& tab : tabs_) vItemList_->addSubview(tab);
+    for (const TabSpec& spec : kTabs) vItemList_->addSubview(tabOf(spec.kind));
     vItemList_->addSubview(imgSort_);
 
     itemSort_ = kNewest;
@@ -256,7 +275,7 @@ void FlaeMarketScreen::initViewItemInfo() {
 
     auto priceField = [&](const Label& over) {
         auto field = make<TextField>(over.frame());
-        field->setFont(kTextFont);
+        field->setFont(textFont_);
         field->setTextColor(Color4B{255, 255, 255, 255});
         field->setText("0");
         field->setTextAlignment(TextAlign::Center);
@@ -278,7 +297,7 @@ void FlaeMarketScreen::initViewItemInfo() {
     btnItemName_ = make<Button>(Rect(0, 0, plate.width, plate.height));
     btnItemName_->setCenter({vItemInfo_->bounds().size.width / 2, position("CHOTROI_BTN_ITEM_NAME").y});
     btnItemName_->setBackgroundImage(views::picture("i_khung_ten.png"));
-    btnItemName_->setTitleFont(kTextFont);
+    btnItemName_->setTitleFont(textFont_);
     btnItemName_->setTitleColor(Color4B{255, 255, 255, 255});
     btnItemName_->setUserInteractionEnabled(false);
     vItemInfo_->addSubview(btnItemName_);
@@ -321,7 +340,12 @@ void FlaeMarketScreen::hideInfoView() {
 void FlaeMarketScreen::doExit() {
     mainView_->removeFromSuperview();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-    scheduleOnce("back-to-main", [](float) { GameController::openScreen(ScreenScenes::Kind::MainScreen); }, 0.016);
+    scheduleOnce("back-to-main", [this](float) { backToMainScreen(); }, 0.016);
+}
+
+void FlaeMarketScreen::backToMainScreen() {
+    unschedule("back-to-main");
+    GameController::openScreen(ScreenScenes::Kind::MainScreen);
 }
 
 // ---- tabs and lists
@@ -332,21 +356,38 @@ void FlaeMarketScreen::doViewClothes() { openTab(ItemInfo::kClothes); }
 void FlaeMarketScreen::doViewHair() { openTab(ItemInfo::kHair); }
 void FlaeMarketScreen::doViewOther() { openTab(ItemInfo::kMagicStone); }
 
+std::shared_ptr<Button>& FlaeMarketScreen::tabOf(std::int32_t itemKind) {
+    switch (itemKind) {
+        case ItemInfo::kStaff: return btnStaff_;
+        case ItemInfo::kClothes: return btnClothes_;
+        case ItemInfo::kHat: return btnHat_;
+        case ItemInfo::kHair: return btnHair_;
+        default: return btnOther_;
+    }
+}
+
 Button* FlaeMarketScreen::tab(int itemKind) const {
-    return itemKind >= 0 && itemKind < int(tabs_.size()) ? tabs_[static_cast<std::size_t>(itemKind)].get() : nullptr;
+    switch (itemKind) {
+        case ItemInfo::kStaff: return btnStaff_.get();
+        case ItemInfo::kClothes: return btnClothes_.get();
+        case ItemInfo::kHat: return btnHat_.get();
+        case ItemInfo::kHair: return btnHair_.get();
+        case ItemInfo::kMagicStone: return btnOther_.get();
+        default: return nullptr;
+    }
 }
 
 void FlaeMarketScreen::resetAllTabToDefault() {
-    for (const TabSpec& spec : kTabs) tabs_[static_cast<std::size_t>(spec.kind)]->setImage(views::picture(spec.normal));
+    for (const TabSpec& spec : kTabs) tabOf(spec.kind)->setImage(views::picture(spec.normal));
 }
 
 void FlaeMarketScreen::openTab(std::int32_t itemKind) {
     resetAllTabToDefault();
     for (const TabSpec& spec : kTabs)
-        if (spec.kind == itemKind) tabs_[static_cast<std::size_t>(itemKind)]->setImage(views::picture(spec.pressed));
+        if (spec.kind == itemKind) tabOf(itemKind)->setImage(views::picture(spec.pressed));
     shownKind_ = itemKind;
     if (itemType_ == kMyItemsView) {
-        if (Items* list = own_.ofType(itemKind)) itemList_ = *list;
+        if (Items* list = ownListOf(itemKind)) itemList_ = *list;
         showingOwnList_ = true;
         refreshListItem();
         return;
@@ -361,8 +402,13 @@ void FlaeMarketScreen::onViewList(const Listings& listings) {
     if (itemType_ == kMyItemsView) return;
     itemList_ = listings;
     showingOwnList_ = false;
-    markItemSortNew(itemList_);
+    markItemSortNew();
     doSortItemBy(itemSort_);
+}
+
+void FlaeMarketScreen::markItemSortNew() {
+    for (std::size_t i = 0; i < itemList_.size(); ++i)
+        if (itemList_[i]) itemList_[i]->setItemSortNew(static_cast<std::int32_t>(i));
 }
 
 // ---- sorting
@@ -419,9 +465,13 @@ void FlaeMarketScreen::applySort(Button& button, std::int32_t sort) {
 // ---- the grid
 
 std::vector<CustomItem*> FlaeMarketScreen::cells() const {
+    std::vector<std::pair<int, CustomItem*>> shown;
+    for (const auto& cell : gridCells_->cells())
+        if (const int index = gridCells_->itemOf(*cell); index >= 0)
+            shown.emplace_back(index, static_cast<CustomItem*>(cell.get()));
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CustomItem*> out;
-    for (const auto& sub : srcSellItems_->subviews())
-        if (auto* cell = dynamic_cast<CustomItem*>(sub.get())) out.push_back(cell);
+    for (const auto& [index, cell] : shown) out.push_back(cell);
     return out;
 }
 
@@ -432,26 +482,32 @@ CustomItem* FlaeMarketScreen::cellWithId(std::int32_t id) const {
 }
 
 void FlaeMarketScreen::refreshListItem() {
-    for (auto* cell : cells()) cell->removeFromSuperview();
-    const int listed = int(itemList_.size());
-    const int total = paddedCellCount(listed);
+    // Whole pages of cells, the last padded with empty ones; only the rows in view have cells.
+    const int total = paddedCellCount(int(itemList_.size()));
     setDefaultItemInfo();
-    for (int i = 0; i < total; ++i) {
-        std::string picture;
-        int id = CustomItem::kEmpty;
-        if (i < listed) {
-            const auto& item = itemList_[static_cast<std::size_t>(i)];
-            picture = GameResources::getItemObject(item->itemIdForImage());
-            id = itemType_ == kMyItemsView ? item->inventoryItemId() : item->itemId();
-        }
-        auto cell = std::make_shared<CustomItem>(kCellFrame, picture, id, i, kCellSize, LifeGuard(*this),
-                                                 [this](Button& sender) { doPickItem(sender); });
-        cell->setCenter({kCellSize * float(i % kColumns) + kCellSize / 2, kCellSize * float(i / kColumns) + kCellSize / 2});
-        srcSellItems_->addSubview(cell);
-    }
     srcSellItems_->setContentSize({280, gridContentHeight(total)});
     srcSellItems_->setContentOffset({0, 0});
+    gridCells_->reload(total);
     sellingItemEffect();
+}
+
+void FlaeMarketScreen::gridDidScroll() {
+    if (gridCells_) gridCells_->scrolled();
+}
+
+void FlaeMarketScreen::fillCell(int index, CustomItem& cell) {
+    std::string picture;
+    int id = CustomItem::kEmpty;
+    const ItemInfo* entry = nullptr;
+    if (index < int(itemList_.size()) && itemList_[std::size_t(index)]) {
+        entry = itemList_[std::size_t(index)].get();
+        picture = GameResources::getItemObject(entry->itemIdForImage());
+        id = itemType_ == kMyItemsView ? entry->inventoryItemId() : entry->itemId();
+    }
+    cell.showItem(picture, id, index);
+    cell.setCenter({kCellSize * float(index % kColumns) + kCellSize / 2, kCellSize * float(index / kColumns) + kCellSize / 2});
+    cell.setAlpha(1);  // after a flip that faded it
+    if (entry && isOwnListing(*entry)) cell.setAroundEffect();
 }
 
 // ---- the panels' contents
@@ -507,10 +563,26 @@ void FlaeMarketScreen::setDefaultItemInfo() {
 
 void FlaeMarketScreen::refreshMyItemInfo() {
     const auto me = GameController::myInfo();
-    own_ = splitOwnItems(me ? me->itemList() : Items{});
+    OwnItems own = splitOwnItems(me ? me->itemList() : Items{});
+    itemMyStaffList_ = std::move(own.staff);
+    itemMyHatList_ = std::move(own.hat);
+    itemMyClothesList_ = std::move(own.clothes);
+    itemMyHairList_ = std::move(own.hair);
+    itemMyOtherList_ = std::move(own.other);
     // The own list shown unsorted is the list itself: it follows the rebuild.
     if (itemType_ == kMyItemsView && showingOwnList_)
-        if (Items* list = own_.ofType(shownKind_)) itemList_ = *list;
+        if (Items* list = ownListOf(shownKind_)) itemList_ = *list;
+}
+
+Items* FlaeMarketScreen::ownListOf(std::int32_t itemKind) {
+    switch (itemKind) {
+        case ItemInfo::kStaff: return &itemMyStaffList_;
+        case ItemInfo::kClothes: return &itemMyClothesList_;
+        case ItemInfo::kHat: return &itemMyHatList_;
+        case ItemInfo::kHair: return &itemMyHairList_;
+        case ItemInfo::kMagicStone: return &itemMyOtherList_;
+        default: return nullptr;
+    }
 }
 
 void FlaeMarketScreen::showMoney() {
@@ -614,7 +686,7 @@ void FlaeMarketScreen::finishFlip() {
     iconSwitch_->setHidden(itemType_ == kMyItemsView);
     btnSwitch_->setTitleColor(views::kGold);
     btnSwitch_->setEnabled(true);
-    for (auto* cell : cells()) cell->removeFromSuperview();
+    gridCells_->reload(0);  // the new view's tab fills the grid anew
     flipping_ = false;
     doViewHat();
 }

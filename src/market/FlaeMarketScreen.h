@@ -6,9 +6,11 @@
 // a listing, withdraws an own listing or lists an own item at the typed prices, after the
 // player's OK; each waits for its answer (MoneyWaits: the action button is off meanwhile, and
 // none goes out twice). A bag at its bound buys or withdraws nothing (a toast; nothing is sent).
-// The screen books what the server accepts (own listings, withdrawals, a sale's proceeds; a
-// purchase the handler books, its price only with its item) and shows the player's money; its
-// own listings carry a ring. A listing of an earlier session withdrawn comes back to the bag
+// The screen books what the server accepts (own listings, which leave the own items at once,
+// withdrawals, a sale's proceeds; a purchase the handler books, its price only with its item) and
+// shows the player's money; its own listings carry a ring. A request refused before it goes out
+// (a listing at no price) holds no wait: the player is told why and the button is on again. The
+// grid has cells only for the rows in view, passed on as it scrolls. A listing of an earlier session withdrawn comes back to the bag
 // through the own-character answer it asks for, as the server keeps the item.
 //
 // The screen takes no touches of its own: every control is an overlay view on one full-screen
@@ -24,7 +26,9 @@
 #include "handlers/SocialCallbacks.h"
 #include "market/MarketRules.h"
 #include "net/AnswerWait.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "views/RecyclingCells.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +79,7 @@ public:
 
     // ---- browsing
     void doExit();
+    void backToMainScreen();  // the main menu, once the busy overlay is drawn
     void doSwitch();
     // The flip's perspective turn: the transform with the perspective term of a turn to the
     // right (true) or to the left, and the two turns that take a view's picture away.
@@ -90,7 +95,9 @@ public:
     void doSortPrize();
     void doSortStar();
     void doSortItemBy(std::int32_t sort);
+    void markItemSortNew();  // each listing's place in the list as it came (itemSortNew)
     void refreshListItem();
+    void gridDidScroll();  // the grid's cells follow its offset
     void refreshMyItemInfo();
     void refreshItemInfo(const ItemInfo& item);
     void setDefaultItemInfo();
@@ -113,7 +120,7 @@ public:
     bool checkSellItem(std::int32_t id) const;
     void doBuy();
     void showDialog(const std::string& text);
-    void alertViewClickedButtonAtIndex(int buttonIndex);
+    void alertView(int buttonIndex);  // the confirmation's answer: OK (1) sends the action
     void doSendBuyItem();
     void doSendSellItem();
     void doSendRemoveItem();
@@ -143,8 +150,7 @@ public:
     std::int32_t nowItemID() const { return nowItemID_; }
     std::int32_t nowSellerID() const { return nowSellerID_; }
     const Items& itemList() const { return itemList_; }
-    const OwnItems& ownItems() const { return own_; }
-    std::vector<CustomItem*> cells() const;
+    std::vector<CustomItem*> cells() const;  // the grid's cells in view, in the list's order
     platform::ui::View* mainView() const { return mainView_.get(); }
     platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
     platform::ui::View* sellerPanel() const { return vSellerInfo_.get(); }
@@ -183,15 +189,22 @@ private:
     void resetAllSortToDefault();
     void showMoney();
     void setActionTitle(BuyStatus status);
-    void sendTrading(MoneyAction action, const std::function<void()>& request);  // the button off until its answer
-    void removeListed(std::int32_t id, bool byInventoryId);
+    void sendTrading(MoneyAction action, const std::function<Sent()>& request);  // the button off until its answer
+    void holdActionWhileTradingWaits();  // the action button off while one sent earlier waits
+    // Takes the first listing with that id (its inventory id, or its listing id) out of the
+    // grid's list and draws the grid again; false when the list holds none.
+    bool removeListed(std::int32_t id, bool byInventoryId);
+    Items* ownListOf(std::int32_t itemKind);  // the own list of a kind; nullptr for no kind
+    std::shared_ptr<platform::ui::Button>& tabOf(std::int32_t itemKind);  // the tab of a kind (other: magic stones)
     CustomItem* cellWithId(std::int32_t id) const;
+    void fillCell(int index, CustomItem& cell);        // the grid's cell `index` of the list, at its place
+    bool isOwnListing(const ItemInfo& entry) const;    // ringed: listed by the player
     void finishFlip();
 
     std::shared_ptr<Delegates> delegates_;
     std::shared_ptr<platform::ui::View> mainView_;
     Items itemList_;
-    OwnItems own_;
+    Items itemMyStaffList_, itemMyHatList_, itemMyClothesList_, itemMyHairList_, itemMyOtherList_;
     std::int32_t itemType_ = kMarketView;
     std::int32_t buyStatus_ = kBuy;
     std::int32_t itemSort_ = kNewest;
@@ -207,12 +220,14 @@ private:
     bool showingOwnList_ = false;             // the grid shows an own list as it is (not a sorted copy)
     AnswerWait listingsWait_;                 // a tab's listings asked for
 
+    platform::Font textFont_;  // the game font at 11 points, for the screen's labels and titles
     std::shared_ptr<platform::ui::TextField> txtInputGold_, txtInputStone_;
-    std::array<std::shared_ptr<platform::ui::Button>, 5> tabs_;  // by item type code
+    std::shared_ptr<platform::ui::Button> btnStaff_, btnHat_, btnClothes_, btnHair_, btnOther_;
     std::shared_ptr<platform::ui::Button> btnExit_, btnSwitch_, btnTrade_, btnChat_, btnBuy_;
     std::shared_ptr<platform::ui::Button> btnSortPrize_, btnSortNew_, btnSortStar_;
     std::shared_ptr<platform::ui::View> vItemInfo_, vSellerInfo_, vItemList_, vScrollList_;
     std::shared_ptr<platform::ui::ScrollView> srcSellItems_;
+    std::unique_ptr<views::RecyclingCells> gridCells_;  // only the rows in view have cells
     std::shared_ptr<platform::ui::Button> btnItemName_, btnSellerName_;
     std::shared_ptr<platform::ui::Label> lblLevel_, lblCuongHoa_, lblKhamNam_, lblCong_, lblThu_, lblMau_, lblMana_,
         lblNeTranh_, lblChinhXac_, lblVang_, lblDa_, lblMyVang_, lblMyDa_;
@@ -221,8 +236,8 @@ private:
     std::shared_ptr<views::AlertDialog> confirm_;
 };
 
-// The price fields' delegate, passing on to the screen.
-class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate {
+// The price fields' and the grid's delegate, passing on to the screen.
+class FlaeMarketScreen::Delegates : public platform::ui::TextFieldDelegate, public platform::ui::ScrollViewDelegate {
 public:
     explicit Delegates(FlaeMarketScreen& screen) : screen_(screen) {}
     void textFieldDidBeginEditing(platform::ui::TextField& field) override { screen_.textFieldDidBeginEditing(field); }
@@ -231,6 +246,7 @@ public:
         return screen_.shouldChangeCharactersInRange(field, range, replacement);
     }
     bool textFieldShouldReturn(platform::ui::TextField& field) override { return screen_.textFieldShouldReturn(field); }
+    void scrollViewDidScroll(platform::ui::ScrollView&) override { screen_.gridDidScroll(); }
 
 private:
     FlaeMarketScreen& screen_;

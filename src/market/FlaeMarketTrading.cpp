@@ -135,11 +135,11 @@ void FlaeMarketScreen::showDialog(const std::string& text) {
     if (confirm_ && confirm_->superview()) confirm_->removeFromSuperview();
     confirm_ = views::AlertDialog::show(GameResources::textOf("CHO_TROI_CONFIRM_TITLE"), text, {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
                                         [self = LifeGuard(*this), this](int index) {
-                                            if (self.alive()) alertViewClickedButtonAtIndex(index);
+                                            if (self.alive()) alertView(index);
                                         });
 }
 
-void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {
+void FlaeMarketScreen::alertView(int buttonIndex) {
     if (buttonIndex == 0) return;  // cancelled: the price editing goes on
     switch (buyStatus_) {
         case kRemove: doSendRemoveItem(); break;
@@ -153,7 +153,7 @@ void FlaeMarketScreen::alertViewClickedButtonAtIndex(int buttonIndex) {
 void FlaeMarketScreen::doSendBuyItem() {
     if (bagIsFull()) return views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);  // nothing spent
     sendTrading(MoneyAction::marketBuy, [id = nowItemID_, gold = nowGold_, stone = nowStone_] {
-        GlobalService::getInstance().doBuyMarketItem(id, gold, stone);
+        return GlobalService::getInstance().doBuyMarketItem(id, gold, stone);
     });
 }
 
@@ -162,20 +162,30 @@ void FlaeMarketScreen::doSendSellItem() {
     const auto stone = typedPrice(*txtInputStone_);
     if (!gold || !stone) return views::Toast::makeText(views::formatKey("AMOUNT_TOO_LARGE", {kMostOfferedPrice}), 2);
     sendTrading(MoneyAction::listing, [id = nowItemID_, gold = *gold, stone = *stone] {
-        GlobalService::getInstance().doSubmitMarketItem(id, gold, stone);
+        return GlobalService::getInstance().doSubmitMarketItem(id, gold, stone);
     });
 }
 
 void FlaeMarketScreen::doSendRemoveItem() {
     if (bagIsFull()) return views::Toast::makeText(GameResources::textOf("BAG_FULL"), 2);  // it could not come back
-    sendTrading(MoneyAction::withdrawal, [id = nowItemID_] { GlobalService::getInstance().doCancelMarketItem(id); });
+    sendTrading(MoneyAction::withdrawal, [id = nowItemID_] { return GlobalService::getInstance().doCancelMarketItem(id); });
 }
 
-void FlaeMarketScreen::sendTrading(MoneyAction action, const std::function<void()>& request) {
+void FlaeMarketScreen::sendTrading(MoneyAction action, const std::function<Sent()>& request) {
     const bool sent = MoneyWaits::send(action, request, [self = LifeGuard(*this), this] {
         if (self.alive()) btnBuy_->setEnabled(!tradingWaits());
     });
     if (sent) btnBuy_->setEnabled(false);
+}
+
+void FlaeMarketScreen::holdActionWhileTradingWaits() {
+    // A purchase, listing or withdrawal sent on an earlier visit may still wait for its answer.
+    for (const MoneyAction action : kTradingActions) {
+        const bool waits = MoneyWaits::whenEnded(action, [self = LifeGuard(*this), this] {
+            if (self.alive()) btnBuy_->setEnabled(!tradingWaits());
+        });
+        if (waits) btnBuy_->setEnabled(false);
+    }
 }
 
 // ---- price entry
@@ -241,7 +251,12 @@ void FlaeMarketScreen::onSubmitMarketItemWithID(int inventoryId) {
     if (const auto me = GameController::myInfo()) {
         if (auto item = item_books::takeByInventoryId(me->itemList(), inventoryId)) sellingItemList().push_back(std::move(item));
     }
-    sellingItemEffect();  // the listed item stays in the grid, ringed, until it is drawn again
+    // The listed item is no longer the player's to sell: it leaves the own items (a sorted copy
+    // of them too), and the pick with it.
+    refreshMyItemInfo();
+    if (itemType_ != kMyItemsView) return sellingItemEffect();
+    std::erase_if(itemList_, [inventoryId](const auto& e) { return e && e->inventoryItemId() == inventoryId; });
+    refreshListItem();
 }
 
 void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
@@ -259,23 +274,25 @@ void FlaeMarketScreen::onCancleMarketItemWithID(int inventoryId) {
     }
     removeSellingEffectForItem(inventoryId);
     refreshMyItemInfo();
-    if (listed == itemList_.end()) return;
-    itemList_.erase(listed);
-    refreshListItem();
-    setActionTitle(kBuy);
+    if (removeListed(inventoryId, false)) setActionTitle(kBuy);
 }
 
 void FlaeMarketScreen::onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) {
     // The handler has booked the item and the price it paid.
     views::Toast::makeText(GameResources::textOf("CHO_TROI_BUY_SUCCESS"), 2);
     refreshMyItemInfo();
-    const auto listed =
-        std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& e) { return e->itemId() == item->inventoryItemId(); });
-    if (listed != itemList_.end()) {
-        itemList_.erase(listed);
-        refreshListItem();
-    }
+    removeListed(item->inventoryItemId(), false);
     showMoney();
+}
+
+bool FlaeMarketScreen::removeListed(std::int32_t id, bool byInventoryId) {
+    const auto listed = std::find_if(itemList_.begin(), itemList_.end(), [&](const auto& entry) {
+        return entry && (byInventoryId ? entry->inventoryItemId() : entry->itemId()) == id;
+    });
+    if (listed == itemList_.end()) return false;
+    itemList_.erase(listed);
+    refreshListItem();
+    return true;
 }
 
 void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) {
@@ -299,20 +316,19 @@ void FlaeMarketScreen::onSoldMarketItemWithID(int inventoryId, std::int32_t gold
 // ---- the ring on own listings
 
 void FlaeMarketScreen::sellingItemEffect() {
-    for (const auto& own : sellingItemList()) {
-        if (!own) continue;
-        if (itemType_ == kMyItemsView) {
-            const bool shown = std::any_of(itemList_.begin(), itemList_.end(),
-                                           [&](const auto& e) { return e->inventoryItemId() == own->inventoryItemId(); });
-            if (shown) setAroundEffectForItem(own->inventoryItemId());
-        } else if (cellWithId(own->inventoryItemId())) {
-            setAroundEffectForItem(own->inventoryItemId());
-        }
+    // Only the rows in view have cells; a cell that comes into view is ringed as it is filled.
+    for (auto* cell : cells()) {
+        const int index = cell->btnItem()->tag();
+        if (cell->itemID() == CustomItem::kEmpty || index < 0 || index >= int(itemList_.size())) continue;
+        if (itemList_[std::size_t(index)] && isOwnListing(*itemList_[std::size_t(index)])) setAroundEffectForItem(cell->itemID());
     }
-    // The market view rings the player's listings of earlier sessions too.
-    if (itemType_ != kMarketView) return;
-    for (const auto& listing : itemList_)
-        if (listing && soldByMe(*listing)) setAroundEffectForItem(listing->itemId());
+}
+
+bool FlaeMarketScreen::isOwnListing(const ItemInfo& entry) const {
+    // In the own items a listed copy; in the market view a listing of this session (its id the
+    // copy's inventory id), or of an earlier one (its seller the player).
+    if (itemType_ == kMyItemsView) return checkSellItem(entry.inventoryItemId());
+    return checkSellItem(entry.itemId()) || soldByMe(entry);
 }
 
 void FlaeMarketScreen::setAroundEffectForItem(std::int32_t id) {

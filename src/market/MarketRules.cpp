@@ -33,10 +33,6 @@ Items sortedListings(const Items& listings, std::int32_t sort) {
     return out;
 }
 
-void markItemSortNew(const Items& listings) {
-    for (std::size_t i = 0; i < listings.size(); ++i) listings[i]->setItemSortNew(static_cast<std::int32_t>(i));
-}
-
 Items* OwnItems::ofType(std::int32_t itemType) {
     switch (itemType) {
         case ItemInfo::kStaff: return &staff;

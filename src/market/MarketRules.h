@@ -41,7 +41,6 @@ inline bool arrowTurned(std::int32_t sort) { return sort % 2 == 0; }
 // A new list in the order (listings that compare the same keep their order).
 Items sortedListings(const Items& listings, std::int32_t sort);
 // Each listing's itemSortNew := its place in the list as the server sent it.
-void markItemSortNew(const Items& listings);
 
 // The grid: four cells a row, twelve a page; a list fills whole pages with empty cells.
 inline constexpr int kColumns = 4;

@@ -43,7 +43,7 @@ void PaymentController::fetch() {
         const auto response = platform::Http::get(link, kTimeoutSeconds, platform::CachePolicy::Default, kMaxBytes);
         PriceFile prices;
         if (response.status >= 200 && response.status < 300) {
-            if (const auto document = platform::Json::parse(response.body)) prices = parsePaymentData(*document);
+            if (const auto document = platform::Json::parse(response.body)) prices = PaymentController::parsePaymentData(*document);
         } else {
             platform::consoleWarning("The payment prices could not be fetched");
         }

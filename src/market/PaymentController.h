@@ -27,6 +27,11 @@ public:
     // Runs `done` once the file has been fetched (or failed): at once when it has.
     void whenLoaded(std::function<void()> done);
     const PriceFile& prices() const { return prices_; }
+    // The file's top-level object. Numbers may come as numeric text; the texts compared ("name",
+    // "thumb", the face values' "money") must be JSON strings, else they read as empty. Unknown
+    // keys are ignored; anything else malformed reads as nothing. Each list keeps its first 500
+    // entries (bounds::kListRows), a network its first 500 face values.
+    static PriceFile parsePaymentData(const nlohmann::json& dictionary);
 
     // Tests and the fetch: the file's contents, and the waiting callbacks run.
     void loadPaymentData(PriceFile prices);
@@ -41,6 +46,16 @@ private:
     bool fetching_ = false;
     std::vector<std::function<void()>> waiting_;
     std::shared_ptr<char> life_ = std::make_shared<char>(0);
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The file's lists and numbers, read only (the views read them through prices()).
+    const std::vector<SmsPrice>& paymentSMS() const { return prices_.paymentSMS; }
+    const std::vector<CardNetwork>& paymentCard() const { return prices_.paymentCard; }
+    const std::vector<CardValue>& paymentCardValues() const { return prices_.paymentCardValues; }
+    const std::vector<InAppPrice>& paymentINAPP() const { return prices_.paymentINAPP; }
+    std::int32_t activeMoney() const { return prices_.activeMoney; }
+    std::int32_t exchangeRate() const { return prices_.exchangeRate; }
 };
 
 }  // namespace tavix::market

@@ -1,5 +1,8 @@
 #include "market/PaymentOptions.h"
 
+#include "market/PaymentController.h"
+#include "market/PurchaseScreen.h"
+
 #include "core/model/Money.h"
 #include "core/model/ServerBounds.h"
 #include "net/requests/TypedAmount.h"
@@ -70,7 +73,7 @@ bool isOfferedFaceValue(const std::string& money) {
 
 }  // namespace
 
-PriceFile parsePaymentData(const nlohmann::json& dictionary) {
+PriceFile PaymentController::parsePaymentData(const nlohmann::json& dictionary) {
     PriceFile file;
     if (!dictionary.is_object()) return file;
     // A price point whose price or gold the price rule does not offer is left out of the file.
@@ -133,7 +136,7 @@ std::optional<nlohmann::json> optionData(std::string_view text) {
     return *found;
 }
 
-void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std::vector<SmsOption>& dataSMS,
+void PurchaseScreen::parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std::vector<SmsOption>& dataSMS,
                             std::vector<CardOption>& dataCard) {
     dataSMS.clear();
     dataCard.clear();
@@ -152,7 +155,7 @@ void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std
     bounds::keepFirst(dataCard, bounds::kListRows);
 }
 
-std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier) {
+std::vector<InAppOption> PurchaseScreen::parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier) {
     std::vector<InAppOption> out;
     if (!data.is_array()) return out;
     const std::string filter = std::string(bundleIdentifier) + ".";
@@ -200,7 +203,7 @@ std::optional<SmsRow> smsRow(const SmsOption& option, const PriceFile& prices) {
     return std::nullopt;
 }
 
-const CardNetwork* getCardInfo(const PriceFile& prices, std::string_view name) {
+const CardNetwork* PurchaseScreen::getCardInfo(const PriceFile& prices, std::string_view name) {
     for (const auto& network : prices.paymentCard)
         if (network.name == name) return &network;
     return nullptr;
@@ -209,7 +212,7 @@ const CardNetwork* getCardInfo(const PriceFile& prices, std::string_view name) {
 CardTile cardTile(const CardOption& option, const PriceFile& prices) {
     CardTile tile;
     tile.name = option.card;
-    if (const CardNetwork* network = getCardInfo(prices, option.card)) {
+    if (const CardNetwork* network = PurchaseScreen::getCardInfo(prices, option.card)) {
         tile.displayName = network->message;
         tile.thumb = network->thumb;
         tile.usedefault = network->usedefault;
@@ -220,7 +223,7 @@ CardTile cardTile(const CardOption& option, const PriceFile& prices) {
 std::vector<CardValue> faceValues(const PriceFile& prices, std::string_view name, bool usedefault) {
     if (usedefault) return prices.paymentCardValues;
     std::vector<CardValue> out;
-    const CardNetwork* network = getCardInfo(prices, name);
+    const CardNetwork* network = PurchaseScreen::getCardInfo(prices, name);
     if (!network) return out;
     for (const auto& value : prices.paymentCardValues) {
         for (const auto& own : network->cardvalues) {
@@ -239,7 +242,7 @@ std::int32_t inAppGold(const PriceFile& prices, float money) {
     return 0;
 }
 
-OfferedTabs checkShowBtn(std::int32_t provider, bool appStore, bool vietNamSim, bool phone) {
+OfferedTabs PurchaseScreen::checkShowBtn(std::int32_t provider, bool appStore, bool vietNamSim, bool phone) {
     OfferedTabs tabs;
     tabs.inApp = provider == 0 || appStore;
     tabs.card = provider == 1 || provider == 30 || ((provider == 0 || appStore) && vietNamSim);

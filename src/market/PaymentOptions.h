@@ -53,11 +53,7 @@ struct PriceFile {
     std::int32_t exchangeRate = 0;  // kept; the exchange computes with the game configuration's ratios
 };
 
-// parsePaymentData: the file's top-level object. Numbers may come as numeric text; the texts
-// compared ("name", "thumb", the face values' "money") must be JSON strings, else they read as
-// empty. Unknown keys are ignored; anything else malformed reads as nothing. Each list keeps its
-// first 500 entries (bounds::kListRows), a network its first 500 face values.
-PriceFile parsePaymentData(const nlohmann::json& dictionary);
+// The file is read by PaymentController::parsePaymentData.
 
 // A picture name from the price file is fetched only when it is a bare file name: letters,
 // digits, ".", "_" and "-", not starting with "."; any other reads as no picture.
@@ -84,13 +80,7 @@ struct InAppOption {
 // The "data" array of an option list; nullopt when the text is not JSON or holds none.
 std::optional<nlohmann::json> optionData(std::string_view text);
 
-// Kind 0: entries of type "sms" are SMS options, all others card networks; the carrier
-// edition keeps only the network "brosk". Both these lists and the products below keep their
-// first 500 entries.
-void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std::vector<SmsOption>& dataSMS,
-                            std::vector<CardOption>& dataCard);
-// Kind 1: the products whose code holds the application's identifier and a "." (anywhere).
-std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier);
+// The lists are read by PurchaseScreen::parseSmsCardServerData and parseInAppServerData.
 
 // ---- joins
 
@@ -117,7 +107,6 @@ struct CardTile {
     bool usedefault = true;
 };
 CardTile cardTile(const CardOption& option, const PriceFile& prices);
-const CardNetwork* getCardInfo(const PriceFile& prices, std::string_view name);  // nullptr when none
 // The face values listed for a network, in the table's order.
 std::vector<CardValue> faceValues(const PriceFile& prices, std::string_view name, bool usedefault);
 // The gold of a store product by its price (32-bit floats compared); 0 when no point matches.
@@ -133,8 +122,7 @@ struct OfferedTabs {
     int count() const { return int(sms) + int(card) + int(inApp) + int(exchange); }
 };
 
-// checkShowBtn: by the distributor number, the store edition, the SIM's country and the device.
-OfferedTabs checkShowBtn(std::int32_t provider, bool appStore, bool vietNamSim, bool phone);
+// (PurchaseScreen::checkShowBtn decides which are offered.)
 
 enum class PurchaseTab { None, Sms, Card, InApp, Exchange };
 // The tab selected at creation: 0 the first offered of SMS, in-app and exchange; 1 exchange.

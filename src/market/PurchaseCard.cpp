@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Utf8.h"
+#include "views/OffWhileWaiting.h"
 #include "views/TextControls.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
@@ -237,6 +238,8 @@ void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
     ok->addTarget(*this, TouchUpInside, [this](Control& sender) { okButtonTouchedInCard(static_cast<views::CardImageButton&>(sender)); });
     ok->setDefaultControl(true);  // Return in the serial: the confirmation
     cardInputView_->addSubview(ok);
+    cardOk_ = ok;
+    views::offWhileWaiting(*ok, MoneyAction::phoneCard);  // a card sent from an earlier form may still wait
     showContent(cardInputView_);
 }
 
@@ -279,10 +282,12 @@ void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
 void PurchaseScreen::sendCard() {
     if (!rechargeText_ || !serialText_) return;
     const bool sent = MoneyWaits::send(MoneyAction::phoneCard, [this] {
-        GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(),
+        return GlobalService::getInstance().requestCardPayment(serialText_->mFullText(), rechargeText_->mFullText(),
                                                         cardType_);
     });
-    if (sent) forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+    if (!sent) return;
+    forgetCard();  // sent: the card's numbers are kept nowhere, not even in the form
+    if (auto ok = cardOk_.lock()) views::offWhileWaiting(*ok, MoneyAction::phoneCard);  // till its answer
 }
 
 void PurchaseScreen::forgetCard() {

@@ -12,6 +12,7 @@
 #include "net/requests/TypedAmount.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/OffWhileWaiting.h"
 #include "views/TextFormat.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
@@ -96,6 +97,7 @@ void PurchaseScreen::initGetStoneView() {
     okChuyenVangDa_->addTarget(*this, TouchUpInside, [this](Control&) { okButtonTouchedInGetStone(); });
     okChuyenVangDa_->setDefaultControl(true);  // Return in the paying amount: the confirmation
     getStoneView_->addSubview(okChuyenVangDa_);
+    views::offWhileWaiting(*okChuyenVangDa_, MoneyAction::exchange);  // one sent from an earlier view may still wait
     showContent(getStoneView_);
 }
 
@@ -171,10 +173,10 @@ void PurchaseScreen::fillWholeBalance() {
 
 void PurchaseScreen::sendExchange() {
     const bool stonePays = okChuyenVangDa_->tag() == 1;
+    // An amount that is not positive or past the price rule is refused by the request, which says why.
     const std::int64_t paid = typedWholeNumber((stonePays ? stoneValue_ : goldInput_)->text());
-    if (!isSendableAmount(paid)) return;
     const bool sent = MoneyWaits::send(
-        MoneyAction::exchange, [&] { GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
+        MoneyAction::exchange, [&] { return GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) okChuyenVangDa_->setEnabled(true);
         });

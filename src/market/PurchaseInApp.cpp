@@ -32,16 +32,16 @@ std::string usd(float price) {
 }  // namespace
 
 void PurchaseScreen::initIn_App_PurchaseView() {
-    if (inAppView_) inAppView_->removeFromSuperview();
-    inAppView_ = make<ScrollView>(kContent);
+    if (in_app_purchaseView_) in_app_purchaseView_->removeFromSuperview();
+    in_app_purchaseView_ = make<ScrollView>(kContent);
     const PriceFile& prices = PaymentController::getInstance().prices();
     float y = kRowTop;
     for (const InAppOption& option : dataInApp_) {
-        inAppView_->addSubview(initButtonForInAppWithY(y, option.money, inAppGold(prices, option.money), option.code));
+        in_app_purchaseView_->addSubview(initButtonForInAppWithY(y, option.money, inAppGold(prices, option.money), option.code));
         y += kRowStep;
     }
-    inAppView_->setContentSize({kContent.size.width, y});
-    showContent(inAppView_);
+    in_app_purchaseView_->setContentSize({kContent.size.width, y});
+    showContent(in_app_purchaseView_);
 }
 
 // One product row, centred: its price in dollars and the gold it brings.
@@ -61,23 +61,30 @@ std::shared_ptr<InAppRow> PurchaseScreen::initButtonForInAppWithY(float y, float
 
 std::vector<InAppRow*> PurchaseScreen::inAppRows() const {
     std::vector<InAppRow*> rows;
-    if (inAppView_)
-        for (const auto& sub : inAppView_->subviews())
+    if (in_app_purchaseView_)
+        for (const auto& sub : in_app_purchaseView_->subviews())
             if (auto* row = dynamic_cast<InAppRow*>(sub.get())) rows.push_back(row);
     return rows;
 }
 
 void PurchaseScreen::touchButtonOnINAPP(InAppRow& row) {
-    inappbuttonCurrent_ = &row;
-    inappCurrentLife_ = std::static_pointer_cast<InAppRow>(row.shared_from_this());
+    setInappbuttonCurrent(row);
     GameController::setInAppCurrent(&row);
     alert("", GameResources::textOf("SEND_IN_APP_PURCHASE_CONFIRM"), kInAppConfirm, true);
 }
 
+InAppRow* PurchaseScreen::inappbuttonCurrent() const { return inappCurrentLife_.expired() ? nullptr : inappbuttonCurrent_; }
+
+void PurchaseScreen::setInappbuttonCurrent(InAppRow& row) {
+    inappbuttonCurrent_ = &row;
+    inappCurrentLife_ = std::static_pointer_cast<InAppRow>(row.shared_from_this());
+}
+
 void PurchaseScreen::buyInApp() {
-    if (inappCurrentLife_.expired()) return;  // the list was drawn again meanwhile
+    InAppRow* row = inappbuttonCurrent();
+    if (!row) return;  // the list was drawn again meanwhile
     enableAllInappBtn(false);
-    InAppPurchaseHelper::sharedHelper().buyProductIdentifier(inappbuttonCurrent_->content(), inappbuttonCurrent_->gold());
+    InAppPurchaseHelper::sharedHelper().buyProductIdentifier(row->content(), row->gold());
 }
 
 void PurchaseScreen::enableAllInappBtn(bool enabled) {

@@ -32,17 +32,18 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
             if (const auto* transaction = std::any_cast<platform::StoreTransaction>(&n.object))
                 productPurchaseFailed(*transaction);
         });
+    tabInit_ = tab;
     initBackground();
     initAllButton();
     readJSon();
-    selectTab(initialTab(tab, tabs_));
+    selectTab(initialTab(tabInit_, offered()));
 }
 
 PurchaseScreen::~PurchaseScreen() {
     if (lastAlert_) lastAlert_->removeFromSuperview();  // a question of this view goes with it
 }
 
-void PurchaseScreen::setTarget(std::function<void()> close) { close_ = std::move(close); }
+void PurchaseScreen::setTarget(std::function<void()> close) { actionClose_ = std::move(close); }
 
 // ---- frame
 
@@ -72,15 +73,25 @@ void PurchaseScreen::initBackground() {
     setModal(true);  // a panel over its host: Tab stays in it, Escape is Back
 }
 
+void PurchaseScreen::checkShowBtn() {
+    const OfferedTabs tabs = checkShowBtn(GlobalService::PROVIDER(), GameController::build_AppStore(),
+                                          GameResources::isVietNamLocale(), GameResources::flatformIsIphone());
+    showSMS_ = tabs.sms;
+    showCard_ = tabs.card;
+    showInApp_ = tabs.inApp;
+}
+
 void PurchaseScreen::initAllButton() {
-    // checkShowBtn
-    tabs_ = checkShowBtn(GlobalService::PROVIDER(), GameController::build_AppStore(), GameResources::isVietNamLocale(),
-                         GameResources::flatformIsIphone());
+    checkShowBtn();
+    mShowButton_ = offered().count();
     const Size size = views::imageSize("i_tab_normal.png", {86, 28});
-    float x = static_cast<float>(static_cast<int>((480 - (kTabDistance * float(tabs_.count() - 1) + size.width)) / 2));
+    mBtnW_ = size.width;
+    mBtnH_ = size.height;
+    xButonPos_ = static_cast<int>((480 - (mTabDis_ * float(mShowButton_ - 1) + mBtnW_)) / 2);
+    yButonPos_ = static_cast<int>(kTabY);
     auto tab = [&](bool offered, const char* titleKey, void (PurchaseScreen::*action)()) -> std::shared_ptr<Button> {
         if (!offered) return nullptr;
-        auto b = make<Button>(Rect(x, kTabY, size.width, size.height));
+        auto b = make<Button>(Rect(float(xButonPos_), float(yButonPos_), mBtnW_, mBtnH_));
         b->setBackgroundImage(views::picture("i_tab_normal.png"));
         b->setBackgroundImage(views::picture("i_tab_click.png"), Selected);
         b->setBackgroundImage(views::picture("i_tab_click.png"), Selected | Highlighted);
@@ -89,13 +100,13 @@ void PurchaseScreen::initAllButton() {
         b->setTitleColor(views::kGold);
         b->addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
         addSubview(b);
-        x += kTabDistance;
+        xButonPos_ += static_cast<int>(mTabDis_);
         return b;
     };
-    smsButton_ = tab(tabs_.sms, "PURCHASE_SMS_TEXT", &PurchaseScreen::smsClick);
-    cardButton_ = tab(tabs_.card, "PURCHASE_CARD_TEXT", &PurchaseScreen::cardClick);
-    inAppButton_ = tab(tabs_.inApp, "PURCHASE_INAPP_TEXT", &PurchaseScreen::inAppClick);
-    getStoneButton_ = tab(tabs_.exchange, "PURCHASE_GETSTONE_TEXT", &PurchaseScreen::getStoneClick);
+    smsButton_ = tab(showSMS_, "PURCHASE_SMS_TEXT", &PurchaseScreen::smsClick);
+    cardButton_ = tab(showCard_, "PURCHASE_CARD_TEXT", &PurchaseScreen::cardClick);
+    inAppButton_ = tab(showInApp_, "PURCHASE_INAPP_TEXT", &PurchaseScreen::inAppClick);
+    getStoneButton_ = tab(true, "PURCHASE_GETSTONE_TEXT", &PurchaseScreen::getStoneClick);
     for (const auto& b : {inAppButton_, cardButton_, smsButton_})
         if (b) bringSubviewToFront(b.get());
 }
@@ -116,7 +127,7 @@ void PurchaseScreen::readJSon() {
     PaymentController::getInstance().whenLoaded([self = LifeGuard(*this), this] {
         if (!self.alive()) return;
         GlobalService::getInstance().getSysPayment(0, GlobalService::PROVIDER());
-        if (tabs_.inApp) GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER());
+        if (showInApp_) GlobalService::getInstance().getSysPayment(1, GlobalService::PROVIDER());
     });
 }
 
@@ -213,14 +224,14 @@ std::shared_ptr<views::AlertDialog> PurchaseScreen::alert(const std::string& tit
     std::function<void(int)> answer;
     if (tag != kNoAnswer) {
         answer = [self = LifeGuard(*this), this, tag](int index) {
-            if (self.alive()) alertViewClickedButtonAtIndex(tag, index);
+            if (self.alive()) alertView(tag, index);
         };
     }
     lastAlert_ = views::AlertDialog::show(title, message, std::move(buttons), std::move(answer));
     return lastAlert_;
 }
 
-void PurchaseScreen::alertViewClickedButtonAtIndex(int tag, int buttonIndex) {
+void PurchaseScreen::alertView(int tag, int buttonIndex) {
     switch (tag) {
         case kCardConfirm:
             if (buttonIndex == 1) sendCard();
@@ -256,7 +267,7 @@ void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std:
 
 void PurchaseScreen::backTouched() {
     endEditing();
-    if (close_) close_();
+    if (actionClose_) actionClose_();
     setHidden(true);
 }
 

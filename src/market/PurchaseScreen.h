@@ -54,9 +54,9 @@ public:
     using platform::ui::Button::Button;
     int gold() const override { return gold_; }
     void setGold(std::int32_t gold) { gold_ = gold; }
-    const std::string& content() const { return content_; }
+    const std::string& content() const override { return content_; }
     void setContent(std::string content) { content_ = std::move(content); }
-    float money() const { return money_; }
+    float money() const override { return money_; }
     void setMoney(float money) { money_ = money; }
 
 private:
@@ -95,8 +95,8 @@ public:
     void inAppClick();
     void getStoneClick();
     void backTouched();
-    // alertView:clickedButtonAtIndex: — the answer to the alert of `tag` ("OK" is button 1 of two).
-    void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
+    // The answer to the alert of `tag` ("OK" is button 1 of two).
+    void alertView(int tag, int buttonIndex);
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     // ---- SMS
@@ -105,7 +105,7 @@ public:
                                                                   const std::string& showText, const std::string& content,
                                                                   std::int32_t phoneNumber, bool isActivate);
     void touchButtonOnSMS(views::CardImageButton& row);
-    void messageComposeResult(platform::SmsComposer::Result result);
+    void messageComposeViewController(platform::SmsComposer::Result result);  // the composer's result
 
     // ---- phone card
     void initCardView();
@@ -126,6 +126,8 @@ public:
     void initIn_App_PurchaseView();
     std::shared_ptr<InAppRow> initButtonForInAppWithY(float y, float money, std::int32_t gold, const std::string& content);
     void touchButtonOnINAPP(InAppRow& row);
+    InAppRow* inappbuttonCurrent() const;        // the row chosen last, while the list holds it
+    void setInappbuttonCurrent(InAppRow& row);
     void enableAllInappBtn(bool enabled);
     void productPurchaseFailed(const platform::StoreTransaction& transaction);
 
@@ -141,8 +143,22 @@ public:
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
+    // ---- the options' rules (Parts of no view: pure functions of their inputs)
+    // Kind 0: entries of type "sms" are SMS options, all others card networks; the carrier
+    // edition keeps only the network "brosk". Both these lists and the products below keep their
+    // first 500 entries.
+    static void parseSmsCardServerData(const nlohmann::json& data, bool carrierEdition, std::vector<SmsOption>& dataSMS,
+                                       std::vector<CardOption>& dataCard);
+    // Kind 1: the products whose code holds the application's identifier and a "." (anywhere).
+    static std::vector<InAppOption> parseInAppServerData(const nlohmann::json& data, std::string_view bundleIdentifier);
+    // The price file's network of that identifier; nullptr when none.
+    static const CardNetwork* getCardInfo(const PriceFile& prices, std::string_view name);
+    // Which tabs are offered: by the distributor number, the store edition, the SIM's country and
+    // the device.
+    static OfferedTabs checkShowBtn(std::int32_t provider, bool appStore, bool vietNamSim, bool phone);
+
     // ---- state, for tests
-    const OfferedTabs& offered() const { return tabs_; }
+    OfferedTabs offered() const { return {showSMS_, showCard_, showInApp_, true}; }
     PurchaseTab selectedTab() const { return selected_; }
     platform::ui::Button* tabButton(PurchaseTab tab) const;
     platform::ui::View* activeView() const { return activeView_.get(); }
@@ -165,6 +181,7 @@ public:
 
 private:
     void initBackground();
+    void checkShowBtn();  // which tabs this build, this SIM and this device are offered
     void initAllButton();
     void readJSon();
     void selectTab(PurchaseTab tab);
@@ -192,19 +209,25 @@ private:
     // A row's price at its left and the gold it brings with the gold icon (SMS and in-app rows).
     static void addPriceAndGold(platform::ui::Button& row, const std::string& price, std::int32_t gold);
 
-    OfferedTabs tabs_;
+    bool showSMS_ = false, showCard_ = false, showInApp_ = false;  // the tabs offered (exchange always)
+    int tabInit_ = 0;                     // the tab asked for at creation
+    int mShowButton_ = 0;                 // tabs shown
+    float mTabDis_ = kTabDistance;        // between tab origins
+    float mBtnW_ = 0, mBtnH_ = 0;         // a tab's size
+    int xButonPos_ = 0, yButonPos_ = 0;   // the next tab's origin
     PurchaseTab selected_ = PurchaseTab::None;
     std::shared_ptr<platform::ui::Button> smsButton_, cardButton_, inAppButton_, getStoneButton_, back_;
     std::shared_ptr<platform::ui::View> smsView_, moneyView_, cardInputView_, getStoneView_;
-    std::shared_ptr<platform::ui::ScrollView> cardView_, inAppView_;
+    std::shared_ptr<platform::ui::ScrollView> cardView_, in_app_purchaseView_;
     std::shared_ptr<platform::ui::View> activeView_;
-    std::function<void()> close_;
+    std::function<void()> actionClose_;  // the host's close action (its target captured with it)
     std::string smsContent_;
     std::int32_t smsPhone_ = 0;
     std::vector<SmsOption> dataSMS_;
     std::vector<CardOption> dataCard_;
     std::vector<InAppOption> dataInApp_;
     std::shared_ptr<views::LongTextField> serialText_, rechargeText_;
+    std::weak_ptr<views::CardImageButton> cardOk_;  // the form's OK: off while a card waits
     std::string cardType_;
     InAppRow* inappbuttonCurrent_ = nullptr;  // the row chosen last, while the list holds it
     std::weak_ptr<InAppRow> inappCurrentLife_;

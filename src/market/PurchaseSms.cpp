@@ -102,11 +102,11 @@ void PurchaseScreen::doSendSMSWithData(const std::string& content, const std::st
         return;
     }
     composer->present(content, to, [self = LifeGuard(*this), this](platform::SmsComposer::Result result) {
-        if (self.alive()) messageComposeResult(result);
+        if (self.alive()) messageComposeViewController(result);
     });
 }
 
-void PurchaseScreen::messageComposeResult(platform::SmsComposer::Result result) {
+void PurchaseScreen::messageComposeViewController(platform::SmsComposer::Result result) {
     if (result != platform::SmsComposer::Result::Sent) return;  // cancelled or failed: nothing to report
     const std::string phone = std::to_string(smsPhone_);
     GlobalService::getInstance().requestSMSPayment(std::string_view(phone), std::string_view(smsContent_));

@@ -23,6 +23,7 @@
 #include "views/Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix::market {
 
@@ -90,6 +91,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
         stone_ = me->gameMoney();
     }
     GameController::setTransactionScreen(this);
+    textFont_ = kTextFont;
     setModal(true);  // a panel over the screen: Tab stays in it, Escape is Back (leaving the trade)
 
     auto background = make<ImageView>(Rect(0, 0, 480, 320));
@@ -104,7 +106,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
     auto doTrade = make<Button>(Rect(240 - doTradeSize.width / 2, 320 - doTradeSize.height, doTradeSize.width,
                                      doTradeSize.height));
     views::dressButton(*doTrade, kDoTradeImage, kDoTradeImage, GameResources::textOf("TRANSACTION_DOTRANSACTION"),
-                       kTextFont, views::kGold);
+                       textFont_, views::kGold);
     doTrade->setTag(kDoTrade);
     doTrade->setHidden(true);
     doTrade->addTarget(*this, TouchUpInside, [this](Control&) { doConfirmTransaction(); });
@@ -233,7 +235,7 @@ void TransactionScreen::buildMyPanel() {
     auto confirm = views::imageButton(kConfirmImage, kWaitingImage, {0, row(16) + 8}, {90, 28});
     confirm->setCenter({kPanelWidth / 2, confirm->center().y});
     confirm->setTitle(GameResources::textOf("TRANSACTION_CONFIRM"));
-    confirm->setTitleFont(kTextFont);
+    confirm->setTitleFont(textFont_);
     confirm->setTitleColor(views::kGold);
     confirm->setTag(kMyConfirm);
     confirm->addTarget(*this, TouchUpInside, [this](Control&) { doConfirmItem(); });
@@ -289,7 +291,7 @@ void TransactionScreen::buildOtherPanel() {
     auto status = views::imageButton(kWaitingImage, kWaitingImage, {0, row(16) + 8}, {90, 28});
     status->setCenter({kPanelWidth / 2, status->center().y});
     status->setTitle("...");
-    status->setTitleFont(kTextFont);
+    status->setTitleFont(textFont_);
     status->setTitleColor(views::kGold);
     status->setUserInteractionEnabled(false);
     status->setTag(kHisStatus);
@@ -315,17 +317,35 @@ void TransactionScreen::buildItemList() {
     if (const auto me = GameController::myInfo()) myItemList_ = me->itemList();
     std::stable_sort(myItemList_.begin(), myItemList_.end(),
                      [](const auto& a, const auto& b) { return a->compareByItemType(*b) < 0; });
-    for (std::size_t i = 0; i < myItemList_.size(); ++i) {
-        const auto& item = myItemList_[i];
-        auto cell = std::make_shared<CustomItem>("i_ncuu_khung_vat_pham.png", GameResources::getItemObject(item->itemIdForImage()),
-                                                 item->inventoryItemId(), int(i), kCellSize, LifeGuard(*this),
-                                                 [this](Button& sender) { doPickItem(sender); });
-        cell->setCenter({float(i % kColumns) * kCellSize + kCellSize / 2, float(i / kColumns) * kCellSize + kCellSize / 2});
-        grid->addSubview(cell);
-    }
+    // Only the rows in view have cells, passed on as the list scrolls.
+    grid->setDelegate(this);
+    views::RecyclingCells::Shape rows;
+    rows.rowExtent = kCellSize;
+    rows.itemsPerRow = kColumns;
+    rows.rowsInView = int(std::ceil(kListHeight / kCellSize));
+    std::weak_ptr<View> weakGrid = grid;
+    itemCells_ = std::make_unique<views::RecyclingCells>(
+        *grid, rows,
+        [this, weakGrid] {
+            auto cell = CustomItem::initWithBackGroundImage("i_ncuu_khung_vat_pham.png", "", CustomItem::kEmpty, 0, kCellSize,
+                                                            LifeGuard(*this), [this](Button& sender) { doPickItem(sender); });
+            if (auto list = weakGrid.lock()) list->insertSubviewBelow(cell, imgPickItem_.get());
+            return cell;
+        },
+        [this](int index, View& view) {
+            const ItemInfo& item = *myItemList_[std::size_t(index)];
+            auto& cell = static_cast<CustomItem&>(view);
+            cell.showItem(GameResources::getItemObject(item.itemIdForImage()), item.inventoryItemId(), index);
+            cell.setCenter({float(index % kColumns) * kCellSize + kCellSize / 2, float(index / kColumns) * kCellSize + kCellSize / 2});
+        });
     grid->addSubview(ring);
     grid->setContentSize({kListWidth, kCellSize * float((myItemList_.size() + kColumns - 1) / kColumns)});
+    itemCells_->reload(int(myItemList_.size()));
     addSubview(vMyItemListView_);
+}
+
+void TransactionScreen::scrollViewDidScroll(ScrollView&) {
+    if (itemCells_) itemCells_->scrolled();
 }
 
 // ---- showing an item
@@ -424,13 +444,10 @@ void TransactionScreen::doPickItem(Button& cell) {
     const auto& item = myItemList_[static_cast<std::size_t>(index)];
     auto* grid = getControlByTag(kItemGrid, *vMyItemListView_);
     if (!grid) return;
-    for (const auto& sub : grid->subviews()) {
-        auto* each = dynamic_cast<CustomItem*>(sub.get());
-        if (!each || each->itemID() != item->inventoryItemId()) continue;
+    if (View* each = itemCells_ ? itemCells_->cellOf(index) : nullptr) {
         imgPickItem_->setCenter(each->center());
         grid->bringSubviewToFront(imgPickItem_.get());
         imgPickItem_->setHidden(false);
-        break;
     }
     refreshMyItemInfo(*item);
 }
@@ -551,13 +568,13 @@ void TransactionScreen::doConfirmItem() {
     const bool confirm = !confirmedStatus_;
     const std::int32_t item = nowInventoryID_;
     sendTrade(MoneyAction::tradeOffer, [key = key_, confirm, gold, stone, item] {
-        GlobalService::getInstance().doConfirmItemTransaction(key, confirm, static_cast<std::int32_t>(gold),
+        return GlobalService::getInstance().doConfirmItemTransaction(key, confirm, static_cast<std::int32_t>(gold),
                                                               static_cast<std::int32_t>(stone), item, 1);
     });
     endEditingAndSlideBack();
 }
 
-void TransactionScreen::sendTrade(MoneyAction action, const std::function<void()>& request) {
+void TransactionScreen::sendTrade(MoneyAction action, const std::function<Sent()>& request) {
     const bool sent = MoneyWaits::send(action, request, [self = LifeGuard(*this), this] {
         if (self.alive()) enableTradeButtons(!tradeWaits());
     });
@@ -654,7 +671,7 @@ void TransactionScreen::doConfirmTransaction() {
             return;
         }
         sendTrade(MoneyAction::tradeConfirmation,
-                  [key = key_] { GlobalService::getInstance().doConfirmTransaction(key); });
+                  [key = key_] { return GlobalService::getInstance().doConfirmTransaction(key); });
         isConfirmTransaction_ = true;
     } else {
         doConfirmItem();  // my offer is confirmed: this withdraws it
@@ -782,5 +799,9 @@ View* TransactionScreen::control(int tag) {
     if (tag == kItemGrid) return getControlByTag(tag, *vMyItemListView_);
     return getControlByTag(tag, *this);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void TransactionScreen::showErrorMessage(const std::string& text) { views::Toast::makeText(text, 4); }
 
 }  // namespace tavix::market

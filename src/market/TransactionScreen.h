@@ -2,7 +2,8 @@
 // The face-to-face trade (tag -999 on the game view): my panel on the left with my offer (at
 // most one owned item, an amount of gold and of stone) and its confirm button, the partner's
 // panel on the right with his last confirmed offer and whether it stands, my items sliding in
-// from the right, the money I keep, and the do-trade button that shows once both offers stand.
+// from the right (cells only for the rows in view, passed on as the list scrolls), the money I
+// keep, and the do-trade button that shows once both offers stand.
 //
 // The server runs the trade: every change of state waits for its message (126/62 confirmed or
 // withdrawn, 126/63 do-trade, 126/64 left, 126/66 done), matched to this view by player id; the
@@ -23,18 +24,25 @@
 
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"
+#include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/MoneyWaits.h"
 #include "market/MarketRules.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "views/RecyclingCells.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace tavix::platform::ui {
+class TextView;
+}
 
 namespace tavix::market {
 
@@ -43,12 +51,14 @@ class CustomItem;
 class TransactionScreen : public platform::ui::View,
                           public Screen,
                           public platform::ui::TextFieldDelegate,
+                          public platform::ui::ScrollViewDelegate,
                           public OnConfirmItemTransactionWithID,
                           public OnUnconfirmItemTransactionWithID,
                           public OnConfirmTransactionWithID,
                           public OnFinishTransactionWithGold,
                           public OnLeaveTransactionWithKey,
-                          public OnChatTransactionWithID {
+                          public OnChatTransactionWithID,
+                          public ShowErrorMessage {
 public:
     // Tags of the controls, found with getControlByTag.
     enum Tag : int {
@@ -111,6 +121,8 @@ public:
     bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    // ScrollViewDelegate (the item list: its cells follow the offset)
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     // ---- state, for the views and tests
     std::int32_t key() const { return key_; }
@@ -159,7 +171,7 @@ private:
     std::int64_t typedGold() const;
     std::int64_t typedStone() const;
     // The offer or the confirmation, unless one waits; both buttons are off until its answer.
-    void sendTrade(MoneyAction action, const std::function<void()>& request);
+    void sendTrade(MoneyAction action, const std::function<Sent()>& request);
     void enableTradeButtons(bool enabled);
     void endTradeWaits();
 
@@ -170,6 +182,7 @@ private:
     std::shared_ptr<platform::ui::View> imgPickItem_;
     std::shared_ptr<platform::ui::Button> listBackdrop_;
     Items myItemList_;
+    std::unique_ptr<views::RecyclingCells> itemCells_;  // the item list's cells: only the rows in view
     std::vector<std::string> chatHistory_;
     ScreenSlot<> del_;  // the host: not owned, empty once it has gone
     std::int32_t key_;
@@ -187,6 +200,18 @@ private:
     std::int64_t gold_ = 0;   // my gold when the view opened
     std::int64_t stone_ = 0;  // my stone when the view opened
     std::uint64_t blinkTimer_ = 0;
+    platform::Font textFont_;  // the game font at 11 points, for most texts of the view
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The trade chat's text and input: the view has no chat panel (its chat button opens the
+    // private chat), so both stay empty and a received line only joins chatHistory.
+    std::shared_ptr<platform::ui::TextView> tvChat_;
+    std::shared_ptr<platform::ui::TextField> txtChat_;
+
+    // A server error text as a toast for 4 s. The server's error reaches the current screen,
+    // which the trade view, shown over it, never is.
+    void showErrorMessage(const std::string& text) override;
 };
 
 }  // namespace tavix::market

@@ -111,52 +111,32 @@ void GlobalService::setSession(IMobileClient* session) {
 
 void GlobalService::setConnectOKListener(ConnectOKListener* listener) {
     std::lock_guard guard(mutex_);
-    connectOKListener_ = listener;
+    connectOKListioner_ = listener;
 }
 
 ConnectOKListener* GlobalService::getConnectOKListener() const {
     std::lock_guard guard(mutex_);
-    return connectOKListener_;
+    return connectOKListioner_;
 }
 
 void GlobalService::setConnectFailListener(ConnectFailListener* listener) {
     std::lock_guard guard(mutex_);
-    connectFailListener_ = listener;
+    connectFailListioner_ = listener;
 }
 
 ConnectFailListener* GlobalService::getConnectFailListener() const {
     std::lock_guard guard(mutex_);
-    return connectFailListener_;
-}
-
-void GlobalService::tellConnectOK() {
-    if (const auto action = connectOKAction()) action();
-    ConnectOKListener* listener = nullptr;
-    {
-        std::lock_guard guard(mutex_);
-        std::swap(listener, connectOKListener_);
-    }
-    if (listener != nullptr) listener->onConnectOK();
-}
-
-void GlobalService::tellConnectFail() {
-    GameController::writeCLog("CONNECT FAIL");  // the game server could not be reached, or stopped answering
-    ConnectFailListener* listener = nullptr;
-    {
-        std::lock_guard guard(mutex_);
-        std::swap(listener, connectFailListener_);
-    }
-    if (listener != nullptr) listener->onConnectFail();
+    return connectFailListioner_;
 }
 
 void GlobalService::forget(const ConnectOKListener* listener) {
     std::lock_guard guard(mutex_);
-    if (connectOKListener_ == listener) connectOKListener_ = nullptr;
+    if (connectOKListioner_ == listener) connectOKListioner_ = nullptr;
 }
 
 void GlobalService::forget(const ConnectFailListener* listener) {
     std::lock_guard guard(mutex_);
-    if (connectFailListener_ == listener) connectFailListener_ = nullptr;
+    if (connectFailListioner_ == listener) connectFailListioner_ = nullptr;
 }
 
 ConnectOKListener::~ConnectOKListener() { GlobalService::getInstance().forget(this); }
@@ -171,6 +151,11 @@ void sendRequest(std::string_view logName, Message message) {
     auto& session = GlobalService::getInstance().session();
     if (login_road::awaitsAnswer(message.commandId())) session.awaitAnswer();
     session.sendMessage(std::move(message));
+}
+
+Sent refuse(std::string_view logName, Sent refusal) {
+    platform::consoleWarning(std::string(logName) + " refused: " + (refusal.reason() ? refusal.reason() : "?"));
+    return refusal;
 }
 
 }  // namespace tavix

@@ -69,8 +69,6 @@ public:
     ConnectOKListener* getConnectOKListener() const;
     void setConnectFailListener(ConnectFailListener* listener);  // not owned
     ConnectFailListener* getConnectFailListener() const;
-    void tellConnectOK();                         // tells the registered object once and clears it; main thread
-    void tellConnectFail();
 
 private:
     friend class ConnectOKListener;
@@ -83,8 +81,8 @@ private:
     mutable std::mutex mutex_;
     std::string hostName_;
     std::int32_t hostPort_ = 0;
-    ConnectOKListener* connectOKListener_ = nullptr;
-    ConnectFailListener* connectFailListener_ = nullptr;
+    ConnectOKListener* connectOKListioner_ = nullptr;      // told onConnectOK once; not owned
+    ConnectFailListener* connectFailListioner_ = nullptr;  // told onConnectFail once; not owned
 };
 
 }  // namespace tavix

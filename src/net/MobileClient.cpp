@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <variant>
 
@@ -24,20 +25,26 @@ namespace tavix {
 using platform::consoleDebug;
 using platform::consoleWarning;
 using platform::MainQueue;
+using platform::RunLoop;
 
 // Named rather than unnamed: the client's shared state holds connections, and a unity build puts
 // this file beside others.
 namespace mobile_client {
 
-// One connection: its transport, its cipher and its flags. The threads of the connection keep
-// it alive; the client forgets it when it closes.
+// One connection: its stream pair, flags, cipher and waits. The threads of the connection
+// keep it alive; the client forgets it when it closes.
 struct Connection {
-    std::unique_ptr<Transport> transport;
-    std::atomic<bool> stopped{false};       // told to stop: the threads leave their loops
-    std::atomic<bool> opened{false};        // both directions open
-    std::atomic<bool> refusedLength{false}; // a received length was refused: read nothing more
-    bool openingStarted = false;            // guarded by the client lock; a close reports only if set
+    // Made by the connect and never changed after, so the threads use them without a lock.
+    std::shared_ptr<ReadStream> theReadStream;
+    std::shared_ptr<WriteStream> theWriteStream;
+    std::atomic<std::uint16_t> theFlags{0};  // MobileClient::Flag; cleared by close
+    std::atomic<bool> stopped{false};        // told to stop: the threads leave their loops
     std::shared_ptr<TimeOutWatch::Connection> waits;  // its time-outs; set before it becomes current
+
+    // Guarded by the client lock.
+    platform::RunLoop* theRunLoop = nullptr;  // where the stream events arrive; forgotten by close
+    std::optional<std::chrono::milliseconds> theConnectTimer;  // the connect time-out armed, run out by the watch
+    std::thread::id readingThread, writingThread;  // started by the start-up step; told to stop through `stopped`
 
     // What the writer is on: a queued message with its whole frame, built once, or a raw packet.
     // The writer thread's alone; dropped when written and when the writer leaves.
@@ -51,16 +58,16 @@ struct Connection {
     // setKey, between whole frames.
     std::shared_ptr<const TEA> cipher() const {
         std::lock_guard guard(teaLock);
-        return tea;
+        return _tea;
     }
     void setCipher(std::shared_ptr<const TEA> cipher) {
         std::lock_guard guard(teaLock);
-        tea = std::move(cipher);
+        _tea = std::move(cipher);
     }
 
 private:
     mutable std::mutex teaLock;
-    std::shared_ptr<const TEA> tea;
+    std::shared_ptr<const TEA> _tea;
 };
 
 using QueuedWrite = decltype(Connection::CurrentWrite::item);
@@ -79,18 +86,20 @@ using mobile_client::systemMilliseconds;
 struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared> {
     TransportFactory factory;
     Clock clock = systemMilliseconds;
+    const std::vector<std::string> theRunLoopModes{RunLoop::defaultMode};
 
     mutable std::mutex lock;                 // the connection lock: connect and close, one at a time
     std::shared_ptr<Connection> current;     // absent while no streams exist
     std::atomic<std::int32_t> status{neverConnected};
     std::atomic<IMessageListener*> _messageHandler{nullptr};  // the listener; not owned
+    std::atomic<bool> _isDisconnected{false};  // a received length was refused: the reader reads nothing more
 
     std::mutex queueLock;                    // held only while one message is appended or taken
     std::condition_variable queueChanged;
     std::deque<QueuedWrite> theWriteQueue;   // waiting to be written, oldest first
 
-    std::atomic<std::int64_t> sent{0};
-    std::atomic<std::int64_t> got{0};
+    std::atomic<std::int64_t> countOfSentSize{0};
+    std::atomic<std::int64_t> countOfGetSize{0};
 
     TimeOutWatch timeOuts;                   // its lock is taken after the connection lock, never before
 
@@ -100,12 +109,12 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     // Starts a detached thread that keeps this state alive and is counted until it ends.
     template <class Body>
-    void spawn(Body body) {
+    std::thread::id spawn(Body body) {
         {
             std::lock_guard guard(threadsLock);
             ++liveThreads;
         }
-        std::thread([self = shared_from_this(), body = std::move(body)]() mutable {
+        std::thread thread([self = shared_from_this(), body = std::move(body)]() mutable {
             body();
             {
                 std::lock_guard guard(self->threadsLock);
@@ -113,7 +122,10 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             }
             self->threadsChanged.notify_all();
             MainQueue::wake();  // a main thread in waitForThreads asks again
-        }).detach();
+        });
+        const auto id = thread.get_id();
+        thread.detach();
+        return id;
     }
 
     // Runs the report on the main thread: at once when already there, else through the queue.
@@ -128,6 +140,12 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         });
     }
 
+    std::string identity() const {
+        std::ostringstream text;
+        text << static_cast<const void*>(this);
+        return text.str();
+    }
+
     // Closes the connection if it is still the current one. newStatus, when given, is set first
     // under the same lock, so that no start-up step can slip in between.
     // `failed` reports the end as a failed connection whatever the status (a wait ran out).
@@ -140,14 +158,23 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             if (newStatus) status = *newStatus;
             if (!connection || connection != current) return;  // already closed: nobody is told twice
             connection->stopped = true;
-            connection->transport->interrupt();
+            if (connection->theReadStream) {
+                runLoopUnscheduleReadStream(*connection);
+                connection->theReadStream->setClient(0, nullptr);
+                connection->theReadStream->close();  // the socket with it: blocked reads and writes end
+            }
+            if (connection->theWriteStream) {
+                runLoopUnscheduleWriteStream(*connection);
+                connection->theWriteStream->setClient(0, nullptr);
+                connection->theWriteStream->close();
+            }
+            connection->theRunLoop = nullptr;
             current.reset();
             {
                 std::lock_guard queueGuard(queueLock);
                 theWriteQueue.clear();
             }
-            tell = connection->openingStarted;
-            connection->openingStarted = false;
+            tell = (connection->theFlags.exchange(0) & openingStarted) != 0;
             statusAtClose = status;
         }
         queueChanged.notify_all();
@@ -157,6 +184,77 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             report(&IMessageListener::onConnectionFail);
         else if (statusAtClose == connected || statusAtClose == closingOnRequest)
             report(&IMessageListener::onDisconnected);
+    }
+
+    void closeWithError(const std::shared_ptr<Connection>& connection) {
+        connection->theFlags |= closedWithError;
+        closeConnection(connection);
+    }
+
+    // Under the connection lock: the streams leave their run loop.
+    void runLoopUnscheduleReadStream(Connection& connection) {
+        if (!connection.theRunLoop) return;
+        for (const auto& mode : theRunLoopModes) connection.theReadStream->unscheduleFromRunLoop(*connection.theRunLoop, mode);
+    }
+
+    void runLoopUnscheduleWriteStream(Connection& connection) {
+        if (!connection.theRunLoop) return;
+        for (const auto& mode : theRunLoopModes) connection.theWriteStream->unscheduleFromRunLoop(*connection.theRunLoop, mode);
+    }
+
+    // The current connection, when `stream` is one of its streams: events of a stream already
+    // gone are ignored.
+    std::shared_ptr<Connection> connectionOf(const SocketStream& stream) const {
+        std::lock_guard guard(lock);
+        if (!current || (current->theReadStream.get() != &stream && current->theWriteStream.get() != &stream)) return nullptr;
+        return current;
+    }
+
+    // The connecting thread's run loop: the read stream's events.
+    void doCFReadStreamCallback(StreamEvent event, const ReadStream& stream) {
+        const auto connection = connectionOf(stream);
+        if (!connection) return;
+        switch (event) {
+            case StreamEvent::opened: {
+                const auto before = connection->theFlags.fetch_or(readStreamOpen);
+                if ((before & readStreamOpen) == 0 && (before & writeStreamOpen) != 0) doStreamOpen(connection);
+                break;
+            }
+            case StreamEvent::bytesAvailable:
+                connection->theFlags |= bytesAvailable;
+                break;
+            case StreamEvent::error:
+            case StreamEvent::end:
+                consoleDebug("doCFReadStreamCallback kCFStreamEventEndEncountered");
+                closeWithError(connection);
+                break;
+            default:
+                consoleDebug("MobileClient " + identity() + " read stream: unexpected event " +
+                             std::to_string(static_cast<int>(event)));
+        }
+    }
+
+    // The connecting thread's run loop: the write stream's events. Its error or end is left to
+    // the read side, which sees the same loss.
+    void doCFWriteStreamCallback(StreamEvent event, const WriteStream& stream) {
+        const auto connection = connectionOf(stream);
+        if (!connection) return;
+        switch (event) {
+            case StreamEvent::opened: {
+                const auto before = connection->theFlags.fetch_or(writeStreamOpen);
+                if ((before & writeStreamOpen) == 0 && (before & readStreamOpen) != 0) doStreamOpen(connection);
+                break;
+            }
+            case StreamEvent::spaceAvailable:
+                connection->theFlags |= spaceAvailable;
+                break;
+            case StreamEvent::error:
+            case StreamEvent::end:
+                break;
+            default:
+                consoleDebug("MobileClient " + identity() + " write stream: unexpected event " +
+                             std::to_string(static_cast<int>(event)));
+        }
     }
 
     // Watch thread: closes the connection when one of its waits runs out; ends with it.
@@ -176,16 +274,26 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
     void startConnectTimeout(const std::shared_ptr<Connection>& connection, double seconds) {
         consoleDebug("start connect timeout");
         const double milliseconds = std::min(seconds * 1000.0, 1e12);  // beyond 30 years is as good as never
-        timeOuts.setConnectTimeout(*connection->waits, std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
+        const std::chrono::milliseconds timeout(static_cast<std::int64_t>(milliseconds));
+        {
+            std::lock_guard guard(lock);
+            connection->theConnectTimer = timeout;
+        }
+        timeOuts.setConnectTimeout(*connection->waits, timeout);
     }
 
     void endConnectTimeout(const std::shared_ptr<Connection>& connection) {
+        {
+            std::lock_guard guard(lock);
+            connection->theConnectTimer.reset();
+        }
         timeOuts.setConnectTimeout(*connection->waits, std::nullopt);
     }
 
     // The streams did not open in time: the attempt ends as a failed connection.
     void doConnectTimeout(const std::shared_ptr<Connection>& connection) {
         consoleWarning("The game server could not be reached in time: the connection attempt is closed");
+        connection->theFlags |= closedWithError;
         closeConnection(connection, std::nullopt, true);
     }
 
@@ -195,28 +303,36 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         closeConnection(connection, std::nullopt, runOut == TimeOutWatch::RunOut::connectionFailed);
     }
 
-    // Main thread: the outcome of the opener thread.
+    // Main thread, once both streams opened: the handshake on a thread of its own.
     void doStreamOpen(const std::shared_ptr<Connection>& connection) {
-        {
-            std::lock_guard guard(lock);
-            if (connection != current) return;  // an event for a connection already gone
-            connection->opened = true;
-        }
         endConnectTimeout(connection);
         spawn([self = shared_from_this(), connection] { self->sendConnect(connection); });
     }
 
-    void streamFailed(const std::shared_ptr<Connection>& connection) {
-        {
-            std::lock_guard guard(lock);
-            if (connection != current) return;  // an event for a connection already gone
+    // Yes at once while the write side said it takes bytes, else as its stream says (a write
+    // blocks until the socket takes its bytes, so an open stream always does).
+    bool canAcceptBytes(const Connection& connection) const {
+        if ((connection.theFlags & spaceAvailable) != 0) return true;
+        if (!connection.theWriteStream) {
+            consoleWarning("NSException: CFWriteStreamCanAcceptBytes");
+            return false;
         }
-        consoleDebug("doCFReadStreamCallback kCFStreamEventEndEncountered");
-        closeConnection(connection);
+        return connection.theWriteStream->canAcceptBytes();
     }
 
-    // Start-up thread: the handshake, then the start-up step.
+    // Yes at once while the read side said bytes arrived, else as its stream says.
+    bool hasBytesAvailable(const Connection& connection) const {
+        if ((connection.theFlags & bytesAvailable) != 0) return true;
+        if (!connection.theReadStream) {
+            consoleWarning("CFReadStreamHasBytesAvailable: NULL exception");
+            return false;
+        }
+        return connection.theReadStream->hasBytesAvailable();
+    }
+
+    // Handshake thread: the handshake, then the start-up step.
     void sendConnect(const std::shared_ptr<Connection>& connection) {
+        if (!canAcceptBytes(*connection)) return;  // closed meanwhile
         Clock now;
         {
             std::lock_guard guard(lock);
@@ -226,8 +342,8 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         std::uint8_t handshake[9] = {0x09};
         for (int i = 0; i < 8; ++i) handshake[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(time) >> (56 - 8 * i));
         connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(time)));
-        if (!connection->transport->write(handshake)) {
-            closeConnection(connection);
+        if (connection->theWriteStream->write(handshake) < 0) {
+            closeWithError(connection);
             return;
         }
         readConnect(connection);
@@ -240,10 +356,13 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             if (connection != current || status != connecting) return;
             status = connected;
         }
-        auto readingThread = [self = shared_from_this(), connection] { self->readMessage(connection); };
-        auto writingThread = [self = shared_from_this(), connection] { self->scheduleDequeueWriteLoop(connection); };
-        spawn(std::move(readingThread));
-        spawn(std::move(writingThread));
+        const auto reading = spawn([self = shared_from_this(), connection] { self->readMessage(connection); });
+        const auto writing = spawn([self = shared_from_this(), connection] { self->scheduleDequeueWriteLoop(connection); });
+        {
+            std::lock_guard guard(lock);
+            connection->readingThread = reading;
+            connection->writingThread = writing;
+        }
         if (auto* l = _messageHandler.load()) l->onConnectionOK();
     }
 
@@ -252,28 +371,34 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         std::size_t done = 0;
         while (done < count) {
             if (connection.stopped) return false;
-            const auto n = connection.transport->read(std::span(into + done, count - done));
+            const auto n = connection.theReadStream->read(std::span(into + done, count - done));
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
         return true;
     }
 
+    // Reader thread: waits in the read stream until bytes arrive, then reads a frame.
     void readMessage(const std::shared_ptr<Connection>& connection) {
-        while (!connection->stopped && !connection->refusedLength) {
+        while (!connection->stopped && !_isDisconnected) {
+            if (!hasBytesAvailable(*connection) && !connection->theReadStream->waitForBytes()) {
+                closeConnection(connection);  // the end or an error; the stream's event says the same
+                return;
+            }
             if (!onReadMessage(connection)) return;
         }
     }
 
     // Reads and hands on one frame; false when the connection ended.
     bool onReadMessage(const std::shared_ptr<Connection>& connection) {
+        connection->theFlags &= static_cast<std::uint16_t>(~bytesAvailable);
         const auto frame = tavix::readFrame(
             [&](std::uint8_t* into, std::size_t count) { return readIntoBuffer(*connection, into, count); },
             [&] { return connection->cipher(); });
-        got += frame.bodyBytes;
+        countOfGetSize += frame.bodyBytes;
         switch (frame.outcome) {
             case ReceivedFrame::refusedLength:
-                connection->refusedLength = true;  // read nothing more
+                _isDisconnected = true;  // read nothing more
                 closeConnection(connection);
                 return false;
             case ReceivedFrame::ended:
@@ -327,14 +452,17 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         return true;
     }
 
-    // Writes the current item's bytes, whole; a failed write closes the connection (false).
+    // Writes the current item's bytes, whole, when the write side takes bytes; a failed write
+    // closes the connection with error (false).
     bool doSendBytes(const std::shared_ptr<Connection>& connection) {
         auto& write = *connection->theCurrentWrite;
         auto* packet = std::get_if<WritePacket>(&write.item);
-        if (!connection->transport->write(packet ? std::span<const std::uint8_t>(packet->buffer) : std::span<const std::uint8_t>(write.frame))) {
-            closeConnection(connection);
+        const auto bytes = packet ? std::span<const std::uint8_t>(packet->buffer) : std::span<const std::uint8_t>(write.frame);
+        if (!canAcceptBytes(*connection) || connection->theWriteStream->write(bytes) < 0) {
+            closeWithError(connection);
             return false;
         }
+        connection->theFlags &= static_cast<std::uint16_t>(~spaceAvailable);  // the stream says again when it takes more
         if (packet) packet->bytesDone = static_cast<std::uint16_t>(packet->buffer.size());
         completeCurrentWrite(*connection);
         return true;
@@ -342,7 +470,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
 
     // The current item is written: a whole frame counts in countOfSentSize (raw bytes do not).
     void completeCurrentWrite(Connection& connection) {
-        sent += static_cast<std::int64_t>(connection.theCurrentWrite->frame.size());
+        countOfSentSize += static_cast<std::int64_t>(connection.theCurrentWrite->frame.size());
         endCurrentWrite(connection);
     }
 
@@ -360,12 +488,7 @@ MobileClient::MobileClient(TransportFactory factory, std::shared_ptr<const Watch
 
 MobileClient::~MobileClient() {
     shared_->_messageHandler = nullptr;
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard guard(shared_->lock);
-        connection = shared_->current;
-    }
-    shared_->closeConnection(connection);
+    shared_->closeConnection(shared_->currentConnection());
 }
 
 MobileClient& MobileClient::getInstance() {
@@ -377,12 +500,12 @@ bool MobileClient::isConnected() const { return areStreamsConnected(); }
 
 bool MobileClient::areStreamsConnected() const {
     std::lock_guard guard(shared_->lock);
-    return shared_->current && shared_->current->opened;
-}
-
-bool MobileClient::isDisconnected() const {
-    std::lock_guard guard(shared_->lock);
-    return !shared_->current;
+    const auto& connection = shared_->current;
+    if (!connection) return false;
+    const auto read = connection->theReadStream->status();
+    const auto write = connection->theWriteStream->status();
+    return (read == StreamStatus::open || read == StreamStatus::reading || read == StreamStatus::error) &&
+           (write == StreamStatus::open || write == StreamStatus::writing || write == StreamStatus::error);
 }
 
 void MobileClient::setHandler(IMessageListener* listener) { shared_->_messageHandler = listener; }
@@ -398,11 +521,13 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, st
 bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, double timeout, std::string* error) {
     auto& s = *shared_;
     std::shared_ptr<Connection> connection;
+    bool opened = false;
     {
         std::lock_guard guard(s.lock);
+        s._isDisconnected = false;
+        s.countOfSentSize = 0;
+        s.countOfGetSize = 0;
         if (s.current) return true;  // one exists or is being made
-        s.sent = 0;
-        s.got = 0;
         {
             std::lock_guard queueGuard(s.queueLock);
             s.theWriteQueue.clear();  // a new connection never sends requests left from an earlier one
@@ -414,28 +539,87 @@ bool MobileClient::connectToHost(const std::string& host, std::uint16_t port, do
             return false;
         }
         connection = std::make_shared<Connection>();
-        connection->transport = s.factory ? s.factory() : nullptr;
-        if (!connection->transport) {
-            connection.reset();
-        } else {
-            connection->openingStarted = true;
-            connection->waits = s.timeOuts.connectionOpened();  // connecting, up to the server's first answer
-            s.current = connection;
-        }
+        connection->waits = s.timeOuts.connectionOpened();  // connecting, up to the server's first answer
+        s.current = connection;
+        // The stream events arrive on the connecting thread's run loop: the main thread's.
+        opened = createStreamsToHost(*connection, host, port, error) &&
+                 attachStreamsToRunLoop(*connection, RunLoop::main(), error) && configureSocketAndReturnError(error) &&
+                 configureStreamsAndReturnError(error) && openStreamsAndReturnError(*connection, error);
+        if (opened) connection->theFlags |= openingStarted;
     }
-    if (!connection) {
-        if (error) *error = "The connection's streams could not be made";
+    if (!opened) {
+        s.closeConnection(connection);
         s.report(&IMessageListener::onConnectionFail);
         return false;
     }
     if (timeout >= 0) s.startConnectTimeout(connection, timeout);
     s.spawn([self = shared_, connection] { self->watch(connection); });
-    s.spawn([weak = std::weak_ptr<Shared>(shared_), connection, host, port] {
-        const bool opened = connection->transport->open(host, port);
-        MainQueue::post([weak, connection, opened] {
-            if (auto self = weak.lock()) opened ? self->doStreamOpen(connection) : self->streamFailed(connection);
+    return true;
+}
+
+bool MobileClient::createStreamsToHost(Connection& connection, const std::string& host, std::uint16_t port,
+                                       std::string* error) {
+    // The pair's connect runs on a counted thread; the pair must not keep the client alive.
+    auto startThread = [weak = std::weak_ptr<Shared>(shared_)](std::function<void()> body) {
+        if (auto self = weak.lock()) self->spawn(std::move(body));
+    };
+    auto pair = createStreamPairToHost(shared_->factory ? shared_->factory() : nullptr, host, port, std::move(startThread));
+    if (!pair.readStream) {
+        if (error) *error = "The connection's streams could not be made";
+        return false;
+    }
+    connection.theReadStream = std::move(pair.readStream);
+    connection.theWriteStream = std::move(pair.writeStream);
+    return true;
+}
+
+bool MobileClient::attachStreamsToRunLoop(Connection& connection, RunLoop& loop, std::string*) {
+    const std::weak_ptr<Shared> weak = shared_;
+    // The streams call their client only while they live, so the client holds them by address.
+    connection.theReadStream->setClient(
+        StreamEvent::opened | StreamEvent::bytesAvailable | StreamEvent::error | StreamEvent::end,
+        [weak, stream = connection.theReadStream.get()](StreamEvent event) {
+            if (auto self = weak.lock()) self->doCFReadStreamCallback(event, *stream);
         });
-    });
+    connection.theWriteStream->setClient(
+        StreamEvent::opened | StreamEvent::spaceAvailable | StreamEvent::error | StreamEvent::end,
+        [weak, stream = connection.theWriteStream.get()](StreamEvent event) {
+            if (auto self = weak.lock()) self->doCFWriteStreamCallback(event, *stream);
+        });
+    for (const auto& mode : shared_->theRunLoopModes) {
+        connection.theReadStream->scheduleInRunLoop(loop, mode);
+        connection.theWriteStream->scheduleInRunLoop(loop, mode);
+    }
+    connection.theRunLoop = &loop;
+    return true;
+}
+
+bool MobileClient::configureSocketAndReturnError(std::string*) {
+    return true;  // the transport sets its socket's options itself
+}
+
+bool MobileClient::configureStreamsAndReturnError(std::string*) {
+    return true;  // the streams need nothing beyond their client and run loop
+}
+
+bool MobileClient::openStreamsAndReturnError(Connection& connection, std::string* error) {
+    const std::string identity = shared_->identity();
+    try {
+        if (!connection.theReadStream->open()) {
+            consoleWarning("MobileClient " + identity + " couldn't open read stream,");
+            if (error) *error = "The read stream could not be opened";
+            return false;
+        }
+        if (!connection.theWriteStream->open()) {
+            consoleWarning("MobileClient " + identity + " couldn't open write stream,");
+            if (error) *error = "The write stream could not be opened";
+            return false;
+        }
+    } catch (const std::exception& failure) {  // a thread that could not be started
+        consoleWarning("openStreamsAndReturnError Exception " + exceptionName(failure));
+        if (error) *error = "The streams could not be opened";
+        return false;
+    }
     return true;
 }
 
@@ -450,43 +634,12 @@ void MobileClient::writeMessage(Message message, double, std::int64_t) {
     if (auto connection = shared_->currentConnection()) shared_->timeOuts.requestSent(*connection->waits);
 }
 
-void MobileClient::writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag) {
-    if (data.empty()) return;
-    if (data.size() > maxWritePacketBytes) {
-        consoleWarning("writeData refused: more bytes than a write packet counts");
-        return;
-    }
-    {
-        std::lock_guard guard(shared_->queueLock);
-        shared_->theWriteQueue.emplace_back(WritePacket{std::move(data), timeout, tag, 0});
-    }
-    scheduleDequeueWrite();
-}
-
 void MobileClient::scheduleDequeueWrite() { shared_->queueChanged.notify_all(); }
 
 void MobileClient::close() { closeCurrent(std::nullopt); }
 
-void MobileClient::cleanNetwork() { close(); }
-
-void MobileClient::setKey(std::int64_t value) {
-    if (auto connection = shared_->currentConnection()) connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(value)));
-}
-
 void MobileClient::closeCurrent(std::optional<std::int32_t> newStatus) {
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard guard(shared_->lock);
-        connection = shared_->current;
-    }
-    shared_->closeConnection(connection, newStatus);
-}
-
-void MobileClient::closeWithError() { close(); }
-
-void MobileClient::disconnect() {
-    consoleDebug("Disconnects immediately. Any pending reads or writes are dropped.");
-    closeCurrent(closingOnRequest);
+    shared_->closeConnection(shared_->currentConnection(), newStatus);
 }
 
 void MobileClient::manualDisconnect() {
@@ -513,18 +666,124 @@ void MobileClient::loginAccepted() {
 
 std::uint64_t MobileClient::beginPlayerWait(PlayerWait kind) { return shared_->timeOuts.beginPlayerWait(kind); }
 void MobileClient::endPlayerWait(std::uint64_t wait) { shared_->timeOuts.endPlayerWait(wait); }
-std::size_t MobileClient::playerWaits() const { return shared_->timeOuts.playerWaits(); }
 
 void MobileClient::messageHandled() {
     if (auto connection = shared_->currentConnection()) shared_->timeOuts.messageHandled(*connection->waits);
 }
 
 void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) { shared_->timeOuts.setTimeout(timeout); }
-void MobileClient::setWatchClock(std::shared_ptr<const WatchClock> clock) { shared_->timeOuts.setClock(std::move(clock)); }
+
+// The rest of this class's interface, which the game does not use.
+
+MobileClient::MobileClient(IMessageListener* delegate, TransportFactory factory, std::shared_ptr<const WatchClock> clock)
+    : MobileClient(std::move(factory), std::move(clock)) {
+    shared_->_messageHandler = delegate;
+}
+
+void MobileClient::setDelegate(IMessageListener* listener) { shared_->_messageHandler = listener; }
+IMessageListener* MobileClient::delegate() const { return shared_->_messageHandler; }
+
+bool MobileClient::isDisconnected() const { return shared_->currentConnection() == nullptr; }
+
+void MobileClient::closeWithError() {
+    if (auto connection = shared_->currentConnection()) shared_->closeWithError(connection);
+}
+
+void MobileClient::cleanNetwork() { close(); }
+
+void MobileClient::disconnect() {
+    consoleDebug("Disconnects immediately. Any pending reads or writes are dropped.");
+    closeCurrent(closingOnRequest);
+}
+
+void MobileClient::writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag) {
+    if (data.empty()) return;
+    if (data.size() > maxWritePacketBytes) {
+        consoleWarning("writeData refused: more bytes than a write packet counts");
+        return;
+    }
+    {
+        std::lock_guard guard(shared_->queueLock);
+        shared_->theWriteQueue.emplace_back(WritePacket{std::move(data), timeout, tag, 0});
+    }
+    scheduleDequeueWrite();
+}
+
+void MobileClient::setKey(std::int64_t value) {
+    if (auto connection = shared_->currentConnection()) connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(value)));
+}
+
+std::shared_ptr<ReadStream> MobileClient::theReadStream() const {
+    const auto connection = shared_->currentConnection();
+    return connection ? connection->theReadStream : nullptr;
+}
+
+std::shared_ptr<WriteStream> MobileClient::theWriteStream() const {
+    const auto connection = shared_->currentConnection();
+    return connection ? connection->theWriteStream : nullptr;
+}
+
+std::uint16_t MobileClient::theFlags() const {
+    const auto connection = shared_->currentConnection();
+    return connection ? connection->theFlags.load() : 0;
+}
+
+RunLoop* MobileClient::theRunLoop() const {
+    std::lock_guard guard(shared_->lock);
+    return shared_->current ? shared_->current->theRunLoop : nullptr;
+}
+
+const std::vector<std::string>& MobileClient::theRunLoopModes() const { return shared_->theRunLoopModes; }
+
+void MobileClient::runLoopAddSource(const std::shared_ptr<RunLoop::Source>& source) {
+    std::lock_guard guard(shared_->lock);
+    if (!shared_->current || !shared_->current->theRunLoop) return;
+    for (const auto& mode : shared_->theRunLoopModes) shared_->current->theRunLoop->addSource(source, mode);
+}
+
+void MobileClient::runLoopRemoveSource(const std::shared_ptr<RunLoop::Source>& source) {
+    std::lock_guard guard(shared_->lock);
+    if (!shared_->current || !shared_->current->theRunLoop) return;
+    for (const auto& mode : shared_->theRunLoopModes) shared_->current->theRunLoop->removeSource(source, mode);
+}
+
+void MobileClient::runLoopAddSource(const std::shared_ptr<RunLoop::Source>& source, const std::string& mode) {
+    std::lock_guard guard(shared_->lock);
+    if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->addSource(source, mode);
+}
+
+void MobileClient::runLoopRemoveSource(const std::shared_ptr<RunLoop::Source>& source, const std::string& mode) {
+    std::lock_guard guard(shared_->lock);
+    if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->removeSource(source, mode);
+}
+
+void MobileClient::runLoopAddTimer(const std::shared_ptr<RunLoop::Timer>& timer) {
+    std::lock_guard guard(shared_->lock);
+    if (!shared_->current || !shared_->current->theRunLoop) return;
+    for (const auto& mode : shared_->theRunLoopModes) shared_->current->theRunLoop->addTimer(timer, mode);
+}
+
+void MobileClient::runLoopRemoveTimer(const std::shared_ptr<RunLoop::Timer>& timer) {
+    std::lock_guard guard(shared_->lock);
+    if (!shared_->current || !shared_->current->theRunLoop) return;
+    for (const auto& mode : shared_->theRunLoopModes) shared_->current->theRunLoop->removeTimer(timer, mode);
+}
+
+void MobileClient::runLoopAddTimer(const std::shared_ptr<RunLoop::Timer>& timer, const std::string& mode) {
+    std::lock_guard guard(shared_->lock);
+    if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->addTimer(timer, mode);
+}
+
+void MobileClient::runLoopRemoveTimer(const std::shared_ptr<RunLoop::Timer>& timer, const std::string& mode) {
+    std::lock_guard guard(shared_->lock);
+    if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->removeTimer(timer, mode);
+}
 
 std::int32_t MobileClient::connectStatus() const { return shared_->status; }
-std::int64_t MobileClient::countOfSentSize() const { return shared_->sent; }
-std::int64_t MobileClient::countOfGetSize() const { return shared_->got; }
+std::int64_t MobileClient::countOfSentSize() const { return shared_->countOfSentSize; }
+std::int64_t MobileClient::countOfGetSize() const { return shared_->countOfGetSize; }
+std::size_t MobileClient::playerWaits() const { return shared_->timeOuts.playerWaits(); }
+void MobileClient::setWatchClock(std::shared_ptr<const WatchClock> clock) { shared_->timeOuts.setClock(std::move(clock)); }
 
 void MobileClient::setHandshakeClock(Clock clock) {
     std::lock_guard guard(shared_->lock);

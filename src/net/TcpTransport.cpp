@@ -42,6 +42,7 @@ public:
         const int on = 1;
         ::setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         socket_ = connected;
+        if (interrupted_) ::shutdown(connected, SHUT_RDWR);  // interrupted while connecting
         return true;
     }
 
@@ -74,6 +75,7 @@ public:
 
     void interrupt() override {
         interrupted_ = true;
+        if (const int socket = socket_; socket >= 0) ::shutdown(socket, SHUT_RDWR);  // the peer sees the end now
         const std::uint64_t one = 1;
         if (wake_ >= 0) {
             const ssize_t written = ::write(wake_, &one, sizeof one);
@@ -102,7 +104,7 @@ private:
         return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
 
-    int socket_ = -1;
+    std::atomic<int> socket_{-1};  // closed by the destructor only, so that no other thread uses a reused number
     const int wake_;
     std::atomic<bool> interrupted_{false};
 };

@@ -17,7 +17,7 @@ public:
     virtual bool open(const std::string& host, std::uint16_t port) = 0;  // blocks: resolve and connect; false on failure
     virtual std::ptrdiff_t read(std::span<std::uint8_t> into) = 0;      // blocks for >= 1 byte; 0 at the end, -1 on error
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;        // blocks until all are written; false on error
-    virtual void interrupt() = 0;  // any thread: every blocked and later call fails at once
+    virtual void interrupt() = 0;  // any thread: every blocked and later call fails at once; the peer sees the end
 };
 
 // Plain TCP through the system resolver; waits in poll(), never spins.

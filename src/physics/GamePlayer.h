@@ -62,6 +62,20 @@ private:
     Vector2 mA2_;
     OrbitPlayer orbit_;
     float mRadius_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: the centre, the foot, the sphere and its bounds are not brought in line
+    // with each other (refreshPositionCenter does that).
+    void setMFootLength(float length) { mFootLength_ = length; }
+    void setCollisionVolume(std::shared_ptr<SphereVolume> sphere) { collisionVolume_ = std::move(sphere); }
+    void setMPosition(const Vector2& centre) { mPosition_.set(centre); }
+    void setMFootPosition(const Vector2& foot) { mFootPosition_.set(foot); }
+    void setMDirection(const Vector2& direction) { mDirection_.set(direction); }
+    void setMA1(const Vector2& sample) { mA1_.set(sample); }
+    void setMA2(const Vector2& sample) { mA2_.set(sample); }
+    void setOrbit(const OrbitPlayer& orbit) { orbit_ = orbit; }
+    void setMRadius(float radius) { mRadius_ = radius; }
 };
 
 }  // namespace tavix

@@ -130,7 +130,7 @@ bool SkarnelPhysicSystem::isCollapse(const Vector2& upperA, const Vector2& lower
 
 void SkarnelPhysicSystem::processExplosion(int index, const Vector2& position, const Vector2& center) {
     if (const BitmapVolume* mask = registeredExplosion(index)) {
-        carve(*mask, position, center);
+        carve(*mask, mask->width, mask->height, position, center, nullptr);
     }
 }
 
@@ -140,45 +140,19 @@ void SkarnelPhysicSystem::processExplosion(int index, const Vector2& position, c
     if (mask == nullptr) {
         return;
     }
-    // The mask drawn at the scale: pixel (u, v) takes the mask bit at (trunc(u / s), trunc(v / s)),
-    // with 1 / s computed once. Carving with it is the unscaled carve.
+    // The mask drawn at the scale covers trunc(s x width) x trunc(s x height) points.
     const int scaledWidth = truncateToInt(scale * static_cast<float>(mask->width));
     const int scaledHeight = truncateToInt(scale * static_cast<float>(mask->height));
     if (scaledWidth < 1 || scaledHeight < 1 || scaledWidth > (1 << 15) || scaledHeight > (1 << 15)) {
         return;  // an empty (or absurd) crater carves nothing
     }
-    const float inverse = 1 / scale;
-    std::vector<int> sourceRow(static_cast<std::size_t>(scaledHeight));
-    for (int v = 0; v < scaledHeight; ++v) {
-        sourceRow[static_cast<std::size_t>(v)] = truncateToInt(static_cast<float>(v) * inverse);
-    }
-    BitmapVolume scaled;
-    scaled.width = scaledWidth;
-    scaled.height = scaledHeight;
-    scaled.pData = BitVector::allocate(static_cast<std::int64_t>(scaledWidth) * scaledHeight);
-    std::uint8_t* out = scaled.pData.get();
-    const std::uint8_t* in = mask->pData.get();
-    for (int u = 0; u < scaledWidth; ++u) {
-        const int column = truncateToInt(static_cast<float>(u) * inverse);
-        if (column < 0 || column >= mask->width) {
-            continue;
-        }
-        const std::int64_t columnStart = static_cast<std::int64_t>(column) * mask->height;
-        const std::int64_t outStart = static_cast<std::int64_t>(u) * scaledHeight;
-        for (int v = 0; v < scaledHeight; ++v) {
-            const int row = sourceRow[static_cast<std::size_t>(v)];
-            if (row >= 0 && row < mask->height && BitVector::get(in, columnStart + row)) {
-                BitVector::setTrue(out, outStart + v);
-            }
-        }
-    }
-    carve(scaled, position, center);
+    carve(*mask, scaledWidth, scaledHeight, position, center, &scale);
 }
 
-void SkarnelPhysicSystem::carve(const BitmapVolume& mask, const Vector2& position,
-                                const Vector2& center) {
-    const auto halfWidth = static_cast<float>(mask.width / 2);
-    const auto halfHeight = static_cast<float>(mask.height / 2);
+void SkarnelPhysicSystem::carve(const BitmapVolume& mask, int maskWidth, int maskHeight, const Vector2& position,
+                                const Vector2& center, const float* scale) {
+    const auto halfWidth = static_cast<float>(maskWidth / 2);
+    const auto halfHeight = static_cast<float>(maskHeight / 2);
     mExplosionLowerBound_.set(position);
     mExplosionLowerBound_.add(center);
     mExplosionUpperBound_.set(mExplosionLowerBound_);
@@ -194,10 +168,10 @@ void SkarnelPhysicSystem::carve(const BitmapVolume& mask, const Vector2& positio
         }
         const int dx = truncateToInt(mExplosionLowerBound_.x() - plan.lowerBound.x());
         const int dy = truncateToInt(mExplosionLowerBound_.y() - plan.lowerBound.y());
-        const int overlapHeight = std::min(plan.height, dy + mask.height) - std::max(dy, 0);
-        const int overlapWidth = std::min(plan.width, dx + mask.width) - std::max(dx, 0);
+        const int overlapHeight = std::min(plan.height, dy + maskHeight) - std::max(dy, 0);
+        const int overlapWidth = std::min(plan.width, dx + maskWidth) - std::max(dx, 0);
         if (overlapHeight < 1 || overlapWidth < 1) {
-            continue;  // nothing of this plan lies under the mask; later plans may
+            return;  // the truncated overlap is empty: the carve ends here, later plans included
         }
         if (!plan.dirty) {
             // The first carve gives the placed plan its own bits; the template stays intact.
@@ -210,19 +184,53 @@ void SkarnelPhysicSystem::carve(const BitmapVolume& mask, const Vector2& positio
             plan.pData = std::move(copy);
             plan.dirty = true;
         }
-        processPixel(mask, plan, std::max(-dx, 0), std::max(-dy, 0), std::max(dx, 0), std::max(dy, 0), overlapWidth,
-                     overlapHeight);
+        if (scale == nullptr) {
+            processPixel(mask, plan, std::max(-dx, 0), std::max(-dy, 0), std::max(dx, 0), std::max(dy, 0), overlapWidth,
+                         overlapHeight, mask.height, plan.height);
+        } else {
+            processPixel(mask, plan, std::max(-dx, 0), std::max(-dy, 0), std::max(dx, 0), std::max(dy, 0), overlapWidth,
+                         overlapHeight, mask.height, plan.height, *scale);
+        }
     }
 }
 
 void SkarnelPhysicSystem::processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
-                                       int startY2, int intersectWidth, int intersectHeight) {
-    const std::size_t destBytes = BitVector::byteCount(static_cast<std::int64_t>(dest.width) * dest.height);
-    const std::size_t srcBytes = BitVector::byteCount(static_cast<std::int64_t>(src.width) * src.height);
+                                       int startY2, int intersectWidth, int intersectHeight, int srcHeight,
+                                       int destHeight) {
+    const std::size_t destBytes = BitVector::byteCount(static_cast<std::int64_t>(dest.width) * destHeight);
+    const std::size_t srcBytes = BitVector::byteCount(static_cast<std::int64_t>(src.width) * srcHeight);
     for (int i = 0; i < intersectWidth; ++i) {
         BitVector::clearWhereSet(dest.pData.get(), destBytes,
-                                 static_cast<std::int64_t>(startX2 + i) * dest.height + startY2, src.pData.get(), srcBytes,
-                                 static_cast<std::int64_t>(startX1 + i) * src.height + startY1, intersectHeight);
+                                 static_cast<std::int64_t>(startX2 + i) * destHeight + startY2, src.pData.get(), srcBytes,
+                                 static_cast<std::int64_t>(startX1 + i) * srcHeight + startY1, intersectHeight);
+    }
+}
+
+void SkarnelPhysicSystem::processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
+                                       int startY2, int intersectWidth, int intersectHeight, int srcHeight,
+                                       int destHeight, float scale) {
+    // Box pixel (u, v) takes the mask bit at (trunc(u x (1 / s)), trunc(v x (1 / s))), the
+    // inverse computed once; a mask bit outside the mask reads clear.
+    const float inverse = 1 / scale;
+    std::vector<int> sourceRow(static_cast<std::size_t>(intersectHeight));
+    for (int j = 0; j < intersectHeight; ++j) {
+        sourceRow[static_cast<std::size_t>(j)] = truncateToInt(static_cast<float>(startY1 + j) * inverse);
+    }
+    const std::uint8_t* mask = src.pData.get();
+    std::uint8_t* bits = dest.pData.get();
+    for (int i = 0; i < intersectWidth; ++i) {
+        const int column = truncateToInt(static_cast<float>(startX1 + i) * inverse);
+        if (column < 0 || column >= src.width) {
+            continue;
+        }
+        const std::int64_t maskColumn = static_cast<std::int64_t>(column) * srcHeight;
+        const std::int64_t destColumn = static_cast<std::int64_t>(startX2 + i) * destHeight + startY2;
+        for (int j = 0; j < intersectHeight; ++j) {
+            const int row = sourceRow[static_cast<std::size_t>(j)];
+            if (row >= 0 && row < srcHeight && BitVector::get(mask, maskColumn + row)) {
+                BitVector::setFalse(bits, destColumn + j);
+            }
+        }
     }
 }
 

@@ -94,11 +94,19 @@ public:
     const BitmapVolume* findPlan(const Vector2& point) const;  // the same, without sharing it
 
 private:
-    void carve(const BitmapVolume& mask, const Vector2& position, const Vector2& center);
+    // Clears the placed plans' bits under the mask, which covers maskWidth x maskHeight points
+    // centred on position + center: the mask itself, or (scale given) the mask drawn at the scale.
+    void carve(const BitmapVolume& mask, int maskWidth, int maskHeight, const Vector2& position, const Vector2& center,
+               const float* scale);
     // Clears the dest bits under the set src bits of the overlap: src from column startX1, row
-    // startY1, dest from startX2, startY2 (the heights are the bitmaps' own).
+    // startY1, dest from startX2, startY2; srcHeight and destHeight are the bitmaps' heights.
     static void processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
-                             int startY2, int intersectWidth, int intersectHeight);
+                             int startY2, int intersectWidth, int intersectHeight, int srcHeight, int destHeight);
+    // The same over the mask drawn at `scale`: the overlap is in the scaled mask's points, and its
+    // pixel (u, v) takes the mask bit at (trunc(u / s), trunc(v / s)).
+    static void processPixel(const BitmapVolume& src, BitmapVolume& dest, int startX1, int startY1, int startX2,
+                             int startY2, int intersectWidth, int intersectHeight, int srcHeight, int destHeight,
+                             float scale);
 
     Vector2 mExplosionUpperBound_;
     Vector2 mExplosionLowerBound_;
@@ -113,6 +121,13 @@ private:
     Vector2 sGravity_{0, -200};
     std::vector<std::shared_ptr<BitmapVolume>> mListPlan_;
     std::vector<std::shared_ptr<SphereVolume>> mListSphere_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setMWind(const Vector2& wind) { mWind_.set(wind); }
+    void setSGravity(const Vector2& gravity) { sGravity_.set(gravity); }
+    void setMListPlan(std::vector<std::shared_ptr<BitmapVolume>> plans) { mListPlan_ = std::move(plans); }
+    void setMListSphere(std::vector<std::shared_ptr<SphereVolume>> spheres) { mListSphere_ = std::move(spheres); }
 };
 
 }  // namespace tavix

@@ -25,7 +25,8 @@ constexpr Size kLeftMargin{15, 20};
 
 }  // namespace
 
-BetView::BetView(const LifeGuard& target, std::function<void()> ok) : target_(target), actionOK_(std::move(ok)) {
+BetView::BetView(const LifeGuard& target, std::function<void()> ok) {
+    setTarget(target, std::move(ok));
     if (const auto npc = GameResources::getImageNameOf(kNpcKey)) setNPC(*npc);
 
     lbMessage_ = views::gameLabel(kMessage, "", 12, kBlack);
@@ -60,7 +61,7 @@ BetView::BetView(const LifeGuard& target, std::function<void()> ok) : target_(ta
     views::dressButton(*okButton_, kButtonImage, kButtonPressedImage, GameResources::textOf("OK"), {"Windsor", 13},
                        views::kGold);
     okButton_->addTarget(*this, TouchUpInside, [this](Control&) {
-        if (actionOK_ && target_.alive()) actionOK_();
+        if (actionOK_ && targetOK_.alive()) actionOK_();
     });
     addSubview(okButton_);
 }
@@ -160,5 +161,18 @@ void BetView::txtEditBegin(TextField& field) {
     // One currency at a time: the other field is emptied.
     (field.tag() == kStoneTag ? goldInput_ : stoneInput_)->setText("");
 }
+
+void BetView::setTarget(const LifeGuard& target, std::function<void()> actionOk) {
+    targetOK_ = target;
+    actionOK_ = std::move(actionOk);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void BetView::setGoldInput(std::shared_ptr<TextField> field) { goldInput_ = std::move(field); }
+
+void BetView::setStoneInput(std::shared_ptr<TextField> field) { stoneInput_ = std::move(field); }
+
+void BetView::setShowKeyboard(bool shown) { showKeyboard_ = shown; }
 
 }  // namespace tavix::rooms

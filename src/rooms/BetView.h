@@ -36,7 +36,8 @@ public:
     static constexpr int kGoldTag = 0;
     static constexpr int kStoneTag = 1;
 
-    BetView(const platform::ui::LifeGuard& target, std::function<void()> ok);
+    BetView(const platform::ui::LifeGuard& target, std::function<void()> ok);  // setTarget, then built
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionOk);  // OK's action
 
     void checkLevelSetBet();   // on each opening: the level, then the explanation and the fields
     void updateFieldInput();   // the table's bet into the field of its currency
@@ -62,13 +63,19 @@ private:
     std::shared_ptr<platform::ui::TextField> amountField(const platform::Rect& frame, int tag);
     void lower();  // the fields give up the keyboard and the dialog comes back down
 
-    platform::ui::LifeGuard target_;
+    platform::ui::LifeGuard targetOK_;
     std::function<void()> actionOK_;
     std::shared_ptr<platform::ui::TextField> goldInput_, stoneInput_;
     std::shared_ptr<platform::ui::Label> lbMessage_, goldTitle_, stoneTitle_, orTitle_;
     std::shared_ptr<platform::ui::ImageView> goldBG_, stoneBG_;
     std::shared_ptr<platform::ui::Button> okButton_;
     bool showKeyboard_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setGoldInput(std::shared_ptr<platform::ui::TextField> field);
+    void setStoneInput(std::shared_ptr<platform::ui::TextField> field);
+    void setShowKeyboard(bool shown);
 };
 
 }  // namespace tavix::rooms

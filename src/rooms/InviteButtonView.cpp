@@ -72,8 +72,17 @@ void InviteButtonView::showInviteButton(bool shown) {
     for (int seat = 0; seat < 4; ++seat) showSlotEmpty(seat, free[std::size_t(seat)]);
 }
 
+std::shared_ptr<EmptySlotInviteView> InviteButtonView::*InviteButtonView::slotField(int seat) {
+    switch (seat) {
+        case 0: return &InviteButtonView::emptySlot1_;
+        case 1: return &InviteButtonView::emptySlot2_;
+        case 2: return &InviteButtonView::emptySlot3_;
+        default: return &InviteButtonView::emptySlot4_;
+    }
+}
+
 void InviteButtonView::showSlotEmpty(int seat, bool shown) {
-    auto& view = emptySlots_[std::size_t(seat)];
+    auto& view = this->*slotField(seat);
     if (!view && shown) {
         view = make<EmptySlotInviteView>(LifeGuard(*this), [this] { inviteTouched(); }, kSeatX[std::size_t(seat)], 0);
         addSubview(view);
@@ -82,7 +91,7 @@ void InviteButtonView::showSlotEmpty(int seat, bool shown) {
 }
 
 EmptySlotInviteView* InviteButtonView::emptySlot(int seat) const {
-    return seat >= 0 && seat < 4 ? emptySlots_[std::size_t(seat)].get() : nullptr;
+    return seat >= 0 && seat < 4 ? (this->*slotField(seat)).get() : nullptr;
 }
 
 View* InviteButtonView::hitTest(Point local) {

@@ -62,12 +62,27 @@ public:
 
     platform::ui::View* hitTest(platform::Point local) override;  // the icons only
 
-protected:
-    std::array<std::shared_ptr<EmptySlotInviteView>, 4> emptySlots_;
-
 private:
+    static std::shared_ptr<EmptySlotInviteView> InviteButtonView::*slotField(int seat);  // seat 0 to 3
+
     platform::ui::LifeGuard target_;
     std::function<void()> inviteAction_;
+    std::shared_ptr<EmptySlotInviteView> emptySlot1_;
+    std::shared_ptr<EmptySlotInviteView> emptySlot2_;
+    std::shared_ptr<EmptySlotInviteView> emptySlot3_;
+    std::shared_ptr<EmptySlotInviteView> emptySlot4_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    const std::shared_ptr<EmptySlotInviteView>& emptySlot1() const { return emptySlot1_; }
+    const std::shared_ptr<EmptySlotInviteView>& emptySlot2() const { return emptySlot2_; }
+    const std::shared_ptr<EmptySlotInviteView>& emptySlot3() const { return emptySlot3_; }
+    const std::shared_ptr<EmptySlotInviteView>& emptySlot4() const { return emptySlot4_; }
+    // Another view for the seat, which the bar then shows and hides (it does not add it).
+    void setEmptySlot1(std::shared_ptr<EmptySlotInviteView> view) { emptySlot1_ = std::move(view); }
+    void setEmptySlot2(std::shared_ptr<EmptySlotInviteView> view) { emptySlot2_ = std::move(view); }
+    void setEmptySlot3(std::shared_ptr<EmptySlotInviteView> view) { emptySlot3_ = std::move(view); }
+    void setEmptySlot4(std::shared_ptr<EmptySlotInviteView> view) { emptySlot4_ = std::move(view); }
 };
 
 class InviteButtonBossView final : public InviteButtonView {

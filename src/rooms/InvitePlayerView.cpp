@@ -66,7 +66,7 @@ void InvitePlayerScrollView::setListPlayer(const std::vector<std::shared_ptr<Fri
     for (std::size_t i = 0; i < players.size(); ++i) {
         const auto& player = players[i];
         if (!player) continue;
-        auto row = make<InvitePlayerItemView>(step * float(i), kFrame.size.width - kRowNarrower, itemHeight,
+        auto row = make<InvitePlayerItemView>(step * float(i), width - kRowNarrower, itemHeight,
                                               player->IDDB(), player->friendType() != FriendTypeStranger,
                                               player->name(), player->level());
         row->inviteButton()->addTarget(*this, TouchUpInside,
@@ -93,7 +93,7 @@ void InvitePlayerScrollView::layOutRows() {
         frame.origin.y = step * float(shown++);
         row->setFrame(frame);
     }
-    setContentSize(Size(kFrame.size.width, step * float(shown)));
+    setContentSize(Size(width, step * float(shown)));
     scrollViewDidScroll(*this);
 }
 
@@ -174,5 +174,12 @@ void InvitePlayerView::filterPlayer() {
 }
 
 void InvitePlayerView::refreshList() { GlobalService::getInstance().getListUserOnline(); }
+
+// The rest of this class's interface, which the game does not use.
+
+void InvitePlayerItemView::setPlayerId(std::int32_t playerId) {
+    _playerId = playerId;
+    invite_->setTag(playerId);
+}
 
 }  // namespace tavix::rooms

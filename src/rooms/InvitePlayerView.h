@@ -43,6 +43,11 @@ private:
     bool _isFriend;
     std::shared_ptr<platform::ui::Label> name_, level_;
     std::shared_ptr<platform::ui::Button> invite_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setPlayerId(std::int32_t playerId);  // the invite button's tag follows
+    void setIsFriend(bool isFriend) { _isFriend = isFriend; }
 };
 
 class InvitePlayerScrollView final : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
@@ -50,6 +55,7 @@ public:
     static constexpr platform::Rect kFrame{65, 80, 370, 135};
     static constexpr float itemHeight = 31;
     static constexpr float horizontalDis = 3;
+    static constexpr float width = kFrame.size.width;  // the list's width; rows are kRowNarrower less
     static constexpr float kRowNarrower = 25;
     static constexpr float kThumbTravel = 25;  // the list's height less this is how far the thumb goes
 

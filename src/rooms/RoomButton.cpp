@@ -46,9 +46,15 @@ Rect grown(const Rect& r, float by) {
 RoomButton::RoomButton(const Rect& frame, const RoomInfo& roomInfo, const Image& selectedImage,
                        const Image& normalImage, const Image& thumbMapImage, const std::string& roomText,
                        const std::string& levelText)
-    : Button(frame), roomInfo_(roomInfo), thumpMapImg_(thumbMapImage), roomName_(roomText), levelText_(levelText) {
-    setBackgroundImage(normalImage, Normal);
-    setBackgroundImage(selectedImage, Highlighted);
+    : Button(frame),
+      roomInfo_(roomInfo),
+      norImage_(normalImage),
+      selectImage_(selectedImage),
+      thumpMapImg_(thumbMapImage),
+      roomName_(roomText),
+      levelText_(levelText) {
+    setBackgroundImage(norImage_, Normal);
+    setBackgroundImage(selectImage_, Highlighted);
     setAdjustsImageWhenHighlighted(false);
     initLabels();
     initPictures();

@@ -61,6 +61,8 @@ private:
     void initSeatLamps();
 
     RoomInfo roomInfo_;
+    platform::ui::Image norImage_;     // the card, normal
+    platform::ui::Image selectImage_;  // the card, pressed
     platform::ui::Image thumpMapImg_;
     std::string roomName_;
     std::string levelText_;

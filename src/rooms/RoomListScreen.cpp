@@ -3,12 +3,12 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "handlers/LoginHandlers.h"
+#include "handlers/LoginLoadingView.h"
 #include "handlers/HandlerFrame.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "rooms/CreateRoomDialog.h"
 #include "rooms/InviteJoinRoomController.h"
 #include "rooms/QuickPlayPopUp.h"
@@ -118,7 +118,8 @@ void RoomListScreen::disableAllTouch(bool disable) {
 
 void RoomListScreen::refreshBoardListWithShow(bool show) {
     disableAllTouch(false);
-    if (show && !Window::isIgnoringInteractionEvents()) {  // the busy overlay shows no spinner of its own
+    const auto overlay = LoginLoadingView::getInstance();
+    if (show && !(overlay && overlay->getIsLoading())) {  // the busy overlay has a clock of its own
         if (!icon_) {
             icon_ = make<ActivityIndicator>(IndicatorStyle::WhiteLarge);
             icon_->setFrame(GameController::getResourceRectByKey("ROOM_SCREEN_ICON_LOADING"));
@@ -272,7 +273,7 @@ void RoomListScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
 
 void RoomListScreen::showDialog(const std::string& text) {
     hideBusy();  // the alert must take the player's touch
-    HandlerFrame::showDialog(text, LoginHandlers::onDisconnectAlertButton);
+    HandlerFrame::showDialog(text);
 }
 
 void RoomListScreen::feedbackTouched() {
@@ -302,6 +303,11 @@ void RoomListScreen::closeRoomScreen() {
     if (roomListView_) roomListView_->removeFromSuperview();
     showBusy();
     if (!manner_.leavesLobbyWithSwitch) GlobalService::getInstance().leaveLobby();
+    comeToMainScreen();
+}
+
+void RoomListScreen::comeToMainScreen() {
+    // A frame later, once the busy overlay shows.
     scheduleOnce(kMainSceneKey, [this](float) { updateMainScene(); }, kSwitchDelay);
 }
 

@@ -113,6 +113,7 @@ private:
     void refreshBoardListWithShow(bool show);  // `show`: the spinner turns while the list is asked for
     void disableAllTouch(bool disable);        // the card frame takes no touches while `disable`
     void showRoom(bool showAll);
+    void comeToMainScreen();  // the switch to the main menu, scheduled
     void updateMainScene();
     CreateRoomDialog& dialog();
     bool listBuilt() const { return roomListView_ != nullptr; }

@@ -36,17 +36,6 @@ void RoomListView::initScrollView() {
     addSubview(scrollBar_);
 }
 
-void RoomListView::setRoomScrollView(std::shared_ptr<RoomScrollView> roomScrollView) {
-    if (roomScrollView == roomScrollView_) return;
-    if (roomScrollView) {
-        if (roomScrollView_)
-            insertSubviewBelow(roomScrollView, roomScrollView_.get());
-        else
-            insertSubview(roomScrollView, 0);  // under the curtains and the strip
-    }
-    if (roomScrollView_) roomScrollView_->removeFromSuperview();
-    roomScrollView_ = std::move(roomScrollView);
-}
 
 void RoomListView::addRooms(const std::vector<RoomInfo>& rooms) {
     if (roomScrollView_) roomScrollView_->initListRooms(rooms);
@@ -76,6 +65,20 @@ void RoomListView::moveRoomScrollViewWithxTouch(float x) {
     roomScrollView_->setContentOffset(Point(x * (content - kShownWidth) / width - kLead,
                                             roomScrollView_->contentOffset().y),
                                       true);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void RoomListView::set_roomScrollView(std::shared_ptr<RoomScrollView> roomScrollView) {
+    if (roomScrollView == roomScrollView_) return;
+    if (roomScrollView) {
+        if (roomScrollView_)
+            insertSubviewBelow(roomScrollView, roomScrollView_.get());
+        else
+            insertSubview(roomScrollView, 0);  // under the curtains and the strip
+    }
+    if (roomScrollView_) roomScrollView_->removeFromSuperview();
+    roomScrollView_ = std::move(roomScrollView);
 }
 
 }  // namespace tavix::rooms

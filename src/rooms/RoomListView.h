@@ -27,9 +27,6 @@ public:
 
     void addRooms(const std::vector<RoomInfo>& rooms);
     RoomScrollView* roomScrollView() const { return roomScrollView_.get(); }
-    // Another row of cards in the frame, in the place of the one before (none: an empty frame,
-    // whose strip then moves nothing).
-    void setRoomScrollView(std::shared_ptr<RoomScrollView> roomScrollView);
     platform::ui::View* scrollBarStrip() const { return scrollBar_.get(); }
 
     // A drag starts on the strip; x is then taken in the strip's own points.
@@ -48,6 +45,12 @@ private:
     std::shared_ptr<RoomScrollView> roomScrollView_;
     std::shared_ptr<platform::ui::View> scrollBar_;
     bool touchOnScrollBar_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Another row of cards in the frame, in the place of the one before (none: an empty frame,
+    // whose strip then moves nothing).
+    void set_roomScrollView(std::shared_ptr<RoomScrollView> roomScrollView);
 };
 
 }  // namespace tavix::rooms

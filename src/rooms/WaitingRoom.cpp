@@ -843,13 +843,9 @@ void WaitingRoom::showSubMenuWithKick(bool kick, Point position, std::int32_t pl
     const Point at = waiting::menuPoint(position, manner_.boss);
     if (!avatarSubmenu_) {
         avatarSubmenu_ = views::AvatarSubmenu::initWithPostion(at);
-        views::AvatarSubmenu::Actions actions;
-        actions.kick = [this] { kickPLayerBySubMenu(); };
-        actions.showInfo = [this] { showUserInfo(); };
-        actions.addFriend = [this] { addFriendAction(); };
-        actions.unFriend = [this] { unFriendAction(); };
-        actions.trade = [this] { tradeAction(); };
-        avatarSubmenu_->setTarget(*this, std::move(actions));
+        avatarSubmenu_->setTarget(
+            *this, [this] { kickPLayerBySubMenu(); }, [this] { showUserInfo(); }, [this] { addFriendAction(); },
+            [this] { unFriendAction(); }, [this] { tradeAction(); });
         addView(avatarSubmenu_);
     }
     avatarSubmenu_->resetPosition(at, playerId);
@@ -948,12 +944,16 @@ void WaitingRoom::tradeAction() {
 
 // ---- the room chat
 
-void WaitingRoom::chat_touched() { showHistory(); }
+void WaitingRoom::chat_touched() { showChat(); }
+
+void WaitingRoom::showChat() {
+    // The chat window on its room tab, with this table's history.
+    ChatController::getInstance().showNowChat();
+    showHistory();
+}
 
 void WaitingRoom::showHistory() {
-    auto& chat = ChatController::getInstance();
-    chat.showNowChat();
-    if (auto* window = chat.mChatView()) {
+    if (auto* window = ChatController::getInstance().mChatView()) {
         window->drawNowChat(chatHistory_);
         window->setTarget(*this, [this] { sendChatMessage(); });
     }

@@ -166,7 +166,8 @@ public:
     void setUserReady(bool ready);  // the own figure's ready mark
     // A speech bubble's top-left corner beside `figure`.
     platform::Point getPosChatByAvatarCharacter(const views::AvatarCharacter& figure) const;
-    void showHistory();  // the chat window on its room tab, with this table's lines
+    void showChat();     // the chat window on its room tab, then the history
+    void showHistory();  // this table's lines into the room tab, which sends to this room
     void showUserInfoWithPlayerId(std::int32_t playerId);  // asks for a player's card
 
     // ---- what the room shows (tests)

@@ -20,6 +20,7 @@
 #include "shop/MarketSelectType.h"
 #include "shop/TryOn.h"
 #include "views/AvatarCharacter.h"
+#include "views/OffWhileWaiting.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
@@ -55,16 +56,18 @@ BagScreen::BagScreen() {
     initBackground(kBackgroundKey);
     initPName();
     initAvatar();
-    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
-    else otherPlayer_ = std::make_unique<Player>();
+    initPlayerInfo();
     initMarketItemInfo();
     initBagItemBackground();
-
-    bagScrollView_ = make<BagScrollView>();
-    bagScrollView_->setTarget(*this, [this] { changeItem(); });
-    addView(bagScrollView_);  // above the screen's view
-
+    initScrollView();
     loadWeapon();
+    // A sale, a wear or a take-off sent on an earlier visit may still wait for its answer: what
+    // sent it stays off, and shows it, till then.
+    views::offWhileWaiting(*sell_, MoneyAction::shopSale);
+    if (MoneyWaits::waiting(MoneyAction::gear)) {
+        bagScrollView_->setCanInteract(false);  // the answer's callback lets it take touches again
+        dimGridWhileGearWaits();
+    }
     setTouchEnabled(true);
     hideOverlay();
 }
@@ -74,7 +77,19 @@ void BagScreen::initAvatar() {
     initOtherCharacter();
 }
 
+void BagScreen::initPlayerInfo() {
+    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
+    else otherPlayer_ = std::make_unique<Player>();
+}
+
 void BagScreen::initMarketItemInfo() { initItemPanel(activePlayer()); }
+
+void BagScreen::initScrollView() {
+    bagScrollView_ = BagScrollView::init();
+    bagScrollView_->setTarget(*this);
+    bagScrollView_->setAction([this] { changeItem(); });
+    addView(bagScrollView_);  // above the screen's view
+}
 
 void BagScreen::initBagItemBackground() {
     initItemBackground([this] { hatTouched(); }, [this] { clothesTouched(); }, [this] { weaponTouched(); },
@@ -91,7 +106,7 @@ void BagScreen::loadWeapon() {
     selectTypeView_->setDefaultType(ItemInfo::kStaff);
     bagScrollView_->resetItemUsedListWithGender(gender());
     bagScrollView_->resetItemListWithType(ItemInfo::kStaff, gender());
-    fillPanel(bagScrollView_->getSelectedItem().get());
+    fillPanel(bagScrollView_->getSelectedItem());
 }
 
 void BagScreen::addItemToChar(views::AvatarCharacter& avatar, const ItemInfo& item) {
@@ -105,12 +120,20 @@ const Player& BagScreen::activePlayer() const {
     return player ? *player : nobody;
 }
 
-void BagScreen::fillPanel(const ItemInfo* item) {
+void BagScreen::fillPanel(ItemPtr item) {
     if (const auto player = GameController::myInfo()) {  // the other gender's record follows the balances too
         otherPlayer_->setGameMoney(player->gameMoney());
         otherPlayer_->setGold(player->gold());
     }
-    itemInfo_->resetItemInfo(item, activePlayer());
+    itemInfo_->resetItemInfo(item.get(), activePlayer());
+    panelItem_ = std::move(item);  // what Sell sells
+}
+
+void BagScreen::fillPanelWithSelection() {
+    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    // The default clothes are no item to show; the default hair is shown as it is.
+    const bool defaultClothes = selected && selected->itemType() == ItemInfo::kClothes && isDefaultEntry(selected.get());
+    fillPanel(defaultClothes ? nullptr : selected);
 }
 
 void BagScreen::moveSellBtn(float y) {
@@ -131,10 +154,7 @@ void BagScreen::gearTabTouched(std::int32_t type) {
     moveSellBtn(kSellCorner.y);
     bagScrollView_->resetItemListWithType(type, gender());
     itemInfo_->setLastItemIsMagic(false);
-    const ItemPtr selected = bagScrollView_->getSelectedItem();
-    // The default clothes are no item to show; the default hair is shown as it is.
-    const bool defaultClothes = type == ItemInfo::kClothes && isDefaultEntry(selected.get());
-    fillPanel(defaultClothes ? nullptr : selected.get());
+    fillPanelWithSelection();
 }
 
 void BagScreen::stoneTouched() {
@@ -177,7 +197,7 @@ void BagScreen::activeMagicItemTab() {
     moveSellBtn(kSellStoneY);
     bagScrollView_->resetItemListWithType(ItemInfo::kMagicStone, gender());
     itemInfo_->setLastItemIsMagic(true);
-    fillPanel(bagScrollView_->getSelectedItem().get());
+    fillPanel(bagScrollView_->getSelectedItem());
 }
 
 // ---- touches on the grid
@@ -191,17 +211,17 @@ void BagScreen::changeItem() {
     const ItemPtr selected = bagScrollView_->getSelectedItem();
     if (selected) {
         if (selected->itemType() == ItemInfo::kMagicStone) {
-            fillPanel(selected.get());
+            fillPanel(selected);
             acceptTouchOnScrollView(true);
         } else if (!showingOwnGender()) {
             preview();
         } else if (selected->itemLevelRequire() > ownLevel()) {
             showToast(GameResources::textOf("REQUIRE_LEVEL"), kLevelToastSeconds);
             acceptTouchOnScrollView(false);
-            fillPanel(bagScrollView_->getCheckedItem().get());
+            fillPanel(bagScrollView_->getCheckedItem());
         } else {
             const std::int32_t id = selected->inventoryItemId();
-            sendGear([id] { GlobalService::getInstance().equipGearWithItemId(id); });  // the answer decides
+            sendGear([id] { return GlobalService::getInstance().equipGearWithItemId(id); });  // the answer decides
         }
         return;
     }
@@ -214,21 +234,32 @@ void BagScreen::changeItem() {
         preview();
     } else if (last && ownLevel() >= last->itemLevelRequire() && bagScrollView_->lastCheckSuccess()) {
         const std::int32_t id = last->inventoryItemId();
-        sendGear([id] { GlobalService::getInstance().unEquipGearWithItemId(id); });
+        sendGear([id] { return GlobalService::getInstance().unEquipGearWithItemId(id); });
     } else {
         // Not sure the slot shows what is worn: take the worn lists from the player record again.
         acceptTouchOnScrollView(true);
         relist();
-        fillPanel(bagScrollView_->getCheckedItem().get());
+        fillPanel(bagScrollView_->getCheckedItem());
     }
 }
 
-void BagScreen::sendGear(const std::function<void()>& request) {
-    if (MoneyWaits::send(MoneyAction::gear, request)) return;
-    // A wear or take-off sent from an earlier visit still waits: this touch changes nothing.
+void BagScreen::sendGear(const std::function<Sent()>& request) {
+    if (MoneyWaits::send(MoneyAction::gear, request)) {
+        dimGridWhileGearWaits();  // the grid already takes no touch till the answer
+        return;
+    }
+    // Refused before it went out (told why), or a wear or take-off sent on an earlier visit still
+    // waits: this touch changes nothing.
     acceptTouchOnScrollView(false);
     relist();
-    fillPanel(bagScrollView_->getCheckedItem().get());
+    fillPanel(bagScrollView_->getCheckedItem());
+}
+
+void BagScreen::dimGridWhileGearWaits() {
+    const bool waits = MoneyWaits::whenEnded(MoneyAction::gear, [self = LifeGuard(*this), this] {
+        if (self.alive()) bagScrollView_->setAlpha(1);
+    });
+    if (waits) bagScrollView_->setAlpha(kWaitingAlpha);
 }
 
 void BagScreen::preview() {
@@ -237,7 +268,7 @@ void BagScreen::preview() {
     if (auto* avatar = activeCharacter())
         changeAvatar(*avatar, selectTypeView_->showType(), selected.get(), gender() != 0);
     resetPlayerInfoWithItem(last.get(), selected.get());
-    fillPanel(bagScrollView_->getCheckedItem().get());
+    fillPanel(bagScrollView_->getCheckedItem());
     acceptTouchOnScrollView(true);
 }
 
@@ -258,7 +289,7 @@ void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
     if (success && item) {
         // The player wears it: his own avatar, in the slot of the item's own type.
         changeAvatar(*mainCharacter(), item->itemType(), item.get(), mainGender() != 0);
-        fillPanel(item.get());
+        fillPanel(item);
     }
     acceptTouchOnScrollView(true);
     bagScrollView_->hideLoading();
@@ -267,7 +298,7 @@ void BagScreen::onEquipGearForChar(bool success, int inventoryId) {
 void BagScreen::onEquipGearForCharFailWithMessage(const std::string& reason) {
     acceptTouchOnScrollView(false);
     bagScrollView_->hideLoading();
-    fillPanel(bagScrollView_->getCheckedItem().get());
+    fillPanel(bagScrollView_->getCheckedItem());
     openAlertWithMessage(reason, [this] { okAlert(); });
 }
 
@@ -277,7 +308,7 @@ void BagScreen::onUnEquipGearForChar(bool success, int inventoryId) {
         const auto item = player ? item_books::findByInventoryId(player->itemList(), inventoryId) : nullptr;
         const std::int32_t type = item ? item->itemType() : selectTypeView_->showType();
         changeAvatar(*mainCharacter(), type, nullptr, mainGender() != 0);
-        fillPanel(bagScrollView_->getCheckedItem().get());
+        fillPanel(bagScrollView_->getCheckedItem());
     }
     acceptTouchOnScrollView(true);
     // Refused, the item is still worn: the marker goes back where the record says.
@@ -292,7 +323,7 @@ void BagScreen::changeGender() {
     sexButton()->setSelected(gender() != 0);
     bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
     activeMainCharacter(showingOwnGender());
-    fillPanel(bagScrollView_->getSelectedItem().get());
+    fillPanel(bagScrollView_->getSelectedItem());
     bagScrollView_->hideLoading();
 }
 
@@ -300,7 +331,8 @@ void BagScreen::changeGender() {
 
 void BagScreen::sellTouched() {
     if (MoneyWaits::waiting(MoneyAction::shopSale)) return;  // a sale waits for its answer
-    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    // Sell sells the item the panel shows: the chosen one, whatever the last answer was.
+    const ItemPtr selected = panelItem_;
     // A default hair or clothes entry is nothing the player owns.
     if (!selected || isDefaultEntry(selected.get())) {
         showToast(GameResources::textOf("ASK_CHOOSING_ITEM"), kToastSeconds);
@@ -319,21 +351,21 @@ void BagScreen::sellTouched() {
 }
 
 void BagScreen::showAskSell() {
-    const ItemPtr selected = bagScrollView_->getSelectedItem();
+    const ItemPtr selected = panelItem_;
     if (!selected) return;
     itemDialog([this] { acceptSellItem(); }).showWithItemInfo(*selected, GameResources::textOf("CONFIRM_SELL"));
 }
 
 void BagScreen::acceptSellItem() {
     if (itemDialog_) itemDialog_->closeDialog();
-    const ItemPtr item = bagScrollView_->getSelectedItem();
+    const ItemPtr item = panelItem_;
     if (!item || isDefaultEntry(item.get()) || !item->hasOfferedPrices()) return;
     sendSale(item->inventoryItemId(), 1);
 }
 
 void BagScreen::sendSale(std::int32_t inventoryId, std::int32_t amount) {
     const bool sent = MoneyWaits::send(
-        MoneyAction::shopSale, [&] { GlobalService::getInstance().sellShopWithItemId(inventoryId, amount); },
+        MoneyAction::shopSale, [&] { return GlobalService::getInstance().sellShopWithItemId(inventoryId, amount); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) sell_->setEnabled(true);
         });
@@ -342,7 +374,7 @@ void BagScreen::sendSale(std::int32_t inventoryId, std::int32_t amount) {
 
 void BagScreen::acceptSellMagicItem() {
     const std::int32_t amount = closeAmountDialog();
-    const ItemPtr stone = bagScrollView_->getSelectedItem();
+    const ItemPtr stone = panelItem_;
     if (amount < 1 || !stone || !stone->hasOfferedPrices()) return;
     if (amount > stone->count()) {
         showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
@@ -364,7 +396,8 @@ void BagScreen::onSellItem(const std::string& text, int, int, int) {
     if (const auto player = GameController::myInfo())
         for (std::int32_t type = ItemInfo::kStaff; type <= ItemInfo::kHair; ++type)
             changeAvatar(*mainCharacter(), type, try_on::wornItemOfType(*player, type).get(), mainGender() != 0);
-    fillPanel(nullptr);
+    // The grid marks and lights the worn item again: the panel, and so Sell, show that one.
+    fillPanelWithSelection();
 }
 
 // ---- the table the player keeps his seat at
@@ -416,7 +449,7 @@ void BagScreen::resetItem() {
             if (entry) addItemToChar(*other, *entry);
     }
     bagScrollView_->resetItemListWithType(selectTypeView_->showType(), gender());
-    fillPanel(bagScrollView_->getSelectedItem().get());
+    fillPanel(bagScrollView_->getSelectedItem());
 }
 
 // ---- back
@@ -425,20 +458,31 @@ void BagScreen::backTouched() {
     const int opener = GameController::getGoToBagByScreen();
     if (opener == kFromWaiting || opener == kFromBossWaiting)
         GlobalService::getInstance().requestAvatarWithRoomId(GameController::getRoomID(), GameController::getBoardID());
-    afterOverlay(kBackKey, [opener] {
-        switch (opener) {
-            case kFromShop: GameController::changeScreen(MarketScreen::scene()); return;
-            case kFromWaiting:
-                if (!GameController::openScreen(ScreenScenes::Kind::WaitingScreen)) hideOverlay();
-                return;
-            case kFromBossWaiting:
-                if (!GameController::openScreen(ScreenScenes::Kind::WaitingBossScreen)) hideOverlay();
-                return;
-            default:  // opened from nowhere the bag knows: the main menu
+    switch (opener) {
+        case kFromShop: afterOverlay(kBackKey, [this] { moveToMarketScreen(); }); return;
+        case kFromWaiting: afterOverlay(kBackKey, [this] { moveToWaitingScreen(); }); return;
+        case kFromBossWaiting: afterOverlay(kBackKey, [this] { moveToWaitingBossScreen(); }); return;
+        default:  // opened from nowhere the bag knows: the main menu
+            afterOverlay(kBackKey, [] {
                 if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
-                return;
-        }
-    });
+            });
+            return;
+    }
+}
+
+void BagScreen::moveToMarketScreen() {
+    unschedule(kBackKey);
+    GameController::changeScreen(MarketScreen::scene());
+}
+
+void BagScreen::moveToWaitingScreen() {
+    unschedule(kBackKey);
+    if (!GameController::openScreen(ScreenScenes::Kind::WaitingScreen)) hideOverlay();
+}
+
+void BagScreen::moveToWaitingBossScreen() {
+    unschedule(kBackKey);
+    if (!GameController::openScreen(ScreenScenes::Kind::WaitingBossScreen)) hideOverlay();
 }
 
 }  // namespace tavix::shop

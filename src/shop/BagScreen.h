@@ -8,13 +8,15 @@
 // waiting room, whose avatars are asked for again first (the player kept his seat, so the bag
 // also follows that table's kicks and ready marks). While the stone catalogue is on its way the
 // player waits for it (an AnswerWait: one that does not come in time ends the connection); a
-// wear, a take-off and a sale wait for their answers (MoneyWaits): the grid, or the sell button,
-// takes no touch meanwhile, and none goes out twice. Main thread.
+// wear, a take-off and a sale wait for their answers (MoneyWaits): the grid (dimmed), or the sell
+// button, takes no touch meanwhile, also in a bag opened again while one waits, and none goes out
+// twice. Main thread.
 
 #include "handlers/ItemCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "handlers/RoomCallbacks.h"
 #include "net/AnswerWait.h"
+#include "net/requests/Sent.h"
 #include "shop/ItemScreen.h"
 
 #include <cstdint>
@@ -47,6 +49,7 @@ public:
     static constexpr platform::Point kSellCorner{212, 63};
     static constexpr float kSellStoneY = 180;
     static constexpr int kLevelToastSeconds = 2;
+    static constexpr float kWaitingAlpha = 0.5f;  // the grid while a wear or take-off waits
 
     BagScreen();
     static std::shared_ptr<platform::Scene> scene();
@@ -88,7 +91,9 @@ public:
 
 private:
     void initAvatar();              // the player's own avatar dressed as he is, then the other gender's
+    void initPlayerInfo();          // the other gender's record: the player's bare stats
     void initMarketItemInfo();      // the item panel, empty, beside the player's stats
+    void initScrollView();          // the grid, over the screen's view
     void initBagItemBackground();   // the grid's frame, the tabs, sell, the gender switch and back
     void loadWeapon();              // the opening: the staff tab, the worn lists, the grid and the panel
     // Puts `item`'s picture into the avatar's slot of its type (nothing for a magic stone).
@@ -97,7 +102,8 @@ private:
     void gearTabTouched(std::int32_t type);
     void activeMagicItemTab();
     void moveSellBtn(float y);
-    void fillPanel(const ItemInfo* item);
+    void fillPanel(ItemPtr item);   // the item panel, and what Sell sells
+    void fillPanelWithSelection();  // the grid's selection after a rebuild, as a tab shows it
     void preview();
     // Puts the picture for `item` (or, without one, no staff or hat and the default hair and
     // clothes of the avatar's gender) into the slot of `type`.
@@ -105,14 +111,24 @@ private:
     void resetPlayerInfoWithItem(const ItemInfo* oldItem, const ItemInfo* newItem);
     void relist();  // the worn lists from the player record, then the slots of the tab
     void backToOldScreen();
-    void sendGear(const std::function<void()>& request);  // a wear or take-off, unless one waits
+    // Back to the opener, once the busy overlay is drawn.
+    void moveToMarketScreen();
+    void moveToWaitingScreen();
+    void moveToWaitingBossScreen();
+    void sendGear(const std::function<Sent()>& request);  // a wear or take-off, unless one waits
+    void dimGridWhileGearWaits();
     void sendSale(std::int32_t inventoryId, std::int32_t amount);
 
     std::shared_ptr<platform::ui::Button> sell_;
     std::shared_ptr<BagScrollView> bagScrollView_;
+    ItemPtr panelItem_;  // the item the panel shows: Sell sells it
     std::unique_ptr<Player> otherPlayer_;
     bool waitingForStones_ = false;  // the stone catalogue was asked for and has not come
     AnswerWait stonesWait_;          // ... and the player waits for it
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    MarketItemInfo* bagItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
 };
 
 }  // namespace tavix::shop

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/model/Player.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "shop/TryOn.h"
 #include "views/CustomUIButton.h"
 
@@ -10,7 +11,23 @@ namespace tavix::shop {
 using namespace platform;
 using namespace platform::ui;
 
-BagScrollView::BagScrollView() = default;
+std::shared_ptr<BagScrollView> BagScrollView::init() { return make<BagScrollView>(); }
+
+BagScrollView::BagScrollView() {
+    views::RecyclingCells::Shape pages;
+    pages.horizontal = true;
+    pages.rowExtent = frame().size.width;
+    pages.itemsPerRow = kPerPage;
+    pages.rowsInView = kPagesInView;
+    cells_ = std::make_unique<views::RecyclingCells>(
+        *this, pages,
+        [this] {
+            auto slot = initButton(getFrameOfItemAtIndex(0), *listed_.front(), true);
+            addSubview(slot);
+            return slot;
+        },
+        [this](int index, View& slot) { fillSlot(index, static_cast<views::CustomUIButton&>(slot)); });
+}
 
 ItemPtr BagScrollView::defaultEntry(std::int32_t type, std::int32_t itemId) {
     auto entry = std::make_shared<ItemInfo>();
@@ -63,12 +80,23 @@ void BagScrollView::resetOtherList() {
 
 void BagScrollView::showLoading() {
     setContentOffset(Point(0, contentOffset().y));
+    if (icon_) {
+        addSubview(icon_);
+        icon_->startAnimating();
+    }
     setUserInteractionEnabled(false);
 }
 
-void BagScrollView::hideLoading() { setUserInteractionEnabled(true); }
+void BagScrollView::hideLoading() {
+    if (icon_) {
+        icon_->stopAnimating();
+        icon_->removeFromSuperview();
+    }
+    setUserInteractionEnabled(true);
+}
 
 void BagScrollView::setCanInteract(bool on) {
+    canInteract_ = on;
     setUserInteractionEnabled(on);
     for (const auto& button : buttonList()) button->setUserInteractionEnabled(on);
 }
@@ -76,13 +104,9 @@ void BagScrollView::setCanInteract(bool on) {
 void BagScrollView::resetItemListWithType(std::int32_t type, std::int8_t gender) {
     showLoading();
     setActiveGender(gender);
-    for (const auto& button : buttonList()) {
-        button->removeFromSuperview();
-        button->setSelectedState(false);
-        button->setCheckedState(false);
-    }
-    lastSelectedButton_ = nullptr;
-    lastCheckedButton_ = nullptr;
+    // Every slot loses its marker and its highlight; the listing marks the worn item again.
+    lastSelectedButton_.reset();
+    lastCheckedButton_.reset();
     setActiveItemType(type);
     setSelectedItem(nullptr);
     showListItemType(type, gender);
@@ -91,37 +115,70 @@ void BagScrollView::resetItemListWithType(std::int32_t type, std::int8_t gender)
 }
 
 void BagScrollView::showListItemType(std::int32_t type, std::int8_t gender) {
-    int index = 0;
+    listed_.clear();
+    wornOfType_ = getItemUsedOfType(type);  // looked up once for a listing of thousands
     if (const auto me = GameController::myInfo()) {
-        const auto items = me->itemList();  // a copy: the slots keep their own records anyway
-        for (const auto& item : items) {
+        listed_.reserve(me->itemList().size());
+        for (const auto& item : me->itemList()) {
             if (!item || item->itemType() != type) continue;
             if (item->itemGenderRequire() != gender && item->itemGenderRequire() != -1) continue;
-            addItemToView(item, index++);
+            addItemToView(item, int(listed_.size()));
         }
     }
-    setContentForCount(index);
+    const int count = int(listed_.size());
+    setContentForCount(count);
+    cells_->reload(count);  // the slots of the pages in view
 }
 
 void BagScrollView::addItemToView(const ItemPtr& item, int index) {
-    const std::int32_t inventoryId = item->inventoryItemId();
-    const auto made = findOrCreateItemInButtonList(
-        *item, getFrameOfItemAtIndex(index), [inventoryId](const ItemInfo& slot) { return slot.inventoryItemId() == inventoryId; });
-    views::CustomUIButton& button = *made;
-    addSubview(made);
-    const ItemPtr worn = getItemUsedOfType(item->itemType());
-    if (worn && worn->inventoryItemId() == inventoryId && !getSelectedItem()) {
-        button.setSelectedState(true);
-        button.setCheckedState(true);
-        lastSelectedButton_ = &button;
-        lastCheckedButton_ = &button;
+    if (index != int(listed_.size())) return;  // items are listed in order
+    listed_.push_back(item);
+    const ItemPtr& worn = item->itemType() == activeItemType() ? wornOfType_ : getItemUsedOfType(item->itemType());
+    if (worn && worn->inventoryItemId() == item->inventoryItemId() && !getSelectedItem()) {
+        lastSelectedButton_ = item->inventoryItemId();
+        lastCheckedButton_ = item->inventoryItemId();
     }
+}
+
+void BagScrollView::fillSlot(int index, views::CustomUIButton& slot) {
+    const ItemInfo& item = *listed_.at(std::size_t(index));
+    slot.setFrame(getFrameOfItemAtIndex(index));
+    slot.showItem(item, showsFull(item));
+    slot.setUserInteractionEnabled(canInteract_);
+    const bool marked = lastSelectedButton_ == item.inventoryItemId();
+    const bool checked = lastCheckedButton_ == item.inventoryItemId();
+    if (slot.isSelecting() != marked) slot.setSelectedState(marked);
+    if (slot.isChecking() != checked) slot.setCheckedState(checked);
+}
+
+void BagScrollView::showMarks() {
+    for (const auto& button : buttonList()) {
+        if (button->isHidden()) continue;
+        const std::int32_t id = button->itemInfo().inventoryItemId();
+        const bool marked = lastSelectedButton_ == id;
+        const bool checked = lastCheckedButton_ == id;
+        if (button->isSelecting() != marked) button->setSelectedState(marked);
+        if (button->isChecking() != checked) button->setCheckedState(checked);
+    }
+}
+
+views::CustomUIButton* BagScrollView::slotShowing(const Id& inventoryId) const {
+    if (!inventoryId) return nullptr;
+    for (const auto& button : buttonList())
+        if (!button->isHidden() && button->itemInfo().inventoryItemId() == *inventoryId) return button.get();
+    return nullptr;
+}
+
+void BagScrollView::scrollViewDidScroll(ScrollView& scrollView) {
+    ItemGridView::scrollViewDidScroll(scrollView);
+    cells_->scrolled();
 }
 
 void BagScrollView::setActiveItemFromLastTimeWithType(std::int32_t type) { setSelectedItem(getItemUsedOfType(type)); }
 
 void BagScrollView::button_touched(views::CustomUIButton& button) {
-    nowButton_ = &button;
+    nowButton_ = button.itemInfo().inventoryItemId();
+    nowItem_ = copyOf(button);
     setCanInteract(false);
     setCheckedItem(copyOf(button));
     setSelectedItem(button.isSelecting() ? nullptr : copyOf(button));
@@ -129,40 +186,37 @@ void BagScrollView::button_touched(views::CustomUIButton& button) {
 }
 
 void BagScrollView::acceptTouched(bool ok) {
-    if (!nowButton_) return;
+    if (!nowButton_ || !nowItem_) return;
     lastCheckSuccess_ = ok;
-    if (nowButton_->isSelecting()) {
+    if (lastSelectedButton_ == nowButton_) {
         setSelectedItem(nullptr);
-        nowButton_->setSelectedState(false);  // its highlight stays
-        removeItemType(nowButton_->itemInfo().itemType(), getUsedListBaseOnGender());
+        lastSelectedButton_.reset();  // its highlight stays
+        removeItemType(nowItem_->itemType(), getUsedListBaseOnGender());
     } else {
         setNowButtonSelectOrCheck(ok);
     }
-    nowButton_ = nullptr;
+    nowButton_.reset();
+    nowItem_ = nullptr;
+    showMarks();
 }
 
 void BagScrollView::setLastButtonUnSelect() {
     if (!lastSelectedButton_) return;
-    lastSelectedButton_->setSelectedState(false);
-    lastSelectedButton_->setCheckedState(false);
+    if (lastCheckedButton_ == lastSelectedButton_) lastCheckedButton_.reset();
+    lastSelectedButton_.reset();
 }
 
 void BagScrollView::setNowButtonSelectOrCheck(bool ok) {
     const auto me = GameController::myInfo();
     const std::int32_t level = me ? me->level().lv() : 0;
-    if (level < nowButton_->itemInfo().itemLevelRequire() || !ok) {
-        if (lastCheckedButton_) lastCheckedButton_->setCheckedState(false);
-        nowButton_->setCheckedState(true);
-        lastCheckedButton_ = nowButton_;
+    if (level < nowItem_->itemLevelRequire() || !ok) {
+        lastCheckedButton_ = nowButton_;  // only the highlight moves
         return;
     }
     setLastButtonUnSelect();
-    if (lastCheckedButton_) lastCheckedButton_->setCheckedState(false);
-    nowButton_->setSelectedState(true);
-    nowButton_->setCheckedState(true);
     lastSelectedButton_ = nowButton_;
     lastCheckedButton_ = nowButton_;
-    replaceItemUsedListWithItem(copyOf(*nowButton_));
+    replaceItemUsedListWithItem(nowItem_);
 }
 
 }  // namespace tavix::shop

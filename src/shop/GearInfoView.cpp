@@ -70,7 +70,7 @@ void ItemInfoView::initImageView(const Image& strengthen) {
 }
 
 void ItemInfoView::resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel,
-                                  std::int32_t magicBasic, std::int32_t magicExtra, std::int32_t magicType) {
+                                  std::int32_t magicBasic, std::int32_t magicExtra, std::int32_t magicType, float) {
     const Font& font = itemLevelLabel_->font();
     const float width = bounds().size.width;
     const float height = bounds().size.height;
@@ -134,22 +134,8 @@ void ItemInfoView::resetWithLevel(std::int32_t level, std::int32_t statIncrease,
 
 // ---- the panel
 
-namespace {
-
-// In the order the lines are made (GearInfoView::Line).
-constexpr stat_lines::LineLook kGearLineLooks[GearInfoView::kLines] = {
-    {"UPGRADE_INFO_ATTACK_ICON", {16, 25}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 39}, 11},
-    {"UPGRADE_INFO_HP_ICON", {16, 53}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 53}, 64},
-    {"UPGRADE_INFO_ACCURACY_ICON", {72, 25}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 39}, 64},
-    // The prices start nearer the middle than the stats, so that the dearest price the rule
-    // offers (ten digits) ends inside the panel, clear of the buy button beside it.
-    {"UPGRADE_STONE_ICON", {63, 68}, 55},         {"UPGRADE_MONEY_ICON", {63, 82}, 55},
-};
-
-}  // namespace
-
-GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position)
-    : showExtra_(showExtra), parentPos_(parentPos) {
+GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position) : showExtra_(showExtra) {
+    parentPos_ = parentPos;
     initAllIcon();
     initAllText();
     setUserInteractionEnabled(false);
@@ -158,7 +144,26 @@ GearInfoView::GearInfoView(bool showExtra, Point parentPos, Point position)
 
 Point GearInfoView::convertPos(Point point) const { return Point(point.x - parentPos_.x, point.y - parentPos_.y); }
 
-void GearInfoView::initAllIcon() { lines_ = stat_lines::placeLines(*this, kGearLineLooks); }
+void GearInfoView::initAllIcon() {
+    for (auto* line : {&attackItem_, &defendItem_, &hpItem_, &strengItem_, &accuracyItem_, &evadeItem_, &stoneItem_, &goldItem_})
+        *line = make<Label>();
+    resetLabel(attackItem_, "UPGRADE_INFO_ATTACK_ICON", 16, 25, 11);
+    resetLabel(defendItem_, "UPGRADE_INFO_DEFEND_ICON", 16, 39, 11);
+    resetLabel(hpItem_, "UPGRADE_INFO_HP_ICON", 16, 53, 11);
+    resetLabel(strengItem_, "UPGRADE_INFO_STRENGTH_ICON", 72, 53, 64);
+    resetLabel(accuracyItem_, "UPGRADE_INFO_ACCURACY_ICON", 72, 25, 64);
+    resetLabel(evadeItem_, "UPGRADE_INFO_AVADE_ICON", 72, 39, 64);
+    // The prices start nearer the middle than the stats, so that the dearest price the rule
+    // offers (ten digits) ends inside the panel, clear of the buy button beside it.
+    resetLabel(stoneItem_, "UPGRADE_STONE_ICON", 63, 68, 55);
+    resetLabel(goldItem_, "UPGRADE_MONEY_ICON", 63, 82, 55);
+}
+
+Label* GearInfoView::line(Line which) const {
+    const std::shared_ptr<Label>* lines[kLines] = {&attackItem_, &defendItem_, &hpItem_, &strengItem_,
+                                                   &accuracyItem_, &evadeItem_, &stoneItem_, &goldItem_};
+    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
+}
 
 void GearInfoView::initAllText() {
     namePlate_ = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));
@@ -188,16 +193,15 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
         return;
     }
     setHidden(false);
-    const float half = w_ / 2;
-    stat_lines::setLine(*lines_[kAttack], item->attack(), item->extraAttack(), half);
-    stat_lines::setLine(*lines_[kDefend], item->defend(), item->extraDefend(), half);
-    stat_lines::setLine(*lines_[kHp], item->hp(), item->extraHp(), half);
-    stat_lines::setLine(*lines_[kStrength], item->strength(), item->extraStrength(), half);
-    stat_lines::setLine(*lines_[kAccuracy], item->accuracy(), item->extraAccuaracy(), half);
-    stat_lines::setLine(*lines_[kEvade], item->evade(), item->extraEvade(), half);
+    setLabel(*attackItem_, item->attack(), item->extraAttack());
+    setLabel(*defendItem_, item->defend(), item->extraDefend());
+    setLabel(*hpItem_, item->hp(), item->extraHp());
+    setLabel(*strengItem_, item->strength(), item->extraStrength());
+    setLabel(*accuracyItem_, item->accuracy(), item->extraAccuaracy());
+    setLabel(*evadeItem_, item->evade(), item->extraEvade());
     // The shop's prices, each sized to its number.
-    for (const auto& [line, price] : {std::pair{kGold, item->itemGoldCost()}, std::pair{kStone, item->itemCost()}}) {
-        Label& label = *lines_[line];
+    for (const auto& [line, price] : {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
+        Label& label = *line;
         const std::string text = offeredPriceText(price);
         label.setText(text);
         label.setFrame(Rect(label.frame().origin, views::measureText(text, label.font())));
@@ -205,7 +209,7 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
     setItemName(item->itemName());
     itemInfoView_->resetWithLevel(item->itemLevelRequire(), item->increaseStatsLevel(),
                                   item->magicType() != 0 ? item->magicLevel() : -1, item->magicBasicPoint(),
-                                  item->magicExtraPoint(), item->magicType());
+                                  item->magicExtraPoint(), item->magicType(), fontSize_);
 }
 
 }  // namespace tavix::shop

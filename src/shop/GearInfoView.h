@@ -5,6 +5,7 @@
 // shows the record as it is, compares nothing and takes no touches. Main thread.
 
 #include "platform/ui/View.h"
+#include "shop/StatLines.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +31,9 @@ public:
 
     ItemInfoView(float x, float y, float width);  // initAtX:atY:width:
 
+    // `fontSize` is accepted and not applied: the row keeps its 10-point font.
     void resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel, std::int32_t magicBasic,
-                        std::int32_t magicExtra, std::int32_t magicType);
+                        std::int32_t magicExtra, std::int32_t magicType, float fontSize = 11);
 
     platform::ui::Label* itemLevelLabel() const { return itemLevelLabel_.get(); }
     platform::ui::Label* itemIncreaseStat() const { return itemIncreaseStat_.get(); }
@@ -51,7 +53,7 @@ private:
     std::shared_ptr<platform::ui::ImageView> magicImageView_;
 };
 
-class GearInfoView : public platform::ui::View {
+class GearInfoView : public StatPanel {
 public:
     static constexpr const char* kNamePlate = "i_khung_ten.png";
     static constexpr float kFontSize = 11;  // handed to the summary row
@@ -67,7 +69,7 @@ public:
     void setItemName(const std::string& name);
     platform::Point convertPos(platform::Point point) const;  // minus the parent's position
 
-    platform::ui::Label* line(Line which) const { return lines_.at(which).get(); }
+    platform::ui::Label* line(Line which) const;
     platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
     ItemInfoView* itemInfoView() const { return itemInfoView_.get(); }
     bool showExtra() const { return showExtra_; }
@@ -77,14 +79,13 @@ private:
     void initAllText();    // the name plate, then the name and the summary row over it
     void initItemName();   // the name label over the name plate
 
-    std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
+    std::shared_ptr<platform::ui::Label> attackItem_, defendItem_, hpItem_, strengItem_, accuracyItem_, evadeItem_;
+    std::shared_ptr<platform::ui::Label> stoneItem_, goldItem_;  // the shop's prices
     std::shared_ptr<platform::ui::ImageView> namePlate_;
     std::shared_ptr<platform::ui::Label> itemNameLabel_;
     std::shared_ptr<ItemInfoView> itemInfoView_;
+    float fontSize_ = kFontSize;  // handed to the summary row, which does not apply it
     bool showExtra_ = false;
-    platform::Point parentPos_;
-    float w_ = 0;
-    float h_ = 0;
 };
 
 }  // namespace tavix::shop

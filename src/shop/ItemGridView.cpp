@@ -36,11 +36,6 @@ ItemGridView::ItemGridView() {
     addSubview(bar_);
 }
 
-void ItemGridView::setTarget(const LifeGuard& target, std::function<void()> action) {
-    targetChangeItem_ = target;
-    actionChangeItem_ = std::move(action);
-}
-
 void ItemGridView::sendChangeItem() {
     if (targetChangeItem_.alive() && actionChangeItem_) actionChangeItem_();
 }
@@ -111,13 +106,20 @@ std::shared_ptr<views::CustomUIButton> ItemGridView::findOrCreateItemInButtonLis
         button->resetCountView();
         return button;
     }
-    const auto me = GameController::myInfo();
-    const bool showFull = me && me->level().lv() >= item.itemLevelRequire();
+    return initButton(frame, item, showsFull(item));
+}
+
+std::shared_ptr<views::CustomUIButton> ItemGridView::initButton(const Rect& frame, const ItemInfo& item, bool showFull) {
     auto button = views::CustomUIButton::initWithFrame(frame, item, showFull, buttonSelect_);
     views::CustomUIButton* raw = button.get();
     button->addTarget(*this, TouchUpInside, [this, raw](Control&) { button_touched(*raw); });
     buttonList_.push_back(button);
     return button;
+}
+
+bool ItemGridView::showsFull(const ItemInfo& item) {
+    const auto me = GameController::myInfo();
+    return me && me->level().lv() >= item.itemLevelRequire();
 }
 
 void ItemGridView::scrollViewDidScroll(ScrollView&) {

@@ -3,8 +3,9 @@
 // six to a page in two overlapping columns and three rows, with a thumb that travels along the
 // top as the pages turn; the slots it ever made (reused, never dropped while the grid lives);
 // the selected, last selected and touched ("checked") items; and per gender the list of picks,
-// at most one item per item type ("used lists"). The subclasses decide how slots are found again,
-// what a touch does and what the lists mean. Main thread.
+// at most one item per item type ("used lists"). The subclasses decide how slots are found again
+// (the shop's by catalogue id; the bag's only for the pages in view, as its list scrolls), what a
+// touch does and what the lists mean. Main thread.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/ScrollView.h"
@@ -40,8 +41,9 @@ public:
 
     ItemGridView();
 
-    // The owner's action after every touch (and, in the bag, after a touch is decided).
-    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> action);
+    // The owner, and its action after every touch (and, in the bag, after a touch is decided).
+    void setTarget(const platform::ui::LifeGuard& target) { targetChangeItem_ = target; }
+    void setAction(std::function<void()> action) { actionChangeItem_ = std::move(action); }
 
     // The frame of cell `index` of the listing: page index / 6 starts at x page x width.
     platform::Rect getFrameOfItemAtIndex(int index) const;
@@ -78,9 +80,13 @@ public:
 
 protected:
     // The slot for `item` at `frame`: the first made slot that `same` finds takes the frame and
-    // the item's fields; otherwise a new one (dimmed above the player's level) joins the list.
+    // the item's fields; otherwise a new one (initButton) joins the list.
     std::shared_ptr<views::CustomUIButton> findOrCreateItemInButtonList(
         const ItemInfo& item, const platform::Rect& frame, const std::function<bool(const ItemInfo&)>& same);
+    // A new slot of `item` at `frame` (dimmed unless `showFull`), its touch to button_touched; it
+    // joins the list (not the grid).
+    std::shared_ptr<views::CustomUIButton> initButton(const platform::Rect& frame, const ItemInfo& item, bool showFull);
+    static bool showsFull(const ItemInfo& item);  // the player's level reaches the item's: no dark cover
     virtual void button_touched(views::CustomUIButton& button) = 0;
     void sendChangeItem();  // the owner's action
     void setCheckedItem(ItemPtr item) { checkedItem_ = std::move(item); }

@@ -110,7 +110,18 @@ void ItemScreen::initMainCharacter() {
     gender_ = mainGender_;
     mainCharacter_ = makeAvatar(mainGender_ != 0, true);
     activeCharacter_ = mainCharacter_.get();
-    if (player) try_on::dressWorn(*mainCharacter_, *player);
+    equipGearToMainCharacter();
+}
+
+void ItemScreen::equipGearToMainCharacter() {
+    const auto player = GameController::myInfo();
+    if (!player) return;
+    for (const auto& item : player->itemList())
+        if (item && item->itemInUsed()) addItemToCharacter(*item);
+}
+
+void ItemScreen::addItemToCharacter(const ItemInfo& item) {
+    if (activeCharacter_) try_on::dress(*activeCharacter_, item.itemType(), item.itemIdForImage());
 }
 
 void ItemScreen::initOtherCharacter() {

@@ -95,6 +95,8 @@ protected:
     void initPName();  // name plate, level plate and experience bar
     // The player's own avatar dressed as he is; the other gender's is made by initOtherCharacter.
     void initMainCharacter();
+    void equipGearToMainCharacter();                  // every worn item onto the active avatar, in list order
+    void addItemToCharacter(const ItemInfo& item);    // the item's picture into the slot of its type
     void initOtherCharacter();
     // Shows the avatar of the gender being shown and makes it the active one.
     void activeMainCharacter(bool main);

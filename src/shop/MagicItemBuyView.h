@@ -48,7 +48,6 @@ public:
     void hideKeyBoard();
 
     std::int32_t itemAmount() const { return itemAmount_; }  // 1 after each showing
-    void setItemAmount(std::int32_t amount) { itemAmount_ = amount; }
     // The totals for the amount: unit price x amount.
     std::int64_t goldTotal() const;
     std::int64_t stoneTotal() const;
@@ -98,6 +97,10 @@ private:
     std::function<void()> actionOK_;
     bool showKeyboard_ = false;
     std::int32_t itemAmount_ = 1;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void set_itemAmount(std::int32_t amount) { itemAmount_ = amount; }
 };
 
 }  // namespace tavix::shop

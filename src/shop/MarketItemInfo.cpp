@@ -15,10 +15,18 @@ using namespace platform::ui;
 
 MarketItemInfo::MarketItemInfo(bool showExtra) : showExtra_(showExtra) {
     setFrame(Rect(kOrigin, Size(0, 0)));
-    // The frame, 2 points left of the panel's own edge.
+    initBackGround();
+    initAllIcon();
+}
+
+void MarketItemInfo::initBackGround() {
+    // The frame, 2 points left of the panel's own edge; the panel takes its size.
     const Size background = views::imageSize(kBackground, Size(128, 215));
     addSubview(views::imageView(kBackground, convertPos(Point(215, 0)), background));
     setFrame(Rect(kOrigin, background));
+}
+
+void MarketItemInfo::initAllIcon() {
     gearInfoView_ = make<GearInfoView>(true, kOrigin, Point(0, 0));
     addSubview(gearInfoView_);
     shopUserInfoView_ = make<ShopUserInfoView>(kOrigin, kUserInfoPosition);

@@ -44,6 +44,8 @@ public:
     bool showExtra() const { return showExtra_; }
 
 private:
+    void initBackGround();  // the frame; the panel takes its size
+    void initAllIcon();     // the gear panel and the player panel
     void resetGearInfoView(const ItemInfo* item);
     void resetStoneInfoView(const ItemInfo* item);
 

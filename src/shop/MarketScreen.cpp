@@ -51,6 +51,7 @@ bool ownsStackOf(const Player& player, const ItemInfo& item) {
 std::shared_ptr<Scene> MarketScreen::scene() { return ScreenLayer::scene<MarketScreen>(); }
 
 MarketScreen::MarketScreen() {
+    GameController::setBeginTime();  // the shop's opening time
     initBackground(kBackgroundKey);
     mGold_ = screenButton("i_icon_ruong.png", "i_icon_ruong_click.png", Point(240, 245), [this] { mGoldTouched(); });
     initPName();
@@ -65,10 +66,16 @@ MarketScreen::MarketScreen() {
                        Font{"Windsor", 15}, kBuyTitle);
     buy_->setTitleOffset(Point(kBuyTitleInset / 2, 0));
     buy_->setHidden(true);
+    // A purchase sent on an earlier visit may still wait for its answer: Buy stays off till then.
+    if (MoneyWaits::whenEnded(MoneyAction::shopBuy, [self = LifeGuard(*this), this] {
+            if (self.alive()) buy_->setEnabled(buttonsEnabled_);
+        }))
+        buy_->setEnabled(false);
     bag_ = screenButton("i_icon_tui_do.png", "i_icon_tui_do_click.png", Point(-14, 253), [this] { bagTouched(); });
 
-    marketScrollView_ = make<MarketScrollView>();
-    marketScrollView_->setTarget(*this, [this] { changeItem(); });
+    marketScrollView_ = MarketScrollView::init();
+    marketScrollView_->setTarget(*this);
+    marketScrollView_->setAction([this] { changeItem(); });
     mainView_->addSubview(marketScrollView_);
 
     // The opening tab: the staff from the main menu, the magic stones from the boss gate.
@@ -90,31 +97,63 @@ void MarketScreen::initPlayerInfo() {
     mainPlayer_ = std::make_unique<Player>();
     otherPlayer_ = std::make_unique<Player>();
     activePlayer_ = mainPlayer_.get();
-    refreshPreview();
+    resetPlayerInfoWithItem();
 }
 
-void MarketScreen::refreshPreview() {
-    const auto player = me();
-    if (!player) return;
+void MarketScreen::resetPlayerInfoWithItem() {
+    if (!me()) return;
     // The own gender: each picked type's worn gear out, the pick in.
-    *mainPlayer_ = *player;
+    resetMainPlayerToDefault();
+    resetSubtractProperty();
     for (const auto& pick : marketScrollView_ ? marketScrollView_->itemUsedListMain() : ItemVector{}) {
         if (!pick) continue;
-        if (try_on::isGear(pick->itemType())) {
-            for (const auto& item : player->itemList())
-                if (item && item->itemInUsed() && item->itemType() == pick->itemType())
-                    try_on::moveItem(*mainPlayer_, *item, -1, true);
-        }
+        checkAlreadySubtract(pick->itemType());
         try_on::moveItem(*mainPlayer_, *pick, 1, true);
     }
     // The other gender: from the bare stats.
-    *otherPlayer_ = try_on::bareRecord(*player);
+    resetOtherPlayerToDefault();
     for (const auto& pick : marketScrollView_ ? marketScrollView_->itemUsedListOther() : ItemVector{})
         if (pick) try_on::moveItem(*otherPlayer_, *pick, 1, true);
 }
 
+void MarketScreen::resetMainPlayerToDefault() {
+    if (const auto player = me()) *mainPlayer_ = *player;
+}
+
+void MarketScreen::resetSubtractProperty() {
+    const auto player = me();
+    for (std::int32_t type = ItemInfo::kStaff; type <= ItemInfo::kHair; ++type)
+        areadySubtract(type) = !player || !try_on::wornItemOfType(*player, type);
+}
+
+void MarketScreen::checkAlreadySubtract(std::int32_t type) {
+    if (!try_on::isGear(type) || areadySubtract(type)) return;
+    substractInfoOneMoreTimeWithType(type);
+    areadySubtract(type) = true;
+}
+
+void MarketScreen::substractInfoOneMoreTimeWithType(std::int32_t type) {
+    const auto player = me();
+    if (!player) return;
+    for (const auto& item : player->itemList())
+        if (item && item->itemInUsed() && item->itemType() == type) try_on::moveItem(*mainPlayer_, *item, -1, true);
+}
+
+void MarketScreen::resetOtherPlayerToDefault() {
+    if (const auto player = me()) *otherPlayer_ = try_on::bareRecord(*player);
+}
+
+bool& MarketScreen::areadySubtract(std::int32_t type) {
+    switch (type) {
+        case ItemInfo::kStaff: return areadySubtractWeapon_;
+        case ItemInfo::kHat: return areadySubtractHat_;
+        case ItemInfo::kHair: return areadySubtractHair_;
+        default: return areadySubtractClothes_;
+    }
+}
+
 void MarketScreen::fillPanel(const ItemInfo* item) {
-    refreshPreview();
+    resetPlayerInfoWithItem();
     itemInfo_->resetItemInfo(item, *activePlayer_);
 }
 
@@ -153,17 +192,26 @@ void MarketScreen::showBuyButtonForSelection() { buy_->setHidden(!isOnSale(marke
 
 bool MarketScreen::isOnSale(const ItemInfo* item) { return item != nullptr && item->hasOfferedPrices(); }
 
-void MarketScreen::dressActiveSlot(std::int32_t type) {
-    if (!try_on::isGear(type) || !activeCharacter()) return;
+std::shared_ptr<ItemInfo> MarketScreen::findItemUsedWithShowingType() const {
     const auto player = me();
     // The worn item comes back only on the player's own gender; the other falls back to the defaults.
-    const auto worn = player && showingOwnGender() ? try_on::wornItemOfType(*player, type) : nullptr;
-    const auto& selected = marketScrollView_->getSelectedItem();
-    try_on::dress(*activeCharacter(), type, try_on::slotPicture(type, selected.get(), worn.get(), gender() != 0));
+    if (!player || !showingOwnGender()) return nullptr;
+    return try_on::wornItemOfType(*player, selectTypeView_->showType());
+}
+
+void MarketScreen::changeAvatarWithItem(const ItemInfo* item) {
+    if (activeCharacter()) changeAvatar(*activeCharacter(), item);
+}
+
+void MarketScreen::changeAvatar(views::AvatarCharacter& avatar, const ItemInfo* item) {
+    const std::int32_t type = selectTypeView_->showType();
+    if (!try_on::isGear(type)) return;  // a magic stone changes no slot
+    const auto worn = findItemUsedWithShowingType();
+    try_on::dress(avatar, type, try_on::slotPicture(type, item, worn.get(), gender() != 0));
 }
 
 void MarketScreen::changeItem() {
-    dressActiveSlot(selectTypeView_->showType());
+    changeAvatarWithItem(marketScrollView_->getSelectedItem().get());
     const auto& checked = marketScrollView_->getCheckedItem();
     fillPanel(checked.get());
     buy_->setHidden(!isOnSale(checked.get()));
@@ -205,7 +253,7 @@ void MarketScreen::exchangeSuccess() {
 void MarketScreen::responseInAppPayment(int, const std::string& resultString) {
     showToast(resultString, kToastSeconds);
     if (purchase_) purchase_->setUserInteractionEnabled(true);
-    refreshPreview();  // the records follow the player's new gold
+    resetPlayerInfoWithItem();  // the records follow the player's new gold
 }
 
 void MarketScreen::onSysPlayerInfo() { fillPanel(marketScrollView_->getSelectedItem().get()); }
@@ -284,7 +332,7 @@ void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
     const std::array<std::int8_t, 1> moneyTypes{static_cast<std::int8_t>(item.itemGoldCost() != 0 ? 0 : 1)};
     const std::array<std::int32_t, 1> amounts{amount};
     const bool sent = MoneyWaits::send(
-        MoneyAction::shopBuy, [&] { GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1); },
+        MoneyAction::shopBuy, [&] { return GlobalService::getInstance().buyItemWithItemIds(ids, moneyTypes, amounts, 1); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) buy_->setEnabled(buttonsEnabled_);
         });
@@ -341,17 +389,27 @@ void MarketScreen::enableAllButton(bool enabled) {
 
 // ---- leaving
 
-void MarketScreen::backTouched() {
-    afterOverlay(kSwitchKey, [] {
-        if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
-    });
+void MarketScreen::backTouched() { comeToMainScreen(); }
+
+void MarketScreen::comeToMainScreen() { afterOverlay(kSwitchKey, [this] { updateMainScene(); }); }
+
+void MarketScreen::updateMainScene() {
+    unschedule(kSwitchKey);
+    if (!GameController::openScreen(ScreenScenes::Kind::MainScreen)) hideOverlay();
 }
 
-void MarketScreen::bagTouched() {
-    afterOverlay(kSwitchKey, [] {
-        GameController::setGoToBagByScreen(BagScreen::kFromShop);
-        GameController::changeScreen(BagScreen::scene());
-    });
+void MarketScreen::bagTouched() { afterOverlay(kSwitchKey, [this] { moveToBagScreen(); }); }
+
+void MarketScreen::moveToBagScreen() {
+    unschedule(kSwitchKey);
+    GameController::setGoToBagByScreen(BagScreen::kFromShop);
+    GameController::changeScreen(BagScreen::scene());
+}
+
+// The rest of this class's interface, which the game does not use.
+void MarketScreen::setPurchase(std::shared_ptr<PurchaseScreen> purchase) {
+    if (purchase_ && purchase_ != purchase) purchase_->removeFromSuperview();
+    purchase_ = std::move(purchase);
 }
 
 }  // namespace tavix::shop

@@ -88,6 +88,9 @@ public:
     void mGoldClose();  // the top-up view's back
     void backTouched();
     void bagTouched();
+    void comeToMainScreen();  // the busy overlay, then the main menu a moment later
+    void updateMainScene();   // the main menu
+    void moveToBagScreen();   // the bag, which comes back here
 
     // ---- what the shop shows (tests read these)
     MarketScrollView* marketScrollView() const { return marketScrollView_.get(); }
@@ -114,9 +117,22 @@ private:
     void moveBuyBtn(float y);
     void showBuyButtonForSelection();
     static bool isOnSale(const ItemInfo* item);  // an item whose prices the rule offers
+    // The preview records. Both are worked out afresh from the player and the grid's picks
+    // whenever they are shown (the stat step), so a pick the grid makes by itself counts too.
     void initPlayerInfo();
-    void refreshPreview();  // both records from the player and the picks
-    void dressActiveSlot(std::int32_t type);
+    void resetPlayerInfoWithItem();      // the stat step: both records from the player and the picks
+    void resetMainPlayerToDefault();     // the player's stats, level, profile, name and balances
+    void resetSubtractProperty();        // a type with nothing worn has nothing to take out
+    void checkAlreadySubtract(std::int32_t type);  // the worn item of a picked type out, once
+    void substractInfoOneMoreTimeWithType(std::int32_t type);  // every worn item of the type out
+    void resetOtherPlayerToDefault();    // the other gender's record: the player's bare stats
+    // The worn item of the shown type while the player's own gender shows; else none.
+    std::shared_ptr<ItemInfo> findItemUsedWithShowingType() const;
+    // The grid's selected item (or, without one, the worn or default one) in the shown type's
+    // slot of the active avatar.
+    void changeAvatarWithItem(const ItemInfo* item);
+    void changeAvatar(views::AvatarCharacter& avatar, const ItemInfo* item);
+    bool& areadySubtract(std::int32_t type);  // the flag of a gear type
     void fillPanel(const ItemInfo* item);
     void checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice, std::int32_t amount);
     void sendPurchase(const ItemInfo& item, std::int32_t amount);
@@ -132,6 +148,14 @@ private:
     Player* activePlayer_ = nullptr;  // one of the two above
     int touchMGoldTab_ = 0;           // the tab a new top-up view opens on
     bool buttonsEnabled_ = true;      // buy, gender and bag take touches (not while the top-up view shows)
+    // Per gear type: the worn item has been taken out of mainPlayer (or there is none to take).
+    bool areadySubtractWeapon_ = true, areadySubtractHat_ = true, areadySubtractHair_ = true,
+         areadySubtractClothes_ = true;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setPurchase(std::shared_ptr<PurchaseScreen> purchase);  // the top-up view kept for the next opening
+    MarketItemInfo* marketItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
 };
 
 }  // namespace tavix::shop

@@ -12,6 +12,8 @@ namespace tavix::shop {
 using namespace platform;
 using namespace platform::ui;
 
+std::shared_ptr<MarketScrollView> MarketScrollView::init() { return make<MarketScrollView>(); }
+
 MarketScrollView::MarketScrollView() { initLoadingView(); }
 
 void MarketScrollView::initLoadingView() {

@@ -26,6 +26,7 @@ public:
     static constexpr std::int32_t kPassportItemId = 223;
     static constexpr std::int8_t kCatalogueLimit = 100;
 
+    static std::shared_ptr<MarketScrollView> init();
     MarketScrollView();
 
     // Lists `type` for `gender`, asking the server for it first when the store has none of it

@@ -2,6 +2,7 @@
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "views/Widgets.h"
 
 namespace tavix::shop {
@@ -33,22 +34,40 @@ constexpr Size kTabFallback{40, 32};
 
 MarketSelectType::MarketSelectType() {
     resetPos(kOrigin);
+    constexpr void (MarketSelectType::*kActions[kTabs])() = {&MarketSelectType::hatTouched, &MarketSelectType::clothesTouched,
+                                                             &MarketSelectType::wardTouched, &MarketSelectType::hairTouched,
+                                                             &MarketSelectType::magicTouched};
+    std::shared_ptr<Button>* fields[kTabs] = {&hatBtn_, &clothesBtn_, &wardBtn_, &hairBtn_, &magicBtn_};
     for (int tab = 0; tab < kTabs; ++tab) {
         const TabLook& look = kTabLooks[tab];
-        auto button = make<Button>();
-        button->setBackgroundImage(views::picture(look.normal), Normal);
-        button->setBackgroundImage(views::picture(look.selected), Highlighted);
-        button->setBackgroundImage(views::picture(look.selected), Selected);
-        button->setAdjustsImageWhenHighlighted(false);
-        const Size size = views::imageSize(look.normal, kTabFallback);
-        button->setFrame(Rect(look.corner.x - kOrigin.x, look.corner.y - kOrigin.y, size.width, size.height));
-        button->addTarget(*this, TouchUpInside, [this, tab](Control&) { touched(static_cast<Tab>(tab)); });
-        addSubview(button);
-        buttons_[tab] = std::move(button);
+        *fields[tab] = make<Button>();
+        resetButton(**fields[tab], views::picture(look.normal), views::picture(look.selected), look.corner, kActions[tab]);
     }
     // As wide as the staff tab reaches and as high as the hair tab reaches.
-    setFrame(Rect(kOrigin, Size(buttons_[kWard]->frame().maxX(), buttons_[kHair]->frame().maxY())));
+    setFrame(Rect(kOrigin, Size(wardBtn_->frame().maxX(), hairBtn_->frame().maxY())));
     showType_ = -1;
+}
+
+void MarketSelectType::resetButton(Button& button, const Image& normalImg, const Image& hightlightImg, Point pos,
+                                   void (MarketSelectType::*action)()) {
+    addSubview(button.shared_from_this());
+    button.setBackgroundImage(normalImg, Normal);
+    button.setBackgroundImage(hightlightImg, Highlighted);
+    button.setBackgroundImage(hightlightImg, Selected);
+    button.setAdjustsImageWhenHighlighted(false);
+    button.addTarget(*this, TouchUpInside, [this, action](Control&) { (this->*action)(); });
+    const Size size = normalImg.size().empty() ? kTabFallback : normalImg.size();
+    button.setFrame(Rect(pos.x - frame().origin.x, pos.y - frame().origin.y, size.width, size.height));
+}
+
+Button& MarketSelectType::buttonOf(Tab tab) const {
+    const std::shared_ptr<Button>* fields[kTabs] = {&hatBtn_, &clothesBtn_, &wardBtn_, &hairBtn_, &magicBtn_};
+    return **fields[tab];
+}
+
+const MarketSelectType::Action& MarketSelectType::actionOf(Tab tab) const {
+    const Action* actions[kTabs] = {&hatAction_, &clothesAction_, &wardAction_, &hairAction_, &magicAction_};
+    return *actions[tab];
 }
 
 void MarketSelectType::resetPos(Point origin) { setFrame(Rect(origin, Size(0, 0))); }
@@ -56,8 +75,11 @@ void MarketSelectType::resetPos(Point origin) { setFrame(Rect(origin, Size(0, 0)
 void MarketSelectType::setTarget(const LifeGuard& target, Action hatAction, Action clothesAction, Action wardAction,
                                  Action hairAction, Action magicAction) {
     target_ = target;
-    actions_ = {std::move(hatAction), std::move(clothesAction), std::move(wardAction), std::move(hairAction),
-                std::move(magicAction)};
+    hatAction_ = std::move(hatAction);
+    clothesAction_ = std::move(clothesAction);
+    wardAction_ = std::move(wardAction);
+    hairAction_ = std::move(hairAction);
+    magicAction_ = std::move(magicAction);
 }
 
 void MarketSelectType::setDefaultType(std::int32_t type) {
@@ -71,22 +93,22 @@ void MarketSelectType::setDefaultType(std::int32_t type) {
 
 Button* MarketSelectType::tabOfType(std::int32_t type) const {
     for (int tab = 0; tab < kTabs; ++tab)
-        if (kTabLooks[tab].type == type) return buttons_[tab].get();
+        if (kTabLooks[tab].type == type) return &buttonOf(static_cast<Tab>(tab));
     return nullptr;
 }
 
 void MarketSelectType::touched(Tab tab) {
     const std::int32_t type = kTabLooks[tab].type;
     if (showType_ == type) return;
-    setAllUnselectedBut(buttons_[tab].get());
-    buttons_[tab]->setSelected(true);
+    setAllUnselectedBut(&buttonOf(tab));
+    buttonOf(tab).setSelected(true);
     showType_ = type;
-    if (target_.alive() && actions_[tab]) actions_[tab]();
+    if (target_.alive() && actionOf(tab)) actionOf(tab)();
 }
 
 void MarketSelectType::setAllUnselectedBut(const Button* button) {
-    for (const auto& other : buttons_)
-        if (other.get() != button) other->setSelected(false);
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (&buttonOf(static_cast<Tab>(tab)) != button) buttonOf(static_cast<Tab>(tab)).setSelected(false);
 }
 
 }  // namespace tavix::shop

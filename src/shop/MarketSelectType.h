@@ -7,13 +7,13 @@
 
 #include "platform/ui/View.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace tavix::platform::ui {
 class Button;
+class Image;
 }
 
 namespace tavix::shop {
@@ -45,11 +45,21 @@ private:
     void touched(Tab tab);
     void setAllUnselectedBut(const platform::ui::Button* button);
     void resetPos(platform::Point origin);
+    // One tab: added to the bar, its pictures for the normal and the lit states, at `pos` (in
+    // the owner's view), running the tab's operation `action` on a touch up inside.
+    void resetButton(platform::ui::Button& button, const platform::ui::Image& normalImg,
+                     const platform::ui::Image& hightlightImg, platform::Point pos, void (MarketSelectType::*action)());
+    platform::ui::Button& buttonOf(Tab tab) const;
+    const Action& actionOf(Tab tab) const;
 
-    std::array<std::shared_ptr<platform::ui::Button>, kTabs> buttons_;
-    std::array<Action, kTabs> actions_;
+    std::shared_ptr<platform::ui::Button> hatBtn_, clothesBtn_, wardBtn_, hairBtn_, magicBtn_;
     platform::ui::LifeGuard target_;
+    Action hatAction_, clothesAction_, wardAction_, hairAction_, magicAction_;
     std::int32_t showType_ = -1;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setShowType(std::int32_t type) { showType_ = type; }  // the selection as it is: no tab is lit by it
 };
 
 }  // namespace tavix::shop

@@ -12,27 +12,25 @@ namespace tavix::shop {
 using namespace platform;
 using namespace platform::ui;
 
-namespace {
-
-// In the order the lines are made (ShopUserInfoView::Line).
-constexpr stat_lines::LineLook kPlayerLineLooks[ShopUserInfoView::kLines] = {
-    {"UPGRADE_INFO_ATTACK_ICON", {16, 15}, 11},   {"UPGRADE_INFO_DEFEND_ICON", {16, 29}, 11},
-    {"UPGRADE_INFO_HP_ICON", {16, 43}, 11},       {"UPGRADE_INFO_STRENGTH_ICON", {72, 43}, 64},
-    {"UPGRADE_INFO_ACCURACY_ICON", {72, 15}, 64}, {"UPGRADE_INFO_AVADE_ICON", {72, 29}, 64},
-};
-
-}  // namespace
-
-ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) : parentPos_(parentPos) {
+ShopUserInfoView::ShopUserInfoView(Point parentPos, Point position) {
+    parentPos_ = parentPos;
     w_ = views::imageSize(kTitlePlate, Size(124, 12)).width;
-    setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, kHeight));
+    h_ = kHeight;
+    setFrame(Rect(position.x - parentPos.x, position.y - parentPos.y, w_, h_));
     initAllIcon();
     initAllText();
     setUserInteractionEnabled(false);
 }
 
 void ShopUserInfoView::initAllIcon() {
-    lines_ = stat_lines::placeLines(*this, kPlayerLineLooks);
+    for (auto* line : {&attackPlayer_, &defendPlayer_, &hpPlayer_, &strengPlayer_, &accuracyPlayer_, &evadePlayer_})
+        *line = make<Label>();
+    resetLabel(attackPlayer_, "UPGRADE_INFO_ATTACK_ICON", 16, 15, 11);
+    resetLabel(defendPlayer_, "UPGRADE_INFO_DEFEND_ICON", 16, 29, 11);
+    resetLabel(hpPlayer_, "UPGRADE_INFO_HP_ICON", 16, 43, 11);
+    resetLabel(strengPlayer_, "UPGRADE_INFO_STRENGTH_ICON", 72, 43, 64);
+    resetLabel(accuracyPlayer_, "UPGRADE_INFO_ACCURACY_ICON", 72, 15, 64);
+    resetLabel(evadePlayer_, "UPGRADE_INFO_AVADE_ICON", 72, 29, 64);
     initStonePlayer();
     initGoldPlayer();
 }
@@ -71,14 +69,19 @@ Point ShopUserInfoView::convertPos(Point point) const {
     return Point(point.x - parentPos_.x, point.y - frame().origin.y);
 }
 
+Label* ShopUserInfoView::line(Line which) const {
+    const std::shared_ptr<Label>* lines[kLines] = {&attackPlayer_, &defendPlayer_, &hpPlayer_, &strengPlayer_,
+                                                   &accuracyPlayer_, &evadePlayer_};
+    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
+}
+
 void ShopUserInfoView::resetPlayerInfo(const Player& player) {
-    const float half = w_ / 2;
-    stat_lines::setLine(*lines_[kAttack], player.attack(), player.extraAttack(), half);
-    stat_lines::setLine(*lines_[kDefend], player.defend(), player.extraDefend(), half);
-    stat_lines::setLine(*lines_[kHp], player.hp(), player.extraHp(), half);
-    stat_lines::setLine(*lines_[kStrength], player.streng(), player.extraSrength(), half);
-    stat_lines::setLine(*lines_[kAccuracy], player.accurcy(), player.extraAccuaracy(), half);
-    stat_lines::setLine(*lines_[kEvade], player.evade(), player.extraAvade(), half);
+    setLabel(*attackPlayer_, player.attack(), player.extraAttack());
+    setLabel(*defendPlayer_, player.defend(), player.extraDefend());
+    setLabel(*hpPlayer_, player.hp(), player.extraHp());
+    setLabel(*strengPlayer_, player.streng(), player.extraSrength());
+    setLabel(*accuracyPlayer_, player.accurcy(), player.extraAccuaracy());
+    setLabel(*evadePlayer_, player.evade(), player.extraAvade());
     stonePlayer_->setText(std::to_string(player.gameMoney()));
     goldPlayer_->setText(std::to_string(player.gold()));
 }

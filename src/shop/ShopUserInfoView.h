@@ -4,6 +4,7 @@
 // hidden, so it is current when shown again. Takes no touches. Main thread.
 
 #include "platform/ui/View.h"
+#include "shop/StatLines.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +18,7 @@ class Label;
 
 namespace tavix::shop {
 
-class ShopUserInfoView : public platform::ui::View {
+class ShopUserInfoView : public StatPanel {
 public:
     static constexpr const char* kStoneBox = "i_khung_nhap_da.png";
     static constexpr const char* kGoldBox = "i_khung_nhap_vang.png";
@@ -33,7 +34,7 @@ public:
     void resetPlayerInfo(const Player& player);
     platform::Point convertPos(platform::Point point) const;
 
-    platform::ui::Label* line(Line which) const { return lines_.at(which).get(); }
+    platform::ui::Label* line(Line which) const;
     platform::ui::Label* stonePlayer() const { return stonePlayer_.get(); }
     platform::ui::Label* goldPlayer() const { return goldPlayer_.get(); }
     platform::ui::Label* statLbl() const { return statLbl_.get(); }
@@ -47,12 +48,11 @@ private:
     void initStatLbl();      // the title on its plate
     std::shared_ptr<platform::ui::Label> balanceOver(const char* box, float y);
 
-    std::array<std::shared_ptr<platform::ui::Label>, kLines> lines_;
+    std::shared_ptr<platform::ui::Label> attackPlayer_, defendPlayer_, hpPlayer_, strengPlayer_, accuracyPlayer_,
+        evadePlayer_;
     std::shared_ptr<platform::ui::Label> stonePlayer_;
     std::shared_ptr<platform::ui::Label> goldPlayer_;
     std::shared_ptr<platform::ui::Label> statLbl_;
-    platform::Point parentPos_;
-    float w_ = 0;
 };
 
 }  // namespace tavix::shop

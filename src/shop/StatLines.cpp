@@ -26,34 +26,44 @@ std::string statText(std::int32_t number, std::int32_t extra) {
     return text;
 }
 
-std::shared_ptr<ImageView> placeLine(View& parent, const std::shared_ptr<Label>& label, std::string_view iconKey,
-                                     float x, float y, float iconX) {
-    label->setFont(font());
-    label->setTextColor(kNumberColour);
+}  // namespace tavix::shop::stat_lines
+
+namespace tavix::shop {
+
+using namespace platform;
+using namespace platform::ui;
+
+void StatPanel::resetLabel(const std::shared_ptr<Label>& label, std::string_view imgResName, float posX, float posY,
+                           float imgPosX, const std::shared_ptr<ImageView>& iconView) {
+    label->setFont(stat_lines::font());
+    label->setTextColor(stat_lines::kNumberColour);
     label->setTextAlignment(TextAlign::Left);
     label->setBackgroundColor(views::kClear);
     label->setUserInteractionEnabled(false);
-    label->setFrame(Rect(Point(x, y), lineSize()));
-    parent.addSubview(label);
+    label->setFrame(Rect(Point(posX, posY), stat_lines::lineSize()));
+    addSubview(label);
 
-    auto icon = make<ImageView>();
-    const Image image = views::layoutPicture(iconKey);
+    const Image image = views::layoutPicture(imgResName);
     const Size size = image.size();
-    icon->setImage(image);
-    icon->setUserInteractionEnabled(false);
-    icon->setFrame(Rect(iconX - size.width / 2, label->frame().midY() - size.height / 2, size.width, size.height));
-    parent.addSubview(icon);
+    iconView->setImage(image);
+    iconView->setUserInteractionEnabled(false);
+    iconView->setFrame(Rect(imgPosX - size.width / 2, label->frame().midY() - size.height / 2, size.width, size.height));
+    addSubview(iconView);
+}
+
+std::shared_ptr<ImageView> StatPanel::resetLabel(const std::shared_ptr<Label>& label, std::string_view imgResName,
+                                                 float posX, float posY, float imgPosX) {
+    auto icon = make<ImageView>();
+    resetLabel(label, imgResName, posX, posY, imgPosX, icon);
     return icon;
 }
 
-std::shared_ptr<Label> newLine() { return make<Label>(); }
-
-void setLine(Label& label, std::int32_t number, std::int32_t extra, float width) {
-    const std::string text = statText(number, extra);
+void StatPanel::setLabel(Label& label, std::int32_t number, std::int32_t extra) {
+    const std::string text = stat_lines::statText(number, extra);
     const Size size = views::measureText(text, label.font());
     const Rect frame = label.frame();
     label.setText(text);
-    label.setFrame(Rect(frame.origin, Size(width, size.height)));
+    label.setFrame(Rect(frame.origin, Size(w_ / 2, size.height)));
 }
 
-}  // namespace tavix::shop::stat_lines
+}  // namespace tavix::shop

@@ -16,7 +16,7 @@ namespace tavix::shop {
 using namespace platform;
 using namespace platform::ui;
 
-StoneInfoView::StoneInfoView(const Rect& frame) : View(frame) {
+StoneInfoView::StoneInfoView(const Rect& frame) : StatPanel(frame) {
     initItemName();
     initItemMoney();
     initItemDescription();
@@ -44,9 +44,11 @@ void StoneInfoView::initItemMoney() {
     // The prices, where the dearest one the rule offers (ten digits) still ends inside the panel,
     // clear of the buy button beside it.
     stoneItem_ = make<Label>();
-    mStoneView_ = stat_lines::placeLine(*this, stoneItem_, "UPGRADE_STONE_ICON", 63, 182, 55);
+    mStoneView_ = make<ImageView>();
+    resetLabel(stoneItem_, "UPGRADE_STONE_ICON", 63, 182, 55, mStoneView_);
     goldItem_ = make<Label>();
-    mGoldView_ = stat_lines::placeLine(*this, goldItem_, "UPGRADE_MONEY_ICON", 63, 194, 55);
+    mGoldView_ = make<ImageView>();
+    resetLabel(goldItem_, "UPGRADE_MONEY_ICON", 63, 194, 55, mGoldView_);
 }
 
 void StoneInfoView::initItemDescription() {

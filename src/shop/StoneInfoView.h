@@ -4,6 +4,7 @@
 // other panels and takes no touches. Main thread.
 
 #include "platform/ui/View.h"
+#include "shop/StatLines.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class Label;
 
 namespace tavix::shop {
 
-class StoneInfoView : public platform::ui::View {
+class StoneInfoView : public StatPanel {
 public:
     static constexpr const char* kNamePlate = "i_khung_ten.png";
 

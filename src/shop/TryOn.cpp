@@ -48,9 +48,4 @@ void dress(views::AvatarCharacter& avatar, std::int32_t type, std::int32_t pictu
     if (isGear(type)) avatar.changeGear(picture, type);
 }
 
-void dressWorn(views::AvatarCharacter& avatar, const Player& player) {
-    for (const auto& item : player.itemList())
-        if (item && item->itemInUsed()) dress(avatar, item->itemType(), item->itemIdForImage());
-}
-
 }  // namespace tavix::shop::try_on

@@ -41,7 +41,4 @@ std::int32_t slotPicture(std::int32_t type, const ItemInfo* item, const ItemInfo
 // Puts the picture into the avatar's slot of `type` (0 staff .. 3 hair; nothing for others).
 void dress(views::AvatarCharacter& avatar, std::int32_t type, std::int32_t picture);
 
-// Dresses the avatar with every worn item of the player, in list order.
-void dressWorn(views::AvatarCharacter& avatar, const Player& player);
-
 }  // namespace tavix::shop::try_on

@@ -51,8 +51,8 @@ void UpMenuSceneBtn::initLabelWithTxt(const std::string& text) {
 
 void UpMenuSceneBtn::initAction() {
     addAction(TouchDown, [this](Control&) { touchDown(); });
-    addAction(TouchUpInside, [this](Control&) { touchUp(true); });
-    addAction(TouchUpOutside | TouchCancel, [this](Control&) { touchUp(false); });
+    addAction(TouchUpInside, [this](Control&) { touchUpInside(); });
+    addAction(TouchUpOutside | TouchCancel, [this](Control&) { touchUpOutside(); });
 }
 
 void UpMenuSceneBtn::setTarget(const LifeGuard& target, std::function<void()> action) {
@@ -62,9 +62,11 @@ void UpMenuSceneBtn::setTarget(const LifeGuard& target, std::function<void()> ac
 
 void UpMenuSceneBtn::touchDown() { bgLblView_->setImage(views::picture(kPlatePressed)); }
 
-void UpMenuSceneBtn::touchUp(bool inside) {
+void UpMenuSceneBtn::touchUpInside() {
     bgLblView_->setImage(views::picture(kPlate));
-    if (inside && touchUpInside_ && target_.alive()) touchUpInside_();
+    if (touchUpInside_ && target_.alive()) touchUpInside_();
 }
+
+void UpMenuSceneBtn::touchUpOutside() { bgLblView_->setImage(views::picture(kPlate)); }
 
 }  // namespace tavix::shop

@@ -41,7 +41,8 @@ private:
     void initLabelWithTxt(const std::string& text);           // the title over the plate
     void initAction();                                        // the button's own touch handlers
     void touchDown();
-    void touchUp(bool inside);
+    void touchUpInside();   // the plate again, then the action
+    void touchUpOutside();  // the plate again
 
     std::shared_ptr<platform::ui::ImageView> bgLblView_;
     std::shared_ptr<platform::ui::ImageView> contentView_;

@@ -126,9 +126,15 @@ void UpgradeMenuScreen::openExplanation(int mode) {
     const Explanation& explanation = kExplanations[mode];
     mDialog_->setNPCWithImg(views::picture(explanation.portrait));
     mDialog_->setTag(mode);
-    mDialog_->setContent(GameResources::textOf(explanation.content));
-    mDialog_->setTitle(GameResources::textOf(explanation.title));
-    mDialog_->setTarget(*this, [this] { okAlert(); });
+    openAlertWithMessage(GameResources::textOf(explanation.content), GameResources::textOf(explanation.title),
+                         &UpgradeMenuScreen::okAlert);
+}
+
+void UpgradeMenuScreen::openAlertWithMessage(const std::string& text, const std::string& title,
+                                             void (UpgradeMenuScreen::*ok)()) {
+    mDialog_->setContent(text);
+    mDialog_->setTitle(title);
+    mDialog_->setTarget(*this, [this, ok] { (this->*ok)(); });
     mDialog_->addToOpenGLView();
 }
 
@@ -140,14 +146,39 @@ void UpgradeMenuScreen::afterOverlay(const char* key, double delay, std::functio
 
 void UpgradeMenuScreen::okAlert() {
     if (!mDialog_) return;
+    static constexpr void (UpgradeMenuScreen::*kOpen[upgrade::kModeCount])() = {
+        &UpgradeMenuScreen::moveToUpgradeClothesScreen, &UpgradeMenuScreen::moveToUpgradeLevelScreen,
+        &UpgradeMenuScreen::moveToUpgradeCuongHoaScreen, &UpgradeMenuScreen::moveToUpgradeKhamHoaScreen,
+        &UpgradeMenuScreen::moveToUpgradeResetScreen};
     const int mode = mDialog_->tag();
-    afterOverlay(kModeKey, kModeDelay, [this, mode] { openMode(mode); });
+    if (upgrade::isMode(mode)) afterOverlay(kModeKey, kModeDelay, [this, open = kOpen[mode]] { (this->*open)(); });
     mDialog_->closeDialog();
 }
 
-void UpgradeMenuScreen::openMode(int mode) {
+// Each opening cancels its schedule and changes to the workshop, which hides the overlay.
+void UpgradeMenuScreen::moveToUpgradeClothesScreen() {
     unschedule(kModeKey);
-    GameController::changeScreen(UpgradeScreen::scene(mode));  // the workshop hides the overlay
+    GameController::changeScreen(UpgradeScreen::scene(upgrade::kTransferClothes));
+}
+
+void UpgradeMenuScreen::moveToUpgradeLevelScreen() {
+    unschedule(kModeKey);
+    GameController::changeScreen(UpgradeScreen::scene(upgrade::kTransferLevel));
+}
+
+void UpgradeMenuScreen::moveToUpgradeCuongHoaScreen() {
+    unschedule(kModeKey);
+    GameController::changeScreen(UpgradeScreen::scene(upgrade::kIncreaseStats));
+}
+
+void UpgradeMenuScreen::moveToUpgradeKhamHoaScreen() {
+    unschedule(kModeKey);
+    GameController::changeScreen(UpgradeScreen::scene(upgrade::kAddMagic));
+}
+
+void UpgradeMenuScreen::moveToUpgradeResetScreen() {
+    unschedule(kModeKey);
+    GameController::changeScreen(UpgradeScreen::scene(upgrade::kResetItem));
 }
 
 // ---- the top-up view

@@ -62,6 +62,14 @@ public:
     void purchaseTouched();
     void backTouched();
     void okAlert();         // the explanation's OK: the workshop in that mode
+    // The explanation's text and title, the menu's okAlert as its OK; then it shows.
+    void openAlertWithMessage(const std::string& text, const std::string& title, void (UpgradeMenuScreen::*ok)());
+    // The workshop in each mode, once the overlay is drawn.
+    void moveToUpgradeClothesScreen();
+    void moveToUpgradeLevelScreen();
+    void moveToUpgradeCuongHoaScreen();
+    void moveToUpgradeKhamHoaScreen();
+    void moveToUpgradeResetScreen();
     void purchaseHandle();
     void moveToMainScene();
 
@@ -76,8 +84,7 @@ public:
 private:
     // The busy overlay, then `action` once, `delay` later.
     void afterOverlay(const char* key, double delay, std::function<void()> action);
-    void openExplanation(int mode);
-    void openMode(int mode);
+    void openExplanation(int mode);  // the dialog made on first use, the mode's keeper and tag
 
     std::shared_ptr<platform::ui::View> mainView_;
     std::array<std::shared_ptr<UpMenuSceneBtn>, kEntries> buttons_;

@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "shop/UpgradeParts.h"
 #include "views/CustomUIButton.h"
 #include "views/PopupView.h"
 #include "views/Widgets.h"
@@ -45,6 +46,8 @@ constexpr float kSecondLine = 11;  // a level row's second line, below its first
 
 GlobalService& service() { return GlobalService::getInstance(); }
 
+using upgrade_parts::hideOverlay;
+
 std::string elementKey(const char* prefix, int element) { return prefix + std::to_string(element); }
 
 bool isElement(int element) { return element >= kFirstElement && element <= kLastElement; }
@@ -57,21 +60,45 @@ void clearList(View& list) {
 
 // ---- opening
 
-void UpgradeScreen::firstAction() {
-    if (mode_ != kResetItem) costWait_.begin();  // every mode but the reset has a cost table
-    switch (mode_) {
-        case kTransferClothes: service().getTransformClothesCost(); break;
-        case kTransferLevel:
-            drawAllMyItems(0);
-            service().getTransformlevelCost();
-            break;
-        case kIncreaseStats: service().getIncreasestatsCost(); break;
-        case kAddMagic: service().getAddMagicCost(); break;
-        default: drawAllMyItems(0); break;  // reset: no price; nothing to reset leaves the button off
-    }
+void UpgradeScreen::initUpgradeClothesScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getTransformClothesCost();
+    hideOverlay();
 }
 
-// ---- the cost answers (each only for the mode that asked for it)
+void UpgradeScreen::initUpgradeLevelScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    drawAllMyItems(0);
+    costWait_.begin();
+    service().getTransformlevelCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initUpgradeCuongHoaScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getIncreasestatsCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initUpgradeKhamNamScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    costWait_.begin();
+    service().getAddMagicCost();
+    hideOverlay();
+}
+
+void UpgradeScreen::initResetScreen() {
+    initBackgroundMenu();
+    initInfoBoard();
+    drawAllMyItems(0);  // no price; nothing to reset leaves the button off
+    hideOverlay();
+}
 
 void UpgradeScreen::onLoadTransformClothesCost(int stone, int gold) {
     if (mode_ != kTransferClothes) return;
@@ -180,8 +207,8 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
             row.text = GameResources::textOf("UPGRADE_TEXT_TRANSFORM_ITEM");
             row.transformItemImage = views::picture(GameResources::getItemObject(target->itemIdForImage()));
             row.transformItemName = target->itemName();
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             return true;
         }
         case kTransferLevel: {
@@ -197,16 +224,16 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
         case kIncreaseStats:
             row.title = GameResources::textOf("UPGRADE_CUONGHOA_TITLE");
             row.text = GameResources::textOf("UPGRADE_TEXT_CUONGHOA_ITEM");
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             return true;
         case kAddMagic:
             if (!isElement(magicItemSelected_)) return false;
             row.title = GameResources::textOf("UPGRADE_KHAMNAM_TITLE");
             row.text = GameResources::textOf("UPGRADE_TEXT_KHAMNAM_ITEM");
             row.khamNamInfo = GameResources::textOf(elementKey("UPGRADE_MAGIC_INFO_WITH_TYPE_", magicItemSelected_));
-            row.gold = price_.gold;
-            row.stone = price_.stone;
+            row.gold = goldTransform();
+            row.stone = stoneTransform();
             if (GameController::checkMagicCard(magicItemSelected_))
                 row.magicImage = views::layoutPicture(elementKey("UPGRADE_INFO_MAGIC_ITEM_ICON_", magicItemSelected_));
             return true;
@@ -223,14 +250,14 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
 void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
     if (!priceOffered()) return;
     const std::int32_t inventoryId = item.inventoryItemId();
-    std::function<void()> request;
+    std::function<Sent()> request;
     Request paid{price_, std::nullopt};
     switch (mode_) {
         case kTransferClothes: {
             if (!transferItemsSelected_ || *transferItemsSelected_ >= arrayTransferItems_.size()) return;
             // The first look's record carries the item's original id as its catalogue id.
             const std::int32_t look = arrayTransferItems_[*transferItemsSelected_]->itemId();
-            request = [inventoryId, look] { service().transferItemClothes(inventoryId, look); };
+            request = [inventoryId, look] { return service().transferItemClothes(inventoryId, look); };
             break;
         }
         case kTransferLevel: {
@@ -240,21 +267,21 @@ void UpgradeScreen::sendRequest(const ItemInfo& item, int tag) {
             const bool stone = tag == 0;
             if (!stone && !price.gold) return;  // gold cannot pay while there is no exchange ratio
             usingStone_ = stone;
-            request = [inventoryId, level, stone] { service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
+            request = [inventoryId, level, stone] { return service().transferItemLevel(inventoryId, level, stone ? 1 : 0); };
             paid = Request{price, stone};
             break;
         }
-        case kIncreaseStats: request = [inventoryId] { service().increaseItemStat(inventoryId); }; break;
+        case kIncreaseStats: request = [inventoryId] { return service().increaseItemStat(inventoryId); }; break;
         case kAddMagic: {
             if (!isElement(magicItemSelected_)) return;
             // Tag 1 is the card's button, offered only while the card is held.
             const std::int32_t element = magicItemSelected_;
             const std::int32_t card = tag == 1 ? element : 0;
-            request = [inventoryId, element, card] { service().addMagicItem(inventoryId, element, card); };
+            request = [inventoryId, element, card] { return service().addMagicItem(inventoryId, element, card); };
             break;
         }
         default:
-            request = [inventoryId] { service().resetItemWithId(inventoryId); };
+            request = [inventoryId] { return service().resetItemWithId(inventoryId); };
             paid = Request{};
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/PurchaseScreen.h"
 #include "core/model/Money.h"
+#include "shop/UpgradeScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -15,15 +16,10 @@ ItemVector eligibleItems(const ItemVector& owned, int mode) {
         ItemVector group;
         for (const auto& item : owned)
             if (item && item->itemType() == type) group.push_back(item);
-        sortItemWithLevel_fix(group);
+        UpgradeScreen::sortItemWithLevel_fix(group);
         out.insert(out.end(), group.begin(), group.end());
     }
     return out;
-}
-
-void sortItemWithLevel_fix(ItemVector& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
 }
 
 Price offeredPrice(std::int64_t stone, std::optional<std::int64_t> gold) {

@@ -51,8 +51,8 @@ std::string goldText(const Price& price);
 // The owned items a mode works on: gear of types 0 to 3 (the add-magic mode staffs only),
 // grouped by type in type order, each group by the level it requires (equal levels keep the
 // list's order). Magic stones never.
+// (UpgradeScreen::sortItemWithLevel_fix sorts each group.)
 ItemVector eligibleItems(const ItemVector& owned, int mode);
-void sortItemWithLevel_fix(ItemVector& items);  // by the level they require, lowest first, stable
 
 // The level transfer's price for level `level` with the type's base amount: the stone is
 // base + 200 x level, the gold that stone divided by the ratio (whole numbers); no gold price

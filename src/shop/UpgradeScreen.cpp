@@ -23,6 +23,7 @@
 #include "views/PopupView.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix::shop {
@@ -74,17 +75,59 @@ std::shared_ptr<ImageView> board(const Image& image, Point origin, bool mirrored
 // ---- opening
 
 std::shared_ptr<Scene> UpgradeScreen::scene(int mode) {
-    if (!isMode(mode)) return Scene::create();
+    auto scene = Scene::create();
+    if (!isMode(mode)) return scene;
+    screenCurrent = mode;
     GameController::setScreen(nullptr);
-    return ScreenLayer::scene<UpgradeScreen>(mode);
+    std::shared_ptr<UpgradeScreen> layer;
+    switch (mode) {
+        case kTransferClothes: layer = clothesScreen(); break;
+        case kTransferLevel: layer = levelScreen(); break;
+        case kIncreaseStats: layer = cuongHoaScreen(); break;
+        case kAddMagic: layer = khamNamScreen(); break;
+        default: layer = resetScreen(); break;
+    }
+    scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<UpgradeScreen> UpgradeScreen::clothesScreen() {
+    auto layer = std::make_shared<UpgradeScreen>(kTransferClothes);
+    layer->initUpgradeClothesScreen();
+    return layer;
+}
+
+std::shared_ptr<UpgradeScreen> UpgradeScreen::levelScreen() {
+    auto layer = std::make_shared<UpgradeScreen>(kTransferLevel);
+    layer->initUpgradeLevelScreen();
+    return layer;
+}
+
+std::shared_ptr<UpgradeScreen> UpgradeScreen::cuongHoaScreen() {
+    auto layer = std::make_shared<UpgradeScreen>(kIncreaseStats);
+    layer->initUpgradeCuongHoaScreen();
+    return layer;
+}
+
+std::shared_ptr<UpgradeScreen> UpgradeScreen::khamNamScreen() {
+    auto layer = std::make_shared<UpgradeScreen>(kAddMagic);
+    layer->initUpgradeKhamNamScreen();
+    return layer;
+}
+
+std::shared_ptr<UpgradeScreen> UpgradeScreen::resetScreen() {
+    auto layer = std::make_shared<UpgradeScreen>(kResetItem);
+    layer->initResetScreen();
+    return layer;
+}
+
+void UpgradeScreen::sortItemWithLevel_fix(ItemVector& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ItemPtr& a, const ItemPtr& b) { return a->itemLevelRequire() < b->itemLevelRequire(); });
 }
 
 UpgradeScreen::UpgradeScreen(int mode) : mode_(isMode(mode) ? mode : kResetItem) {
     GameController::setScreen(nullptr);  // the workshop's answers come through its own slot
-    initBackgroundMenu();
-    initInfoBoard();
-    firstAction();
-    hideOverlay();
 }
 
 UpgradeScreen::~UpgradeScreen() { removeObjects(); }
@@ -103,6 +146,7 @@ void UpgradeScreen::removeObjects() {
 
 void UpgradeScreen::initBackgroundMenu() {
     GameController::setUpgradeScreen(this);
+    buttonSelect_ = views::picture(kSelectImage);
     auto background = GameResources::createSprite("UPGRADE_CLOTHES_BACKGROUND");
     addChild(background, 0);
     auto mirror = GameResources::createSpriteFlipX(true, "UPGRADE_CLOTHES_BACKGROUND");
@@ -120,21 +164,25 @@ void UpgradeScreen::initBackgroundMenu() {
     allButton_->setPosition(0, 0);
     addChild(allButton_, 1);
     setActionEnabled(mode_ == kResetItem);
+    // An action sent on an earlier visit may still wait for its answer: the button shows it.
+    MoneyWaits::whenEnded(MoneyAction::workshop, [self = LifeGuard(*this), this] {
+        if (self.alive()) setActionEnabled(actionChosen_);
+    });
 
     btnBack_ = upgrade_parts::backButton(*this, [this] { backTouched(); });
     addView(btnBack_);
 
     if (mode_ == kIncreaseStats) {
-        cuonghoaContentInside_ = make<Label>(GameController::getResourceRectByKey("UPGRADE_INCREASE_CONTENT_RECT"));
-        cuonghoaContentInside_->setNumberOfLines(0);
-        cuonghoaContentInside_->setLineBreakMode(LineBreak::WordWrap);
-        cuonghoaContentInside_->setText(GameResources::textOf("UPGRADE_CUONGHOA_CONTENT_INSITE"));
-        cuonghoaContentInside_->setFont({"Windsor", kTitleSize});
-        cuonghoaContentInside_->setTextColor(kDescriptionColour);
-        cuonghoaContentInside_->setTextAlignment(TextAlign::Left);
-        cuonghoaContentInside_->setBackgroundColor(views::kClear);
-        cuonghoaContentInside_->setUserInteractionEnabled(false);
-        addView(cuonghoaContentInside_);
+        cuonghoa_content_inside_ = make<Label>(GameController::getResourceRectByKey("UPGRADE_INCREASE_CONTENT_RECT"));
+        cuonghoa_content_inside_->setNumberOfLines(0);
+        cuonghoa_content_inside_->setLineBreakMode(LineBreak::WordWrap);
+        cuonghoa_content_inside_->setText(GameResources::textOf("UPGRADE_CUONGHOA_CONTENT_INSITE"));
+        cuonghoa_content_inside_->setFont({"Windsor", kTitleSize});
+        cuonghoa_content_inside_->setTextColor(kDescriptionColour);
+        cuonghoa_content_inside_->setTextAlignment(TextAlign::Left);
+        cuonghoa_content_inside_->setBackgroundColor(views::kClear);
+        cuonghoa_content_inside_->setUserInteractionEnabled(false);
+        addView(cuonghoa_content_inside_);
     }
 }
 
@@ -162,9 +210,9 @@ std::shared_ptr<Label> UpgradeScreen::titleLabel(const Rect& frame, std::string 
 }
 
 void UpgradeScreen::initBalanceBoards() {
-    const auto balance = [this](const char* image, const char* position) {
+    const auto balance = [this](const char* image, const char* position, std::shared_ptr<ImageView>& plate) {
         const Image picture = views::layoutPicture(image);
-        auto plate = board(picture, GameController::getResourcePositionByKey(position), false);
+        plate = board(picture, GameController::getResourcePositionByKey(position), false);
         addView(plate);
         const Rect at = plate->frame();
         auto label = views::gameLabel(Rect(at.origin.x + kBalanceInset, at.origin.y, picture.size().width - kBalanceInset,
@@ -173,8 +221,8 @@ void UpgradeScreen::initBalanceBoards() {
         addView(label);
         return label;
     };
-    lbMystone_ = balance("UPGRADE_STONE_BOARD_LEFT", "UPGRADE_STONE_BOARD_LEFT_POS");
-    lbMymoney_ = balance("UPGRADE_GOLD_BOARD_LEFT", "UPGRADE_GOLD_BOARD_LEFT_POS");
+    lbMystone_ = balance("UPGRADE_STONE_BOARD_LEFT", "UPGRADE_STONE_BOARD_LEFT_POS", stoneBoardLeftView_);
+    lbMymoney_ = balance("UPGRADE_GOLD_BOARD_LEFT", "UPGRADE_GOLD_BOARD_LEFT_POS", goldBoardLeftView_);
     drawBalances();
 }
 
@@ -182,15 +230,15 @@ void UpgradeScreen::initCostBoards() {
     const Image stone = views::layoutPicture("UPGRADE_STONE_BOARD_LEFT");
     const Image gold = views::layoutPicture("UPGRADE_GOLD_BOARD_LEFT");
     const Size labelSize(stone.size().width - kBalanceInset, stone.size().height);
-    const auto cost = [&](const Image& picture, const char* position) {
-        auto plate = board(picture, GameController::getResourcePositionByKey(position), true);
+    const auto cost = [&](const Image& picture, const char* position, std::shared_ptr<ImageView>& plate) {
+        plate = board(picture, GameController::getResourcePositionByKey(position), true);
         addView(plate);
         auto label = views::gameLabel(Rect(plate->frame().origin, labelSize), "", kTitleSize, kTitleColour);
         addView(label);
         return label;
     };
-    lbStonetransferCost_ = cost(stone, "UPGRADE_STONE_BOARD_RIGHT_POS");
-    lbMoneytransferCost_ = cost(gold, "UPGRADE_GOLD_BOARD_RIGHT_POS");
+    lbStonetransferCost_ = cost(stone, "UPGRADE_STONE_BOARD_RIGHT_POS", stoneBoardRightView_);
+    lbMoneytransferCost_ = cost(gold, "UPGRADE_GOLD_BOARD_RIGHT_POS", goldBoardRightView_);
 }
 
 bool UpgradeScreen::priceOffered() const {
@@ -200,14 +248,17 @@ bool UpgradeScreen::priceOffered() const {
 
 void UpgradeScreen::setActionEnabled(bool enabled) {
     actionChosen_ = enabled;
-    // A price not offered is never confirmed; an action waiting for its answer is not sent again.
-    enabled = enabled && priceOffered() && !MoneyWaits::waiting(MoneyAction::workshop);
+    // A price not offered is never confirmed; an action waiting for its answer is not sent again,
+    // and the button shows the wait, dimmed.
+    const bool waits = MoneyWaits::waiting(MoneyAction::workshop);
+    enabled = enabled && priceOffered() && !waits;
     const ModeLook& look = kLooks[mode_];
     const std::string pressed = std::string(look.button) + "_CLICK";
     // The disabled look swaps the two pictures.
     btnTransfer_->setNormalImage(GameResources::createSpriteWithoutPosition(enabled ? look.button : pressed));
     btnTransfer_->setSelectedImage(GameResources::createSpriteWithoutPosition(enabled ? pressed : look.button));
     btnTransfer_->setEnabled(enabled);
+    btnTransfer_->setColor(waits ? kWaitingTint : Color3B{255, 255, 255});
     actionEnabled_ = enabled;
 }
 
@@ -242,12 +293,11 @@ std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::layItems(Scro
     std::vector<std::shared_ptr<views::CustomUIButton>> cells;
     const Size cell = cellSize();
     const Size shelf = shelfSize();
-    const Image select = views::picture(kSelectImage);
     for (std::size_t k = 0; k < items.size(); ++k) {
         const float row = float(k / 2), column = float(k % 2);
         if (column == 0) addShelf(list, row * cell.height + cell.height - kShelfDrop);
         auto button = views::CustomUIButton::initWithFrame(
-            Rect(gap + (cell.width + gap) * column, row * cell.height, cell.width, cell.height), *items[k], true, select);
+            Rect(gap + (cell.width + gap) * column, row * cell.height, cell.width, cell.height), *items[k], true, buttonSelect_);
         button->addTarget(*this, TouchUpInside, [this, touched, k](Control&) { (this->*touched)(k); });
         list.addSubview(button);
         cells.push_back(button);
@@ -294,15 +344,17 @@ void UpgradeScreen::drawAllMyItems(int index) {
     arrayTransferItems_.clear();
     itemsListCached_.clear();
 
-    if (!myItemsScrollView_) myItemsScrollView_ = makeList();
+    if (!myItemsScrollView_) {
+        myItemsScrollView_ = makeList();
+        makeMyItemCells();
+    }
     myItemSelected_.reset();
-    itemCells_ = layItems(*myItemsScrollView_, myArrayItems_, kCellGap, &UpgradeScreen::myItemSelected,
-                          "UPGRADE_MYITEMS_SCROLL_RECT");
+    layMyItems();
 
     if (const auto chosen = selectionAfterRebuild(myArrayItems_, remembered, index)) {
         drawItemWithInfo(myArrayItems_[*chosen]);
         myItemSelected_ = chosen;
-        itemCells_[*chosen]->setSelectedState(true);
+        showMyItemSelection();
     } else {
         showNothingSelected();
     }
@@ -335,11 +387,87 @@ void UpgradeScreen::showNothingSelected() {
 }
 
 void UpgradeScreen::myItemSelected(std::size_t index) {
-    if (index >= itemCells_.size() || myItemSelected_ == index) return;
-    if (myItemSelected_ && *myItemSelected_ < itemCells_.size()) itemCells_[*myItemSelected_]->setSelectedState(false);
-    itemCells_[index]->setSelectedState(true);
+    if (index >= myArrayItems_.size() || myItemSelected_ == index) return;
     myItemSelected_ = index;
+    showMyItemSelection();
     drawItemWithInfo(myArrayItems_[index]);
+}
+
+void UpgradeScreen::makeMyItemCells() {
+    ScrollView& list = *myItemsScrollView_;
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Rect place = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
+    const int rowsInView = int(std::ceil(place.size.height / std::max(cell.height, 1.0f)));
+    views::RecyclingCells::Shape rows{false, cell.height, 1, rowsInView};
+    myShelves_ = std::make_unique<views::RecyclingCells>(
+        list, rows,
+        [&list, shelf] {
+            auto view = make<ImageView>(Rect(0, 0, shelf.width, shelf.height));
+            view->setImage(views::picture(kShelfImage));
+            view->setUserInteractionEnabled(false);
+            list.insertSubview(view, 0);  // behind every cell
+            return view;
+        },
+        [cell, shelf](int row, View& view) {
+            view.setFrame(Rect(0, float(row) * cell.height + cell.height - kShelfDrop, shelf.width, shelf.height));
+        });
+    rows.itemsPerRow = 2;
+    myItemCells_ = std::make_unique<views::RecyclingCells>(
+        list, rows,
+        [this, &list, cell] {
+            auto button = views::CustomUIButton::initWithFrame(Rect(Point(), cell), *myArrayItems_.front(), true,
+                                                               views::picture(kSelectImage));
+            views::CustomUIButton* raw = button.get();
+            button->addTarget(*this, TouchUpInside, [this, raw](Control&) {
+                const int index = myItemCells_->itemOf(*raw);
+                if (index >= 0) myItemSelected(std::size_t(index));
+            });
+            list.addSubview(button);
+            return button;
+        },
+        [this, cell](int index, View& view) {
+            auto& button = static_cast<views::CustomUIButton&>(view);
+            const float row = float(index / 2), column = float(index % 2);
+            button.showItem(*myArrayItems_[std::size_t(index)], true);
+            button.setFrame(Rect(kCellGap + (cell.width + kCellGap) * column, row * cell.height, cell.width, cell.height));
+            const bool selected = myItemSelected_ == std::size_t(index);
+            if (button.isSelecting() != selected) button.setSelectedState(selected);
+        });
+    myItemCells_->setFollower(myShelves_.get());
+    list.setDelegate(myItemCells_.get());
+}
+
+void UpgradeScreen::layMyItems() {
+    const Size cell = cellSize();
+    const Size shelf = shelfSize();
+    const Rect place = GameController::getResourceRectByKey("UPGRADE_MYITEMS_SCROLL_RECT");
+    const int count = int(myArrayItems_.size());
+    myItemsScrollView_->setFrame(Rect(place.origin.x, place.origin.y, shelf.width, place.size.height));
+    myItemsScrollView_->setContentSize(Size(shelf.width, cell.height * float((count + 1) / 2)));
+    myShelves_->reload((count + 1) / 2);
+    myItemCells_->reload(count);
+}
+
+void UpgradeScreen::showMyItemSelection() {
+    for (const auto& view : myItemCells_->cells()) {
+        auto& button = static_cast<views::CustomUIButton&>(*view);
+        const int index = myItemCells_->itemOf(button);
+        const bool selected = index >= 0 && myItemSelected_ == std::size_t(index);
+        if (button.isSelecting() != selected) button.setSelectedState(selected);
+    }
+}
+
+std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::itemCells() const {
+    std::vector<std::pair<int, std::shared_ptr<views::CustomUIButton>>> shown;
+    if (myItemCells_)
+        for (const auto& view : myItemCells_->cells())
+            if (const int index = myItemCells_->itemOf(*view); index >= 0)
+                shown.emplace_back(index, std::static_pointer_cast<views::CustomUIButton>(view));
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<views::CustomUIButton>> cells;
+    for (auto& [index, button] : shown) cells.push_back(std::move(button));
+    return cells;
 }
 
 void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {
@@ -351,7 +479,7 @@ void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {
     myItemAvatar_ = views::CustomUIButton::initWithFrame(
         Rect(kPreviewCentre.x - cell.width * kPreviewScale / 2, kPreviewCentre.y - cell.height * kPreviewScale / 2,
              cell.width * kPreviewScale, cell.height * kPreviewScale),
-        *item, true, views::picture(kSelectImage));
+        *item, true, buttonSelect_);
     myItemAvatar_->setUserInteractionEnabled(false);
     placeBelowPopup(myItemAvatar_);
     upgradeInfoBoard_->updateWithItemInfo(*item);
@@ -391,6 +519,10 @@ void UpgradeScreen::transferSelected() {
     if (!fillConfirmation(item, row)) return;
     alert_ = views::PopupView::workshopConfirmation();
     alert_->setTag(mode_);
+    openAlertWithMessage(row);
+}
+
+void UpgradeScreen::openAlertWithMessage(const views::PopupView::Confirmation& row) {
     alert_->setTitle(row, *this, [this](Button& button) { okAlert(button); });
     views::glView().addSubview(alert_);
 }
@@ -424,10 +556,13 @@ std::optional<ShortfallNotice> UpgradeScreen::shortfallOfLastRequest(std::int64_
     return shortfall(mode_, stone, gold, request.price, request.paidWithStone);
 }
 
-void UpgradeScreen::openResult(int role, const std::string& title, const std::string& text, std::function<void()> ok) {
+void UpgradeScreen::openResult(int role) {
     discardPopup();
-    alert_ = views::PopupView::withNPCImageResource(kLooks[mode_].npc);
+    alert_ = views::PopupView::initPopupWith_NPCImageResource(kLooks[mode_].npc);
     alert_->setTag(role);
+}
+
+void UpgradeScreen::openAlertWithMessage(const std::string& text, const std::string& title, std::function<void()> ok) {
     alert_->setTitle(title, text, *this, [ok = std::move(ok)](Button&) { ok(); });
     views::glView().addSubview(alert_);
 }
@@ -441,15 +576,18 @@ void UpgradeScreen::transformItemResponse(const std::string& text, bool success)
         okAlert(*alert_->okButton());
     };
     if (success) {
-        openResult(kSuccessRole, GameResources::textOf("UPGRADE_NOTIFICATION"), text, ok);
+        openResult(kSuccessRole);
+        openAlertWithMessage(text, GameResources::textOf("UPGRADE_NOTIFICATION"), ok);
     } else if (const auto notice = shortfallOfLastRequest(stoneBefore, goldBefore)) {
         const bool exchange = notice->topUpTab == PurchaseScreen::kExchangeTab;
-        openResult(kShortfallRole, "", GameResources::textOf(notice->textKey), [this, exchange] {
+        openResult(kShortfallRole);
+        openAlertWithMessage(GameResources::textOf(notice->textKey), "", [this, exchange] {
             if (exchange) sendGetStoneScreenOnBoard();
             else sendPurchaseScreenOnBoard();
         });
     } else {
-        openResult(kRefusalRole, GameResources::textOf("UPGRADE_NOTIFICATION"), text, ok);
+        openResult(kRefusalRole);
+        openAlertWithMessage(text, GameResources::textOf("UPGRADE_NOTIFICATION"), ok);
     }
     lastRequest_.reset();
     if (mode_ == kTransferLevel) clearLevelSelection();
@@ -526,5 +664,13 @@ void UpgradeScreen::backTouched() {
     allButton_->setEnabled(false);
     GameController::changeScreen(UpgradeMenuScreen::scene());
 }
+
+// The rest of this class's interface, which the game does not use.
+void UpgradeScreen::setAlert(std::shared_ptr<views::PopupView> alert) {
+    if (alert_ && alert_ != alert) alert_->removeFromSuperview();
+    alert_ = std::move(alert);
+}
+
+void UpgradeScreen::responseInAppPayment(int, const std::string&) {}  // no in-app answer reaches the workshop
 
 }  // namespace tavix::shop

@@ -17,15 +17,19 @@
 // the player still owns it: an item sold or traded away is never asked about (the grid is built
 // anew instead). A refusal is weighed against the balances shown before its answer and the
 // price of the request it answers. An action waits for its answer (MoneyWaits): the action
-// button is off meanwhile, and none goes out twice. Main thread.
+// button is off and dimmed meanwhile (in a workshop opened again too), and none goes out twice.
+// The grid has cells (and shelves) only for the rows in view, passed on as it scrolls. Main
+// thread.
 
 #include "core/ScreenLayer.h"
 #include "handlers/ItemCallbacks.h"
 #include "handlers/LoginCallbacks.h"
 #include "handlers/MarketCallbacks.h"
 #include "net/AnswerWait.h"
+#include "platform/ui/Image.h"
 #include "shop/UpgradeRules.h"
 #include "views/PopupView.h"
+#include "views/RecyclingCells.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +81,7 @@ public:
     static constexpr int kShortfallRole = -3;
     static constexpr double kTopUpDelay = 0.01;     // the busy overlay is drawn before the top-up view
     static constexpr int kToastSeconds = 4;
+    static constexpr platform::Color3B kWaitingTint{128, 128, 128};  // the action button while its action waits
     static constexpr std::int8_t kCatalogueLimit = 100;
     static constexpr const char* kSelectImage = "i_ncuu_khung_vat_pham_chon.png";
     static constexpr const char* kShelfImage = "i_gia_do.png";
@@ -84,11 +89,20 @@ public:
     static constexpr const char* kLevelSelectedImage = "i_khung_lv_click.png";
     static constexpr platform::Point kPreviewCentre{240, 72};
 
+    // A bare layer in `mode`; the mode's constructor below builds it.
     explicit UpgradeScreen(int mode);
     ~UpgradeScreen() override;
     void onExit() override;  // its views leave the game view, its slot is emptied
     // A new scene with the workshop in `mode`; an empty scene for a number that is no mode.
     static std::shared_ptr<platform::Scene> scene(int mode);
+    // The five modes' constructors: a new workshop built by its mode's initialiser.
+    static std::shared_ptr<UpgradeScreen> clothesScreen();
+    static std::shared_ptr<UpgradeScreen> levelScreen();
+    static std::shared_ptr<UpgradeScreen> cuongHoaScreen();
+    static std::shared_ptr<UpgradeScreen> khamNamScreen();
+    static std::shared_ptr<UpgradeScreen> resetScreen();
+    // Owned items by the level they require, lowest first (equal levels keep their order).
+    static void sortItemWithLevel_fix(ItemVector& items);
 
     // ---- the server's callbacks
     void onLoadTransformClothesCost(int stone, int gold) override;
@@ -128,7 +142,8 @@ public:
     const ItemVector& myArrayItems() const { return myArrayItems_; }
     std::optional<std::size_t> selectedIndex() const { return myItemSelected_; }
     ItemPtr shownItem() const { return shownItem_; }
-    const std::vector<std::shared_ptr<views::CustomUIButton>>& itemCells() const { return itemCells_; }
+    // The grid's cells in view (only those have cells), in the order of their items.
+    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells() const;
     views::CustomUIButton* preview() const { return myItemAvatar_.get(); }
     UpgradeInfo* infoBoard() const { return upgradeInfoBoard_.get(); }
     views::PopupView* popup() const { return alert_.get(); }
@@ -153,6 +168,8 @@ public:
     int selectedLevel() const { return transferItemLevelSelected_; }
     int selectedElement() const { return magicItemSelected_; }
     upgrade::Price price() const { return price_; }
+    std::int64_t stoneTransform() const { return price_.stone; }                // the shown price's stone
+    std::optional<std::int64_t> goldTransform() const { return price_.gold; }  // and its gold, if gold can pay
     PurchaseScreen* purchase() const { return pur_.get(); }
     bool waitsForCosts() const { return costWait_.waiting(); }
 
@@ -162,6 +179,13 @@ private:
         std::optional<bool> paidWithStone;
     };
 
+    // The modes' initialisers: the frame, the mode's first action, the busy overlay hidden.
+    void initUpgradeClothesScreen();
+    void initUpgradeLevelScreen();
+    void initUpgradeCuongHoaScreen();
+    void initUpgradeKhamNamScreen();
+    void initResetScreen();
+
     // Layout.
     void removeObjects();
     void initBackgroundMenu();
@@ -169,7 +193,6 @@ private:
     void initBalanceBoards();
     void initCostBoards();
     std::shared_ptr<platform::ui::Label> titleLabel(const platform::Rect& frame, std::string text);
-    void firstAction();
     void setActionEnabled(bool enabled);  // the button and its look together; off while the price is not offered
     bool priceOffered() const;            // the shown (or the chosen level's) price keeps the price rule
     // Lays a view on the game view under the pop-up when one is shown, else on top.
@@ -184,6 +207,9 @@ private:
     platform::Size cellSize() const;
     platform::Size shelfSize() const;
     void addShelf(platform::ui::View& list, float y);
+    void makeMyItemCells();  // the grid's cells and shelves, made as far as its rows in view need
+    void layMyItems();       // the player's items on the grid, from the row in view
+    void showMyItemSelection();  // the cells in view show which item is selected
     static constexpr float kShelfDrop = 10;  // a shelf's top stands this far above its row's bottom
 
     // The frame.
@@ -192,7 +218,11 @@ private:
     void showNothingSelected();
     ItemPtr selectedOwnedItem() const;  // the selected item while the player still owns it
     void discardPopup();
-    void openResult(int role, const std::string& title, const std::string& text, std::function<void()> ok);
+    void openResult(int role);  // a new result pop-up of that role with the mode's speaker
+    // The confirmation pop-up filled with the mode's row; OK runs okAlert.
+    void openAlertWithMessage(const views::PopupView::Confirmation& row);
+    // The result pop-up's title, body and OK action; then it is put on the game view.
+    void openAlertWithMessage(const std::string& text, const std::string& title, std::function<void()> ok);
     std::optional<upgrade::ShortfallNotice> shortfallOfLastRequest(std::int64_t stone, std::int64_t gold) const;
 
     // The modes' parts.
@@ -215,8 +245,9 @@ private:
 
     // The grid, the preview and the board.
     ItemVector myArrayItems_;
-    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells_;
     std::shared_ptr<platform::ui::ScrollView> myItemsScrollView_;
+    std::unique_ptr<views::RecyclingCells> myShelves_;    // a shelf under each row in view
+    std::unique_ptr<views::RecyclingCells> myItemCells_;  // only the rows in view have cells
     std::optional<std::size_t> myItemSelected_;
     ItemPtr shownItem_;
     ItemPtr myItemSelectedBefore_;
@@ -243,7 +274,7 @@ private:
     // Increase stats.
     std::shared_ptr<std::map<int, LevelCost>> arrayIncreaseItemStatCost_;
     int maxLevelIncreaseStatCurrent_ = 0;
-    std::shared_ptr<platform::ui::Label> cuonghoaContentInside_;
+    std::shared_ptr<platform::ui::Label> cuonghoa_content_inside_;
 
     // Add magic.
     std::vector<MagicCost> arrayMagicCost_;
@@ -253,6 +284,9 @@ private:
     int magicItemSelected_ = 0;  // 0: none
 
     // Views and controls.
+    platform::ui::Image buttonSelect_;  // the selection frame every item cell is given
+    std::shared_ptr<platform::ui::ImageView> stoneBoardLeftView_, goldBoardLeftView_;    // the balances' boards
+    std::shared_ptr<platform::ui::ImageView> stoneBoardRightView_, goldBoardRightView_;  // the price's boards
     std::shared_ptr<platform::Menu> allButton_;
     std::shared_ptr<platform::MenuItemSprite> btnTransfer_;
     bool actionEnabled_ = false;
@@ -267,6 +301,13 @@ private:
     std::shared_ptr<views::PopupView> alert_;
     std::shared_ptr<PurchaseScreen> pur_;
     int touchMGoldTab_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    static inline int screenCurrent = upgrade::kTransferClothes;  // the mode scene() opened last (each layer keeps its own)
+    void setAlert(std::shared_ptr<views::PopupView> alert);
+    // The workshop leaves no current screen while its top-up view is open: no in-app answer comes here.
+    void responseInAppPayment(int resultFlag, const std::string& resultString);
 };
 
 }  // namespace tavix::shop

@@ -39,11 +39,11 @@ void ChatItemView::setChatMessage(const std::shared_ptr<const ChatMessage>& line
     chatMessage_ = line;
     target_ = std::move(target);
     hasTarget_ = true;
-    deletable_ = deletable;
-    touch_ = std::move(touch);
+    deleteAction_ = deletable;
+    mTouchAction_ = std::move(touch);
 
     const float nameWidth = setName(line->fromName(), colour);
-    const float room = deletable_ ? kDeleteRoom : 0;
+    const float room = deleteAction_ ? kDeleteRoom : 0;
     // A very wide name still leaves the text a column of one point.
     const float column = std::max(1.0f, std::floor(width - nameWidth - kNameGap - room));
     setContent(line->text(), nameWidth + kNameGap, column);
@@ -55,7 +55,7 @@ void ChatItemView::setChatMessage(const std::shared_ptr<const ChatMessage>& line
         } else if (mTime_) {
             mTime_->setHidden(true);
         }
-        if (deletable_) {
+        if (deleteAction_) {
             const Size button = mDeleteBtn_->frame().size;
             const int half = nRow_ * heightRow_ / 2;  // whole points, as the row count is
             mDeleteBtn_->setFrame({width - button.width, float(half) - button.height / 2, button.width, button.height});
@@ -117,7 +117,8 @@ void ChatItemView::setShowTime(std::int64_t time) {
 }
 
 void ChatItemView::makeDeleteButton() {
-    if (mDeleteBtn_) return;
+    if (mAddDeleteBtn_) return;
+    mAddDeleteBtn_ = true;
     mDeleteBtn_ = views::imageButton(kDeleteImage, kDeletePressedImage, {0, 0}, {16, 16});
     mDeleteBtn_->setFrame({0, 0, views::imageSize(kDeletePressedImage, {16, 16}).width,
                            views::imageSize(kDeletePressedImage, {16, 16}).height});
@@ -131,8 +132,8 @@ void ChatItemView::setShow(bool shown) {
     setHidden(!shown);
     target_ = {};
     hasTarget_ = false;
-    deletable_ = false;
-    touch_ = nullptr;
+    deleteAction_ = false;
+    mTouchAction_ = nullptr;
     highlight(false);
 }
 
@@ -141,7 +142,7 @@ void ChatItemView::deleteItem() {
     GlobalService::getInstance().deleteMsg(chatMessage_->msgId(), chatMessage_->friendId());
 }
 
-bool ChatItemView::reacts() const { return hasTarget_ && touch_ && target_.alive(); }
+bool ChatItemView::reacts() const { return hasTarget_ && mTouchAction_ && target_.alive(); }
 
 void ChatItemView::highlight(bool on) {
     setCornerRadius(on ? 5 : 0);
@@ -156,7 +157,7 @@ void ChatItemView::touchesEnded(const ViewTouch&) {
     if (!reacts()) return;
     highlight(false);
     auto keep = shared_from_this();  // the owner may rebuild its lists
-    auto touch = touch_;
+    auto touch = mTouchAction_;
     touch(*this);
 }
 

@@ -74,14 +74,23 @@ private:
 
     platform::ui::LifeGuard target_;
     bool hasTarget_ = false;
-    bool deletable_ = false;
-    TouchAction touch_;
+    bool deleteAction_ = false;  // the owner gave a delete operation: the line shows its button (which sends the delete itself)
+    TouchAction mTouchAction_;
+    bool mAddDeleteBtn_ = false;  // the delete button has been made
     std::shared_ptr<platform::ui::Label> mName_, mContent_, mTime_;
     std::shared_ptr<platform::ui::Button> mDeleteBtn_;
     int nRow_ = 0;
     int heightRow_ = 0;
     std::shared_ptr<const ChatMessage> chatMessage_;
     bool shown_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Plain setters of the fields the lists read.
+    void set_nRow(int rows) { nRow_ = rows; }
+    void setMHeightRow(int height) { heightRow_ = height; }
+    void set_chatMessage(std::shared_ptr<const ChatMessage> line) { chatMessage_ = std::move(line); }
+    void setMShown(bool shown) { shown_ = shown; }
 };
 
 }  // namespace tavix::social

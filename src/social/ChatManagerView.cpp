@@ -134,6 +134,7 @@ void ChatManagerView::build() {
     addSubview(nowChat_);
 
     worldTouched();
+    mTouchView_ = make<View>(kInnerArea);  // the inner area of the close test, never shown
     keyboardObserver_ = NotificationCenter::Registration(kKeyboardWillHideNotification,
                                                          [this](const Notification&) { endEditing(); });
     views::glView().addSubview(shared_from_this());
@@ -386,8 +387,8 @@ void ChatManagerView::onDeleteChat() {
 void ChatManagerView::clearNowChat() { nowChat_->clearNowChat(); }
 
 void ChatManagerView::setTarget(LifeGuard target, std::function<void()> send) {
-    sendTarget_ = std::move(target);
-    sendNowChat_ = std::move(send);
+    mTarget_ = std::move(target);
+    mSendNowChat_ = std::move(send);
 }
 
 // ---- the input line and Send
@@ -423,8 +424,8 @@ bool ChatManagerView::worldSendMess(const std::string& line) {
 bool ChatManagerView::privateSendMess(const std::string& line) { return friendChat_->sendTextToPlayer(line); }
 
 bool ChatManagerView::nowSendMess() {
-    if (!sendNowChat_ || !sendTarget_.alive()) return false;  // no waiting room registered
-    auto send = sendNowChat_;
+    if (!mSendNowChat_ || !mTarget_.alive()) return false;  // no waiting room registered
+    auto send = mSendNowChat_;
     send();
     return true;
 }
@@ -480,7 +481,7 @@ std::string ChatManagerView::getTextCanShow(const std::string& text, float width
 
 void ChatManagerView::touchesBegan(const ViewTouch& touch) {
     const Point p = convertFromWindow(touch.location);
-    if (kInnerArea.contains(p)) return;
+    if (mTouchView_->frame().contains(p)) return;
     slide(kFrame);
     closeDialog();
 }

@@ -137,8 +137,9 @@ private:
     std::shared_ptr<FriendChat> friendChat_;
     std::shared_ptr<NowChat> nowChat_;
     std::shared_ptr<platform::ui::TextField> text_;
-    platform::ui::LifeGuard sendTarget_;
-    std::function<void()> sendNowChat_;
+    std::shared_ptr<platform::ui::View> mTouchView_;  // its frame is the inner area a touch must not leave
+    platform::ui::LifeGuard mTarget_;
+    std::function<void()> mSendNowChat_;
     bool shown_ = false;
     bool canSend_ = false;
     std::string chatFull_;

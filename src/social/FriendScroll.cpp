@@ -48,14 +48,14 @@ void FriendButton::initDeleteAllBtn(const std::string& playerName) {
 }
 
 void FriendButton::setTarget(LifeGuard target, std::function<void(FriendButton&)> action) {
-    target_ = std::move(target);
-    action_ = std::move(action);
+    mTarget_ = std::move(target);
+    mAction_ = std::move(action);
 }
 
 void FriendButton::touchAction() {
-    if (action_ && target_.alive()) {
+    if (mAction_ && mTarget_.alive()) {
         auto keep = shared_from_this();  // the strip may rebuild its tabs
-        auto action = action_;
+        auto action = mAction_;
         action(*this);
     }
 }
@@ -69,6 +69,7 @@ void FriendButton::deleteAllMess() { GlobalService::getInstance().deleteAllMessa
 // ---- the strip
 
 FriendScroll::FriendScroll() : ScrollView(kFrame) {
+    setDelegate(this);  // its own scroll delegate
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
     setBackgroundColor(std::nullopt);
@@ -97,22 +98,22 @@ void FriendScroll::setTarget(LifeGuard target, std::function<void()> selectPlaye
 void FriendScroll::createData() {
     lastTouch_ = nullptr;
     for (auto* tab : tabs()) tab->removeFromSuperview();
-    nowX_ = 0;
+    mNowX_ = 0;
     setContentSize({0, kFrame.size.height});
     for (const auto& entry : FriendController::getInstance().friendList())
         if (entry->isOnline() || entry->friendType() == FriendTypeStranger) addFriend(*entry);
 }
 
 void FriendScroll::addFriend(const FriendPlayer& entry) {
-    auto tab = make<FriendButton>(nowX_, entry.name(), entry.IDDB());
-    nowX_ = std::trunc(nowX_ + tab->frame().size.width + kGap);
+    auto tab = make<FriendButton>(mNowX_, entry.name(), entry.IDDB());
+    mNowX_ = std::trunc(mNowX_ + tab->frame().size.width + kGap);
     tab->setTarget(*this, [this](FriendButton& touched) { btnTouched(touched); });
     if (thumb_) {
         insertSubviewBelow(tab, thumb_.get());
     } else {
         addSubview(tab);
     }
-    setContentSize({nowX_, kFrame.size.height});
+    setContentSize({mNowX_, kFrame.size.height});
 }
 
 bool FriendScroll::showWithFriendId(std::int32_t playerId) {
@@ -151,8 +152,7 @@ float FriendScroll::offsetFor(const FriendButton& tab) const {
     return best.value_or(frame.minX());
 }
 
-void FriendScroll::didScroll() {
-    ScrollView::didScroll();
+void FriendScroll::scrollViewDidScroll(ScrollView&) {
     if (!thumb_) return;
     const auto left =
         thumbPosition(contentOffset().x, kTrackStart, kTrackEnd, contentSize().width, kFrame.size.width);

@@ -49,12 +49,12 @@ private:
     void initDeleteAllBtn(const std::string& playerName);
 
     std::int32_t id_;
-    platform::ui::LifeGuard target_;
-    std::function<void(FriendButton&)> action_;
+    platform::ui::LifeGuard mTarget_;
+    std::function<void(FriendButton&)> mAction_;
     std::shared_ptr<platform::ui::Button> delete_;
 };
 
-class FriendScroll : public platform::ui::ScrollView {
+class FriendScroll : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
 public:
     static constexpr platform::Rect kFrame{0, 0, 400, 35};
     static constexpr float kGap = 10;          // after every tab
@@ -69,6 +69,7 @@ public:
     void addFriend(const FriendPlayer& entry);              // one tab at the end
     bool showWithFriendId(std::int32_t playerId);           // rebuilt, unlocked, that tab selected
     void btnTouched(FriendButton& tab);                     // a selection
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
 
     std::int32_t pId() const { return pId_; }               // the selected partner; 0 before any
     bool mDisable() const { return disabled_; }
@@ -76,9 +77,6 @@ public:
     FriendButton* mLastTouch() const { return lastTouch_.get(); }
     std::vector<FriendButton*> tabs() const;                // in their order
     platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
-
-protected:
-    void didScroll() override;
 
 private:
     void initScrollBar();  // the thumb
@@ -89,7 +87,7 @@ private:
     std::int32_t pId_ = 0;
     bool disabled_ = false;
     platform::ui::WeakRef<FriendButton> lastTouch_;
-    float nowX_ = 0;
+    float mNowX_ = 0;
     std::shared_ptr<platform::ui::ImageView> thumb_;
     platform::ui::LifeGuard target_;
     std::function<void()> selectPlayer_;

@@ -141,6 +141,7 @@ std::string MailItemView::getTextCanShow(const std::string& text, float width) {
 // ---- the list
 
 MailScrollView::MailScrollView(const Rect& frame) : ScrollView(frame) {
+    setDelegate(this);  // its own scroll delegate
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
     setBackgroundColor(std::nullopt);
@@ -231,7 +232,7 @@ void MailScrollView::moveAll(float distance) {
 }
 
 void MailScrollView::setTarget(LifeGuard target, std::function<void()> touchMail) {
-    target_ = std::move(target);
+    targetTouchMail_ = std::move(target);
     touchMail_ = std::move(touchMail);
 }
 
@@ -240,11 +241,10 @@ void MailScrollView::touchMail(MailItemView& row) {
     row.setCustomSelected(true);
     selectedPlayerId_ = row.friendId();
     oldSelectItem_ = &row;
-    if (touchMail_ && target_.alive()) touchMail_();
+    if (touchMail_ && targetTouchMail_.alive()) touchMail_();
 }
 
-void MailScrollView::didScroll() {
-    ScrollView::didScroll();
+void MailScrollView::scrollViewDidScroll(ScrollView&) {
     const auto top = thumbPosition(contentOffset().y, kTrackTop, kTrackBottom, contentSize().height, bounds().size.height);
     if (!top) return;
     Rect thumb = thumb_->frame();
@@ -270,9 +270,9 @@ void MailView::addToOpenGLView() {
     views::glView().addSubview(shared_from_this());
 }
 
-void MailView::removeFromOpenGLView() {
+void MailView::removeFromSuperview() {
     isShow_ = false;
-    removeFromSuperview();
+    View::removeFromSuperview();
 }
 
 void MailView::initLayout() {
@@ -326,7 +326,9 @@ void MailView::onReadMsgWithMsgId(std::int32_t) {
     if (list_) list_->resetMailStatusWithList(FriendController::getInstance().mailList());
 }
 
-void MailView::onDeleteMailWithMsgId(std::int32_t) {
+void MailView::onDeleteMailWithMsgId(std::int32_t) { onDeleteMail(); }
+
+void MailView::onDeleteMail() {
     if (list_) list_->setListMail(FriendController::getInstance().mailList());
 }
 

@@ -62,7 +62,7 @@ private:
 };
 
 // The rows in a vertical list with a thumb of its own.
-class MailScrollView : public platform::ui::ScrollView {
+class MailScrollView : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
 public:
     static constexpr float kStep = 70;  // a row and its gap, when a line moves rows
     static constexpr platform::Size kNewRow{220, 60};
@@ -76,13 +76,11 @@ public:
     void addNewMailItem(const MailMessage& newest);  // its partner's row to the top, or a new row there
     void setTarget(platform::ui::LifeGuard target, std::function<void()> touchMail);
     void touchMail(MailItemView& row);
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
 
     std::int32_t selectedPlayerId() const { return selectedPlayerId_; }
     std::vector<MailItemView*> rows() const;  // in the order they were made
     platform::ui::ImageView* scrollBar() const { return thumb_.get(); }
-
-protected:
-    void didScroll() override;
 
 private:
     bool updateWithMail(const MailMessage& mail);
@@ -94,7 +92,7 @@ private:
 
     platform::ui::WeakRef<MailItemView> oldSelectItem_;
     std::shared_ptr<platform::ui::ImageView> thumb_;
-    platform::ui::LifeGuard target_;
+    platform::ui::LifeGuard targetTouchMail_;
     std::function<void()> touchMail_;
     std::int32_t selectedPlayerId_ = 0;
 };
@@ -107,8 +105,8 @@ public:
 
     MailView();
 
-    void addToOpenGLView();       // shown, on top of the game view
-    void removeFromOpenGLView();  // off the game view; kept for the next showing
+    void addToOpenGLView();                // shown, on top of the game view
+    void removeFromSuperview() override;  // not shown any more, off the game view; kept for the next showing
     bool isShow() const { return isShow_; }
 
     void resetMailList();                                     // rows anew from the store
@@ -116,6 +114,7 @@ public:
     void onReadAllMessageOfPlayerId(std::int32_t partnerId);
     void onReadMsgWithMsgId(std::int32_t msgId);
     void onDeleteMailWithMsgId(std::int32_t msgId);
+    void onDeleteMail();  // the rows anew from the store's inbox
     void onGetMsgHistoryOfPlayerId(std::int32_t partnerId);
     void touchMailItem();  // opens the chat window on the touched row's partner
 

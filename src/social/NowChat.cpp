@@ -12,6 +12,7 @@ using namespace platform;
 using namespace platform::ui;
 
 NowChat::NowChat() : ScrollView(kFrame) {
+    setDelegate(this);  // its own scroll delegate
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
     setBackgroundColor(std::nullopt);
@@ -65,8 +66,8 @@ void NowChat::clearNowChat() {
     countMess_ = 0;
     setContentSize(kFrame.size);
     checkShowScroll();
-    target_ = {};
-    touchAction_ = nullptr;
+    mTarget_ = {};
+    mTouchAction_ = nullptr;
     consoleDebug("done clear now chat");
 }
 
@@ -77,16 +78,15 @@ void NowChat::checkShowScroll() {
 }
 
 void NowChat::setTarget(LifeGuard target, std::function<void(ChatItemView&)> touchAction) {
-    target_ = std::move(target);
-    touchAction_ = std::move(touchAction);
+    mTarget_ = std::move(target);
+    mTouchAction_ = std::move(touchAction);
 }
 
 void NowChat::touchItem(ChatItemView& line) {
-    if (touchAction_ && target_.alive()) touchAction_(line);
+    if (mTouchAction_ && mTarget_.alive()) mTouchAction_(line);
 }
 
-void NowChat::didScroll() {
-    ScrollView::didScroll();
+void NowChat::scrollViewDidScroll(ScrollView&) {
     const float offset = contentOffset().y;
     if (const auto top = thumbPosition(offset, kTrackTop, kTrackBottom, contentSize().height, kFrame.size.height)) {
         Rect thumb = thumb_->frame();

@@ -18,7 +18,7 @@ namespace tavix::social {
 
 class ChatItemView;
 
-class NowChat : public platform::ui::ScrollView {
+class NowChat : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
 public:
     static constexpr platform::Rect kFrame{40, 70, 400, 190};
     static constexpr float kLineWidth = 390;
@@ -31,6 +31,7 @@ public:
     void addChat(const std::shared_ptr<const ChatMessage>& line, bool animated);  // one more below
     void clearNowChat();  // every line out of use, nothing to scroll, no touch receiver
     void checkShowScroll();
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
     static platform::Color4B getColorWithPlayerId(std::int32_t playerId);  // the sender's line colour (lineColour)
     // Who hears of a touched line (nobody by default).
     void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);
@@ -42,16 +43,13 @@ public:
     platform::ui::ImageView* mLine() const { return track_.get(); }
     std::vector<ChatItemView*> lineViews() const;  // in the order they were laid
 
-protected:
-    void didScroll() override;
-
 private:
     void touchItem(ChatItemView& line);
 
     float contentHeight_ = 0;
     int countMess_ = 0;
-    platform::ui::LifeGuard target_;
-    std::function<void(ChatItemView&)> touchAction_;
+    platform::ui::LifeGuard mTarget_;
+    std::function<void(ChatItemView&)> mTouchAction_;
     std::shared_ptr<platform::ui::ImageView> track_, thumb_;
     bool showBar_ = false;
 };

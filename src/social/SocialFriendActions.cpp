@@ -48,15 +48,15 @@ void labelButton(Button& button, const std::string& textKey, float size) {
 // ---- selecting rows
 
 void SocialScreen::clearSelection() {
-    auto* previous = currentRow_.get();
+    auto* previous = currentBtn_.get();
     if (!previous) return;
     previous->setImage({}, Normal);
     if (auto* content = previous->viewWithTag(kContentTag)) content->setHidden(false);
 }
 
 void SocialScreen::friendSelected(FriendRow& row) {
-    if (currentRow_.get() == &row) return;
-    if (auto* previous = dynamic_cast<FriendRow*>(currentRow_.get())) {
+    if (currentBtn_.get() == &row) return;
+    if (auto* previous = dynamic_cast<FriendRow*>(currentBtn_.get())) {
         const auto& entry = *previous->entry();
         const bool plain = entry.friendType() == FriendTypeFriend ||
                            (entry.friendType() == FriendTypeRequest && entry.message().empty());
@@ -65,7 +65,7 @@ void SocialScreen::friendSelected(FriendRow& row) {
         }
     }
     clearSelection();
-    currentRow_ = &row;
+    currentBtn_ = &row;
     row.setImage(views::picture(kHighlight), Normal);
     hideRequestPanel();
     if (auto* content = row.viewWithTag(kContentTag)) content->setHidden(true);
@@ -79,35 +79,35 @@ void SocialScreen::friendSelected(FriendRow& row) {
 }
 
 void SocialScreen::createMenuFriendSelectedAt(const Rect& rect, bool online) {
-    if (friendMenu_ && friendMenu_->superview() == friendList_.get()) {
-        friendMenu_->setHidden(false);
-        friendMenu_->setFrame(rect);
+    if (friendSelectedView_ && friendSelectedView_->superview() == scrollViewFriends_.get()) {
+        friendSelectedView_->setHidden(false);
+        friendSelectedView_->setFrame(rect);
     } else {
-        friendMenu_ = make<View>(rect);
-        friendMenu_->setBackgroundColor(std::nullopt);
-        friendList_->addSubview(friendMenu_);
+        friendSelectedView_ = make<View>(rect);
+        friendSelectedView_->setBackgroundColor(std::nullopt);
+        scrollViewFriends_->addSubview(friendSelectedView_);
         const auto button = [this](const char* entry, void (SocialScreen::*action)()) {
             auto made = make<Button>();
             GameResources::setButtonPropertiesWithResource(entry, GameResources::kMainTable, *this,
                                                            [this, action](Control&) { (this->*action)(); }, *made);
-            friendMenu_->addSubview(made);
+            friendSelectedView_->addSubview(made);
             return made;
         };
         button("SOCIAL_BUTTON_SENDMAIL", &SocialScreen::sendMailClick);
-        menuJoinRoom_ = button("SOCIAL_BUTTON_JOINROOM", &SocialScreen::joinRoomClick);
-        labelButton(*menuJoinRoom_, "SOCIAL_JOINROOM", 11);
+        btnJoinRoom_ = button("SOCIAL_BUTTON_JOINROOM", &SocialScreen::joinRoomClick);
+        labelButton(*btnJoinRoom_, "SOCIAL_JOINROOM", 11);
         button("SOCIAL_BUTTON_DELETE_FRIEND", &SocialScreen::deleteFriendClick);
     }
-    menuJoinRoom_->setEnabled(online);
-    menuJoinRoom_->setAlpha(online ? 1.0f : 0.5f);
+    btnJoinRoom_->setEnabled(online);
+    btnJoinRoom_->setAlpha(online ? 1.0f : 0.5f);
 }
 
 void SocialScreen::friendRequestSelected(FriendRow& row) {
-    if (currentRow_.get() == &row) return;
+    if (currentBtn_.get() == &row) return;
     clearSelection();
-    currentRow_ = &row;
+    currentBtn_ = &row;
     row.setImage(views::picture(kHighlight), Normal);
-    if (friendMenu_ && friendMenu_->superview() == friendList_.get()) friendMenu_->setHidden(true);
+    if (friendSelectedView_ && friendSelectedView_->superview() == scrollViewFriends_.get()) friendSelectedView_->setHidden(true);
     hideUserInfo();
     drawAvatar(row.entry()->IDDB(), "");  // a request shows no avatar
     createMenuFriendRequestSelectedAt(*row.entry());
@@ -115,42 +115,42 @@ void SocialScreen::friendRequestSelected(FriendRow& row) {
 
 void SocialScreen::createMenuFriendRequestSelectedAt(const FriendPlayer& entry) {
     const Rect rect = rectOf("SOCIAL_MENU_FRIENDREQUEST_MESSAGEVIEW_RECT");
-    if (!requestPanel_) {
-        requestPanel_ = make<View>(rect);
-        requestPanel_->setBackgroundColor(std::nullopt);
+    if (!friendRequestSelectedView_) {
+        friendRequestSelectedView_ = make<View>(rect);
+        friendRequestSelectedView_->setBackgroundColor(std::nullopt);
         auto paper = views::imageView("i_giay.png", {0, 0}, rect.size);
         paper->setFrame({{0, 0}, rect.size});
-        requestPanel_->addSubview(paper);
-        requestName_ = views::gameLabel(rectOf("SOCIAL_MENU_FRIENDREQUEST_LABEL_NAME_RECT"), "", 14, kDarkTeal);
-        requestName_->setBackgroundColor(std::nullopt);
-        requestPanel_->addSubview(requestName_);
-        requestMessage_ = make<views::SReadOnlyTextView>(rectOf("SOCIAL_MENU_FRIENDREQUEST_MESSAGE_TEXT_RECT"));
-        requestMessage_->setBackgroundColor(std::nullopt);
-        requestMessage_->setFont({"Windsor", 13});
-        requestMessage_->setTextColor(kDarkTeal);
-        requestMessage_->setScrollEnabled(false);
-        requestMessage_->setUserInteractionEnabled(false);
-        requestPanel_->addSubview(requestMessage_);
+        friendRequestSelectedView_->addSubview(paper);
+        lbName_ = views::gameLabel(rectOf("SOCIAL_MENU_FRIENDREQUEST_LABEL_NAME_RECT"), "", 14, kDarkTeal);
+        lbName_->setBackgroundColor(std::nullopt);
+        friendRequestSelectedView_->addSubview(lbName_);
+        tvMessage_ = make<views::SReadOnlyTextView>(rectOf("SOCIAL_MENU_FRIENDREQUEST_MESSAGE_TEXT_RECT"));
+        tvMessage_->setBackgroundColor(std::nullopt);
+        tvMessage_->setFont({"Windsor", 13});
+        tvMessage_->setTextColor(kDarkTeal);
+        tvMessage_->setScrollEnabled(false);
+        tvMessage_->setUserInteractionEnabled(false);
+        friendRequestSelectedView_->addSubview(tvMessage_);
         const auto button = [this](const char* entry, const char* textKey, void (SocialScreen::*action)()) {
             auto made = make<Button>();
             GameResources::setButtonPropertiesWithResource(entry, GameResources::kMainTable, *this,
                                                            [this, action](Control&) { (this->*action)(); }, *made);
             labelButton(*made, textKey, 10);
-            requestPanel_->addSubview(made);
+            friendRequestSelectedView_->addSubview(made);
         };
         button("SOCIAL_BUTTON_ACCEPT", "SOCIAL_ACCEPT_FRIEND_LABEL", &SocialScreen::acceptClick);
         button("SOCIAL_BUTTON_DENY", "SOCIAL_DENY_FRIEND_LABEL", &SocialScreen::denyClick);
-        addView(requestPanel_);
+        addView(friendRequestSelectedView_);
     }
-    requestPanel_->setHidden(false);
-    requestPanel_->setFrame(rect);
-    requestName_->setFrame(rectOf("SOCIAL_MENU_FRIENDREQUEST_LABEL_NAME_RECT"));
-    requestName_->setText(entry.name());
-    requestMessage_->setText(entry.message());
+    friendRequestSelectedView_->setHidden(false);
+    friendRequestSelectedView_->setFrame(rect);
+    lbName_->setFrame(rectOf("SOCIAL_MENU_FRIENDREQUEST_LABEL_NAME_RECT"));
+    lbName_->setText(entry.name());
+    tvMessage_->setText(entry.message());
 }
 
 void SocialScreen::hideRequestPanel() {
-    if (requestPanel_) requestPanel_->setHidden(true);
+    if (friendRequestSelectedView_) friendRequestSelectedView_->setHidden(true);
 }
 
 // ---- answering a request, removing a friend
@@ -160,12 +160,12 @@ FriendRow* selectedFriendRow(Button* row) { return dynamic_cast<FriendRow*>(row)
 }  // namespace
 
 void SocialScreen::acceptClick() {
-    if (auto* row = selectedFriendRow(currentRow_.get()))
+    if (auto* row = selectedFriendRow(currentBtn_.get()))
         GlobalService::getInstance().acceptRequestFriendWithUserdId(row->entry()->IDDB(), row->entry()->name());
 }
 
 void SocialScreen::denyClick() {
-    if (auto* row = selectedFriendRow(currentRow_.get()))
+    if (auto* row = selectedFriendRow(currentBtn_.get()))
         GlobalService::getInstance().denyRequestFriendWithUserdId(row->entry()->IDDB());
 }
 
@@ -173,7 +173,7 @@ void SocialScreen::deleteFriendClick() {
     if (selectedTab() == SocialTabSearch) {
         const auto entry = entryOf(playerCurrentID_);
         confirmRemoval(playerCurrentID_, entry ? entry->name() : playerCurrentName_);
-    } else if (auto* row = selectedFriendRow(currentRow_.get())) {
+    } else if (auto* row = selectedFriendRow(currentBtn_.get())) {
         confirmRemoval(row->entry()->IDDB(), row->entry()->name());
     }
 }
@@ -181,9 +181,7 @@ void SocialScreen::deleteFriendClick() {
 void SocialScreen::confirmRemoval(std::int32_t playerId, const std::string& name) {
     // The question keeps the id it names: a list rebuilt meanwhile cannot change whom OK removes.
     if (!unfriend_) {
-        unfriend_ = std::make_shared<views::UnFriendConfirmDialog>(*this, [this] {
-            GlobalService::getInstance().deleteFriendWithId(unfriend_->getPlayerId());
-        });
+        unfriend_ = std::make_shared<views::UnFriendConfirmDialog>(*this, [this] { alertView(kRemoveFriendTag, 1); });
         keepView(unfriend_);
     }
     unfriend_->showWithPlayerName(name, playerId);
@@ -198,7 +196,7 @@ std::shared_ptr<FriendPlayer> SocialScreen::entryOf(std::int32_t playerId) const
 // ---- a private conversation, a friend request, a trade
 
 void SocialScreen::sendMailClick() {
-    if (auto* row = selectedFriendRow(currentRow_.get())) sendMessageWith(row->entry());
+    if (auto* row = selectedFriendRow(currentBtn_.get())) sendMessageWith(row->entry());
 }
 
 void SocialScreen::actionSendMessage() {
@@ -239,13 +237,13 @@ void SocialScreen::actionGiaodich() { GlobalService::getInstance().doRequireTran
 // ---- joining another player's room
 
 void SocialScreen::joinRoomClick() {
-    if (auto* row = selectedFriendRow(currentRow_.get())) joinRoomWithPlayer(row->entry()->IDDB());
+    if (auto* row = selectedFriendRow(currentBtn_.get())) joinRoomWithPlayer(row->entry()->IDDB());
 }
 
 void SocialScreen::actionPlayWithPlayer() { joinRoomWithPlayer(playerCurrentID_); }
 
 void SocialScreen::actionJoinRoom() {
-    if (auto* row = dynamic_cast<RankingRow*>(currentRow_.get())) joinRoomWithPlayer(row->player()->IDDB());
+    if (auto* row = dynamic_cast<RankingRow*>(currentBtn_.get())) joinRoomWithPlayer(row->player()->IDDB());
 }
 
 bool SocialScreen::isMe(std::int32_t playerId) const {
@@ -273,17 +271,29 @@ void SocialScreen::joinWaitOver() {
 }
 
 void SocialScreen::showAlertViewWithTextField(const std::string&, const RoomToJoin& room) {
-    roomToJoin_ = room;
+    dictBoardRoom_ = room;
     joinWaitOver();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
-    if (!password_) {
-        password_ = std::make_shared<RoomPasswordDialog>([this](const std::string& password) {
-            if (!roomToJoin_) return;
-            GlobalService::getInstance().joinBoardWithRoomId(roomToJoin_->roomID, roomToJoin_->boardID, password);
-        });
-        keepView(password_);
+    if (!textFieldAlert_) {
+        textFieldAlert_ = std::make_shared<RoomPasswordDialog>(
+            [this](const std::string& password) { alertView(kPasswordTag, 1, password); });
+        keepView(textFieldAlert_);
     }
-    password_->show();
+    textFieldAlert_->show();
+}
+
+void SocialScreen::alertView(int tag, int buttonIndex, const std::string& password) {
+    if (buttonIndex == 0) return;  // cancelled: nothing is sent
+    switch (tag) {
+        case kRemoveFriendTag:
+            if (unfriend_) GlobalService::getInstance().deleteFriendWithId(unfriend_->getPlayerId());
+            return;
+        case kPasswordTag:
+            if (dictBoardRoom_)
+                GlobalService::getInstance().joinBoardWithRoomId(dictBoardRoom_->roomID, dictBoardRoom_->boardID, password);
+            return;
+        default: return;
+    }
 }
 
 void SocialScreen::onChoseRoom() {

@@ -97,13 +97,47 @@ std::string SocialScreen::cupImage(int index) {
 }
 
 Button* SocialScreen::rankingTab(RankingKind kind) const {
-    const auto found = rankingTabs_.find(kind);
-    return found == rankingTabs_.end() ? nullptr : found->second.get();
+    return const_cast<SocialScreen*>(this)->rankingTabOf(kind).get();
 }
 
 ScrollView* SocialScreen::rankingList(RankingKind kind) const {
-    const auto found = rankingLists_.find(kind);
-    return found == rankingLists_.end() ? nullptr : found->second.get();
+    return const_cast<SocialScreen*>(this)->rankingListOf(kind).get();
+}
+
+std::shared_ptr<Button>& SocialScreen::rankingTabOf(RankingKind kind) {
+    switch (kind) {
+        case RankingKindLevel: return btnTopLevel_;
+        case RankingKindWinRate: return btnTopWinRate_;
+        case RankingKindStone: return btnTopStone_;
+        default: return btnTopGold_;
+    }
+}
+
+std::shared_ptr<ScrollView>& SocialScreen::rankingListOf(RankingKind kind) {
+    switch (kind) {
+        case RankingKindLevel: return scrollViewLevel_;
+        case RankingKindWinRate: return scrollViewPercent_;
+        case RankingKindStone: return scrollViewStone_;
+        default: return scrollViewGold_;
+    }
+}
+
+RankingRows& SocialScreen::rankingRowsOf(RankingKind kind) {
+    switch (kind) {
+        case RankingKindLevel: return arrTopLevel_;
+        case RankingKindWinRate: return arrTopPercent_;
+        case RankingKindStone: return arrTopStone_;
+        default: return arrTopGold_;
+    }
+}
+
+WeakRef<Button>& SocialScreen::firstRowOf(RankingKind kind) {
+    switch (kind) {
+        case RankingKindLevel: return btnFirstLevel_;
+        case RankingKindWinRate: return btnFirstPercent_;
+        case RankingKindStone: return btnFirstStone_;
+        default: return btnFirstGold_;
+    }
 }
 
 std::vector<RankingRow*> SocialScreen::rankingRows(RankingKind kind) const {
@@ -125,34 +159,33 @@ void SocialScreen::removeAllTexture() {
     const auto takeOff = [](const std::shared_ptr<View>& view) {
         if (view) view->removeFromSuperview();
     };
-    for (RankingKind kind : {RankingKindWinRate, RankingKindLevel})
-        if (const auto list = rankingLists_.find(kind); list != rankingLists_.end()) takeOff(list->second);
+    for (RankingKind kind : {RankingKindWinRate, RankingKindLevel}) takeOff(rankingListOf(kind));
     for (const std::shared_ptr<View>& view :
-         std::initializer_list<std::shared_ptr<View>>{friendList_, scrollBar_, scrollLine_, friendMenu_, requestPanel_,
-                                                      searchPanel_, friendsPanel_, friendTitle_, mailTitle_,
-                                                      rankingsPanel_})
+         std::initializer_list<std::shared_ptr<View>>{scrollViewFriends_, scrollBar_, scrollLine_, friendSelectedView_, friendRequestSelectedView_,
+                                                      viewSearch_, viewFriends_, friendTitle_, mailTitle_,
+                                                      viewTop_})
         takeOff(view);
 }
 
 // Teardown: the captions of the level and win-rate tabs taken off their tabs.
 void SocialScreen::removeAllText() {
     for (RankingKind kind : {RankingKindLevel, RankingKindWinRate}) {
-        const auto tab = rankingTabs_.find(kind);
-        if (tab == rankingTabs_.end()) continue;
-        const auto subviews = tab->second->subviews();  // a copy: taking one off changes the list
+        const auto& tab = rankingTabOf(kind);
+        if (!tab) continue;
+        const auto subviews = tab->subviews();  // a copy: taking one off changes the list
         for (const auto& view : subviews)
             if (dynamic_cast<views::VKLabel*>(view.get())) view->removeFromSuperview();
     }
 }
 
 void SocialScreen::showAllRanking() {
-    if (!rankingsPanel_) {
+    if (!viewTop_) {
         const Size size = views::imageSize("i_khung_lon.png", {240, 260});
-        rankingsPanel_ = make<View>(Rect(GameController::getResourcePositionByKey("SOCIAL_FRIEND_VIEW_POS"), size));
+        viewTop_ = make<View>(Rect(GameController::getResourcePositionByKey("SOCIAL_FRIEND_VIEW_POS"), size));
         auto background = views::imageView("i_khung_lon.png", {0, 0}, size);
         background->setFrame({{0, 0}, size});
-        rankingsPanel_->addSubview(background);
-        addView(rankingsPanel_);
+        viewTop_->addSubview(background);
+        addView(viewTop_);
         for (RankingKind kind : kKinds) {
             auto tab = make<Button>();
             GameResources::setButtonWithResource(tabEntry(kind), GameResources::kMainTable, *this,
@@ -169,31 +202,32 @@ void SocialScreen::showAllRanking() {
                 const char* rect = kind == RankingKindLevel ? "SOCIAL_TOP_MENU_LABEL_LEVEL_RECT" : "SOCIAL_TOP_MENU_LABEL_WINRATE_RECT";
                 tab->addSubview(caption(rectOf(rect), GameResources::textOf(tabEntry(kind)), 9, TextAlign::Center));
             }
-            rankingTabs_[kind] = tab;
+            rankingTabOf(kind) = tab;
             addView(tab);
         }
     } else {
-        rankingsPanel_->setHidden(false);
-        for (auto& [kind, tab] : rankingTabs_) tab->setHidden(false);
+        viewTop_->setHidden(false);
+        for (RankingKind kind : kKinds) rankingTabOf(kind)->setHidden(false);
         if (currentAvatar_) currentAvatar_->setVisible(true);
-        currentRow_ = nullptr;
-        for (auto& [kind, list] : rankingLists_) list->setHidden(true);
+        currentBtn_ = nullptr;
+        hideAllScrollView();
     }
     setTouches(true);
-    if (currentRankingTab_) currentRankingTab_->setSelected(false);
-    Button* winRate = rankingTabs_[RankingKindWinRate].get();
+    if (tabTopCurrent_) tabTopCurrent_->setSelected(false);
+    Button* winRate = btnTopWinRate_.get();
     winRate->setSelected(true);
     if (auto* parent = winRate->superview()) parent->bringSubviewToFront(winRate);
-    currentRankingTab_ = winRate;
+    tabTopCurrent_ = winRate;
     currentRanking_ = RankingKindWinRate;
-    shadow_->setVisible(true);
+    nodeShadow_->setVisible(true);
     GlobalService::getInstance().getListTopUser(RankingKindWinRate);
 }
 
 void SocialScreen::hideAllRanking() {
     removeJoinButton();
-    if (rankingsPanel_) rankingsPanel_->setHidden(true);
-    for (auto& [kind, tab] : rankingTabs_) tab->setHidden(true);
+    if (viewTop_) viewTop_->setHidden(true);
+    for (RankingKind kind : kKinds)
+        if (const auto& tab = rankingTabOf(kind)) tab->setHidden(true);
     hideUserInfo();
 }
 
@@ -202,19 +236,20 @@ void SocialScreen::hideScrollCurrent() {
 }
 
 void SocialScreen::hideAllScrollView() {
-    for (auto& [kind, list] : rankingLists_) list->setHidden(true);
+    for (RankingKind kind : kKinds)
+        if (const auto& list = rankingListOf(kind)) list->setHidden(true);
 }
 
 void SocialScreen::actionTopTab(Button& subTab) {
-    if (currentRankingTab_ && subTab.tag() == currentRankingTab_->tag()) return;
+    if (tabTopCurrent_ && subTab.tag() == tabTopCurrent_->tag()) return;
     removeJoinButton();
-    if (currentRankingTab_) currentRankingTab_->setSelected(false);
+    if (tabTopCurrent_) tabTopCurrent_->setSelected(false);
     hideScrollCurrent();
     const auto kind = static_cast<RankingKind>(subTab.tag());
     GlobalService::getInstance().getListTopUser(kind);
     subTab.setSelected(true);
     if (auto* parent = subTab.superview()) parent->bringSubviewToFront(&subTab);
-    currentRankingTab_ = &subTab;
+    tabTopCurrent_ = &subTab;
     currentRanking_ = kind;
     killUserInfo();
 }
@@ -227,33 +262,35 @@ void SocialScreen::getListTopStone(const RankingRows& rows) { fillRanking(Rankin
 void SocialScreen::getListTopGold(const RankingRows& rows) { fillRanking(RankingKindGold, rows); }
 
 void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
-    if (!rankingsPanel_) return;  // the tab was never opened
+    if (!viewTop_) return;  // the tab was never opened
     const Size row = rowSize();
     const float pitch = rankingPitch();
     const std::string rowImage = rowImageName();
-    auto& list = rankingLists_[kind];
+    RankingRows& stored = rankingRowsOf(kind);
+    stored = rows;
+    auto& list = rankingListOf(kind);
     if (list) {
-        if (auto* selected = dynamic_cast<RankingRow*>(currentRow_.get()); selected && selected->superview() == list.get())
-            currentRow_ = nullptr;
-        if (rankingJoin_ && rankingJoin_->superview() == list.get()) removeJoinButton();
+        if (auto* selected = dynamic_cast<RankingRow*>(currentBtn_.get()); selected && selected->superview() == list.get())
+            currentBtn_ = nullptr;
+        if (btnJoin_ && btnJoin_->superview() == list.get()) removeJoinButton();
         while (!list->subviews().empty()) list->subviews().back()->removeFromSuperview();
     } else {
         const Point inset = GameController::getResourcePositionByKey("SOCIAL_FRIEND_SCROLL_VIEW_POS");
-        const Size panel = rankingsPanel_->frame().size;
+        const Size panel = viewTop_->frame().size;
         list = make<ScrollView>(Rect{inset.x, inset.y, panel.width - 2 * inset.x, panel.height - 2 * inset.y});
         list->setBackgroundColor(std::nullopt);
         list->setShowsHorizontalScrollIndicator(false);
         list->setShowsVerticalScrollIndicator(false);
-        rankingsPanel_->addSubview(list);
+        viewTop_->addSubview(list);
     }
     // A late answer of another ranking fills its own list, hidden, and selects nothing.
     const bool current = kind == currentRanking_ && selectedTab() == SocialTabTop;
     list->setHidden(!current);
-    list->setContentSize({row.width, float(rows.size()) * pitch});
+    list->setContentSize({row.width, float(stored.size()) * pitch});
     list->setContentOffset({0, 0});
-    RankingRow* first = nullptr;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto rowView = make<RankingRow>(Rect{0, float(i) * pitch, row.width, row.height}, rows[i], kind);
+    firstRowOf(kind) = nullptr;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        auto rowView = make<RankingRow>(Rect{0, float(i) * pitch, row.width, row.height}, stored[i], kind);
         rowView->setClipsToBounds(true);
         rowView->setBackgroundImage(views::picture(rowImage));
         rowView->setAdjustsImageWhenHighlighted(false);
@@ -261,12 +298,12 @@ void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
         rowView->setTag(int(i));
         rowView->addTarget(*this, TouchUpInside, [this](Control& sender) { actionBtnUser(static_cast<RankingRow&>(sender)); });
         createCup(*rowView, int(i), row.height);
-        createNameUser(*rowView, rows[i]->username());
-        createValue(*rowView, kind, *rows[i]);
+        createNameUser(*rowView, stored[i]->username());
+        createValue(*rowView, kind, *stored[i]);
         list->addSubview(rowView);
-        if (i == 0) first = rowView.get();
+        if (i == 0) firstRowOf(kind) = rowView.get();
     }
-    if (first && current) first->sendActionsForControlEvents(TouchUpInside);
+    if (Button* first = firstRowOf(kind).get(); first && current) first->sendActionsForControlEvents(TouchUpInside);
 }
 
 void SocialScreen::createCup(View& row, int index, float height) {
@@ -308,9 +345,9 @@ void SocialScreen::addRankingValue(View& row, const std::string& text) {
 // ---- selecting a row
 
 void SocialScreen::actionBtnUser(RankingRow& row) {
-    if (currentRow_.get() == &row) return;
+    if (currentBtn_.get() == &row) return;
     clearSelection();
-    currentRow_ = &row;
+    currentBtn_ = &row;
     row.setImage(views::picture(kHighlight), Normal);
     hideUserInfo();
     // The row's own player, whatever list is current now.
@@ -321,17 +358,17 @@ void SocialScreen::actionBtnUser(RankingRow& row) {
     const float y = float(row.tag()) * rankingPitch() + std::trunc(rowHeight / 2 - joinHeight / 2);
     const Size join = views::imageSize(kJoinImage, {70, 24});
     createBtnJoinRoomAt({rectOf("SOCIAL_TOP_BTN_JOIN_ROOM_WITH_RECT").minX(), y, join.width, join.height});
-    if (rankingJoin_ && rankingJoin_->superview() != row.superview()) row.superview()->addSubview(rankingJoin_);
+    if (btnJoin_ && btnJoin_->superview() != row.superview()) row.superview()->addSubview(btnJoin_);
 }
 
 void SocialScreen::createBtnJoinRoomAt(const Rect& frame) {
-    if (rankingJoin_) {
-        rankingJoin_->setFrame(frame);
+    if (btnJoin_) {
+        btnJoin_->setFrame(frame);
         return;
     }
-    rankingJoin_ = views::imageButton(kJoinImage, kJoinPressedImage, frame.origin, frame.size);
-    rankingJoin_->setFrame(frame);
-    rankingJoin_->addTarget(*this, TouchUpInside, [this](Control&) { actionJoinRoom(); });
+    btnJoin_ = views::imageButton(kJoinImage, kJoinPressedImage, frame.origin, frame.size);
+    btnJoin_->setFrame(frame);
+    btnJoin_->addTarget(*this, TouchUpInside, [this](Control&) { actionJoinRoom(); });
     // One line across the pill within its rounded ends, smaller where the text is wider: two
     // lines of 10 points are taller than the pill.
     const std::string text = GameResources::textOf("SOCIAL_JOINROOM");
@@ -341,14 +378,14 @@ void SocialScreen::createBtnJoinRoomAt(const Rect& frame) {
     auto label = views::gameLabel({kJoinInset, 0, width, frame.size.height}, text, size, kCream);
     label->setNumberOfLines(1);
     label->setBackgroundColor(std::nullopt);
-    rankingJoin_->addSubview(label);
-    if (auto* list = rankingList(currentRanking_)) list->addSubview(rankingJoin_);
+    btnJoin_->addSubview(label);
+    if (auto* list = rankingList(currentRanking_)) list->addSubview(btnJoin_);
 }
 
 void SocialScreen::removeJoinButton() {
-    if (!rankingJoin_) return;
-    rankingJoin_->removeFromSuperview();
-    rankingJoin_.reset();
+    if (!btnJoin_) return;
+    btnJoin_->removeFromSuperview();
+    btnJoin_.reset();
 }
 
 // ---- the shown player's avatar
@@ -361,10 +398,10 @@ void SocialScreen::showAvatar(views::AvatarCharacter* avatar) {
 
 void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarString) {
     if (avatarString.empty()) {
-        shadow_->setVisible(false);
+        nodeShadow_->setVisible(false);
         if (currentAvatar_) currentAvatar_->setVisible(false);
         setTouches(false);
-        if (trade_) trade_->setHidden(true);
+        if (btnTrade_) btnTrade_->setHidden(true);
         return;
     }
     playerCurrentID_ = playerId;
@@ -377,17 +414,17 @@ void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarSt
         addChild(avatar);
     }
     showAvatar(avatar.get());
-    shadow_->setVisible(true);
+    nodeShadow_->setVisible(true);
     setTouches(true);
-    if (!trade_) {
-        trade_ = make<Button>();
+    if (!btnTrade_) {
+        btnTrade_ = make<Button>();
         GameResources::setButtonPropertiesWithResource("SOCIAL_GIAODICH", GameResources::kMainTable, *this,
-                                                       [this](Control&) { actionGiaodich(); }, *trade_);
-        trade_->addSubview(caption(rectOf("SOCIAL_SEARCH_LABEL_GIAODICH"), GameResources::textOf("SOCIAL_GIAODICH"), 10,
+                                                       [this](Control&) { actionGiaodich(); }, *btnTrade_);
+        btnTrade_->addSubview(caption(rectOf("SOCIAL_SEARCH_LABEL_GIAODICH"), GameResources::textOf("SOCIAL_GIAODICH"), 10,
                                    TextAlign::Left));
-        addView(trade_);
+        addView(btnTrade_);
     }
-    trade_->setHidden(isMe(playerId));
+    btnTrade_->setHidden(isMe(playerId));
 }
 
 }  // namespace tavix::social

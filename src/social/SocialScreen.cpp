@@ -76,35 +76,35 @@ SocialScreen::~SocialScreen() = default;
 // ---- construction
 
 void SocialScreen::initBackgroud() {
-    auto left = GameResources::createSprite("SOCIAL_BACKGROUND");
-    auto right = GameResources::createSpriteFlipX(true, "SOCIAL_BACKGROUND");
-    right->setPosition(left->getPosition() + Point{right->getContentSize().width, 0});
-    addChild(left);
-    addChild(right);
+    background_left_ = GameResources::createSprite("SOCIAL_BACKGROUND");
+    background_right_ = GameResources::createSpriteFlipX(true, "SOCIAL_BACKGROUND");
+    background_right_->setPosition(background_left_->getPosition() + Point{background_right_->getContentSize().width, 0});
+    addChild(background_left_);
+    addChild(background_right_);
 }
 
 void SocialScreen::initShadow() {
-    shadow_ = Node::create();
-    shadow_->setScaleX(2.0f);
-    shadow_->setScaleY(0.7f);
-    shadow_->setPosition(positionOf("SOCIAL_SHADOW_POS"));
+    nodeShadow_ = Node::create();
+    nodeShadow_->setScaleX(2.0f);
+    nodeShadow_->setScaleY(0.7f);
+    nodeShadow_->setPosition(positionOf("SOCIAL_SHADOW_POS"));
     for (float start : {0.0f, -180.0f}) {
         auto glow = GameResources::createSpriteWithoutPosition("SHADOW_IMAGE");
         glow->setBlendAdditive(true);
         glow->setRotation(start);
         glow->runAction(RepeatForever::create(RotateBy::create(2, -360)));
-        shadow_->addChild(glow);
+        nodeShadow_->addChild(glow);
     }
-    shadow_->setVisible(false);
-    addChild(shadow_);
+    nodeShadow_->setVisible(false);
+    addChild(nodeShadow_);
 }
 
 void SocialScreen::initBackButton() {
     const std::string normal = GameResources::getImageNameOf("BACK_BUTTON", kShopTable).value_or("i_back.png");
-    back_ = views::imageButton(normal, "", {0, 0}, {40, 40});
-    back_->addTarget(*this, TouchDown, [this](Control&) { backTouchedDown(); });
-    back_->addTarget(*this, TouchUpInside, [this](Control&) { actionBtnBack(); });
-    addView(back_);
+    btnBack_ = views::imageButton(normal, "", {0, 0}, {40, 40});
+    btnBack_->addTarget(*this, TouchDown, [this](Control&) { backTouchedDown(); });
+    btnBack_->addTarget(*this, TouchUpInside, [this](Control&) { actionBtnBack(); });
+    addView(btnBack_);
 }
 
 std::shared_ptr<Button> SocialScreen::makeTab(const char* entry, int tag) {
@@ -130,36 +130,36 @@ std::shared_ptr<ImageView> SocialScreen::makeBadge(std::shared_ptr<Label>& numbe
 
 void SocialScreen::initMenu() {
     initBackButton();
-    tabs_[SocialTabFriends] = makeTab("SOCIAL_FRIENDS", SocialTabFriends);
-    addView(tabs_[SocialTabFriends]);
-    currentTab_ = tabs_[SocialTabFriends].get();
-    currentTab_->setSelected(true);
+    btnFriends_ = makeTab("SOCIAL_FRIENDS", SocialTabFriends);
+    addView(btnFriends_);
+    btnCurrentSelected_ = btnFriends_.get();
+    btnCurrentSelected_->setSelected(true);
     showFriendsView();
     hideOverlay();  // the main menu raised it before switching here
-    tabs_[SocialTabTop] = makeTab("SOCIAL_TOP", SocialTabTop);
-    tabs_[SocialTabSearch] = makeTab("SOCIAL_SEARCH", SocialTabSearch);
-    tabs_[SocialTabMail] = makeTab("SOCIAL_MAIL_ICON", SocialTabMail);
-    for (int tab : {SocialTabTop, SocialTabSearch, SocialTabMail}) addView(tabs_[std::size_t(tab)]);
+    btnTop_ = makeTab("SOCIAL_TOP", SocialTabTop);
+    btnSearch_ = makeTab("SOCIAL_SEARCH", SocialTabSearch);
+    btnMail_ = makeTab("SOCIAL_MAIL_ICON", SocialTabMail);
+    for (const auto& tab : {btnTop_, btnSearch_, btnMail_}) addView(tab);
 
-    requestBadge_ = makeBadge(requestNum_);
-    requestBadge_->setFrame({positionOf("SOCIAL_REQUEST_NOTIFICATION_ORIGIN"),
+    notificationRequest_ = makeBadge(requestNum_);
+    notificationRequest_->setFrame({positionOf("SOCIAL_REQUEST_NOTIFICATION_ORIGIN"),
                              views::imageSize("i_khung_so_ban_be.png", {20, 16})});
-    requestNum_->setFrame({{0, 0}, requestBadge_->frame().size});
-    addView(requestBadge_);
+    requestNum_->setFrame({{0, 0}, notificationRequest_->frame().size});
+    addView(notificationRequest_);
     if (const int requests = FriendController::getInstance().countNewRequest(); requests > 0) {
-        requestBadge_->setHidden(false);
+        notificationRequest_->setHidden(false);
         requestNum_->setHidden(false);
         requestNum_->setText(std::to_string(requests));
-        pulse(*requestBadge_);
+        pulse(*notificationRequest_);
     }
-    mailBadge_ = makeBadge(mailNum_);
-    GameResources::resetUI(*mailBadge_, "SOCIAL_ITEM", "MAIL", "NOTI");
-    mailNum_->setFrame({{0, 0}, mailBadge_->frame().size});
-    addView(mailBadge_);
+    notificationMail_ = makeBadge(newMailNum_);
+    GameResources::resetUI(*notificationMail_, "SOCIAL_ITEM", "MAIL", "NOTI");
+    newMailNum_->setFrame({{0, 0}, notificationMail_->frame().size});
+    addView(notificationMail_);
     if (const int unread = FriendController::getInstance().countNewMail(); unread >= 1) {
-        mailBadge_->setHidden(false);
-        mailNum_->setHidden(false);
-        mailNum_->setText(std::to_string(unread));
+        notificationMail_->setHidden(false);
+        newMailNum_->setHidden(false);
+        newMailNum_->setText(std::to_string(unread));
     }
 }
 
@@ -182,15 +182,25 @@ void SocialScreen::setTouches(bool on) {
 
 // ---- tabs
 
-int SocialScreen::selectedTab() const { return currentTab_ ? currentTab_->tag() : SocialTabFriends; }
+Button* SocialScreen::tabButton(int tab) const {
+    switch (tab) {
+        case SocialTabFriends: return btnFriends_.get();
+        case SocialTabTop: return btnTop_.get();
+        case SocialTabSearch: return btnSearch_.get();
+        case SocialTabMail: return btnMail_.get();
+        default: return nullptr;
+    }
+}
+
+int SocialScreen::selectedTab() const { return btnCurrentSelected_ ? btnCurrentSelected_->tag() : SocialTabFriends; }
 
 void SocialScreen::actionBtnTouched(Button& tab) {
-    if (currentTab_ && tab.tag() == currentTab_->tag()) return;
-    currentRow_ = nullptr;
+    if (btnCurrentSelected_ && tab.tag() == btnCurrentSelected_->tag()) return;
+    currentBtn_ = nullptr;
     const int old = selectedTab();
-    currentTab_->setSelected(false);
+    btnCurrentSelected_->setSelected(false);
     hideView(old);
-    currentTab_ = &tab;
+    btnCurrentSelected_ = &tab;
     tab.setSelected(true);
     showView(tab.tag());
 }
@@ -210,11 +220,11 @@ void SocialScreen::hideView(int tab) {
 void SocialScreen::showView(int tab) {
     if (tab != SocialTabTop) {
         if (currentAvatar_) currentAvatar_->setVisible(false);
-        shadow_->setVisible(false);
+        nodeShadow_->setVisible(false);
         setTouches(false);
         hideUserInfo();
     }
-    if (requestPanel_ && !requestPanel_->isHidden()) requestPanel_->setHidden(true);
+    if (friendRequestSelectedView_ && !friendRequestSelectedView_->isHidden()) friendRequestSelectedView_->setHidden(true);
     switch (tab) {
         case SocialTabFriends: showFriendsView(); break;
         case SocialTabTop: showAllRanking(); break;
@@ -233,18 +243,18 @@ std::shared_ptr<ImageView> SocialScreen::titlePlate(const char* textKey) {
 }
 
 void SocialScreen::showFriendsView() {
-    if (friendsPanel_) {
-        friendsPanel_->setHidden(false);
+    if (viewFriends_) {
+        viewFriends_->setHidden(false);
         friendTitle_->setHidden(false);
-        if (scrollLine_) friendsPanel_->addSubview(scrollLine_);
-        if (scrollBar_) friendsPanel_->addSubview(scrollBar_);
+        if (scrollLine_) viewFriends_->addSubview(scrollLine_);
+        if (scrollBar_) viewFriends_->addSubview(scrollBar_);
     } else {
         const Size size = views::imageSize("i_khung_lon.png", {240, 260});
-        friendsPanel_ = make<View>(Rect(positionOf("SOCIAL_FRIEND_VIEW_POS"), size));
+        viewFriends_ = make<View>(Rect(positionOf("SOCIAL_FRIEND_VIEW_POS"), size));
         auto background = views::imageView("i_khung_lon.png", {0, 0}, size);
         background->setFrame({{0, 0}, size});
-        friendsPanel_->addSubview(background);
-        addView(friendsPanel_);
+        viewFriends_->addSubview(background);
+        addView(viewFriends_);
         friendTitle_ = titlePlate("SOCIAL_FRIEND_TITLE");
         addView(friendTitle_);
     }
@@ -256,14 +266,14 @@ void SocialScreen::showFriendsView() {
 }
 
 void SocialScreen::hideFriendsView() {
-    if (friendsPanel_) friendsPanel_->setHidden(true);
+    if (viewFriends_) viewFriends_->setHidden(true);
     if (friendTitle_) friendTitle_->setHidden(true);
 }
 
 std::vector<FriendRow*> SocialScreen::friendRows() const {
     std::vector<FriendRow*> rows;
-    if (!friendList_) return rows;
-    for (const auto& view : friendList_->subviews())
+    if (!scrollViewFriends_) return rows;
+    for (const auto& view : scrollViewFriends_->subviews())
         if (auto* row = dynamic_cast<FriendRow*>(view.get())) rows.push_back(row);
     return rows;
 }
@@ -272,12 +282,12 @@ void SocialScreen::responseGetFriendsListSuccess() {
     updateNewMailNum();
     if (const int requests = FriendController::getInstance().countNewRequest(); requests < 1) {
         requestNum_->setHidden(true);
-        requestBadge_->setHidden(true);
+        notificationRequest_->setHidden(true);
     } else {
         requestNum_->setHidden(false);
-        requestBadge_->setHidden(false);
+        notificationRequest_->setHidden(false);
         requestNum_->setText(std::to_string(requests));
-        pulse(*requestBadge_);
+        pulse(*notificationRequest_);
     }
     if (mailView_ && mailView_->isShow()) {
         mailView_->resetMailList();
@@ -296,24 +306,24 @@ void SocialScreen::responseGetFriendsListSuccess() {
 }
 
 void SocialScreen::buildFriendList() {
-    currentRow_ = nullptr;
+    currentBtn_ = nullptr;
     const float gap = rowGap();
     const Size row = rowSize();
     const std::string rowImage = rowImageName();
-    if (friendList_) {
-        while (!friendList_->subviews().empty()) friendList_->subviews().back()->removeFromSuperview();
-        friendList_->setHidden(false);
-        friendList_->addSubview(noFriend_);
-        friendList_->addSubview(searchFriend_);
+    if (scrollViewFriends_) {
+        while (!scrollViewFriends_->subviews().empty()) scrollViewFriends_->subviews().back()->removeFromSuperview();
+        scrollViewFriends_->setHidden(false);
+        scrollViewFriends_->addSubview(noFriendImageView_);
+        scrollViewFriends_->addSubview(btnSearchFriend_);
     } else {
         const Point inset = positionOf("SOCIAL_FRIEND_SCROLL_VIEW_POS");
-        const Size panel = friendsPanel_->frame().size;
-        friendList_ = make<ScrollView>(
+        const Size panel = viewFriends_->frame().size;
+        scrollViewFriends_ = make<ScrollView>(
             Rect{inset.x, inset.y, panel.width - 2 * inset.x, panel.height - 2 * inset.y});
-        friendList_->setBackgroundColor(std::nullopt);
-        friendList_->setShowsHorizontalScrollIndicator(false);
-        friendList_->setShowsVerticalScrollIndicator(false);
-        friendsPanel_->addSubview(friendList_);
+        scrollViewFriends_->setBackgroundColor(std::nullopt);
+        scrollViewFriends_->setShowsHorizontalScrollIndicator(false);
+        scrollViewFriends_->setShowsVerticalScrollIndicator(false);
+        viewFriends_->addSubview(scrollViewFriends_);
         const auto hiddenPicture = [](const char* entry, const char* rect) {
             auto view = make<ImageView>(rectOf(rect));
             view->setImage(views::layoutPicture(entry));
@@ -322,36 +332,36 @@ void SocialScreen::buildFriendList() {
         };
         scrollLine_ = hiddenPicture("SOCIAL_SCROLLBAR_LINE", "SOCIAL_SCROOL_LINE_RECT");
         scrollBar_ = hiddenPicture("SOCIAL_SCROLLBAR_BAR", "SOCIAL_SCROOLBAR_BALL");
-        friendsPanel_->addSubview(scrollLine_);
-        friendsPanel_->addSubview(scrollBar_);
-        noFriend_ = views::imageView(rowImage, positionOf("SOCIAL_ITEM_INFO_NO_FRIEND"), row);
-        noFriend_->addSubview(
+        viewFriends_->addSubview(scrollLine_);
+        viewFriends_->addSubview(scrollBar_);
+        noFriendImageView_ = views::imageView(rowImage, positionOf("SOCIAL_ITEM_INFO_NO_FRIEND"), row);
+        noFriendImageView_->addSubview(
             creamLabel(rectOf("SOCIAL_ITEM_INFO_MESSAGE_NO_FRIEND"), GameResources::textOf("NO_FRIEND"), 13, TextAlign::Left));
-        friendList_->addSubview(noFriend_);
-        searchFriend_ = views::imageButton("btn_choi_cung.png", "btn_choi_cung_click.png", {0, 0}, {120, 30});
-        searchFriend_->setFrame(rectOf("SOCIAL_ITEM_INFO_NO_FRIEND_SEARCH_BUTTON"));
-        searchFriend_->addTarget(*this, TouchUpInside, [this](Control&) { goToTabSearch(); });
+        scrollViewFriends_->addSubview(noFriendImageView_);
+        btnSearchFriend_ = views::imageButton("btn_choi_cung.png", "btn_choi_cung_click.png", {0, 0}, {120, 30});
+        btnSearchFriend_->setFrame(rectOf("SOCIAL_ITEM_INFO_NO_FRIEND_SEARCH_BUTTON"));
+        btnSearchFriend_->addTarget(*this, TouchUpInside, [this](Control&) { goToTabSearch(); });
         auto label = creamLabel(rectOf("SOCIAL_ITEM_INFO_NO_FRIEND_SEARCH_LABEL"), GameResources::textOf("NO_FRIEND_SEARCH"),
                                 10, TextAlign::Center);
         label->setNumberOfLines(2);
         label->setLineBreakMode(LineBreak::WordWrap);
-        searchFriend_->addSubview(label);
-        friendList_->addSubview(searchFriend_);
+        btnSearchFriend_->addSubview(label);
+        scrollViewFriends_->addSubview(btnSearchFriend_);
     }
-    friendMenu_.reset();  // went with the rows; the next selection makes a new one
+    friendSelectedView_.reset();  // went with the rows; the next selection makes a new one
     separator_.reset();
-    noFriend_->setHidden(true);
-    searchFriend_->setHidden(true);
+    noFriendImageView_->setHidden(true);
+    btnSearchFriend_->setHidden(true);
     hideUserInfo();
     if (currentAvatar_) currentAvatar_->setVisible(false);
-    shadow_->setVisible(false);
-    if (trade_) trade_->setHidden(true);
+    nodeShadow_->setVisible(false);
+    if (btnTrade_) btnTrade_->setHidden(true);
 
     if (arrayFriends_.empty()) {
         setTouches(false);
         hideRequestPanel();
-        noFriend_->setHidden(false);
-        searchFriend_->setHidden(false);
+        noFriendImageView_->setHidden(false);
+        btnSearchFriend_->setHidden(false);
         return;
     }
     float y = 0;
@@ -362,8 +372,8 @@ void SocialScreen::buildFriendList() {
         if (entry->friendType() == FriendTypeFriend && !separator_) {
             const Size line = views::imageSize("i_thanh_ngan_cach.png", {200, 6});
             separator_ = views::imageView("i_thanh_ngan_cach.png",
-                                          {friendList_->frame().size.width / 2 - line.width / 2, y + gap}, line);
-            friendList_->addSubview(separator_);
+                                          {scrollViewFriends_->frame().size.width / 2 - line.width / 2, y + gap}, line);
+            scrollViewFriends_->addSubview(separator_);
             y += line.height + gap;
         }
         auto rowView = make<FriendRow>(Rect{0, y + gap, row.width, row.height}, entry);
@@ -379,11 +389,11 @@ void SocialScreen::buildFriendList() {
         });
         createIconOnline(*rowView, entry->isOnline());
         createInfo(*rowView, *entry);
-        friendList_->addSubview(rowView);
+        scrollViewFriends_->addSubview(rowView);
         if (i == 0) first = rowView.get();
         y += gap + row.height;
     }
-    friendList_->setContentSize({row.width, y});
+    scrollViewFriends_->setContentSize({row.width, y});
     if (first) first->sendActionsForControlEvents(TouchUpInside);
 }
 
@@ -451,18 +461,18 @@ void SocialScreen::createInfo(View& row, const FriendPlayer& entry) {
 void SocialScreen::updateNewMailNum() {
     const int unread = FriendController::getInstance().countNewMail();
     if (unread <= 0) {
-        mailBadge_->setHidden(true);
-        mailNum_->setHidden(true);
+        notificationMail_->setHidden(true);
+        newMailNum_->setHidden(true);
         return;
     }
-    mailBadge_->setHidden(false);
-    mailNum_->setHidden(false);
-    mailNum_->setText(std::to_string(unread));
-    pulse(*mailBadge_);
+    notificationMail_->setHidden(false);
+    newMailNum_->setHidden(false);
+    newMailNum_->setText(std::to_string(unread));
+    pulse(*notificationMail_);
 }
 
 void SocialScreen::showMailView() {
-    if (trade_) trade_->setHidden(true);
+    if (btnTrade_) btnTrade_->setHidden(true);
     if (!FriendController::getInstance().loadMailList()) {
         GlobalService::getInstance().getMsgInbox(FriendController::getInstance().offsetInbox());
         return;  // the answer shows the panel
@@ -487,7 +497,7 @@ void SocialScreen::addMailView() {
 }
 
 void SocialScreen::hideMailView() {
-    if (mailView_) mailView_->removeFromOpenGLView();
+    if (mailView_) mailView_->removeFromSuperview();
     if (mailTitle_) mailTitle_->setHidden(true);
 }
 
@@ -524,7 +534,9 @@ void SocialScreen::onReadAllMessageOfPlayerId(std::int32_t partnerId) {
 
 // ---- the avatar area
 
-void SocialScreen::touchesBegan(const TouchSet& touches) {
+void SocialScreen::touchesBegan(const TouchSet& touches) { ccTouchesBegan(touches); }
+
+void SocialScreen::ccTouchesBegan(const TouchSet& touches) {
     if (disableTouches_ || touches.empty()) return;
     if (!rectOf("CHARACTOR_INFO_TOUCH_RECT").contains(touches.front()->location())) return;
     if (isShowUserInfo_) {
@@ -545,7 +557,7 @@ void SocialScreen::exitFromSubView() {
 
 void SocialScreen::backTouchedDown() {
     const std::string pressed = GameResources::getImageNameOf("BACK_BUTTON_ACTIVE", kShopTable).value_or("i_back_click.png");
-    back_->setBackgroundImage(views::picture(pressed), Highlighted);
+    btnBack_->setBackgroundImage(views::picture(pressed), Highlighted);
 }
 
 void SocialScreen::actionBtnBack() {
@@ -561,7 +573,7 @@ void SocialScreen::changeScene() {
 
 void SocialScreen::onExit() {
     killUserInfo();
-    if (password_) password_->closeDialog();
+    if (textFieldAlert_) textFieldAlert_->closeDialog();
     if (waitingForJoin_) joinWaitOver();
     arrayFriends_.clear();
     removeAllTexture();

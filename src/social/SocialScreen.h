@@ -32,6 +32,7 @@
 namespace tavix::platform {
 class Node;
 class Scene;
+class Sprite;
 }  // namespace tavix::platform
 namespace tavix::platform::ui {
 class Button;
@@ -97,6 +98,8 @@ public:
     static constexpr double kJoinSeconds = 20;
     static constexpr float kAvatarScale = 1.2f;
     static constexpr const char* kHighlight = "i_khung_dai_click.png";
+    static constexpr int kPasswordTag = 9;       // the questions' tags: the room's password
+    static constexpr int kRemoveFriendTag = 11;  // and the removal of a friend
 
     SocialScreen();
     ~SocialScreen() override;
@@ -138,6 +141,9 @@ public:
     void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override;
     void onChoseRoom() override;
     void socialShowErrorJoinRoom(const std::string& text) override;
+    // The answer to the question of `tag`: OK (any button but 0) removes the friend asked about,
+    // or joins the table with the typed password.
+    void alertView(int tag, int buttonIndex, const std::string& password = {});
 
     // ---- rankings
     void actionTopTab(platform::ui::Button& subTab);
@@ -169,45 +175,46 @@ public:
 
     // The layer's touches: the avatar area shows or hides the player card.
     void touchesBegan(const platform::TouchSet& touches) override;
+    void ccTouchesBegan(const platform::TouchSet& touches);
 
     // ---- what tests read
-    platform::ui::Button* tabButton(int tab) const { return tabs_[std::size_t(tab)].get(); }
-    platform::ui::Button* backButton() const { return back_.get(); }
-    platform::ui::ImageView* requestBadge() const { return requestBadge_.get(); }
+    platform::ui::Button* tabButton(int tab) const;
+    platform::ui::Button* backButton() const { return btnBack_.get(); }
+    platform::ui::ImageView* requestBadge() const { return notificationRequest_.get(); }
     platform::ui::Label* requestNum() const { return requestNum_.get(); }
-    platform::ui::ImageView* mailBadge() const { return mailBadge_.get(); }
-    platform::ui::Label* newMailNum() const { return mailNum_.get(); }
-    platform::ui::View* friendsPanel() const { return friendsPanel_.get(); }
-    platform::ui::ScrollView* friendList() const { return friendList_.get(); }
+    platform::ui::ImageView* mailBadge() const { return notificationMail_.get(); }
+    platform::ui::Label* newMailNum() const { return newMailNum_.get(); }
+    platform::ui::View* friendsPanel() const { return viewFriends_.get(); }
+    platform::ui::ScrollView* friendList() const { return scrollViewFriends_.get(); }
     std::vector<FriendRow*> friendRows() const;
     platform::ui::ImageView* separator() const { return separator_.get(); }
-    platform::ui::ImageView* noFriendNotice() const { return noFriend_.get(); }
-    platform::ui::Button* searchFriendButton() const { return searchFriend_.get(); }
-    platform::ui::Button* currentRow() const { return currentRow_.get(); }
-    platform::ui::View* friendMenu() const { return friendMenu_.get(); }
-    platform::ui::Button* menuJoinRoom() const { return menuJoinRoom_.get(); }
-    platform::ui::View* requestPanel() const { return requestPanel_.get(); }
-    platform::ui::Label* requestName() const { return requestName_.get(); }
-    platform::ui::TextView* requestMessage() const { return requestMessage_.get(); }
+    platform::ui::ImageView* noFriendNotice() const { return noFriendImageView_.get(); }
+    platform::ui::Button* searchFriendButton() const { return btnSearchFriend_.get(); }
+    platform::ui::Button* currentRow() const { return currentBtn_.get(); }
+    platform::ui::View* friendMenu() const { return friendSelectedView_.get(); }
+    platform::ui::Button* menuJoinRoom() const { return btnJoinRoom_.get(); }
+    platform::ui::View* requestPanel() const { return friendRequestSelectedView_.get(); }
+    platform::ui::Label* requestName() const { return lbName_.get(); }
+    platform::ui::TextView* requestMessage() const { return tvMessage_.get(); }
     MailView* mailView() const { return mailView_.get(); }
-    platform::ui::View* rankingsPanel() const { return rankingsPanel_.get(); }
+    platform::ui::View* rankingsPanel() const { return viewTop_.get(); }
     platform::ui::Button* rankingTab(RankingKind kind) const;
     platform::ui::ScrollView* rankingList(RankingKind kind) const;
     std::vector<RankingRow*> rankingRows(RankingKind kind) const;
-    platform::ui::Button* joinButton() const { return rankingJoin_.get(); }
-    platform::ui::Button* tradeButton() const { return trade_.get(); }
-    platform::ui::View* searchPanel() const { return searchPanel_.get(); }
-    platform::ui::TextField* searchField() const { return searchField_.get(); }
+    platform::ui::Button* joinButton() const { return btnJoin_.get(); }
+    platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
+    platform::ui::View* searchPanel() const { return viewSearch_.get(); }
+    platform::ui::TextField* searchField() const { return searchPlayer_.get(); }
     platform::ui::Button* searchButton(int index) const;  // 0 search, 1 trade, 2 play, 3 message, 4 add, 5 remove
     views::AvatarCharacter* currentAvatar() const { return currentAvatar_; }
-    platform::Node* shadow() const { return shadow_.get(); }
-    views::CharacterInfo* playerCard() const { return card_.get(); }
+    platform::Node* shadow() const { return nodeShadow_.get(); }
+    views::CharacterInfo* playerCard() const { return currentUserInfo_.get(); }
     bool isShowUserInfo() const { return isShowUserInfo_; }
     std::int32_t playerCurrentID() const { return playerCurrentID_; }
     const std::string& playerCurrnetName() const { return playerCurrentName_; }
     views::AddFriendView* addFriendPopup() const { return addFriend_.get(); }
     views::UnFriendConfirmDialog* unfriendDialog() const { return unfriend_.get(); }
-    RoomPasswordDialog* passwordDialog() const { return password_.get(); }
+    RoomPasswordDialog* passwordDialog() const { return textFieldAlert_.get(); }
     bool touchesOn() const { return touchesOn_; }
 
 private:
@@ -262,12 +269,18 @@ private:
     void addRankingValue(platform::ui::View& row, const std::string& text);
     void createBtnJoinRoomAt(const platform::Rect& frame);
     void removeJoinButton();
+    // The sub-tab, the list, the rows and the first row of a ranking kind.
+    std::shared_ptr<platform::ui::Button>& rankingTabOf(RankingKind kind);
+    std::shared_ptr<platform::ui::ScrollView>& rankingListOf(RankingKind kind);
+    RankingRows& rankingRowsOf(RankingKind kind);
+    platform::ui::WeakRef<platform::ui::Button>& firstRowOf(RankingKind kind);
     float rankingPitch() const;
 
     // search and card
     void showSearchView();
     void hideAllSearch();
     void buildSearchPanel();
+    std::shared_ptr<platform::ui::Button>& searchButtonRef(int index);  // as searchButton
     void enableMenuSearchWithFriend(bool isFriend);
     void disableMenuSearch();
     void initSearchAvatar(const std::string& avatarString, std::int32_t playerId);
@@ -275,60 +288,73 @@ private:
     bool isMe(std::int32_t playerId) const;
 
     // frame
-    std::shared_ptr<platform::Node> shadow_;
-    std::shared_ptr<platform::ui::Button> back_;
-    std::array<std::shared_ptr<platform::ui::Button>, 4> tabs_;
-    platform::ui::Button* currentTab_ = nullptr;
-    std::shared_ptr<platform::ui::ImageView> requestBadge_, mailBadge_;
-    std::shared_ptr<platform::ui::Label> requestNum_, mailNum_;
+    std::shared_ptr<platform::Node> nodeShadow_;
+    std::shared_ptr<platform::ui::Button> btnBack_;
+    std::shared_ptr<platform::Sprite> background_left_, background_right_;
+    std::shared_ptr<platform::ui::Button> btnFriends_, btnTop_, btnSearch_, btnMail_;
+    platform::ui::Button* btnCurrentSelected_ = nullptr;
+    std::shared_ptr<platform::ui::ImageView> notificationRequest_, notificationMail_;
+    std::shared_ptr<platform::ui::Label> requestNum_, newMailNum_;
     bool disableTouches_ = false;
     bool touchesOn_ = false;
 
     // friends tab
-    std::shared_ptr<platform::ui::View> friendsPanel_;
+    std::shared_ptr<platform::ui::View> viewFriends_;
     std::shared_ptr<platform::ui::ImageView> friendTitle_, mailTitle_;
-    std::shared_ptr<platform::ui::ScrollView> friendList_;
+    std::shared_ptr<platform::ui::ScrollView> scrollViewFriends_;
     std::shared_ptr<platform::ui::ImageView> scrollLine_, scrollBar_, separator_;
-    std::shared_ptr<platform::ui::ImageView> noFriend_;
-    std::shared_ptr<platform::ui::Button> searchFriend_;
+    std::shared_ptr<platform::ui::ImageView> noFriendImageView_;
+    std::shared_ptr<platform::ui::Button> btnSearchFriend_;
     std::vector<std::shared_ptr<FriendPlayer>> arrayFriends_;  // the entries the rows were built from
-    platform::ui::WeakRef<platform::ui::Button> currentRow_;   // a friend, request or ranking row
+    platform::ui::WeakRef<platform::ui::Button> currentBtn_;   // a friend, request or ranking row
     std::shared_ptr<MailView> mailView_;
 
     // friend menu and request panel
-    std::shared_ptr<platform::ui::View> friendMenu_;
-    std::shared_ptr<platform::ui::Button> menuJoinRoom_;
-    std::shared_ptr<platform::ui::View> requestPanel_;
-    std::shared_ptr<platform::ui::Label> requestName_;
-    std::shared_ptr<platform::ui::TextView> requestMessage_;
+    std::shared_ptr<platform::ui::View> friendSelectedView_;
+    std::shared_ptr<platform::ui::Button> btnJoinRoom_;
+    std::shared_ptr<platform::ui::View> friendRequestSelectedView_;
+    std::shared_ptr<platform::ui::Label> lbName_;
+    std::shared_ptr<platform::ui::TextView> tvMessage_;
     std::shared_ptr<views::AddFriendView> addFriend_;
     std::shared_ptr<views::UnFriendConfirmDialog> unfriend_;
-    std::shared_ptr<RoomPasswordDialog> password_;
-    std::optional<RoomToJoin> roomToJoin_;  // the table the password dialog joins
+    std::shared_ptr<RoomPasswordDialog> textFieldAlert_;
+    std::optional<RoomToJoin> dictBoardRoom_;  // the table the password dialog joins
     bool waitingForJoin_ = false;
 
     // rankings
-    std::shared_ptr<platform::ui::View> rankingsPanel_;
-    std::map<RankingKind, std::shared_ptr<platform::ui::Button>> rankingTabs_;
-    std::map<RankingKind, std::shared_ptr<platform::ui::ScrollView>> rankingLists_;
+    std::shared_ptr<platform::ui::View> viewTop_;
+    std::shared_ptr<platform::ui::Button> btnTopLevel_, btnTopWinRate_, btnTopStone_, btnTopGold_;  // the sub-tabs
+    std::shared_ptr<platform::ui::ScrollView> scrollViewLevel_, scrollViewPercent_, scrollViewStone_, scrollViewGold_;
+    RankingRows arrTopLevel_, arrTopPercent_, arrTopStone_, arrTopGold_;  // the rows of each kind's last answer
+    platform::ui::WeakRef<platform::ui::Button> btnFirstLevel_, btnFirstPercent_, btnFirstStone_, btnFirstGold_;
     RankingKind currentRanking_ = RankingKindWinRate;
-    platform::ui::Button* currentRankingTab_ = nullptr;
-    std::shared_ptr<platform::ui::Button> rankingJoin_;
-    std::shared_ptr<platform::ui::Button> trade_;
+    platform::ui::Button* tabTopCurrent_ = nullptr;
+    std::shared_ptr<platform::ui::Button> btnJoin_;
+    std::shared_ptr<platform::ui::Button> btnTrade_;
     std::map<std::int32_t, std::shared_ptr<views::AvatarCharacter>> avatars_;  // by player id, for reuse
 
     // search and card
-    std::shared_ptr<platform::ui::View> searchPanel_;
-    std::shared_ptr<platform::ui::TextField> searchField_;
+    std::shared_ptr<platform::ui::View> viewSearch_;
+    std::shared_ptr<platform::ui::TextField> searchPlayer_;
     std::shared_ptr<platform::ui::TextFieldDelegate> searchDelegate_;  // passes the field's questions on
-    std::array<std::shared_ptr<platform::ui::Button>, 6> searchButtons_;
+    std::shared_ptr<platform::ui::Button> btnSearchPlayer_, btnGiaoDich_, btnPlay_, btnSendMessage_, btnAddFriend_,
+        btnDeleteFriend_;
+    std::shared_ptr<platform::ui::Label> lbAddFriend_, lbDeleteFriend_;  // the add and remove buttons' captions
     std::string oldName_;
     std::vector<std::shared_ptr<views::AvatarCharacter>> searchAvatars_;
     views::AvatarCharacter* currentAvatar_ = nullptr;
-    std::shared_ptr<views::CharacterInfo> card_;
+    std::shared_ptr<views::CharacterInfo> currentUserInfo_;
     bool isShowUserInfo_ = false;
     std::int32_t playerCurrentID_ = 0;
     std::string playerCurrentName_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void scrollViewDidScroll(platform::ui::ScrollView&) {}  // its lists scroll without a thumb of their own: nothing to move
+    platform::ui::TextField* searchPlayer() const { return searchPlayer_.get(); }  // as searchField
+    void setSearchPlayer(std::shared_ptr<platform::ui::TextField> field) { searchPlayer_ = std::move(field); }
+    const std::string& oldName() const { return oldName_; }
+    void setOldName(std::string name) { oldName_ = std::move(name); }
 };
 
 }  // namespace tavix::social

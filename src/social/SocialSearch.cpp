@@ -47,17 +47,30 @@ private:
 
 }  // namespace
 
-Button* SocialScreen::searchButton(int index) const { return searchButtons_[std::size_t(index)].get(); }
+Button* SocialScreen::searchButton(int index) const {
+    return const_cast<SocialScreen*>(this)->searchButtonRef(index).get();
+}
+
+std::shared_ptr<Button>& SocialScreen::searchButtonRef(int index) {
+    switch (index) {
+        case Search: return btnSearchPlayer_;
+        case Trade: return btnGiaoDich_;
+        case Play: return btnPlay_;
+        case Message: return btnSendMessage_;
+        case Add: return btnAddFriend_;
+        default: return btnDeleteFriend_;
+    }
+}
 
 // ---- opening and closing the tab
 
-void SocialScreen::goToTabSearch() { actionBtnTouched(*tabs_[SocialTabSearch]); }
+void SocialScreen::goToTabSearch() { actionBtnTouched(*btnSearch_); }
 
 void SocialScreen::showSearchView() {
-    if (trade_) trade_->setHidden(true);
-    if (searchPanel_) {
-        searchPanel_->setHidden(false);
-        searchField_->setText("");
+    if (btnTrade_) btnTrade_->setHidden(true);
+    if (viewSearch_) {
+        viewSearch_->setHidden(false);
+        searchPlayer_->setText("");
         oldName_.clear();
     } else {
         buildSearchPanel();
@@ -67,27 +80,27 @@ void SocialScreen::showSearchView() {
 
 void SocialScreen::buildSearchPanel() {
     const Rect panel = rectOf("SOCIAL_SEARCH_RECT");
-    searchPanel_ = make<View>(panel);
-    searchPanel_->setBackgroundColor(std::nullopt);
+    viewSearch_ = make<View>(panel);
+    viewSearch_->setBackgroundColor(std::nullopt);
     const Size frame = views::imageSize("i_khung_search.png", {220, 30});
     const Point origin{(panel.size.width - frame.width) / 2, 14};
-    searchPanel_->addSubview(views::imageView("i_khung_search.png", origin, frame));
+    viewSearch_->addSubview(views::imageView("i_khung_search.png", origin, frame));
     // The field inset by 3 on every side of its frame, the clear button at its right end.
     const Size clear = views::imageSize("i_delete_chat_the_gioi.png", {16, 16});
-    searchField_ = make<TextField>(Rect{origin.x + 3, origin.y + 3, frame.width - 6 - clear.width, frame.height - 6});
-    searchField_->setFont({"Windsor", 15});
-    searchField_->setTextColor(kCream);
-    searchField_->setPlaceholder(GameResources::textOf("SOCIAL_SEARCH_INPUT"));
-    searchField_->setPlaceholderColor({190, 170, 130, 255});
+    searchPlayer_ = make<TextField>(Rect{origin.x + 3, origin.y + 3, frame.width - 6 - clear.width, frame.height - 6});
+    searchPlayer_->setFont({"Windsor", 15});
+    searchPlayer_->setTextColor(kCream);
+    searchPlayer_->setPlaceholder(GameResources::textOf("SOCIAL_SEARCH_INPUT"));
+    searchPlayer_->setPlaceholderColor({190, 170, 130, 255});
     searchDelegate_ = std::make_shared<SearchFieldDelegate>(*this);
-    searchField_->setDelegate(searchDelegate_.get());
-    searchPanel_->addSubview(searchField_);
+    searchPlayer_->setDelegate(searchDelegate_.get());
+    viewSearch_->addSubview(searchPlayer_);
     auto clearButton = views::imageButton("i_delete_chat_the_gioi.png", "i_delete_chat_the_gioi_click.png",
                                           {origin.x + frame.width - 3 - clear.width, origin.y + (frame.height - clear.height) / 2},
                                           clear);
     clearButton->addTarget(*this, TouchUpInside, [this](Control&) { clearSearchTxt(); });
-    searchPanel_->addSubview(clearButton);
-    oldName_ = searchField_->text();
+    viewSearch_->addSubview(clearButton);
+    oldName_ = searchPlayer_->text();
 
     struct Plan {
         const char* entry;
@@ -133,37 +146,39 @@ void SocialScreen::buildSearchPanel() {
             label->setBackgroundColor(std::nullopt);
             label->setUserInteractionEnabled(false);
             button->addSubview(label);
+            if (i == Add) lbAddFriend_ = label;
+            if (i == Remove) lbDeleteFriend_ = label;
         }
         // The buttons lie on the panel, placed in game view points.
         Rect place = button->frame();
         place.origin = place.origin - panel.origin;
         button->setFrame(place);
-        searchPanel_->addSubview(button);
-        searchButtons_[i] = button;
+        viewSearch_->addSubview(button);
+        searchButtonRef(int(i)) = button;
     }
-    addView(searchPanel_);
+    addView(viewSearch_);
 }
 
 void SocialScreen::hideAllSearch() {
-    if (searchField_ && searchField_->isFirstResponder()) searchField_->resignFirstResponder();
-    if (searchPanel_) searchPanel_->setHidden(true);
+    if (searchPlayer_ && searchPlayer_->isFirstResponder()) searchPlayer_->resignFirstResponder();
+    if (viewSearch_) viewSearch_->setHidden(true);
 }
 
 void SocialScreen::enableMenuSearchWithFriend(bool isFriend) {
-    for (int index : {Play, Message, Trade}) {
-        searchButtons_[std::size_t(index)]->setHidden(false);
-        searchButtons_[std::size_t(index)]->setEnabled(true);
+    for (const auto& button : {btnPlay_, btnSendMessage_, btnGiaoDich_}) {
+        button->setHidden(false);
+        button->setEnabled(true);
     }
-    searchButtons_[Add]->setHidden(isFriend);
-    searchButtons_[Add]->setEnabled(!isFriend);
-    searchButtons_[Remove]->setHidden(!isFriend);
-    searchButtons_[Remove]->setEnabled(isFriend);
+    btnAddFriend_->setHidden(isFriend);
+    btnAddFriend_->setEnabled(!isFriend);
+    btnDeleteFriend_->setHidden(!isFriend);
+    btnDeleteFriend_->setEnabled(isFriend);
 }
 
 void SocialScreen::disableMenuSearch() {
-    for (int index : {Trade, Play, Message, Add, Remove}) {
-        searchButtons_[std::size_t(index)]->setHidden(true);
-        searchButtons_[std::size_t(index)]->setEnabled(false);
+    for (const auto& button : {btnGiaoDich_, btnPlay_, btnSendMessage_, btnAddFriend_, btnDeleteFriend_}) {
+        button->setHidden(true);
+        button->setEnabled(false);
     }
 }
 
@@ -181,14 +196,14 @@ bool SocialScreen::textFieldShouldReturn(TextField& field) {
     return false;
 }
 
-void SocialScreen::clearSearchTxt() { searchField_->setText(""); }
+void SocialScreen::clearSearchTxt() { searchPlayer_->setText(""); }
 
 void SocialScreen::actionBtnSearchPlayer() {
     hideUserInfo();
-    const std::string name = searchField_->text();
+    const std::string name = searchPlayer_->text();
     if (!name.empty() && name != oldName_) {
         GlobalService::getInstance().getPlayerByName(name);
-        if (searchField_->isFirstResponder()) searchField_->resignFirstResponder();
+        if (searchPlayer_->isFirstResponder()) searchPlayer_->resignFirstResponder();
     }
     oldName_ = name;
 }
@@ -199,7 +214,7 @@ void SocialScreen::onPlayerInfoWithName(const std::shared_ptr<Player>& player) {
         views::Toast::makeText(GameResources::textOf("SOCIAL_SEARCH_MAGE_EMPTY"), 4);
         return;
     }
-    if (!searchPanel_) return;
+    if (!viewSearch_) return;
     playerCurrentID_ = player->IDDB();
     playerCurrentName_ = player->username();
     if (isMe(player->IDDB())) {
@@ -221,7 +236,7 @@ void SocialScreen::initSearchAvatar(const std::string& avatarString, std::int32_
     addChild(avatar);
     searchAvatars_.push_back(avatar);
     showAvatar(avatar.get());
-    shadow_->setVisible(true);
+    nodeShadow_->setVisible(true);
     if (isShowUserInfo_) {
         hideUserInfo();
     } else {
@@ -238,11 +253,11 @@ void SocialScreen::showUserInfo() {
 }
 
 void SocialScreen::socialShowUserInfo(const std::shared_ptr<Player>& player) {
-    if (card_) card_->removeFromSuperview();  // one card at a time: the newer answer wins
-    card_ = make<views::CharacterInfo>(rectOf("SOCIAL_INFO_RECT"));
-    card_->setPlayerData(*player);
-    views::glView().addSubview(card_);
-    card_->show_social();
+    if (currentUserInfo_) currentUserInfo_->removeFromSuperview();  // one card at a time: the newer answer wins
+    currentUserInfo_ = make<views::CharacterInfo>(rectOf("SOCIAL_INFO_RECT"));
+    currentUserInfo_->setPlayerData(*player);
+    views::glView().addSubview(currentUserInfo_);
+    currentUserInfo_->show_social();
     isShowUserInfo_ = true;
 }
 
@@ -252,21 +267,21 @@ void SocialScreen::socialShowUserInfoFail() {
 }
 
 void SocialScreen::hideUserInfo() {
-    if (!card_) return;
-    card_->hide();
-    card_.reset();
+    if (!currentUserInfo_) return;
+    currentUserInfo_->hide();
+    currentUserInfo_.reset();
     isShowUserInfo_ = false;
 }
 
 void SocialScreen::killUserInfo() {
-    if (card_) {
-        card_->removeFromSuperview();
-        card_.reset();
+    if (currentUserInfo_) {
+        currentUserInfo_->removeFromSuperview();
+        currentUserInfo_.reset();
         isShowUserInfo_ = false;
     }
-    if (trade_) {
-        trade_->removeFromSuperview();
-        trade_.reset();
+    if (btnTrade_) {
+        btnTrade_->removeFromSuperview();
+        btnTrade_.reset();
     }
 }
 

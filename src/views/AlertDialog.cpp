@@ -63,7 +63,7 @@ void AlertDialog::press(int index) {
     if (answered_) return;
     answered_ = true;
     auto keep = shared_from_this();  // removing itself must not end it while it still runs
-    setIsShow(false);
+    set_isShow(false);
     removeFromSuperview();
     if (onButton_) onButton_(index);
 }

@@ -6,6 +6,7 @@
 #include "core/model/ItemInfo.h"
 #include "core/resources/ResourceCache.h"
 #include "platform/engine/Texture.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/AvaMoney.h"
@@ -36,8 +37,14 @@ constexpr float kOwnerKeyY = -2;
 AvatarCharacter::AvatarCharacter(std::int32_t playerID) : playerID_(playerID) {}
 
 AvatarCharacter::~AvatarCharacter() {
-    for (const auto& texture : textures_) TextureCache::removeTexture(texture);
+    platform::consoleDebug(" -= Dealloced: AvatarCharacter " + std::to_string(playerID_) + " =-");
+    removeAllTexture();
     for (const auto& view : nativeViews()) view->removeFromSuperview();
+}
+
+void AvatarCharacter::removeAllTexture() {
+    for (const auto& texture : textures_) TextureCache::removeTexture(texture);
+    textures_.clear();
 }
 
 std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
@@ -326,5 +333,9 @@ void AvatarCharacter::flip(bool mirrored) {
     if (shadow_) shadow_->setPosition(markX, shadow_->getPosition().y);
     if (ready_) ready_->setPosition(markX, ready_->getPosition().y);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void AvatarCharacter::setAvaMoney(std::shared_ptr<AvaMoney> money) { avaMoney_ = std::move(money); }
 
 }  // namespace tavix::views

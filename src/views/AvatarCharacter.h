@@ -129,6 +129,7 @@ private:
     void initShadow();
     void initNameLevelAndChatContent(const std::string& name, std::int32_t level, std::int64_t gold, std::int64_t stone);
     void initLevelLbl(std::int32_t level);  // the level plate under the name and the level text on it
+    void removeAllTexture();                // every picture it loaded leaves the engine's texture cache
     void seat(std::int32_t slot, const platform::Point (&seats)[4], bool mirrored, bool mirrorOutside);
     // A layer of the item's picture; made, shown and mirrored like the others when it is new.
     void wear(std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);
@@ -152,6 +153,18 @@ private:
     std::shared_ptr<platform::ui::ImageView> pLevelBG_;
     std::shared_ptr<AvaMoney> avaMoney_;
     std::vector<platform::TexturePtr> textures_;  // every picture it loaded, dropped from the cache at the end
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: nothing is placed, mirrored or shown again (the owner lays the native
+    // views over the game view).
+    void setPlayerID(std::int32_t playerID) { playerID_ = playerID; }
+    void setSlotAppear(std::int32_t slot) { slotAppear_ = slot; }
+    void setIsFlip(bool flipped) { isFlip_ = flipped; }
+    void setPNameLabel(std::shared_ptr<platform::ui::Label> label) { pNameLabel_ = std::move(label); }
+    void setPLevel(std::shared_ptr<platform::ui::Label> label) { pLevel_ = std::move(label); }
+    void setPLevelBG(std::shared_ptr<platform::ui::ImageView> plate) { pLevelBG_ = std::move(plate); }
+    void setAvaMoney(std::shared_ptr<AvaMoney> money);
 };
 
 }  // namespace tavix::views

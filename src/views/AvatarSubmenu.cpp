@@ -90,22 +90,28 @@ std::shared_ptr<Button> AvatarSubmenu::initButtonWithFrame(const std::function<P
     return button;
 }
 
-void AvatarSubmenu::kickButtonAction() { perform(&Actions::kick); }
-void AvatarSubmenu::addFriendButtonAction() { perform(&Actions::addFriend); }
-void AvatarSubmenu::unFriendButtonAction() { perform(&Actions::unFriend); }
-void AvatarSubmenu::showInfoButtonAction() { perform(&Actions::showInfo); }
-void AvatarSubmenu::tradeButtonAction() { perform(&Actions::trade); }
+void AvatarSubmenu::kickButtonAction() { perform(&AvatarSubmenu::actionKick_); }
+void AvatarSubmenu::addFriendButtonAction() { perform(&AvatarSubmenu::actionAddFriend_); }
+void AvatarSubmenu::unFriendButtonAction() { perform(&AvatarSubmenu::actionUnFriend_); }
+void AvatarSubmenu::showInfoButtonAction() { perform(&AvatarSubmenu::actionShowInfo_); }
+void AvatarSubmenu::tradeButtonAction() { perform(&AvatarSubmenu::actionTrade_); }
 
-void AvatarSubmenu::perform(std::function<void()> Actions::*action) {
+void AvatarSubmenu::perform(std::function<void()> AvatarSubmenu::*action) {
     auto keep = shared_from_this();  // the action may let go of the menu
-    const auto& run = actions_.*action;
+    const auto run = this->*action;  // a copy: the action may set new ones
     if (run && targetForAction_.alive()) run();
     hide();
 }
 
-void AvatarSubmenu::setTarget(const LifeGuard& target, Actions actions) {
+void AvatarSubmenu::setTarget(const LifeGuard& target, std::function<void()> kickAction,
+                              std::function<void()> showInfoAction, std::function<void()> addFriendAction,
+                              std::function<void()> unFriendAction, std::function<void()> tradeAction) {
     targetForAction_ = target;
-    actions_ = std::move(actions);
+    actionKick_ = std::move(kickAction);
+    actionShowInfo_ = std::move(showInfoAction);
+    actionAddFriend_ = std::move(addFriendAction);
+    actionUnFriend_ = std::move(unFriendAction);
+    actionTrade_ = std::move(tradeAction);
 }
 
 void AvatarSubmenu::resetPosition(Point position, std::int32_t playerId) {

@@ -31,22 +31,16 @@ public:
     static constexpr float kSmallest = 0.1f;
     static constexpr float kLargest = 1.2f;
 
-    // What the five buttons run; each takes no argument and asks getPlayerId whom it concerns.
-    struct Actions {
-        std::function<void()> kick;
-        std::function<void()> showInfo;
-        std::function<void()> addFriend;
-        std::function<void()> unFriend;
-        std::function<void()> trade;
-    };
-
     // The menu with its top-left corner at `position` (game view coordinates), visible and at
     // its size; its owner lays it on the game view and opens it with showWithKickButton.
     static std::shared_ptr<AvatarSubmenu> initWithPostion(platform::Point position);
     explicit AvatarSubmenu(platform::Point position);
 
-    // The actions run while `target` lives.
-    void setTarget(const platform::ui::LifeGuard& target, Actions actions);
+    // What the five buttons run, while `target` lives; each takes no argument and asks
+    // getPlayerId whom it concerns.
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> kickAction,
+                   std::function<void()> showInfoAction, std::function<void()> addFriendAction,
+                   std::function<void()> unFriendAction, std::function<void()> tradeAction);
     void resetPosition(platform::Point position, std::int32_t playerId);  // moves it, then setPlayerId
     void setPlayerId(std::int32_t playerId);  // and the friend button the friends store calls for
     std::int32_t getPlayerId() const { return playerId_; }
@@ -81,12 +75,12 @@ private:
     std::shared_ptr<platform::ui::Button> initButtonWithFrame(const std::function<platform::Point(platform::Size)>& place,
                                                               const char* normal, const char* pressed,
                                                               void (AvatarSubmenu::*action)());
-    void perform(std::function<void()> Actions::*action);
+    void perform(std::function<void()> AvatarSubmenu::*action);  // a button's action, then the menu closes
     void showAppearEffect();
     void animateSelectSmall();
 
     platform::ui::LifeGuard targetForAction_;
-    Actions actions_;
+    std::function<void()> actionKick_, actionAddFriend_, actionUnFriend_, actionShowInfo_, actionTrade_;
     std::shared_ptr<platform::ui::Button> kickButton_, addFriendButton_, unFriendButton_, showInfoButton_, mTradeButton_;
     std::int32_t playerId_ = -1;
     std::shared_ptr<platform::ui::ImageView> mBgView_;

@@ -61,9 +61,13 @@ void ChatShowView::removeFromSuperviewAnimated() {
     fade.allowUserInteraction = true;
     std::weak_ptr<View> weak = weak_from_this();
     // Moving or turning the bubble meanwhile changes nothing of this schedule.
-    animate(fade, [this] { setAlpha(0); }, [weak](bool) {
-        if (auto bubble = weak.lock()) bubble->removeFromSuperview();
+    animate(fade, [this] { setAlpha(0); }, [weak](bool finished) {
+        if (auto bubble = std::static_pointer_cast<ChatShowView>(weak.lock())) bubble->animationDidStop(kFadeOut, finished);
     });
+}
+
+void ChatShowView::animationDidStop(const std::string& animationName, bool /*finished*/) {
+    if (animationName == kFadeOut) removeFromSuperview();
 }
 
 std::string ChatShowView::getTextCanShow(std::string_view text, float width, float /*height*/) {

@@ -25,6 +25,7 @@ public:
     static constexpr float kFontSize = 10;
     static constexpr double kShownSeconds = 2.0;  // before the fade
     static constexpr double kFadeSeconds = 0.3;
+    static constexpr const char* kFadeOut = "fadeout";  // the fade's name
 
     // A bubble at `position` (its top-left corner) for the player; facing true shows the
     // picture as drawn, false mirrored. Its fade starts at once.
@@ -34,7 +35,9 @@ public:
     ChatShowView(bool isFlip, const std::string& text, platform::Point position, std::int32_t playerId);
 
     void flip();                        // turns the picture; the text stays where it is
-    void removeFromSuperviewAnimated(); // the fade, then the bubble leaves its superview
+    void removeFromSuperviewAnimated(); // the fade ("fadeout"), then animationDidStop
+    // The end of an animation of the bubble: "fadeout" takes it from its superview, finished or not.
+    void animationDidStop(const std::string& animationName, bool finished);
 
     // `text` as it fits on three lines of `width`: whole, or its longest beginning that fits
     // with "..." after it (cut between whole characters, never fewer than one).

@@ -2,7 +2,7 @@
 // A short yes-or-no question on the dialog frame, on a smaller paper: the question, Cancel and
 // OK. OK runs the owner's action (while the owner lives) and closes; Cancel, or a touch outside
 // the dialog, only closes. Made once by its owner, shown again for each question. The waiting
-// room's kick and the battle's leave ask this way. Main thread.
+// room's kick asks this way. Main thread.
 
 #include "views/DialogView.h"
 

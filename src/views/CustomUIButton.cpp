@@ -103,6 +103,15 @@ void CustomUIButton::initProperty(bool showFull, const ItemInfo& item, const Rec
 
 void CustomUIButton::setItemInfo(const ItemInfo& item) { itemInfo_ = slotCopy(item); }
 
+void CustomUIButton::showItem(const ItemInfo& item, bool showFull) {
+    setItemInfo(item);
+    isShowFull_ = showFull;
+    if (disableView_ && !disableAsked_) disableView_->setHidden(showFull);
+    resetCountView();
+    if (contentView_) contentView_->setImage(Image());  // no picture of the item before meanwhile
+    initialLoading();
+}
+
 void CustomUIButton::initBackground() { setBackgroundImage(picture(kFrameImage), Normal); }
 
 void CustomUIButton::initDisableView() {
@@ -147,8 +156,10 @@ void CustomUIButton::initialLoading() {
                                  ? GameResources::getMagic(itemInfo_.itemIdForImage())
                                  : GameResources::getItemObject(itemInfo_.itemIdForImage());
     std::weak_ptr<View> weak = weak_from_this();
-    auto done = [weak](TexturePtr loaded) {
-        if (auto slot = std::static_pointer_cast<CustomUIButton>(weak.lock())) slot->doneLoading(std::move(loaded));
+    const int request = ++pictureRequest_;
+    auto done = [weak, request](TexturePtr loaded) {
+        auto slot = std::static_pointer_cast<CustomUIButton>(weak.lock());
+        if (slot && slot->pictureRequest_ == request) slot->doneLoading(std::move(loaded));
     };
     if (const auto path = GameController::resourceImagePath(name)) {
         TextureCache::addImageAsync(path->string(), std::move(done));
@@ -158,6 +169,10 @@ void CustomUIButton::initialLoading() {
 }
 
 void CustomUIButton::doneLoading(TexturePtr loaded) {
+    if (contentView_) {  // shown again with another item: only the picture changes
+        if (loaded) contentView_->setImage(Image::fromTexture(std::move(loaded)));
+        return;
+    }
     contentView_ = make<ImageView>(Rect(kInset, kInset, float(width_) - 2 * kInset, float(height_) - 2 * kInset));
     if (loaded) contentView_->setImage(Image::fromTexture(std::move(loaded)));
     contentView_->setCornerRadius(kPictureRadius);
@@ -202,10 +217,13 @@ void CustomUIButton::setCheckedState(bool checked) {
 void CustomUIButton::animateSelect() {
     std::weak_ptr<View> weak = weak_from_this();
     animate(kPopSeconds, [this] { setTransform(ViewTransform::scale(kPop)); }, [weak](bool finished) {
-        auto slot = weak.lock();
-        if (!slot || !finished) return;
-        animate(kPopSeconds, [&slot] { slot->setTransform(ViewTransform::scale(1)); });
+        auto slot = std::static_pointer_cast<CustomUIButton>(weak.lock());
+        if (slot && finished) slot->animateSelectSmall();
     });
+}
+
+void CustomUIButton::animateSelectSmall() {
+    animate(kPopSeconds, [this] { setTransform(ViewTransform::scale(1)); });
 }
 
 void CustomUIButton::addDisableImage(bool disable) {

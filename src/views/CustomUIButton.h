@@ -12,7 +12,9 @@
 //     clipped to rounded corners;
 //   - from a ready picture (the workshop's magic stones): half its size, centred;
 //   - from a spell (initWithBoostItem): the spell's picture, the cover shown from the start.
-// A slot keeps its own copy of the item record. Main thread.
+// A slot keeps its own copy of the item record. A grid that reuses its slots as its list scrolls
+// shows another item in one (showItem): the record, the cover, the count and the picture follow.
+// Main thread.
 
 #include "core/model/ItemInfo.h"
 #include "platform/ui/Button.h"
@@ -54,6 +56,10 @@ public:
 
     // Copies the item fields a slot shows and the grids read into a fresh record of its own.
     void setItemInfo(const ItemInfo& item);
+    // The slot of an item made with initWithFrame shows another item: its record, its picture
+    // (read anew; one still on its way for the item before is dropped), the cover unless
+    // `showFull`, and a stone's count. The selection and the check stay as the grid sets them.
+    void showItem(const ItemInfo& item, bool showFull);
     const ItemInfo& itemInfo() const { return itemInfo_; }
 
     void setSelectedState(bool selected);  // the overlay shows exactly while selected
@@ -85,7 +91,8 @@ private:
     void doneLoading(platform::TexturePtr picture);  // the worker's picture, on the main thread
     void addContentView();                           // the picture's view joins the slot
     void addSelectView(platform::ui::Image imageSelect);
-    void animateSelect();
+    void animateSelect();       // to 1.1 in 0.05 s, then animateSelectSmall
+    void animateSelectSmall();  // back to 1.0 in 0.05 s
 
     std::shared_ptr<platform::ui::ImageView> selectView_;
     std::shared_ptr<platform::ui::View> disableView_;
@@ -100,6 +107,15 @@ private:
     bool isChecking_ = false;
     bool customDisable_ = false;
     bool disableAsked_ = false;        // addDisableImage was called (before the picture came, too)
+    int pictureRequest_ = 0;           // the latest picture asked for; an older one that arrives is dropped
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The flags alone: nothing on the slot changes (setSelectedState, setCheckedState and
+    // addDisableImage change what shows).
+    void setIsSelecting(bool selecting) { isSelecting_ = selecting; }
+    void setIsChecking(bool checking) { isChecking_ = checking; }
+    void setCustomDisable(bool disable) { customDisable_ = disable; }
 };
 
 }  // namespace tavix::views

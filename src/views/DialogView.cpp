@@ -23,6 +23,7 @@ DialogView::DialogView() : View(kFrame) {
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(picture(kBackgroundImage));
     addSubview(bgImage_);
+    touchView_ = make<View>(kTouchArea);  // never added: only its frame counts
     keyboardObserver_ = NotificationCenter::Registration(kKeyboardWillHideNotification,
                                                          [this](const Notification&) { keyboardWillHideHandler(); });
 }
@@ -48,9 +49,9 @@ void DialogView::comeBackAnimation() {
 
 void DialogView::addToOpenGLView() {
     isShow_ = true;
-    if (!addedGLView_) {
+    if (!mAddedGLView_) {
         glView().addSubview(shared_from_this());
-        addedGLView_ = true;
+        mAddedGLView_ = true;
     } else {
         setHidden(false);
     }
@@ -76,7 +77,7 @@ void DialogView::animateSelectSmall() {
 
 void DialogView::touchesBegan(const ViewTouch& touch) {
     // The touch in screen points: the touch area does not move with a lifted dialog.
-    if (!touchView_.contains(touch.location)) closeDialogByTouch();
+    if (!touchView_->frame().contains(touch.location)) closeDialogByTouch();
 }
 
 void DialogView::closeDialogByTouch() { closeDialog(); }
@@ -121,14 +122,26 @@ void DialogView::setTitle(const std::string& title) {
     lblTitle_->setText(title);
 }
 
-void DialogView::setBgImage(std::shared_ptr<ImageView> image) {
-    if (image == bgImage_) return;
-    if (bgImage_ && image) {
-        // The new background takes the old one's place in the view order.
-        insertSubviewAbove(image, bgImage_.get());
-        bgImage_->removeFromSuperview();
-    }
+void DialogView::set_bgImage(std::shared_ptr<ImageView> image) {
+    replaceSubview(*this, bgImage_, image);
     bgImage_ = std::move(image);
+}
+
+void DialogView::setTouchView(std::shared_ptr<View> area) {
+    if (area) touchView_ = std::move(area);  // the frame always has a touch area
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void DialogView::set_titleView(std::shared_ptr<ImageView> plate) {
+    if (titleView_ && plate) {
+        replaceSubview(*this, titleView_, plate);
+    } else if (plate && plate->superview() != this) {
+        // No plate yet: the new one lies under a title label made later, shown with the title.
+        insertSubviewAbove(plate, bgImage_.get());
+        plate->setHidden(!lblTitle_ || lblTitle_->isHidden());
+    }
+    titleView_ = std::move(plate);
 }
 
 }  // namespace tavix::views

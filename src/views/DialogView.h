@@ -67,24 +67,31 @@ public:
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     bool isShow() const { return isShow_; }
-    void setIsShow(bool shown) { isShow_ = shown; }
-    bool addedGLView() const { return addedGLView_; }
+    void set_isShow(bool shown) { isShow_ = shown; }
+    bool mAddedGLView() const { return mAddedGLView_; }
     platform::ui::ImageView* bgImage() const { return bgImage_.get(); }
-    void setBgImage(std::shared_ptr<platform::ui::ImageView> image);
-    // The inner touch area, screen points (only its frame is used).
-    platform::Rect touchView() const { return touchView_; }
-    void setTouchView(const platform::Rect& area) { touchView_ = area; }
+    // A new background view, in the old one's place in the view order.
+    void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
+    // The inner touch area: a view that is never shown, only its frame (screen points) is used.
+    platform::ui::View* touchView() const { return touchView_.get(); }
+    void setTouchView(std::shared_ptr<platform::ui::View> area);
     platform::ui::ImageView* titleView() const { return titleView_.get(); }
     platform::ui::Label* lblTitle() const { return lblTitle_.get(); }
 
 private:
     std::shared_ptr<platform::ui::Label> lblTitle_;
     std::shared_ptr<platform::ui::ImageView> titleView_;
-    bool addedGLView_ = false;
+    bool mAddedGLView_ = false;
     bool isShow_ = false;
     std::shared_ptr<platform::ui::ImageView> bgImage_;
-    platform::Rect touchView_ = kTouchArea;
+    std::shared_ptr<platform::ui::View> touchView_;
     platform::NotificationCenter::Registration keyboardObserver_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // A new title plate, in the old one's place in the view order (made by the first title when
+    // there was none).
+    void set_titleView(std::shared_ptr<platform::ui::ImageView> plate);
 };
 
 }  // namespace tavix::views

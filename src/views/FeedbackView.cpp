@@ -7,6 +7,8 @@
 #include "handlers/Notices.h"
 #include "net/FeedbackAccount.h"
 #include "net/GlobalService.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -187,8 +189,14 @@ void FeedbackView::closeDialog() {
     DialogView::closeDialog();
 }
 
+std::string FeedbackView::supportLine() {
+    return platform::Settings::getString(kSupportLineKey).value_or(kSupportLineDefault);
+}
+
 void FeedbackView::touchPhone() {
-    // The desktop cannot place telephone calls.
+    // Only the number's digits reach the desktop's program, as a "tel:" link.
+    const std::string number = platform::UrlOpener::telephoneDigits(supportLine());
+    if (!number.empty() && platform::UrlOpener::canCallTelephone() && platform::UrlOpener::callTelephone(number)) return;
     AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {"OK"}, nullptr);
 }
 

@@ -54,13 +54,21 @@ private:
 
 class FeedbackView final : public DialogView {
 public:
+    // The support line's number: the setting kSupportLineKey when present, else the default.
+    static constexpr const char* kSupportLineKey = "SUPPORT_LINE";
+    static constexpr const char* kSupportLineDefault = "5550100";
+
     FeedbackView();
     ~FeedbackView() override;  // the form goes with its chooser
 
     void setCloseTarget(const platform::ui::LifeGuard& target, std::function<void()> closeAction);
     void closeDialog() override;  // runs the close action first
-    void touchPhone();            // the support line; this platform cannot place calls
+    // The support line through the desktop's program for telephone links (it asks the player
+    // before it calls); without one, or without a number, an alert says calls are not possible.
+    void touchPhone();
     void touchMail();             // the form, and the chooser closes
+
+    static std::string supportLine();
 
     FeedBackMailView* feedBackMailView() const { return feedBackMailView_.get(); }
     platform::ui::Button* phoneButton() const { return phone_.get(); }

@@ -123,7 +123,7 @@ UnFriendConfirmDialog::UnFriendConfirmDialog(LifeGuard target, std::function<voi
     : target_(std::move(target)), actionOK_(std::move(actionOK)) {}
 
 void UnFriendConfirmDialog::showWithPlayerName(const std::string& name, std::int32_t playerId) {
-    playerId_ = playerId;
+    mPlayerId_ = playerId;
     if (!mainText_) {
         mainText_ = gameLabel(kQuestion, "", 13, {75, 55, 18, 255});
         mainText_->setNumberOfLines(0);

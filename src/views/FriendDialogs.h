@@ -67,7 +67,7 @@ public:
 
     // Keeps the id, asks about the friend of that name; shown unless shown already.
     void showWithPlayerName(const std::string& name, std::int32_t playerId);
-    std::int32_t getPlayerId() const { return playerId_; }
+    std::int32_t getPlayerId() const { return mPlayerId_; }
     void okTouched();
 
     platform::ui::Label* mainText() const { return mainText_.get(); }
@@ -80,7 +80,7 @@ private:
 
     platform::ui::LifeGuard target_;
     std::function<void()> actionOK_;
-    std::int32_t playerId_ = 0;
+    std::int32_t mPlayerId_ = 0;
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> ok_, cancel_;
 };

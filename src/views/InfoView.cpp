@@ -55,6 +55,9 @@ std::string magicIconKey(std::int32_t element) { return "UPGRADE_INFO_MAGIC_ITEM
 
 }  // namespace
 
+const std::array<InfoView::StatField, InfoView::kStatLines> InfoView::kStatFields{
+    &InfoView::lbAttack_, &InfoView::lbDefend_, &InfoView::lbHp_, &InfoView::lbAccuracy_, &InfoView::lbEvade_, &InfoView::lbStrength_};
+
 InfoView::InfoView(const Rect& frame) : View(frame) {
     initAllInfoIcon();
     initAllInfoContent();
@@ -80,9 +83,10 @@ void InfoView::initAllInfoIcon() {
 }
 
 void InfoView::initAllInfoContent() {
-    for (std::size_t i = 0; i < stats_.size(); ++i) {
-        stats_[i] = styled(GameController::getResourceRectByKey(kStats[i].line), kStatColour, TextAlign::Left);
-        addSubview(stats_[i]);
+    for (std::size_t i = 0; i < kStatLines; ++i) {
+        auto& line = this->*kStatFields[i];
+        line = styled(GameController::getResourceRectByKey(kStats[i].line), kStatColour, TextAlign::Left);
+        addSubview(line);
     }
 }
 
@@ -102,7 +106,7 @@ void InfoView::updateInfoWithItemInfo(const ItemInfo& item) {
         khamnamIconView_->setFrame(Rect(khamnamIconView_->frame().origin, image.size()));
         lbKhamnamLevel_->setText(magicText(item));
     }
-    for (std::size_t i = 0; i < stats_.size(); ++i) stats_[i]->setText(statText(item, i));
+    for (std::size_t i = 0; i < kStatLines; ++i) (this->*kStatFields[i])->setText(statText(item, i));
 }
 
 std::string InfoView::statText(const ItemInfo& item, std::size_t index) {

@@ -48,7 +48,7 @@ public:
     platform::ui::View* levelView() const { return levelView_.get(); }
     platform::ui::ImageView* khamnamIconView() const { return khamnamIconView_.get(); }
     // The six stat lines: attack, defence, HP, accuracy, evade, strength.
-    platform::ui::Label* statLine(std::size_t index) const { return stats_.at(index).get(); }
+    platform::ui::Label* statLine(std::size_t index) const { return (this->*kStatFields.at(index)).get(); }
 
 private:
     void initAllInfoIcon();
@@ -59,8 +59,17 @@ private:
     std::shared_ptr<platform::ui::Label> lbCuongHoaLevel_;
     std::shared_ptr<platform::ui::Label> lbKhamnamLevel_;
     std::shared_ptr<platform::ui::View> levelView_;
-    std::array<std::shared_ptr<platform::ui::Label>, 6> stats_;
+    std::shared_ptr<platform::ui::Label> lbAttack_;
+    std::shared_ptr<platform::ui::Label> lbDefend_;
+    std::shared_ptr<platform::ui::Label> lbHp_;
+    std::shared_ptr<platform::ui::Label> lbAccuracy_;
+    std::shared_ptr<platform::ui::Label> lbEvade_;
+    std::shared_ptr<platform::ui::Label> lbStrength_;
     std::shared_ptr<platform::ui::ImageView> khamnamIconView_;
+
+    // The six stat lines in the order of the stats: attack, defence, HP, accuracy, evade, strength.
+    using StatField = std::shared_ptr<platform::ui::Label> InfoView::*;
+    static const std::array<StatField, kStatLines> kStatFields;
 };
 
 }  // namespace tavix::views

@@ -37,7 +37,7 @@ public:
 
     void showLoading() override;
     void hideLoading() override;
-    bool getIsLoading() const { return isLoading_; }
+    bool getIsLoading() const override { return isLoading_; }
     void changeText(std::string text) override;  // stays for later showings until changed again
 
     platform::ui::View& view() const { return *view_; }

@@ -112,4 +112,15 @@ void NPCWithTextDialog::showOkButton(bool shown) {
                               button.size.width, button.size.height));
 }
 
+// The rest of this class's interface, which the game does not use.
+
+void NPCDialogView::set_npcView(std::shared_ptr<ImageView> portrait) {
+    if (npcView_ && portrait) {
+        replaceSubview(*this, npcView_, portrait);
+    } else if (portrait && portrait->superview() != this) {
+        addSubview(portrait);  // the portrait is the frontmost view
+    }
+    npcView_ = std::move(portrait);
+}
+
 }  // namespace tavix::views

@@ -26,13 +26,20 @@ public:
     // Makes the dialog's own text label once; the label is never filled nor shown, and the text
     // is not used (the dialogs built on this frame lay out their own texts).
     void setText(const std::string& text);
-    void tempFunction() {}  // nothing
 
     platform::ui::ImageView* npcView() const { return npcView_.get(); }
 
 private:
     std::shared_ptr<platform::ui::Label> text_;
     std::shared_ptr<platform::ui::ImageView> npcView_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* text() const { return text_.get(); }  // the label setText makes
+    void set_text(std::shared_ptr<platform::ui::Label> label) { text_ = std::move(label); }
+    // Another portrait view: it stands where the old one stood in the view order (on top when
+    // there was none); the next portrait picture goes into it.
+    void set_npcView(std::shared_ptr<platform::ui::ImageView> portrait);
 };
 
 class NPCWithTextDialog : public NPCDialogView {
@@ -50,7 +57,7 @@ public:
     void initOKButton();
     void okTouched();  // runs the action; the dialog does not close itself
 
-    platform::ui::Label* text() const { return mText_.get(); }
+    platform::ui::Label* mText() const { return mText_.get(); }
     platform::ui::Button* okButton() const { return mOkButton_.get(); }
 
 private:
@@ -61,6 +68,10 @@ private:
     platform::ui::LifeGuard mTarget_;
     std::function<void()> mOKAction_;
     bool hasTarget_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void tempFunction() {}  // a placeholder of the dialog's interface: there is nothing for it to do
 };
 
 }  // namespace tavix::views

@@ -18,13 +18,13 @@ constexpr Color4B kDark{0, 0, 0, 255};
 constexpr Color4B kFieldText{246, 246, 185, 255};  // light on the dark field frame, as on the login form
 }
 
-std::shared_ptr<PopupView> PopupView::withTextField(bool hasTextField) {
+std::shared_ptr<PopupView> PopupView::initHasTextField(bool hasTextField) {
     auto popup = std::make_shared<PopupView>();
     popup->buildMessage(hasTextField);
     return popup;
 }
 
-std::shared_ptr<PopupView> PopupView::withNPCImageResource(std::string_view layoutKey) {
+std::shared_ptr<PopupView> PopupView::initPopupWith_NPCImageResource(std::string_view layoutKey) {
     auto popup = std::make_shared<PopupView>();
     popup->buildNotification(layoutKey);
     return popup;

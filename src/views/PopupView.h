@@ -1,8 +1,8 @@
 #pragma once
 // A dialog the player answers with its OK button, on the NPC dialog frame. Three variants:
-//   - message or prompt (withTextField): a title, a message, and optionally the room-number and
+//   - message or prompt (initHasTextField): a title, a message, and optionally the room-number and
 //     password fields (the password field hides what is typed);
-//   - notification with portrait (withNPCImageResource): a character speaks the message;
+//   - notification with portrait (initPopupWith_NPCImageResource): a character speaks the message;
 //   - the workshop's confirmation (workshopConfirmation): the player's item with its picture and
 //     name, what it becomes (another look, a level, an element, or for a reset the item as it
 //     would be after it, its picture and stats, which the pop-up asks the server for), the price
@@ -42,9 +42,9 @@ public:
     static constexpr const char* kOkPressedImage = "i_button_click.png";
 
     // The message or prompt variant; with `hasTextField` also the two fields.
-    static std::shared_ptr<PopupView> withTextField(bool hasTextField);
+    static std::shared_ptr<PopupView> initHasTextField(bool hasTextField);
     // The notification variant, spoken by the character of the layout key's picture.
-    static std::shared_ptr<PopupView> withNPCImageResource(std::string_view layoutKey);
+    static std::shared_ptr<PopupView> initPopupWith_NPCImageResource(std::string_view layoutKey);
     // The workshop's confirmation, laid out but not yet set up.
     static std::shared_ptr<PopupView> workshopConfirmation();
 

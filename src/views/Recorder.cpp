@@ -25,6 +25,7 @@ Recorder::Recorder(int x, int y, const LifeGuard& target, std::function<void()> 
     setAdjustsImageWhenHighlighted(false);
     if (disabled) {
         disable();
+        setUpAudioSession();
         return;
     }
     setBackgroundImage(picture(kNormalImage), Normal);
@@ -32,11 +33,22 @@ Recorder::Recorder(int x, int y, const LifeGuard& target, std::function<void()> 
     setBackgroundImage(picture(kRecordingImage), Selected);
     if (touchDown) addTarget(target, TouchDown, [action = std::move(touchDown)](Control&) { action(); });
     if (touchUp) addTarget(target, TouchUpInside, [action = std::move(touchUp)](Control&) { action(); });
+    setUpAudioSession();
+}
+
+void Recorder::setUpAudioSession() {
+    // Clips of the table play beside a recording, on the one sound output.
+    SoundPlayer::audioAvailable();
+    // The recorder records from the default capture device, opened when a recording starts; a
+    // machine without one has nothing to record from. Not a warning: the button shows it.
+    const bool prepared = VoiceRecorder::captureAvailable();
+    if (!prepared) consoleDebug("error: no capture device to record from");
+    consoleDebug("prepare record success:" + std::to_string(prepared ? 1 : 0));
 }
 
 Recorder::~Recorder() {
     if (pollTimer_ != 0) Timers::cancel(pollTimer_);
-    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
+    if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
 }
 
 std::filesystem::path Recorder::clipFile() { return Paths::documents() / kClipFile; }
@@ -51,11 +63,11 @@ void Recorder::disable() {
 }
 
 void Recorder::recordAudio() {
-    if (disabled_ || recorder_.isRecording()) return;
+    if (disabled_ || audioRecorder_.isRecording()) return;
     // Whatever happens next, no older clip can go out as this one.
     std::error_code error;
     std::filesystem::remove(clipFile(), error);
-    const bool started = recorder_.start(kLongestClip);
+    const bool started = audioRecorder_.start(kLongestClip);
     consoleDebug("record success:" + std::to_string(started ? 1 : 0));
     if (!started) {
         if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("VOICE_NO_MICROPHONE"), 2);
@@ -67,21 +79,21 @@ void Recorder::recordAudio() {
 }
 
 void Recorder::stop() {
-    if (recorder_.isRecording()) {
+    if (audioRecorder_.isRecording()) {
         audioRecorderDidFinishRecording(true);
     } else if (ownSoundPlaying()) {
         SoundPlayer::stopSingleSound();  // stopped, not ended: the music stays as it is
-        ownSound_ = OwnSound::none;
+        audioPlayer_ = OwnSound::none;
     }
 }
 
 void Recorder::audioRecorderDidFinishRecording(bool successfully) {
-    const std::vector<float> samples = recorder_.stop();
+    const std::vector<float> samples = audioRecorder_.stop();
     setSelected(false);
     std::optional<std::vector<std::uint8_t>> clip;
     if (successfully && !samples.empty()) clip = aac::encode(samples);
     if (!clip) {
-        consoleWarning("Encode Error occurred");
+        audioRecorderEncodeErrorDidOccur();
         return;  // nothing recorded, nothing sent
     }
     const std::string_view bytes(reinterpret_cast<const char*>(clip->data()), clip->size());
@@ -90,25 +102,35 @@ void Recorder::audioRecorderDidFinishRecording(bool successfully) {
                                                           *clip, kFileType);
 }
 
+void Recorder::audioRecorderEncodeErrorDidOccur() { consoleWarning("Encode Error occurred"); }
+
 void Recorder::playAudioWithData(std::span<const std::uint8_t> clip) {
     const auto sound = aac::decode(clip);
     if (!sound) {
-        consoleWarning("Decode Error occurred");
+        audioPlayerDecodeErrorDidOccur();
         return;
     }
-    const bool playing = SoundPlayer::playClip(sound->samples, sound->sampleRate);
-    consoleDebug("success:" + std::to_string(playing ? 1 : 0));
-    if (!playing) return;
-    playing_ = SoundPlayer::clipsPlaying();
+    const SoundPlayer::ClipId player = SoundPlayer::playClip(sound->samples, sound->sampleRate);
+    consoleDebug("success:" + std::to_string(player != SoundPlayer::kNoClip ? 1 : 0));
+    if (player == SoundPlayer::kNoClip) return;
+    arrayPlayer_.push_back(player);  // kept until it ends
     keepPolling();
 }
 
-bool Recorder::ownSoundPlaying() const { return ownSound_ != OwnSound::none && SoundPlayer::singleSoundPlaying(); }
+void Recorder::audioPlayerDecodeErrorDidOccur() { consoleWarning("Decode Error occurred"); }
+
+void Recorder::audioPlayerDidFinishPlaying(SoundPlayer::ClipId player) {
+    consoleDebug("play done!");
+    std::erase(arrayPlayer_, player);
+    GameController::resumeBackgroundMusic();
+}
+
+bool Recorder::ownSoundPlaying() const { return audioPlayer_ != OwnSound::none && SoundPlayer::singleSoundPlaying(); }
 
 void Recorder::playAudio() {
-    if (recorder_.isRecording()) return;
-    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
-    ownSound_ = OwnSound::none;
+    if (audioRecorder_.isRecording()) return;
+    if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
+    audioPlayer_ = OwnSound::none;
     std::error_code error;
     const auto size = std::filesystem::file_size(clipFile(), error);
     const auto clip = !error && size <= aac::kMaxClipBytes ? Files::read(clipFile()) : std::nullopt;
@@ -122,7 +144,7 @@ void Recorder::playAudio() {
         return;
     }
     if (!SoundPlayer::playSingleSound(sound->samples, sound->sampleRate)) return;
-    ownSound_ = OwnSound::clip;
+    audioPlayer_ = OwnSound::clip;
     keepPolling();
 }
 
@@ -142,8 +164,8 @@ std::optional<std::filesystem::path> Recorder::soundFileAt(const std::string& pa
 }
 
 bool Recorder::playAudioWithPath(const std::string& path) {
-    if (ownSound_ != OwnSound::none) SoundPlayer::stopSingleSound();
-    ownSound_ = OwnSound::none;
+    if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
+    audioPlayer_ = OwnSound::none;
     const auto file = soundFileAt(path);
     if (!file) {
         consoleWarning("Error: refused to play " + path + ": not a sound file of the game's sound folder");
@@ -151,7 +173,7 @@ bool Recorder::playAudioWithPath(const std::string& path) {
     }
     const bool playing = SoundPlayer::playSingleSound(*file);
     consoleDebug("success:" + std::to_string(playing ? 1 : 0));
-    if (playing) ownSound_ = OwnSound::file;  // its end is not reported
+    if (playing) audioPlayer_ = OwnSound::file;  // its end is not reported
     return playing;
 }
 
@@ -163,19 +185,15 @@ void Recorder::keepPolling() {
 }
 
 void Recorder::poll() {
-    if (recorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
-    const int playing = SoundPlayer::clipsPlaying();
-    for (int ended = playing_ - playing; ended > 0; --ended) {
-        consoleDebug("play done!");
-        GameController::resumeBackgroundMusic();
+    if (audioRecorder_.isFull()) audioRecorderDidFinishRecording(true);  // the longest clip is in
+    const std::vector<SoundPlayer::ClipId> players = arrayPlayer_;
+    for (const SoundPlayer::ClipId player : players)
+        if (!SoundPlayer::clipPlaying(player)) audioPlayerDidFinishPlaying(player);
+    if (audioPlayer_ == OwnSound::clip && !SoundPlayer::singleSoundPlaying()) {
+        audioPlayer_ = OwnSound::none;
+        audioPlayerDidFinishPlaying(SoundPlayer::kNoClip);
     }
-    playing_ = playing;
-    if (ownSound_ == OwnSound::clip && !SoundPlayer::singleSoundPlaying()) {
-        ownSound_ = OwnSound::none;
-        consoleDebug("play done!");
-        GameController::resumeBackgroundMusic();
-    }
-    if (!recorder_.isRecording() && playing_ == 0 && ownSound_ != OwnSound::clip) {
+    if (!audioRecorder_.isRecording() && arrayPlayer_.empty() && audioPlayer_ != OwnSound::clip) {
         Timers::cancel(pollTimer_);
         pollTimer_ = 0;
     }

@@ -20,6 +20,7 @@
 // (".", ".." and symbolic links), and a path that then lies outside the folder, or names no
 // file, is refused and logged, and nothing plays. Main thread.
 
+#include "platform/media/SoundPlayer.h"
 #include "platform/media/VoiceClip.h"
 #include "platform/ui/Button.h"
 
@@ -60,25 +61,33 @@ public:
     // The resolved file `path` names when it lies inside the sound folder; nothing otherwise.
     static std::optional<std::filesystem::path> soundFileAt(const std::string& path);
 
-    bool isRecording() const { return recorder_.isRecording(); }
-    const platform::VoiceRecorder& voiceRecorder() const { return recorder_; }  // the device it records from
+    bool isRecording() const { return audioRecorder_.isRecording(); }
+    const platform::VoiceRecorder& voiceRecorder() const { return audioRecorder_; }  // the device it records from
     bool isDisabled() const { return disabled_; }
-    int clipsPlaying() const { return playing_; }
+    int clipsPlaying() const { return int(arrayPlayer_.size()); }  // received clips playing when last looked at
     bool ownSoundPlaying() const;                        // the own clip or a sound file
     static std::filesystem::path clipFile();             // the documents folder's "parlo.aac"
 
 private:
+    // The sound output opened (clips play beside a recording) and the capture device looked
+    // for: "prepare record success:1" when one is there (debug lines).
+    void setUpAudioSession();
+    // A recording ended (stop or the longest clip): the clip goes to the server.
     void audioRecorderDidFinishRecording(bool successfully);
+    void audioRecorderEncodeErrorDidOccur();  // nothing recorded, or the encoder refused it: logged, nothing sent
+    // A player ended: a received clip's (its id) or the own clip's (kNoClip); the music resumes.
+    void audioPlayerDidFinishPlaying(platform::SoundPlayer::ClipId player);
+    void audioPlayerDecodeErrorDidOccur();    // a received clip that does not decode: logged
     void disable();                                      // the crossed-out look; no touches
     void poll();
     void keepPolling();
 
-    enum class OwnSound { none, clip, file };  // what the button last played of its own
+    enum class OwnSound { none, clip, file };  // what the button's own player (the single sound) plays
 
-    platform::VoiceRecorder recorder_;
-    OwnSound ownSound_ = OwnSound::none;
+    platform::VoiceRecorder audioRecorder_;
+    OwnSound audioPlayer_ = OwnSound::none;
+    std::vector<platform::SoundPlayer::ClipId> arrayPlayer_;  // received clips still playing
     bool disabled_ = false;
-    int playing_ = 0;               // received clips playing when last looked at
     std::uint64_t pollTimer_ = 0;
 };
 

@@ -19,6 +19,7 @@ NoTitleDialogView::NoTitleDialogView() : View(kFrame) {
     bgImage_ = make<ImageView>(kBackground);
     bgImage_->setImage(layoutPicture("CHAT_BACKGROUND"));
     addSubview(bgImage_);
+    touchView_ = make<View>(kTouchArea);  // never added: only its frame counts
 }
 
 void NoTitleDialogView::closeDialog() {
@@ -49,7 +50,11 @@ void NoTitleDialogView::animateSelectSmall() {
 }
 
 void NoTitleDialogView::touchesBegan(const ViewTouch& touch) {
-    if (!touchView_.contains(touch.location)) closeDialog();
+    if (!touchView_->frame().contains(touch.location)) closeDialog();
+}
+
+void NoTitleDialogView::setTouchView(std::shared_ptr<View> area) {
+    if (area) touchView_ = std::move(area);  // the frame always has a touch area
 }
 
 void NoTitleDialogView::initTitleBackground() {
@@ -76,6 +81,13 @@ void NoTitleDialogView::setTitle(const std::string& title) {
         bringSubviewToFront(lblTitle_.get());  // the plate came last: keep the title readable
     }
     lblTitle_->setText(title);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void NoTitleDialogView::set_bgImage(std::shared_ptr<ImageView> image) {
+    replaceSubview(*this, bgImage_, image);
+    if (image) bgImage_ = std::move(image);  // the title moves the background: there always is one
 }
 
 TitleDialogView::TitleDialogView() {

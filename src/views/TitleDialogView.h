@@ -42,10 +42,10 @@ public:
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
     bool isShow() const { return isShow_; }
-    void setIsShow(bool shown) { isShow_ = shown; }
     platform::ui::ImageView* bgImage() const { return bgImage_.get(); }
-    platform::Rect touchView() const { return touchView_; }
-    void setTouchView(const platform::Rect& area) { touchView_ = area; }
+    // The inner touch area: a view that is never shown, only its frame (screen points) is used.
+    platform::ui::View* touchView() const { return touchView_.get(); }
+    void setTouchView(std::shared_ptr<platform::ui::View> area);
     platform::ui::Label* lblTitle() const { return lblTitle_.get(); }
 
 protected:
@@ -54,7 +54,13 @@ protected:
 private:
     bool isShow_ = false;
     std::shared_ptr<platform::ui::ImageView> bgImage_;
-    platform::Rect touchView_ = kTouchArea;
+    std::shared_ptr<platform::ui::View> touchView_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void set_isShow(bool shown) { isShow_ = shown; }
+    // A new background view, in the old one's place in the view order.
+    void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
 };
 
 class TitleDialogView : public NoTitleDialogView {

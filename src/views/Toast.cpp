@@ -330,10 +330,9 @@ void ToastGlobal::touchesBegan(const ViewTouch&) { ChatController::getInstance()
 // The rest of this class's interface, which the game does not use.
 
 void ToastGlobal::setMText(std::shared_ptr<Label> text) {
-    if (!text || text == mText_) return;
-    if (mText_) mText_->removeFromSuperview();
+    if (!text || text == mText_) return;  // the banner always has its label
+    replaceSubview(*this, mText_, text);
     mText_ = std::move(text);
-    addSubview(mText_);
     mText_->setFrame(bounds());
 }
 

@@ -86,7 +86,8 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
-    void setMText(std::shared_ptr<platform::ui::Label> text);  // another label in place of the banner's
+    // Another label for the text: it takes the old one's place and fills the banner.
+    void setMText(std::shared_ptr<platform::ui::Label> text);
 };
 
 }  // namespace tavix::views

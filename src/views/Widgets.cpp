@@ -58,6 +58,12 @@ void dressButton(Button& button, const std::string& normal, const std::string& p
     button.setTitleColor(colour, Normal);
 }
 
+void replaceSubview(View& parent, const std::shared_ptr<View>& old, const std::shared_ptr<View>& view) {
+    if (old == view || !old || !view || old->superview() != &parent) return;
+    parent.insertSubviewAbove(view, old.get());
+    old->removeFromSuperview();
+}
+
 std::shared_ptr<View> backdrop(const Rect& frame) {
     auto view = make<View>(frame);
     view->setBackgroundColor(Color4B{0, 0, 0, 255});

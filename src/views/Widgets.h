@@ -47,6 +47,10 @@ std::shared_ptr<platform::ui::ImageView> imageView(const std::string& name, plat
 // `colour`.
 void dressButton(platform::ui::Button& button, const std::string& normal, const std::string& pressed,
                  std::string title, const platform::Font& font, platform::Color4B colour);
+// A new view in `old`'s place in `parent`'s view order, `old` taken out; nothing unless both
+// are given and `old` is a subview of `parent`.
+void replaceSubview(platform::ui::View& parent, const std::shared_ptr<platform::ui::View>& old,
+                    const std::shared_ptr<platform::ui::View>& view);
 // The half-dark backdrop of a full-screen dialog: black at half opacity.
 std::shared_ptr<platform::ui::View> backdrop(const platform::Rect& frame);
 // A label in the game font, centred, on a clear background; it takes no touches.

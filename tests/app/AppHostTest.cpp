@@ -3,6 +3,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Timers.h"
 #include "support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace tavix::platform;
 
@@ -89,6 +92,55 @@ TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
         EXPECT_NE(::testing::internal::GetCapturedStderr().find("LOGGED_NEVER"), std::string::npos);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(AppHostRun, DrawsNothingWhileTheAnimationIsStoppedAndDrawsAgainOnceStarted) {
+    // The third frame drawn stops the animation. While stopped, a timer falls due (the wait ends
+    // for it), then a post from another thread ends the wait at once and starts the animation
+    // again; the run ends when ten frames have been drawn.
+    struct State {
+        int draws = 0;
+        int drawsAtTimer = -1;
+        int drawsAtPost = -1;
+        double postWaited = -1;  // seconds from the post to its running
+        std::thread poster;
+    } state;
+    struct Counted : Node {
+        State* state = nullptr;
+        void draw(DrawContext&) override {
+            if (++state->draws != 3) return;
+            Director::instance().stopAnimation();
+            Timers::after(0.05, [s = state] {
+                s->drawsAtTimer = s->draws;
+                Timers::after(20, [] { Director::instance().startAnimation(); });  // no wake: the test fails, not hangs
+                s->poster = std::thread([s] {
+                    const auto posted = std::chrono::steady_clock::now();
+                    MainQueue::post([s, posted] {
+                        s->postWaited = std::chrono::duration<double>(std::chrono::steady_clock::now() - posted).count();
+                        s->drawsAtPost = s->draws;
+                        Director::instance().startAnimation();
+                    });
+                });
+            });
+        }
+    };
+    AppOptions options;
+    options.headless = true;
+    options.frames = 10;
+    const int code = AppHost::run(options, [&state] {
+        auto scene = Scene::create();
+        auto counted = std::make_shared<Counted>();
+        counted->state = &state;
+        scene->addChild(counted);
+        return scene;
+    });
+    if (state.poster.joinable()) state.poster.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(state.drawsAtTimer, 3) << "timers run while stopped, and nothing is drawn";
+    EXPECT_EQ(state.drawsAtPost, 3);
+    EXPECT_GE(state.postWaited, 0);
+    EXPECT_LT(state.postWaited, 5) << "a post wakes the stopped loop";
+    EXPECT_EQ(state.draws, 10) << "drawing comes back";
 }
 
 TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {

@@ -233,9 +233,9 @@ TEST_F(LostServerEndToEndTest, AServerSilentWhileTheShopWaitsForItsCatalogueEnds
 }
 
 // The player taps Buy, OK, then Buy and OK again, while the server stays silent after the
-// purchase: one purchase goes out (the buy button is off while it waits), and the connection's own
-// time-out (15 s) ends the connection with the lost connection's notice, which the script awaits
-// for at most 20 s of game time (1200 frames).
+// purchase: one purchase goes out (the buy button is off while it waits), and the connection's
+// answer time-out (5 s here, long enough for the second Buy and OK to be tapped while it waits)
+// ends the connection with the lost connection's notice.
 TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheConnection) {
     ScriptedGameServer server;
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
@@ -255,10 +255,10 @@ TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheCo
                               "until CS_BUY_ITEM\nwait 20\n"
                               "tap 240 77\nwait 20\ntap 310 259\nwait 20\n"  // Buy, OK again
                               "screenshot " + shot("buy_waiting.png") + "\n"
-                              "until SC_DISCONNECT 1200\nwait 30\n"
+                              "until SC_DISCONNECT\nwait 30\n"
                               "screenshot " + shot("buy_lost.png") + "\n",
-                          "");
-    EXPECT_EQ(code, 0) << "the notice within 20 s";
+                          "5");
+    EXPECT_EQ(code, 0);
     int purchases = 0;
     for (const auto& request : server.requests())
         if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 2) ++purchases;

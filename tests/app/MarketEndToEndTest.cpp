@@ -1,7 +1,8 @@
 // The flea market and a face-to-face trade, end to end: the real executable headless with an
 // input script against the scripted game server. From the town into the flea market: the hats
-// sorted cheapest first, the cheapest bought (its cell gone), then listed again from the own
-// items at a typed price and withdrawn; a trade partner's invitation accepted, 200 gold offered
+// sorted cheapest first, the cheapest bought (its cell gone), then listed from the own items: at
+// no price first (refused before it goes out: said why, the Sell button back on, the connection
+// kept), then at a typed price (it leaves the own items) and withdrawn; a trade partner's invitation accepted, 200 gold offered
 // and locked, the trade done (both balances changed on screen). Every request is checked field
 // by field; the screenshots are kept as artefacts and probed.
 
@@ -121,7 +122,8 @@ const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::test
                            "until SC_SYS_LOBBY_LIST\nwait 30\n";
 
 TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
-    SetUpShots({"market.png", "bought.png", "listed.png", "invited.png", "trade.png", "locked.png", "traded.png"});
+    SetUpShots({"market.png", "bought.png", "refused.png", "listed.png", "invited.png", "trade.png", "locked.png",
+                "traded.png"});
     bool sold = false, listedOnce = false;
     server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
         if (answerLogin(connection, request)) return;
@@ -178,6 +180,9 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
         << "screenshot " << shot("bought.png") << "\n"
         << "tap 246 301\nwait 45\n"  // the own items: the card flips
         << "tap 45 109\n"            // the bought hat
+        << "tap 390 298\nwait 20\n"  // Sell at no price at all, and the question
+        << "tap 302 255\nwait 10\n"  // OK: refused before it goes out
+        << "screenshot " << shot("refused.png") << "\n"
         << "tap 355 268\n"          // its gold price (no keyboard on the screen: the panel stays)
         << "type 150\n"
         << "tap 390 298\nwait 20\n"  // Sell, and the question
@@ -238,11 +243,12 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
 
     auto marketShot = MutableTexture::createFromImage(shot("market.png"));
     auto bought = MutableTexture::createFromImage(shot("bought.png"));
+    auto refused = MutableTexture::createFromImage(shot("refused.png"));
     auto listed = MutableTexture::createFromImage(shot("listed.png"));
     auto invited = MutableTexture::createFromImage(shot("invited.png"));
     auto locked = MutableTexture::createFromImage(shot("locked.png"));
     auto traded = MutableTexture::createFromImage(shot("traded.png"));
-    ASSERT_TRUE(marketShot && bought && listed && invited && locked && traded);
+    ASSERT_TRUE(marketShot && bought && refused && listed && invited && locked && traded);
 
     // The market: three hats in the grid's first row, the fourth cell empty, no placeholder.
     const auto magenta = [](Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; };
@@ -252,10 +258,16 @@ TEST_F(MarketEndToEndTest, BuyListWithdrawAndTradeFaceToFace) {
     // The Buy and Sell buttons' deep green face.
     const auto buttonGreen = [](Color4B c) { return c.g > 50 && c.g > c.r + 30 && c.g > c.b + 30; };
     EXPECT_FALSE(regionHas(*bought, 330, 280, 100, 30, buttonGreen)) << "no Buy button: nothing is picked";
-    // Listed: the own item ringed in gold in the own items, Sell beside it, the market's sort
-    // buttons gone up.
-    EXPECT_TRUE(regionHas(*listed, 12, 76, 66, 4, gold)) << "the ring";
-    EXPECT_TRUE(regionHas(*listed, 330, 280, 100, 30, buttonGreen));
+    // Refused: the hat still picked, the Sell button lit again, the reason shown.
+    EXPECT_TRUE(regionHas(*refused, 330, 280, 100, 30, buttonGreen)) << "Sell, on again";
+    const std::string why = tavix::testing::testsInVietnamese() ? "Hãy đặt giá" : "Give the item a price";
+    bool said = false;
+    for (const auto& seen : tavix::testing::seenTexts(shot("refused.png"))) said = said || seen.text.find(why) != std::string::npos;
+    EXPECT_TRUE(said) << "why nothing went out, in the game's words";
+    // Listed: the hat has left the own items (no cell, no ring) and the pick with it: no Sell; the
+    // market's sort buttons gone up.
+    EXPECT_FALSE(regionHas(*listed, 12, 76, 66, 4, gold)) << "no ring: the cell is gone";
+    EXPECT_FALSE(regionHas(*listed, 330, 280, 100, 30, buttonGreen)) << "nothing picked";
     EXPECT_FALSE(regionHas(*listed, 60, 9, 150, 20, gold)) << "no sort buttons over the own items";
     // The invitation: its paper and its two answers over the market.
     EXPECT_TRUE(regionHas(*invited, 150, 120, 180, 30, [](Color4B c) { return c.r > 220 && c.g > 200 && c.b > 150; }));

@@ -77,10 +77,15 @@ TEST_F(AngleLayerTest, OnlyADragThatBeganInsideTheSquareAimsAndAFingerOnThePivot
     frames(20);
     EXPECT_EQ(dial->getDegree(), 0);
     EXPECT_FALSE(screen->firstTouchOnMainCharacter);
-    // Begun inside: it keeps aiming once the finger leaves the square.
+    // Begun inside: it keeps aiming once the finger leaves the square. The dragged needle shows
+    // its dragging picture, three times its rest size, until the finger lifts.
+    ASSERT_NE(dial->kimTextNormal(), nullptr);
+    EXPECT_EQ(dial->needle()->getTexture(), dial->kimTextNormal());
     down(1, pivot + Point(5, 5));
     moveTouch(1, pivot + Point(70, 70));
     EXPECT_TRUE(screen->firstTouchOnMainCharacter);
+    EXPECT_EQ(dial->needle()->getTexture(), dial->kimTextClick());
+    EXPECT_FLOAT_EQ(dial->needle()->getScale(), AngleLayer::kDragScale);
     frames(20);
     EXPECT_EQ(dial->getDegree(), 45);
     // The finger right on the pivot points nowhere: the aim stays.
@@ -90,6 +95,8 @@ TEST_F(AngleLayerTest, OnlyADragThatBeganInsideTheSquareAimsAndAFingerOnThePivot
     EXPECT_EQ(dial->newAngle(), 45);
     up(1, pivot);
     EXPECT_FALSE(screen->firstTouchOnMainCharacter);
+    EXPECT_EQ(dial->needle()->getTexture(), dial->kimTextNormal());
+    EXPECT_FLOAT_EQ(dial->needle()->getScale(), AngleLayer::kRestScale);
 }
 
 TEST_F(AngleLayerTest, TheGroundsSlopeTiltsTheRingAndAddsToTheFiringAngle) {

@@ -39,6 +39,7 @@ protected:
         platform::AppLifecycle::install(nullptr);
         platform::LocalNotifications::reset();
         platform::Director::instance().resume();
+        platform::Director::instance().startAnimation();
         ScreenScenes::reset();
         CoreFixture::TearDown();
     }
@@ -76,9 +77,12 @@ TEST_F(AppDelegateTest, StartUpMakesTheFirstScreenThenWritesTheFiveHeaderLines) 
 TEST_F(AppDelegateTest, BackgroundSchedulesTheComeBackReminderAndBecomingActiveRemovesIt) {
     auto& app = AppDelegate::shared();
     const auto before = std::chrono::system_clock::now();
+    auto& director = platform::Director::instance();
     app.applicationWillResignActive();
-    EXPECT_TRUE(platform::Director::instance().isPaused());
+    EXPECT_TRUE(director.isPaused());
+    EXPECT_FALSE(director.isAnimating()) << "nothing is drawn while the window is inactive";
     app.applicationDidEnterBackground();
+    EXPECT_FALSE(director.isAnimating());
 
     auto pending = platform::LocalNotifications::pending();
     ASSERT_EQ(pending.size(), 1u);
@@ -90,10 +94,100 @@ TEST_F(AppDelegateTest, BackgroundSchedulesTheComeBackReminderAndBecomingActiveR
     EXPECT_EQ(pending[0].alertBody, "") << "no language chosen yet: empty body, still scheduled";
 
     app.applicationWillEnterForeground();
+    EXPECT_TRUE(director.isAnimating()) << "drawn again on the way back";
+    EXPECT_TRUE(director.isPaused()) << "still paused until active";
     app.applicationDidBecomeActive();
-    EXPECT_FALSE(platform::Director::instance().isPaused());
+    EXPECT_FALSE(director.isPaused());
+    EXPECT_TRUE(director.isAnimating());
     EXPECT_TRUE(platform::LocalNotifications::pending().empty());
     EXPECT_EQ(platform::LocalNotifications::badgeNumber(), 0);
+}
+
+TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveStopsIt) {
+    // A notifier on the PATH for the timer to run (never run here), and a scheduler that takes
+    // every command and says so, then one that does not answer.
+    const auto bin = root_ / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
+    std::filesystem::permissions(bin / "notify-send", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    const char* oldBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = oldBus ? oldBus : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    platform::Settings::setString("LANGUAGE", "EnglistTexts.plist");
+    std::vector<Strings> commands;
+    bool answers = true;
+    platform::LocalNotifications::useDesktopScheduler([&](const Strings& command) {
+        commands.push_back(command);
+        return answers;
+    });
+    std::vector<std::string> shown;
+    platform::LocalNotifications::setPresenter([&](const platform::LocalNotification& n) { shown.push_back(n.alertBody); });
+    const Strings stop = {"systemctl", "--user", "stop", "tavix-reminder-*.timer"};
+    auto& app = AppDelegate::shared();
+
+    app.applicationDidBecomeActive();  // a timer an earlier run left is stopped
+    app.applicationDidBecomeActive();  // and only once
+    EXPECT_EQ(commands, (std::vector<Strings>{stop}));
+
+    commands.clear();
+    app.applicationDidEnterBackground();
+    auto pending = platform::LocalNotifications::pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(pending[0].handedToDesktop);
+    const std::time_t due = std::chrono::system_clock::to_time_t(pending[0].fireDate);
+    std::tm utc{};
+    gmtime_r(&due, &utc);
+    char calendar[40];
+    std::strftime(calendar, sizeof calendar, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    const std::string text = "Your friends are waiting for you. Come back and play!";
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_GT(commands[0].size(), 3u);
+    EXPECT_TRUE(commands[0][3].starts_with("--unit=tavix-reminder-" + std::to_string(::getpid()) + "-")) << commands[0][3];
+    commands[0][3] = "--unit";
+    EXPECT_EQ(commands[0], (Strings{"systemd-run", "--user", "--quiet", "--unit", std::string("--on-calendar=") + calendar,
+                                    "--on-unit-active=86400s", "--timer-property=AccuracySec=1min",
+                                    (bin / "notify-send").string(), "--app-name=tavix", "--", "tavix", text}));
+    // Its timer shows it, also while the game runs: not the game a second time.
+    platform::LocalNotifications::deliverDue(pending[0].fireDate + std::chrono::minutes(1));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(platform::LocalNotifications::badgeNumber(), 1);
+
+    commands.clear();
+    app.applicationDidBecomeActive();
+    EXPECT_EQ(commands, (std::vector<Strings>{stop}));
+    EXPECT_TRUE(platform::LocalNotifications::pending().empty());
+
+    // No service manager answers: the running game keeps the reminder and shows it itself.
+    answers = false;
+    commands.clear();
+    app.applicationDidEnterBackground();
+    pending = platform::LocalNotifications::pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(pending[0].handedToDesktop);
+    platform::LocalNotifications::deliverDue(pending[0].fireDate);
+    EXPECT_EQ(shown, (Strings{text}));
+    app.applicationDidBecomeActive();
+    EXPECT_EQ(commands.size(), 1u) << "nothing was handed over: nothing to stop";
+
+    ::setenv("PATH", oldPath.c_str(), 1);
+    if (oldBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+}
+
+TEST_F(AppDelegateTest, TerminationTakesTheEngineViewOutOfTheWindowAndLetsGoOfBoth) {
+    auto& window = platform::ui::Window::shared();
+    window.reset();
+    auto& app = AppDelegate::shared();
+    app.setWindow(&window);
+    app.setViewController(&window.rootViewController());
+    ASSERT_EQ(window.engineView().superview(), &window.rootView());
+    app.applicationWillTerminate();
+    EXPECT_EQ(window.engineView().superview(), nullptr);
+    EXPECT_EQ(app.window(), nullptr);
+    EXPECT_EQ(app.viewController(), nullptr);
+    EXPECT_FALSE(platform::Director::instance().isStarted());
+    window.reset();
 }
 
 TEST_F(AppDelegateTest, ADueReminderIsShownAndARepeatingOneMovesOn) {

@@ -40,11 +40,28 @@ TEST(DeviceTest, DesktopsCountAsPhones) {
 }
 
 TEST(DeviceTest, NumbersAreGroupedByThousands) {
+    setenv("LC_ALL", "C", 1);  // the device's locale, read at the first number formatted
     const std::pair<std::int64_t, const char*> cases[] = {
         {1234567, "1,234,567"}, {0, "0"}, {999, "999"}, {1000, "1,000"}, {-1234, "-1,234"},
         {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
-    for (auto [value, text] : cases) EXPECT_EQ(Util::formatNumber(value), text);
+    for (auto [value, text] : cases) EXPECT_EQ(Util::formatNumber(value), text) << "a locale without grouping of its own";
+
+    // The styles locales give: another separator, groups of other sizes, grouping that stops.
+    const struct {
+        std::int64_t value;
+        const char* separator;
+        std::string grouping;
+        const char* text;
+    } styles[] = {
+        {1234567, ".", "\3", "1.234.567"},
+        {-1234567, "\u202f", "\3\3", "-1\u202f234\u202f567"},  // a separator of more than one byte
+        {123456789, ",", "\3\2", "12,34,56,789"},
+        {1234567, ",", "\3\x7f", "1234,567"},
+        {1234567, ",", "", "1234567"},
+        {123, ",", "\3", "123"},
+    };
+    for (const auto& s : styles) EXPECT_EQ(Util::formatNumber(s.value, s.separator, s.grouping), s.text) << s.text;
 }
 
 TEST(DeviceTest, DatePatterns) {

@@ -9,6 +9,7 @@
 #include "core/model/Player.h"
 #include "core/model/Reward.h"
 #include "entry/AskActiveDialog.h"
+#include "handlers/LoginHandlers.h"
 #include "entry/ChoseElementScreen.h"
 #include "entry/CreateCharacterScreen.h"
 #include "entry/LvUpScene.h"
@@ -18,13 +19,22 @@
 #include "net/FeedbackAccount.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/Sprite.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/SmsComposer.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "views/AlertDialog.h"
 #include "views/FeedbackView.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace tavix {
 namespace {
@@ -65,7 +75,7 @@ protected:
         form().repassField()->setText("pw");
         form().goTouched();
         client_.connected = true;
-        GlobalService::getInstance().tellConnectOK();
+        LoginHandlers::onConnectOK();
         client_.sent.clear();
     }
 };
@@ -312,6 +322,47 @@ TEST_F(EntryDialogsTest, FeedbackGoesToTheSupportAccountWithTheVersionInFront) {
     EXPECT_EQ(notices_->toasts.back(), GameResources::textOf("FEEDBACK_TOO_LONG") + "/2");
 }
 
+// The phone button, with stand-ins for the desktop's query for a "tel:" program and its opener.
+TEST_F(EntryDialogsTest, ThePhoneButtonCallsTheSupportLineThroughTheDesktopsTelephoneProgram) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavix-phone-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path opener = folder / "opener", query = folder / "query", record = folder / "opener.out";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    const auto answerQuery = [&](const char* handler) {
+        std::ofstream(query) << "#!/bin/sh\necho '" << handler << "'\n";
+        fs::permissions(query, fs::perms::owner_all);
+    };
+    fs::permissions(opener, fs::perms::owner_all);
+    platform::UrlOpener::setProgram(opener.string());
+    platform::UrlOpener::setQueryProgram(query.string());
+    platform::Settings::setString(views::FeedbackView::kSupportLineKey, "+84 (28) 3822-1234; reboot");
+    views::FeedbackView chooser;
+
+    answerQuery("");  // the desktop has no program for telephone links
+    tap(*chooser.phoneButton());
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->message()->text(), GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"));
+    topAlert()->press(0);
+    EXPECT_FALSE(fs::exists(record));
+
+    answerQuery("softphone.desktop");
+    tap(*chooser.phoneButton());
+    EXPECT_EQ(topAlert(), nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ifstream in(record);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "1\ntel:842838221234\n") << "the number's digits only, as one argument";
+
+    platform::UrlOpener::setProgram("");
+    platform::UrlOpener::setQueryProgram("");
+    fs::remove_all(folder);
+}
+
 // ---- character creation and the element choice
 
 TEST_F(EntryDialogsTest, TheChosenPortraitIsMarkedConfirmedAndSentWithItsGender) {
@@ -410,7 +461,7 @@ std::vector<std::shared_ptr<GiftBonusItem>> giftsOf(std::initializer_list<std::t
 TEST_F(EntryDialogsTest, TurnedCardsShowTheirGiftsAmounts) {
     const auto gifts = giftsOf({{1, 500, 1}, {3, 204, 1}, {3, 199, 3}, {0, 20, 1}, {2, 150, 1}});
     std::uint32_t next = 0;
-    entry::SelectGifts panel(gifts, 1, [] {}, [&] { return next++; });
+    entry::SelectGifts panel(gifts, 1, platform::ui::LifeGuard(), [] {}, [&] { return next++; });
     ASSERT_EQ(panel.btnList().size(), 5u) << "every gift is dealt";
     EXPECT_EQ(panel.btnList()[0]->currentTitle(), "?");
     std::vector<int> tags;
@@ -439,7 +490,7 @@ TEST_F(EntryDialogsTest, AnEmptyOfferClosesTheRewardSceneAndIsDropped) {
     GameController::setBonusTypeCurrent(1);
     bool closed = false;
     auto host = platform::Layer::create();
-    auto scene = std::make_shared<entry::LvUpScene>(std::vector<std::shared_ptr<GiftBonusItem>>{}, 1, [&] { closed = true; });
+    auto scene = std::make_shared<entry::LvUpScene>(std::vector<std::shared_ptr<GiftBonusItem>>{}, 1, platform::ui::LifeGuard(), [&] { closed = true; });
     host->addChild(scene);
     host->onEnter();
     platform::Scheduler::instance().tick(1.0 / 60);

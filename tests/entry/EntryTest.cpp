@@ -18,6 +18,7 @@
 #include "entry/InformationScreen.h"
 #include "entry/LoginPaperView.h"
 #include "entry/LoginScreen.h"
+#include "handlers/LoginHandlers.h"
 #include "net/GlobalService.h"
 #include "net/IMobileClient.h"
 #include "net/Message.h"
@@ -102,7 +103,7 @@ TEST_F(EntryTest, GoConnectsThenSendsTheLanguageAndTheLoginAndKeepsThePasswordIn
     EXPECT_EQ(GameController::savedPassword(), "") << "stored only once the server accepts the login";
 
     client_.connected = true;
-    GlobalService::getInstance().tellConnectOK();
+    LoginHandlers::onConnectOK();
     EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "1 alice secret 2.6.6"}));
     EXPECT_TRUE(form().isConnectedToServer());
     EXPECT_FALSE(platform::Settings::getString(settings_keys::PASSWORD));
@@ -124,7 +125,7 @@ TEST_F(EntryTest, NoCharacterRequestWithTheLanguageBeforeASignIn) {
     UIController::myInfo()->resetPlayer();
     form().loginWithName("alice", "secret");
     client_.connected = true;
-    GlobalService::getInstance().tellConnectOK();
+    LoginHandlers::onConnectOK();
     EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "1 alice secret 2.6.6"}));
 }
 

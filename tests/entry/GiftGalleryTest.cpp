@@ -24,7 +24,7 @@ TEST_F(GiftGalleryTest, TheDearestAmountsShowWholeOnTheTurnedCards) {
         gifts.push_back(gift);
     }
     std::uint32_t next = 0;
-    auto panel = std::make_shared<SelectGifts>(gifts, 1, [] {}, [&] { return next++; });
+    auto panel = std::make_shared<SelectGifts>(gifts, 1, platform::ui::LifeGuard(), [] {}, [&] { return next++; });
     gl().addSubview(panel);
     panel->btnList()[0]->sendActionsForControlEvents(platform::ui::TouchUpInside);
     settle();

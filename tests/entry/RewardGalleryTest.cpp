@@ -39,7 +39,7 @@ TEST_F(RewardGalleryTest, TheTitleAndThePickedCardWithItsAmount) {
         gifts.push_back(gift);
     }
     std::uint32_t next = 0;
-    panel_ = std::make_shared<SelectGifts>(gifts, 1, [] {}, [&] { return next++; });
+    panel_ = std::make_shared<SelectGifts>(gifts, 1, platform::ui::LifeGuard(), [] {}, [&] { return next++; });
     gl().addSubview(panel_);
     title_ = std::make_shared<LvlUpLabel>();
     gl().addSubview(title_);

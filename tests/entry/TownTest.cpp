@@ -18,6 +18,7 @@
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
+#include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -286,7 +287,7 @@ TEST_F(TownTest, LockedBuildingsShowTheirNoticeAndOpenFromTheirLevel) {
         if (!c.opens) {
             ASSERT_NE(menu.requireDialog(), nullptr);
             EXPECT_TRUE(menu.requireDialog()->isShow());
-            EXPECT_EQ(menu.requireDialog()->text()->text(), c.notice);
+            EXPECT_EQ(menu.requireDialog()->mText()->text(), c.notice);
             EXPECT_FALSE(overlay_->shown);
             continue;
         }
@@ -324,6 +325,26 @@ TEST_F(TownTest, BuildingsOpenTheirScreensTheLabAtOnceTheOthersBehindTheOverlay)
     }
     EXPECT_EQ(GameController::getRoomID(), 7) << "the arena enters the game channel";
     EXPECT_EQ(GameController::getGoToRoomByScreen(), 0);
+}
+
+TEST_F(TownTest, TheFleaMarketKeeperAsksAboveHerOKWhichOpensTheMarketWithoutTheTownsShopSheet) {
+    me()->level().setLv(10);
+    auto& menu = open();
+    ASSERT_TRUE(platform::SpriteFrameCache::addSpriteFramesWithFile("shopScr.plist"));
+    ASSERT_NE(platform::SpriteFrameCache::spriteFrameByName("shop_icon_gold.png"), nullptr);
+    opened_.clear();
+    tap(*menu.building(int(HouseButton::Kind::Flea)));
+    entry::AskFleaMarketDialog* ask = menu.fleaDialog();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->mainText()->frame(), entry::AskFleaMarketDialog::kTextFrame);
+    const platform::Rect ok = ask->okButton()->frame();
+    EXPECT_FLOAT_EQ(ok.minY(), entry::AskFleaMarketDialog::kTextFrame.maxY()) << "directly below the question";
+    EXPECT_FLOAT_EQ(ok.midX(), entry::AskFleaMarketDialog::kTextFrame.midX()) << "centred under it";
+    tap(*ask->okButton());
+    EXPECT_TRUE(opened_.empty());
+    tick(MainScreen::kSwitchDelay);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::FlaeMarketScreen}));
+    EXPECT_EQ(platform::SpriteFrameCache::spriteFrameByName("shop_icon_gold.png"), nullptr) << "the sheet is unloaded";
 }
 
 TEST_F(TownTest, UnderATradeViewTheTownGoesOnAndTakesItsSlotBackWhenTheViewCloses) {
@@ -368,25 +389,28 @@ TEST_F(TownTest, TheBossGateAsksForThePassport) {
     auto* gate = menu.bossDialog();
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(gate->showPassportButton()->isHidden()) << "below the boss level it only explains";
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("LEVEL_KILL_BOSS"));
 
     me()->level().setLv(10);
     gate->addToOpenGLView();
     EXPECT_FALSE(gate->showPassportButton()->isHidden());
     tap(*gate->showPassportButton());  // no passport in the bag
     EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
-    ASSERT_NE(gate->okButton(), nullptr);
-    tap(*gate->okButton());
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    ASSERT_NE(gate->notHavePassPortOK(), nullptr);
+    EXPECT_EQ(gate->notHavePassPortOK()->frame(), platform::Rect(250, 240, 115, 30));
+    tap(*gate->notHavePassPortOK());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::MarketScreen}));
     EXPECT_EQ(GameController::getMarketDefaultType(), 4);
 
     // The server's answer: refused keeps the dialog on its no-passport view; accepted enters.
     opened_.clear();
     gate->addToOpenGLView();
+    EXPECT_TRUE(gate->notHavePassPortOK()->isHidden()) << "every showing starts with the offer";
+    EXPECT_FALSE(gate->laterButton()->isHidden());
     menu.checkPassPortResponse("no", false);
     EXPECT_TRUE(gate->isShow());
-    EXPECT_EQ(gate->text()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
+    EXPECT_EQ(gate->mainText()->text(), GameResources::textOf("BOUNTY_HUNTING_NO_PASSPORT"));
     menu.checkPassPortResponse(std::nullopt, true);
     EXPECT_FALSE(gate->isShow());
     EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomBossScreen}));
@@ -496,6 +520,9 @@ TEST_F(TownTest, OtherScreensOpenTheRewardSceneThroughItsSeamWithoutTheLevelForO
     EXPECT_EQ(client_.sent[0].commandId(), 111);
     EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{3, 0, 0, 0, 0, 0, 20}));  // type 0: gold 20
     EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the pick waits for its answer";
+    EXPECT_TRUE(overlay_->shown) << "the offer is gone: the busy overlay shows the wait";
+    MoneyWaits::end(MoneyAction::giftPick);  // its answer
+    EXPECT_FALSE(overlay_->shown);
     RewardScenes::install(nullptr);
 }
 
@@ -506,15 +533,15 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*menu.eventButton());
     EXPECT_EQ(requests(), (std::vector<std::string>{"111/4"}));
     EventController::getInstance().setMGiftCount(2);
-    EventController::getInstance().setMGiftList({GiftItem(), GiftItem()});
-    auto list = EventController::getInstance().mGiftList();
-    list[0].setGiftId(199), list[0].setCount(5), list[1].setGiftId(204), list[1].setCount(3);
-    EventController::getInstance().setMGiftList(list);
+    EventController::getInstance().setMGiftList({std::make_shared<GiftItem>(), std::make_shared<GiftItem>()});
+    const auto& list = EventController::getInstance().mGiftList();
+    list[0]->setGiftId(199), list[0]->setCount(5), list[1]->setGiftId(204), list[1]->setCount(3);
     tap(*menu.eventButton());
     EXPECT_TRUE(requests().empty());
     auto* exchange = menu.eventView();
     ASSERT_NE(exchange, nullptr);
     ASSERT_EQ(exchange->giftButtons().size(), 2u);
+    EXPECT_EQ(&exchange->giftButtons()[1]->giftItem(), list[1].get()) << "a gift button holds the list's record";
     const float w = exchange->giftButtons()[0]->bounds().size.width;
     EXPECT_FLOAT_EQ(exchange->giftButtons()[0]->frame().minX(), (400 - (2 * w + 48)) / 2) << "a pair, centred";
     EXPECT_FALSE(exchange->okButton()->isEnabled());
@@ -532,6 +559,7 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*exchange->okButton());
     EXPECT_EQ(requests(), (std::vector<std::string>{"111/5 199 5"}));
     EXPECT_EQ(client_.playerWaits.size(), waits + 1) << "the exchange waits for its answer";
+    EXPECT_TRUE(overlay_->shown) << "the busy overlay shows it";
     exchange->addToOpenGLView();
     EXPECT_FALSE(exchange->okButton()->isEnabled()) << "every showing starts with none chosen";
     EXPECT_TRUE(exchange->numberLabel()->isHidden());

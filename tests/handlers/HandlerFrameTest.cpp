@@ -179,8 +179,7 @@ TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {
     HandlerFrame::toast("Saved");
     HandlerFrame::showAlertViewWithMessage("Changed");
     HandlerFrame::showLinkAlert("New version", "https://example.com/update");
-    int answered = 0;
-    HandlerFrame::showDialog("Lost", [&] { ++answered; });
+    HandlerFrame::showDialog("Lost");
     EXPECT_EQ(notices->toasts, (std::vector<std::pair<std::string, int>>{{"Saved", 2}}));
     ASSERT_EQ(notices->alerts.size(), 3u);
     for (const auto& alert : notices->alerts) EXPECT_EQ(alert.title, "");
@@ -190,8 +189,6 @@ TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {
     EXPECT_EQ(GameController::getUrlToGo(), "https://example.com/update");
     EXPECT_EQ(notices->alerts[2].tag, 11);
     EXPECT_EQ(notices->alerts[2].buttons, std::vector<std::string>{"OK"});
-    notices->alerts[2].onButton(0);
-    EXPECT_EQ(answered, 1);
 }
 
 TEST_F(HandlerFrameTest, TheTextFieldAlertAsksForTextUnderItsTitle) {
@@ -207,11 +204,11 @@ TEST_F(HandlerFrameTest, TheTextFieldAlertAsksForTextUnderItsTitle) {
 }
 
 TEST_F(HandlerFrameTest, ContainsTextTable) {
-    EXPECT_TRUE(HandlerFrame::stringContainsString(std::string("account locked"), "account"));
-    EXPECT_FALSE(HandlerFrame::stringContainsString(std::string("Account locked"), "account"));
-    EXPECT_TRUE(HandlerFrame::stringContainsString(std::string("Account locked"), "account", true));
-    EXPECT_FALSE(HandlerFrame::stringContainsString(std::nullopt, "account"));
-    EXPECT_FALSE(HandlerFrame::stringContainsString(std::string("x"), ""));
+    EXPECT_TRUE(HandlerFrame::string(std::string("account locked"), "account"));
+    EXPECT_FALSE(HandlerFrame::string(std::string("Account locked"), "account"));
+    EXPECT_TRUE(HandlerFrame::string(std::string("Account locked"), "account", true));
+    EXPECT_FALSE(HandlerFrame::string(std::nullopt, "account"));
+    EXPECT_FALSE(HandlerFrame::string(std::string("x"), ""));
 }
 
 TEST_F(HandlerFrameTest, TwoThreadsAskingForTheHandlerGetTheSameOne) {

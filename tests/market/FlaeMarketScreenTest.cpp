@@ -1,10 +1,12 @@
-// The flea market: the lists it asks for and how it shows and orders them, buying a listing,
-// listing an own item at typed prices, withdrawing it, a sale while the screen is open, and the
-// flip between the market and the own items.
+// The flea market: the lists it asks for and how it shows and orders them (only the rows in view
+// have cells), buying a listing, listing an own item at typed prices (a listing refused before it
+// goes out, and an accepted one leaving the own items), withdrawing it, a sale while the screen
+// is open, and the flip between the market and the own items.
 
 #include "market/MarketFixture.h"
 
 #include "market/CustomItem.h"
+#include "views/CommonViews.h"
 #include "market/FlaeMarketScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -80,12 +82,27 @@ TEST_F(FlaeMarketScreenTest, ListingsAreAskedForByKindShownInWholePagesAndOrdere
     for (int i = 0; i < 13; ++i) listings.push_back(listing(800 + i, i % 3, 10 * i));
     screen->onViewHat(listings);
     EXPECT_FALSE(screen->waitsForListings());
-    ASSERT_EQ(screen->cells().size(), 24u);
-    const auto cells = screen->cells();
+    // Two whole pages of 12 (11 cells empty), but cells only for the three rows in view and the next.
+    EXPECT_EQ(screen->grid()->contentSize().height, 420);
+    ASSERT_EQ(screen->cells().size(), 16u);
+    auto cells = screen->cells();
     EXPECT_EQ(cells[0]->itemID(), 812) << "newest first: the server's last";
+    EXPECT_EQ(cells[12]->itemID(), 800);
     EXPECT_EQ(cells[13]->itemID(), CustomItem::kEmpty);
     EXPECT_FALSE(cells[13]->btnItem()->isEnabled());
-    EXPECT_EQ(screen->grid()->contentSize().height, 420);
+    // The second page: the cells of the rows that left show the rows that came in.
+    const std::vector<CustomItem*> firstPage = cells;
+    screen->grid()->setContentOffset({0, 210});
+    cells = screen->cells();
+    ASSERT_EQ(cells.size(), 12u) << "the last page's rows; none past the end";
+    EXPECT_EQ(cells[0]->itemID(), 800);
+    EXPECT_EQ(cells[0]->btnItem()->tag(), 12) << "its index in the list";
+    EXPECT_EQ(cells[0]->center().y, 70 * 3 + 35);
+    EXPECT_EQ(cells[1]->itemID(), CustomItem::kEmpty);
+    for (auto* cell : cells)
+        EXPECT_NE(std::find(firstPage.begin(), firstPage.end(), cell), firstPage.end()) << "no cell made anew";
+    screen->grid()->setContentOffset({0, 0});
+    EXPECT_EQ(shownIds(*screen)[0], 812);
 
     press(*screen->sortButton(1));  // the price: cheapest first
     EXPECT_EQ(screen->itemSort(), kCheapest);
@@ -185,6 +202,14 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
 
     pick(*screen, 60);
     EXPECT_EQ(screen->buyStatus(), FlaeMarketScreen::kSell);
+    // Both prices left at 0: refused before it goes out, said why, and nothing waits.
+    Notices::install(std::make_shared<views::CommonNotices>());  // the toasts of the handlers' seam
+    press(*screen->actionButton());
+    answerAlert(1);
+    EXPECT_TRUE(takeRequests().empty());
+    EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::listing));
+    EXPECT_TRUE(screen->actionButton()->isEnabled());
+    EXPECT_TRUE(toastShows(text("PRICE_REQUIRED")));
     auto& gold = *screen->goldField();
     screen->textFieldDidBeginEditing(gold);
     EXPECT_EQ(gold.text(), "") << "editing starts empty";
@@ -205,11 +230,14 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     EXPECT_EQ(listingRequest.readInt(), 0) << "stone";
     EXPECT_EQ(listingRequest.readInt(), 12345) << "gold";
 
+    EXPECT_FALSE(screen->actionButton()->isEnabled()) << "it waits for its answer";
     deliver(answers::listed(60));
     ASSERT_EQ(ObjectRegistry::getInstance().sellingItemList().size(), 1u);
     EXPECT_EQ(me().itemList().size(), 1u);
-    ASSERT_NE(screen->cells()[0]->aroundImg(), nullptr) << "the listed item stays, ringed";
-    EXPECT_FALSE(screen->cells()[0]->aroundImg()->isHidden());
+    // No longer the player's to sell: it leaves the own items, and the pick ends.
+    EXPECT_TRUE(screen->cells().empty());
+    EXPECT_EQ(screen->nowItemID(), -1);
+    EXPECT_TRUE(screen->actionButton()->isEnabled());
 
     // Back in the market, the own listing is ringed and offers withdrawal, not a trade.
     flip(*screen);

@@ -50,7 +50,7 @@ TEST(MarketRulesTest, OrdersCompareOnlyTheirKeyAndKeepTiesInPlace) {
     ConfigController::getInstance().setGold_to_stone_ratio(100);
     // Prices in stone: 1 gold = 100 stone. 30 and 31 cost the same (200).
     const Items listings{listing(30, 2, 0), listing(31, 1, 100), listing(32, 0, 50, 3), listing(33, 5, 0, 1)};
-    markItemSortNew(listings);
+    for (std::size_t i = 0; i < listings.size(); ++i) listings[i]->setItemSortNew(static_cast<std::int32_t>(i));
     EXPECT_EQ(ids(sortedListings(listings, kCheapest)), (std::vector<int>{32, 30, 31, 33}));
     EXPECT_EQ(ids(sortedListings(listings, kDearest)), (std::vector<int>{33, 30, 31, 32}));
     EXPECT_EQ(ids(sortedListings(listings, kOldest)), (std::vector<int>{30, 31, 32, 33}));

@@ -2,6 +2,8 @@
 // joins between them; which tabs a build offers and which is selected first.
 
 #include "market/PaymentOptions.h"
+#include "market/PaymentController.h"
+#include "market/PurchaseScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ const nlohmann::json kPriceFile = nlohmann::json::parse(R"({
 })");
 
 TEST(PaymentOptionsTest, ThePriceFileIsReadWithItsNumbersAsNumbersOrTexts) {
-    const PriceFile prices = parsePaymentData(kPriceFile);
+    const PriceFile prices = market::PaymentController::parsePaymentData(kPriceFile);
     ASSERT_EQ(prices.paymentSMS.size(), 3u);
     EXPECT_EQ(prices.paymentSMS[1].money, 10000);
     EXPECT_EQ(prices.paymentSMS[1].mgold, 12);
@@ -38,7 +40,7 @@ TEST(PaymentOptionsTest, ThePriceFileIsReadWithItsNumbersAsNumbersOrTexts) {
     EXPECT_EQ(prices.paymentINAPP[1].money, 4.99f);
     EXPECT_EQ(prices.activeMoney, 15000);
     EXPECT_EQ(prices.exchangeRate, 90);
-    const PriceFile nothing = parsePaymentData(nlohmann::json::array());
+    const PriceFile nothing = market::PaymentController::parsePaymentData(nlohmann::json::array());
     EXPECT_TRUE(nothing.paymentSMS.empty() && nothing.paymentCard.empty() && nothing.activeMoney == 0);
 }
 
@@ -49,7 +51,7 @@ TEST(PaymentOptionsTest, PictureNamesAreBareFileNames) {
 }
 
 TEST(PaymentOptionsTest, AnSmsOfferTakesThePricePointItNamesAsAWholeNumber) {
-    const PriceFile prices = parsePaymentData(kPriceFile);
+    const PriceFile prices = market::PaymentController::parsePaymentData(kPriceFile);
     struct Case {
         const char* message;
         std::int32_t money;  // 0: no row
@@ -80,7 +82,7 @@ TEST(PaymentOptionsTest, AnSmsOfferTakesThePricePointItNamesAsAWholeNumber) {
 }
 
 TEST(PaymentOptionsTest, CardNetworksTakeTheFirstEntryAndTheirFaceValues) {
-    const PriceFile prices = parsePaymentData(kPriceFile);
+    const PriceFile prices = market::PaymentController::parsePaymentData(kPriceFile);
     const CardTile vms = cardTile({"vms"}, prices);
     EXPECT_EQ(vms.displayName, "Card mobi");
     EXPECT_EQ(vms.thumb, "vms.png") << "the first of the two entries";
@@ -107,11 +109,11 @@ TEST(PaymentOptionsTest, TheServersListsAreSplitAndFiltered) {
     ASSERT_TRUE(data);
     std::vector<SmsOption> sms;
     std::vector<CardOption> cards;
-    parseSmsCardServerData(*data, false, sms, cards);
+    market::PurchaseScreen::parseSmsCardServerData(*data, false, sms, cards);
     ASSERT_EQ(sms.size(), 2u);
     EXPECT_EQ(sms[0].phone, 8785);
     EXPECT_EQ(cards.size(), 2u);
-    parseSmsCardServerData(*data, true, sms, cards);
+    market::PurchaseScreen::parseSmsCardServerData(*data, true, sms, cards);
     ASSERT_EQ(cards.size(), 1u) << "the carrier edition keeps its own network";
     EXPECT_EQ(cards[0].card, "brosk");
     EXPECT_EQ(sms.size(), 2u);
@@ -119,10 +121,10 @@ TEST(PaymentOptionsTest, TheServersListsAreSplitAndFiltered) {
     const auto products = optionData(R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99},
         {"code": "store.org.tavix.client.gold500", "money": "4.99"}, {"code": "org.other.gold", "money": 1},
         {"code": "org.tavix.clientgold", "money": 1}, {"money": 2}]})");
-    const auto inApp = parseInAppServerData(*products, "org.tavix.client");
+    const auto inApp = market::PurchaseScreen::parseInAppServerData(*products, "org.tavix.client");
     ASSERT_EQ(inApp.size(), 2u);
     EXPECT_EQ(inApp[1].code, "store.org.tavix.client.gold500") << "the identifier may stand anywhere";
-    const PriceFile prices = parsePaymentData(kPriceFile);
+    const PriceFile prices = market::PaymentController::parsePaymentData(kPriceFile);
     EXPECT_EQ(inAppGold(prices, inApp[0].money), 100);
     EXPECT_EQ(inAppGold(prices, inApp[1].money), 550);
     EXPECT_EQ(inAppGold(prices, 9.99f), 0);
@@ -132,7 +134,7 @@ TEST(PaymentOptionsTest, TheServersListsAreSplitAndFiltered) {
 }
 
 TEST(PaymentOptionsTest, PricesAndGoldOutsideThePriceRuleAreNoOption) {
-    const PriceFile prices = parsePaymentData(nlohmann::json::parse(R"({
+    const PriceFile prices = market::PaymentController::parsePaymentData(nlohmann::json::parse(R"({
       "sms": [{"money": -10000, "mgold": 12}, {"money": 10000, "mgold": -2147483648}, {"money": 2147483648, "mgold": 5},
               {"money": 4294987296, "mgold": 5}, {"money": 20000, "mgold": 25}, {"money": 2147483647, "mgold": 2147483647}],
       "cardvalues": [{"money": "-50000", "mgold": 55}, {"money": "100000", "mgold": 4294967296},
@@ -154,7 +156,7 @@ TEST(PaymentOptionsTest, PricesAndGoldOutsideThePriceRuleAreNoOption) {
 
     const auto products = optionData(R"({"data": [{"code": "org.tavix.client.a", "money": -1},
         {"code": "org.tavix.client.b", "money": 3e10}, {"code": "org.tavix.client.c", "money": 1.99}]})");
-    const auto inApp = parseInAppServerData(*products, "org.tavix.client");
+    const auto inApp = market::PurchaseScreen::parseInAppServerData(*products, "org.tavix.client");
     ASSERT_EQ(inApp.size(), 1u);
     EXPECT_EQ(inApp[0].code, "org.tavix.client.c");
 }
@@ -177,7 +179,7 @@ TEST(PaymentOptionsTest, TheTabsFollowTheBuildTheSimAndTheDevice) {
         {"another distributor, no store", 7, false, true, true, false, false, false, PurchaseTab::Exchange},
     };
     for (const Case& c : cases) {
-        const OfferedTabs tabs = checkShowBtn(c.provider, c.appStore, c.vietNam, c.phone);
+        const OfferedTabs tabs = market::PurchaseScreen::checkShowBtn(c.provider, c.appStore, c.vietNam, c.phone);
         EXPECT_EQ(tabs.sms, c.sms) << c.what;
         EXPECT_EQ(tabs.card, c.card) << c.what;
         EXPECT_EQ(tabs.inApp, c.inApp) << c.what;

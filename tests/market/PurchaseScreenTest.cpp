@@ -62,7 +62,7 @@ class PurchaseScreenTest : public MarketTest {
 protected:
     void SetUp() override {
         MarketTest::SetUp();
-        PaymentController::getInstance().loadPaymentData(parsePaymentData(nlohmann::json::parse(kPrices)));
+        PaymentController::getInstance().loadPaymentData(market::PaymentController::parsePaymentData(nlohmann::json::parse(kPrices)));
     }
     void TearDown() override {
         platform::SmsComposer::install(nullptr);
@@ -246,6 +246,9 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     EXPECT_EQ(sent[0].readUTF(), "vms") << "the identifier, not the name shown";
     EXPECT_EQ(pin.mFullText(), "");
     EXPECT_EQ(serial.mFullText(), "");
+    EXPECT_FALSE(ok->isEnabled()) << "the form's OK shows the card waiting for its answer";
+    deliver(answers::cardResult("Thank you."));
+    EXPECT_TRUE(ok->isEnabled());
 
     // A PIN typed and left by another tab is not kept either.
     pin.setMFullText("1111 2222 3333");

@@ -14,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace tavix::market::test {
 namespace {
 
@@ -194,6 +196,40 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(confirm->currentTitle(), confirmTitle) << "withdrawn: the offer can be confirmed again";
     EXPECT_TRUE(view->goldField()->isEnabled());
     EXPECT_TRUE(view->myPanelTakesTouches());
+}
+
+// A bag of forty items: the item list has cells for the rows in view only, passed on as it
+// scrolls, and a cell picked after scrolling offers the item it shows.
+TEST_F(TradeViewsTest, TheItemListOfABigBagHasCellsForTheRowsInViewOnly) {
+    std::vector<std::shared_ptr<ItemInfo>> items;
+    for (int i = 0; i < 40; ++i) items.push_back(item(600 + i, 3001 + i % 3, ItemInfo::kClothes));
+    me().itemList() = items;
+    auto view = openTrade();
+    ASSERT_TRUE(view);
+    view->doPickItem();
+    auto* grid = dynamic_cast<platform::ui::ScrollView*>(view->control(TransactionScreen::kItemGrid));
+    ASSERT_NE(grid, nullptr);
+    const auto cells = [&] {
+        std::vector<CustomItem*> out;
+        for (const auto& v : grid->subviews())
+            if (auto* c = dynamic_cast<CustomItem*>(v.get()); c && !c->isHidden()) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(cells().size(), 16u) << "three rows in view and the next";
+    EXPECT_EQ(grid->contentSize().height, 10 * kCellSize);
+    grid->setContentOffset({0, 6 * kCellSize});  // rows 6 to 9: items 24 to 39
+    std::vector<int> shown;
+    for (auto* cell : cells()) shown.push_back(cell->itemID());
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(shown.size(), 16u);
+    EXPECT_EQ(shown.front(), 624);
+    EXPECT_EQ(shown.back(), 639);
+    for (auto* cell : cells()) {
+        if (cell->itemID() != 630) continue;
+        EXPECT_EQ(cell->center().y, 7 * kCellSize + kCellSize / 2);
+        press(*cell->btnItem());
+    }
+    EXPECT_EQ(view->nowInventoryID(), 630);
 }
 
 // A bag at its bound takes no item: the do-trade is not sent while the partner offers one (a toast

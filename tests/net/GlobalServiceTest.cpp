@@ -84,50 +84,31 @@ TEST_F(GlobalServiceTest, ConnectSendsTheClientInformationAndTheAnswerReachesThe
 }
 
 struct OkListener : ConnectOKListener {
-    void onConnectOK() override { ++told; }
-    int told = 0;
+    void onConnectOK() override {}
 };
 
 struct FailListener : ConnectFailListener {
-    void onConnectFail() override { ++told; }
-    int told = 0;
+    void onConnectFail() override {}
 };
 
-TEST_F(GlobalServiceTest, ConnectListenersAreOneShotAndForgottenWhenTheyGo) {
-    OkListener ok;
-    service.setConnectOKListener(&ok);
-    service.tellConnectOK();
-    service.tellConnectOK();  // a second success without a new registration tells nobody
-    EXPECT_EQ(ok.told, 1);
+TEST_F(GlobalServiceTest, ConnectListenersAreForgottenWhenTheyGo) {
+    {
+        OkListener gone;
+        service.setConnectOKListener(&gone);
+    }
     EXPECT_EQ(service.getConnectOKListener(), nullptr);
-
     {
         FailListener gone;
         service.setConnectFailListener(&gone);
     }
     EXPECT_EQ(service.getConnectFailListener(), nullptr);
-    service.tellConnectFail();  // nothing to tell, nothing dangling
 
     service.setHostName("game.example");
     service.setHostName("game.example");
     EXPECT_EQ(service.hostName(), "game.example");
 }
 
-TEST_F(GlobalServiceTest, TheConnectOKActionIsToldFirstAndEachTime) {
-    std::vector<std::string> told;
-    GlobalService::setConnectOKAction([&] { told.push_back("action"); });
-    struct Listener final : ConnectOKListener {
-        explicit Listener(std::vector<std::string>& told) : told(told) {}
-        void onConnectOK() override { told.push_back("listener"); }
-        std::vector<std::string>& told;
-    } listener(told);
-    service.setConnectOKListener(&listener);
-    service.tellConnectOK();
-    service.tellConnectOK();
-    GlobalService::setConnectOKAction(nullptr);
-    service.tellConnectOK();
-    EXPECT_EQ(told, (std::vector<std::string>{"action", "listener", "action"}));
-
+TEST_F(GlobalServiceTest, ClassValuesCanBeReplaced) {
     GlobalService::setCLIENT_TYPE(3);
     EXPECT_EQ(GlobalService::CLIENT_TYPE(), 3);
     GlobalService::setCLIENT_TYPE(1);

@@ -4,6 +4,7 @@
 #include "net/TEA.h"
 #include "net/Transport.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/ManualClock.h"
 #include "support/Pump.h"
 #include "support/ScriptedGameServer.h"
@@ -571,6 +572,72 @@ TEST_F(MobileClientTest, ANewKeyCiphersBothWaysFromTheNextFrame) {
     EXPECT_EQ(changed.decrypt(TEA::initWithLongkey(1700000000123).encrypt(read.plaintext())), after.plaintext())
         << "the whole frame, enciphered with the new key";
     EXPECT_TRUE(client.isConnected());
+}
+
+// ---- the stream pair and its events
+
+TEST_F(MobileClientTest, StreamEventsSetTheFlagsThroughAConnectAFrameEachWayAndAClose) {
+    using platform::RunLoop;
+    EXPECT_EQ(client.theReadStream(), nullptr);
+    connect();
+    const auto readStream = client.theReadStream();
+    const auto writeStream = client.theWriteStream();
+    ASSERT_NE(readStream, nullptr);
+    ASSERT_NE(writeStream, nullptr);
+    EXPECT_EQ(client.theRunLoop(), &RunLoop::main()) << "the events arrive on the connecting thread's loop";
+    EXPECT_EQ(client.theRunLoopModes(), (std::vector<std::string>{RunLoop::defaultMode}));
+    const std::uint16_t opened = MobileClient::openingStarted | MobileClient::readStreamOpen | MobileClient::writeStreamOpen;
+    ASSERT_TRUE(pumpUntil([&] { return client.theFlags() == (opened | MobileClient::spaceAvailable); }))
+        << "both sides opened, and the write side takes bytes: " << client.theFlags();
+
+    // A frame in: the read side's event arrives while the reader is inside the message, so
+    // that it cannot clear the flag before the next frame.
+    std::mutex holding;
+    std::condition_variable released;
+    bool release = false;
+    listener.setOnEach([&](Message&) {
+        std::unique_lock guard(holding);
+        released.wait(guard, [&] { return release; });
+    });
+    server.sendNow(Msg(40).utf("in"));
+    ASSERT_TRUE(pumpUntil([&] { return (client.theFlags() & MobileClient::bytesAvailable) != 0; }));
+    {
+        std::lock_guard guard(holding);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 1; }));
+    EXPECT_EQ(listener.received().front().commandId(), 40);
+
+    // A frame out: the writer clears the space flag; the write side's event sets it again.
+    client.sendMessage(Msg(41).utf("out"));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().front().commandId(), 41);
+    ASSERT_TRUE(pumpUntil([&] { return (client.theFlags() & MobileClient::spaceAvailable) != 0; }));
+
+    // A source added to the connection's loop runs there, in its modes.
+    bool performed = false;
+    auto source = std::make_shared<RunLoop::Source>([&] { performed = true; });
+    client.runLoopAddSource(source);
+    source->signal();
+    ASSERT_TRUE(pumpUntil([&] { return performed; }));
+    client.runLoopRemoveSource(source);
+    EXPECT_FALSE(RunLoop::main().containsSource(source, RunLoop::defaultMode));
+
+    client.close();
+    EXPECT_EQ(client.theFlags(), 0);
+    EXPECT_EQ(client.theReadStream(), nullptr);
+    EXPECT_EQ(client.theWriteStream(), nullptr);
+    EXPECT_EQ(client.theRunLoop(), nullptr);
+    EXPECT_EQ(readStream->status(), StreamStatus::closed);
+    EXPECT_EQ(writeStream->status(), StreamStatus::closed);
+    client.runLoopAddSource(source);  // no connection: no loop to add it to
+    EXPECT_FALSE(RunLoop::main().containsSource(source, RunLoop::defaultMode));
+    ASSERT_TRUE(pumpUntil([&] { return listener.disconnected == 1; }));
+    ASSERT_TRUE(server.waitForClientClosed());
+    pumpFor(5ms);
+    EXPECT_EQ(listener.disconnected, 1);
+    EXPECT_EQ(listener.fail, 0);
 }
 
 }  // namespace

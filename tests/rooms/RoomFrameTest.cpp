@@ -99,7 +99,7 @@ TEST_F(RoomFrameTest, AnotherRowTakesThePlaceOfTheOneBefore) {
     auto frame = std::make_shared<RoomListView>();
     const auto old = frame->roomScrollView()->shared_from_this();  // kept to look at after it goes
     auto other = std::make_shared<RoomScrollView>(old->frame());
-    frame->setRoomScrollView(other);
+    frame->set_roomScrollView(other);
     EXPECT_EQ(frame->roomScrollView(), other.get());
     EXPECT_EQ(old->superview(), nullptr) << "the old row leaves the frame";
     ASSERT_EQ(other->superview(), frame.get());
@@ -107,11 +107,11 @@ TEST_F(RoomFrameTest, AnotherRowTakesThePlaceOfTheOneBefore) {
     frame->addRooms({room(1), room(2)});
     EXPECT_EQ(other->cards().size(), 2u);
 
-    frame->setRoomScrollView(nullptr);
+    frame->set_roomScrollView(nullptr);
     EXPECT_EQ(other->superview(), nullptr);
     frame->addRooms({room(1)});                  // nothing to fill
     frame->moveRoomScrollViewWithxTouch(10);     // nothing to move
-    frame->setRoomScrollView(other);
+    frame->set_roomScrollView(other);
     EXPECT_EQ(frame->subviews().front().get(), other.get());
 }
 

@@ -7,6 +7,7 @@
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
 #include "platform/engine/Overlay.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "rooms/CreateRoomDialog.h"
 #include "rooms/QuickPlayPopUp.h"
@@ -145,14 +146,18 @@ TEST_F(RoomListScreenTest, TheListShowsWhatArrivesAndRefreshTakesTurnsHidingRoom
     EXPECT_FALSE(screen->filterState());
     EXPECT_EQ(sent(), Lines{"board list 3"});
     EXPECT_TRUE(screen->waitsForList()) << "the player waits for the list";
+    ASSERT_NE(screen->icon(), nullptr);
+    EXPECT_FALSE(screen->icon()->isHidden()) << "the list's own spinner while it waits";
     receive(kGameChannel, {room(1), inBattle(2), locked(3)});
     EXPECT_FALSE(screen->waitsForList());
     EXPECT_EQ(shownRooms(*screen), (std::vector<int>{1, 3}));
     receive(kGameChannel, {inBattle(2), inBattle(4)});
     EXPECT_TRUE(shownRooms(*screen).empty());
 
+    overlay_->shown = true;
     screen->roomView()->refreshRoomTouched();
     EXPECT_EQ(sent(), Lines{"board list 3"});
+    EXPECT_TRUE(screen->icon()->isHidden()) << "no spinner under the busy overlay's clock";
     receive(kGameChannel, {inBattle(2), inBattle(4)});
     EXPECT_EQ(shownRooms(*screen), (std::vector<int>{2, 4}));
 }

@@ -25,6 +25,7 @@ namespace tavix::rooms::test {
 struct RecordingOverlay final : tavix::LoginLoadingView {
     void showLoading() override { shown = true, ++shows; }
     void hideLoading() override { shown = false; }
+    bool getIsLoading() const override { return shown; }
     bool shown = false;
     int shows = 0;
 };

@@ -1,6 +1,7 @@
 // The bag: what a touch on a slot does on either gender (wear, take off, preview, refuse), the
-// answers to equipping and unequipping, selling gear and stones, the stone tab and its
-// catalogue, the table the player keeps his seat at, a finished trade, and Back.
+// answers to equipping and unequipping (the grid showing the wait, and the item chosen, shown
+// and sold agreeing after each), selling gear and stones, the stone tab and its catalogue, the
+// table the player keeps his seat at, a finished trade, a bag of many items, and Back.
 
 #include "ShopFixture.h"
 
@@ -69,15 +70,15 @@ protected:
     static void showTab(BagScreen& bag, std::int32_t type) { tap(*bag.selectTypeView()->tabOfType(type)); }
     static views::CustomUIButton& slot(BagScreen& bag, std::int32_t inventoryId) {
         for (const auto& button : bag.bagScrollView()->buttonList())
-            if (button->superview() && button->itemInfo().inventoryItemId() == inventoryId) return *button;
+            if (!button->isHidden() && button->itemInfo().inventoryItemId() == inventoryId) return *button;
         ADD_FAILURE() << "no slot shows " << inventoryId;
         return *bag.bagScrollView()->buttonList().front();
     }
-    // Which slots carry the worn marker and which the highlight, by inventory id.
+    // Which slots in view carry the worn marker and which the highlight, by inventory id.
     static std::string marks(BagScreen& bag) {
         std::string out;
         for (const auto& button : bag.bagScrollView()->buttonList()) {
-            if (!button->superview()) continue;
+            if (button->isHidden()) continue;
             out += std::to_string(button->itemInfo().inventoryItemId());
             out += button->isSelecting() ? "M" : "";
             out += button->isChecking() ? "H" : "";
@@ -109,9 +110,11 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     tap(slot(bag, 901));
     EXPECT_EQ(requests(), std::vector<std::string>{"46/5 901"});
     EXPECT_FALSE(bag.bagScrollView()->isUserInteractionEnabled()) << "the grid waits for the answer";
+    EXPECT_EQ(bag.bagScrollView()->alpha(), BagScreen::kWaitingAlpha) << "and shows it";
     EXPECT_TRUE(MoneyWaits::waiting(MoneyAction::gear)) << "and so does the player";
     deliver(equipped(901, 55));
     EXPECT_TRUE(bag.bagScrollView()->isUserInteractionEnabled());
+    EXPECT_EQ(bag.bagScrollView()->alpha(), 1);
     EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear));
     EXPECT_EQ(marks(bag), "900 901MH 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), picture(82));
@@ -128,6 +131,13 @@ TEST_F(BagScreenTest, OnTheOwnGenderATouchWearsOrTakesOffAndTheServerDecides) {
     EXPECT_EQ(marks(bag), "900 901H 902 ");
     EXPECT_EQ(wearing(bag.mainCharacter()->staff()), "none");
     EXPECT_FALSE(spare->itemInUsed());
+    // Taken off, it stays the chosen item, its details shown: Sell sells that one.
+    EXPECT_EQ(bag.itemPanel()->gearInfoView()->itemNameLabel()->text(), "item 82");
+    tap(*bag.sellButton());
+    ASSERT_NE(bag.sellItemView(), nullptr);
+    tap(*bag.sellItemView()->okButton());
+    EXPECT_EQ(requests(), std::vector<std::string>{"46/3 901 1"});
+    EXPECT_TRUE(notices_->toasts.empty()) << "no \"choose an item first\"";
 }
 
 TEST_F(BagScreenTest, TheFirstTouchOnTheWornSlotOnlyResynchronisesAndTheNextTakesItOff) {
@@ -156,7 +166,7 @@ TEST_F(BagScreenTest, GearAboveTheLevelIsRefusedAtOnceAndARefusedAnswerShowsTheR
     EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::gear)) << "a refusal is an answer";
     ASSERT_NE(bag.alertDialog(), nullptr);
     EXPECT_TRUE(bag.alertDialog()->isShow());
-    EXPECT_EQ(bag.alertDialog()->text()->text(), "Not for you.");
+    EXPECT_EQ(bag.alertDialog()->mText()->text(), "Not for you.");
     EXPECT_EQ(marks(bag), "900M 901H 902 ");
     EXPECT_TRUE(staff->itemInUsed());
     tap(*bag.alertDialog()->okButton());
@@ -397,6 +407,51 @@ TEST_F(BagScreenTest, AfterATradeTheOtherGenderForgetsWhatIsGoneAndTheGridShowsT
     EXPECT_EQ(bag.itemPanel()->shopUserInfoView()->stonePlayer()->text(), "100");
     showTab(bag, ItemInfo::kHat);
     EXPECT_EQ(marks(bag), "910 ");
+}
+
+// A sale, a wear or a take-off sent from a bag that was left still waits when the bag opens
+// again: what sends it is off, the grid dimmed, until the answer comes.
+TEST_F(BagScreenTest, ABagOpenedAgainWhileARequestWaitsShowsTheWait) {
+    ASSERT_TRUE(MoneyWaits::send(MoneyAction::shopSale, [] { return Sent::out(); }));
+    ASSERT_TRUE(MoneyWaits::send(MoneyAction::gear, [] { return Sent::out(); }));
+    auto& bag = openBag();
+    EXPECT_FALSE(bag.sellButton()->isEnabled());
+    EXPECT_FALSE(bag.bagScrollView()->isUserInteractionEnabled());
+    EXPECT_EQ(bag.bagScrollView()->alpha(), BagScreen::kWaitingAlpha);
+    deliver(sold(904, 10, 1));
+    EXPECT_TRUE(bag.sellButton()->isEnabled());
+    deliver(equipped(901, 55));
+    EXPECT_TRUE(bag.bagScrollView()->isUserInteractionEnabled());
+    EXPECT_EQ(bag.bagScrollView()->alpha(), 1);
+}
+
+// Forty staffs: slots for two pages only, passed on as the pages turn; the worn staff's marker
+// goes with it to whichever slot shows it, and a touch there wears another.
+TEST_F(BagScreenTest, ABagOfManyItemsHasSlotsForThePagesInViewOnly) {
+    std::vector<std::shared_ptr<ItemInfo>> staffs;
+    for (int i = 0; i < 40; ++i) staffs.push_back(owned(1000 + i, 81 + i % 3, ItemInfo::kStaff, i == 33));
+    me().itemList() = staffs;
+    auto& bag = openBag();
+    BagScrollView& grid = *bag.bagScrollView();
+    EXPECT_EQ(grid.buttonList().size(), 12u) << "two pages' worth";
+    EXPECT_EQ(grid.contentSize().width, 7 * grid.frame().size.width + 1) << "seven pages";
+    EXPECT_EQ(marks(bag), "1000 1001 1002 1003 1004 1005 1006 1007 1008 1009 1010 1011 ");
+    EXPECT_EQ(grid.lastSelectedButton(), nullptr) << "the worn staff's page is not in view";
+    EXPECT_EQ(bag.itemPanel()->gearInfoView()->itemNameLabel()->text(), "item 81") << "yet it is chosen";
+
+    grid.setContentOffset({5 * grid.frame().size.width, 0});  // the sixth page
+    EXPECT_EQ(grid.buttonList().size(), 12u);
+    ASSERT_NE(grid.lastSelectedButton(), nullptr);
+    EXPECT_EQ(grid.lastSelectedButton()->itemInfo().inventoryItemId(), 1033);
+    EXPECT_TRUE(grid.lastSelectedButton()->isSelecting());
+    EXPECT_EQ(grid.lastSelectedButton()->frame(), grid.getFrameOfItemAtIndex(33));
+    tap(slot(bag, 1034));
+    EXPECT_EQ(requests(), std::vector<std::string>{"46/5 1034"});
+    deliver(equipped(1034, 60));
+    EXPECT_EQ(grid.lastSelectedButton()->itemInfo().inventoryItemId(), 1034);
+    EXPECT_FALSE(slot(bag, 1033).isSelecting());
+    grid.setContentOffset({0, 0});
+    EXPECT_EQ(marks(bag), "1000 1001 1002 1003 1004 1005 1006 1007 1008 1009 1010 1011 ") << "no stale marks";
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "views/CustomUIButton.h"
 #include "views/NPCDialogView.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace tavix::shop::test {
 namespace {
 
@@ -111,7 +114,9 @@ protected:
 // ---- the catalogue
 
 TEST_F(ShopScreenTest, TheFirstVisitAsksForTheOpeningTypeOnceAndLaterVisitsListFromTheStore) {
+    const double before = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto& shop = openShop();
+    EXPECT_GE(GameController::beginTime(), std::floor(before)) << "the shop notes when it opened";
     EXPECT_EQ(requests(), std::vector<std::string>{"46/1 0 0 100"});
     EXPECT_EQ(shop.selectTypeView()->showType(), ItemInfo::kStaff);
     EXPECT_TRUE(shop.marketScrollView()->isLoading());
@@ -311,7 +316,7 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         }
         EXPECT_TRUE(requests().empty()) << c.what;
         ASSERT_NE(shop.alertDialog(), nullptr) << c.what;
-        EXPECT_EQ(shop.alertDialog()->text()->text(), GameResources::textOf(c.notice)) << c.what;
+        EXPECT_EQ(shop.alertDialog()->mText()->text(), GameResources::textOf(c.notice)) << c.what;
         tap(*shop.alertDialog()->okButton());
         EXPECT_FALSE(shop.alertDialog()->isShow()) << c.what;
         EXPECT_TRUE(overlay_->shown) << "the overlay first, then the top-up view";
@@ -428,6 +433,7 @@ TEST_F(ShopScreenTest, APurchaseWaitsForItsAnswerAndGoesOutOnce) {
         buy(shop);
         auto& again = openWith({priced(82, 0, 300, 0)});  // left and came back
         tap(slot(again, 82));
+        EXPECT_FALSE(again.buyButton()->isEnabled()) << "back in the shop, Buy shows the purchase waiting";
         buy(again);
         EXPECT_TRUE(requests().empty()) << "never twice while it waits";
         deliver(answer);

@@ -49,7 +49,7 @@ TEST_F(UpgradeMenuScreenTest, EachModesKeeperExplainsItAndOkOpensTheWorkshopInTh
         EXPECT_TRUE(menu.dialog()->isShow());
         EXPECT_EQ(menu.dialog()->tag(), m.mode);
         EXPECT_EQ(menu.dialog()->lblTitle()->text(), m.title);
-        EXPECT_EQ(menu.dialog()->text()->text(), GameResources::textOf(m.explanation));
+        EXPECT_EQ(menu.dialog()->mText()->text(), GameResources::textOf(m.explanation));
         EXPECT_EQ(menu.dialog()->npcView()->image().texture(), views::picture(m.portrait).texture());
         menu.dialog()->closeDialogByTouch();  // a touch outside: nothing opens
         later();

@@ -355,9 +355,48 @@ TEST_F(UpgradeScreenTest, StrengtheningIsPricedByTheItemsStrengthenLevel) {
     EXPECT_FALSE(screen.popup()->okButton()->isHidden());
     tapPopup(screen);
     EXPECT_EQ(requests(), (std::vector<std::string>{"46/16 500"}));
+    // While it waits the action button shows it, dimmed.
+    EXPECT_FALSE(screen.actionEnabled());
+    EXPECT_EQ(screen.actionButton()->getColor(), UpgradeScreen::kWaitingTint);
     deliver(ws::upgraded(16, 0, 0, answerItem(*staff_, 4, 10)));
     EXPECT_EQ(popupText(screen), "The item is stronger now.");
     EXPECT_EQ(screen.shownItem(), staff_);
+    EXPECT_EQ(screen.actionButton()->getColor(), (platform::Color3B{255, 255, 255}));
+}
+
+// Sixty pieces of gear: cells (and shelves) for the rows in view only, passed on as the list
+// scrolls; the selection goes with its item.
+TEST_F(UpgradeScreenTest, AGridOfManyItemsHasCellsForTheRowsInViewOnly) {
+    std::vector<ItemPtr> items;
+    for (int i = 0; i < 60; ++i) items.push_back(gear(2000 + i, 81 + i % 3, ItemInfo::kStaff, 1));
+    me().itemList() = items;
+    auto& screen = openWorkshop(kIncreaseStats);
+    deliver(ws::increaseStatsCost(5, {{400, 10}, {800, 20}, {1200, 30}, {1600, 40}}));
+    ASSERT_EQ(screen.myArrayItems().size(), 60u);
+    const std::size_t inView = screen.itemCells().size();
+    EXPECT_LT(inView, 12u) << "a few rows' worth";
+    const auto shelves = [&screen] {
+        std::size_t count = 0;
+        for (const auto& view : screen.itemsScrollView()->subviews())
+            count += dynamic_cast<platform::ui::ImageView*>(view.get()) && !view->isHidden() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shelves(), inView / 2) << "a shelf under each row";
+    EXPECT_EQ(screen.selectedIndex(), std::optional<std::size_t>(0));
+    EXPECT_TRUE(screen.itemCells()[0]->isSelecting());
+
+    const float rowHeight = screen.itemCells()[0]->frame().size.height;
+    screen.itemsScrollView()->setContentOffset({0, 20 * rowHeight});  // rows 20 on: items 40 on
+    auto cells = screen.itemCells();
+    ASSERT_EQ(cells.size(), inView);
+    EXPECT_EQ(cells[0]->itemInfo().inventoryItemId(), 2040);
+    EXPECT_EQ(cells[0]->frame().origin.y, 20 * rowHeight);
+    for (const auto& cell : cells) EXPECT_FALSE(cell->isSelecting()) << "the selected item is not in view";
+    tap(*cells[1]);
+    EXPECT_EQ(screen.selectedIndex(), std::optional<std::size_t>(41));
+    EXPECT_EQ(screen.shownItem(), items[41]);
+    screen.itemsScrollView()->setContentOffset({0, 0});
+    for (const auto& cell : screen.itemCells()) EXPECT_FALSE(cell->isSelecting());
 }
 
 TEST_F(UpgradeScreenTest, APriceOutsideThePriceRuleShowsADashAndIsNeverConfirmed) {

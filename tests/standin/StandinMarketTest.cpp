@@ -9,6 +9,8 @@
 
 #include "handlers/MarketMessages.h"
 #include "market/PaymentOptions.h"
+#include "market/PaymentController.h"
+#include "market/PurchaseScreen.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
 #include "standin/Accounts.h"
@@ -58,7 +60,7 @@ protected:
 
 TEST_F(StandinPaymentsTest, TheOptionListsJoinWithTheServedPriceFile) {
     std::ifstream file(std::string(TAVIX_STANDIN_PAYMENTS) + "/payments1.json");
-    const auto prices = market::parsePaymentData(nlohmann::json::parse(file));
+    const auto prices = market::PaymentController::parsePaymentData(nlohmann::json::parse(file));
     auto answers = ask(Msg(123).byte(0));
     ASSERT_EQ(answers.size(), 1u);
     Message options = answers[0];
@@ -68,7 +70,7 @@ TEST_F(StandinPaymentsTest, TheOptionListsJoinWithTheServedPriceFile) {
     ASSERT_TRUE(data);
     std::vector<market::SmsOption> sms;
     std::vector<market::CardOption> cards;
-    market::parseSmsCardServerData(*data, false, sms, cards);
+    market::PurchaseScreen::parseSmsCardServerData(*data, false, sms, cards);
     ASSERT_EQ(sms.size(), 4u);
     for (const auto& option : sms) EXPECT_TRUE(market::smsRow(option, prices)) << option.message << ": every offer has its row";
     ASSERT_EQ(cards.size(), 3u);
@@ -82,7 +84,7 @@ TEST_F(StandinPaymentsTest, TheOptionListsJoinWithTheServedPriceFile) {
     Message products = answers.at(0);
     products.readByte();
     products.readUTF();
-    const auto inApp = market::parseInAppServerData(*market::optionData(products.readUTF()), "org.tavix.client");
+    const auto inApp = market::PurchaseScreen::parseInAppServerData(*market::optionData(products.readUTF()), "org.tavix.client");
     ASSERT_EQ(inApp.size(), 3u);
     for (const auto& product : inApp) EXPECT_GT(market::inAppGold(prices, product.money), 0) << product.code;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -343,6 +345,33 @@ TEST_F(StandinShopTest, TheCatalogueIsTheWorldsAndPurchasesAreChargedOnceFromThe
         }
     }
     EXPECT_EQ(bag, (std::vector<std::string>{"5000:223 x1", "5001:81 worn x1", "5002:61 x1", "5003:82 x1", "5004:199 x7"}));
+}
+
+// A bag of 5,000 items (the most a player record keeps): the own character lists every one,
+// the worn staff's stats in the totals.
+TEST_F(StandinShopTest, TheOwnCharacterOfABagOfFiveThousandItemsListsThemAll) {
+    only(Msg(104).byte(27).i32(tavix().id), 104);  // the new character's bag, made on first use
+    auto& items = tavix().areas["bag"]["items"];
+    for (int i = static_cast<int>(items.size()); i < 5000; ++i)
+        items.push_back({{"inventory", 9000 + i}, {"item", 82 + i % 3}, {"worn", false}, {"count", 1}});
+    const auto started = std::chrono::steady_clock::now();
+    Message own = only(Msg(104).byte(27).i32(tavix().id), 104);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("the own character of 5,000 items: %lld ms\n", static_cast<long long>(took.count()));
+    own.readInt(), own.readInt(), own.readUTF(), own.readInt(), own.readLong(), own.readLong();
+    EXPECT_EQ(six(own), (std::vector<int>{20, 10, 10, 11, 12, 10})) << "the base stats and the oak staff";
+    six(own);
+    int listed = 0;
+    while (own.available()) {
+        own.readInt(), own.readInt();
+        const int type = own.readInt();
+        own.readUTF(), own.readInt(), own.readInt(), own.readInt(), own.readBool();
+        for (int i = 0; i < 6 + 3 + 6; ++i) own.readInt();
+        if (type == 0) for (int i = 0; i < 4; ++i) own.readInt();
+        own.readInt(), own.readInt();
+        ++listed;
+    }
+    EXPECT_EQ(listed, 5000);
 }
 
 TEST_F(StandinShopTest, WearingSellingAndExchangingFollowTheRules) {

@@ -1,6 +1,7 @@
 #include "support/Pump.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <thread>
 
@@ -10,6 +11,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         platform::MainQueue::drain();
+        platform::RunLoop::main().runMode(platform::RunLoop::defaultMode);
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

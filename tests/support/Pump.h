@@ -1,5 +1,6 @@
 #pragma once
-// Waiting in tests that run on the main thread: drains the main queue until a condition holds.
+// Waiting in tests that run on the main thread: drains the main queue, and runs the main run
+// loop's default mode, until a condition holds.
 
 #include <chrono>
 #include <functional>

@@ -17,7 +17,8 @@ std::filesystem::path standinResourceFolder();  // the repository's tools/standi
 // The resource index ("res1.json") for the folder's files under the base link `source`.
 std::string resourceIndexFor(const std::filesystem::path& folder, const std::string& source);
 
-// Every file of the folder under the host's base link, and the index naming them.
+// Every file of the folder under the host's base link (read from disk when asked for), and the
+// index naming them.
 void serveResourceFolder(ResourceHost& host, const std::filesystem::path& folder);
 // The stand-in's resources of the named folders ("map", "thumb", ...) alone, copied under `copy`
 // and served from there.

@@ -1,5 +1,7 @@
 #include "support/ResourceHost.h"
 
+#include "platform/foundation/Files.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -21,11 +23,15 @@ constexpr const char* kBasePath = "/res/";
 
 struct ResourceHost::Impl {
     struct Answer {
+        Answer() = default;
+        Answer(int status, std::string body, bool slow = false, bool gzip = false)
+            : status(status), body(std::move(body)), slow(slow), gzip(gzip) {}
         int status = 200;
         std::string body;
         bool slow = false;
         bool gzip = false;
         int trickles = 0;  // requests still to trickle; negative: all of them
+        std::filesystem::path file;  // when set, the body is this file's, read when asked for
     };
 
     httplib::Server server;
@@ -48,6 +54,12 @@ struct ResourceHost::Impl {
                 if (found->second.trickles > 0) --found->second.trickles;
             }
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
+        }
+        if (!answer.file.empty()) {
+            if (auto bytes = platform::Files::read(answer.file))
+                answer.body = std::move(*bytes);
+            else
+                answer = Answer(404, "<html>not found</html>");
         }
         response.status = answer.status;
         if (answer.gzip) response.set_header("Content-Encoding", "gzip");
@@ -113,6 +125,12 @@ void ResourceHost::setAddressFile(std::string body) {
 
 void ResourceHost::setFile(std::string_view relative, std::string body) {
     impl_->set(kBasePath + std::string(relative), {200, std::move(body), false});
+}
+
+void ResourceHost::setDiskFile(std::string_view relative, std::filesystem::path file) {
+    Impl::Answer answer(200, {});
+    answer.file = std::move(file);
+    impl_->set(kBasePath + std::string(relative), std::move(answer));
 }
 
 void ResourceHost::setGzipFile(std::string_view relative, std::string gzip) {

@@ -5,6 +5,7 @@
 // (or the host stops), or trickle. Every request's path is recorded. The host takes its port
 // alone (no other process shares it); it asks for the given one, else any free one.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ public:
     void setIndex(std::string body);                              // the text of res1.json
     void setAddressFile(std::string body);                        // "brenmoserver.txt" under the base link
     void setFile(std::string_view relative, std::string body);    // a file under the base link ("map/12.png")
+    void setDiskFile(std::string_view relative, std::filesystem::path file);  // the same, read from disk when asked for
     void setGzipFile(std::string_view relative, std::string gzip);  // sent as is with "Content-Encoding: gzip"
     void setStatus(std::string_view relative, int status);        // answers with that status and an error page
     void setSlow(std::string_view relative);                      // answers only once released

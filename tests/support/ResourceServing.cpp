@@ -2,7 +2,6 @@
 // rest of ResourceFolder.cpp, which the fuzz targets build without the host.
 #include "support/ResourceFolder.h"
 
-#include "platform/foundation/Files.h"
 #include "support/ResourceHost.h"
 
 namespace tavix::testing {
@@ -13,7 +12,7 @@ void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file()) continue;
-            host.setFile(fs::relative(entry.path(), folder).generic_string(), platform::Files::read(entry.path()).value_or(""));
+            host.setDiskFile(fs::relative(entry.path(), folder).generic_string(), entry.path());
         }
     }
     host.setIndex(resourceIndexFor(folder, host.source()));

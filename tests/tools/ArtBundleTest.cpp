@@ -252,7 +252,7 @@ TEST(StandinResourcesTest, TheIndexNamesEveryDrawnResourceUnderTheClientsLinks) 
         ResourceListBuilder::build(JSONReader::initWithData(testing::resourceIndexFor(folder, base)), database, base);
     std::set<std::string> linked;
     for (const auto* list : {&lists.allDownloadLink, &lists.allDownloadLinkForce})
-        for (const auto& object : *list) linked.insert(object.link.substr(base.size()));
+        for (const auto& object : *list) linked.insert(object.link().substr(base.size()));
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());

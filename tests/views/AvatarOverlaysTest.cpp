@@ -222,13 +222,10 @@ protected:
         FriendController::getInstance().friendList() = {friendEntry, request};
         menu = AvatarSubmenu::initWithPostion({100, 50});
         gl().addSubview(menu);
-        AvatarSubmenu::Actions actions;
-        actions.kick = [this] { done.push_back("kick " + std::to_string(menu->getPlayerId())); };
-        actions.showInfo = [this] { done.push_back("info " + std::to_string(menu->getPlayerId())); };
-        actions.addFriend = [this] { done.push_back("add " + std::to_string(menu->getPlayerId())); };
-        actions.unFriend = [this] { done.push_back("unfriend " + std::to_string(menu->getPlayerId())); };
-        actions.trade = [this] { done.push_back("trade " + std::to_string(menu->getPlayerId())); };
-        menu->setTarget(owner, std::move(actions));
+        const auto record = [this](const char* what) {
+            return [this, what] { done.push_back(what + (" " + std::to_string(menu->getPlayerId()))); };
+        };
+        menu->setTarget(owner, record("kick"), record("info"), record("add"), record("unfriend"), record("trade"));
     }
     void open(std::int32_t playerId, bool kick) {
         menu->resetPosition({100, 50}, playerId);

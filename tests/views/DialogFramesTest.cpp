@@ -62,7 +62,7 @@ TEST_F(DialogFramesTest, ShowingJoinsTheGameViewOnceAndClosingHidesInPlace) {
     dialog->addToOpenGLView();
     EXPECT_EQ(timesIn(gl(), dialog.get()), 1u);
     EXPECT_TRUE(dialog->isShow());
-    EXPECT_TRUE(dialog->addedGLView());
+    EXPECT_TRUE(dialog->mAddedGLView());
     EXPECT_TRUE(dialog->isAnimating()) << "the pop-in plays on every showing";
     settle();
     EXPECT_TRUE(dialog->presentedTransform().isIdentity());
@@ -106,6 +106,15 @@ TEST_F(DialogFramesTest, ATouchOutsideTheTouchAreaCloses) {
         EXPECT_EQ(pressed, c.pressesTheButton ? 1 : 0) << c.where;
         dialog->removeFromSuperview();
     }
+    // The touch area is a view of its own, never shown: another one's frame counts from then on.
+    auto dialog = std::make_shared<DialogView>();
+    dialog->setTouchView(make<View>(Rect{0, 0, 480, 320}));
+    dialog->addToOpenGLView();
+    settle();
+    tap({10, 10});
+    frames(1);
+    EXPECT_TRUE(dialog->isShow()) << "the whole screen is its touch area now";
+    EXPECT_EQ(dialog->touchView()->superview(), nullptr);
 }
 
 TEST_F(DialogFramesTest, OnADesktopNoDialogLiftsAndItsButtonsTakeTapsAtOnce) {
@@ -173,7 +182,7 @@ TEST_F(DialogFramesTest, TheNoticeBodyStandsBesideThePortrait) {
         dialog->setNPCWithImg(solidPicture(c.portraitPixelsWide, 300, {200, 150, 90, 255}));
         EXPECT_EQ(dialog->npcView()->frame(), (Rect{0, 170, c.portraitPixelsWide / 2.0f, 150})) << "bottom on the screen's";
         dialog->setContent("Hello");
-        EXPECT_EQ(dialog->text()->frame(), c.body) << c.portraitPixelsWide;
+        EXPECT_EQ(dialog->mText()->frame(), c.body) << c.portraitPixelsWide;
         dialog->setTitle("Title");
         EXPECT_EQ(dialog->subviews().back().get(), dialog->npcView()) << "the portrait covers the title plate";
     }
@@ -190,13 +199,13 @@ TEST_F(DialogFramesTest, AnOkActionBelongsOnlyToItsOwnNotice) {
     int runs = 0;
     dialog->setTarget(owner, [&] { runs += 1; });
     ASSERT_NE(dialog->okButton(), nullptr);
-    EXPECT_EQ(dialog->text()->frame().size.height, 180) << "the body makes room for the button";
+    EXPECT_EQ(dialog->mText()->frame().size.height, 180) << "the body makes room for the button";
     // "i_button_doi_ten_phong.png" is 230 x 60 pixels: centred under the body.
     EXPECT_EQ(dialog->okButton()->frame(), (Rect{190 + (245 - 115) / 2.0f, 240, 115, 30}));
     EXPECT_EQ(dialog->okButton()->currentTitle(), "OK");
 
     dialog->setTarget(owner, [&] { runs += 10; });  // another action: the same button, the same body
-    EXPECT_EQ(dialog->text()->frame().size.height, 180);
+    EXPECT_EQ(dialog->mText()->frame().size.height, 180);
     std::size_t buttons = 0;
     for (const auto& view : dialog->subviews()) buttons += dynamic_cast<Button*>(view.get()) != nullptr;
     EXPECT_EQ(buttons, 1u);
@@ -206,7 +215,7 @@ TEST_F(DialogFramesTest, AnOkActionBelongsOnlyToItsOwnNotice) {
 
     dialog->setContent("A level gate");  // a notice without an action
     EXPECT_TRUE(dialog->okButton()->isHidden());
-    EXPECT_EQ(dialog->text()->frame().size.height, 210);
+    EXPECT_EQ(dialog->mText()->frame().size.height, 210);
     dialog->okTouched();
     EXPECT_EQ(runs, 10) << "the earlier notice's action is gone";
 

@@ -102,7 +102,7 @@ TEST_F(GalleryTest, TheNoticeWithItsCharacterAndOkButton) {
 }
 
 TEST_F(GalleryTest, ThePromptWithItsFieldsAndTheTitleLessFrame) {
-    auto prompt = PopupView::withTextField(true);
+    auto prompt = PopupView::initHasTextField(true);
     prompt->setTitle("Room", "", false, false, {}, [] {});
     prompt->roomField()->setText("1204");
     gl().addSubview(prompt);
@@ -176,15 +176,17 @@ TEST_F(GalleryTest, NoticesAndTextControls) {
     gl().addSubview(panel);
 
     struct Cells : SUISCrollViewDelegate {
-        int itemCount() override { return 12; }
-        void setItemInfo(int item, View& cell) override {
-            cell.setBackgroundColor(Color4B{std::uint8_t(40 + item * 15), 160, 90, 255});
+        std::int32_t itemCount() override { return 12; }
+        void setItemInfo(const ItemInfo& item, View& cell) override {
+            cell.setBackgroundColor(Color4B{std::uint8_t(40 + item.itemId() * 15), 160, 90, 255});
         }
     } cells;
     std::vector<std::shared_ptr<View>> pool;
     for (int i = 0; i < 6; ++i) pool.push_back(make<View>(Rect{0, 0, 36, 36}));
     auto grid = make<SUIScrollView>(Rect{180, 90, 120, 80}, 40, 3, pool, &cells);
-    grid->setItemList(12);
+    std::vector<ItemInfo> items(12);
+    for (int i = 0; i < 12; ++i) items[std::size_t(i)].setItemId(i);
+    grid->setItemList(std::move(items));
     gl().addSubview(grid);
     frames(1);
 

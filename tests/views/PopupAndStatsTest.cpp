@@ -22,7 +22,7 @@ class PopupAndStatsTest : public ViewsTest {};
 TEST_F(PopupAndStatsTest, AMessageShowsItsTextAndOkSlidesBackBeforeTheAction) {
     platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the pop-up rises above
     auto owner = std::make_shared<int>(0);
-    auto popup = PopupView::withTextField(false);
+    auto popup = PopupView::initHasTextField(false);
     gl().addSubview(popup);
     std::vector<std::string> log;
     popup->setTitle("", "Welcome!", true, true, owner, [&] { log.push_back("first action"); });
@@ -47,7 +47,7 @@ TEST_F(PopupAndStatsTest, AMessageShowsItsTextAndOkSlidesBackBeforeTheAction) {
 
 TEST_F(PopupAndStatsTest, APromptShowsItsEmptyFieldsWithTheirPlaceholders) {
     platform::ui::Window::setKeyboardHeight(162);  // a phone's keyboard, which the pop-up rises above
-    auto popup = PopupView::withTextField(true);
+    auto popup = PopupView::initHasTextField(true);
     gl().addSubview(popup);
     popup->setTitle("Room", "not shown", false, false, {}, [] {});
     EXPECT_TRUE(popup->textLabel()->isHidden()) << "the message shows only without fields";
@@ -80,7 +80,7 @@ TEST_F(PopupAndStatsTest, APromptShowsItsEmptyFieldsWithTheirPlaceholders) {
 }
 
 TEST_F(PopupAndStatsTest, TheFieldsTakeSixAndFifteenCharacters) {
-    auto popup = PopupView::withTextField(true);
+    auto popup = PopupView::initHasTextField(true);
     struct Case {
         bool password;
         std::size_t length;
@@ -116,7 +116,7 @@ TEST_F(PopupAndStatsTest, ATouchOutsideTakesThePopupAwayWithoutItsAction) {
     // "POPUP_TOUCH_RECT" is in the engine's coordinates: (25, 21, 430, 289) from the bottom left.
     const std::pair<Point, bool> cases[] = {{{240, 160}, true}, {{30, 15}, true}, {{30, 305}, false}, {{10, 160}, false}};
     for (const auto& [point, stays] : cases) {
-        auto popup = PopupView::withTextField(false);
+        auto popup = PopupView::initHasTextField(false);
         popup->setTitle("", "Sure?", true, true, {}, [&] { ++runs; });
         gl().addSubview(popup);
         tap(point);
@@ -127,7 +127,7 @@ TEST_F(PopupAndStatsTest, ATouchOutsideTakesThePopupAwayWithoutItsAction) {
 }
 
 TEST_F(PopupAndStatsTest, ANotificationSpeaksThroughItsCharacterAndHandsOverItsButton) {
-    auto popup = PopupView::withNPCImageResource("CHAT_BACKGROUND");
+    auto popup = PopupView::initPopupWith_NPCImageResource("CHAT_BACKGROUND");
     ASSERT_NE(popup->npcView(), nullptr);
     EXPECT_EQ(popup->npcView()->frame(), (Rect{0, 80, 360, 240})) << "chat_background.png, 720 x 480, at the left edge";
     EXPECT_TRUE(popup->textLabel()->isHidden());

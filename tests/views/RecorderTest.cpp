@@ -8,10 +8,12 @@
 
 #include "core/ClientLog.h"
 #include "net/GlobalService.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Timers.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/VoiceClip.h"
 #include "support/RecordingClient.h"
+#include "support/ToneWave.h"
 #include "views/Recorder.h"
 
 #include <algorithm>
@@ -104,6 +106,18 @@ TEST_F(RecorderTest, ADisabledButtonShowsItsOwnPictureAndSendsNoTouchAction) {
     EXPECT_EQ(ups, 1);
 }
 
+// The player's console shows warnings only: the button's set-up is a debug line.
+TEST_F(RecorderTest, TheButtonsSetUpTellsOfTheRecorderOnlyWhenAskedFor) {
+    for (const bool verbose : {false, true}) {
+        platform::setConsoleVerbose(verbose);
+        ::testing::internal::CaptureStderr();
+        button(false);
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console.find("prepare record success:") != std::string::npos, verbose) << console;
+    }
+    platform::setConsoleVerbose(false);
+}
+
 TEST_F(RecorderTest, ARecordingNobodyEndsStopsAtFiveSecondsAndGoesToTheTable) {
     writeTone(7);
     auto recorder = button(false);
@@ -186,29 +200,7 @@ TEST_F(RecorderTest, TheOwnClipPlaysAgainAndItsEndResumesTheMusic) {
 }
 
 // A WAV file of a short tone.
-void writeWave(const fs::path& file) {
-    std::vector<std::int16_t> samples(4000);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(8000 * std::sin(double(i) * 0.2));
-    std::string wave;
-    const auto put = [&wave](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wave.push_back(char(value >> (8 * i)));
-    };
-    const auto dataBytes = std::uint32_t(samples.size() * 2);
-    wave += "RIFF";
-    put(36 + dataBytes, 4);
-    wave += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    wave += "data";
-    put(dataBytes, 4);
-    for (const std::int16_t sample : samples) put(std::uint16_t(sample), 2);
-    std::ofstream(file, std::ios::binary) << wave;
-}
+void writeWave(const fs::path& file) { std::ofstream(file, std::ios::binary) << tavix::testing::toneWav(0.2, 440); }
 
 TEST_F(RecorderTest, OnlyASoundFileOfTheGamesSoundFolderPlays) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);

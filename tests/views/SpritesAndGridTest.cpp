@@ -1,12 +1,14 @@
 // The engine-side common views against a small bundle of their own (layout table, pictures and
 // sheets of known sizes): the scroll bars' mapping, the sheet animation's frames, the layout
-// sprite; and the recycling grid's bookkeeping.
+// sprite; the recycling grid's bookkeeping, and the cells of a long list that only its rows in
+// view have.
 
 #include "ViewsFixture.h"
 
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "views/LayoutSprites.h"
+#include "views/RecyclingCells.h"
 #include "views/SUIScrollView.h"
 #include "views/ScrollBar.h"
 
@@ -183,92 +185,172 @@ TEST_F(SpritesTest, ALayoutSpriteShowsAtHalfScaleAtItsPosition) {
 
 // ---- the grid
 
-TEST(GridRecyclerTest, ContentHasOneRowPerStartedRowAndAtLeastOne) {
-    const GridRecycler grid(60, 3, 9);
-    const std::pair<int, float> cases[] = {{7, 180}, {6, 120}, {1, 60}, {0, 60}};
-    for (const auto& [count, height] : cases) EXPECT_EQ(grid.contentSize(count), (Size{180, height})) << count;
-    EXPECT_EQ(grid.centreOf(0), (Point{30, 30}));
-    EXPECT_EQ(grid.centreOf(4), (Point{90, 90}));
-    EXPECT_EQ(GridRecycler(61, 2, 4).centreOf(3), (Point{91, 91})) << "half a cell drops its half point";
-}
-
-// Three rows of three views; scrolling moves whole rows of views to the other edge.
-TEST(GridRecyclerTest, ScrollingByRowsMovesViewsToTheOtherEdge) {
-    using Refills = std::vector<GridRecycler::Refill>;
-    auto items = [](const Refills& refills) {
-        std::vector<std::pair<int, int>> out;
-        for (const auto& r : refills) out.emplace_back(r.view, r.item);
-        return out;
-    };
-    GridRecycler grid(60, 3, 9);
-    EXPECT_TRUE(grid.scrollTo(59, 20).empty()) << "within the first row";
-    EXPECT_EQ(items(grid.scrollTo(60, 20)), (std::vector<std::pair<int, int>>{{0, 9}, {1, 10}, {2, 11}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2}));
-    EXPECT_EQ(grid.nowRow(), 1);
-    // Back up one row: the bottom row's views show the first items again, where they started.
-    EXPECT_EQ(items(grid.scrollTo(0, 20)), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-
-    // At the end of a list of 10: only the view with an item to show is refilled.
-    EXPECT_EQ(items(grid.scrollTo(60, 10)), (std::vector<std::pair<int, int>>{{0, 9}}));
-    EXPECT_EQ(grid.order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2})) << "the others still move round";
-}
-
-TEST(GridRecyclerTest, ABounceAboveTheTopFillsNothingAboveTheFirstItem) {
-    GridRecycler grid(60, 3, 9);
-    EXPECT_TRUE(grid.scrollTo(-59, 20).empty()) << "less than a cell above: still the top row";
-    const auto refills = grid.scrollTo(-60, 20);
-    EXPECT_TRUE(refills.empty()) << "items above the first are never filled";
-    EXPECT_EQ(grid.nowRow(), -1);
-    EXPECT_EQ(grid.order(), (std::vector<int>{6, 7, 8, 0, 1, 2, 3, 4, 5}));
-}
-
-// A fling past more rows than the pool holds refills every view from the new top row.
-TEST(GridRecyclerTest, AFlingPastThePoolRefillsItFromTheNewTopRow) {
-    GridRecycler grid(60, 3, 9);
-    const auto refills = grid.scrollTo(600, 35);
-    EXPECT_EQ(grid.nowRow(), 10);
-    ASSERT_EQ(refills.size(), 5u) << "items 30 to 34";
-    for (std::size_t k = 0; k < refills.size(); ++k) {
-        EXPECT_EQ(refills[k].view, int(k));
-        EXPECT_EQ(refills[k].item, 30 + int(k));
-    }
-    const auto back = grid.scrollTo(0, 35);
-    EXPECT_EQ(back.size(), 9u);
-    EXPECT_EQ(back.front().item, 0);
-}
-
 class FillingDelegate : public SUISCrollViewDelegate {
 public:
-    int itemCount() override { return count; }
-    void setItemInfo(int item, View& cell) override {
-        cell.setTag(item);
+    std::int32_t itemCount() override { return count; }
+    void setItemInfo(const ItemInfo& item, View& cell) override {
+        cell.setTag(item.itemId());
         ++fills;
     }
-    int count = 0;
+    std::int32_t count = 0;
     int fills = 0;
 };
 
-class GridTest : public ViewsTest {};
-
-TEST_F(GridTest, TheGridRefillsItsCellsAsItScrolls) {
+class GridTest : public ViewsTest {
+protected:
+    // Nine cells (three rows of three) of 60 points over a list of `count` items, ids 0 up.
+    SUIScrollView& grid(int count) {
+        delegate.count = count;
+        cells.clear();
+        for (int i = 0; i < 9; ++i) cells.push_back(make<View>(Rect{0, 0, 50, 50}));
+        grid_ = make<SUIScrollView>(Rect{0, 0, 180, 120}, 60, 3, cells, &delegate);
+        std::vector<ItemInfo> items(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) items[std::size_t(i)].setItemId(i);
+        grid_->setItemList(std::move(items));
+        delegate.fills = 0;
+        return *grid_;
+    }
+    // The pool views in display order, by their index among the views given.
+    std::vector<int> order() const {
+        std::vector<int> out;
+        for (const auto& view : grid_->drawingItem())
+            out.push_back(int(std::find(cells.begin(), cells.end(), view) - cells.begin()));
+        return out;
+    }
     FillingDelegate delegate;
-    delegate.count = 20;
     std::vector<std::shared_ptr<View>> cells;
-    for (int i = 0; i < 9; ++i) cells.push_back(make<View>(Rect{0, 0, 50, 50}));
-    auto grid = make<SUIScrollView>(Rect{0, 0, 180, 120}, 60, 3, cells, &delegate);
-    gl().addSubview(grid);
-    EXPECT_EQ(grid->contentSize(), (Size{180, 420}));
-    EXPECT_EQ(cells[4]->center(), (Point{90, 90}));
-    grid->setItemList(20);
-    EXPECT_EQ(delegate.fills, 9);
-    EXPECT_EQ(cells[8]->tag(), 8);
+    std::shared_ptr<SUIScrollView> grid_;
+};
 
-    grid->setContentOffset({0, 125});  // two rows down
-    EXPECT_EQ(grid->recycler().nowRow(), 2);
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(cells[std::size_t(k)]->tag(), 9 + k) << "the top two rows' views show items 9 to 14";
-        EXPECT_EQ(cells[std::size_t(k)]->center(), GridRecycler(60, 3, 9).centreOf(9 + k));
+TEST_F(GridTest, ContentHasOneRowPerStartedRowAndAtLeastOne) {
+    const std::pair<int, float> cases[] = {{7, 180}, {6, 120}, {1, 60}, {0, 60}};
+    for (const auto& [count, height] : cases) EXPECT_EQ(grid(count).contentSize(), (Size{180, height})) << count;
+    EXPECT_EQ(grid(20).centreOf(4), (Point{90, 90}));
+    EXPECT_EQ(cells[4]->center(), (Point{90, 90})) << "each view starts at its own item's cell";
+    EXPECT_EQ(cells[8]->tag(), 8) << "a new list fills the pool from item 0";
+    std::vector<std::shared_ptr<View>> four;
+    for (int i = 0; i < 4; ++i) four.push_back(make<View>(Rect{0, 0, 50, 50}));
+    EXPECT_EQ(make<SUIScrollView>(Rect{0, 0, 122, 122}, 61, 2, four, &delegate)->centreOf(3), (Point{91, 91}))
+        << "half a cell drops its half point";
+}
+
+// Three rows of three views; scrolling moves whole rows of views to the other edge.
+TEST_F(GridTest, ScrollingByRowsMovesViewsToTheOtherEdge) {
+    auto& list = grid(20);
+    list.setContentOffset({0, 59});
+    EXPECT_EQ(delegate.fills, 0) << "within the first row";
+    list.setContentOffset({0, 60});
+    EXPECT_EQ(list.nowRow(), 1);
+    EXPECT_EQ(order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(cells[std::size_t(k)]->tag(), 9 + k) << "the top row's views show items 9 to 11";
+        EXPECT_EQ(cells[std::size_t(k)]->center(), list.centreOf(9 + k));
+    }
+    // Back up one row: the bottom row's views show the first items again, where they started.
+    list.setContentOffset({0, 0});
+    EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(cells[0]->tag(), 0);
+    EXPECT_EQ(cells[0]->center(), list.centreOf(0));
+
+    // At the end of a list of 10: only the view with an item to show is refilled and moved.
+    auto& short_ = grid(10);
+    short_.setContentOffset({0, 60});
+    EXPECT_EQ(delegate.fills, 1);
+    EXPECT_EQ(cells[0]->tag(), 9);
+    EXPECT_EQ(cells[1]->center(), short_.centreOf(1)) << "no item for it: it stays where it was";
+    EXPECT_EQ(order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2})) << "the others still move round";
+}
+
+TEST_F(GridTest, ABounceAboveTheTopFillsNothingAboveTheFirstItem) {
+    auto& list = grid(20);
+    list.setContentOffset({0, -59});
+    EXPECT_EQ(list.nowRow(), 0) << "less than a cell above: still the top row";
+    list.setContentOffset({0, -60});
+    EXPECT_EQ(list.nowRow(), -1);
+    EXPECT_EQ(delegate.fills, 0) << "items above the first are never filled";
+    EXPECT_EQ(order(), (std::vector<int>{6, 7, 8, 0, 1, 2, 3, 4, 5}));
+}
+
+// A fling past more rows than the pool holds refills every view from the new top row.
+TEST_F(GridTest, AFlingPastThePoolRefillsItFromTheNewTopRow) {
+    auto& list = grid(35);
+    list.setContentOffset({0, 600});
+    EXPECT_EQ(list.nowRow(), 10);
+    EXPECT_EQ(delegate.fills, 5) << "items 30 to 34";
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(cells[std::size_t(k)]->tag(), 30 + k);
+    list.setContentOffset({0, 0});
+    EXPECT_EQ(delegate.fills, 5 + 9);
+    EXPECT_EQ(cells[0]->tag(), 0);
+}
+
+// A list of 20 items, three a row, in a view two rows high: cells for three rows only, each
+// placed and filled with the item it shows, passed on row by row as the list scrolls, hidden
+// where the list has no item; the same on a paged grid that scrolls sideways.
+TEST_F(GridTest, ALongListHasCellsForTheRowsInViewOnlyAndPassesThemOnAsItScrolls) {
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "pages side by side" : "rows one below another");
+        auto grid = make<ScrollView>(Rect{0, 0, 180, 120});
+        grid->setContentSize(horizontal ? Size{7 * 60, 120} : Size{180, 7 * 60});
+        gl().addSubview(grid);
+        int made = 0, fills = 0;
+        RecyclingCells::Shape shape{horizontal, 60, 3, 2};
+        RecyclingCells cells(
+            *grid, shape,
+            [&] {
+                ++made;
+                auto cell = make<View>(Rect{0, 0, 50, 50});
+                grid->addSubview(cell);
+                return cell;
+            },
+            [&](int item, View& cell) {
+                ++fills;
+                cell.setTag(item);
+                cell.setCenter({float(item % 3) * 60 + 30, float(item / 3) * 60 + 30});
+            });
+        grid->setDelegate(&cells);
+        const auto offset = [&](float rows) {
+            grid->setContentOffset(horizontal ? Point{rows * 60, 0} : Point{0, rows * 60});
+        };
+        // What each cell in view shows, item by item.
+        const auto shown = [&] {
+            std::vector<int> items;
+            for (int item = 0; item < cells.count(); ++item)
+                if (View* cell = cells.cellOf(item)) {
+                    EXPECT_EQ(cell->tag(), item);
+                    EXPECT_FALSE(cell->isHidden());
+                    items.push_back(item);
+                }
+            return items;
+        };
+        const auto range = [](int from, int to) {
+            std::vector<int> items;
+            for (int item = from; item < to; ++item) items.push_back(item);
+            return items;
+        };
+
+        cells.reload(2);
+        EXPECT_EQ(made, 2) << "no more cells than items";
+        cells.reload(20);
+        EXPECT_EQ(made, 9) << "the two rows in view and the next";
+        EXPECT_EQ(shown(), range(0, 9));
+        fills = 0;
+        offset(1);
+        EXPECT_EQ(shown(), range(3, 12));
+        EXPECT_EQ(fills, 3) << "only the row that came in";
+        View* first = cells.cellOf(3);
+        offset(1.5f);
+        EXPECT_EQ(cells.cellOf(3), first) << "within a row nothing moves";
+        offset(5);  // a fling: more rows than the pool
+        EXPECT_EQ(shown(), range(15, 20)) << "from the new top row to the end";
+        int hidden = 0;
+        for (const auto& cell : cells.cells()) hidden += cell->isHidden() ? 1 : 0;
+        EXPECT_EQ(hidden, 4) << "the cells past the end show nothing";
+        offset(0);
+        EXPECT_EQ(shown(), range(0, 9));
+        EXPECT_EQ(made, 9) << "no cell made anew";
+        cells.reload(0);
+        EXPECT_TRUE(shown().empty());
+        for (const auto& cell : cells.cells()) EXPECT_TRUE(cell->isHidden());
     }
 }
 

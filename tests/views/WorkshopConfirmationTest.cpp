@@ -202,7 +202,7 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
     EXPECT_EQ(popup->myItemView()->image().texture(), picture(yielded).texture()) << "the yielded item's picture";
 
     // A notification has no panel and lets the preview pass.
-    auto notice = PopupView::withNPCImageResource("UPGRADE_NPC_RESET_ITEMS");
+    auto notice = PopupView::initPopupWith_NPCImageResource("UPGRADE_NPC_RESET_ITEMS");
     notice->updateWithItemInfo(after);
     EXPECT_EQ(notice->infoView(), nullptr);
     // The other set-ups ask for nothing.

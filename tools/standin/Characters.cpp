@@ -85,10 +85,11 @@ void ownCharacter(Session& session, Message& request) {
     Account* account = accounts::of(session);
     const std::int32_t id = request.readInt();
     if (!account || id != account->id) return;  // the stand-in shows no one else's character
-    // With what the character owns and wears (the shop's bag).
+    // With what the character owns and wears (the shop's bag, presented once).
+    const auto owned = shop::bag(*account);
     session.send(testing::shop::ownCharacter({account->id, character(*account).value("gender", 1), account->name,
                                               characters::level(*account), account->gold, account->stone},
-                                             shop::totals(*account), shop::bag(*account)));
+                                             shop::totals(owned), owned));
     // Gifts left unpicked in an earlier session are offered again, once a session: the town's
     // load chain asks for the character after every login.
     if (!reoffered().count(session.number())) characters::offerGifts(session, *account);

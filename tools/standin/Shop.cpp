@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace tavix::standin::shop {
 namespace {
@@ -53,6 +54,18 @@ const std::vector<answers::Item>& catalogue() {
     return items;
 }
 
+// The world's item of that id, found without a walk over the catalogue (a bag of thousands of
+// items is presented item by item); nullptr when the world has none.
+const answers::Item* findInCatalogue(std::int32_t itemId) {
+    static const std::unordered_map<std::int32_t, std::size_t> byId = [] {
+        std::unordered_map<std::int32_t, std::size_t> index;
+        for (std::size_t i = 0; i < catalogue().size(); ++i) index.emplace(catalogue()[i].id, i);  // the first of an id
+        return index;
+    }();
+    const auto found = byId.find(itemId);
+    return found == byId.end() ? nullptr : &catalogue()[found->second];
+}
+
 // ---- the bag: {"next": id, "items": [{"inventory", "item", "worn", "count"}]}
 
 std::int32_t firstInventoryId(const Account& account) {
@@ -81,14 +94,16 @@ json* ownedEntry(Account& account, std::int32_t inventoryId) {
 
 Upgrade upgradeIn(const json& entry) {
     Upgrade upgrade;
-    const json stored = entry.value("upgrade", json::object());
-    if (!stored.is_object()) return upgrade;
+    const auto found = entry.find("upgrade");
+    if (found == entry.end() || !found->is_object()) return upgrade;
+    const json& stored = *found;
     upgrade.look = stored.value("look", 0);
     upgrade.level = stored.value("level", 0);
     upgrade.strengthen = stored.value("strengthen", 0);
-    const json magic = stored.value("magic", json::array());
-    for (std::size_t i = 0; i < upgrade.magic.size() && magic.is_array() && i < magic.size(); ++i)
-        if (magic[i].is_number_integer()) upgrade.magic[i] = magic[i].get<std::int32_t>();
+    const auto magic = stored.find("magic");
+    if (magic == stored.end() || !magic->is_array()) return upgrade;
+    for (std::size_t i = 0; i < upgrade.magic.size() && i < magic->size(); ++i)
+        if ((*magic)[i].is_number_integer()) upgrade.magic[i] = (*magic)[i].get<std::int32_t>();
     return upgrade;
 }
 
@@ -101,12 +116,12 @@ json upgradeJson(const Upgrade& upgrade) {
 
 // The entry's item as the answers show it, the upgrade applied.
 std::optional<answers::Owned> presented(const json& entry, const Upgrade& upgrade) {
-    const auto item = catalogueItem(entry.value("item", 0));
+    const answers::Item* item = findInCatalogue(entry.value("item", 0));
     if (!item) return std::nullopt;
     answers::Owned out{entry.value("inventory", 0), *item, entry.value("worn", false), entry.value("count", 1)};
     out.price = salePrice(*item);
     if (upgrade.look > 0 && upgrade.look != item->id) {
-        if (const auto look = catalogueItem(upgrade.look)) {
+        if (const answers::Item* look = findInCatalogue(upgrade.look)) {
             out.item.id = look->id;
             out.item.name = look->name;
             out.originalId = item->id;
@@ -308,8 +323,7 @@ std::int32_t salePrice(const answers::Item& item) {
 }
 
 std::optional<answers::Item> catalogueItem(std::int32_t itemId) {
-    for (const auto& item : catalogue())
-        if (item.id == itemId) return item;
+    if (const answers::Item* item = findInCatalogue(itemId)) return *item;
     return std::nullopt;
 }
 
@@ -320,7 +334,9 @@ std::vector<answers::Owned> bag(Account& account) {
     return out;
 }
 
-answers::PlayerStats totals(Account& account) { return answers::totals(kBaseStats, bag(account)); }
+answers::PlayerStats totals(Account& account) { return totals(bag(account)); }
+
+answers::PlayerStats totals(const std::vector<answers::Owned>& owned) { return answers::totals(kBaseStats, owned); }
 
 std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count) {
     auto& items = bagArea(account)["items"];

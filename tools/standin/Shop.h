@@ -40,6 +40,7 @@ std::int32_t salePrice(const answers::Item& item);
 std::vector<answers::Item> catalogueOfType(std::int32_t type);    // the world's items of a kind, in the file's order
 std::vector<answers::Owned> bag(Account& account);                // what the account owns, in bag order
 answers::PlayerStats totals(Account& account);                    // the base stats plus the worn gear
+answers::PlayerStats totals(const std::vector<answers::Owned>& owned);  // the same, of a bag at hand
 // Puts `count` of the catalogue item into the bag (onto the stack of a magic stone already
 // owned); the owned entry as it is now, nullopt for an item the world does not have.
 std::optional<answers::Owned> give(Account& account, std::int32_t itemId, std::int32_t count);

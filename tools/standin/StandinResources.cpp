@@ -1,6 +1,5 @@
 #include "standin/StandinResources.h"
 
-#include "platform/foundation/Files.h"
 #include "support/ResourceFolder.h"
 
 #include <filesystem>
@@ -15,8 +14,7 @@ void serveStandinResources(testing::ResourceHost& host) {
     if (!std::filesystem::is_directory(payments)) return;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(payments)) {
         if (!entry.is_regular_file()) continue;
-        if (const auto bytes = platform::Files::read(entry.path()))
-            host.setFile(std::filesystem::relative(entry.path(), payments).generic_string(), *bytes);
+        host.setDiskFile(std::filesystem::relative(entry.path(), payments).generic_string(), entry.path());
     }
 }
 

@@ -22,9 +22,11 @@ inline constexpr int kListRows = 500;         // the rooms, maps, players, rows,
                                               // list answer fills a screen with
 inline constexpr int kOwnedItems = 5000;     // the owned items the player's record keeps (the
                                               // bag): ten times the most a list screen lays out,
-                                              // far more than any bag holds; at about 9 KB an
-                                              // item (its record, the bag's or the workshop's
-                                              // slot and the trade list's cell) at most 45 MB
+                                              // far more than any bag holds; under 1 KB an item
+                                              // (its record: the grids that show owned items
+                                              // make cells for the rows in view only), so at
+                                              // most about 5 MB (a bag of 5,000 opened: 3.3 MB
+                                              // above one of 3)
 inline constexpr int kMapPlans = 16;          // the layers of a battle's map: its backdrop, its
                                               // terrain and a few pieces of scenery
 inline constexpr int kWalkSteps = 3600;       // the steps one replayed walk (or push) takes, one a

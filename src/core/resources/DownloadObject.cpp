@@ -6,9 +6,9 @@
 namespace tavix {
 
 void DownloadObject::insertToDatabase(Database& database) const {
-    if (isUpdate) database.insertTable(type, ID, version);
+    if (isUpdate_) database.insertTable(type_, ID_, version_);
 }
 
-void DownloadObject::removeFromCache() const { ResourceCache::removeResourceLink(type, link); }
+void DownloadObject::removeFromCache() const { ResourceCache::removeResourceLink(type_, link_); }
 
 }  // namespace tavix

@@ -24,4 +24,17 @@ std::string GameResources::getCachedResource(std::string_view name, std::string_
 std::string GameResources::MD5(std::string_view text) { return ResourceCache::MD5(text); }
 void GameResources::setResourceFolderContents() { ResourceCache::setResourceFolderContents(); }
 
+// The rest of this class's interface, which the game does not use.
+
+std::filesystem::path GameResources::getResourceFolder() { return ResourceCache::getResourceFolder(); }
+std::vector<std::vector<std::string>> GameResources::getResourceLink() { return ResourceCache::getResourceLink(); }
+std::optional<std::vector<std::string>> GameResources::getResourceFolderContents() {
+    return ResourceCache::getResourceFolderContents();
+}
+int GameResources::getFileKindFromLink(std::string_view link) { return ResourceCache::getFileKindFromLink(link); }
+std::string GameResources::findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix) {
+    return ResourceCache::findFileInResourceFolderWithLink(link, suffix);
+}
+std::string GameResources::getMapIcon(std::string_view name) { return ResourceCache::getMapIcon(name); }
+
 }  // namespace tavix

@@ -82,8 +82,8 @@ ResourceLinkEntry ResourceListBuilder::addLinkFromForceLink(const std::vector<Do
                                                             const std::vector<DownloadObject>& regular,
                                                             std::string_view typeTag, ResourceLists& lists) {
     ResourceLinkEntry tableEntry{std::string(typeTag), {}};
-    for (const auto& object : forced) tableEntry.links.push_back(object.link);
-    for (const auto& object : regular) tableEntry.links.push_back(object.link);
+    for (const auto& object : forced) tableEntry.links.push_back(object.link());
+    for (const auto& object : regular) tableEntry.links.push_back(object.link());
     lists.allDownloadLinkForce.insert(lists.allDownloadLinkForce.end(), forced.begin(), forced.end());
     lists.allDownloadLink.insert(lists.allDownloadLink.end(), regular.begin(), regular.end());
     return tableEntry;

@@ -155,9 +155,9 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
 
     // A version counts only when every forced file of its id and kind arrived in this update.
     std::set<std::pair<std::string, std::int32_t>> incomplete;
-    for (const auto& object : forcedFailures) incomplete.emplace(object.type, object.ID);
+    for (const auto& object : forcedFailures) incomplete.emplace(object.type(), object.ID());
     for (const auto& object : lists.allDownloadLinkForce)
-        if (!incomplete.contains({object.type, object.ID})) object.insertToDatabase(database);
+        if (!incomplete.contains({object.type(), object.ID()})) object.insertToDatabase(database);
     database.close();
 }
 
@@ -168,10 +168,10 @@ std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<Downl
     std::vector<DownloadObject> failed;
     kept.reserve(list.size());
     for (auto& object : list) {
-        const auto path = folder / ResourceCache::cacheName(object.link);
+        const auto path = folder / ResourceCache::cacheName(object.link());
         bool fetched = !force && platform::Files::exists(path);
         if (!fetched) {
-            const auto answer = platform::Http::download(object.link, path, options_.fileTimeout,
+            const auto answer = platform::Http::download(object.link(), path, options_.fileTimeout,
                                                          platform::CachePolicy::ReloadIgnoringCache, options_.maxFileBytes);
             fetched = isSuccess(answer.status);
         }
@@ -180,9 +180,9 @@ std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<Downl
             kept.push_back(std::move(object));
             continue;
         }
-        GameController::writeCLog("FILE NOT FOUND AT: " + object.link);
+        GameController::writeCLog("FILE NOT FOUND AT: " + object.link());
         object.removeFromCache();
-        result.failedLinks.push_back(object.link);
+        result.failedLinks.push_back(object.link());
         allDownloadItem_.fetch_sub(1);
         failed.push_back(std::move(object));
     }

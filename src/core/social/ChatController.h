@@ -129,6 +129,13 @@ private:
     std::unique_ptr<ChatWindowView> chatView_;
     bool globalMessState_ = true;
     std::string dateFormat_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Plain setters of the fields (setGlobalMessState also saves the setting).
+    void setMChatList(std::vector<std::shared_ptr<ChatMessage>> list) { chatList_ = std::move(list); }
+    void setMGlobalMessState(bool state) { globalMessState_ = state; }
+    void setMDateFormater(std::string pattern) { dateFormat_ = std::move(pattern); }
 };
 
 }  // namespace tavix

@@ -5,6 +5,7 @@
 // with sendRequest; the answer arrives later through the dispatcher.
 
 #include "net/requests/RequestSender.h"
+#include "net/requests/Sent.h"
 
 #include <cstdint>
 
@@ -15,9 +16,10 @@ public:
     // 111/3 "CS_CHOOSE_GIFT": the offer's occasion sent back, the chosen gift's kind (0 gold,
     // 1 stone, 2 experience, 3 item) and value (the amount, or an item's image id). The two
     // bytes carry the low 8 bits of their arguments.
-    void choseGiftType(std::int32_t giftType, std::int32_t giftItemType, std::int32_t value);
+    Sent choseGiftType(std::int32_t giftType, std::int32_t giftItemType, std::int32_t value);
     void getGiftExchangeInfo();                                   // 111/4 "CS_EVENT_GIFT_EXCHANGE_INFO"
-    void exchageGiftId(std::int32_t giftId, std::int32_t count);  // 111/5 "CS_EXCHANGE_EVENT_GIFT"
+    // 111/5 "CS_EXCHANGE_EVENT_GIFT": refused, nothing sent, for a count below 1.
+    Sent exchageGiftId(std::int32_t giftId, std::int32_t count);
 };
 
 }  // namespace tavix

@@ -8,8 +8,13 @@
 // buy and the clothes-transfer target name catalogue ids. Money codes differ per request:
 // in the buy request 0 is gold and 1 stone; in the change-level request 0 pays with gold and
 // 1 with stone.
+//
+// The requests that spend money or move an owned item say whether they went out (Sent): an
+// amount that is not positive or lies past the price rule, and an item the player no longer owns
+// (or fewer of a stack than named), are refused and nothing is sent (net/requests/Sent.h).
 
 #include "net/requests/RequestSender.h"
+#include "net/requests/Sent.h"
 
 #include <cstdint>
 #include <span>
@@ -27,13 +32,13 @@ public:
     // 46/2 "CS_BUY_ITEM": the count, then per item byte money code (0 gold, 1 stone), int catalogue
     // id, int amount. The three lists run in parallel; only the first `length` entries are sent
     // (a length beyond the shortest list is cut to it). Refused, nothing sent, when an amount
-    // sent is not positive (a typed magic-stone amount).
-    void buyItemWithItemIds(std::span<const std::int32_t> itemIds, std::span<const std::int8_t> moneyTypes,
+    // sent is not positive or past the price rule (a typed magic-stone amount).
+    Sent buyItemWithItemIds(std::span<const std::int32_t> itemIds, std::span<const std::int8_t> moneyTypes,
                             std::span<const std::int32_t> amounts, std::int32_t length);
-    void sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount);         // 46/3 "CS_SUB_SELL_SHOP"; amount > 0
+    Sent sellShopWithItemId(std::int32_t inventoryId, std::int32_t amount);         // 46/3 "CS_SUB_SELL_SHOP"; owned, amount > 0
     void loadInventory();                                                           // 46/4 "CS_SUB_LOAD_INVENTORY"
-    void equipGearWithItemId(std::int32_t inventoryId);                             // 46/5 "CS_SUB_EQUIP_GEAR"
-    void unEquipGearWithItemId(std::int32_t inventoryId);                           // 46/6 "CS_SUB_UNEQUIP_GEAR"
+    Sent equipGearWithItemId(std::int32_t inventoryId);                             // 46/5 "CS_SUB_EQUIP_GEAR"
+    Sent unEquipGearWithItemId(std::int32_t inventoryId);                           // 46/6 "CS_SUB_UNEQUIP_GEAR"
     void getHotShop();                                                              // 46/7 "CS_SUB_LOAD_HOT_SHOP"
     void getNewsShop();                                                             // 46/8 "CS_SUB_LOAD_NEWEST_SHOP"
     void getSaleOffShop();                                                          // 46/9 "CS_SUB_LOAD_SALEOFF_SHOP"
@@ -44,13 +49,13 @@ public:
     void verifyPassport();                                                          // 46/24 "CS_CHECK_PASSPORT"
 
     // ---- workshop (command 46; these log names carry no "CS_")
-    void transferItemClothes(std::int32_t inventoryId, std::int32_t targetItemId);  // 46/14 "SUB_TRANSFORM_ITEM"
+    Sent transferItemClothes(std::int32_t inventoryId, std::int32_t targetItemId);  // 46/14 "SUB_TRANSFORM_ITEM"
     // 46/15 "SUB_CHANGE_ITEM_LEVEL": buy type 0 pays with gold, 1 with stone (one byte).
-    void transferItemLevel(std::int32_t inventoryId, std::int32_t targetLevel, std::int32_t typeOfBuy);
-    void increaseItemStat(std::int32_t inventoryId);                                // 46/16 "SUB_INCREASE_ITEM_STATS"
+    Sent transferItemLevel(std::int32_t inventoryId, std::int32_t targetLevel, std::int32_t typeOfBuy);
+    Sent increaseItemStat(std::int32_t inventoryId);                                // 46/16 "SUB_INCREASE_ITEM_STATS"
     // 46/17 "SUB_ADD_MAGIC_ITEM": element 101..105; card: the same element when paying with a
     // magic card of it, 0 when paying with money (one byte).
-    void addMagicItem(std::int32_t inventoryId, std::int32_t magicElement, std::int32_t magicElementCard);
+    Sent addMagicItem(std::int32_t inventoryId, std::int32_t magicElement, std::int32_t magicElementCard);
     // The card element the latest add-magic request carried (0: it paid with money, or no
     // request is waiting), handed out once: the add-magic answer takes it so that a card is
     // used up only when one was sent. Any thread.
@@ -59,7 +64,7 @@ public:
     void getTransformlevelCost();                                                   // 46/19 "SUB_GET_CHANGE_LEVEL_COST"
     void getIncreasestatsCost();                                                    // 46/20 "SUB_GET_INCREASE_STATS_COST"
     void getAddMagicCost();                                                         // 46/21 "SUB_GET_ADD_MAGIC_COST"
-    void resetItemWithId(std::int32_t inventoryId);                                 // 46/22 "CS_SUB_RESET_ITEM"
+    Sent resetItemWithId(std::int32_t inventoryId);                                 // 46/22 "CS_SUB_RESET_ITEM"
     void previewItemWithId(std::int32_t inventoryId);                               // 46/23 "CS_SUB_RESET_ITEM_PREVIEW"
 };
 

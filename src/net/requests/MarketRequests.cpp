@@ -1,8 +1,8 @@
 #include "net/requests/MarketRequests.h"
 
+#include "net/requests/OwnedItem.h"
 #include "net/requests/RequestBodies.h"
 #include "net/requests/TypedAmount.h"
-#include "platform/foundation/Log.h"
 
 namespace tavix {
 
@@ -12,32 +12,43 @@ namespace {
 
 constexpr std::int8_t kMarket = 126;  // the flea-market and trade command
 
-bool isPriceOrNothing(std::int64_t amount) { return amount == 0 || isSendableAmount(amount); }
+// Two prices a request carries: each 0 or sendable (the first refusal found otherwise).
+Sent pricesToSend(std::int64_t gold, std::int64_t stone) {
+    const Sent goldSent = priceToSend(gold);
+    return goldSent.wentOut() ? priceToSend(stone) : goldSent;
+}
 
 }  // namespace
 
-void MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t goldPrize, std::int32_t stonePrize) {
-    if (!isPriceOrNothing(goldPrize) || !isPriceOrNothing(stonePrize) || (goldPrize == 0 && stonePrize == 0)) {
-        platform::consoleWarning("CS_SUBMIT_MARKET_ITEM refused: the price is not positive");
-        return;
-    }
+Sent MarketRequests::doSubmitMarketItem(std::int32_t inventoryId, std::int32_t goldPrize, std::int32_t stonePrize) {
+    constexpr const char* kName = "CS_SUBMIT_MARKET_ITEM";
+    if (const Sent prices = pricesToSend(goldPrize, stonePrize); !prices.wentOut()) return refuse(kName, prices);
+    if (goldPrize == 0 && stonePrize == 0) return refuse(kName, Sent::refused(refusal::kNoPrice));
+    // A listed item is no longer in the bag: it cannot be listed twice.
+    if (const Sent owned = ownedToSend(inventoryId); !owned.wentOut()) return refuse(kName, owned);
     Message message = subRequest(kMarket, 53);
     message.writeInt(inventoryId);
     message.writeInt(stonePrize);
     message.writeInt(goldPrize);
-    sendRequest("CS_SUBMIT_MARKET_ITEM", std::move(message));
+    sendRequest(kName, std::move(message));
+    return Sent::out();
 }
 
-void MarketRequests::doCancelMarketItem(std::int32_t inventoryId) {
+Sent MarketRequests::doCancelMarketItem(std::int32_t inventoryId) {
     sendRequest("CS_CANCEL_MARKET_ITEM", subRequestWithInt(kMarket, 54, inventoryId));
+    return Sent::out();
 }
 
-void MarketRequests::doBuyMarketItem(std::int32_t itemId, std::int32_t gold, std::int32_t stone) {
+Sent MarketRequests::doBuyMarketItem(std::int32_t itemId, std::int32_t gold, std::int32_t stone) {
+    // A listing whose price is outside the rule is not for sale: no answer could book it.
+    if (!isOfferedPrice(gold) || !isOfferedPrice(stone))
+        return refuse("CS_BUY_MARKET_ITEM", Sent::refused(refusal::kNotForSale));
     Message message = subRequest(kMarket, 55);
     message.writeInt(itemId);
     message.writeInt(stone);
     message.writeInt(gold);
     sendRequest("CS_BUY_MARKET_ITEM", std::move(message));
+    return Sent::out();
 }
 
 void MarketRequests::doGetItemList(std::int8_t itemType) {
@@ -56,11 +67,12 @@ void MarketRequests::doAcceptTransaction(std::int32_t transactionKey, bool accep
     sendRequest("CS_ACCEPT_TRANSACTION", std::move(message));
 }
 
-void MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool isConfirm, std::int32_t gold,
+Sent MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool isConfirm, std::int32_t gold,
                                               std::int32_t stone, std::int32_t itemInventoryID, std::int32_t count) {
-    if (isConfirm && (!isPriceOrNothing(gold) || !isPriceOrNothing(stone))) {
-        platform::consoleWarning("CS_CONFIRMED_ITEM refused: the offer is negative");
-        return;
+    if (isConfirm) {
+        if (const Sent offer = pricesToSend(gold, stone); !offer.wentOut()) return refuse("CS_CONFIRMED_ITEM", offer);
+        const Sent owned = itemInventoryID == -1 ? Sent::out() : ownedToSend(itemInventoryID, count);
+        if (!owned.wentOut()) return refuse("CS_CONFIRMED_ITEM", owned);
     }
     Message message = subRequestWithInt(kMarket, 62, transactionKey);
     message.writeBool(isConfirm ? 1 : 0);
@@ -71,10 +83,12 @@ void MarketRequests::doConfirmItemTransaction(std::int32_t transactionKey, bool 
         message.writeInt(count);
     }
     sendRequest("CS_CONFIRMED_ITEM", std::move(message));
+    return Sent::out();
 }
 
-void MarketRequests::doConfirmTransaction(std::int32_t transactionKey) {
+Sent MarketRequests::doConfirmTransaction(std::int32_t transactionKey) {
     sendRequest("CS_CONFIRMED_TRANSACTION", subRequestWithInt(kMarket, 63, transactionKey));
+    return Sent::out();
 }
 
 void MarketRequests::doLeaveTransaction(std::int32_t transactionKey) {

@@ -2,7 +2,6 @@
 
 #include "core/model/ChargeMoneyInfo.h"
 #include "net/requests/TypedAmount.h"
-#include "platform/foundation/Log.h"
 
 namespace tavix {
 
@@ -13,12 +12,14 @@ void PaymentRequests::requestSMSPayment(std::optional<std::string_view> phone, s
     sendRequest("CS_SMS_PAYMENT", std::move(message));
 }
 
-void PaymentRequests::requestCardPayment(std::string_view serial, std::string_view pin, std::string_view cardType) {
+Sent PaymentRequests::requestCardPayment(std::string_view serial, std::string_view pin, std::string_view cardType) {
+    if (serial.empty() || pin.empty()) return refuse("CS_CARD_PAYMENT", Sent::refused(refusal::kNoCard));
     Message message(71);
     message.writeUTF(serial);
     message.writeUTF(pin);
     message.writeUTF(cardType);
     sendRequest("CS_CARD_PAYMENT", std::move(message));
+    return Sent::out();
 }
 
 void PaymentRequests::sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial,
@@ -37,25 +38,22 @@ void PaymentRequests::getSysPayment(std::int8_t kind, std::int32_t /*providerId:
     sendRequest("CS_SYS_PAYMENT", std::move(message));
 }
 
-void PaymentRequests::requestReceiptString(std::string_view receipt) {
-    if (receipt.size() > Message::maxUTFBytes) {  // a cut receipt would never check out
-        platform::consoleWarning("CS_IN_APP_PAYMENT refused: the receipt is too long");
-        return;
-    }
+Sent PaymentRequests::requestReceiptString(std::string_view receipt) {
+    if (receipt.size() > Message::maxUTFBytes)  // a cut receipt would never check out
+        return refuse("CS_IN_APP_PAYMENT", Sent::refused(refusal::kTooLong));
     Message message(125);
     message.writeUTF(receipt);
     sendRequest("CS_IN_APP_PAYMENT", std::move(message));
+    return Sent::out();
 }
 
-void PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) {
-    if (!isSendableAmount(amount)) {
-        platform::consoleWarning("CS_EXCHANGE refused: the amount is not positive or too large");
-        return;
-    }
+Sent PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) {
+    if (const Sent amountSent = amountToSend(amount); !amountSent.wentOut()) return refuse("CS_EXCHANGE", amountSent);
     Message message(79);
     message.writeByte(static_cast<std::int8_t>(type));
     message.writeLong(amount);
     sendRequest("CS_EXCHANGE", std::move(message));
+    return Sent::out();
 }
 
 }  // namespace tavix

@@ -25,4 +25,12 @@ std::optional<std::int32_t> typedAmount(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+Sent amountToSend(std::int64_t amount) {
+    if (amount < 1) return Sent::refused(refusal::kNotPositive);
+    if (amount > kMaxTypedAmount) return Sent::refused(refusal::kTooLarge, kMaxTypedAmount);
+    return Sent::out();
+}
+
+Sent priceToSend(std::int64_t price) { return price == 0 ? Sent::out() : amountToSend(price); }
+
 }  // namespace tavix

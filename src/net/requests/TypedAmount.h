@@ -6,6 +6,7 @@
 // instead of being cut or wrapped.
 
 #include "core/model/Money.h"
+#include "net/requests/Sent.h"
 
 #include <cstdint>
 #include <limits>
@@ -25,5 +26,11 @@ constexpr bool isSendableAmount(std::int64_t amount) { return amount > 0 && isOf
 
 // The typed amount when it is sendable; nullopt for an empty, zero, negative or too large one.
 std::optional<std::int32_t> typedAmount(std::string_view text);
+
+// Whether a request may carry `amount` (a count or a sum to pay): out for a sendable amount,
+// else the refusal that tells the player why.
+Sent amountToSend(std::int64_t amount);
+// The same for a price, which may also be 0 (nothing in that currency).
+Sent priceToSend(std::int64_t price);
 
 }  // namespace tavix

@@ -71,12 +71,11 @@ void ExplosionFlash::initSprite(const char* pattern) {
     sprite_ = platform::Sprite::createWithSpriteFrameName(frameName(pattern, 1));
     sprite_->setScale(0.5f);
     std::weak_ptr<Node> weak = weak_from_this();
-    auto cycle = platform::RepeatForever::create(platform::Sequence::create(
+    changeFramesRepeat_ = platform::RepeatForever::create(platform::Sequence::create(
         {platform::DelayTime::create(0.1f), platform::CallFunc::create([this, weak] {
              if (weak.lock()) changeFrames();
          })}));
-    cycle->setTag(kFrameCycleTag);
-    sprite_->runAction(cycle);
+    sprite_->runAction(changeFramesRepeat_);
     addChild(sprite_, 2);
 }
 
@@ -147,7 +146,7 @@ void NormalExplosionNode::addSmokeEffect() {
 }
 
 void NormalExplosionNode::disAppearSprite() {
-    sprite_->stopActionByTag(kFrameCycleTag);
+    sprite_->stopAction(changeFramesRepeat_.get());
     if (frames_.size() > 3 && frames_[3] != nullptr) sprite_->setDisplayFrame(frames_[3]);
     sprite_->runAction(platform::FadeOut::create(0.4f));
 }
@@ -173,7 +172,7 @@ void PoisonExplosionNode::addSmokeEffect() {
 }
 
 void PoisonExplosionNode::disAppearSprite() {
-    sprite_->stopActionByTag(kFrameCycleTag);
+    sprite_->stopAction(changeFramesRepeat_.get());
     sprite_->runAction(platform::FadeOut::create(0.4f));
 }
 

@@ -4,6 +4,7 @@
 // water aura (two circles fading in and out in turn). They run on the engine's actions and
 // timers; none takes input. Main thread only.
 
+#include "platform/engine/Action.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Sprite.h"
 
@@ -38,9 +39,9 @@ protected:
     // The smoke puff under a plain explosion: 60 grey particles, all out within 0.1 s.
     static platform::ParticleSystem::Ptr smokePuff();
 
-    static constexpr int kFrameCycleTag = 1;  // the frame-stepping cycle on the flash
     std::vector<platform::SpriteFramePtr> frames_;  // numbers 1.. at 0..; null where the sheet lacks one
     platform::Sprite::Ptr sprite_;
+    std::shared_ptr<platform::RepeatForever> changeFramesRepeat_;  // the frame-stepping cycle on the flash
     float frameIndex_ = 1;
     int frameCount_ = 0;
 };

@@ -127,6 +127,7 @@ void Shooter::drawStaff(const platform::TexturePtr& texture, const std::vector<C
 std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int bossType) {
     std::shared_ptr<Shooter> shooter(new Shooter(bossType));
     if (bossType == BOSS_PLAYER || bossType == BOSS_FIGURE) {
+        shooter->width_ = shooter->height_ = float(kDollSide);
         shooter->initShooterWithAvata(avatar);
         // The first animation starts on the main thread's next turn, not inside the constructor.
         platform::MainQueue::post([weak = std::weak_ptr<Shooter>(shooter)] {
@@ -134,6 +135,7 @@ std::shared_ptr<Shooter> Shooter::initWithAvata(const std::string& avatar, int b
         });
     } else {
         shooter->isBoss_ = true;
+        shooter->width_ = shooter->height_ = float(kPoseSide);
         shooter->isWing_ = bossType == BOSS_VALKYRIE;
         switch (bossType) {  // the kind's set-up; none for the gate or a kind without a sheet
             case BOSS_MINI: shooter->initMini(); break;
@@ -202,7 +204,7 @@ void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
     if (!look.wears(ItemInfo::kClothes)) getClothes(kDefaultClothes[gender_]);
     if (!look.wears(ItemInfo::kHair)) getHair(kDefaultHair[gender_]);
 
-    render_ = platform::RenderTexture::create(kDollSide, kDollSide);
+    render_ = platform::RenderTexture::create(int(width_), int(height_));
     addAllSprite();
     for (auto& part : pieces_) part.clear();
 
@@ -277,12 +279,6 @@ SpriteFramePtr Shooter::getFrameAtX(int x, int y) const {
     return frames_[std::size_t(x - 3 * y + 6)];
 }
 
-bool Shooter::createNowSpriteInThread() {
-    if (platform::MainQueue::isMainThread()) return true;
-    platform::consoleWarning("Textures are made on the main thread only; this thread hands its pictures over");
-    return false;
-}
-
 void Shooter::deallocAllTexture() {
     for (const auto& part : pieces_)
         for (const auto& piece : part)
@@ -301,5 +297,9 @@ void Shooter::initDeadSprite() {
         {MoveBy::create(1.0f, {0, 2}), MoveBy::create(1.0f, {0, -2}), MoveBy::create(1.0f, {0, -2}),
          MoveBy::create(1.0f, {0, 2})})));
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
 
 }  // namespace tavix

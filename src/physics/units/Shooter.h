@@ -94,16 +94,11 @@ public:
     // Starts the wanted animation when it differs from the last one started or the running one's
     // time is over; called once a frame by the character unit.
     void updateAnimation();
-    int lastAnimationStarted() const { return animationTypeOld_; }
-    float animationTime() const { return animationTime_; }
+    int lastAnimationStarted() const { return animation_type_old_; }
+    float animationTime() const { return animation_time_; }
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
     // ---- threads and textures
-    // Readies the calling thread for texture work. The renderer's textures belong to the main
-    // thread and cannot be shared with another: true there (nothing to prepare), false (logged)
-    // on any other thread, whose picture work goes to the main thread instead (for example
-    // TextureCache::addImageAsync).
-    static bool createNowSpriteInThread();
     // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
     // shared texture cache. A finished doll holds none: composing lets its pieces go.
     void deallocAllTexture();
@@ -168,6 +163,8 @@ private:
     void die();
     void reborn();
 
+    float width_ = 0;   // the source picture's side: the pose sheet's (384) or a boss frame's (128)
+    float height_ = 0;
     int bossType_;
     int gender_ = 0;
     bool isBoss_ = false;
@@ -178,9 +175,9 @@ private:
     float scaleWidth_ = kBaseScale;
     float scaleHeight_ = kBaseScale;
     int animationType_ = ANIM_STAND;
-    int animationTypeOld_ = ANIM_STAND;
+    int animation_type_old_ = ANIM_STAND;
     double beginAnimationTime_;  // engine clock seconds; far in the past until the first start
-    float animationTime_ = 0;
+    float animation_time_ = 0;
     std::array<platform::SpriteFramePtr, 9> frames_;  // the poses, bottom row of the sheet first
     // The doll's pieces by part, in drawing order: body, hair, clothes, hat, staff; empty once drawn.
     std::array<std::vector<platform::Sprite::Ptr>, kParts> pieces_;
@@ -188,6 +185,22 @@ private:
     platform::Sprite::Ptr nowSprite_;
     platform::Sprite::Ptr deadSprite_;
     platform::Sprite::Ptr wingSprite_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Readies the calling thread for texture work: it gets a texture context of its own
+    // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
+    // a picture there and makes its texture on the main thread through the main queue.
+    static void createNowSpriteInThread();
+    // The fields alone: the character unit has already added the sprites it was given.
+    void setNowSprite(platform::Sprite::Ptr sprite) { nowSprite_ = std::move(sprite); }
+    void setDeadSprite(platform::Sprite::Ptr sprite) { deadSprite_ = std::move(sprite); }
+    void setWingSprite(platform::Sprite::Ptr sprite) { wingSprite_ = std::move(sprite); }
+    void setScaleWidth(float scale) { scaleWidth_ = scale; }
+    void setScaleHeight(float scale) { scaleHeight_ = scale; }
+    void setIsDie(bool dead) { isDie_ = dead; }
+    void setIsWing(bool winged) { isWing_ = winged; }
+    void setIsBoss(bool boss) { isBoss_ = boss; }
 };
 
 }  // namespace tavix

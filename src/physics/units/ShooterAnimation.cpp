@@ -92,7 +92,7 @@ void Shooter::damaged() { play(kDamaged); }
 void Shooter::updateAnimation() {
     if (!doneLoadingResources_ || bossType_ == BOSS_GATE) return;
     const double now = platform::Clock::now();
-    if (!(now - beginAnimationTime_ > animationTime_ || animationType_ != animationTypeOld_)) return;
+    if (!(now - beginAnimationTime_ > animation_time_ || animationType_ != animation_type_old_)) return;
     beginAnimationTime_ = now;
     if (isDie_) {
         if (animationType_ == ANIM_REBORN) {
@@ -105,46 +105,46 @@ void Shooter::updateAnimation() {
     const bool boss = isBoss_;
     switch (animationType_) {
         case ANIM_STAND:
-            animationTime_ = boss ? 0.8f : 0.25f;
+            animation_time_ = boss ? 0.8f : 0.25f;
             if (isImortal_) holdImortal();
             else hold();
-            animationTypeOld_ = ANIM_STAND;
+            animation_type_old_ = ANIM_STAND;
             break;
         case ANIM_HOLD:
-            animationTime_ = boss ? 0.8f : 0.25f;
+            animation_time_ = boss ? 0.8f : 0.25f;
             hold();
             break;
         case ANIM_MOVE:
-            animationTime_ = boss ? 0.8f : 0.1f;
+            animation_time_ = boss ? 0.8f : 0.1f;
             move();
-            animationTypeOld_ = ANIM_MOVE;
+            animation_type_old_ = ANIM_MOVE;
             break;
         case ANIM_READY_FIRE:
         case ANIM_FIRE:  // once, then the last pose stays while still wanted
-            if (animationTypeOld_ != animationType_) {
-                animationTime_ = 1.0f;
+            if (animation_type_old_ != animationType_) {
+                animation_time_ = 1.0f;
                 if (animationType_ == ANIM_FIRE) fire();
                 else readyFire();
             }
-            animationTypeOld_ = animationType_;
+            animation_type_old_ = animationType_;
             break;
         case ANIM_FALL_DOWN:
-            animationTime_ = 0.25f;
+            animation_time_ = 0.25f;
             fallDown();
-            animationTypeOld_ = ANIM_FALL_DOWN;
+            animation_type_old_ = ANIM_FALL_DOWN;
             break;
         case ANIM_DAMAGED:
             if (!isImortal_) {
-                animationTime_ = 0.75f;
+                animation_time_ = 0.75f;
                 damaged();
             }
-            animationTypeOld_ = ANIM_DAMAGED;
+            animation_type_old_ = ANIM_DAMAGED;
             break;
         case ANIM_DIE:
-            animationTime_ = boss ? 0.8f : 0.5f;
+            animation_time_ = boss ? 0.8f : 0.5f;
             isDie_ = true;
             die();
-            animationTypeOld_ = ANIM_DIE;
+            animation_type_old_ = ANIM_DIE;
             break;
         default: break;
     }
@@ -154,7 +154,7 @@ void Shooter::updateAnimation() {
 // running on the sprite (the idle bob) go on.
 void Shooter::animationWithFrame(const std::vector<SpriteFramePtr>& frames) {
     if (frames.empty()) return;
-    auto animation = platform::Animation::create(frames, animationTime_ / float(frames.size()));
+    auto animation = platform::Animation::create(frames, animation_time_ / float(frames.size()));
     nowSprite_->runAction(platform::Animate::create(animation, false));
 }
 
@@ -162,7 +162,7 @@ void Shooter::updateWingAnimationWithFrame(const std::vector<SpriteFramePtr>& fr
     if (wingSprite_ == nullptr) return;
     wingSprite_->stopAllActions();
     if (frames.empty()) return;
-    auto animation = platform::Animation::create(frames, animationTime_ / float(frames.size()));
+    auto animation = platform::Animation::create(frames, animation_time_ / float(frames.size()));
     wingSprite_->runAction(platform::RepeatForever::create(platform::Animate::create(animation, false)));
 }
 

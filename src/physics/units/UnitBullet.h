@@ -162,6 +162,12 @@ private:
     bool isShooting_ = false;
     bool isCameraFollow_ = false;
     bool isSpecialPower_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use (setDanBay and setDanBang
+    // mark the kinds).
+    void setIsFlyBullet(bool flying) { isFlyBullet_ = flying; }
+    void setIsIceBullet(bool ice) { isIceBullet_ = ice; }
 };
 
 }  // namespace tavix

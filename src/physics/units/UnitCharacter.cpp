@@ -22,13 +22,6 @@ UnitCharacter::RingMaker& ringMaker() {
 }
 
 // The idle bob: up 2, down 2, down 2, up 2, 2 s each. Made anew for each picture that runs it.
-std::shared_ptr<platform::RepeatForever> movingEffect() {
-    using platform::MoveBy;
-    return platform::RepeatForever::create(platform::Sequence::create(
-        {MoveBy::create(2.0f, {0, 2}), MoveBy::create(2.0f, {0, -2}), MoveBy::create(2.0f, {0, -2}),
-         MoveBy::create(2.0f, {0, 2})}));
-}
-
 }  // namespace
 
 void UnitCharacter::setRingMaker(RingMaker maker) { ringMaker() = std::move(maker); }
@@ -65,10 +58,16 @@ platform::Point UnitCharacter::pictureSpot() const {
 
 // ---- set-up
 
-void UnitCharacter::initMovingEffect() { hasMovingEffect_ = true; }
+void UnitCharacter::initMovingEffect() {
+    using platform::MoveBy;
+    movingEffect_ = platform::RepeatForever::create(platform::Sequence::create(
+        {MoveBy::create(2.0f, {0, 2}), MoveBy::create(2.0f, {0, -2}), MoveBy::create(2.0f, {0, -2}),
+         MoveBy::create(2.0f, {0, 2})}));
+}
 
 void UnitCharacter::standingAnimation() {
-    if (hasMovingEffect_ && shooter_ != nullptr) shooter_->nowSprite()->runAction(movingEffect());
+    // The engine's actions run on one node each and are not copied: the picture runs the bob itself.
+    if (movingEffect_ != nullptr && shooter_ != nullptr) shooter_->nowSprite()->runAction(movingEffect_);
 }
 
 void UnitCharacter::initShooter(const std::string& avatar) {
@@ -320,6 +319,12 @@ void installBattleUnits() {
         }
         return character;
     });
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void UnitCharacter::setPlayer(std::unique_ptr<GamePlayer> body) {
+    if (body != nullptr) player_ = std::move(body);
 }
 
 }  // namespace tavix

@@ -12,6 +12,7 @@
 #include "physics/UnitMap.h"
 #include "physics/Vector2.h"
 #include "physics/units/Shooter.h"
+#include "platform/engine/Action.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Touch.h"
@@ -192,7 +193,7 @@ private:
     platform::LabelBMFont::Ptr playerNameStroke_;
     platform::Sprite::Ptr nowPlayer_;
     platform::Sprite::Ptr frozen_;
-    bool hasMovingEffect_ = false;
+    std::shared_ptr<platform::RepeatForever> movingEffect_;  // the idle bob, made by initMovingEffect
     platform::ParticleSystem::Ptr poisonMode_;
     Vector2 unitVec_;
     Vector2 positionVec_;
@@ -207,6 +208,14 @@ private:
     std::string bossAvatar_;
     int teamID_ = 0;
     std::string playerName_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The fields alone: the node's children and the physics world are left as they are (the
+    // picture and the ring are added by initShooter, the body by addPlayerToMap).
+    void setShooter(std::shared_ptr<Shooter> shooter) { shooter_ = std::move(shooter); }
+    void setBackground(platform::Node::Ptr ring) { background_ = std::move(ring); }
+    void setPlayer(std::unique_ptr<GamePlayer> body);  // a body is always there: none is refused
 };
 
 // Installs the BattleUnits maker: a character per fighter of the start message.

@@ -12,8 +12,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tavix::platform {
 namespace {
@@ -70,8 +72,9 @@ Point pointer(detail::Renderer& renderer) {
     return renderer.windowToView(float(x), float(y));
 }
 
-// Returns false when the application should quit.
-bool pumpEvents(Director& director) {
+// Returns false when the application should quit. `exposed` is set when the window asks for its
+// picture again (uncovered or resized).
+bool pumpEvents(Director& director, bool* exposed = nullptr) {
     auto* renderer = director.renderer();
     SDL_Event e;
     bool keepGoing = true;
@@ -90,6 +93,10 @@ bool pumpEvents(Director& director) {
         if (e.type != SDL_FINGERMOTION) deliverMoves();
         switch (e.type) {
             case SDL_QUIT: keepGoing = false; break;
+            case SDL_WINDOWEVENT:
+                if (exposed && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                    *exposed = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown) {
                     mouseDown = true;
@@ -153,6 +160,32 @@ bool pumpEvents(Director& director) {
 }
 
 std::shared_ptr<Scene> placeholder() { return Scene::create(); }
+
+// While the animation is stopped the loop sleeps in SDL's wait for events; a post to the main
+// queue (or its wake) from any thread ends the sleep with an event of its own, pushed at most
+// once per wait.
+std::atomic<bool> waitingForEvents{false};
+Uint32 wakeEventType = 0;
+
+void wakeTheLoop() {
+    if (!waitingForEvents.exchange(false)) return;
+    SDL_Event wake{};
+    wake.type = wakeEventType;
+    SDL_PushEvent(&wake);
+}
+
+// Sleeps until an event comes, the main queue is posted to, or the next thing on a clock is due.
+void waitWhileStopped(const Director& director) {
+    waitingForEvents = true;
+    if (MainQueue::pending() == 0) {
+        const double seconds = director.secondsUntilDue();
+        if (seconds >= double(std::numeric_limits<int>::max()) / 1000.0)
+            SDL_WaitEvent(nullptr);
+        else if (const int ms = int(std::ceil(seconds * 1000.0)); ms > 0)
+            SDL_WaitEventTimeout(nullptr, ms);
+    }
+    waitingForEvents = false;
+}
 
 }  // namespace
 
@@ -229,7 +262,22 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     double pending = 0;
     int frames = 0;
     int exitCode = 0;
+    if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
+    MainQueue::setWakeHook(wakeTheLoop);
     while (true) {
+        if (!director.isAnimating()) {
+            // Stopped: no frames. The queue, the timers and the views get the time that passed;
+            // a window that asks for its picture gets the last one again.
+            waitWhileStopped(director);
+            bool exposed = false;
+            if (!pumpEvents(director, &exposed)) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            director.idle(double(now - last) / double(frequency));
+            last = now;
+            pending = 0;
+            if (exposed && !director.isAnimating()) director.render();
+            continue;
+        }
         if (!pumpEvents(director)) break;
         int steps = 1;
         if (!headless) {
@@ -256,6 +304,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             }
         }
         for (int i = 0; i < steps; ++i) director.tick();  // headless: exactly one step a frame
+        if (!director.isAnimating()) continue;  // stopped during this frame's step: not drawn
         director.render();
         ++frames;
         if (headless && player && player->awaitingLog()) {
@@ -267,8 +316,9 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
-    MainQueue::drain();  // what the last events posted (a termination notice) still runs
+    MainQueue::setWakeHook(nullptr);
     if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
+    MainQueue::drain();  // what the last events posted (a termination notice) still runs
     if (player && player->failedScreenshots() > 0) exitCode = 1;
     director.end();
     SDL_Quit();

@@ -1,8 +1,12 @@
 #pragma once
 // The director: owns the window and renderer, shows one scene, and runs the frame.
-// Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the scheduler,
-// the actions, the overlay's update; then the scene is drawn and the overlay above it.
+// Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the main run
+// loop's default mode (RunLoop), the scheduler, the actions, the overlay's update; then the
+// scene is drawn and the overlay above it.
 // Headless (offscreen SDL driver, software renderer) runs exactly one step per frame.
+// While its animation is stopped there are no frames: the window loop waits for an event, a
+// post to the main queue or the next timer, and the time that passed goes to the queue, the
+// timers and the overlay (idle), with nothing stepped or drawn.
 // Main thread only.
 
 #include "platform/engine/Geometry.h"
@@ -59,6 +63,11 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // The animation: while stopped, no frame is stepped or drawn (the window loop idles, see
+    // above); started again, frames go on from the time it starts.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
     // The time that passes before the next frame counts as none (the window loop takes it, once).
     void setNextDeltaTimeZero() { nextDeltaTimeZero_ = true; }
     bool takeNextDeltaTimeZero() { return std::exchange(nextDeltaTimeZero_, false); }
@@ -76,6 +85,13 @@ public:
     void drawFrame();
     void tick();
     void render();
+    // While the animation is stopped: `seconds` pass on the clock for the main queue, the timers
+    // and the overlay's views; the scheduler and the actions do not move, nothing is drawn.
+    void idle(double seconds);
+    // How long the loop may wait, while stopped, before something is due: the earliest of
+    // everything the loop runs on a clock (0 when something is due now; infinity when nothing
+    // is waiting for a time: then only an event or a post ends the wait).
+    double secondsUntilDue() const;
     // The director's clock: the sum of the steps taken, in seconds.
     double now() const { return clock_; }
     std::uint64_t frameCount() const { return frames_; }
@@ -122,6 +138,7 @@ private:
     Director();
     ~Director();
     void step(double dt);
+    void runMainLoop();  // what runs whether or not the animation does: the queue and the timers
     void drawScene();
     void setNextScene();
 
@@ -133,6 +150,7 @@ private:
     bool popping_ = false;
     OverlayHost* overlay_ = nullptr;
     bool paused_ = false;
+    bool animating_ = true;
     bool nextDeltaTimeZero_ = false;
     double clock_ = 0;
     std::uint64_t frames_ = 0;

@@ -70,6 +70,55 @@ struct ReadInFlight {
     ReadInFlight& operator=(const ReadInFlight&) = delete;
 };
 
+thread_local bool threadContext = false;
+
+// A picture read and decoded on the calling thread, which is not the main one.
+std::shared_ptr<SDL_Surface> readPicture(const std::string& path) {
+    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
+                                         [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
+    // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
+    // storage, which SDL frees by itself only for threads it started.
+    SDL_TLSCleanup();
+    return surface;
+}
+
+// On the main thread: the texture of a decoded picture, cached under the name (an earlier one
+// of that name wins); null without a renderer or a picture.
+TexturePtr textureOfPicture(const std::string& nameOrPath, const std::shared_ptr<SDL_Surface>& surface) {
+    if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) return it->second;
+    auto* renderer = detail::currentRenderer();
+    if (!renderer || !surface) return nullptr;
+    auto data = renderer->textureFromSurface(surface.get());
+    if (!data) return nullptr;
+    auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
+    cache()[nameOrPath] = texture;
+    keepPicture(nameOrPath, texture);
+    return texture;
+}
+
+// tryAddImage on a thread other than the main one: the cache and the search paths are asked on
+// the main thread, the picture is read here, its texture is made on the main thread.
+TexturePtr tryAddImageOnThread(const std::string& nameOrPath) {
+    if (!threadContext) {
+        consoleWarning("TextureCache: " + escapeLogText(nameOrPath) + " asked for on a thread without a texture context");
+        return nullptr;
+    }
+    TexturePtr found;
+    std::string path;
+    MainQueue::postAndWait([&] {
+        if (auto cached = cachedTexture(nameOrPath))
+            found = cached->isPlaceholder() ? nullptr : cached;
+        else
+            path = ResourcePaths::resolve(nameOrPath).string();
+    });
+    if (found || path.empty()) return found;
+    const auto surface = readPicture(path);
+    if (!surface) return nullptr;
+    TexturePtr texture;
+    MainQueue::postAndWait([&] { texture = textureOfPicture(nameOrPath, surface); });
+    return texture;
+}
+
 }  // namespace
 
 Texture::Texture(std::unique_ptr<detail::TextureData> data, std::string name)
@@ -102,6 +151,7 @@ void ResourcePaths::addSearchPath(const std::filesystem::path& folder) { extraPa
 void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
 
 TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
+    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath);
     if (auto cached = cachedTexture(nameOrPath)) return cached->isPlaceholder() ? nullptr : cached;
     auto* renderer = detail::currentRenderer();
     if (!renderer) return nullptr;
@@ -115,6 +165,12 @@ TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
 
 TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     if (auto texture = tryAddImage(nameOrPath)) return texture;
+    if (!MainQueue::isMainThread()) {
+        // The placeholder is the main thread's to make (and to log once).
+        TexturePtr placeholder;
+        if (threadContext) MainQueue::postAndWait([&] { placeholder = addImage(nameOrPath); });
+        return placeholder;
+    }
     auto& c = cache();
     if (auto it = c.find(nameOrPath); it != c.end()) return it->second;  // the placeholder, already logged
     static std::set<std::string> logged;
@@ -137,23 +193,10 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<vo
     }
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
     std::thread([nameOrPath, path, done = std::move(done), inFlight = std::move(inFlight)]() mutable {
-        std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
-                                             [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
-        // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
-        // storage, which SDL frees by itself only for threads it started.
-        SDL_TLSCleanup();
+        auto surface = readPicture(path);
         MainQueue::post([nameOrPath, surface = std::move(surface), done = std::move(done),
                          inFlight = std::move(inFlight)] {
-            TexturePtr texture;
-            if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) {
-                texture = it->second;
-            } else if (auto* renderer = detail::currentRenderer(); renderer && surface) {
-                if (auto data = renderer->textureFromSurface(surface.get())) {
-                    texture = std::make_shared<Texture>(std::move(data), nameOrPath);
-                    cache()[nameOrPath] = texture;
-                    keepPicture(nameOrPath, texture);
-                }
-            }
+            const TexturePtr texture = textureOfPicture(nameOrPath, surface);
             if (done) done(texture);
         });
     }).detach();
@@ -196,5 +239,11 @@ void TextureCache::keepPicturesRead(bool on) {
 }
 
 int TextureCache::readsInFlight() { return readsStarted().load(); }
+
+// The rest of this class's interface, which the game does not use.
+
+void ThreadTextureContext::makeCurrent() { threadContext = true; }
+void ThreadTextureContext::clear() { threadContext = false; }
+bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
 
 }  // namespace tavix::platform

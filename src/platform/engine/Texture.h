@@ -51,6 +51,20 @@ public:
     static std::filesystem::path bundle();
 };
 
+// A thread's texture context, in place of a second rendering context that shares the main
+// one's resources: the renderer's textures belong to the main thread. On a thread whose context
+// is current, TextureCache::addImage and tryAddImage read and decode the picture on that thread
+// and make its texture on the main thread through the main queue, waiting for it there (so the
+// main thread must be draining its queue, never waiting for this thread). On another thread
+// without one they refuse (logged) and give nothing. The main thread needs none.
+class ThreadTextureContext {
+public:
+    // The rest of this class's interface, which the game does not use.
+    static void makeCurrent();  // for the calling thread, until it ends or clear()
+    static void clear();
+    static bool isCurrent();    // true on the main thread
+};
+
 // The shared texture cache, keyed by the name an image was asked for.
 class TextureCache {
 public:
@@ -58,6 +72,7 @@ public:
     // one log line per name.
     static TexturePtr addImage(const std::string& nameOrPath);
     // The image's texture, or null when it cannot be loaded (no placeholder, no log).
+    // Both work on another thread whose texture context is current (ThreadTextureContext).
     static TexturePtr tryAddImage(const std::string& nameOrPath);
     // Reads the image on a worker thread and hands its texture (null when it cannot be read)
     // to `done` on the main thread, through the main-thread queue; cached like addImage.

@@ -3,6 +3,13 @@
 // the game runs, a due one is shown by the desktop when a notification service exists (the
 // `notify-send` program), and silently dropped otherwise: nothing fails without one. A
 // repeating one then moves on to its next date. The application's badge number is kept too.
+//
+// With the desktop's scheduler in use (useDesktopScheduler, at start-up), a notification due
+// later is also handed to the user's service manager as a transient timer that runs the
+// notifier with the text as its argument (`systemd-run --user`, no shell), so that it shows
+// after the game has quit; the game then leaves the showing to that timer. cancelAll stops those
+// timers too, also the ones an earlier run left. Where the service manager does not answer, the
+// notification stays with the running game alone, as above.
 // Main thread.
 
 #include <chrono>
@@ -22,11 +29,15 @@ struct LocalNotification {
     int badgeNumber = 0;                              // the application's badge when shown
     std::optional<std::chrono::seconds> repeatInterval;  // nullopt: once
     std::map<std::string, std::string> userInfo;      // kept with it, for whoever reads it
+    bool handedToDesktop = false;                     // a timer of the desktop's scheduler shows it
 };
 
 class LocalNotifications {
 public:
     using Presenter = std::function<void(const LocalNotification&)>;
+    // Runs a program with these arguments (the first is the program, looked up on the PATH; no
+    // shell); true when it ran and succeeded.
+    using CommandRunner = std::function<bool(const std::vector<std::string>& arguments)>;
 
     static void schedule(LocalNotification notification);
     static std::vector<LocalNotification> pending();
@@ -35,7 +46,12 @@ public:
     static int badgeNumber();
     static void deliverDue(std::chrono::system_clock::time_point now);  // shows those due (checked every minute)
     static void setPresenter(Presenter presenter);    // tests: see what is shown; empty: the desktop's service
-    static void reset();                              // tests: nothing pending, badge 0, desktop presenter
+    // Hands notifications to the desktop's scheduler through `runner` (runCommand; tests put in
+    // their own). Empty: none (the default).
+    static void useDesktopScheduler(CommandRunner runner);
+    static bool runCommand(const std::vector<std::string>& arguments);  // waits for the program, at most 5 s
+    static void reset();                              // tests: nothing pending, badge 0, desktop presenter,
+                                                      // no desktop scheduler
 };
 
 }  // namespace tavix::platform

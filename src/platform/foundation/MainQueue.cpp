@@ -1,5 +1,9 @@
 #include "platform/foundation/MainQueue.h"
 
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +28,12 @@ struct QueueState {
     bool open = true;
 };
 
+std::atomic<void (*)()> wakeHook{nullptr};
+
+void callWakeHook() {
+    if (auto* hook = wakeHook.load()) hook();
+}
+
 // Never destroyed: a worker thread still running when the program ends (a picture being read)
 // may post to the queue after the statics have gone, and must find it there.
 QueueState& queueState() {
@@ -42,6 +52,7 @@ void MainQueue::post(Task task) {
         ++s.arrivals;
     }
     s.arrived.notify_all();
+    callWakeHook();
 }
 
 void MainQueue::postAndWait(Task task) {
@@ -56,6 +67,7 @@ void MainQueue::postAndWait(Task task) {
     s.tasks.push_back({std::move(task), done});
     ++s.arrivals;
     s.arrived.notify_all();
+    callWakeHook();
     s.ran.wait(lock, [&] { return *done || !s.open; });
 }
 
@@ -86,11 +98,17 @@ bool MainQueue::drainUntil(const std::function<bool()>& done, std::chrono::stead
             seen = s.arrivals;  // taken first, so a post or wake after the question is not missed
         }
         drain();
+        auto& loop = RunLoop::main();
+        loop.runMode(RunLoop::defaultMode);
         if (done()) return true;
+        const auto next = loop.nextFireTime();  // a source or timer of the main loop due before `until`
+        const auto wakeAt = next ? std::min(until, *next) : until;
         std::unique_lock lock(s.mutex);
-        if (!s.arrived.wait_until(lock, until, [&] { return s.arrivals != seen; })) {
+        if (!s.arrived.wait_until(lock, wakeAt, [&] { return s.arrivals != seen; })) {
             lock.unlock();
+            if (wakeAt < until) continue;
             drain();
+            loop.runMode(RunLoop::defaultMode);
             return done();
         }
     }
@@ -128,7 +146,10 @@ void MainQueue::wake() {
     }
     s.arrived.notify_all();
     s.ran.notify_all();
+    callWakeHook();
 }
+
+void MainQueue::setWakeHook(void (*hook)()) { wakeHook = hook; }
 
 void MainQueue::shutdown() {
     auto& s = queueState();

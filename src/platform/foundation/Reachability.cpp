@@ -1,8 +1,11 @@
 #include "platform/foundation/Reachability.h"
 
+#include "platform/foundation/Files.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -10,6 +13,8 @@
 
 namespace tavix::platform {
 namespace {
+
+constexpr int kPppLinkType = 512;  // the kernel's link type of a point-to-point dial-up link
 
 // -1: ask the system, 0: unreachable, 1: reachable
 std::atomic<int> forced{-1};
@@ -22,7 +27,17 @@ std::optional<bool> overridden() {
     return std::nullopt;
 }
 
-bool interfaceUp(bool ipv4Only) {
+// A mobile-broadband (cellular) link: a modem's network device, or a point-to-point dial-up
+// link. It reaches the internet, but is not the local network a phone's Wi-Fi stands for.
+bool cellularLink(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path("/sys/class/net") / name;
+    if (const auto uevent = Files::read(folder / "uevent"); uevent && uevent->find("DEVTYPE=wwan") != std::string::npos)
+        return true;
+    const auto type = Files::read(folder / "type");
+    return type && std::atoi(type->c_str()) == kPppLinkType;
+}
+
+bool interfaceUp(bool ipv4Only, bool localOnly) {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
     bool found = false;
@@ -31,7 +46,7 @@ bool interfaceUp(bool ipv4Only) {
         const unsigned flags = entry->ifa_flags;
         if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK)) continue;
         const int family = entry->ifa_addr->sa_family;
-        found = family == AF_INET || (!ipv4Only && family == AF_INET6);
+        found = (family == AF_INET || (!ipv4Only && family == AF_INET6)) && !(localOnly && cellularLink(entry->ifa_name));
     }
     ::freeifaddrs(list);
     return found;
@@ -41,12 +56,12 @@ bool interfaceUp(bool ipv4Only) {
 
 bool Reachability::internetReachable() {
     if (auto forcedAnswer = overridden()) return *forcedAnswer;
-    return interfaceUp(false);
+    return interfaceUp(false, false);
 }
 
 bool Reachability::localWifiReachable() {
     if (auto forcedAnswer = overridden()) return *forcedAnswer;
-    return interfaceUp(true);
+    return interfaceUp(true, true);
 }
 
 void Reachability::setOverride(std::optional<bool> reachable) {

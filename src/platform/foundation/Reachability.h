@@ -1,7 +1,8 @@
 #pragma once
 // Whether the network can be reached. On this platform: the internet counts as reachable when
 // a network interface other than loopback is up and has an address; the local network
-// ("Wi-Fi") when such an interface has an IPv4 address. The environment variable
+// ("Wi-Fi") when such an interface, other than a mobile-broadband (cellular) one, has an IPv4
+// address: a wired or wireless local link. The environment variable
 // TAVIX_OFFLINE=1 (or setOverride) makes both report unreachable, for tests and offline play.
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "platform/foundation/Timers.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -95,6 +96,17 @@ std::size_t Timers::pending() {
     auto& s = timerState();
     std::lock_guard lock(s.mutex);
     return s.timers.size();
+}
+
+std::optional<double> Timers::nextDue() {
+    auto& s = timerState();
+    std::lock_guard lock(s.mutex);
+    std::optional<double> earliest;
+    for (const auto& [id, timer] : s.timers) {
+        const double due = timer.due ? *timer.due : -std::numeric_limits<double>::infinity();
+        if (!earliest || due < *earliest) earliest = due;
+    }
+    return earliest;
 }
 
 void Timers::reset() {

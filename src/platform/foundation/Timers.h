@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tavix::platform {
 
@@ -16,6 +17,9 @@ public:
     static void cancel(std::uint64_t id);       // unknown or finished ids are ignored; safe inside a callback
     static void tick(double nowSeconds);        // main thread: runs the timers due at nowSeconds
     static std::size_t pending();               // timers still waiting to fire
+    // The time (on the clock tick() is given) the earliest timer falls due: nothing when no
+    // timer waits; a timer made before the first tick counts as due at once.
+    static std::optional<double> nextDue();
     static void reset();                        // tests: drops every timer and forgets the clock
 };
 

@@ -1,10 +1,15 @@
 #include "platform/foundation/UrlOpener.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,7 +21,8 @@ namespace tavix::platform {
 namespace {
 
 std::mutex programMutex;
-std::string programName;  // empty: the desktop's opener
+std::string programName;       // empty: the desktop's opener
+std::string queryProgramName;  // empty: the desktop's type database
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -57,22 +63,103 @@ std::string UrlOpener::program() {
     return programName.empty() ? std::string("xdg-open") : programName;
 }
 
-bool UrlOpener::open(std::string_view url) {
-    if (!isOpenable(url)) return false;
-    std::string opener = program();
-    std::string link(url);
-    std::vector<char*> argv{opener.data(), link.data(), nullptr};
+namespace {
 
+void reap(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Starts the opener with one link; the opener hands it on and ends, reaped without making the
+// caller wait.
+bool startOpener(std::string link) {
+    std::string opener = UrlOpener::program();
+    std::vector<char*> argv{opener.data(), link.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-
-    // The opener hands the link to the browser and ends; reap it without making the caller wait.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    std::thread([pid] { reap(pid); }).detach();
     return true;
+}
+
+}  // namespace
+
+bool UrlOpener::open(std::string_view url) {
+    if (!isOpenable(url)) return false;
+    return startOpener(std::string(url));
+}
+
+std::string UrlOpener::telephoneDigits(std::string_view number) {
+    std::string digits;
+    for (char c : number)
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    return digits;
+}
+
+void UrlOpener::setQueryProgram(std::string program) {
+    std::lock_guard lock(programMutex);
+    queryProgramName = std::move(program);
+}
+
+std::string UrlOpener::queryProgram() {
+    std::lock_guard lock(programMutex);
+    return queryProgramName.empty() ? std::string("xdg-mime") : queryProgramName;
+}
+
+bool UrlOpener::canCallTelephone() {
+    // The desktop names the program registered for "tel:" links on the query's output, or
+    // prints nothing when there is none.
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::string query = queryProgram();
+    std::string verb = "query", what = "default", type = "x-scheme-handler/tel";
+    std::vector<char*> argv{query.data(), verb.data(), what.data(), type.data(), nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, query.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (!started) {
+        close(pipeEnds[0]);
+        return false;
+    }
+
+    std::string answer;
+    bool ended = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuerySeconds);
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char chunk[256];
+        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ended = true;
+        } else if (answer.size() < 4096) {
+            answer.append(chunk, std::size_t(got));
+        }
+    }
+    close(pipeEnds[0]);
+    if (!ended) kill(pid, SIGKILL);  // a query that does not answer in time counts as no program
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    return answer.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+bool UrlOpener::callTelephone(std::string_view number) {
+    const std::string digits = telephoneDigits(number);
+    if (digits.empty()) return false;
+    return startOpener("tel:" + digits);
 }
 
 }  // namespace tavix::platform

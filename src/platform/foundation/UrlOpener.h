@@ -4,6 +4,11 @@
 // one argument of its own (spawned directly, never through a shell), so nothing in a link
 // can become an option or a command. Safe from any thread; returns at once (the opener
 // runs on its own and is reaped in the background).
+//
+// Telephone numbers go the same way as a "tel:" link made of the number's digits alone, to the
+// program the desktop has registered for such links. Whether one is registered is asked of
+// the desktop's type database ("xdg-mime query default x-scheme-handler/tel", spawned the
+// same way); the answer is awaited at most kQuerySeconds.
 
 #include <string>
 #include <string_view>
@@ -22,6 +27,17 @@ public:
 
     static void setProgram(std::string program);  // tests: another opener; empty = "xdg-open"
     static std::string program();
+
+    static constexpr double kQuerySeconds = 2.0;
+    // Only the digits of a telephone number: nothing else of it reaches a command.
+    static std::string telephoneDigits(std::string_view number);
+    // The desktop has a program for "tel:" links.
+    static bool canCallTelephone();
+    // Starts the desktop's program for "tel:" with the number's digits; false when the number
+    // has no digit or the opener could not be started.
+    static bool callTelephone(std::string_view number);
+    static void setQueryProgram(std::string program);  // tests: another query; empty = "xdg-mime"
+    static std::string queryProgram();
 };
 
 }  // namespace tavix::platform

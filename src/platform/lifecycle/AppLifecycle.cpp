@@ -76,7 +76,8 @@ int watch(void*, SDL_Event* e) {
         case SDL_APP_WILLENTERFOREGROUND: post(Event::Foreground); break;
         case SDL_APP_DIDENTERFOREGROUND: post(Event::Active); break;
         case SDL_APP_LOWMEMORY: post(Event::MemoryWarning); break;
-        case SDL_APP_TERMINATING: post(Event::Terminate); break;
+        case SDL_APP_TERMINATING:
+        case SDL_QUIT: post(Event::Terminate); break;  // the desktop's quit: the window closed, or a signal to end
         default: break;
     }
     return 0;

@@ -2,7 +2,8 @@
 // The application's life-cycle events on the desktop: the window losing and regaining focus
 // (resign active / become active), being minimised and restored (background / foreground),
 // memory running short (the system's low-memory event, or available memory below a twentieth
-// of the total, checked every few seconds), and termination. The listener is called on the
+// of the total, checked every few seconds), and termination (the window closed or the process
+// told to end; delivered as the window loop ends). The listener is called on the
 // main thread. Install once the director has started.
 
 #include <cstdint>

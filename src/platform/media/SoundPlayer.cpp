@@ -34,6 +34,7 @@ struct CachedEffect {
 struct PlayingClip {
     int channel;
     Mix_Chunk* chunk;
+    SoundPlayer::ClipId id = SoundPlayer::kNoClip;  // a voice clip's; none for the single sound
 };
 
 struct State {
@@ -53,6 +54,7 @@ struct State {
     // the channel: an ended effect's id never matches a later sound on its channel.
     SoundPlayer::EffectId channelEffects[kChannels] = {};
     SoundPlayer::EffectId lastEffect = SoundPlayer::kNoEffect;  // ids go on across shutdown
+    SoundPlayer::ClipId lastClip = SoundPlayer::kNoClip;        // ids go on across shutdown
 };
 
 // Never destroyed: the cached effects stay held (and the mutex usable) until the process ends,
@@ -373,17 +375,27 @@ void SoundPlayer::setMusicVolume(float volume) {
     if (s.device == Device::Open) Mix_VolumeMusic(s.musicVolume);
 }
 
-bool SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
+SoundPlayer::ClipId SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (samples.empty() || rate <= 0 || !s.enabled || !ensureDevice(s)) return false;
+    if (samples.empty() || rate <= 0 || !s.enabled || !ensureDevice(s)) return kNoClip;
     freeEndedClips(s);
-    if (int(s.clips.size()) >= kClipsLimit) return false;
+    if (int(s.clips.size()) >= kClipsLimit) return kNoClip;
     Mix_Chunk* chunk = clipChunk(samples, rate);
-    if (!chunk) return false;
-    const auto playing = startOnce(s, chunk);
-    if (playing) s.clips.push_back(*playing);
-    return playing.has_value();
+    if (!chunk) return kNoClip;
+    auto playing = startOnce(s, chunk);
+    if (!playing) return kNoClip;
+    playing->id = ++s.lastClip;
+    s.clips.push_back(*playing);
+    return playing->id;
+}
+
+bool SoundPlayer::clipPlaying(ClipId clip) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (clip == kNoClip || s.device != Device::Open) return false;
+    freeEndedClips(s);
+    return std::any_of(s.clips.begin(), s.clips.end(), [clip](const PlayingClip& playing) { return playing.id == clip; });
 }
 
 int SoundPlayer::clipsPlaying() {

@@ -42,9 +42,12 @@ public:
     static void setEffectsVolume(float volume);   // 0 silent .. 1 full
     static void setMusicVolume(float volume);     // 0 silent .. 1 full
     // A voice clip (mono 16-bit samples at `rate`), played at once beside the music, the effects
-    // and the other clips; false when it cannot play (no device, sound off, kClipsLimit clips
-    // playing already, no samples).
-    static bool playClip(std::span<const std::int16_t> samples, int rate);
+    // and the other clips: its id (from 1 up, never reused), or kNoClip when it cannot play (no
+    // device, sound off, kClipsLimit clips playing already, no samples).
+    using ClipId = std::uint64_t;
+    static constexpr ClipId kNoClip = 0;
+    static ClipId playClip(std::span<const std::int16_t> samples, int rate);
+    static bool clipPlaying(ClipId clip);         // false once it has ended or was stopped
     static int clipsPlaying();                    // clips still playing; those that ended are freed here
     // The single sound: a sound file (any kind the effects take), or mono 16-bit samples at
     // `rate`, played once beside everything else and not cached; each one stops and frees the one

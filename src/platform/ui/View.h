@@ -101,8 +101,9 @@ public:
     // front later goes just below the first sibling kept further in front than itself.
     int frontLevel() const { return frontLevel_; }
     void setFrontLevel(int level) { frontLevel_ = level; }
-    // Leaves the superview; the view is destroyed here unless someone else still holds it.
-    void removeFromSuperview();
+    // Leaves the superview; the view is destroyed here unless someone else still holds it. A
+    // subclass that keeps a mark of being shown clears it here first.
+    virtual void removeFromSuperview();
     bool isDescendantOf(const View* ancestor) const;  // true for the view itself
     Window* window() const;                           // null when not on screen
 

@@ -24,7 +24,7 @@ protected:
     }
     static std::vector<std::string> linksOf(const std::vector<DownloadObject>& objects) {
         std::vector<std::string> links;
-        for (const auto& object : objects) links.push_back(object.link.substr(kListsBase.size()));
+        for (const auto& object : objects) links.push_back(object.link().substr(kListsBase.size()));
         return links;
     }
 };
@@ -73,8 +73,8 @@ TEST_F(ResourceListsTest, EachKindFormsItsLinksInFolderOrder) {
     EXPECT_EQ(tags, (std::vector<std::string>{"MAP", "MAP", "MAPOBJ", "MAPICON", "ITEM", "ITEM", "ITEM", "ITEM", "BOOST",
                                               "MAGIC"}));  // no gift
     EXPECT_EQ(lists.entries[3].links, (std::vector<std::string>{kListsBase + "mapicon/5.0.png", kListsBase + "mapicon/5.1.png"}));
-    EXPECT_EQ(lists.allDownloadLink[2].ID, -3);
-    EXPECT_EQ(lists.allDownloadLink[2].type, "MAPOBJ");
+    EXPECT_EQ(lists.allDownloadLink[2].ID(), -3);
+    EXPECT_EQ(lists.allDownloadLink[2].type(), "MAPOBJ");
 }
 
 TEST_F(ResourceListsTest, AKindTheIndexDoesNotNameStillGetsItsTableEntries) {
@@ -114,9 +114,9 @@ TEST_F(ResourceListsTest, AnEntryIsForcedOnlyWhenNewerThanItsRecordedVersion) {
         ASSERT_EQ(chosen.size(), 2u) << c.entry;  // map and thumb
         EXPECT_TRUE(other.empty()) << c.entry;
         for (const auto& object : chosen) {
-            EXPECT_EQ(object.ID, c.id) << c.entry;
-            EXPECT_EQ(object.version, c.version) << c.entry;
-            EXPECT_EQ(object.isUpdate, c.forced) << c.entry;
+            EXPECT_EQ(object.ID(), c.id) << c.entry;
+            EXPECT_EQ(object.version(), c.version) << c.entry;
+            EXPECT_EQ(object.isUpdate(), c.forced) << c.entry;
         }
         std::filesystem::remove(platform::Paths::caches() / "resources.db");
     }

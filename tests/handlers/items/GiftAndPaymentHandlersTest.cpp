@@ -97,8 +97,8 @@ TEST_F(GiftHandlersTest, EachExchangeListReplacesTheLastOne) {
     deliver(Msg(111).byte(4).byte(2).i32(10).i32(1).i32(11).i32(4));
     const auto& gifts = EventController::getInstance().mGiftList();
     ASSERT_EQ(gifts.size(), 2u);
-    EXPECT_EQ(gifts[1].giftId(), 11);
-    EXPECT_EQ(gifts[1].count(), 4);
+    EXPECT_EQ(gifts[1]->giftId(), 11);
+    EXPECT_EQ(gifts[1]->count(), 4);
     EXPECT_EQ(EventController::getInstance().mGiftCount(), 2);
     EXPECT_EQ(menu.calls, (std::vector<std::string>{"onGiftExchangeInfo", "onGiftExchangeInfo"}));
 }

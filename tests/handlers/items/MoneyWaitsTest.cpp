@@ -1,6 +1,7 @@
 // The requests that spend, earn or move money or items wait for their answer: one of each kind at
 // a time, the player's wait held from the request until the answer's companion has run, whether
-// the server accepts or refuses, and none left over once the connection ends.
+// the server accepts or refuses, and none left over once the connection ends. A request the
+// client refuses before it goes out holds no wait: the player is told why, and the next one goes.
 
 #include "handlers/items/ItemFakes.h"
 
@@ -33,9 +34,15 @@ protected:
 
     // The action's request, as a screen sends it (a marker message here); true when it went.
     bool send(MoneyAction action, int* ended = nullptr) {
-        return MoneyWaits::send(action, [this] { client.sendMessage(Message(99)); }, [ended] {
-            if (ended) ++*ended;
-        });
+        return MoneyWaits::send(
+            action,
+            [this] {
+                client.sendMessage(Message(99));
+                return Sent::out();
+            },
+            [ended] {
+                if (ended) ++*ended;
+            });
     }
 
     RecordingClient client;
@@ -117,6 +124,99 @@ TEST_F(MoneyWaitsTest, AnotherAnswerEndsNoWait) {
         EXPECT_TRUE(MoneyWaits::waiting(c.action));
         MoneyWaits::end(c.action);
     }
+}
+
+// Every money request that refuses before it goes out, as the screens send it, with the reason's
+// text the player reads; the same kind of request then goes out at once.
+TEST_F(MoneyWaitsTest, ARequestRefusedBeforeItGoesOutEndsItsWaitAtOnceAndSaysWhy) {
+    me().itemList() = {ownedItem(950, 4001, ItemInfo::kHat), ownedItem(960, 701, ItemInfo::kMagicStone, 3)};
+    GlobalService& service = GlobalService::getInstance();
+    const std::int32_t one[] = {1}, zero[] = {0}, ids[] = {4001};
+    const std::int8_t stone[] = {1};
+    const std::string mostText = "An amount can be at most 2147483647.";
+    const struct {
+        const char* what;
+        MoneyAction action;
+        std::function<Sent()> refused;
+        std::string told;
+        std::function<Sent()> accepted;  // the same kind of request, sendable
+    } cases[] = {
+        {"a purchase of no stones", MoneyAction::shopBuy, [&] { return service.buyItemWithItemIds(ids, stone, zero, 1); },
+         text("AMOUNT_NOT_POSITIVE"), [&] { return service.buyItemWithItemIds(ids, stone, one, 1); }},
+        {"a sale of an item no longer owned", MoneyAction::shopSale, [&] { return service.sellShopWithItemId(951, 1); },
+         text("ITEM_NOT_OWNED"), [&] { return service.sellShopWithItemId(950, 1); }},
+        {"a sale of more stones than owned", MoneyAction::shopSale, [&] { return service.sellShopWithItemId(960, 4); },
+         text("SELL_NOT_ENOUGH_ITEM"), [&] { return service.sellShopWithItemId(960, 3); }},
+        {"a sale of no stones", MoneyAction::shopSale, [&] { return service.sellShopWithItemId(960, 0); },
+         text("AMOUNT_NOT_POSITIVE"), [&] { return service.sellShopWithItemId(960, 1); }},
+        {"a wear of an item no longer owned", MoneyAction::gear, [&] { return service.equipGearWithItemId(951); },
+         text("ITEM_NOT_OWNED"), [&] { return service.equipGearWithItemId(950); }},
+        {"a take-off of an item no longer owned", MoneyAction::gear, [&] { return service.unEquipGearWithItemId(951); },
+         text("ITEM_NOT_OWNED"), [&] { return service.unEquipGearWithItemId(950); }},
+        {"a listing at 0 and 0", MoneyAction::listing, [&] { return service.doSubmitMarketItem(950, 0, 0); },
+         text("PRICE_REQUIRED"), [&] { return service.doSubmitMarketItem(950, 150, 0); }},
+        {"a listing at a negative price", MoneyAction::listing, [&] { return service.doSubmitMarketItem(950, -5, 10); },
+         text("AMOUNT_NOT_POSITIVE"), [&] { return service.doSubmitMarketItem(950, 0, 10); }},
+        {"a listing of an item no longer owned", MoneyAction::listing, [&] { return service.doSubmitMarketItem(951, 150, 0); },
+         text("ITEM_NOT_OWNED"), [&] { return service.doSubmitMarketItem(950, 150, 0); }},
+        {"a flea-market purchase outside the price rule", MoneyAction::marketBuy,
+         [&] { return service.doBuyMarketItem(880, -1, 50); }, text("NOT_FOR_SALE"),
+         [&] { return service.doBuyMarketItem(880, 0, 50); }},
+        {"a look transferred of an item no longer owned", MoneyAction::workshop,
+         [&] { return service.transferItemClothes(951, 4002); }, text("ITEM_NOT_OWNED"),
+         [&] { return service.transferItemClothes(950, 4002); }},
+        {"a level transferred of an item no longer owned", MoneyAction::workshop,
+         [&] { return service.transferItemLevel(951, 12, 1); }, text("ITEM_NOT_OWNED"),
+         [&] { return service.transferItemLevel(950, 12, 1); }},
+        {"a strengthening of an item no longer owned", MoneyAction::workshop, [&] { return service.increaseItemStat(951); },
+         text("ITEM_NOT_OWNED"), [&] { return service.increaseItemStat(950); }},
+        {"an inlay of an item no longer owned", MoneyAction::workshop, [&] { return service.addMagicItem(951, 101, 0); },
+         text("ITEM_NOT_OWNED"), [&] { return service.addMagicItem(950, 101, 0); }},
+        {"a reset of an item no longer owned", MoneyAction::workshop, [&] { return service.resetItemWithId(951); },
+         text("ITEM_NOT_OWNED"), [&] { return service.resetItemWithId(950); }},
+        {"a trade offer of a negative amount", MoneyAction::tradeOffer,
+         [&] { return service.doConfirmItemTransaction(31, true, -200, 0, -1, 1); }, text("AMOUNT_NOT_POSITIVE"),
+         [&] { return service.doConfirmItemTransaction(31, true, 200, 0, -1, 1); }},
+        {"a trade offer of an item no longer owned", MoneyAction::tradeOffer,
+         [&] { return service.doConfirmItemTransaction(31, true, 0, 0, 951, 1); }, text("ITEM_NOT_OWNED"),
+         [&] { return service.doConfirmItemTransaction(31, true, 0, 0, 950, 1); }},
+        {"a phone card without its PIN", MoneyAction::phoneCard, [&] { return service.requestCardPayment("12345", "", "vina"); },
+         text("CARD_REQUIRE"), [&] { return service.requestCardPayment("12345", "6789", "vina"); }},
+        {"an exchange of nothing", MoneyAction::exchange, [&] { return service.exchangeStoneGold(0, 0); },
+         text("AMOUNT_NOT_POSITIVE"), [&] { return service.exchangeStoneGold(10, 0); }},
+        {"an exchange past the price rule", MoneyAction::exchange, [&] { return service.exchangeStoneGold(3000000000LL, 1); },
+         mostText, [&] { return service.exchangeStoneGold(10, 1); }},
+        {"an event gift exchanged none at a time", MoneyAction::giftExchange, [&] { return service.exchageGiftId(5, 0); },
+         text("AMOUNT_NOT_POSITIVE"), [&] { return service.exchageGiftId(5, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.sent.clear();
+        notices->toasts.clear();
+        int ended = 0;
+        EXPECT_FALSE(MoneyWaits::send(c.action, c.refused, [&ended] { ++ended; })) << "refused, it does not wait";
+        EXPECT_TRUE(client.sent.empty()) << "nothing went out";
+        EXPECT_FALSE(MoneyWaits::waiting(c.action));
+        EXPECT_EQ(client.waitsFor(PlayerWait::forAnswer), 0u) << "the player waits for nothing";
+        EXPECT_EQ(ended, 1) << "the button comes back on at once";
+        EXPECT_EQ(notices->toasts, std::vector<std::string>{c.told});
+        ASSERT_TRUE(MoneyWaits::send(c.action, c.accepted)) << "the next request goes out";
+        EXPECT_EQ(client.sent.size(), 1u);
+        MoneyWaits::end(c.action);
+    }
+}
+
+TEST_F(MoneyWaitsTest, AScreenMadeWhileAnActionWaitsHearsWhenItEnds) {
+    int sender = 0, later = 0;
+    EXPECT_FALSE(MoneyWaits::whenEnded(MoneyAction::shopBuy, [&later] { ++later; })) << "nothing waits yet";
+    ASSERT_TRUE(send(MoneyAction::shopBuy, &sender));
+    EXPECT_TRUE(MoneyWaits::whenEnded(MoneyAction::shopBuy, [&later] { ++later; }));
+    deliver(shop::buyRefused("no"));
+    EXPECT_EQ(sender, 1);
+    EXPECT_EQ(later, 1);
+    ASSERT_TRUE(send(MoneyAction::shopBuy));
+    MoneyWaits::end(MoneyAction::shopBuy);
+    EXPECT_EQ(later, 1) << "a wait that ended forgets who heard of it";
 }
 
 TEST_F(MoneyWaitsTest, ALostConnectionEndsEveryWait) {

@@ -212,6 +212,7 @@ class RecordingBusyOverlay : public LoginLoadingView {
 public:
     void showLoading() override { ++shown; }
     void hideLoading() override { --shown; }
+    bool getIsLoading() const override { return shown > 0; }
     int shown = 0;
 };
 

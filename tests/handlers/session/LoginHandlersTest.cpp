@@ -57,6 +57,22 @@ TEST_F(LoginHandlersTest, ClientInformationAnswerTellsOneListenerOnce) {
     service.setConnectOKListener(nullptr);
 }
 
+TEST_F(LoginHandlersTest, TheConnectOKActionIsToldBeforeTheListenerAndEachTime) {
+    std::vector<std::string> told;
+    GlobalService::setConnectOKAction([&] { told.push_back("action"); });
+    struct OrderListener final : ConnectOKListener {
+        explicit OrderListener(std::vector<std::string>& told) : told(told) {}
+        void onConnectOK() override { told.push_back("listener"); }
+        std::vector<std::string>& told;
+    } listener(told);
+    GlobalService::getInstance().setConnectOKListener(&listener);
+    deliver(Msg(-36).byte(1));
+    deliver(Msg(-36).byte(1));
+    GlobalService::setConnectOKAction(nullptr);
+    deliver(Msg(-36).byte(1));
+    EXPECT_EQ(told, (std::vector<std::string>{"action", "listener", "action"}));
+}
+
 TEST_F(LoginHandlersTest, LoginSuccessFillsANewPlayerAndRemembersTheLoginOnlyNow) {
     stage_->show<FakeLoginScreen>("LoginScreen");
     GameController::setUserName("alice");

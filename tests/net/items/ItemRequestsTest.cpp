@@ -1,7 +1,10 @@
 // The item, shop, workshop, gift, flea-market, trade and payment requests, byte for byte, with
-// the name each writes to the client log, and the typed amounts they refuse to send.
+// the name each writes to the client log, and the typed amounts they refuse to send (the reasons
+// of every refusal are in handlers/items/MoneyWaitsTest).
 
 #include "core/CoreTestSupport.h"
+#include "core/UIController.h"
+#include "core/model/Player.h"
 #include "core/model/ChargeMoneyInfo.h"
 #include "net/GlobalService.h"
 #include "net/Message.h"
@@ -30,8 +33,15 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         GlobalService::getInstance().setSession(&client_);
+        // The player owns copy 501, the item the requests below move.
+        UIController::setMyInfo(nullptr);
+        auto owned = std::make_shared<ItemInfo>();
+        owned->setInventoryItemId(501);
+        owned->setItemType(ItemInfo::kHat);
+        UIController::myInfo()->itemList() = {owned};
     }
     void TearDown() override {
+        UIController::reset();
         GlobalService::getInstance().setSession(nullptr);
         CoreFixture::TearDown();
     }
@@ -147,24 +157,24 @@ TEST_F(ItemRequestsTest, TypedAmountsOutOfRangeAreNotSent) {
     const std::int8_t stone[] = {1};
     const std::int32_t none[] = {0};
     const std::int32_t negative[] = {-5};
-    const std::vector<std::pair<const char*, std::function<void(GlobalService&)>>> refused = {
-        {"exchange of 0", [](auto& s) { s.exchangeStoneGold(0, 0); }},
-        {"exchange of a negative amount", [](auto& s) { s.exchangeStoneGold(-10, 1); }},
-        {"exchange above 2,147,483,647", [](auto& s) { s.exchangeStoneGold(2147483648LL, 0); }},
-        {"exchange of 3,000,000,000", [](auto& s) { s.exchangeStoneGold(3000000000LL, 1); }},
-        {"listing for nothing", [](auto& s) { s.doSubmitMarketItem(501, 0, 0); }},
-        {"listing with a negative gold price", [](auto& s) { s.doSubmitMarketItem(501, -1, 20); }},
-        {"listing with a negative stone price", [](auto& s) { s.doSubmitMarketItem(501, 20, -2147483647 - 1); }},
-        {"offer of negative gold", [](auto& s) { s.doConfirmItemTransaction(31, true, -1, 0, -1, 1); }},
-        {"offer of negative stone", [](auto& s) { s.doConfirmItemTransaction(31, true, 0, -7, -1, 1); }},
-        {"sell none", [](auto& s) { s.sellShopWithItemId(501, 0); }},
-        {"sell a negative amount", [](auto& s) { s.sellShopWithItemId(501, -3); }},
-        {"buy no stones", [&](auto& s) { s.buyItemWithItemIds(ids, stone, none, 1); }},
-        {"buy a negative amount", [&](auto& s) { s.buyItemWithItemIds(ids, stone, negative, 1); }},
+    const std::vector<std::pair<const char*, std::function<Sent(GlobalService&)>>> refused = {
+        {"exchange of 0", [](auto& s) { return s.exchangeStoneGold(0, 0); }},
+        {"exchange of a negative amount", [](auto& s) { return s.exchangeStoneGold(-10, 1); }},
+        {"exchange above 2,147,483,647", [](auto& s) { return s.exchangeStoneGold(2147483648LL, 0); }},
+        {"exchange of 3,000,000,000", [](auto& s) { return s.exchangeStoneGold(3000000000LL, 1); }},
+        {"listing for nothing", [](auto& s) { return s.doSubmitMarketItem(501, 0, 0); }},
+        {"listing with a negative gold price", [](auto& s) { return s.doSubmitMarketItem(501, -1, 20); }},
+        {"listing with a negative stone price", [](auto& s) { return s.doSubmitMarketItem(501, 20, -2147483647 - 1); }},
+        {"offer of negative gold", [](auto& s) { return s.doConfirmItemTransaction(31, true, -1, 0, -1, 1); }},
+        {"offer of negative stone", [](auto& s) { return s.doConfirmItemTransaction(31, true, 0, -7, -1, 1); }},
+        {"sell none", [](auto& s) { return s.sellShopWithItemId(501, 0); }},
+        {"sell a negative amount", [](auto& s) { return s.sellShopWithItemId(501, -3); }},
+        {"buy no stones", [&](auto& s) { return s.buyItemWithItemIds(ids, stone, none, 1); }},
+        {"buy a negative amount", [&](auto& s) { return s.buyItemWithItemIds(ids, stone, negative, 1); }},
     };
     for (const auto& [what, send] : refused) {
         client_.sent.clear();
-        send(GlobalService::getInstance());
+        EXPECT_FALSE(send(GlobalService::getInstance()).wentOut()) << what;
         EXPECT_TRUE(client_.sent.empty()) << what;
     }
     // An empty offer field is a zero offer and still locks.

@@ -85,6 +85,43 @@ TEST_F(RecordingOpener, RefusedLinkStartsNothing) {
     EXPECT_EQ(record(std::chrono::milliseconds(100)), "");
 }
 
+TEST(UrlOpenerTelephone, OnlyTheDigitsOfANumberAreKept) {
+    EXPECT_EQ(UrlOpener::telephoneDigits("+84 (28) 3822-1234"), "842838221234");
+    EXPECT_EQ(UrlOpener::telephoneDigits("555;rm -rf ~ $(id)0100"), "5550100");
+    EXPECT_EQ(UrlOpener::telephoneDigits("call us"), "");
+}
+
+TEST_F(RecordingOpener, ATelephoneNumberGoesAsATelLinkOfItsDigits) {
+    ASSERT_TRUE(UrlOpener::callTelephone("555-01;00 `id`"));
+    EXPECT_EQ(record(), "1\ntel:5550100\n");
+    EXPECT_FALSE(UrlOpener::callTelephone("no digits"));
+}
+
+// The desktop's answer to "which program opens tel: links", by a stand-in for its query.
+TEST_F(RecordingOpener, ATelephoneNeedsAProgramTheDesktopNamesForTelLinks) {
+    const struct {
+        const char* script;  // the stand-in query's body
+        bool canCall;
+    } cases[] = {
+        {"[ \"$*\" = 'query default x-scheme-handler/tel' ] && echo softphone.desktop", true},
+        {"exit 0", false},                          // nothing registered: no output
+        {"echo '   '", false},                      // blanks only
+        {"echo softphone.desktop; exit 3", false},  // the query failed
+        {"exec sleep 30", false},                   // no answer in time
+    };
+    const fs::path query = folder_ / "query";
+    for (const auto& c : cases) {
+        std::ofstream(query) << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(query, fs::perms::owner_all);
+        UrlOpener::setQueryProgram(query.string());
+        EXPECT_EQ(UrlOpener::canCallTelephone(), c.canCall) << c.script;
+    }
+    UrlOpener::setQueryProgram("/nonexistent/tavix-query");
+    EXPECT_FALSE(UrlOpener::canCallTelephone());
+    UrlOpener::setQueryProgram("");
+    EXPECT_EQ(UrlOpener::queryProgram(), "xdg-mime");
+}
+
 TEST(UrlOpenerProgram, MissingOpenerReportsFailure) {
     UrlOpener::setProgram("/nonexistent/tavix-opener");
     EXPECT_FALSE(UrlOpener::open("https://example.org"));

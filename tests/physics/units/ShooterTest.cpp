@@ -2,7 +2,10 @@
 
 #include "physics/units/Shooter.h"
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -190,6 +193,43 @@ TEST_F(BossShooterTest, TheGateAndUnknownKindsHaveNoPictureAndNeverFail) {
         }
         EXPECT_EQ(shooter->nowSprite()->getTexture(), nullptr);
     }
+}
+
+// A thread readied for texture work reads its pictures there and gets their textures from the
+// main thread, through the main queue; a thread that was not readied is refused.
+TEST_F(ShooterTest, AThreadReadiedForTextureWorkGetsItsPicturesMadeOnTheMainThread) {
+    auto sheet = platform::RenderTexture::create(6, 4);
+    sheet->clear({1, 2, 3, 255});
+    const std::string file = (root_ / "worker.png").string();
+    ASSERT_TRUE(sheet->saveToFile(file));
+    platform::TexturePtr readied, refused;
+    bool readiedCurrent = false, refusedCurrent = true;
+    std::atomic<int> finished{0};
+    const auto done = [&] {
+        ++finished;
+        platform::MainQueue::wake();
+    };
+    std::thread worker([&] {
+        Shooter::createNowSpriteInThread();
+        readiedCurrent = platform::ThreadTextureContext::isCurrent();
+        readied = platform::TextureCache::tryAddImage(file);
+        done();
+    });
+    std::thread other([&] {
+        refusedCurrent = platform::ThreadTextureContext::isCurrent();
+        refused = platform::TextureCache::tryAddImage(file);
+        done();
+    });
+    platform::MainQueue::drainUntil([&] { return finished == 2; },
+                                    std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    worker.join();
+    other.join();
+    EXPECT_TRUE(readiedCurrent);
+    EXPECT_FALSE(refusedCurrent);
+    ASSERT_NE(readied, nullptr);
+    EXPECT_EQ(readied->pixelWidth(), 6);
+    EXPECT_EQ(platform::TextureCache::tryAddImage(file), readied) << "made and cached on the main thread";
+    EXPECT_EQ(refused, nullptr);
 }
 
 }  // namespace

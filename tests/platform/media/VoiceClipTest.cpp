@@ -145,12 +145,21 @@ TEST(VoiceClipPlaying, ClipsPlayTogetherUpToTheLimitAndNotWithTheSoundOff) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     SoundPlayer::shutdown();
     const std::vector<std::int16_t> clip(8000, 1000);
-    for (int i = 0; i < SoundPlayer::kClipsLimit; ++i) EXPECT_TRUE(SoundPlayer::playClip(clip, 8000)) << i;
+    std::vector<SoundPlayer::ClipId> clips;
+    for (int i = 0; i < SoundPlayer::kClipsLimit; ++i) clips.push_back(SoundPlayer::playClip(clip, 8000));
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_NE(clips[i], SoundPlayer::kNoClip) << i;
+        EXPECT_TRUE(SoundPlayer::clipPlaying(clips[i])) << i;
+        if (i > 0) {
+            EXPECT_GT(clips[i], clips[i - 1]) << "each clip has an id of its own";
+        }
+    }
     EXPECT_EQ(SoundPlayer::clipsPlaying(), SoundPlayer::kClipsLimit);
-    EXPECT_FALSE(SoundPlayer::playClip(clip, 8000)) << "one more waits for none";
-    EXPECT_FALSE(SoundPlayer::playClip({}, 8000));
+    EXPECT_EQ(SoundPlayer::playClip(clip, 8000), SoundPlayer::kNoClip) << "one more waits for none";
+    EXPECT_EQ(SoundPlayer::playClip({}, 8000), SoundPlayer::kNoClip);
     SoundPlayer::setEnabled(false);
     EXPECT_EQ(SoundPlayer::clipsPlaying(), 0) << "the sound switched off ends them";
+    EXPECT_FALSE(SoundPlayer::clipPlaying(clips.front()));
     EXPECT_FALSE(SoundPlayer::playClip(clip, 8000));
     SoundPlayer::shutdown();
 }
