@@ -40,7 +40,12 @@ TEST_F(ChatWindowTest, Gallery) {
     window()->mText()->setText("see you at the arena");
     settle();
     EXPECT_FALSE(window()->mNoMess()->isHidden());
-    ASSERT_TRUE(shot("chat-empty.png"));
+    auto typing = shot("chat-empty.png");
+    ASSERT_TRUE(typing);
+    // No studs on the bar where the typed text runs (one at its left end covered the first letter).
+    const auto stud = [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 150; };
+    EXPECT_FALSE(testing::regionHas(*typing, 47, 268, 14, 14, stud)) << "the bar's left end, under the first letter";
+    EXPECT_FALSE(testing::regionHas(*typing, 377, 268, 14, 14, stud)) << "and its right end";
     window()->mText()->setText("");
 
     chat().addChat(worldLine(20, "ann", "hello everybody in the world of tavix"));

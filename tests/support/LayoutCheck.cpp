@@ -586,7 +586,9 @@ private:
     }
 
     void checkContrast(const Line& line) {
-        if (!line.hasMask || inDisabledControl(line.element)) return;
+        // A text a toast lies over is the toast's overlap (reported as such): its shade is not
+        // what the text stands on once the toast has gone.
+        if (!line.hasMask || inDisabledControl(line.element) || underToast(line)) return;
         const float ratio = contrastOn(line, line.background);
         if (ratio < kMinimumContrast) {
             addContrast(line, ratio, line.background, line.ink);
@@ -628,6 +630,16 @@ private:
                 return;
             }
         }
+    }
+
+    bool underToast(const Line& line) const {
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size(); ++j) {
+            const auto& e = r_.elements[j];
+            if (e.tag == kToastTag && e.kind.find("Label") != std::string::npos && e.alpha >= 0.1f &&
+                !shownBox(int(j)).intersect(line.visible).empty())
+                return true;
+        }
+        return false;
     }
 
     // Letters under a small picture drawn after the text (an icon, a badge laid over its end):
