@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kCloseKey = "close-result";
 constexpr Color4B kOwnName{13, 99, 106, 255};
 constexpr Color4B kOtherName{182, 0, 9, 255};
-constexpr Color4B kLevelColour{182, 133, 66, 255};
+constexpr Color4B kLevelColour{247, 227, 121, 255};  // the game's gold: tan on the dark plate did not read
 constexpr Color4B kStoneColour{20, 56, 60, 255};
 constexpr Color4B kAmountColour{16, 62, 84, 255};
 constexpr Color4B kTitleShadow{70, 40, 16, 255};

@@ -77,9 +77,13 @@ void RoomButton::initLabels() {
     bet_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_BET_MONEY_RECT"),
                      hasBet ? std::to_string(roomInfo_.betMoney()) : "-", TextAlign::Left);
     bet_->setNumberOfLines(0);
-    bet_->setShadowColor(kBetShadow);
-    bet_->setShadowOffset({1, 1});
-    views::standOnDarkPlate(*bet_, 4);  // gold on the bare paper does not read
+    if (hasBet) {
+        bet_->setShadowColor(kBetShadow);
+        bet_->setShadowOffset({1, 1});
+        views::standOnDarkPlate(*bet_, 4);  // gold on the bare paper does not read
+    } else {
+        bet_->setTextColor(views::kPaperInk);  // no bet: the dash alone, in ink on the paper
+    }
     addSubview(bet_);
     const Image currency = views::picture(roomInfo_.betType() == RoomInfo::kBetGold ? "i_icon_vang_nap_tien.png"
                                                                                     : "i_icon_da_nap_tien.png");

@@ -89,6 +89,7 @@ WaitingRoom::WaitingRoom(const Manner& manner) : manner_(manner) {
     firstTouchBet_ = true;
     if (GameController::getShowWinnerScreen()) showWinnerScreen();
     hideBusy();
+    // A pending reward opens now, or once the result board has been read (closeWinner).
     if (GameController::getBonusTypeCurrent() != -1)
         onReceiveGiftsList(GameController::getGiftList(), GameController::getBonusTypeCurrent());
     views::Toast::bringAllToastToFront();
@@ -182,7 +183,7 @@ void WaitingRoom::showWinnerScreen() {
 ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScreen*>(getChildByTag(kResultTag).get()); }
 
 void WaitingRoom::closeWinner() {
-    if (manner_.boss) moveToMainScreenIfLose();
+    const bool toTown = manner_.boss && moveToMainScreenIfLose();
     scheduleOnce(kTouchesKey, [this](float) { enableAllTouches(); }, kTouchesDelay);
     readyBtn_->setHidden(false);
     buttons_->setHidden(false);
@@ -195,15 +196,23 @@ void WaitingRoom::closeWinner() {
     updateAvatarList();
     onTeamInfo();
     if (isOwner()) showOnwerScreen(true);
-    if (hasMoveToRoomScreen_) leaveBoard();
+    if (hasMoveToRoomScreen_) {
+        leaveBoard();
+        return;
+    }
+    if (toTown) return;  // the town opens a pending reward itself
+    showPendingBubbles();
+    if (GameController::getBonusTypeCurrent() != -1)
+        onReceiveGiftsList(GameController::getGiftList(), GameController::getBonusTypeCurrent());
 }
 
-void WaitingRoom::moveToMainScreenIfLose() {
+bool WaitingRoom::moveToMainScreenIfLose() {
     const std::int32_t me = myId();
     const auto& losers = registry().playerLoseList();
-    if (std::none_of(losers.begin(), losers.end(), [me](const auto& p) { return p && p->IDDB() == me; })) return;
+    if (std::none_of(losers.begin(), losers.end(), [me](const auto& p) { return p && p->IDDB() == me; })) return false;
     showBusy();
     scheduleOnce(kTownKey, [this](float) { comeToMainScreen(); }, kSwitchDelay);
+    return true;
 }
 
 void WaitingRoom::comeToMainScreen() {
@@ -977,12 +986,29 @@ void WaitingRoom::onChat(int userId, const std::string& text) {
 void WaitingRoom::showChatView(const std::string& text, views::AvatarCharacter& figure) {
     if (roomSetting_ && roomSetting_->isShow()) return;
     if (invitePlayerView_ && invitePlayerView_->isShow()) return;
+    if (isShowWinnerScreen_) {
+        // The board is read first: the speaker's last line shows once it has closed.
+        const std::int32_t speaker = figure.playerID();
+        std::erase_if(pendingBubbles_, [speaker](const auto& line) { return line.first == speaker; });
+        pendingBubbles_.emplace_back(speaker, text);
+        return;
+    }
     const Point at = getPosChatByAvatarCharacter(figure);
     auto bubble = views::ChatShowView::initFlip(figure.isFlip(), text, at, figure.playerID());
     bubble->setTag(kBubbleTag);
-    views::glView().addSubview(bubble);
-    auto* window = ChatController::getInstance().mChatView();
-    if (window && window->isShown()) window->bringToFront();
+    // With the table's own views, under every board, dialog, panel and window opened over them;
+    // a newer bubble over the older ones.
+    const View* under = nameAndLevelView_.get();
+    for (const auto& view : views::glView().subviews())
+        if (view->tag() == kBubbleTag && dynamic_cast<views::ChatShowView*>(view.get())) under = view.get();
+    views::glView().insertSubviewAbove(bubble, under);
+}
+
+void WaitingRoom::showPendingBubbles() {
+    const auto lines = std::move(pendingBubbles_);
+    pendingBubbles_.clear();
+    for (const auto& [speaker, text] : lines)
+        if (auto* figure = getAvatarWithPlayerId(speaker); figure && figure->isVisible()) showChatView(text, *figure);
 }
 
 void WaitingRoom::resetChatShowViewPosition() {
@@ -1015,6 +1041,8 @@ void WaitingRoom::removeBubbles() {
 // ---- the level-up reward and the return after a battle
 
 void WaitingRoom::onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) {
+    // The result board is read first: the pending reward opens when it closes.
+    if (isShowWinnerScreen_) return;
     auto scenes = RewardScenes::installed();
     if (!scenes) return;
     setTouchEnabled(false);

@@ -15,7 +15,10 @@
 // dialogs), which the room owns and takes with it. It opens while the table's player list is
 // empty (a fresh join, whose answer and the first team information fill the seats) or filled (a
 // return after a battle or the bag: it rebuilds itself from the lists). Every change is a
-// request; the server's answers come back through the callbacks below. Main thread.
+// request; the server's answers come back through the callbacks below. After a battle the result
+// board is read first: the level-up reward and the bubbles of the lines said meanwhile wait until
+// it closes; a bubble always lies with the table's own views, under every board, dialog and panel.
+// Main thread.
 
 #include "core/ScreenLayer.h"
 #include "core/social/ChatController.h"
@@ -32,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -225,7 +229,7 @@ private:
     void updateLeaveBoardWithLoading();
     void backToOldScreen();
     void moveToShopScreen();
-    void moveToMainScreenIfLose();
+    bool moveToMainScreenIfLose();  // true when the player goes to the town
     void comeToMainScreen();
     void removeItemOnView();
     void addItemOnView();
@@ -245,6 +249,7 @@ private:
     platform::Rect getRectUserInfo(std::int32_t playerId) const;
     void removeUserInfoDialogWithUserId(std::int32_t playerId);
     void showChatView(const std::string& text, views::AvatarCharacter& figure);
+    void showPendingBubbles();  // the lines said while the result board showed
     void resetChatShowViewPosition();
     void removeBubbles();
     float barFoot() const;  // the button bar's lower edge: no bubble goes above it
@@ -266,6 +271,7 @@ private:
     bool isShowWinnerScreen_ = false;
     bool hasMoveToRoomScreen_ = false;
     ChatLog chatHistory_;
+    std::vector<std::pair<std::int32_t, std::string>> pendingBubbles_;  // speaker and line, while the board shows
     // map
     std::int32_t nowMapID_ = 0;
     std::int32_t shownMapID_ = 0;  // the background faded out for a choice the server has not answered

@@ -18,7 +18,7 @@ namespace {
 
 constexpr Size kIconFallback{40, 40};
 constexpr Color4B kMapNameColour{237, 141, 45, 255};
-constexpr Color4B kRoomIdColour{45, 160, 170, 255};
+constexpr Color4B kRoomIdShadow{60, 34, 20, 255};
 constexpr float kBetAmountWidth = 80;
 constexpr float kMapSign = 30;  // the map sign at the plate's left; the name is centred beside it
 constexpr float kMapTitleSize = 14;
@@ -68,7 +68,10 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
         addSubview(mBetText_);
     }
 
-    roomIdLabel_ = plainLabel(GameController::getResourceRectByKey(kRoomIdKey), 18, kRoomIdColour, TextAlign::Center);
+    // Gold with a dark edge: the bar's brown leaves a teal number unread.
+    roomIdLabel_ = plainLabel(GameController::getResourceRectByKey(kRoomIdKey), 18, views::kGold, TextAlign::Center);
+    roomIdLabel_->setShadowColor(kRoomIdShadow);
+    roomIdLabel_->setShadowOffset({1, 1});
     addSubview(roomIdLabel_);
 
     const Image still = views::picture(kMapFrame);

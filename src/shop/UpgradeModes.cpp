@@ -32,6 +32,7 @@ namespace {
 
 constexpr float kElementRowGap = 12;   // between the element list's rows
 constexpr float kLevelRowGap = 5;      // above, between and below the level list's rows
+constexpr float kOwnLevelAlpha = 0.45f;  // the row of the item's own level, standing back
 constexpr float kLevelFontSize = 10;
 constexpr Color4B kInlayLevelColour{16, 39, 47, 255};
 constexpr Color4B kPriceColour{144, 35, 38, 255};
@@ -175,6 +176,7 @@ void UpgradeScreen::showItemForMode(const ItemPtr& item, const ItemPtr& before) 
             clearLevelSelection();
             if ((!before || before->itemType() != item->itemType()) && arrayTransferLevelCost_)
                 drawAllLevelItemsTransferWithType(item->itemType());
+            markOwnLevel();
             return;
         case kIncreaseStats:
             drawTransferCost(increaseStatsPrice(arrayIncreaseItemStatCost_.get(), item->increaseStatsLevel()));
@@ -379,10 +381,12 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
             row->setFrame(Rect(x, y, rowSize.width, rowSize.height + kSecondLine));
             lay(*row, level, price, true);
         }
+        row->setAdjustsImageWhenDisabled(false);  // the whole row fades instead (markOwnLevel)
         itemsLevelTransferScrollView_->addSubview(row);
         levelButtons_.push_back(row);
         y += row->frame().size.height + kLevelRowGap;
     }
+    markOwnLevel();
     const Rect area = GameController::getResourceRectByKey("UPGRADE_TRANSFERITEMS_SCROLL_RECT");
     itemsLevelTransferScrollView_->setFrame(Rect(area.origin.x, area.origin.y, shelf.width, area.size.height));
     itemsLevelTransferScrollView_->setContentSize(Size(shelf.width, y));
@@ -391,10 +395,21 @@ void UpgradeScreen::drawAllLevelItemsTransferWithType(std::int32_t type) {
 
 void UpgradeScreen::transferItemLevelSelected(int level) {
     if (level < 1 || static_cast<std::size_t>(level) > levelButtons_.size()) return;
+    if (!levelButtons_[level - 1]->isEnabled()) return;  // the item's own level
     if (transferItemLevelSelected_ > 0) levelButtons_[transferItemLevelSelected_ - 1]->setSelected(false);
     levelButtons_[level - 1]->setSelected(true);
     transferItemLevelSelected_ = level;
     setActionEnabled(true);
+}
+
+void UpgradeScreen::markOwnLevel() {
+    // The level the shown item already has is no transfer: its row stands back and takes no touch.
+    const std::int32_t own = shownItem_ ? shownItem_->itemLevelRequire() : 0;
+    for (std::size_t i = 0; i < levelButtons_.size(); ++i) {
+        const bool offered = static_cast<std::int32_t>(i + 1) != own;
+        levelButtons_[i]->setEnabled(offered);
+        levelButtons_[i]->setAlpha(offered ? 1.0f : kOwnLevelAlpha);
+    }
 }
 
 void UpgradeScreen::clearLevelSelection() {

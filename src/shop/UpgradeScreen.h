@@ -232,6 +232,7 @@ private:
     void drawAllTransferItems();
     void drawAllLevelItemsTransferWithType(std::int32_t type);
     void clearLevelSelection();
+    void markOwnLevel();  // the shown item's own level is not offered
     void drawMagicItemsListWithType(std::int32_t element);
     upgrade::Price levelPrice(int level) const;
 

@@ -125,6 +125,7 @@ void ChatManagerView::build() {
     text_->setFont(kTextFont);
     text_->setTextColor(kTypedColour);
     text_->setDelegate(this);
+    text_->setEscapeLeavesForm(true);  // Escape while typing closes the window at once
     text_->addTarget(*this, EditingChanged, [this](Control&) { textChanged(); });
     addSubview(text_);
 

@@ -9,7 +9,7 @@
 // The input line keeps the whole typed text (at most 160 UTF-16 units) in mChatFull; while the
 // player is not typing the field shows only the start of it that fits its width. A touch on the
 // margin outside the inner area closes the window. On the desktop it is a modal panel: Tab stays
-// in it, and Escape taps its margin. Main thread.
+// in it, and Escape taps its margin, also while the player types. Main thread.
 
 #include "core/social/ChatController.h"
 #include "platform/foundation/NotificationCenter.h"

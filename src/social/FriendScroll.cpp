@@ -7,6 +7,7 @@
 #include "views/Widgets.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tavix::social {
 
@@ -128,14 +129,27 @@ bool FriendScroll::showWithFriendId(std::int32_t playerId) {
 
 void FriendScroll::btnTouched(FriendButton& tab) {
     if (disabled_) return;
-    const Rect frame = tab.frame();
-    // The tab in the middle of the strip; near the ends the row shows empty space beside it.
-    setContentOffset({frame.minX() - (kFrame.size.width - frame.size.width) / 2, frame.minY()}, true);
+    setContentOffset({offsetFor(tab), tab.frame().minY()}, true);
     if (auto* last = lastTouch_.get()) last->setCustomSelected(false);
     tab.setCustomSelected(true);
     pId_ = tab.mId();
     lastTouch_ = &tab;
     if (selectPlayer_ && target_.alive()) selectPlayer_();
+}
+
+float FriendScroll::offsetFor(const FriendButton& tab) const {
+    const Rect frame = tab.frame();
+    // The tab in the middle of the strip; near the start the row shows empty space before it.
+    const float centred = frame.minX() - (kFrame.size.width - frame.size.width) / 2;
+    if (centred <= 0) return centred;
+    // Further on, the strip starts at the tab edge nearest to that which still shows the whole tab.
+    std::optional<float> best;
+    for (const auto* other : tabs()) {
+        const float start = other->frame().minX();
+        if (start > frame.minX() || start + kFrame.size.width < frame.maxX()) continue;
+        if (!best || std::abs(start - centred) < std::abs(*best - centred)) best = start;
+    }
+    return best.value_or(frame.minX());
 }
 
 void FriendScroll::scrollViewDidScroll(ScrollView&) {

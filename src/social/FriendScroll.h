@@ -80,6 +80,9 @@ public:
 
 private:
     void initScrollBar();  // the thumb
+    // Where the strip scrolls to for `tab`: centred, but with no tab cut at the strip's left
+    // edge (a name cut there reads as another name).
+    float offsetFor(const FriendButton& tab) const;
 
     std::int32_t pId_ = 0;
     bool disabled_ = false;

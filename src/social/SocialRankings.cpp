@@ -33,6 +33,9 @@ namespace {
 constexpr RankingKind kKinds[] = {RankingKindLevel, RankingKindWinRate, RankingKindStone, RankingKindGold};
 constexpr const char* kJoinImage = "i_button_choi_cung_top.png";
 constexpr const char* kJoinPressedImage = "i_button_choi_cung_top_click.png";
+constexpr float kJoinInset = 5;          // the pill's rounded ends, left clear of its caption
+constexpr float kJoinFontSize = 10;
+constexpr float kJoinSmallestFont = 8;
 
 const char* tabEntry(RankingKind kind) {
     switch (kind) {
@@ -353,11 +356,14 @@ void SocialScreen::createBtnJoinRoomAt(const Rect& frame) {
     btnJoin_ = views::imageButton(kJoinImage, kJoinPressedImage, frame.origin, frame.size);
     btnJoin_->setFrame(frame);
     btnJoin_->addTarget(*this, TouchUpInside, [this](Control&) { actionJoinRoom(); });
-    auto label = views::gameLabel({frame.size.width / 2 - 0.8f * frame.size.width / 2, 0, 0.8f * frame.size.width,
-                                   frame.size.height},
-                                  GameResources::textOf("SOCIAL_JOINROOM"), 10, kCream);
-    label->setNumberOfLines(2);
-    label->setLineBreakMode(LineBreak::WordWrap);
+    // One line across the pill within its rounded ends, smaller where the text is wider: two
+    // lines of 10 points are taller than the pill.
+    const std::string text = GameResources::textOf("SOCIAL_JOINROOM");
+    const float width = frame.size.width - 2 * kJoinInset;
+    float size = kJoinFontSize;
+    while (size > kJoinSmallestFont && views::measureText(text, {"Windsor", size}).width > width) size -= 0.5f;
+    auto label = views::gameLabel({kJoinInset, 0, width, frame.size.height}, text, size, kCream);
+    label->setNumberOfLines(1);
     label->setBackgroundColor(std::nullopt);
     btnJoin_->addSubview(label);
     if (auto* list = rankingList(currentRanking_)) list->addSubview(btnJoin_);

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "views/Toast.h"
 #include "views/Widgets.h"
 
 namespace tavix::views {
@@ -39,6 +40,7 @@ void LoginLoadingView::reset() {
 
 LoginLoadingView::LoginLoadingView() {
     view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    view_->setFrontLevel(Toast::kFrontLevel);  // no dialog opens over the wait; a later toast does
     auto left = make<ImageView>(Rect(0, 0, 240, 320));
     left->setImage(picture(kBackground));
     view_->addSubview(left);

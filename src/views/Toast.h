@@ -3,16 +3,16 @@
 // is a label laid straight on the game view and tagged 110; the service finds its labels again
 // by that tag (no other view on the game view carries it). A new message pushes the older ones
 // up; one that reaches the upper half is removed at once; a text already on screen is not shown
-// twice. Toasts live above the screens and survive screen changes. Main thread.
+// twice. Toasts live above the screens and survive screen changes; they stay in front of every
+// dialog and panel opened after them, above its dim. A message whose place in the stack would
+// cover an enabled control (a button, a field, a row) stands at the nearest place that covers
+// none, every frame anew, as dialogs come and go under it. Main thread.
 
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
-
-namespace tavix::platform::ui {
-class Label;
-}
 
 namespace tavix::views {
 
@@ -29,6 +29,9 @@ public:
     static constexpr float kGap = 3;
     static constexpr double kFadeSeconds = 0.25;
     static constexpr float kFontSize = 13;
+    static constexpr int kFrontLevel = 1;  // messages stay in front of every view (View::setFrontLevel)
+    static constexpr float kNarrowerStep = 20;  // a message with no room of its width tries narrower ones
+    static constexpr float kNarrowest = 120;
 
     // Shows `text` for `seconds`, then fades it out; nothing when the same text shows already.
     static void makeText(const std::string& text, int seconds);
@@ -39,6 +42,11 @@ public:
     static bool findSameMessageBefore(const std::string& text);  // a label on the game view shows it
     // Pushes every tagged label up by `height` + 3; one whose top is at or above y 160 goes at once.
     static void moveUpAllToastOnViewWithHeight(float height);
+    // Where a message shows: its place in the stack, or else the nearest place on the screen that
+    // covers no enabled control (not one under a dialog's dim) nor a message before it: up or down
+    // its column first, then anywhere across, then narrower with its text on more lines; its
+    // place in the stack when none is clear.
+    static platform::Rect clearPlace(const platform::ui::View& toast, const platform::Rect& place);
 
     // The steps of a showing.
     static void resetLabel(const std::string& text, int seconds, platform::ui::View& view, float top);
@@ -46,6 +54,20 @@ public:
     static void resetTextInside(platform::ui::View& view, const std::string& text);
     static void resetFrame(platform::ui::View& view, const std::string& text, float top);
     static void stopAnimate(platform::ui::View& view);  // removes it
+};
+
+// A message: a label with its place in the stack (its home), shown at the clear place nearest
+// to it (Toast::clearPlace), looked for again every frame.
+class ToastLabel final : public platform::ui::Label {
+public:
+    ToastLabel();
+    const platform::Rect& home() const { return home_; }
+    void setHome(const platform::Rect& home);
+    void standClear();  // to the clear place nearest its home
+    void update(double dt) override;
+
+private:
+    platform::Rect home_;
 };
 
 // The world-chat banner: a box with one label over it; touching it opens the chat window on

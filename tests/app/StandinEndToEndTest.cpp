@@ -4,8 +4,8 @@
 // the client starts again: ringed, withdrawn (not bought) into the bag, where its sale dialog
 // shows what the sale pays; the speakers of the first social visit still carry a world line in
 // that second session. In the bag a sale pays what
-// its dialog showed and the last boss passport is not bought; in the workshop a level transfer
-// to the level the staff has is refused for nothing. Alone at his new table, the owner invites
+// its dialog showed and the last boss passport is not bought; in the workshop the level the
+// staff has is not offered, and nothing is asked or taken for it. Alone at his new table, the owner invites
 // one player, who sits down in the other team and gets ready, and the battle starts. The
 // requests are checked field by field, the world's books after each run, and the screenshots
 // are kept and probed.
@@ -213,19 +213,14 @@ TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhat
         "tap 20 21\nwait 60\n"                                // and to the town
         "tap 305 225\nwait 2\ntap 380 90\nwait 12\ntap 312 255\n"  // the workshop's level transfer
         "until SUB_GET_CHANGE_LEVEL_COST\nuntil SUB_GET_CHANGE_LEVEL_COST\n"
-        "tap 409 75\ntap 240 275\ntap 257 265\n"               // level 1 for the staff at level 1, in stone
-        "until SUB_CHANGE_ITEM_LEVEL\nuntil SUB_CHANGE_ITEM_LEVEL\n"
+        "tap 409 75\nwait 5\ntap 240 275\nwait 10\n"          // level 1 for the staff at level 1: not offered
         "screenshot " + shot("same_level.png") + "\n", "sale"));
 
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 3), {
         {46, 3, ints({kWizardHat, 1})},  // the hat
         {46, 3, ints({kPassport, 1})},   // the only passport
     }));
-    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(46, 15), {{46, 15, [](Message& m) {
-        EXPECT_EQ(m.readInt(), kOakStaff);
-        EXPECT_EQ(m.readInt(), 1);
-        EXPECT_EQ(m.readByte(), 1);  // in stone
-    }}}));
+    EXPECT_TRUE(requestsOf(46, 15).empty()) << "the staff's own level is not offered, so never asked for";
     EXPECT_EQ(starter().stone, stone + hatPrice) << "the hat's price as its dialog showed it, and nothing else moved";
     EXPECT_EQ(owned(kWizardHat), 0);
     EXPECT_EQ(owned(kPassport), 1) << "the last passport stays";
@@ -236,7 +231,6 @@ TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhat
     EXPECT_TRUE(regionHas(*sell, 150, 150, 180, 90, parchment)) << "the sell dialog";
     EXPECT_TRUE(regionHas(*sell, 260, 180, 60, 40, stoneBlue)) << "its price in stone";
     EXPECT_GT(pixelsDiffering(*sold, *passport, 100, 100, 280, 120), 500) << "another text: the refusal";
-    EXPECT_TRUE(regionHas(*same, 150, 110, 180, 80, parchment)) << "the refusal over the workshop";
 }
 
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {

@@ -3,8 +3,8 @@
 // chooses two battle items to carry, and back at the table shows the players' money plates and
 // sets a stone bet, which the bar then shows; he asks for the players he may invite and invites
 // one; he starts, uses one of his items in his turn and sees it greyed for its cooldown; after the
-// finish the table comes back under the result board, which shows for its time, with the level-up
-// reward opened above the room. Every request of these is checked field by field and the
+// finish the table comes back under the result board, which shows for its time before the level-up
+// reward opens above the room and a line said meanwhile shows. Every request of these is checked field by field and the
 // screenshots are probed.
 
 #include "net/Message.h"
@@ -57,8 +57,8 @@ constexpr int kMapWidth = 480, kMapHeight = 320, kTerrainDrop = -150;
 constexpr float kMyX = 100, kBrunoX = 380;
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
-// The board's paper as it shows under the level-up reward's veil.
-bool veiledPaper(Color4B c) { return c.r >= 60 && c.r <= 110 && c.g + 10 >= c.r && c.g <= c.r && c.b + 20 >= c.r && c.b + 6 <= c.r; }
+bool paper(Color4B c) { return c.r > 170 && c.g > 140 && c.b < c.r; }  // the result board's paper
+bool veiled(Color4B c) { return c.r + c.g + c.b < 200; }                 // under the reward's dark veil
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
 bool inviteBadge(Color4B c) { return c.g > c.r + 30 && c.g > c.b && c.g > 120; }
 bool white(Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
@@ -115,9 +115,10 @@ std::vector<std::string> toolRequests(std::vector<Message> requests) {
     return lines;
 }
 
-TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLevelUpAboveTheRoom) {
+TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardReadBeforeTheLevelUp) {
     const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
     std::vector<std::int32_t> chosenSpells;  // what the player carries: nothing yet
+    bool finished = false;                   // the battle has ended
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
         const auto data = request.data();
@@ -152,7 +153,10 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
         } else if (command == 108) {
             request.readInt();
             request.readInt();
-            c.send(table::ready(kMe, request.readBool() != 0));
+            const bool ready = request.readBool() != 0;
+            c.send(table::ready(kMe, ready));
+            // Back at the table after the battle (the room's ready NO), Bruno says a word over the board.
+            if (finished && !ready) c.send(table::chat(kGame, kTable, kBruno, "Well played!"));
         } else if (command == 104 && sub == 52) {
             request.readByte();
             request.readInt();
@@ -184,6 +188,7 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
             table::ResultRow mine{kMe, 13, 1250, 50, 60, 20, 80, 0, {}};
             c.send(table::finish(kGame, kTable, 0, {mine}, {table::row(kBruno, 12, 1950, -50, 25)}));
             c.send(town::giftOffer(1, {{1, 300, 1}, {0, 10, 1}, {3, 204, 3}}));
+            finished = true;
         }
     });
 
@@ -221,8 +226,10 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
         << "screenshot " << shot("cooling.png") << "\n"
         << "tap 450 300\nwait 5\n"
         << "down 1 432 280\nwait 30\nup 1\n"
-        // Back at the table: the result board, and the level-up reward above the room.
-        << "until SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\n"
+        // Back at the table: the result board, read first; Bruno's line (his answer to the
+        // room's ready NO, so it comes once the room and its board are built) and the level-up
+        // reward wait for it.
+        << "until SC_FINISH_GAME\nuntil SC_SYS_CHAT_ROOM\nwait 2\n"
         << "screenshot " << shot("result.png") << "\n"
         // The board's 3 s.
         << "until RESULT BOARD CLOSED\n"
@@ -264,12 +271,12 @@ TEST_F(TableToolsEndToEndTest, SpellsABetAnInvitationAndTheResultBoardWithTheLev
     EXPECT_TRUE(regionHas(*bet, 236, 60, 30, 14, white)) << "the stake beside the bet button";
     // The invite list over the room, its rows in gold.
     EXPECT_TRUE(regionHas(*invite, 80, 84, 100, 20, gold)) << "dora's row";
-    // The board's paper under the reward's veil, the reward's panel over the middle; then the
-    // board is gone and the ground shows where it lay, the reward still there.
-    EXPECT_TRUE(regionHas(*result, 24, 100, 10, 60, veiledPaper)) << "the board's left edge";
-    EXPECT_FALSE(regionHas(*after, 24, 100, 10, 60, veiledPaper)) << "the board has closed";
+    // The board's paper unveiled: the reward waits until it has been read; then the board is
+    // gone and the reward's veil lies over the room.
+    EXPECT_TRUE(regionHas(*result, 30, 30, 60, 40, paper)) << "the board, nothing over it";
+    EXPECT_FALSE(regionHas(*after, 30, 30, 60, 40, paper)) << "the board has closed";
+    EXPECT_TRUE(regionHas(*after, 10, 250, 60, 50, veiled)) << "the reward's veil over the room";
     EXPECT_GT(pixelsDiffering(*result, *after, 20, 200, 440, 100), 1000);
-    EXPECT_EQ(pixelsDiffering(*result, *after, 150, 120, 180, 60), 0) << "the gift cards stay";
 }
 
 }  // namespace

@@ -171,7 +171,8 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         "tap 375 49\ntap 262 125\nwait 10\ntype 3\n"
         "screenshot " + shot("exchange.png") + "\n"  // the stones it gets, and OK
         "tap 240 270\nwait 20\ntap 302 255\n"   // OK, and OK to the question
-        "until SC_EXCHANGE\n"
+        "until SC_EXCHANGE\nwait 2\n"
+        "screenshot " + shot("exchange_done.png") + "\n"  // its notice clear of the view's controls
         "tap 20 16\n"                          // back to the shop, its panel showing the new balances
         "screenshot " + shot("exchanged.png") + "\n"
         // The store: the tab asks for its products again; the first row bought.

@@ -93,7 +93,8 @@ shop::Owned staffAt(std::int32_t level, std::int32_t strengthen) {
 void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
     static int levelTransfers = 0;
     const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
-    const std::vector<shop::Owned> owned{{kStaff, kOak, true, 1}, {501, kWizardHat, false, 1}};
+    // The staff asks level 4 at first: levels 1 and 3 are transfers (its own is not offered).
+    const std::vector<shop::Owned> owned{staffAt(4, 0), {501, kWizardHat, false, 1}};
     if (request.commandId() == 1) levelTransfers = 0;  // a new visit
     if (item_visit::answerTownRoad(connection, request, kMia, kBase, owned)) return;
     switch (request.commandId()) {

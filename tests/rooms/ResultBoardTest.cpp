@@ -14,6 +14,7 @@
 #include "rooms/WaitingReadyButton.h"
 #include "rooms/WaitingView.h"
 #include "support/ScreenProbe.h"
+#include "support/TownMessages.h"
 
 namespace tavix::rooms::test {
 namespace {
@@ -21,6 +22,8 @@ namespace {
 using platform::Color4B;
 using platform::Rect;
 using platform::Size;
+
+namespace town = tavix::testing::town;
 
 constexpr int kBoardFrames = int(ResultScreen::kShowSeconds * 60);
 
@@ -46,6 +49,11 @@ protected:
         GameController::backToWaitingScreen();
         frames(1);
         return dynamic_cast<WaitingRoom*>(GameController::getScreen());
+    }
+    static int bubbles() {
+        int count = 0;
+        for (const auto& view : gl().subviews()) count += view->tag() == WaitingRoom::kBubbleTag;
+        return count;
     }
     static std::vector<std::string> rewardTexts(const ResultItemView& row) {
         std::vector<std::string> texts;
@@ -142,7 +150,13 @@ TEST_F(ResultBoardTest, TheRoomWaitsBeneathTheBoardForThreeSecondsThenStandsAsTh
     });
     auto* board = room->resultBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(rewards->opened, std::vector<std::string>{"1 gifts, type 1"}) << "the level-up reward opens too";
+    EXPECT_TRUE(rewards->opened.empty()) << "the board is read first";
+    // A gift list that arrives now waits as well; so does Bao's line, kept but not shown.
+    testing::deliver(town::giftOffer(1, {{1, 300, 1}}));
+    EXPECT_TRUE(rewards->opened.empty());
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, "gg"));
+    EXPECT_EQ(bubbles(), 0);
+    EXPECT_EQ(room->chatHistory().size(), 1u);
     // Beneath the board: no controls, no touches, no names or marks, and the table's news wait.
     EXPECT_TRUE(room->isShowWinnerScreen());
     EXPECT_TRUE(room->buttonBar()->isHidden());
@@ -163,6 +177,8 @@ TEST_F(ResultBoardTest, TheRoomWaitsBeneathTheBoardForThreeSecondsThenStandsAsTh
     frames(3);
     EXPECT_EQ(room->resultBoard(), nullptr);
     for (const auto& row : rows) EXPECT_EQ(row->superview(), nullptr);
+    EXPECT_EQ(rewards->opened, std::vector<std::string>{"1 gifts, type 1"}) << "the reward, once the board has closed";
+    EXPECT_EQ(bubbles(), 1) << "and the line said meanwhile";
     EXPECT_FALSE(GameController::getShowWinnerScreen());
     EXPECT_FALSE(room->isShowWinnerScreen());
     EXPECT_FALSE(room->buttonBar()->isHidden());
@@ -198,14 +214,31 @@ TEST_F(ResultBoardTest, ARoomThatGoesBeforeTheBoardClosesIsNeverCalledAndLeavesN
 }
 
 TEST_F(ResultBoardTest, TheBoardIsDrawnOverTheRoom) {
-    backFromBattle();
+    auto rewards = std::make_shared<RecordingRewards>();
+    RewardScenes::install(rewards);
+    backFromBattle([] {
+        GameController::setGiftList({std::make_shared<GiftBonusItem>()});
+        GameController::setBonusTypeCurrent(1);
+    });
+    // A line said over the board and the level-up reward wait until it has been read.
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, "Well played, everyone!"));
     auto picture = shot("result-board.png");
     ASSERT_TRUE(picture);
+    EXPECT_EQ(bubbles(), 0);
+    EXPECT_TRUE(rewards->opened.empty());
     const auto paper = [](Color4B c) { return c.r > 170 && c.g > 140 && c.b < c.r; };
     EXPECT_TRUE(testing::regionHas(*picture, 30, 30, 60, 40, paper)) << "the board's paper, left half";
     EXPECT_TRUE(testing::regionHas(*picture, 390, 30, 60, 40, paper)) << "and its mirror";
     EXPECT_TRUE(testing::regionHas(*picture, 150, 6, 180, 14, [](Color4B c) { return c.r > 230 && c.g > 230 && c.b > 230; }))
         << "the white title";
+    // The level plates write in the game's gold.
+    EXPECT_TRUE(testing::regionHas(*picture, 30, 52, 36, 18, [](Color4B c) { return c.r > 200 && c.g > 180 && c.b < 170; }))
+        << "the first row's level";
+
+    frames(kBoardFrames + 10);
+    EXPECT_EQ(bubbles(), 1);
+    EXPECT_EQ(rewards->opened, std::vector<std::string>{"1 gifts, type 1"});
+    ASSERT_TRUE(shot("result-board-closed.png"));
 }
 
 }  // namespace

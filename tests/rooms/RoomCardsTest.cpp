@@ -156,7 +156,10 @@ TEST_F(RoomCardsTest, ACardShowsBattleLockAndBetAsTheRoomHasThem) {
     EXPECT_EQ(card(0)->levelLabel()->text(), "Lv 3");
     EXPECT_EQ(card(0)->betLabel()->text(), "-");
     EXPECT_TRUE(card(0)->betIcon()->isHidden());
+    EXPECT_TRUE(card(0)->betLabel()->backgroundImage().empty()) << "no plate without a stake: the dash on the paper";
+    EXPECT_EQ(card(0)->betLabel()->textColor(), views::kPaperInk);
     EXPECT_EQ(card(3)->betLabel()->text(), "500");
+    EXPECT_FALSE(card(3)->betLabel()->backgroundImage().empty()) << "a stake on its dark plate";
     EXPECT_FALSE(card(3)->betIcon()->isHidden());
     EXPECT_EQ(card(3)->betIcon()->image(), views::picture("i_icon_vang_nap_tien.png"));
     EXPECT_EQ(card(4)->betIcon()->image(), views::picture("i_icon_da_nap_tien.png"));
@@ -168,16 +171,16 @@ TEST_F(RoomCardsTest, ACardShowsBattleLockAndBetAsTheRoomHasThem) {
     EXPECT_TRUE(card(0)->thumpMapView()->clipsToBounds());
 }
 
-// The dearest stake the rule offers shows whole on its card, in either currency (the layout
-// check finds any cut).
-TEST_F(RoomCardsTest, TheDearestStakeShowsWholeOnItsCard) {
+// The dearest stake the rule offers shows whole on its card, in either currency, and a card
+// without a stake shows its dash on the paper (the layout check finds any cut or faint text).
+TEST_F(RoomCardsTest, TheDearestStakeShowsWholeOnItsCardAndNoStakeADash) {
     auto gold = room(4);
     gold.setBetType(1);
     gold.setBetMoney(2'147'483'647);
     auto stone = room(5);
     stone.setBetType(0);
     stone.setBetMoney(2'147'483'647);
-    row_->initListRooms({gold, stone});
+    row_->initListRooms({gold, stone, room(6)});
     settle();
     EXPECT_TRUE(capture("room-cards-dearest.png"));
     EXPECT_EQ(card(0)->betLabel()->text(), "2147483647");

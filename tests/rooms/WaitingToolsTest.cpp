@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
 #include "rooms/RoomSettingView.h"
@@ -22,6 +23,7 @@
 #include "views/AvatarSubmenu.h"
 #include "views/ChatShowView.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tavix::rooms::test {
@@ -95,6 +97,8 @@ TEST_F(WaitingToolsTest, ASeatedTableShowsItsMapGroundFiguresAndControls) {
     EXPECT_TRUE(tavix::testing::regionHas(*picture, 150, 100, 180, 60, skyOrDim)) << "the map behind the table";
     EXPECT_TRUE(tavix::testing::regionHas(*picture, 0, 240, 480, 30, turf)) << "the ground";
     EXPECT_TRUE(tavix::testing::regionHas(*picture, 200, 200, 80, 60, gold)) << "the start button";
+    // The table number in gold on the bar's brown.
+    EXPECT_TRUE(tavix::testing::regionHas(*picture, 290, 12, 34, 22, gold)) << "the table number";
 }
 
 TEST_F(WaitingToolsTest, TheChooserOffersTheMapsInTwoRowsAndTheRoomSendsTheMarkedOneAfterItsFade) {
@@ -315,7 +319,26 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
     EXPECT_TRUE(sentLines().empty());
     testing::deliver(table::chat(kGameChannel, kBoard, kMe, "go go"));
     EXPECT_EQ((*tab)->drawn.size(), 2u) << "the line comes back into the open tab";
-    EXPECT_GT((*tab)->broughtToFront, 0);
+
+    // Bubbles lie with the table's own views, just over its names, the newer over the older;
+    // a dialog opened over the table stays over a bubble that comes later.
+    room->betMoney();
+    room->betMoney();
+    ASSERT_NE(room->betView(), nullptr);
+    ASSERT_TRUE(room->betView()->isShow());
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, "Under the dialog"));
+    const auto& views = gl().subviews();
+    const auto at = [&views](const platform::ui::View* view) {
+        return std::find_if(views.begin(), views.end(), [view](const auto& v) { return v.get() == view; }) - views.begin();
+    };
+    std::vector<std::ptrdiff_t> places;
+    for (const auto& view : views)
+        if (view->tag() == WaitingRoom::kBubbleTag) places.push_back(at(view.get()));
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places, (std::vector<std::ptrdiff_t>{at(room->nameView()) + 1, at(room->nameView()) + 2, at(room->nameView()) + 3}));
+    EXPECT_EQ(dynamic_cast<views::ChatShowView*>(views[std::size_t(places.back())].get())->playerId(), 9001) << "the newest on top";
+    EXPECT_LT(places.back(), at(room->betView()));
+    EXPECT_EQ((*tab)->broughtToFront, 0) << "the chat window needs no lifting over a bubble";
 }
 
 TEST_F(WaitingToolsTest, ALevelUpRewardOpensOverTheRoomAndTakesItsTouchesUntilChosen) {

@@ -106,20 +106,29 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     ASSERT_EQ(screen.levelButtons().size(), 3u);
     EXPECT_FALSE(screen.actionEnabled()) << "a level must be touched first";
 
+    // The ember staff's own level 2 is no transfer: its row stands back and takes no touch.
+    EXPECT_FALSE(screen.levelButtons()[1]->isEnabled());
+    EXPECT_LT(screen.levelButtons()[1]->alpha(), 1);
     tap(*screen.levelButtons()[1]);
-    EXPECT_TRUE(screen.levelButtons()[1]->isSelected());
+    EXPECT_FALSE(screen.levelButtons()[1]->isSelected());
+    EXPECT_FALSE(screen.actionEnabled());
+    EXPECT_TRUE(screen.levelButtons()[0]->isEnabled());
+    EXPECT_TRUE(screen.levelButtons()[2]->isEnabled());
+
+    tap(*screen.levelButtons()[0]);
+    EXPECT_TRUE(screen.levelButtons()[0]->isSelected());
     ASSERT_TRUE(screen.actionEnabled());
     tapAction(screen);
     ASSERT_NE(screen.popup(), nullptr);
     EXPECT_EQ(screen.popup()->tag(), kTransferLevel);
-    EXPECT_EQ(screen.popup()->stoneLabel()->text(), "400");  // base 0 + 200 x 2
-    EXPECT_EQ(screen.popup()->goldLabel()->text(), "133");   // at 3 stones a gold
-    EXPECT_EQ(screen.popup()->transformLevel()->text(), "Level 2");
+    EXPECT_EQ(screen.popup()->stoneLabel()->text(), "200");  // base 0 + 200 x 1
+    EXPECT_EQ(screen.popup()->goldLabel()->text(), "66");    // at 3 stones a gold
+    EXPECT_EQ(screen.popup()->transformLevel()->text(), "Level 1");
     EXPECT_EQ(screen.popup()->confirmCaption(0)->text(), "Pay in stone");
     EXPECT_EQ(screen.popup()->confirmCaption(1)->text(), "Pay in gold");
     EXPECT_TRUE(screen.popup()->okButton()->isHidden());
     tapPopup(screen, 1);
-    EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 2 0"})) << "the level paid in gold";
+    EXPECT_EQ(requests(), (std::vector<std::string>{"46/15 501 1 0"})) << "the level paid in gold";
     EXPECT_EQ(screen.popup(), nullptr);
     // Until its answer comes, the action is off and nothing more is asked.
     tap(*screen.levelButtons()[2]);
@@ -137,20 +146,22 @@ TEST_F(UpgradeScreenTest, ATransferOfLevelListsItsLevelsAndSendsTheChosenPayment
     deliver(ws::upgradeRefused(15, 0, 0, "Not now."));
     tapPopup(screen);
 
-    // Another item of the same type: the levels stay, none is chosen.
+    // Another item of the same type: the levels stay, none is chosen, and its own level (4,
+    // beyond the list) leaves every row offered.
     tap(*screen.levelButtons()[0]);
     tapCell(screen, 1);
     EXPECT_EQ(screen.levelButtons().size(), 3u);
     EXPECT_EQ(screen.selectedLevel(), 0);
     EXPECT_FALSE(screen.levelButtons()[0]->isSelected());
     EXPECT_FALSE(screen.actionEnabled());
+    for (const auto& row : screen.levelButtons()) EXPECT_TRUE(row->isEnabled());
     // Without an exchange ratio gold cannot pay: its price reads "-" and its choice is off.
     ConfigController::getInstance().setGold_to_stone_ratio(0);
     tapCell(screen, 2);
-    tap(*screen.levelButtons()[0]);
+    tap(*screen.levelButtons()[1]);  // the hat is at level 1 itself
     tapAction(screen);
     EXPECT_EQ(screen.popup()->goldLabel()->text(), "-");
-    EXPECT_EQ(screen.popup()->stoneLabel()->text(), "260");  // the hat's base 60 + 200
+    EXPECT_EQ(screen.popup()->stoneLabel()->text(), "460");  // the hat's base 60 + 200 x 2
     EXPECT_FALSE(screen.popup()->confirmButton(1)->isEnabled());
     screen.okAlert(*screen.popup()->confirmButton(1));
     EXPECT_TRUE(requests().empty()) << "nothing divided by a missing ratio, nothing sent";
@@ -205,6 +216,7 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
         me().setGold(c.gold);
         auto& screen = openWorkshop(kTransferLevel);
         deliver(ws::levelCost({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 3));
+        tapCell(screen, 1);              // the oak staff, at level 4
         tap(*screen.levelButtons()[1]);  // 400 stone or 133 gold
         tapAction(screen);
         tapPopup(screen, c.payWith);

@@ -77,6 +77,12 @@ TEST_F(WorkshopGalleryTest, TheLevelsOfATransferAndItsConfirmation) {
     EXPECT_TRUE(regionHas(*levels, 145, 160, 190, 70, statTeal)) << "the board's stat lines";
     EXPECT_TRUE(regionHas(*levels, 145, 108, 190, 24, lightGold)) << "the item's name on the board";
     EXPECT_TRUE(regionHas(*levels, 359, 67, 100, 120, parchment)) << "the level rows";
+    // The shown item's own level is no transfer: its row stands back, and only the others answer.
+    ASSERT_NE(screen.shownItem(), nullptr);
+    const auto own = static_cast<std::size_t>(screen.shownItem()->itemLevelRequire());
+    ASSERT_TRUE(own >= 1 && own <= screen.levelButtons().size() && own != 3);
+    for (std::size_t i = 0; i < screen.levelButtons().size(); ++i)
+        EXPECT_EQ(screen.levelButtons()[i]->isEnabled(), i + 1 != own) << "level " << i + 1;
     tapAction(screen);
     auto confirmation = shot("workshop-level-confirmation.png");
     ASSERT_TRUE(confirmation);

@@ -250,6 +250,30 @@ TEST_F(ChatListsTest, SelectingATabCentresItAndALockedStripIgnoresTouchesButNotD
     EXPECT_EQ(selected, 2);
 }
 
+TEST_F(ChatListsTest, ATabFurtherOnShowsWholeWithNoNameCutAtTheStripsLeftEdge) {
+    // Five tabs of 90 and their gaps: centring the third would show only the end of the first.
+    store().friendList() = {entry(30, "cid", FriendTypeFriend, true), entry(20, "ann", FriendTypeFriend, true),
+                            entry(21, "bob", FriendTypeFriend, true), entry(22, "dan", FriendTypeFriend, true),
+                            entry(23, "eve", FriendTypeFriend, true)};
+    auto strip = make<FriendScroll>();
+    gl().addSubview(strip);
+    const auto tabs = strip->tabs();
+    ASSERT_EQ(tabs.size(), 5u);
+    const auto shownWhole = [&](std::size_t selected) {
+        tabs[selected]->sendActionsForControlEvents(TouchUpInside);
+        frames(30);
+        const float left = strip->contentOffset().x;
+        const Rect tab = tabs[selected]->frame();
+        EXPECT_GE(tab.minX(), left) << selected;
+        EXPECT_LE(tab.maxX(), left + FriendScroll::kFrame.size.width) << selected;
+        for (auto* other : tabs)
+            EXPECT_FALSE(other->frame().minX() < left && other->frame().maxX() > left) << "a tab cut at the left, selecting " << selected;
+        return left;
+    };
+    EXPECT_LT(shownWhole(0), 0) << "the first centred, empty space before it";
+    for (std::size_t i = 1; i < tabs.size(); ++i) shownWhole(i);
+}
+
 // ---- the private tab
 
 TEST_F(ChatListsTest, APartnersHistoryIsAskedForOnceAndTheStripWaitsForIt) {

@@ -41,7 +41,12 @@ TEST_F(ChatWindowTest, Gallery) {
     window()->mText()->setText(tavix::testing::inTestLanguage("see you at the arena", "hẹn gặp ở đấu trường"));
     settle();
     EXPECT_FALSE(window()->mNoMess()->isHidden());
-    ASSERT_TRUE(shot("chat-empty.png"));
+    auto typing = shot("chat-empty.png");
+    ASSERT_TRUE(typing);
+    // No studs on the bar where the typed text runs (one at its left end covered the first letter).
+    const auto stud = [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 150; };
+    EXPECT_FALSE(testing::regionHas(*typing, 47, 268, 14, 14, stud)) << "the bar's left end, under the first letter";
+    EXPECT_FALSE(testing::regionHas(*typing, 377, 268, 14, 14, stud)) << "and its right end";
     window()->mText()->setText("");
 
     chat().addChat(worldLine(20, "ann", tavix::testing::inTestLanguage("hello everybody in the world of tavix", "chào cả thế giới tavix")));
@@ -81,6 +86,24 @@ TEST_F(ChatWindowTest, Gallery) {
     ASSERT_TRUE(window()->mFriendChat()->mNoMess());
     EXPECT_FALSE(window()->mFriendChat()->mNoMess()->isHidden());
     ASSERT_TRUE(shot("chat-private-empty.png"));
+
+    // Five partners, the last one open: the strip shows it whole and cuts no name at its left.
+    for (auto [id, name] : {std::pair{22, "cid"}, std::pair{23, "dan"}, std::pair{24, "eve"}}) {
+        store().friendList().push_back(entry(id, name, FriendTypeFriend, true));
+        store().friendList().back()->setRequestChatLogs(true);
+    }
+    chat().showWithFriendId(24, "eve");
+    frames(30);  // the strip's scroll
+    settle();
+    auto* strip = window()->mFriendChat()->mFriendScroll();
+    const float left = strip->contentOffset().x;
+    ASSERT_NE(strip->mLastTouch(), nullptr);
+    EXPECT_EQ(strip->mLastTouch()->mId(), 24);
+    EXPECT_GE(strip->mLastTouch()->frame().minX(), left) << "the open partner's tab whole";
+    EXPECT_LE(strip->mLastTouch()->frame().maxX(), left + FriendScroll::kFrame.size.width);
+    for (auto* tab : strip->tabs())
+        EXPECT_FALSE(tab->frame().minX() < left && tab->frame().maxX() > left) << "a name cut at the strip's left edge";
+    ASSERT_TRUE(shot("chat-private-strip.png"));
 }
 
 // The window over a screen that answers nothing.
@@ -322,6 +345,18 @@ TEST_F(ChatWindowTest, ATouchOnTheMarginClosesTheWindow) {
     EXPECT_FALSE(window()->mShown());
     EXPECT_TRUE(window()->isHidden());
     EXPECT_FALSE(chat().mChatView()->isShown());
+}
+
+TEST_F(ChatWindowTest, EscapeWhileTypingClosesTheWindowInOnePressAndKeepsTheText) {
+    chat().showView();
+    settle();
+    auto* field = window()->mText();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("half a line");
+    platform::Director::instance().keyDown(KeyEscape);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(window()->mShown()) << "one press";
+    EXPECT_EQ(window()->mChatFull(), "half a line") << "the typed text waits for the next opening";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ using platform::Rect;
 
 constexpr float kMinimumContrast = 3.0f;
 constexpr float kSmallestSize = 8.0f;
+constexpr int kToastTag = 110;  // the game view's short messages
 
 // A rectangle of whole pixels, [x0, x1) x [y0, y1).
 struct Box {
@@ -188,6 +189,7 @@ public:
                 if (counts(r_.lines[j])) checkOverlap(line, r_.lines[j]);
         }
         checkControls();
+        checkToasts();
         return std::move(faults_);
     }
 
@@ -588,7 +590,9 @@ private:
     }
 
     void checkContrast(const Line& line) {
-        if (!line.hasMask || inDisabledControl(line.element)) return;
+        // A text a toast lies over is the toast's overlap (reported as such): its shade is not
+        // what the text stands on once the toast has gone.
+        if (!line.hasMask || inDisabledControl(line.element) || underToast(line)) return;
         const float ratio = contrastOn(line, line.background);
         if (ratio < kMinimumContrast) {
             addContrast(line, ratio, line.background, line.ink);
@@ -630,6 +634,16 @@ private:
                 return;
             }
         }
+    }
+
+    bool underToast(const Line& line) const {
+        for (std::size_t j = std::size_t(line.element) + 1; j < r_.elements.size(); ++j) {
+            const auto& e = r_.elements[j];
+            if (e.tag == kToastTag && e.kind.find("Label") != std::string::npos && e.alpha >= 0.1f &&
+                !shownBox(int(j)).intersect(line.visible).empty())
+                return true;
+        }
+        return false;
     }
 
     // Letters under a small picture drawn after the text (an icon, a badge laid over its end):
@@ -722,6 +736,60 @@ private:
                     add("covers", name(line), name(int(i)), "glyphs " + where(over) + " over the control " + where(shown));
             }
         }
+    }
+
+    // Toasts (the game view's messages, tagged 110): each stands where it covers no control that
+    // answers touches now (drawn before it, shown, not hidden there by a panel drawn between
+    // them), and in front of every dialog's dim.
+    void checkToasts() {
+        for (std::size_t t = 0; t < r_.elements.size(); ++t) {
+            const auto& toast = r_.elements[t];
+            if (toast.tag != kToastTag || toast.kind.find("Label") == std::string::npos || toast.alpha < 0.1f) continue;
+            if (behindBackdrop(int(t))) {
+                add("toast", name(int(t)), {}, "under the dim of a view drawn after it");
+                continue;
+            }
+            const Box box = shownBox(int(t));
+            const int least = std::max(2, int(std::lround(2 * r_.scale)));  // two points each way
+            for (std::size_t c = 0; c < t; ++c) {
+                const auto& control = r_.elements[c];
+                if (!control.control || !control.enabled || control.alpha < 0.1f || behindBackdrop(int(c))) continue;
+                const Box shown = shownBox(int(c));
+                // Not one over the whole screen (the catcher of a dialog's outside), nor a clear
+                // band whose own controls take the touches (they are judged themselves).
+                if (shown.intersect(screenPoints_).area() * 10 >= screenPoints_.area() * 9 || clearBand(int(c))) continue;
+                const Box over = box.intersect(shown);
+                if (over.x1 - over.x0 < least || over.y1 - over.y0 < least || hiddenBetween(over, int(c), int(t))) continue;
+                add("toast", name(int(t)), name(int(c)), "its box " + where(box) + " over the control " + where(shown));
+            }
+        }
+    }
+    // A control that paints nothing and holds controls of its own.
+    bool clearBand(int control) const {
+        if (r_.elements[std::size_t(control)].filled) return false;
+        for (std::size_t e = std::size_t(control) + 1; e < r_.elements.size(); ++e)
+            if (r_.elements[e].control && isWithin(int(e), control)) return true;
+        return false;
+    }
+    // Whether views drawn after `from` and before `to` (not of `from`'s own tree) cover all of `part`
+    // with an opaque picture or colour: a panel between a control and a toast hides the control there.
+    bool hiddenBetween(const Box& part, int from, int to) const {
+        std::vector<char> covered(std::size_t(part.area()), 0);
+        long left = part.area();
+        for (int j = from + 1; j < to && left > 0; ++j) {
+            const auto& e = r_.elements[std::size_t(j)];
+            if (!e.filled || e.alpha < 0.9f || isWithin(j, from)) continue;
+            const Box over = shownBox(j).intersect(part);
+            for (int y = over.y0; y < over.y1; ++y)
+                for (int x = over.x0; x < over.x1; ++x) {
+                    char& c = covered[std::size_t(y - part.y0) * std::size_t(part.x1 - part.x0) + std::size_t(x - part.x0)];
+                    if (!c) {
+                        c = 1;
+                        --left;
+                    }
+                }
+        }
+        return left == 0;
     }
 
     Record r_;

@@ -23,6 +23,8 @@
 //   untranslated  in a Vietnamese screenshot, a text a player sees that shows a key of the text
 //              tables or an English word: a literal, or a server's text in English
 //              (support/UntranslatedText.h)
+//   toast      a toast (a message of the game view, tagged 110) whose box lies over a control that
+//              answers touches now, or that lies under a dialog's dim
 // A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
 // against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
@@ -42,7 +44,7 @@ namespace tavix::testing {
 
 struct LayoutFault {
     std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden",
-                          // "untranslated"
+                          // "untranslated", "toast"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers

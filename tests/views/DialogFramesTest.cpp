@@ -277,6 +277,18 @@ TEST_F(DialogFramesTest, EscapeAnswersTheFrontDialogAsItsCancelButtonOrATouchOut
     escape();
     EXPECT_EQ(answers, (std::vector<int>{0, 10, 20}));
     EXPECT_EQ(notice->superview(), nullptr);
+    // Return: a notice's one button as Escape; a question's answers never.
+    const auto enter = [] { platform::Director::instance().keyDown(KeyReturn); };
+    auto again = AlertDialog::show("", "Saved again.", {"OK"}, [&](int b) { answers.push_back(b + 30); });
+    enter();
+    EXPECT_EQ(answers, (std::vector<int>{0, 10, 20, 30}));
+    EXPECT_EQ(again->superview(), nullptr);
+    auto asked = AlertDialog::show("", "Play as a girl?", {"NO", "YES"}, [&](int b) { answers.push_back(b + 40); });
+    enter();
+    EXPECT_EQ(answers.size(), 4u);
+    EXPECT_NE(asked->superview(), nullptr);
+    escape();
+    EXPECT_EQ(answers.back(), 40);
 
     // A list with no close button below a question: the question's Cancel first (its OK not
     // run), then the list goes as a touch outside would take it, its own button untouched.

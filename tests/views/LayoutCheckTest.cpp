@@ -246,7 +246,52 @@ TEST_F(LayoutCheckTest, TheAllowListTakesOutOnlyWhatItNames) {
     const auto left = tavix::testing::layoutFaults(path);
     EXPECT_TRUE(faultOf(all, "covers", "A toast over the button"));
     EXPECT_FALSE(faultOf(left, "covers", "A toast over the button"));
+    EXPECT_TRUE(faultOf(left, "toast", "A toast over the button")) << "the toast rule's to report";
     EXPECT_TRUE(faultOf(left, "covers", "A label over the button"));
+}
+
+TEST_F(LayoutCheckTest, AToastOverAControlThatAnswersOrUnderADialogsDimIsFound) {
+    const auto toastAt = [](const Rect& frame, const std::string& text) {
+        auto toast = checkedLabel(frame, text, {255, 255, 255, 255});
+        toast->setBackgroundColor(Color4B{0, 0, 0, 255});
+        toast->setTag(110);
+        return toast;
+    };
+    const auto buttonAt = [](const Rect& frame) {
+        auto button = make<Button>(frame);
+        button->setBackgroundColor(Color4B{30, 60, 30, 255});
+        return button;
+    };
+    // An enabled button, a switched-off one, and an enabled one under a panel opened over it.
+    gl().addSubview(buttonAt({20, 40, 100, 40}));
+    auto off = buttonAt({180, 40, 100, 40});
+    off->setEnabled(false);
+    gl().addSubview(off);
+    gl().addSubview(buttonAt({340, 40, 100, 40}));
+    auto panel = make<View>(Rect(330, 30, 140, 60));
+    panel->setBackgroundColor(Color4B{120, 90, 60, 255});
+    gl().addSubview(panel);
+    gl().addSubview(toastAt({10, 50, 120, 20}, "Over the button"));
+    gl().addSubview(toastAt({170, 50, 120, 20}, "Over the button that is off"));
+    gl().addSubview(toastAt({335, 50, 120, 20}, "Over the panel"));
+    gl().addSubview(toastAt({150, 120, 180, 20}, "Beside the buttons"));
+    settle();
+    auto faults = tavix::testing::allLayoutFaults(recorded("toasts.png"));
+    std::string all;
+    for (const auto& f : faults) all += f.describe() + "\n";
+    EXPECT_TRUE(faultOf(faults, "toast", "Over the button")) << all;
+    EXPECT_FALSE(faultOf(faults, "toast", "Over the button that is off")) << all;
+    EXPECT_FALSE(faultOf(faults, "toast", "Over the panel")) << all;
+    EXPECT_FALSE(faultOf(faults, "toast", "Beside the buttons")) << all;
+
+    // A dialog's dim laid over a toast shown before it.
+    auto dim = make<View>(Rect(0, 0, 480, 320));
+    dim->setBackgroundColor(Color4B{0, 0, 0, 128});
+    gl().addSubview(dim);
+    faults = tavix::testing::allLayoutFaults(recorded("toast-dimmed.png"));
+    all.clear();
+    for (const auto& f : faults) all += f.describe() + "\n";
+    EXPECT_TRUE(faultOf(faults, "toast", "Beside the buttons")) << all;
 }
 
 TEST_F(LayoutCheckTest, AScreenshotWithoutItsRecordIsAFault) {

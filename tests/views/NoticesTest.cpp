@@ -134,9 +134,13 @@ TEST_F(NoticesTest, ATextShowsOnceWhileItLivesAndFadesOutAfterItsSeconds) {
 TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessages) {
     int opened = 0;
     ChatController::setWindowMaker([&] { return std::make_unique<WorldTabWindow>(opened); });
-    int pressed = 0;
-    auto under = make<Button>(Rect{0, 200, 480, 80});
-    under->addAction(TouchUpInside, [&](Control&) { ++pressed; });
+    // A view that takes touches under the messages (a control there would send them elsewhere).
+    struct Ground : View {
+        using View::View;
+        void touchesEnded(const ViewTouch&) override { ++touched; }
+        int touched = 0;
+    };
+    auto under = make<Ground>(Rect{0, 200, 480, 80});
     gl().addSubview(under);
 
     Toast::makeGlobalMessText("bob: hi");
@@ -149,11 +153,17 @@ TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessage
     EXPECT_EQ(banners[0]->frame(), (Rect{240 - 49.5f, 283, 99, 17}));
     EXPECT_EQ(banners[0]->tag(), Toast::kTag);
     EXPECT_EQ(banners[0]->mText()->frame(), (Rect{0, 0, 99, 17}));
+    auto other = make<Label>();
+    other->setText("bob: hi");
+    banners[1]->setMText(other);
+    EXPECT_EQ(banners[1]->mText(), other.get());
+    EXPECT_EQ(other->superview(), banners[1]);
+    EXPECT_EQ(other->frame(), (Rect{0, 0, 99, 17})) << "the banner's whole box";
     Toast::makeText("A message", 2);
     EXPECT_EQ(banners[0]->frame().minY(), 283) << "messages never push the banner";
 
     tap(toasts().front()->frame().origin + Point{5, 5});
-    EXPECT_EQ(pressed, 1) << "a touch on a message reaches the view below it";
+    EXPECT_EQ(under->touched, 1) << "a touch on a message reaches the view below it";
     tap({240, 290});
     EXPECT_EQ(opened, 1) << "a touch on the banner opens the chat window";
 
@@ -172,6 +182,64 @@ TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessage
     EXPECT_EQ(gl().subviews().back().get(), later.get()) << "everything tagged has gone";
 }
 
+TEST_F(NoticesTest, AMessageStandsClearOfTheControlsAPlayerCouldTapAndAboveLaterDialogs) {
+    // "Saved": 5 characters of 7 points and 50, 17 high; its place in the stack is y 243 to 260.
+    auto start = make<Button>(Rect{150, 230, 180, 40});  // y 230 to 270 under its middle
+    gl().addSubview(start);
+    Toast::makeText("Saved", 4);
+    ASSERT_EQ(toasts().size(), 1u);
+    Label* saved = toasts()[0];
+    EXPECT_EQ(saved->frame(), (Rect{197.5f, 270, 85, 17})) << "the nearest clear place: just below the button";
+    // A second message stands clear of the button and of the first.
+    Toast::makeText("Bought it", 4);
+    ASSERT_EQ(toasts().size(), 2u);
+    EXPECT_EQ(saved->frame().minY(), 213) << "its place pushed up to 223: just above the button";
+    EXPECT_EQ(toasts()[1]->frame().minY(), 270) << "just below the button";
+
+    // Switched off, the button no longer holds them off: each goes back to its place in the stack.
+    start->setEnabled(false);
+    frames(1);
+    EXPECT_EQ(saved->frame().minY(), 223);
+    EXPECT_EQ(toasts()[1]->frame().minY(), 243);
+
+    // A dialog opened later: the messages stay over its dim, and clear of its buttons.
+    auto dialog = make<View>(Rect{0, 0, 480, 320});
+    dialog->setBackgroundColor(Color4B{0, 0, 0, 128});
+    auto ok = make<Button>(Rect{100, 236, 280, 30});
+    dialog->addSubview(ok);
+    gl().addSubview(dialog);
+    frames(1);
+    EXPECT_EQ(gl().subviews().back().get(), toasts().back());
+    EXPECT_LT(std::find_if(gl().subviews().begin(), gl().subviews().end(), [&](const auto& v) { return v == dialog; }) -
+                  gl().subviews().begin(),
+              std::find_if(gl().subviews().begin(), gl().subviews().end(), [&](const auto& v) { return v.get() == saved; }) -
+                  gl().subviews().begin());
+    for (auto* toast : toasts()) EXPECT_FALSE(toast->frame().intersects(ok->frame())) << toast->text();
+
+    // Where the only room is beside its column, it stands there; where a narrow room is left, it
+    // narrows; where none is, it stays where the stack puts it.
+    dialog->removeFromSuperview();
+    auto left = make<Button>(Rect{0, 0, 180, 320});
+    auto middle = make<Button>(Rect{180, 0, 140, 320});
+    for (const auto& wall : {left, middle}) {
+        gl().addSubview(wall);
+        gl().sendSubviewToBack(wall.get());
+    }
+    frames(1);
+    EXPECT_EQ(saved->frame(), (Rect{320, 223, 85, 17})) << "beside the walls, at its height";
+    middle->setFrame({180, 0, 300, 320});
+    frames(1);
+    EXPECT_EQ(saved->frame(), (Rect{197.5f, 223, 85, 17})) << "no room at all";
+    // A long message with only 180 points left at the right: narrower, on more lines.
+    middle->setFrame({180, 0, 120, 320});
+    Toast::makeText("the item you listed has been bought by another player", 4);
+    frames(1);
+    const Rect narrow = toasts().back()->frame();
+    EXPECT_GE(narrow.minX(), 300);
+    EXPECT_LE(narrow.maxX(), 480);
+    EXPECT_GT(narrow.size.height, 17) << "on more lines";
+}
+
 TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
     int pressed = 0;
     auto button = make<Button>(Rect{0, 0, 480, 320});
@@ -183,6 +251,9 @@ TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
     EXPECT_EQ(tavix::LoginLoadingView::getInstance().get(), &overlay) << "the handlers' seam";
     EXPECT_TRUE(overlay.getIsLoading()) << "made in its shown state";
     EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "over everything, toasts included";
+    auto dialog = make<View>(Rect{0, 0, 100, 100});
+    gl().addSubview(dialog);
+    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "no dialog opens over the wait";
     EXPECT_TRUE(Window::isIgnoringInteractionEvents());
     ImageView* clock = overlay.clock();
     EXPECT_EQ(clock->animationImages().size(), 16u) << "1 ... 9, then 8 ... 2";

@@ -98,13 +98,13 @@ const RegisterStyle scrollPiece("scroll_piece", [](Canvas& c, const Entry& e) {
                                                           : horizontal(rgb(255, 240, 170), rgb(210, 150, 40), 0, w));
 });
 
-// A long dark bar for typing in, with gold ends.
+// A long dark bar for typing in, with a light rim; nothing inside it, where the typed text runs
+// from end to end.
 const RegisterStyle inputBar("input_bar", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     c.fill(rrect(0, 0, w, h, h / 2), rgb(150, 110, 60));
     c.fill(rrect(4, 4, w - 8, h - 8, h / 2 - 4), vertical(rgb(34, 22, 14), rgb(66, 44, 28), 4, h - 4));
     c.fill(rrect(h * 0.4f, 6, w - h * 0.8f, std::max(2.0f, h * 0.08f), 2), rgb(0, 0, 0, 70));
-    for (const float x : {h / 2, w - h / 2}) c.fill(circle(x, h / 2, h * 0.12f), kGold);
 });
 
 // A danger sign: a red and gold triangle with an exclamation mark.

@@ -34,4 +34,9 @@ Control* cancelControl(View& front);
 // The front-most default control in `front`'s tree that could be tapped now and is enabled, or null.
 Control* defaultControl(View& front);
 
+// What Return presses where no field has the keyboard: the cancel control of `front`'s tree when
+// it is the one control a finger could tap there (the OK of a notice); null otherwise, so that
+// Return never picks an answer of a question.
+Control* returnControl(View& front);
+
 }  // namespace tavix::platform::ui

@@ -82,6 +82,10 @@ public:
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
 
     bool isEditing() const { return isFirstResponder(); }
+    // Escape while typing puts the keyboard away and, when set, goes on to the field's dialog as
+    // it would without a keyboard (a chat line: one press closes the window).
+    bool escapeLeavesForm() const { return escapeLeavesForm_; }
+    void setEscapeLeavesForm(bool on) { escapeLeavesForm_ = on; }
     std::size_t caret() const { return caret_; }           // in characters
     const std::string& markedText() const { return marked_; }
     // What the field shows for its text (dots when secure).
@@ -128,6 +132,7 @@ private:
     Color4B placeholderColor_{179, 179, 179, 255};
     TextAlign alignment_ = TextAlign::Left;
     bool secure_ = false;
+    bool escapeLeavesForm_ = false;
     KeyboardType keyboard_ = KeyboardType::Default;
     ReturnKey returnKey_ = ReturnKey::Default;
     FieldViewMode clearMode_ = FieldViewMode::Never;

@@ -112,6 +112,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
         std::size_t at = std::size_t(it - subviews_.begin());
         subviews_.erase(it);
         if (index > at) --index;
+        index = frontLimit(view.get(), index);
         subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
         return;
     }
@@ -119,6 +120,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (view->superview_) view->detachFromSuperview();
     view->superview_ = this;
     View* raw = view.get();
+    index = frontLimit(raw, index);
     subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
     if (raw->window() != before) raw->notifyMovedToWindow();
 }
@@ -141,6 +143,7 @@ void View::insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, 
         auto own = std::find(subviews_.begin(), subviews_.end(), view);
         if (own < it) --index;
         subviews_.erase(own);
+        index = frontLimit(view.get(), index);
         subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
         return;
     }
@@ -152,7 +155,17 @@ void View::bringSubviewToFront(const View* view) {
     if (it == subviews_.end()) return;
     auto keep = *it;
     subviews_.erase(it);
-    subviews_.push_back(std::move(keep));
+    const std::size_t index = frontLimit(keep.get(), subviews_.size());
+    subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), std::move(keep));
+}
+
+// Where a view may go: no further up than the first sibling kept further in front than itself
+// (the view itself already taken out of the list).
+std::size_t View::frontLimit(const View* view, std::size_t index) const {
+    index = std::min(index, subviews_.size());
+    for (std::size_t i = 0; i < index; ++i)
+        if (subviews_[i]->frontLevel_ > view->frontLevel_) return i;
+    return index;
 }
 
 void View::sendSubviewToBack(const View* view) {

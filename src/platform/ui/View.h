@@ -96,6 +96,11 @@ public:
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
+    // A view kept in front (a wait over everything, a short notice) stays above its siblings
+    // kept less far in front (0, most views, not at all): one added, inserted or brought to the
+    // front later goes just below the first sibling kept further in front than itself.
+    int frontLevel() const { return frontLevel_; }
+    void setFrontLevel(int level) { frontLevel_ = level; }
     // Leaves the superview; the view is destroyed here unless someone else still holds it. A
     // subclass that keeps a mark of being shown clears it here first.
     virtual void removeFromSuperview();
@@ -222,6 +227,7 @@ private:
     };
     AffineTransform transformToSuperview(bool presented) const;
     void insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, bool above);
+    std::size_t frontLimit(const View* view, std::size_t index) const;  // `index`, kept below the views kept further in front
     void detachFromSuperview();
     void notifyMovedToWindow();
     void paintBackground(Painter& painter);
@@ -249,6 +255,7 @@ private:
     Color4B borderColor_{0, 0, 0, 255};
     float cornerRadius_ = 0;
     bool modal_ = false;
+    int frontLevel_ = 0;
     std::optional<Point> outsideTap_;
     enum : unsigned { kAnimatedCenter = 1, kAnimatedSize = 2, kAnimatedAlpha = 4, kAnimatedTransform = 8 };
     unsigned animated_ = 0;           // values an animation is showing

@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
@@ -203,13 +204,27 @@ void Window::keyDown(int key) {
     }
     View* r = firstResponder_.get();
     if (code == KeyEscape) {
-        if (r)
+        if (r) {
+            auto* field = dynamic_cast<TextField*>(r);
+            const bool onward = field != nullptr && field->escapeLeavesForm();
             r->resignFirstResponder();  // the player put the keyboard away
-        else
-            escape();
+            if (!onward) return;
+        }
+        escape();
+        return;
+    }
+    if (code == KeyReturn && r == nullptr) {
+        pressReturn();
         return;
     }
     if (r) r->keyDown(code);
+}
+
+void Window::pressReturn() {
+    View& front = frontView();
+    if (&front == root_.get()) return;  // no alert, no dialog
+    auto keep = front.shared_from_this();
+    if (Control* pressed = returnControl(front)) pressed->tap();
 }
 
 void Window::moveFocus(bool forward) {

@@ -13,10 +13,12 @@
 // and previous text field in reading order among the fields a tap would reach
 // (KeyboardNavigation.h), from the last field to the first and back, as a tap on that field would
 // (its delegate may refuse); without a field being edited, to its first (last) field. Tab never
-// reaches a field. Escape puts the keyboard away when a field is being edited; otherwise, on an
-// alert or a modal view, it taps the cancel control, or without one taps the modal view at its
-// outside-tap point (View::setModal). Return goes to the field being edited (TextField: in the
-// form's last field it presses the form's default control).
+// reaches a field. Escape puts the keyboard away when a field is being edited (and goes on as
+// below from a field that lets it: TextField::setEscapeLeavesForm); otherwise, on an alert or a
+// modal view, it taps the cancel control, or without one taps the modal view at its outside-tap
+// point (View::setModal). Return goes to the field being edited (TextField: in the form's last
+// field it presses the form's default control); without one, on an alert or a modal view whose
+// one control is its cancel control (a notice's OK), it presses that, as Escape would.
 //
 // The keyboard notices carry the on-screen keyboard's frame. The desktop's keyboard is not on
 // the screen: its frame has no height, and forms that lift their fields above a phone's keyboard
@@ -117,6 +119,7 @@ private:
     void applyTextInput();
     void moveFocus(bool forward);  // Tab, Shift+Tab
     void escape();                 // Escape while no field is being edited
+    void pressReturn();            // Return while no field is being edited
 
     struct TrackedTouch {
         std::weak_ptr<View> view;

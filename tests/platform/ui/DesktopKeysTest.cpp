@@ -296,6 +296,64 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
     EXPECT_EQ(layer->began, 0);
 }
 
+TEST_F(DesktopKeysTest, ReturnWithoutAFieldPressesTheOneButtonOfANoticeAndNoAnswerOfAQuestion) {
+    struct Handler : AlertViewDelegate {
+        std::vector<int> clicked;
+        void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
+    } handler;
+    // A notice with its one button: Return presses it, as Escape does; a question is left alone.
+    auto okOnly = make<AlertView>("", "Saved.", &handler, "", std::vector<std::string>{"OK"});
+    okOnly->show();
+    key(KeyReturn);
+    EXPECT_EQ(handler.clicked, std::vector<int>{0});
+    EXPECT_TRUE(window().alerts().empty());
+    auto question = make<AlertView>("", "Leave the table?", &handler, "Cancel", std::vector<std::string>{"OK"});
+    question->show();
+    key(KeyReturn);
+    EXPECT_EQ(handler.clicked, std::vector<int>{0}) << "not even its default answer";
+    ASSERT_EQ(window().alerts().size(), 1u);
+    question->dismissWithClickedButtonIndex(0, false);
+
+    // A dialog with two answers: Return presses neither, its default button included; Escape
+    // while typing in a field that lets it go on both puts the keyboard away and taps the cancel
+    // button.
+    std::vector<std::string> log;
+    auto dialog = make<View>(Rect{0, 0, 480, 320});
+    dialog->setModal(true);
+    gl().addSubview(dialog);
+    auto ok = make<Button>(Rect{250, 200, 100, 30});
+    ok->setDefaultControl(true);
+    auto cancel = make<Button>(Rect{130, 200, 100, 30});
+    cancel->setCancelControl(true);
+    for (const auto& [button, name] : {std::pair{ok, "ok"}, std::pair{cancel, "cancel"}}) {
+        button->addAction(TouchUpInside, [&log, name = std::string(name)](Control&) { log.push_back(name); });
+        dialog->addSubview(button);
+    }
+    key(KeyReturn);
+    EXPECT_TRUE(log.empty());
+    auto line = field(*dialog, "line", {140, 140, 200, 26});
+    line->setEscapeLeavesForm(true);
+    line->becomeFirstResponder();
+    key(KeyEscape);
+    EXPECT_FALSE(line->isFirstResponder());
+    EXPECT_EQ(log, std::vector<std::string>{"cancel"}) << "one press";
+    // With its only other button off (and the field gone: a field is a choice too), the cancel
+    // button is a notice's OK.
+    line->removeFromSuperview();
+    key(KeyReturn);
+    EXPECT_EQ(log, std::vector<std::string>{"cancel"});
+    ok->setEnabled(false);
+    key(KeyReturn);
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel", "cancel"}));
+
+    // Without an alert or a dialog, Return does nothing.
+    dialog->setHidden(true);
+    ok->setEnabled(true);
+    key(KeyReturn);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(layer->began, 0);
+}
+
 TEST_F(DesktopKeysTest, ReturnInTheFormsLastFieldPressesItsDefaultButtonOnceTheFieldHasHadIt) {
     struct Form : View, TextFieldDelegate {
         Form() : View(Rect{0, 0, 480, 320}) { setModal(true); }

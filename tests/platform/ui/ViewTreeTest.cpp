@@ -103,6 +103,43 @@ TEST_F(ViewTreeTest, LastAddedSubviewIsOnTopAndOrderCanChange) {
     EXPECT_EQ(gl().subviews().back(), c);
 }
 
+TEST_F(ViewTreeTest, ViewsKeptInFrontStayAboveTheOthersWhateverComesLater) {
+    // A notice kept furthest in front, a wait kept in front of all but it, and ordinary views.
+    auto notice = make<TouchCounter>(Rect{0, 0, 100, 100});
+    notice->setFrontLevel(2);
+    auto wait = make<TouchCounter>(Rect{0, 0, 100, 100});
+    wait->setFrontLevel(1);
+    auto a = make<TouchCounter>(Rect{0, 0, 100, 100});
+    auto b = make<TouchCounter>(Rect{0, 0, 100, 100});
+    gl().addSubview(notice);
+    gl().addSubview(a);
+    gl().addSubview(wait);
+    const auto order = [&] {
+        std::vector<View*> views;
+        for (const auto& v : gl().subviews()) views.push_back(v.get());
+        return views;
+    };
+    EXPECT_EQ(order(), (std::vector<View*>{a.get(), wait.get(), notice.get()}));
+    // Added, brought to the front, or inserted above a kept view: below the kept ones all the same.
+    gl().addSubview(b);
+    EXPECT_EQ(order(), (std::vector<View*>{a.get(), b.get(), wait.get(), notice.get()}));
+    gl().bringSubviewToFront(a.get());
+    EXPECT_EQ(order(), (std::vector<View*>{b.get(), a.get(), wait.get(), notice.get()}));
+    gl().insertSubviewAbove(b, notice.get());
+    EXPECT_EQ(order(), (std::vector<View*>{a.get(), b.get(), wait.get(), notice.get()}));
+    gl().insertSubview(a, 4);
+    EXPECT_EQ(order(), (std::vector<View*>{b.get(), a.get(), wait.get(), notice.get()}));
+    // Below a kept view is open to all; a kept view goes anywhere below the views kept further.
+    gl().insertSubviewBelow(b, a.get());
+    EXPECT_EQ(order(), (std::vector<View*>{b.get(), a.get(), wait.get(), notice.get()}));
+    gl().bringSubviewToFront(wait.get());
+    EXPECT_EQ(order(), (std::vector<View*>{b.get(), a.get(), wait.get(), notice.get()}));
+    gl().bringSubviewToFront(notice.get());
+    EXPECT_EQ(order().back(), notice.get());
+    tap({50, 50});
+    EXPECT_EQ(notice->began, 1) << "the front-most takes the touch";
+}
+
 TEST_F(ViewTreeTest, TagsFindTheFirstViewDepthFirst) {
     auto outer = make<View>(Rect{0, 0, 10, 10});
     auto inner = make<View>(Rect{0, 0, 10, 10});
