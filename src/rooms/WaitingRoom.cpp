@@ -302,10 +302,6 @@ views::AvatarCharacter* WaitingRoom::getAvatarWithPlayerId(std::int32_t playerId
     return nullptr;
 }
 
-bool WaitingRoom::findSeat(const waiting::Seats& seats, int team) const {
-    return waiting::firstSeatHeld(seats, team, tablePlayers());
-}
-
 std::vector<waiting::TablePlayer> WaitingRoom::tablePlayers() const {
     std::vector<waiting::TablePlayer> players;
     for (const auto& player : registry().playerList())
@@ -1074,6 +1070,12 @@ void WaitingRoom::updateAvatarList() {
             addNameViews(*figure);
         }
     }
+}
+
+// The rest of this class's interface, which the game does not use.
+
+bool WaitingRoom::findSeat(const waiting::Seats& seats, int team) const {
+    return waiting::firstSeatHeld(seats, team, tablePlayers());
 }
 
 }  // namespace tavix::rooms

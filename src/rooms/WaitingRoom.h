@@ -157,8 +157,6 @@ public:
     void enableAllTouched(bool enabled);
     void enableAllTouches();  // the result board's delayed step: touches on again
     views::AvatarCharacter* getAvatarWithPlayerId(std::int32_t playerId) const;
-    // Whether the first seat of `team` in `seats` is held by a player still at the table.
-    bool findSeat(const waiting::Seats& seats, int team) const;
     // Where a touch finds `figure`: its box pulled in by `clearRate` (see waiting::touchBox).
     platform::Rect getRectFromAvatarCharacter(const views::AvatarCharacter& figure, float clearRate) const;
     // The half of the table a touch asks a team change from; empty without an own figure.
@@ -291,6 +289,12 @@ private:
     std::shared_ptr<views::CharacterInfo> mCharInfo_;
     std::shared_ptr<views::AddFriendView> addFriendView_;
     std::shared_ptr<views::UnFriendConfirmDialog> unFriendConfirm_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Whether the first seat of `team` in `seats` is held by a player still at the table (the
+    // seating itself asks waiting::firstSeatHeld).
+    bool findSeat(const waiting::Seats& seats, int team) const;
 };
 
 }  // namespace tavix::rooms
