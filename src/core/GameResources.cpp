@@ -121,10 +121,6 @@ std::optional<std::string> GameResources::getImageNameOf(std::string_view key, s
     return imageOf((*table(tableName))[key]);
 }
 
-int GameResources::getFontSize(std::string_view key) {
-    return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
-}
-
 Rect GameResources::centredButtonFrame(Point p, Size image) {
     return {p.x - image.width / 4, p.y - image.height / 4, image.width / 2, image.height / 2};
 }
@@ -176,5 +172,9 @@ Rect GameResources::getFrameParentKey(std::string_view group, std::string_view k
 PlistValue GameResources::getMetaPlistResources() { return *table(kMainTable); }
 
 PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
+
+int GameResources::getFontSize(std::string_view key) {
+    return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
+}
 
 }  // namespace tavix

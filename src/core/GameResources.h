@@ -53,7 +53,6 @@ public:
     static float valueOfMeta(const platform::PlistValue& entry, std::string_view name);  // entry["iPhonePosition"][name]
     static std::optional<std::string> getImageNameOf(std::string_view key);
     static std::optional<std::string> getImageNameOf(std::string_view key, std::string_view table);
-    static int getFontSize(std::string_view key);                      // main table "GAME_FONT"[key]
     static platform::PlistValue entry(std::string_view key, std::string_view table = kMainTable);
 
     // ---- layout helpers for sprites and buttons made from an entry
@@ -163,6 +162,7 @@ public:
     static int getFileKindFromLink(std::string_view link);
     static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);
     static std::string getMapIcon(std::string_view name);
+    static int getFontSize(std::string_view key);  // main table "GAME_FONT"[key]
 };
 
 }  // namespace tavix

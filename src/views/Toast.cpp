@@ -296,11 +296,6 @@ void Toast::bringAllToastToFront() {
         if (view->tag() == kTag) glView().bringSubviewToFront(view.get());
 }
 
-void Toast::removeAllToast() {
-    for (const auto& view : glView().subviews())
-        if (view->tag() == kTag) view->setHidden(true);
-}
-
 // ---- a message
 
 ToastLabel::ToastLabel() { setFrontLevel(Toast::kFrontLevel); }
@@ -328,6 +323,11 @@ void ToastGlobal::layoutSubviews() { mText_->setFrame(bounds()); }
 void ToastGlobal::touchesBegan(const ViewTouch&) { ChatController::getInstance().showView(); }
 
 // The rest of this class's interface, which the game does not use.
+
+void Toast::removeAllToast() {
+    for (const auto& view : glView().subviews())
+        if (view->tag() == kTag) view->setHidden(true);
+}
 
 void ToastGlobal::setMText(std::shared_ptr<Label> text) {
     if (!text || text == mText_) return;  // the banner always has its label

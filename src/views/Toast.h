@@ -38,7 +38,6 @@ public:
     // The world-chat banner for 2 s: no duplicate test, no stacking.
     static void makeGlobalMessText(const std::string& text);
     static void bringAllToastToFront();  // every tagged view, messages and banners, in their order
-    static void removeAllToast();        // hides them; each still goes at the end of its fade
     static bool findSameMessageBefore(const std::string& text);  // a label on the game view shows it
     // Pushes every tagged label up by `height` + 3; one whose top is at or above y 160 goes at once.
     static void moveUpAllToastOnViewWithHeight(float height);
@@ -54,6 +53,9 @@ public:
     static void resetTextInside(platform::ui::View& view, const std::string& text);
     static void resetFrame(platform::ui::View& view, const std::string& text, float top);
     static void stopAnimate(platform::ui::View& view);  // removes it
+
+    // The rest of this class's interface, which the game does not use.
+    static void removeAllToast();  // hides them; each still goes at the end of its fade
 };
 
 // A message: a label with its place in the stack (its home), shown at the clear place nearest

@@ -66,7 +66,7 @@ void answer(tavix::testing::ScriptedGameServer::Connection& connection, Message&
     const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
     switch (request.commandId()) {
         case -36: connection.send(Msg(-36).byte(1)); return;
-        case 102: connection.send(Msg(102).byte(1).utf("Welcome!").utf("")); return;
+        case 102: connection.send(Msg(102).byte(1).utf(tavix::testing::inTestLanguage("Welcome!", "Xin chào!")).utf("")); return;
         case 1:
             connection.send(Msg(3).i32(77).utf("bruna").utf("session-77"));
             connection.send(Msg(21).byte(0));  // no character yet

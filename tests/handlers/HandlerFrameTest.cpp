@@ -1,4 +1,5 @@
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/Screen.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFrame.h"
@@ -197,7 +198,7 @@ TEST_F(HandlerFrameTest, TheTextFieldAlertAsksForTextUnderItsTitle) {
     const Alert& alert = notices->alerts[0];
     EXPECT_EQ(alert.title, "nhap pass");
     EXPECT_EQ(alert.message, "");
-    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{GameResources::textOf("CANCEL"), GameResources::textOf("OK")}));
     EXPECT_EQ(alert.tag, 12);
     EXPECT_TRUE(alert.textField);
     EXPECT_FALSE(alert.onButton) << "its buttons do nothing more";

@@ -13,6 +13,7 @@
 #include "rooms/ResultScreen.h"
 #include "rooms/WaitingReadyButton.h"
 #include "rooms/WaitingView.h"
+#include "support/LayoutShots.h"
 #include "support/ScreenProbe.h"
 #include "support/TownMessages.h"
 
@@ -221,7 +222,7 @@ TEST_F(ResultBoardTest, TheBoardIsDrawnOverTheRoom) {
         GameController::setBonusTypeCurrent(1);
     });
     // A line said over the board and the level-up reward wait until it has been read.
-    testing::deliver(table::chat(kGameChannel, kBoard, 9001, "Well played, everyone!"));
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, testing::inTestLanguage("Well played, everyone!", "Chơi hay lắm, mọi người!")));
     auto picture = shot("result-board.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(bubbles(), 0);

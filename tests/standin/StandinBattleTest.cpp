@@ -50,6 +50,18 @@ protected:
             }
         return std::nullopt;
     }
+    // Alice makes a boss table and sits at it; its number, or nullopt when it was not made.
+    std::optional<std::int32_t> bossTable() {
+        handle(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
+        auto made = take(alice_);
+        auto created = first(made, 32);
+        if (!created) return std::nullopt;
+        const std::int32_t number = created->readInt();
+        handle(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
+        take(alice_);
+        channel_ = lobby::kBossChannel;
+        return number;
+    }
     // Ticks half a second at a time until the session gets a message of that kind.
     std::optional<Message> until(Session& session, int sub, int limit = 200) {
         for (int n = 0; n < limit; ++n) {
@@ -162,15 +174,9 @@ TEST_F(StandinBattleTest, EveryStartStandsTheFightersOnLevelGroundAndNoneUnderTh
         SetUp();
         std::vector<FighterSetup> fighters;
         if (c.channel == lobby::kBossChannel) {
-            handle(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
-            auto made = take(alice_);
-            auto created = first(made, 32);
-            ASSERT_TRUE(created);
-            const std::int32_t number = created->readInt();
-            handle(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
-            take(alice_);
-            channel_ = lobby::kBossChannel;
-            handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
+            const auto number = bossTable();
+            ASSERT_TRUE(number);
+            handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(*number));
             auto got = take(alice_);
             auto start = first(got, 1);
             ASSERT_TRUE(start);
@@ -405,14 +411,9 @@ TEST_F(StandinBattleTest, ABattleThePlayerOnlyWatchesEndsAllTheSame) {
 }
 
 TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide) {
-    handle(alice_, Msg(104).byte(32).i32(lobby::kBossChannel).utf("Raid").utf(""));
-    auto made = take(alice_);
-    auto created = first(made, 32);
-    ASSERT_TRUE(created);
-    const std::int32_t number = created->readInt();
-    handle(alice_, Msg(104).byte(0).i32(lobby::kBossChannel).i32(number).utf(""));
-    take(alice_);
-    channel_ = lobby::kBossChannel;
+    const auto table = bossTable();
+    ASSERT_TRUE(table);
+    const std::int32_t number = *table;
     Kinds kinds;
     handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(number));
     auto got = take(alice_, &kinds);
