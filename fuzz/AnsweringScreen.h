@@ -2,7 +2,7 @@
 // Written by fuzz/answering_screen.py: do not edit; run the script again when a callback
 // interface changes. One screen that answers every callback of the handlers and the sinks
 // they report to, doing nothing but counting, so that every companion runs to its end.
-// callbacks: 117
+// callbacks: 118
 
 #include "core/Screen.h"
 #include "handlers/BattleCallbacks.h"
@@ -22,7 +22,7 @@
 namespace tavix::fuzz {
 
 // The callbacks by name, as Interface::method, in the order of AnsweringScreen::reached.
-inline constexpr std::array<const char*, 114> answeringCallbacks = {
+inline constexpr std::array<const char*, 115> answeringCallbacks = {
     "OnStartGame::onStartGame",
     "InitPhysicMapAndShooter::initPhysicMapAndShooter",
     "OnBatleWithGameInfo::onBatleWithGameInfo",
@@ -120,6 +120,7 @@ inline constexpr std::array<const char*, 114> answeringCallbacks = {
     "GetListTopGold::getListTopGold",
     "ResponseGetFriendsListSuccess::responseGetFriendsListSuccess",
     "OnNewMsg::onNewMsg",
+    "ResponseSendMessageSuccessWithFriendId::responseSendMessageSuccessWithFriendId",
     "ResponseGetHistorySuccessWithFriendId::responseGetHistorySuccessWithFriendId",
     "ResponseGetMessageSuccessFromFriend::responseGetMessageSuccessFromFriend",
     "OnRecieveMessage::onRecieveMessage",
@@ -231,6 +232,7 @@ class AnsweringScreen final : public Screen,
                               public GetListTopGold,
                               public ResponseGetFriendsListSuccess,
                               public OnNewMsg,
+                              public ResponseSendMessageSuccessWithFriendId,
                               public ResponseGetHistorySuccessWithFriendId,
                               public ResponseGetMessageSuccessFromFriend,
                               public OnRecieveMessage,
@@ -355,23 +357,24 @@ public:
     void getListTopGold(const RankingRows& listTopUser) override { reach(94); }
     void responseGetFriendsListSuccess() override { reach(95); }
     void onNewMsg(bool hasNew) override { reach(96); }
-    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { reach(97); }
-    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { reach(98); }
-    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { reach(99); }
-    void onIngameReceiveChat(const std::string& text) override { reach(100); }
-    void onReadMsgWithId(std::int32_t msgId) override { reach(101); }
-    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { reach(102); }
-    void onMsgInbox() override { reach(103); }
-    void onDeleteMail(std::int32_t msgId) override { reach(104); }
-    void onGameConfig() override { reach(105); }
-    void initMainScreenLayout() override { reach(106); }
-    void onSysPlayerInfo() override { reach(107); }
-    void onFinishTutorial(const std::string& text) override { reach(108); }
-    void onShowStoryContent() override { reach(109); }
-    void makeText(const std::string& text, int seconds) override { reach(110); }
-    void showAlert(Alert alert) override { reach(111); }
-    void showLoading() override { reach(112); }
-    void hideLoading() override { reach(113); }
+    void responseSendMessageSuccessWithFriendId(std::int32_t friendId) override { reach(97); }
+    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { reach(98); }
+    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { reach(99); }
+    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { reach(100); }
+    void onIngameReceiveChat(const std::string& text) override { reach(101); }
+    void onReadMsgWithId(std::int32_t msgId) override { reach(102); }
+    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { reach(103); }
+    void onMsgInbox() override { reach(104); }
+    void onDeleteMail(std::int32_t msgId) override { reach(105); }
+    void onGameConfig() override { reach(106); }
+    void initMainScreenLayout() override { reach(107); }
+    void onSysPlayerInfo() override { reach(108); }
+    void onFinishTutorial(const std::string& text) override { reach(109); }
+    void onShowStoryContent() override { reach(110); }
+    void makeText(const std::string& text, int seconds) override { reach(111); }
+    void showAlert(Alert alert) override { reach(112); }
+    void showLoading() override { reach(113); }
+    void hideLoading() override { reach(114); }
 
 private:
     void reach(std::size_t callback) { ++reached[callback]; }
