@@ -28,6 +28,7 @@
 #include "platform/ui/TextView.h"
 #include "views/AlertDialog.h"
 #include "views/FeedbackView.h"
+#include "support/RecordingScript.h"
 
 #include <chrono>
 #include <filesystem>
@@ -329,12 +330,11 @@ TEST_F(EntryDialogsTest, ThePhoneButtonCallsTheSupportLineThroughTheDesktopsTele
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path opener = folder / "opener", query = folder / "query", record = folder / "opener.out";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    testing::writeRecordingScript(opener, "\"$#\" \"$1\"");
     const auto answerQuery = [&](const char* handler) {
         std::ofstream(query) << "#!/bin/sh\necho '" << handler << "'\n";
         fs::permissions(query, fs::perms::owner_all);
     };
-    fs::permissions(opener, fs::perms::owner_all);
     platform::UrlOpener::setProgram(opener.string());
     platform::UrlOpener::setQueryProgram(query.string());
     platform::Settings::setString(views::FeedbackView::kSupportLineKey, "+84 (28) 3822-1234; reboot");
@@ -350,13 +350,7 @@ TEST_F(EntryDialogsTest, ThePhoneButtonCallsTheSupportLineThroughTheDesktopsTele
     answerQuery("softphone.desktop");
     tap(*chooser.phoneButton());
     EXPECT_EQ(topAlert(), nullptr);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::ifstream in(record);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "1\ntel:842838221234\n") << "the number's digits only, as one argument";
+    EXPECT_EQ(testing::waitForRecord(opener, std::chrono::seconds(60)), "1\ntel:842838221234\n") << "the number's digits only, as one argument";
 
     platform::UrlOpener::setProgram("");
     platform::UrlOpener::setQueryProgram("");

@@ -4,6 +4,7 @@
 #include "core/model/Player.h"
 #include "handlers/session/SessionHandlerFixture.h"
 #include "platform/foundation/UrlOpener.h"
+#include "support/RecordingScript.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ protected:
         // The desktop's opener is replaced by a script that records the link it is given.
         fs::create_directories(root_);
         opener_ = root_ / "opener";
-        std::ofstream(opener_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
-        fs::permissions(opener_, fs::perms::owner_all);
+        testing::writeRecordingScript(opener_);
         platform::UrlOpener::setProgram(opener_.string());
     }
     void TearDown() override {
@@ -40,16 +40,7 @@ protected:
         SessionHandlerFixture::TearDown();
     }
     // What the opener was given; empty when it did not run within the time.
-    std::string opened(std::chrono::milliseconds timeout) const {
-        const fs::path out = opener_.string() + ".out";
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!fs::exists(out) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::ifstream in(out);
-        std::string line, all;
-        while (std::getline(in, line)) all += line + "\n";
-        return all;
-    }
+    std::string opened(std::chrono::milliseconds timeout) const { return testing::waitForRecord(opener_, timeout); }
     fs::path opener_;
 };
 

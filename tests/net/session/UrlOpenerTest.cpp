@@ -1,4 +1,5 @@
 #include "platform/foundation/UrlOpener.h"
+#include "support/RecordingScript.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         script_ = folder_ / "opener";
-        std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
-        fs::permissions(script_, fs::perms::owner_all);
+        testing::writeRecordingScript(script_, "\"$#\" \"$1\"");
         UrlOpener::setProgram(script_.string());
     }
     void TearDown() override {
@@ -34,14 +34,7 @@ protected:
     }
     // The opener's record: argument count, then the first argument; empty when it never ran.
     std::string record(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const {
-        fs::path out = script_.string() + ".out";
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (!fs::exists(out) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testing::waitForRecord(script_, timeout);
     }
 
     fs::path folder_;
