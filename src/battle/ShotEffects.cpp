@@ -74,7 +74,7 @@ void ChargeEffect::configParticleFire(platform::Point at, int element) {
     glow.emissionRate = ring.emissionRate;
     glow.startSize = 1, glow.startSizeVar = 0, glow.endSize = 25;
     glow.resetSystem();
-    elapsed_ = 0;
+    // A charge that runs already goes on with its own time: the restarted sparks end with it.
     owner_.schedule(kChargeKey, [this](float dt) { updateParticleFire(dt); });
 }
 
@@ -98,10 +98,10 @@ void ChargeEffect::updateParticleFire(float dt) {
 
 void ScreenShake::shakeScreen() {
     GameController::device_rung();
-    // A shake that runs already starts its quarter second again but keeps its rest position, so
-    // the layer never ends off it.
-    elapsed_ = 0;
+    // A shake that runs already goes on with its own time and its own rest position, so the
+    // layer never ends off where it stood.
     if (isShaking()) return;
+    elapsed_ = 0;
     lastPosition_ = layer_.getPosition();
     layer_.schedule(kShakeKey, [this](float dt) { shakeScreenSel(dt); });
 }

@@ -3,8 +3,8 @@
 // (sparks that converge on it from a ring of kEnergyRadius points, and a glow in its middle, in
 // the shooter's element colour, for half a second) and the screen's shake when a bullet
 // explodes (the layer jitters up to 5 points for a quarter of a second, then stands where it
-// stood; a shake while one runs goes on with the first one's rest place, so the layer never
-// ends off it, and shakes a quarter of a second from the later explosion). Both run on their
+// stood; a shake while one runs is that same shake: it ends a quarter of a second after the
+// first explosion, on the first one's rest place, so the layer never ends off it). Both run on their
 // owner's scheduler and stop with it. Main thread.
 
 #include "platform/engine/Node.h"

@@ -130,6 +130,7 @@ public:
     void resetTutorial();
     void onFinishTutorial(const std::string& text) override;
     void onDisconnectOnRoomWithMessage(const std::string& text) override;
+    void exitGame();  // the HUD's leave action; the tutorial hides its leave button
 
     // ---- state (read by tests)
     static std::string missionText(int pair);  // the pair's text in the chosen language
@@ -220,7 +221,6 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
-    void exitGame();  // the HUD's leave action
     void useItem();   // the HUD's item action
 };
 

@@ -159,7 +159,7 @@ TEST_F(BattleTest, AnArrivalCarvesTheServersCraterDamagesEveryFighterOfEachPairA
     EXPECT_EQ(std::count(sound_->calls.begin(), sound_->calls.end(), "effect sound_explosion.mp3"), 0);
 }
 
-TEST_F(BattleTest, ASecondExplosionDuringAShakeGoesOnFromTheSameRestPlace) {
+TEST_F(BattleTest, ASecondExplosionDuringAShakeJoinsItsTimeAndRestPlace) {
     auto* screen = begin(kMe);
     settleFighters();
     screen->isTouched = true;  // the camera stays where it is
@@ -172,13 +172,24 @@ TEST_F(BattleTest, ASecondExplosionDuringAShakeGoesOnFromTheSameRestPlace) {
     frames(2);
     ASSERT_NE(screen->getPosition(), rest) << "shaken";
     int explosions = 1;
-    for (int n = 0; n < 30; ++n) {
+    int secondAt = 0;        // frames since the shake began
+    int shakenFrames = 2;
+    for (int n = 3; n < 33; ++n) {
         sound_->calls.clear();
         frames(1);
-        explosions += int(std::count(sound_->calls.begin(), sound_->calls.end(), "effect sound_explosion.mp3"));
+        if (std::count(sound_->calls.begin(), sound_->calls.end(), "effect sound_explosion.mp3") > 0) {
+            ++explosions;
+            secondAt = n;
+        }
+        if (screen->isShaking()) shakenFrames = n;
         EXPECT_EQ(screen->lastPosition(), rest);
     }
     EXPECT_EQ(explosions, 2);
+    // The second explosion joins the running shake: it still ends a quarter second (15 frames)
+    // after the first, not a quarter second after the second.
+    EXPECT_GT(secondAt, 3);
+    EXPECT_LE(shakenFrames, 15) << "second explosion " << secondAt << " frames in";
+    EXPECT_LT(shakenFrames, secondAt + 12);
     EXPECT_FALSE(screen->isShaking());
     EXPECT_EQ(screen->getPosition(), rest) << "the layer comes back to where it stood, not to a shaken place";
     drain();
