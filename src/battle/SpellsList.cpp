@@ -128,20 +128,20 @@ void SpellsList::touchesBegan(const TouchSet& touches) {
     if (actionCloseSpell_ && targetCloseSpell_.alive()) actionCloseSpell_();
 }
 
-void SpellsList::choose(SpellScrollView& touched, SpellScrollView& other) {
+void SpellsList::choose(SpellScrollView& touched, void (SpellsList::*disableOther)(bool)) {
     if (auto* active = touched.activeButton()) {
-        other.disableAllItem(true);
+        (this->*disableOther)(true);
         selectedItem_ = std::make_shared<ItemInfo>(active->itemInfo());
     } else {
-        other.disableAllItem(false);
+        (this->*disableOther)(false);
         selectedItem_.reset();
     }
     resetTexts(selectedItem_);
 }
 
-void SpellsList::chooseSpell() { choose(*spellScroll_, *skillScroll_); }
+void SpellsList::chooseSpell() { choose(*spellScroll_, &SpellsList::disableAllSkill); }
 
-void SpellsList::chooseSkill() { choose(*skillScroll_, *spellScroll_); }
+void SpellsList::chooseSkill() { choose(*skillScroll_, &SpellsList::disableAllSpell); }
 
 void SpellsList::resetTexts(const std::shared_ptr<ItemInfo>& item) {
     if (item) {

@@ -96,7 +96,9 @@ private:
     void initSkillSprite();      // the lower grid: the carried items the server's spell list holds
     void initSpellScrollView();  // the upper grid: every spell of the server's list
     void initInfoView();         // the info panel, shown with the picker
-    void choose(SpellScrollView& touched, SpellScrollView& other);
+    // A touch in one grid: its chosen slot (or none) chosen, the other grid dimmed (or undimmed)
+    // through `disableOther` (disableAllSkill or disableAllSpell).
+    void choose(SpellScrollView& touched, void (SpellsList::*disableOther)(bool));
 
     std::shared_ptr<platform::Sprite> background_;
     std::vector<std::shared_ptr<ItemInfo>> spellItemList_, skillItemList_;

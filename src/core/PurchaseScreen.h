@@ -4,6 +4,7 @@
 // workshop lay it over the game view and pass the payment and exchange answers on to it; the
 // payment screens' library installs its maker at start-up. Main thread.
 
+#include "platform/ui/Trackable.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -19,7 +20,9 @@ public:
 
     using platform::ui::View::View;
 
-    virtual void setTarget(std::function<void()> close) = 0;  // the back button runs it, then hides the view
+    // setTarget:action: — the back button runs `actionClose` while `target` (the host) lives, then
+    // hides the view.
+    virtual void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) = 0;
     virtual void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) = 0;
     virtual void exchangeSuccess() = 0;
 

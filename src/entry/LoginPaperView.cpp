@@ -178,17 +178,18 @@ void LoginPaperView::initSignUpButton() {
     mInView_->addSubview(registerBtn_);
 }
 
-std::shared_ptr<TextField> LoginPaperView::setTextFieldProps(std::shared_ptr<ImageView>& frameView, float x, float y,
-                                                             void (LoginPaperView::*clear)()) {
+std::shared_ptr<views::PlaceHolderTextField> LoginPaperView::setTextFieldProps(std::shared_ptr<ImageView>& frameView,
+                                                                               float x, float y,
+                                                                               void (LoginPaperView::*clear)()) {
     frameView = imageView(kFieldFrame, {x, y}, {210, 26});
     const Size size = frameView->frame().size;
     mInView_->addSubview(frameView);
     // The clear button sits at the right end of the frame, the field fills the rest.
     const Size clearSize = imageSize("i_delete_chat_the_gioi.png", {16, 16});
-    auto field = make<TextField>(Rect(x + 10, y + 4, size.width - 18 - clearSize.width - 4, size.height - 6));
+    // Its placeholder in its own text colour, font and alignment.
+    auto field = make<views::PlaceHolderTextField>(Rect(x + 10, y + 4, size.width - 18 - clearSize.width - 4, size.height - 6));
     field->setFont({"Windsor", 13});
     field->setTextColor(kFieldText);
-    field->setPlaceholderColor(kFieldText);
     field->setDelegate(this);
     field->setAutocapitalization(false);
     field->setAutocorrection(false);

@@ -16,6 +16,7 @@
 #include "platform/foundation/SmsComposer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "views/TextControls.h"
 
 #include <memory>
 #include <string>
@@ -119,8 +120,8 @@ private:
     void initSignInButton();
     void initSignUpButton();
     void initAllTextField();
-    std::shared_ptr<platform::ui::TextField> setTextFieldProps(std::shared_ptr<platform::ui::ImageView>& frameView,
-                                                               float x, float y, void (LoginPaperView::*clear)());
+    std::shared_ptr<views::PlaceHolderTextField> setTextFieldProps(std::shared_ptr<platform::ui::ImageView>& frameView,
+                                                                   float x, float y, void (LoginPaperView::*clear)());
     void initGoButton();
     void initTxtPercent();
     void initUpdateFailure();
@@ -137,11 +138,11 @@ private:
     std::shared_ptr<platform::ui::Label> signInLabel_;
     std::shared_ptr<platform::ui::Button> registerBtn_;
     std::shared_ptr<platform::ui::Label> signUpLabel_;
-    std::shared_ptr<platform::ui::TextField> mIdTextField_;
+    std::shared_ptr<views::PlaceHolderTextField> mIdTextField_;
     std::shared_ptr<platform::ui::ImageView> idBGView_;
-    std::shared_ptr<platform::ui::TextField> mPassTextField_;
+    std::shared_ptr<views::PlaceHolderTextField> mPassTextField_;
     std::shared_ptr<platform::ui::ImageView> passBGView_;
-    std::shared_ptr<platform::ui::TextField> mRePassTextField_;
+    std::shared_ptr<views::PlaceHolderTextField> mRePassTextField_;
     std::shared_ptr<platform::ui::ImageView> rePassBGView_;
     std::shared_ptr<platform::ui::Button> rePassClear_;
     std::shared_ptr<platform::ui::Label> tavixHint_;

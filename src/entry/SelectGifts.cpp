@@ -5,6 +5,8 @@
 #include "core/model/Reward.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
+#include "physics/ScaledPicture.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
@@ -13,6 +15,7 @@
 #include "views/Widgets.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tavix::entry {
 
@@ -23,23 +26,38 @@ namespace {
 
 constexpr const char* kCardPicture = "lvUp_khung_vat_pham.png";
 
+constexpr const char* kUnknownItemPicture = "i_gift_box_big.png";
+constexpr float kPixelsPerPoint = 2;  // the screen's scale, the art's density
+
 Size cardSize() { return views::imageSize(kCardPicture, {54, 62}); }
 
-// The picture of a gift kind, and the size it is drawn at on a card of size `card`.
+// The pixels of a picture by name, found as the game's image lookup finds it; nullptr when none.
+std::shared_ptr<MutablePicture> pixelsOf(const std::string& name) {
+    const auto path = GameController::resourceImagePath(name);
+    return path ? readPicture(path->string()) : nullptr;
+}
+
+// The picture of a gift kind, redrawn at the size it shows at on a card of size `card`: an item's
+// at the card's size less 3 points, the others' at half their pixels.
 std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
-    const auto halfOf = [](const char* name) { return std::pair{views::picture(name), views::imageSize(name, {24, 24})}; };
+    std::shared_ptr<MutablePicture> pixels;
+    Size size;
     switch (gift.itemType()) {
         case GiftBonusItem::kItem: {
             const std::string path = GameResources::getItemObject(gift.imageId());
-            Image image = path == "Icon.png" ? views::picture("i_gift_box_big.png") : views::picture(path);
-            if (image.size().empty()) image = views::picture("i_gift_box_big.png");
-            return {image, Size(card.width - 3, card.height - 3)};
+            if (path != "Icon.png") pixels = pixelsOf(path);
+            if (!pixels) pixels = pixelsOf(kUnknownItemPicture);
+            size = Size(card.width - 3, card.height - 3);
+            break;
         }
-        case GiftBonusItem::kStone: return halfOf("i_iconStone.png");
-        case GiftBonusItem::kExperience: return halfOf("i_exp_new.png");
-        case GiftBonusItem::kGold: return halfOf("i_iconGold.png");
+        case GiftBonusItem::kStone: pixels = pixelsOf("i_iconStone.png"); break;
+        case GiftBonusItem::kExperience: pixels = pixelsOf("i_exp_new.png"); break;
+        case GiftBonusItem::kGold: pixels = pixelsOf("i_iconGold.png"); break;
         default: return {Image(), Size()};  // a kind without a picture shows its amount only
     }
+    if (!pixels) return {Image(), gift.itemType() == GiftBonusItem::kItem ? size : Size(24, 24)};
+    if (size.empty()) size = Size(float(pixels->width()) / 2, float(pixels->height()) / 2);
+    return {GiftUIButton::scaleWithImage(*pixels, size), size};
 }
 
 // The engine's one random source, which tests can seed.
@@ -71,6 +89,16 @@ void GiftUIButton::setImageInfo() {
              Rect(std::floor(size.width / 2 - iconSize.width / 2), 3, iconSize.width, iconSize.height), size,
              *itemInfoCurrent_);
     setUserInteractionEnabled(false);
+}
+
+Image GiftUIButton::scaleWithImage(const MutablePicture& image, const Size& size) {
+    const MutablePicture redrawn = scaledPicture(image, int(std::lround(size.width * kPixelsPerPoint)),
+                                                 int(std::lround(size.height * kPixelsPerPoint)));
+    if (redrawn.width() < 1 || redrawn.height() < 1) return Image();
+    auto pixels = MutableTexture::create(redrawn.width(), redrawn.height());
+    std::memcpy(pixels->data(), redrawn.bytes(), std::size_t(redrawn.width()) * std::size_t(redrawn.height()) * 4);
+    auto texture = pixels->texture();  // null without a window
+    return texture ? Image::fromTexture(std::move(texture), kPixelsPerPoint) : Image();
 }
 
 void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& sizeButton, const GiftBonusItem& itemInfo) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -76,24 +77,28 @@ inline void addToStack(ItemInfo& owned, std::int64_t amount) {
     owned.setCount(bounds::withinInt(count));
 }
 
-// A purchase booked: the price leaves the balances only together with what it paid for. A
-// bought record whose inventory id the player owns already grows that stack; every other one
-// becomes an owned item. When the new items do not all fit under the bag's bound
-// (bounds::kOwnedItems), nothing is booked and the answer is false.
+// A bought record into the bag: it grows `owned`, the owned stack of its inventory id, when
+// there is one; otherwise it becomes an owned item.
+inline void takeIntoBag(Player& player, const std::shared_ptr<ItemInfo>& item, const std::shared_ptr<ItemInfo>& owned) {
+    if (owned)
+        addToStack(*owned, item->count());
+    else
+        player.addOwnedItem(item);
+}
+
+// A purchase booked: the price leaves the balances only together with what it paid for, which
+// `addItems` puts into the bag (each record whose inventory id the player owns growing that
+// stack, every other one becoming an owned item). When the new items do not all fit under the
+// bag's bound (bounds::kOwnedItems), nothing is booked and the answer is false.
 inline bool bookPurchase(Player& player, std::int32_t stone, std::int32_t gold,
-                         const std::vector<std::shared_ptr<ItemInfo>>& items) {
+                         const std::vector<std::shared_ptr<ItemInfo>>& items,
+                         const std::function<void(const std::vector<std::shared_ptr<ItemInfo>>&)>& addItems) {
     std::size_t newItems = 0;
     for (const auto& item : items)
         if (item && !findByInventoryId(player.itemList(), item->inventoryItemId())) ++newItems;
     if (!player.hasRoomFor(newItems)) return false;
     spend(player, stone, gold);
-    for (const auto& item : items) {
-        if (!item) continue;
-        if (auto owned = findByInventoryId(player.itemList(), item->inventoryItemId()))
-            addToStack(*owned, item->count());
-        else
-            player.addOwnedItem(item);
-    }
+    addItems(items);
     return true;
 }
 

@@ -10,8 +10,7 @@
 //                                              main menu
 //   onReceiveGiftsList                         main menu, waiting rooms
 //   onLoadShopWithType                         shop, bag, workshop
-//   onBuyItemSuccessWithCost                   shop (books the money and the new items;
-//                                              without it the handler books them)
+//   onBuyItemSuccessWithCost                   shop (shows the purchase the handler has booked)
 //   onSellItem, onEquipGearForChar, onEquipGearForCharFailWithMessage, onUnEquipGearForChar
 //                                              bag
 //   exchangeSuccess                            workshop, workshop menu, shop, top-up
@@ -122,9 +121,20 @@ public:
 class OnBuyItemSuccessWithCost {
 public:
     virtual ~OnBuyItemSuccessWithCost() = default;
-    // onBuyItemSuccessWithCost:gold:listItems: — the screen takes the stone and gold spent off
-    // the player and adds the newly owned items (possibly none; stacked copies are already raised).
+    // onBuyItemSuccessWithCost:gold:listItems: — the stone and gold spent and the newly owned
+    // items (possibly none: the records of stacks already owned grew them), all booked already.
     virtual void onBuyItemSuccessWithCost(std::int32_t cost, std::int32_t gold, const ItemVector& listItems) = 0;
+};
+
+// How a shop purchase's records go into the bag: the shop screen's class-level booking
+// (MarketScreen::addBuyItemsToInventory), which the shop's library installs at start-up. The
+// purchase handler books every accepted answer through it, the price together with the items,
+// whether or not the shop is still on screen; none installed, an answer books nothing.
+class ShopBooking {
+public:
+    using AddBuyItems = std::function<void(const ItemVector& items)>;
+    static void install(AddBuyItems addBuyItems);  // empty removes
+    static const AddBuyItems& installed();         // empty while none is installed
 };
 
 class OnSellItem {

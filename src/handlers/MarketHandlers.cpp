@@ -128,7 +128,11 @@ void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
     if (!me) return;
     // The price is booked only with the item it bought: a bag at its bound books neither.
     const auto& item = answer.item;
-    if (!item_books::bookPurchase(*me, item->itemFlaeStoneCost(), item->itemFlaeGoldCost(), {item})) {
+    const auto intoBag = [&me](const std::vector<std::shared_ptr<ItemInfo>>& bought) {
+        for (const auto& each : bought)
+            item_books::takeIntoBag(*me, each, item_books::findByInventoryId(me->itemList(), each->inventoryItemId()));
+    };
+    if (!item_books::bookPurchase(*me, item->itemFlaeStoneCost(), item->itemFlaeGoldCost(), {item}, intoBag)) {
         HandlerFrame::toastKey("BAG_FULL");
         return;
     }

@@ -10,6 +10,7 @@
 #include "handlers/ItemCallbacks.h"
 #include "handlers/ItemMessages.h"
 #include "handlers/MoneyWaits.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 
@@ -31,7 +32,16 @@ Screen* workshopOrCurrentScreen() {
     return GameController::getScreen();
 }
 
+ShopBooking::AddBuyItems& shopBooking() {
+    static ShopBooking::AddBuyItems addBuyItems;
+    return addBuyItems;
+}
+
 }  // namespace
+
+void ShopBooking::install(AddBuyItems addBuyItems) { shopBooking() = std::move(addBuyItems); }
+
+const ShopBooking::AddBuyItems& ShopBooking::installed() { return shopBooking(); }
 
 // ---- own character (104/27)
 
@@ -108,13 +118,18 @@ void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
     MoneyWaits::end(MoneyAction::shopBuy);
     const auto me = UIController::myInfo();
     if (!me) return;
+    const auto& addBuyItems = ShopBooking::installed();  // the shop's, also while it is not on screen
+    if (!addBuyItems) {
+        platform::consoleWarning("Shop: no booking of purchases installed; the purchase is not booked");
+        return;
+    }
     // The records of stacks already owned grow them; every other one is a newly owned item.
     ItemVector newItems;
     for (const auto& record : answer.items)
         if (!findItemInInventoryWithShopId(*record)) newItems.push_back(record);
     // The price is booked only with what it bought: an answer whose items the bag cannot take
     // books neither.
-    if (!item_books::bookPurchase(*me, answer.cost, answer.gold, answer.items)) {
+    if (!item_books::bookPurchase(*me, answer.cost, answer.gold, answer.items, addBuyItems)) {
         HandlerFrame::toastKey("BAG_FULL");
         return;
     }

@@ -5,9 +5,10 @@
 // player's record on the main thread and then calls the screen through the callbacks of
 // handlers/ItemCallbacks.h. A base of GlobalLogicHandler; the frame is in HandlerFrame.h.
 //
-// A purchase changes the player's record even when the shop has gone before the answer:
-// the shop books the money and the new items when it answers onBuyItemSuccessWithCost,
-// otherwise the companion books them itself, never both.
+// A purchase changes the player's record even when the shop has gone before the answer: the
+// companion books the money spent, and the bought records through the shop's class-level booking
+// (ShopBooking, installed at start-up), once; the shop, when it answers onBuyItemSuccessWithCost,
+// only shows it.
 
 #include "core/model/ItemInfo.h"
 #include "net/Message.h"

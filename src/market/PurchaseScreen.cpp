@@ -43,7 +43,10 @@ PurchaseScreen::~PurchaseScreen() {
     if (lastAlert_) lastAlert_->removeFromSuperview();  // a question of this view goes with it
 }
 
-void PurchaseScreen::setTarget(std::function<void()> close) { actionClose_ = std::move(close); }
+void PurchaseScreen::setTarget(const LifeGuard& target, std::function<void()> actionClose) {
+    targetAction_ = target;
+    actionClose_ = std::move(actionClose);
+}
 
 // ---- frame
 
@@ -267,7 +270,7 @@ void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std:
 
 void PurchaseScreen::backTouched() {
     endEditing();
-    if (actionClose_) actionClose_();
+    if (actionClose_ && targetAction_.alive()) actionClose_();
     setHidden(true);
 }
 

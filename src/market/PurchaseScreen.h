@@ -85,7 +85,7 @@ public:
     ~PurchaseScreen() override;
 
     // ---- tavix::PurchaseScreen
-    void setTarget(std::function<void()> close) override;
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) override;
     void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) override;
     void exchangeSuccess() override;
 
@@ -220,7 +220,8 @@ private:
     std::shared_ptr<platform::ui::View> smsView_, moneyView_, cardInputView_, getStoneView_;
     std::shared_ptr<platform::ui::ScrollView> cardView_, in_app_purchaseView_;
     std::shared_ptr<platform::ui::View> activeView_;
-    std::function<void()> actionClose_;  // the host's close action (its target captured with it)
+    platform::ui::LifeGuard targetAction_;  // the host, not owned: its close action runs only while it lives
+    std::function<void()> actionClose_;     // the host's close action
     std::string smsContent_;
     std::int32_t smsPhone_ = 0;
     std::vector<SmsOption> dataSMS_;

@@ -1,9 +1,19 @@
 #include "physics/ScaledPicture.h"
 
+#include "platform/engine/MutableTexture.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tavix {
+
+std::shared_ptr<MutablePicture> readPicture(const std::string& nameOrPath) {
+    const platform::MutableTexture::Ptr image = platform::MutableTexture::createFromImage(nameOrPath);
+    if (image == nullptr) return nullptr;
+    const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
+    return std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
+                                            std::vector<std::uint8_t>(image->data(), image->data() + bytes));
+}
 
 MutablePicture scaledPicture(const MutablePicture& picture, int width, int height) {
     if (width < 1 || height < 1 || picture.width() < 1 || picture.height() < 1) return MutablePicture(0, 0);

@@ -18,16 +18,6 @@ UnitMap::PictureLoader& pictureLoader() {
     return loader;
 }
 
-std::shared_ptr<MutablePicture> defaultPicture(const std::string& name) {
-    const platform::MutableTexture::Ptr image = platform::MutableTexture::createFromImage(name);
-    if (image == nullptr) {
-        return nullptr;
-    }
-    const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
-    return std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
-                                            std::vector<std::uint8_t>(image->data(), image->data() + bytes));
-}
-
 }  // namespace
 
 MutablePicture UnitMap::imageWithImage(const MutablePicture& picture, float width, float height) {
@@ -76,7 +66,7 @@ bool UnitMap::initPhysicMap() {
 
 void UnitMap::initColormapWithWidth(float width, float height) {
     std::shared_ptr<MutablePicture> picture =
-        pictureLoader() ? pictureLoader()(colorFile_) : defaultPicture(colorFile_);
+        pictureLoader() ? pictureLoader()(colorFile_) : readPicture(colorFile_);
     if (picture == nullptr) {
         platform::consoleWarning("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
         picture = std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));

@@ -6,6 +6,7 @@
 #include "core/ScreenScenes.h"
 #include "core/model/Money.h"
 #include "core/model/Player.h"
+#include "handlers/ItemBooks.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
@@ -87,7 +88,9 @@ MarketScreen::MarketScreen() {
 
 MarketScreen::~MarketScreen() { TextureCache::removeTextureForKey(kBackgroundTexture); }
 
-void MarketScreen::initAvatar() { initMainCharacter(); }
+void MarketScreen::initAvatar() { initAvatarOnThread(); }
+
+void MarketScreen::initAvatarOnThread() { initMainCharacter(); }
 
 void MarketScreen::doneInitMarketItemInfo() { initItemPanel(*activePlayer_); }
 
@@ -112,6 +115,7 @@ void MarketScreen::resetPlayerInfoWithItem() {
     }
     // The other gender: from the bare stats.
     resetOtherPlayerToDefault();
+    extractPropertyFromMainPlayer();
     for (const auto& pick : marketScrollView_ ? marketScrollView_->itemUsedListOther() : ItemVector{})
         if (pick) try_on::moveItem(*otherPlayer_, *pick, 1, true);
 }
@@ -140,7 +144,11 @@ void MarketScreen::substractInfoOneMoreTimeWithType(std::int32_t type) {
 }
 
 void MarketScreen::resetOtherPlayerToDefault() {
-    if (const auto player = me()) *otherPlayer_ = try_on::bareRecord(*player);
+    if (const auto player = me()) *otherPlayer_ = try_on::startingRecord(*player);
+}
+
+void MarketScreen::extractPropertyFromMainPlayer() {
+    if (const auto player = me()) try_on::takeOutWornStats(*otherPlayer_, *player);
 }
 
 bool& MarketScreen::areadySubtract(std::int32_t type) {
@@ -339,6 +347,18 @@ void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
     if (sent) buy_->setEnabled(false);
 }
 
+void MarketScreen::addBuyItemsToInventory(const ItemVector& listItems) {
+    const auto player = me();
+    if (!player) return;
+    for (const auto& item : listItems)
+        if (item) item_books::takeIntoBag(*player, item, findItemInInventoryWithShopId(*item));
+}
+
+ItemPtr MarketScreen::findItemInInventoryWithShopId(const ItemInfo& item) {
+    const auto player = me();
+    return player ? item_books::findByInventoryId(player->itemList(), item.inventoryItemId()) : nullptr;
+}
+
 void MarketScreen::sendPurchaseScreenOnBoard() {
     mGoldTouched();
     okAlert();
@@ -366,9 +386,7 @@ void MarketScreen::loadPurchaseScreen() {
             setTouchEnabled(true);
             return;
         }
-        purchase_->setTarget([self = LifeGuard(*this), this] {
-            if (self.alive()) mGoldClose();
-        });
+        purchase_->setTarget(LifeGuard(*this), [this] { mGoldClose(); });
         addView(purchase_);
     }
     hideOverlay();

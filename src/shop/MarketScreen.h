@@ -81,6 +81,13 @@ public:
     void acceptBuyMagicItem();  // OK in the stone dialog
     void sendPurchaseScreenOnBoard();  // the notice's OK: the top-up view on its top-up tab
     void sendGetStoneScreenOnBoard();  // the notice's OK: the top-up view on its exchange tab
+    // The bought records into the bag, class-level so that they work with no shop on screen: the
+    // purchase handler books every accepted answer through addBuyItemsToInventory (ShopBooking,
+    // installed by ShopScreens::install). A record whose inventory id the player owns grows that
+    // stack; every other one becomes an owned item.
+    static void addBuyItemsToInventory(const ItemVector& listItems);
+    // The owned item with the record's inventory id (not its catalogue id); nullptr when none.
+    static ItemPtr findItemInInventoryWithShopId(const ItemInfo& item);
 
     // ---- top-up and leaving
     void mGoldTouched();
@@ -107,6 +114,7 @@ public:
 
 private:
     void initAvatar();               // the try-on avatar of the player's own gender, dressed as he is
+    void initAvatarOnThread();       // its steps, at once on the main thread: the avatar built and dressed
     void doneInitMarketItemInfo();   // the item panel, empty, beside the player's preview stats
     BuyOrSellItemView& initBuyItemView();  // the gear confirmation, made on first use
     void loadWeapon();               // the staff tab's first step: the grid lists the staffs
@@ -125,7 +133,8 @@ private:
     void resetSubtractProperty();        // a type with nothing worn has nothing to take out
     void checkAlreadySubtract(std::int32_t type);  // the worn item of a picked type out, once
     void substractInfoOneMoreTimeWithType(std::int32_t type);  // every worn item of the type out
-    void resetOtherPlayerToDefault();    // the other gender's record: the player's bare stats
+    void resetOtherPlayerToDefault();    // the other gender's record: the player's stats, level, name and balances
+    void extractPropertyFromMainPlayer();  // every worn item's six stats out of it: the bare stats
     // The worn item of the shown type while the player's own gender shows; else none.
     std::shared_ptr<ItemInfo> findItemUsedWithShowingType() const;
     // The grid's selected item (or, without one, the worn or default one) in the shown type's

@@ -18,20 +18,29 @@ void moveItem(Player& player, const ItemInfo& item, int sign, bool extras) {
 }
 
 Player bareRecord(const Player& player) {
-    Player bare;
-    bare.setAttack(player.attack());
-    bare.setDefend(player.defend());
-    bare.setAccurcy(player.accurcy());
-    bare.setEvade(player.evade());
-    bare.setHp(player.hp());
-    bare.setStreng(player.streng());
-    bare.setLevel(player.level());
-    bare.setUsername(player.username());
-    bare.setGameMoney(player.gameMoney());
-    bare.setGold(player.gold());
-    for (const auto& item : player.itemList())
-        if (item && item->itemInUsed()) moveItem(bare, *item, -1, false);
+    Player bare = startingRecord(player);
+    takeOutWornStats(bare, player);
     return bare;
+}
+
+Player startingRecord(const Player& player) {
+    Player record;
+    record.setAttack(player.attack());
+    record.setDefend(player.defend());
+    record.setAccurcy(player.accurcy());
+    record.setEvade(player.evade());
+    record.setHp(player.hp());
+    record.setStreng(player.streng());
+    record.setLevel(player.level());
+    record.setUsername(player.username());
+    record.setGameMoney(player.gameMoney());
+    record.setGold(player.gold());
+    return record;
+}
+
+void takeOutWornStats(Player& record, const Player& player) {
+    for (const auto& item : player.itemList())
+        if (item && item->itemInUsed()) moveItem(record, *item, -1, false);
 }
 
 std::int32_t slotPicture(std::int32_t type, const ItemInfo* item, const ItemInfo* fallback, bool male) {

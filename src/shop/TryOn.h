@@ -31,8 +31,12 @@ std::shared_ptr<ItemInfo> wornItemOfType(const Player& player, std::int32_t type
 void moveItem(Player& player, const ItemInfo& item, int sign, bool extras);
 
 // What the other gender's avatar starts from: the player's six stats without any worn item,
-// the extras 0, and his level, name and balances.
+// the extras 0, and his level, name and balances (startingRecord, then takeOutWornStats).
 Player bareRecord(const Player& player);
+// The player's six stats (worn gear included), the extras 0, his level, name and balances.
+Player startingRecord(const Player& player);
+// The six stats of every item the player wears taken out of `record`.
+void takeOutWornStats(Player& record, const Player& player);
 
 // The picture for the slot of `type`: the item's; without one, the fallback's (the worn item);
 // without that, no staff or hat (0) and the gender's default hair and clothes.

@@ -631,9 +631,7 @@ void UpgradeScreen::loadPurchaseScreen() {
         enableScreen(true);
         return;
     }
-    pur_->setTarget([self = LifeGuard(*this), this] {
-        if (self.alive()) mGoldClose();
-    });
+    pur_->setTarget(LifeGuard(*this), [this] { mGoldClose(); });
     views::glView().addSubview(pur_);
     hideOverlay();  // the view is there to be closed, whether or not its payment options ever come
 }

@@ -63,30 +63,6 @@ std::shared_ptr<views::VKLabel> caption(const Rect& frame, const std::string& te
 
 }  // namespace
 
-namespace {
-
-std::string levelValue(std::int32_t level) { return GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(level); }
-
-std::string percentValue(float percent) {
-    return GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + winRateText(percent, "%");
-}
-
-std::string moneyValue(std::int64_t money, std::int32_t type) {  // type 0 stone, 1 gold
-    return GameResources::textOf(type == 0 ? "SOCIAL_TOP_STONE" : "SOCIAL_TOP_GOLD") + " : " + std::to_string(money);
-}
-
-}  // namespace
-
-std::string SocialScreen::rankingValue(RankingKind kind, const Player& player) {
-    switch (kind) {
-        case RankingKindLevel: return levelValue(player.level().lv());
-        case RankingKindWinRate: return percentValue(player.winRate());
-        case RankingKindStone: return moneyValue(player.gameMoney(), 0);
-        case RankingKindGold: return moneyValue(player.gold(), 1);
-    }
-    return {};
-}
-
 std::string SocialScreen::cupImage(int index) {
     switch (index) {
         case 0: return "cup-vang.png";
@@ -299,7 +275,13 @@ void SocialScreen::fillRanking(RankingKind kind, const RankingRows& rows) {
         rowView->addTarget(*this, TouchUpInside, [this](Control& sender) { actionBtnUser(static_cast<RankingRow&>(sender)); });
         createCup(*rowView, int(i), row.height);
         createNameUser(*rowView, stored[i]->username());
-        addRankingValue(*rowView, rankingValue(kind, *stored[i]));
+        const Player& player = *stored[i];
+        switch (kind) {  // the value label of the ranking's kind
+            case RankingKindLevel: createLevel(*rowView, player.level().lv()); break;
+            case RankingKindWinRate: createPercent(*rowView, player.winRate()); break;
+            case RankingKindStone: createMoney(*rowView, player.gameMoney(), kStoneMoney); break;
+            case RankingKindGold: createMoney(*rowView, player.gold(), kGoldMoney); break;
+        }
         list->addSubview(rowView);
         if (i == 0) firstRowOf(kind) = rowView.get();
     }
@@ -320,6 +302,19 @@ void SocialScreen::createNameUser(View& row, const std::string& name) {
     label->setTextAlignment(TextAlign::Left);
     label->setBackgroundColor(std::nullopt);
     row.addSubview(label);
+}
+
+void SocialScreen::createLevel(View& row, std::int32_t level) {
+    addRankingValue(row, GameResources::textOf("SOCIAL_TOP_LEVEL") + " : " + std::to_string(level));
+}
+
+void SocialScreen::createMoney(View& row, std::int64_t money, std::int32_t type) {
+    addRankingValue(row, GameResources::textOf(type == kStoneMoney ? "SOCIAL_TOP_STONE" : "SOCIAL_TOP_GOLD") + " : " +
+                             std::to_string(money));
+}
+
+void SocialScreen::createPercent(View& row, float percent) {
+    addRankingValue(row, GameResources::textOf("SOCIAL_TITLE_PERCENT") + " : " + winRateText(percent, "%"));
 }
 
 void SocialScreen::addRankingValue(View& row, const std::string& text) {
@@ -413,11 +408,5 @@ void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarSt
     }
     btnTrade_->setHidden(isMe(playerId));
 }
-
-// The rest of this class's interface, which the game does not use.
-
-void SocialScreen::createLevel(View& row, std::int32_t level) { addRankingValue(row, levelValue(level)); }
-void SocialScreen::createMoney(View& row, std::int64_t money, std::int32_t type) { addRankingValue(row, moneyValue(money, type)); }
-void SocialScreen::createPercent(View& row, float percent) { addRankingValue(row, percentValue(percent)); }
 
 }  // namespace tavix::social

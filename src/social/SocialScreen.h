@@ -100,6 +100,7 @@ public:
     static constexpr const char* kHighlight = "i_khung_dai_click.png";
     static constexpr int kPasswordTag = 9;       // the questions' tags: the room's password
     static constexpr int kRemoveFriendTag = 11;  // and the removal of a friend
+    static constexpr std::int32_t kStoneMoney = 0, kGoldMoney = 1;  // the money a ranking row shows
 
     SocialScreen();
     ~SocialScreen() override;
@@ -153,8 +154,6 @@ public:
     void getListTopGold(const RankingRows& listTopUser) override;
     void actionBtnUser(RankingRow& row);
     void drawAvatar(std::int32_t playerId, const std::string& avatarString);
-    // The value text of a ranking row of that kind.
-    static std::string rankingValue(RankingKind kind, const Player& player);
     static std::string cupImage(int index);
 
     // ---- search and the player card
@@ -262,7 +261,11 @@ private:
     void fillRanking(RankingKind kind, const RankingRows& rows);
     void createCup(platform::ui::View& row, int index, float height);
     void createNameUser(platform::ui::View& row, const std::string& name);
-    void addRankingValue(platform::ui::View& row, const std::string& text);  // a row's value label (rankingValue)
+    // A row's value label, one builder per kind of ranking (the list's fill chooses).
+    void createLevel(platform::ui::View& row, std::int32_t level);
+    void createMoney(platform::ui::View& row, std::int64_t money, std::int32_t type);  // kStoneMoney, kGoldMoney
+    void createPercent(platform::ui::View& row, float percent);
+    void addRankingValue(platform::ui::View& row, const std::string& text);  // the label the three builders share
     void createBtnJoinRoomAt(const platform::Rect& frame);
     void removeJoinButton();
     // The sub-tab, the list, the rows and the first row of a ranking kind.
@@ -347,10 +350,6 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     void scrollViewDidScroll(platform::ui::ScrollView&) {}  // its lists scroll without a thumb of their own: nothing to move
-    // A row's value label of one kind (a row takes its kind's from rankingValue).
-    void createLevel(platform::ui::View& row, std::int32_t level);
-    void createMoney(platform::ui::View& row, std::int64_t money, std::int32_t type);  // type 0 stone, 1 gold
-    void createPercent(platform::ui::View& row, float percent);
     platform::ui::TextField* searchPlayer() const { return searchPlayer_.get(); }  // as searchField
     void setSearchPlayer(std::shared_ptr<platform::ui::TextField> field) { searchPlayer_ = std::move(field); }
     const std::string& oldName() const { return oldName_; }

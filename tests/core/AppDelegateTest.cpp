@@ -148,7 +148,9 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
     commands[0][3] = "--unit";
     EXPECT_EQ(commands[0], (Strings{"systemd-run", "--user", "--quiet", "--unit", std::string("--on-calendar=") + calendar,
                                     "--on-unit-active=86400s", "--timer-property=AccuracySec=1min",
-                                    (bin / "notify-send").string(), "--app-name=tavix", "--", "tavix", text}));
+                                    (bin / "notify-send").string(), "--app-name=tavix",
+                                    "--hint=string:sound-name:message", "--", "tavix", text}))
+        << "the reminder's sound goes to the desktop as the sound theme's message sound";
     // Its timer shows it, also while the game runs: not the game a second time.
     platform::LocalNotifications::deliverDue(pending[0].fireDate + std::chrono::minutes(1));
     EXPECT_TRUE(shown.empty());

@@ -114,6 +114,24 @@ TEST_F(PurchaseScreenTest, TheTabsOfTheBuildAndTheFirstRequests) {
     EXPECT_EQ(phone->inAppRows().size(), 3u);
 }
 
+// Back hides the view (kept for its host to show again) and runs the host's close action while
+// the host lives; once the host has gone, Back only hides the view.
+TEST_F(PurchaseScreenTest, BackRunsTheHostsCloseActionOnlyWhileTheHostLives) {
+    auto screen = open(PurchaseScreen::kExchangeTab);
+    int closed = 0;
+    auto host = std::make_shared<platform::ui::View>();
+    screen->setTarget(platform::ui::LifeGuard(host), [&closed] { ++closed; });
+    screen->backTouched();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_EQ(screen->superview(), &gl()) << "hidden, not removed";
+    screen->setHidden(false);
+    host.reset();
+    screen->backTouched();
+    EXPECT_EQ(closed, 1) << "no action of a host that has gone";
+    EXPECT_TRUE(screen->isHidden());
+}
+
 TEST_F(PurchaseScreenTest, ThePriceFileComesFromTheResourceHostOffTheMainThread) {
     testing::ResourceHost host;
     host.setFile("payments1.json", kPrices);

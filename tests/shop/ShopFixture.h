@@ -14,6 +14,7 @@
 #include "platform/engine/Sprite.h"
 #include "handlers/GlobalLogicHandler.h"
 #include "handlers/HandlerFakes.h"
+#include "handlers/ItemCallbacks.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalMessageHandler.h"
 #include "net/GlobalService.h"
@@ -27,6 +28,7 @@
 #include "support/RecordingClient.h"
 #include "support/ResourceFolder.h"
 #include "support/ScriptedGameServer.h"
+#include "shop/MarketScreen.h"
 #include "support/ShopMessages.h"
 #include "views/CustomUIButton.h"
 
@@ -85,6 +87,7 @@ protected:
         LoginLoadingView::install(overlay_);
         Notices::install(notices_);
         GlobalLogicHandler::install();
+        ShopBooking::install(MarketScreen::addBuyItemsToInventory);  // as ShopScreens::install does
         ScreenScenes::reset();
         for (auto kind : {ScreenScenes::Kind::MainScreen, ScreenScenes::Kind::RoomScreen,
                           ScreenScenes::Kind::RoomBossScreen, ScreenScenes::Kind::WaitingScreen,
@@ -111,6 +114,7 @@ protected:
         PurchaseScreen::install({});
         PopupSpellList::install({});
         GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
+        ShopBooking::install({});
         GameController::setSceneReplacer({});
         ScreenScenes::reset();
         MoneyWaits::endAll();

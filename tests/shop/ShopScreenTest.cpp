@@ -36,16 +36,20 @@ using namespace platform::ui;
 class FakeTopUp final : public PurchaseScreen {
 public:
     explicit FakeTopUp(int openedOn) : tab(openedOn) {}
-    void setTarget(std::function<void()> close) override { closeAction = std::move(close); }
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> close) override {
+        closeTarget = target;
+        closeAction = std::move(close);
+    }
     void onSysPaymentData(int kind, const std::string&, const std::string& data) override {
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
     void back() {
-        closeAction();
+        if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);
     }
     int tab;
+    platform::ui::LifeGuard closeTarget;
     std::function<void()> closeAction;
     std::vector<std::string> calls;
 };
@@ -489,6 +493,28 @@ TEST_F(ShopScreenTest, APurchaseIsBookedOnceFromWhatTheAnswerSaysWasSpent) {
     deliver(tavix::testing::shop::buyRefused("Sold out."));
     EXPECT_EQ(me().gameMoney(), 4720);
     EXPECT_EQ(notices_->toasts, std::vector<std::string>{"Sold out./2"});
+}
+
+// The bought records go into the bag through the shop's class-level booking also when no shop
+// is on screen (left before the answer came): an owned stack grows, a new item is owned, and two
+// records of one new stack in the same answer make one stack.
+TEST_F(ShopScreenTest, APurchaseAnsweredWithNoShopOnScreenIsBookedByTheShopsClassLevelBooking) {
+    me().itemList() = {owned(900, 199, ItemInfo::kMagicStone)};
+    me().itemList()[0]->setCount(2);
+    GameController::setScreen(nullptr);
+    const tavix::testing::shop::Item staff{82, 0, "Ember staff", -1, 1, 0, 300, {15, 0, 0, 0, 0, 0}, ""};
+    const tavix::testing::shop::Item card{199, 4, "Fire card", -1, 1, 0, 50, {}, ""};
+    const tavix::testing::shop::Item wind{198, 4, "Wind card", -1, 1, 0, 40, {}, ""};
+    deliver(tavix::testing::shop::bought(
+        280, 5, {{950, staff, false, 1}, {900, card, false, 3}, {960, wind, false, 2}, {960, wind, false, 4}}));
+    EXPECT_EQ(me().gameMoney(), 5000 - 280);
+    EXPECT_EQ(me().gold(), 300 - 5);
+    std::vector<std::pair<int, int>> bag;  // inventory id, count
+    for (const auto& item : me().itemList()) bag.emplace_back(item->inventoryItemId(), item->count());
+    EXPECT_EQ(bag, (std::vector<std::pair<int, int>>{{900, 5}, {950, 1}, {960, 6}}));
+    EXPECT_EQ(MarketScreen::findItemInInventoryWithShopId(*owned(960, 0, ItemInfo::kMagicStone)), me().itemList()[2]);
+    EXPECT_EQ(MarketScreen::findItemInInventoryWithShopId(*owned(961, 198, ItemInfo::kMagicStone)), nullptr)
+        << "by inventory id, not catalogue id";
 }
 
 // ---- top-up

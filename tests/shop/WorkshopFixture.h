@@ -27,16 +27,20 @@ namespace ws = tavix::testing::workshop;
 class RecordingTopUp final : public PurchaseScreen {
 public:
     explicit RecordingTopUp(int openedOn) : PurchaseScreen(platform::Rect(0, 0, 480, 320)), tab(openedOn) {}
-    void setTarget(std::function<void()> close) override { closeAction = std::move(close); }
+    void setTarget(const platform::ui::LifeGuard& target, std::function<void()> close) override {
+        closeTarget = target;
+        closeAction = std::move(close);
+    }
     void onSysPaymentData(int kind, const std::string&, const std::string& data) override {
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
     void back() {
-        if (closeAction) closeAction();
+        if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);
     }
     int tab;
+    platform::ui::LifeGuard closeTarget;
     std::function<void()> closeAction;
     std::vector<std::string> calls;
 };

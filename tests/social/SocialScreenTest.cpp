@@ -410,21 +410,42 @@ TEST_F(SocialScreenTest, RankingsOpenOnWinRateWithCupsAndSelectTheirFirstRow) {
     views::LoginLoadingView::getInstance().hideLoading();
 }
 
+// Each ranking's rows carry the value of their kind, printed in full, in the value label's place.
 TEST_F(SocialScreenTest, RankedValuesPrintInFull) {
-    auto player = ranked(1, "x", 56.25f);
-    player->setGameMoney(5'000'000'000);
-    player->setGold(7);
-    player->level().setLv(33);
-    EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : 56.25%");
-    EXPECT_EQ(SocialScreen::rankingValue(RankingKindStone, *player), "Stones : 5000000000");
-    EXPECT_EQ(SocialScreen::rankingValue(RankingKindGold, *player), "Gold : 7");
-    EXPECT_EQ(SocialScreen::rankingValue(RankingKindLevel, *player), "Level : 33");
-    player->setWinRate(0);
-    EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : 0.00%");
-    for (const float notANumber : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-        player->setWinRate(notANumber);
-        EXPECT_EQ(SocialScreen::rankingValue(RankingKindWinRate, *player), "Wins : -") << "never nan% or inf%";
-    }
+    auto& screen = open();
+    screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
+    const auto valueOf = [&](RankingKind kind, float winRate) {
+        auto player = ranked(1, "x", winRate);
+        player->setGameMoney(5'000'000'000);
+        player->setGold(7);
+        player->level().setLv(33);
+        switch (kind) {
+            case RankingKindLevel: screen.getListTopUserLevel({player}); break;
+            case RankingKindWinRate: screen.getListTopUserPercent({player}); break;
+            case RankingKindStone: screen.getListTopStone({player}); break;
+            case RankingKindGold: screen.getListTopGold({player}); break;
+        }
+        const auto rows = screen.rankingRows(kind);
+        std::vector<Label*> labels;
+        if (rows.size() == 1)
+            for (const auto& view : rows[0]->subviews())
+                if (auto* label = dynamic_cast<Label*>(view.get())) labels.push_back(label);
+        if (labels.size() != 2) return std::string("<no value label>");  // the name, then the value
+        EXPECT_EQ(labels[1]->frame(), GameController::getResourceRectByKey("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"));
+        return labels[1]->text();
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        RankingKind kind;
+        float winRate;
+        const char* value;
+    } cases[] = {
+        {RankingKindWinRate, 56.25f, "Wins : 56.25%"}, {RankingKindStone, 56.25f, "Stones : 5000000000"},
+        {RankingKindGold, 56.25f, "Gold : 7"},         {RankingKindLevel, 56.25f, "Level : 33"},
+        {RankingKindWinRate, 0, "Wins : 0.00%"},       {RankingKindWinRate, nan, "Wins : -"},  // never nan% or inf%
+        {RankingKindWinRate, inf, "Wins : -"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(valueOf(c.kind, c.winRate), c.value) << int(c.kind) << " " << c.winRate;
 }
 
 // ---- search and the card

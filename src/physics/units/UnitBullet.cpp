@@ -3,9 +3,9 @@
 #include "core/GameController.h"
 #include "physics/BitmapProcessing.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/ScaledPicture.h"
 #include "physics/SkarnelPhysicSystem.h"
 #include "physics/Truncate.h"
-#include "platform/engine/MutableTexture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timers.h"
 
@@ -33,10 +33,8 @@ std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::strin
             picture = std::make_shared<MutablePicture>(
                 imageWithImage(*plain, float(plain->width()) * scale, float(plain->height()) * scale));
         }
-    } else if (auto image = platform::MutableTexture::createFromImage(name)) {
-        const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
-        picture = std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
-                                                   std::vector<std::uint8_t>(image->data(), image->data() + bytes));
+    } else if (auto read = readPicture(name)) {
+        picture = std::move(read);
     } else {
         platform::consoleWarning("Crater picture " + name + " missing; shots leave no visible crater");
     }

@@ -23,6 +23,7 @@ namespace {
 constexpr double kCheckSeconds = 60.0;
 constexpr int kCommandSeconds = 5;                       // the longest a scheduler command may take
 constexpr const char* kUnitPrefix = "tavix-reminder-";   // the desktop timers' names begin so
+constexpr const char* kSoundName = "message";            // the sound theme's "a message was received"
 
 struct State {
     std::vector<LocalNotification> pending;
@@ -57,9 +58,13 @@ std::optional<std::string> notifyProgram() {
     return std::nullopt;
 }
 
-// The notifier's arguments for a notification: the text stays one argument, never an option.
+// The notifier's arguments for a notification: the text stays one argument, never an option. A
+// notification with its sound asks the desktop for the sound theme's generic message sound.
 std::vector<std::string> notifierArguments(const std::string& program, const LocalNotification& notification) {
-    return {program, "--app-name=tavix", "--", "tavix", notification.alertBody};
+    std::vector<std::string> arguments = {program, "--app-name=tavix"};
+    if (notification.sound) arguments.push_back(std::string("--hint=string:sound-name:") + kSoundName);
+    arguments.insert(arguments.end(), {"--", "tavix", notification.alertBody});
+    return arguments;
 }
 
 // Hands the text to notify-send as separate arguments (no shell), without waiting for it.

@@ -25,7 +25,7 @@ struct LocalNotification {
     std::chrono::system_clock::time_point fireDate;
     std::string alertBody;
     std::string alertAction;
-    bool sound = true;                                // the default notification sound
+    bool sound = true;                                // the desktop's message sound (a sound-name hint)
     int badgeNumber = 0;                              // the application's badge when shown
     std::optional<std::chrono::seconds> repeatInterval;  // nullopt: once
     std::map<std::string, std::string> userInfo;      // kept with it, for whoever reads it

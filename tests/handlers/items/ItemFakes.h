@@ -274,12 +274,18 @@ protected:
         GameController::setLanguage("EnglistTexts.plist");  // the texts the handlers look up
         Notices::install(notices);
         TradeViews::install(tradeViews);
+        // The shop's booking of bought records, as the shop's library installs it at start-up.
+        ShopBooking::install([](const ItemVector& items) {
+            for (const auto& item : items)
+                item_books::takeIntoBag(me(), item, item_books::findByInventoryId(me().itemList(), item->inventoryItemId()));
+        });
         GlobalLogicHandler::install();
     }
     void TearDown() override {
         MoneyWaits::endAll();
         GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
         TradeViews::install(nullptr);
+        ShopBooking::install({});
         Notices::install(nullptr);
         GameController::setScreen(nullptr);
         GameController::setUpgradeScreen(nullptr);

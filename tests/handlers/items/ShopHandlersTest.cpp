@@ -236,6 +236,14 @@ TEST_F(ShopHandlersTest, APurchaseIsBookedOnceWhetherOrNotTheShopIsStillOpen) {
         EXPECT_EQ(inventoryIds(me().itemList()), std::vector<int>{901});
     }
     EXPECT_EQ(shop.calls.size(), 1u);
+
+    // With no booking of the shop's installed, the price is not booked without its items.
+    ShopBooking::install({});
+    Msg m = Msg(46).byte(2).i32(1).i32(300).i32(0);
+    boughtItemWithStats(m, 902, 3101, ItemInfo::kClothes, 1);
+    deliver(m);
+    EXPECT_EQ(me().gameMoney(), 700);
+    EXPECT_EQ(inventoryIds(me().itemList()), std::vector<int>{901});
 }
 
 TEST_F(ShopHandlersTest, ARefusedPurchaseOnlyShowsTheReason) {
