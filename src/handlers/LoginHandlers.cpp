@@ -13,6 +13,7 @@
 #include "handlers/HandlerFrame.h"
 #include "handlers/InAppPurchaseHelper.h"
 #include "handlers/LoginCallbacks.h"
+#include "handlers/LoginLoadingView.h"
 #include "handlers/MoneyWaits.h"
 #include "handlers/SessionMessages.h"
 #include "net/GlobalService.h"
@@ -162,6 +163,8 @@ std::string LoginHandlers::getDisconnectMessage() {
 void LoginHandlers::onDisconnectController() {
     InAppPurchaseHelper::sharedHelper().onConnectionEnded();
     MoneyWaits::endAll();  // nothing more is answered on this connection
+    // Nor is what the busy overlay waits for: it goes, so that the notice below takes the touch.
+    if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
     if (auto player = UIController::myInfo()) player->resetPlayer();
     GameController::setHaveJustDisconnect(true);
 

@@ -118,12 +118,12 @@ void PurchaseScreen::changeMode() {
 
 namespace {
 
-// The typed field cut to its digits, or the other field showing what the typed amount buys.
+// The typed field cut to its digits, and the other field showing what the amount it keeps buys.
 void showWhatItBuys(TextField& typed, std::size_t digits, TextField& other, std::int64_t (*buys)(std::int64_t)) {
-    const std::string& text = typed.text();
+    std::string text = typed.text();
     if (text.size() > digits) {
-        typed.setText(text.substr(0, digits));
-        return;
+        text.resize(digits);
+        typed.setText(text);
     }
     other.setText(std::to_string(buys(typedWholeNumber(text))));
 }

@@ -375,7 +375,11 @@ void BagScreen::sendSale(std::int32_t inventoryId, std::int32_t amount) {
 void BagScreen::acceptSellMagicItem() {
     const std::int32_t amount = closeAmountDialog();
     const ItemPtr stone = panelItem_;
-    if (amount < 1 || !stone || !stone->hasOfferedPrices()) return;
+    if (!stone || !stone->hasOfferedPrices()) return;
+    if (amount < 1) {  // no amount to sell: the request refuses it and the player is told why
+        sendSale(stone->inventoryItemId(), amount);
+        return;
+    }
     if (amount > stone->count()) {
         showToast(GameResources::textOf("SELL_NOT_ENOUGH_ITEM"), kToastSeconds);
         return;

@@ -301,7 +301,11 @@ void MarketScreen::acceptBuyItem() {
 void MarketScreen::acceptBuyMagicItem() {
     const std::int32_t amount = closeAmountDialog();
     const ItemPtr item = marketScrollView_->getSelectedItem();
-    if (amount < 1 || !item) return;
+    if (!item) return;
+    if (amount < 1) {  // no amount to buy: the request refuses it and the player is told why
+        if (isOnSale(item.get())) sendPurchase(*item, amount);
+        return;
+    }
     checkAndBuy(*item, std::int64_t{item->itemCost()} * amount, std::int64_t{item->itemGoldCost()} * amount, amount);
 }
 

@@ -194,10 +194,16 @@ std::string FeedbackView::supportLine() {
 }
 
 void FeedbackView::touchPhone() {
-    // Only the number's digits reach the desktop's program, as a "tel:" link.
+    // Only the number's digits reach the desktop's program, as a "tel:" link. Whether the desktop
+    // has one is asked off the main thread; the call, or the word that there is none, follows.
+    const auto noTelephone = [] {
+        AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {GameResources::textOf("OK")}, nullptr);
+    };
     const std::string number = platform::UrlOpener::telephoneDigits(supportLine());
-    if (!number.empty() && platform::UrlOpener::canCallTelephone() && platform::UrlOpener::callTelephone(number)) return;
-    AlertDialog::show("", GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"), {GameResources::textOf("OK")}, nullptr);
+    if (number.empty()) return noTelephone();
+    platform::UrlOpener::whenTelephoneKnown([number, noTelephone](bool canCall) {
+        if (!canCall || !platform::UrlOpener::callTelephone(number)) noTelephone();
+    });
 }
 
 void FeedbackView::touchMail() {

@@ -23,9 +23,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,9 +189,10 @@ void expectLostNotice(const MutableTexture& shot) {
     EXPECT_TRUE(regionHas(shot, 140, 120, 200, 60, darkText)) << "its text";
 }
 
-// After the notice's OK: the login form again, the login typed anew and the town reached.
-std::string loginAgain(const std::string& shot) {
-    return "tap 240 255\n"  // the notice's OK
+// After the notice's OK (a tap on it, or a key): the login form again, the login typed anew and
+// the town reached.
+std::string loginAgain(const std::string& shot, const std::string& ok = "tap 240 255") {
+    return ok + "\n"  // the notice's OK
            "until RESOURCES UP TO DATE\nwait 60\n"
            "tap 230 133\nwait 30\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
            "type alice\n"
@@ -231,6 +234,89 @@ TEST_F(LostServerEndToEndTest, AServerSilentWhileTheShopWaitsForItsCatalogueEnds
     ASSERT_TRUE(lost && town);
     expectLostNotice(*lost);
     EXPECT_GT(tavix::testing::pixelsDiffering(*lost, *town, 0, 0, 480, 320), 20000) << "the town, not the notice";
+}
+
+// The connection lost while the player logs in: closed on the login request or on the load
+// chain's first request, that request left unanswered, or a frame after the login that cannot be
+// read (one of length 0, half a header). Each ends in the lost connection's notice over
+// everything, no busy overlay above it; its OK (a tap, Return or Escape) leads to the login form,
+// and logging in again reaches the town on a new connection.
+TEST_F(LostServerEndToEndTest, AConnectionLostWhileLoggingInEndsInTheNoticeWhoseOkLeadsToTheLogin) {
+    using Connection = ScriptedGameServer::Connection;
+    const std::vector<std::uint8_t> zeroLength{0, 0, 0, 0}, halfHeader{0, 0};
+    const struct {
+        const char* name;
+        const char* ok;  // how the notice is answered
+        std::function<void(ScriptedGameServer&, Connection&, Message&)> firstConnection;
+        std::vector<int> firstRequests;  // the first connection's commands, up to the fault
+    } cases[] = {
+        {"closed_on_login", "tap 240 255",
+         [](ScriptedGameServer&, Connection& connection, Message& request) {
+             if (request.commandId() == 1) return connection.close();
+             item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+         },
+         {-36, 16, 1}},
+        {"closed_on_load_chain", "key return",
+         [](ScriptedGameServer&, Connection& connection, Message& request) {
+             if (request.commandId() == 111) return connection.close();
+             item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+         },
+         {-36, 16, 1, 61, 111}},
+        {"load_chain_unanswered", "key escape",
+         [](ScriptedGameServer&, Connection& connection, Message& request) {
+             if (request.commandId() != 111) item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+         },
+         {-36, 16, 1, 61, 111}},
+        {"zero_length_frame", "tap 240 255",
+         [&zeroLength](ScriptedGameServer& server, Connection& connection, Message& request) {
+             if (request.commandId() > 1) return;  // nothing after the login is answered
+             item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+             if (request.commandId() == 1) server.sendRaw(zeroLength);
+         },
+         {-36, 16, 1}},
+        {"half_a_header", "key return",
+         [&halfHeader](ScriptedGameServer& server, Connection& connection, Message& request) {
+             if (request.commandId() > 1) return;
+             item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+             if (request.commandId() == 1) server.sendRaw(halfHeader);
+         },
+         {-36, 16, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {  // each case a first start: no name remembered from the one before
+            TearDown();
+            SetUp();
+        }
+        ScriptedGameServer server;
+        resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+        server.onRequest([&server, &c](Connection& connection, Message& request) {
+            if (connection.number() == 1) return c.firstConnection(server, connection, request);
+            item_visit::answerTownRoad(connection, request, kMia, kBase, {});
+        });
+        const std::string name = c.name;
+        const int code = play(typeAndGo(shot(name + "_form.png")) + "until SC_DISCONNECT\nwait 30\n"
+                              "screenshot " + shot(name + "_lost.png") + "\n" +
+                              loginAgain(shot(name + "_town.png"), c.ok));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(server.connections(), 2);
+        // The first connection up to its fault (what it sent after that is not read), then the
+        // road to the town on the second, field by field.
+        auto requests = server.requests();
+        const auto second = std::find_if(requests.begin() + 1, requests.end(),
+                                         [](const Message& request) { return request.commandId() == -36; });
+        std::vector<int> first;
+        for (auto request = requests.begin(); request != second; ++request) first.push_back(request->commandId());
+        ASSERT_GE(first.size(), c.firstRequests.size());
+        EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + c.firstRequests.size()), c.firstRequests);
+        ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(std::vector<Message>(second, requests.end()),
+                                                          item_visit::townRoad(77)));
+        auto lost = MutableTexture::createFromImage(shot(name + "_lost.png"));
+        auto town = MutableTexture::createFromImage(shot(name + "_town.png"));
+        ASSERT_TRUE(lost && town);
+        expectLostNotice(*lost);
+        EXPECT_GT(tavix::testing::pixelsDiffering(*lost, *town, 0, 0, 480, 320), 20000) << "the town, not the notice";
+    }
 }
 
 // The player taps Buy, OK, then Buy and OK again, while the server stays silent after the

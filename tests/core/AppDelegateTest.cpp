@@ -7,10 +7,13 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/foundation/LocalNotifications.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
+#include "support/RecordingScript.h"
 
+#include <fstream>
 #include <regex>
 
 namespace tavix {
@@ -44,6 +47,11 @@ protected:
         CoreFixture::TearDown();
     }
     std::string clientLogText() const { return CoreFixture::clientLogText(); }
+    // Until every command handed to the desktop's scheduler has answered on the main thread.
+    static void settle() {
+        EXPECT_TRUE(platform::MainQueue::drainUntil([] { return platform::LocalNotifications::settled(); },
+                                                    std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    }
     Strings made_;
 };
 
@@ -129,10 +137,12 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
 
     app.applicationDidBecomeActive();  // a timer an earlier run left is stopped
     app.applicationDidBecomeActive();  // and only once
+    settle();
     EXPECT_EQ(commands, (std::vector<Strings>{stop}));
 
     commands.clear();
     app.applicationDidEnterBackground();
+    settle();
     auto pending = platform::LocalNotifications::pending();
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_TRUE(pending[0].handedToDesktop);
@@ -158,6 +168,7 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
 
     commands.clear();
     app.applicationDidBecomeActive();
+    settle();
     EXPECT_EQ(commands, (std::vector<Strings>{stop}));
     EXPECT_TRUE(platform::LocalNotifications::pending().empty());
 
@@ -167,14 +178,53 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
     app.applicationDidEnterBackground();
     pending = platform::LocalNotifications::pending();
     ASSERT_EQ(pending.size(), 1u);
+    platform::LocalNotifications::deliverDue(pending[0].fireDate);
+    EXPECT_TRUE(shown.empty()) << "not shown while its hand-over has not answered";
+    settle();
+    pending = platform::LocalNotifications::pending();
+    ASSERT_EQ(pending.size(), 1u);
     EXPECT_FALSE(pending[0].handedToDesktop);
     platform::LocalNotifications::deliverDue(pending[0].fireDate);
     EXPECT_EQ(shown, (Strings{text}));
     app.applicationDidBecomeActive();
+    settle();
     EXPECT_EQ(commands.size(), 1u) << "nothing was handed over: nothing to stop";
 
     ::setenv("PATH", oldPath.c_str(), 1);
     if (oldBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+}
+
+// A service manager that stalls: the hand-over at a hide and the stop on the way back run off
+// the main thread, which goes on meanwhile; the stop waits for the hand-over issued before it.
+TEST_F(AppDelegateTest, AStalledServiceManagerNeverHoldsTheMainThread) {
+    const auto bin = root_ / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
+    std::filesystem::permissions(bin / "notify-send", std::filesystem::perms::owner_all);
+    testing::HeldScript scheduler(bin / "systemd-run", "\"$1\"");
+    testing::writeRecordingScript(bin / "systemctl");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    platform::LocalNotifications::useDesktopScheduler(platform::LocalNotifications::runCommand);
+    platform::LocalNotifications::cancelAll();  // what an earlier run left: stopped at once
+    settle();
+    std::filesystem::remove(bin / "systemctl.out");
+    auto& app = AppDelegate::shared();
+
+    app.applicationDidEnterBackground();  // the hand-over starts and hangs
+    EXPECT_EQ(testing::waitForRecord(scheduler.path(), std::chrono::seconds(60)), "--user\n");
+    EXPECT_EQ(testing::runningCopies(scheduler.path()), 1) << "the hide returned while the service manager hangs";
+    app.applicationWillEnterForeground();
+    app.applicationDidBecomeActive();  // the stop, issued behind the hand-over
+    EXPECT_EQ(testing::runningCopies(scheduler.path()), 1) << "so did the return";
+    EXPECT_TRUE(platform::LocalNotifications::pending().empty());
+    EXPECT_FALSE(std::filesystem::exists(bin / "systemctl.out")) << "the stop does not overtake the hand-over";
+
+    scheduler.release();
+    EXPECT_EQ(testing::waitForRecord(bin / "systemctl", std::chrono::seconds(60)), "--user\nstop\ntavix-reminder-*.timer\n");
+    settle();
+    EXPECT_TRUE(platform::LocalNotifications::pending().empty()) << "the late answer brings back nothing cancelled";
+    ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(AppDelegateTest, TerminationTakesTheEngineViewOutOfTheWindowAndLetsGoOfBoth) {

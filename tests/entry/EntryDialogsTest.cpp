@@ -342,15 +342,29 @@ TEST_F(EntryDialogsTest, ThePhoneButtonCallsTheSupportLineThroughTheDesktopsTele
 
     answerQuery("");  // the desktop has no program for telephone links
     tap(*chooser.phoneButton());
-    ASSERT_NE(topAlert(), nullptr);
+    ASSERT_TRUE(testing::pumpUntil([] { return topAlert() != nullptr; })) << "its answer comes on the main queue";
     EXPECT_EQ(topAlert()->message()->text(), GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"));
     topAlert()->press(0);
     EXPECT_FALSE(fs::exists(record));
 
     answerQuery("softphone.desktop");
     tap(*chooser.phoneButton());
-    EXPECT_EQ(topAlert(), nullptr);
+    ASSERT_TRUE(testing::pumpUntil([&] { return fs::exists(record); }));
     EXPECT_EQ(testing::waitForRecord(opener, std::chrono::seconds(60)), "1\ntel:842838221234\n") << "the number's digits only, as one argument";
+    EXPECT_EQ(topAlert(), nullptr);
+
+    // A query that hangs keeps the game going: the tap returns while the query runs.
+    fs::remove(record);
+    testing::HeldScript stalled(query);
+    platform::UrlOpener::setQueryProgram(stalled.path().string());
+    tap(*chooser.phoneButton());
+    EXPECT_EQ(topAlert(), nullptr) << "the tap did not wait for the query's answer";
+    EXPECT_FALSE(testing::waitForRecord(query, std::chrono::seconds(60)).empty()) << "the query runs";
+    stalled.release();  // it answers nothing: no program
+    ASSERT_TRUE(testing::pumpUntil([] { return topAlert() != nullptr; }));
+    EXPECT_EQ(topAlert()->message()->text(), GameResources::textOf("FEEDBACK_PHONE_NOT_SUPPORT"));
+    topAlert()->press(0);
+    EXPECT_FALSE(fs::exists(record));
 
     platform::UrlOpener::setProgram("");
     platform::UrlOpener::setQueryProgram("");

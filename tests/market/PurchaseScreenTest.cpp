@@ -327,11 +327,10 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     TextField& stone = *screen->stoneValue();
     takeRequests();
 
-    gold.setText("1234567");
+    gold.setText("1234567");  // pasted: one change for the whole text
     gold.sendActionsForControlEvents(platform::ui::EditingChanged);
     EXPECT_EQ(gold.text(), "123456") << "six digits at most";
-    gold.sendActionsForControlEvents(platform::ui::EditingChanged);
-    EXPECT_EQ(stone.text(), "12345600");
+    EXPECT_EQ(stone.text(), "12345600") << "what the kept digits buy";
     press(*screen->tabButton(PurchaseTab::InApp));
     press(*screen->tabButton(PurchaseTab::Exchange));
     EXPECT_EQ(gold.text(), "123456") << "the tab keeps its fields";
@@ -379,6 +378,26 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].readByte(), 1) << "stone to gold";
     EXPECT_EQ(sent[0].readLong(), 100) << "the stone is paid even for no gold";
+    deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
+
+    // Ten digits pasted into the stone: nine are kept, and the gold they buy is what the
+    // confirmation and the success name.
+    me().setGameMoney(2'000'000'000LL);
+    stone.setText("1234567890");
+    stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    EXPECT_EQ(stone.text(), "123456789");
+    EXPECT_EQ(gold.text(), "1028806");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{123456789}, std::int64_t{1028806}}));
+    answerAlert(1);
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].readByte(), 1);
+    EXPECT_EQ(sent[0].readLong(), 123456789);
+    deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
+    screen->exchangeSuccess();
+    EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS_STONE", {std::int64_t{1028806}, std::int64_t{123456789}})));
+
     screen->changeMode();
     EXPECT_EQ(screen->exchangeMode(), 0);
     EXPECT_LT(gold.superview()->frame().origin.y, stone.superview()->frame().origin.y) << "gold pays on top again";

@@ -258,11 +258,17 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
     ObjectRegistry::getInstance().shopItemList() = {item(199, ItemInfo::kMagicStone)};
     showTab(bag, ItemInfo::kMagicStone);
     tap(slot(bag, 904));
+    // No amount (nothing typed, 0, below 0) is refused before it goes out, and the player is told why.
     const struct {
         const char* typed;
         std::vector<std::string> sent;
         const char* toast;
-    } cases[] = {{"", {}, nullptr}, {"6", {}, "SELL_NOT_ENOUGH_ITEM"}, {"5", {"46/3 904 5"}, nullptr}};
+        int seconds;
+    } cases[] = {{"", {}, "AMOUNT_NOT_POSITIVE", 2},
+                 {"0", {}, "AMOUNT_NOT_POSITIVE", 2},
+                 {"-1", {}, "AMOUNT_NOT_POSITIVE", 2},
+                 {"6", {}, "SELL_NOT_ENOUGH_ITEM", 4},
+                 {"5", {"46/3 904 5"}, nullptr, 0}};
     for (const auto& c : cases) {
         notices_->toasts.clear();
         tap(*bag.sellButton());
@@ -274,7 +280,7 @@ TEST_F(BagScreenTest, WhatSellSendsOrRefuses) {
         EXPECT_EQ(requests(), c.sent) << c.typed;
         EXPECT_EQ(notices_->toasts.size(), c.toast ? 1u : 0u) << c.typed;
         if (c.toast) {
-            EXPECT_EQ(notices_->toasts[0], GameResources::textOf(c.toast) + "/4");
+            EXPECT_EQ(notices_->toasts[0], GameResources::textOf(c.toast) + "/" + std::to_string(c.seconds));
         }
     }
     deliver(sold(904, 20, 5));

@@ -367,15 +367,21 @@ TEST_F(ShopScreenTest, StonesAreBoughtByTheAmountAgainstTheWholeTotal) {
     me().setGold(0);
     auto& shop = openWith({priced(199, 4, 50, 0)}, ItemInfo::kMagicStone);
     tap(slot(shop, 199));
+    // No amount (nothing typed, 0, below 0) is refused before it goes out, and the player is told why.
+    const std::string notPositive = GameResources::textOf("AMOUNT_NOT_POSITIVE") + "/2";
     const struct {
         std::int64_t stone;
         const char* typed;
         std::vector<std::string> sent;
         bool notice;
-    } cases[] = {{150, "3", {"46/2 1 {1 199 3}"}, false},
-                 {149, "3", {}, true},
-                 {5000, "", {}, false}};  // no amount: nothing
+        std::vector<std::string> toasts;
+    } cases[] = {{150, "3", {"46/2 1 {1 199 3}"}, false, {}},
+                 {149, "3", {}, true, {}},
+                 {5000, "", {}, false, {notPositive}},
+                 {5000, "0", {}, false, {notPositive}},
+                 {5000, "-2", {}, false, {notPositive}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         me().setGameMoney(c.stone);
         tap(*shop.buyButton());
         auto* dialog = shop.magicItemBuyView();
@@ -387,6 +393,8 @@ TEST_F(ShopScreenTest, StonesAreBoughtByTheAmountAgainstTheWholeTotal) {
         EXPECT_FALSE(dialog->isShow());
         EXPECT_EQ(requests(), c.sent) << c.stone;
         EXPECT_EQ(shop.alertDialog() && shop.alertDialog()->isShow(), c.notice) << c.stone;
+        EXPECT_EQ(notices_->toasts, c.toasts);
+        EXPECT_EQ(shop.buyButton()->isEnabled(), c.sent.empty()) << "off only while a purchase waits";
         shop.okAlert();
         if (!c.sent.empty()) deliver(tavix::testing::shop::buyRefused("not today"));  // the answer it waits for
         notices_->toasts.clear();

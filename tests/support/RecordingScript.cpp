@@ -1,10 +1,14 @@
 #include "support/RecordingScript.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavix::testing {
@@ -36,6 +40,44 @@ std::string waitForRecord(const fs::path& script, std::chrono::milliseconds time
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+HeldScript::HeldScript(fs::path script, std::string_view printed) : script_(std::move(script)) {
+    const fs::path hold = script_.string() + ".hold";
+    fs::remove(hold);
+    ::mkfifo(hold.c_str(), 0600);
+    hold_ = ::open(hold.c_str(), O_RDWR | O_CLOEXEC);  // a reader and a writer: opening it for reading never blocks
+    std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' " << printed
+                           << " > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\nread line < \"$0.hold\"\n";
+    fs::permissions(script_, fs::perms::owner_all);
+}
+
+HeldScript::~HeldScript() {
+    fs::remove(script_.string() + ".hold");  // a later run finds no pipe and ends
+    if (hold_ >= 0) ::close(hold_);          // the waiting ones read its end
+}
+
+void HeldScript::release() {
+    if (hold_ >= 0) (void)!::write(hold_, "\n", 1);
+}
+
+int runningCopies(const fs::path& program) {
+    int copies = 0;
+    std::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+        std::ifstream status(process->path() / "status");
+        std::string line, state;
+        pid_t parent = -1;
+        while (std::getline(status, line)) {
+            if (line.starts_with("State:")) state = line;
+            if (line.starts_with("PPid:")) parent = static_cast<pid_t>(std::atol(line.c_str() + 5));
+        }
+        if (parent != ::getpid() || state.find("zombie") != std::string::npos) continue;
+        std::ifstream commandLine(process->path() / "cmdline");
+        std::string arguments((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+        if (arguments.find(program.string()) != std::string::npos) ++copies;
+    }
+    return copies;
 }
 
 }  // namespace tavix::testing

@@ -19,4 +19,26 @@ void writeRecordingScript(const std::filesystem::path& script, std::string_view 
 // The script's record once it is there; empty when it has not run within `timeout`.
 std::string waitForRecord(const std::filesystem::path& script, std::chrono::milliseconds timeout);
 
+// A stand-in that records as above and then hangs, as a stalled program does, until it is let
+// go: it waits for a line on a named pipe ("<script>.hold") that this object keeps open.
+// release() lets one waiting run end with success; when this object goes, every run still
+// waiting ends with a failure, and a later run ends at once.
+class HeldScript {
+public:
+    explicit HeldScript(std::filesystem::path script, std::string_view printed = "\"$@\"");
+    ~HeldScript();
+    HeldScript(const HeldScript&) = delete;
+    HeldScript& operator=(const HeldScript&) = delete;
+
+    const std::filesystem::path& path() const { return script_; }
+    void release();
+
+private:
+    std::filesystem::path script_;
+    int hold_ = -1;
+};
+
+// The copies of `program` this process has started that are running now (not yet ended).
+int runningCopies(const std::filesystem::path& program);
+
 }  // namespace tavix::testing

@@ -1,6 +1,7 @@
 #include "platform/foundation/LocalNotifications.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timers.h"
 
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -25,19 +29,102 @@ constexpr int kCommandSeconds = 5;                       // the longest a schedu
 constexpr const char* kUnitPrefix = "tavix-reminder-";   // the desktop timers' names begin so
 constexpr const char* kSoundName = "message";            // the sound theme's "a message was received"
 
+// A notification the game keeps, and where its hand-over to the desktop stands.
+struct Entry {
+    LocalNotification notification;
+    std::uint64_t id = 0;
+    bool handing = false;  // its hand-over has not answered yet: the game does not show it meanwhile
+};
+
 struct State {
-    std::vector<LocalNotification> pending;
+    std::vector<Entry> pending;
     int badge = 0;
     LocalNotifications::Presenter presenter;
     std::uint64_t timer = 0;
     LocalNotifications::CommandRunner scheduler;  // the desktop's, when in use
     bool desktopMayHold = false;                  // timers of ours may wait there (handed over, or left by an earlier run)
     int handedOver = 0;                           // numbers this run's timers
+    std::uint64_t lastId = 0;
+    std::uint64_t era = 0;                        // moves on at each cancelAll and reset: older answers are stale
+    int handing = 0;                              // hand-overs of this era not answered yet
+    int unanswered = 0;                           // commands whose answer has not come back
+    int resets = 0;                               // tests: the resets so far
 };
 
 State& state() {
     static State instance;
     return instance;
+}
+
+// The scheduler's commands run one after the other on a thread of their own, in the order they
+// were issued (a stop issued after a hand-over runs after it); the main thread never waits for
+// them. Each one's answer comes back through the main queue.
+class DesktopCommands {
+public:
+    void issue(LocalNotifications::CommandRunner runner, std::vector<std::string> command,
+               std::function<void(bool)> answered) {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(runner), std::move(command), std::move(answered)});
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { work(); }).detach();  // lives as long as the program
+        }
+        changed_.notify_all();
+    }
+
+    // Until every command issued so far has run (tests: nothing runs after they end).
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return jobs_.empty() && !running_; });
+    }
+
+private:
+    struct Job {
+        LocalNotifications::CommandRunner runner;
+        std::vector<std::string> command;
+        std::function<void(bool)> answered;
+    };
+
+    void work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                running_ = true;
+            }
+            const bool succeeded = job.runner(job.command);
+            MainQueue::post([answered = std::move(job.answered), succeeded] { answered(succeeded); });
+            std::lock_guard lock(mutex_);
+            running_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    bool running_ = false;
+    bool started_ = false;
+};
+
+DesktopCommands& desktopCommands() {
+    static auto* commands = new DesktopCommands;  // never destroyed: its thread may still run at exit
+    return *commands;
+}
+
+// Runs a command through the desktop's scheduler; `answered` gets its success on the main thread.
+void runOnDesktop(std::vector<std::string> command, std::function<void(bool)> answered) {
+    auto& s = state();
+    ++s.unanswered;
+    desktopCommands().issue(s.scheduler, std::move(command), [resets = s.resets, answered = std::move(answered)](bool taken) {
+        auto& now = state();
+        if (resets != now.resets) return;  // a test's reset forgot it
+        --now.unanswered;
+        answered(taken);
+    });
 }
 
 // The desktop's notification program, when there is one on the PATH.
@@ -99,10 +186,12 @@ std::string calendarTime(std::chrono::system_clock::time_point when) {
     return text;
 }
 
-// Asks the user's service manager for a timer that shows the notification at its date (and
-// again after each repeat interval, counted from the last showing); true when it took it.
-bool handToDesktop(const LocalNotification& notification) {
+// Asks the user's service manager for a timer that shows the entry's notification at its date
+// (and again after each repeat interval, counted from the last showing); true when asked. Its
+// answer marks the entry handed over, or leaves it to the game.
+bool handToDesktop(const Entry& entry) {
     auto& s = state();
+    const LocalNotification& notification = entry.notification;
     const auto notifier = notifyProgram();
     if (!notifier) return false;  // nothing the timer could show it with
     std::vector<std::string> command = {
@@ -116,8 +205,18 @@ bool handToDesktop(const LocalNotification& notification) {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
         command.push_back("--setenv=DBUS_SESSION_BUS_ADDRESS");  // the notifier's bus: ours
     for (auto& argument : notifierArguments(*notifier, notification)) command.push_back(std::move(argument));
-    if (!s.scheduler(command)) return false;
-    s.desktopMayHold = true;
+    ++s.handing;
+    runOnDesktop(std::move(command), [id = entry.id, era = s.era](bool taken) {
+        auto& now = state();
+        if (era != now.era) return;  // cancelled (or reset) since: a stop issued after it has run after it
+        --now.handing;
+        if (taken) now.desktopMayHold = true;
+        for (auto& pending : now.pending) {
+            if (pending.id != id) continue;
+            pending.handing = false;
+            pending.notification.handedToDesktop = taken;
+        }
+    });
     return true;
 }
 
@@ -125,37 +224,41 @@ bool handToDesktop(const LocalNotification& notification) {
 
 void LocalNotifications::schedule(LocalNotification notification) {
     auto& s = state();
-    notification.handedToDesktop =
-        s.scheduler && notification.fireDate > std::chrono::system_clock::now() && handToDesktop(notification);
-    s.pending.push_back(std::move(notification));
+    notification.handedToDesktop = false;  // until the desktop's scheduler says it took it
+    Entry entry{std::move(notification), ++s.lastId};
+    entry.handing =
+        s.scheduler && entry.notification.fireDate > std::chrono::system_clock::now() && handToDesktop(entry);
+    s.pending.push_back(std::move(entry));
     ensureChecking();
 }
-
-std::vector<LocalNotification> LocalNotifications::pending() { return state().pending; }
 
 void LocalNotifications::cancelAll() {
     auto& s = state();
     s.pending.clear();
-    if (!s.scheduler || !s.desktopMayHold) return;
-    s.scheduler({"systemctl", "--user", "stop", std::string(kUnitPrefix) + "*.timer"});
+    ++s.era;
+    const bool mayHold = s.desktopMayHold || s.handing > 0;
+    s.handing = 0;
+    if (!s.scheduler || !mayHold) return;
+    runOnDesktop({"systemctl", "--user", "stop", std::string(kUnitPrefix) + "*.timer"}, [](bool) {});
     s.desktopMayHold = false;
 }
 
 void LocalNotifications::setBadgeNumber(int number) { state().badge = number; }
-int LocalNotifications::badgeNumber() { return state().badge; }
 
 void LocalNotifications::deliverDue(std::chrono::system_clock::time_point now) {
     auto& s = state();
     std::vector<LocalNotification> due;
     for (auto it = s.pending.begin(); it != s.pending.end();) {
-        if (it->fireDate > now) {
+        LocalNotification& notification = it->notification;
+        if (notification.fireDate > now || it->handing) {  // a hand-over under way: the next check knows who shows it
             ++it;
             continue;
         }
-        due.push_back(*it);
-        if (it->repeatInterval && it->repeatInterval->count() > 0) {
-            const auto interval = std::chrono::duration_cast<std::chrono::system_clock::duration>(*it->repeatInterval);
-            it->fireDate += ((now - it->fireDate) / interval + 1) * interval;  // the next date after now
+        due.push_back(notification);
+        if (notification.repeatInterval && notification.repeatInterval->count() > 0) {
+            const auto interval =
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(*notification.repeatInterval);
+            notification.fireDate += ((now - notification.fireDate) / interval + 1) * interval;  // the next date after now
             ++it;
         } else {
             it = s.pending.erase(it);
@@ -170,8 +273,6 @@ void LocalNotifications::deliverDue(std::chrono::system_clock::time_point now) {
             showOnDesktop(notification);
     }
 }
-
-void LocalNotifications::setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
 
 void LocalNotifications::useDesktopScheduler(CommandRunner runner) {
     auto& s = state();
@@ -211,13 +312,32 @@ bool LocalNotifications::runCommand(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The rest of this class's interface, which the game does not use.
+
+std::vector<LocalNotification> LocalNotifications::pending() {
+    std::vector<LocalNotification> notifications;
+    for (const auto& entry : state().pending) notifications.push_back(entry.notification);
+    return notifications;
+}
+
+int LocalNotifications::badgeNumber() { return state().badge; }
+
+void LocalNotifications::setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
+
+bool LocalNotifications::settled() { return state().unanswered == 0; }
+
 void LocalNotifications::reset() {
+    desktopCommands().waitUntilIdle();  // no runner of the test before runs on
     auto& s = state();
     s.pending.clear();
     s.badge = 0;
     s.presenter = nullptr;
     s.scheduler = nullptr;
     s.desktopMayHold = false;
+    ++s.era;
+    s.handing = 0;
+    ++s.resets;
+    s.unanswered = 0;
     if (s.timer != 0) Timers::cancel(s.timer);
     s.timer = 0;
 }

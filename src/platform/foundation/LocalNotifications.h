@@ -10,6 +10,10 @@
 // after the game has quit; the game then leaves the showing to that timer. cancelAll stops those
 // timers too, also the ones an earlier run left. Where the service manager does not answer, the
 // notification stays with the running game alone, as above.
+// The scheduler's commands run off the main thread, one after the other in the order they were
+// issued (a stop issued after a hand-over never overtakes it); their answers come back through the
+// main queue. Until its hand-over has answered, a notification is shown by neither the game nor,
+// as far as the game knows, the desktop: a check meanwhile leaves it for the next.
 // Main thread.
 
 #include <chrono>
@@ -40,18 +44,21 @@ public:
     using CommandRunner = std::function<bool(const std::vector<std::string>& arguments)>;
 
     static void schedule(LocalNotification notification);
-    static std::vector<LocalNotification> pending();
     static void cancelAll();
     static void setBadgeNumber(int number);
-    static int badgeNumber();
     static void deliverDue(std::chrono::system_clock::time_point now);  // shows those due (checked every minute)
-    static void setPresenter(Presenter presenter);    // tests: see what is shown; empty: the desktop's service
     // Hands notifications to the desktop's scheduler through `runner` (runCommand; tests put in
-    // their own). Empty: none (the default).
+    // their own), which runs off the main thread. Empty: none (the default).
     static void useDesktopScheduler(CommandRunner runner);
     static bool runCommand(const std::vector<std::string>& arguments);  // waits for the program, at most 5 s
+
+    // The rest of this class's interface, which the game does not use.
+    static std::vector<LocalNotification> pending();
+    static int badgeNumber();
+    static void setPresenter(Presenter presenter);    // tests: see what is shown; empty: the desktop's service
+    static bool settled();                            // every scheduler command issued has answered
     static void reset();                              // tests: nothing pending, badge 0, desktop presenter,
-                                                      // no desktop scheduler
+                                                      // no desktop scheduler (the commands issued have run)
 };
 
 }  // namespace tavix::platform

@@ -1,5 +1,7 @@
 #include "platform/foundation/UrlOpener.h"
 
+#include "platform/foundation/MainQueue.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -71,14 +74,40 @@ void reap(pid_t pid) {
     }
 }
 
+// The links an opener still runs for; never destroyed, as a reaper may still run at exit.
+struct Opening {
+    std::mutex mutex;
+    std::set<std::string> links;
+};
+
+Opening& opening() {
+    static auto* running = new Opening;
+    return *running;
+}
+
 // Starts the opener with one link; the opener hands it on and ends, reaped without making the
-// caller wait.
+// caller wait. While an opener still runs for the link (one that hangs, say), another start
+// starts nothing and counts as started.
 bool startOpener(std::string link) {
+    auto& running = opening();
+    std::lock_guard lock(running.mutex);
+    if (running.links.contains(link)) return true;
     std::string opener = UrlOpener::program();
     std::vector<char*> argv{opener.data(), link.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    std::thread([pid] { reap(pid); }).detach();
+    running.links.insert(link);
+    std::thread([pid, link = std::move(link), &running] {
+        // Once the opener has ended the link is free again, before the opener is reaped.
+        siginfo_t ended{};
+        while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        {
+            std::lock_guard lock(running.mutex);
+            running.links.erase(link);
+        }
+        reap(pid);
+    }).detach();
     return true;
 }
 
@@ -154,6 +183,13 @@ bool UrlOpener::canCallTelephone() {
     }
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     return answer.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void UrlOpener::whenTelephoneKnown(std::function<void(bool canCall)> answer) {
+    std::thread([answer = std::move(answer)]() mutable {
+        const bool canCall = canCallTelephone();
+        MainQueue::post([answer = std::move(answer), canCall] { answer(canCall); });
+    }).detach();
 }
 
 bool UrlOpener::callTelephone(std::string_view number) {

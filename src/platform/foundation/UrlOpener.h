@@ -3,13 +3,15 @@
 // ("xdg-open"). Only http and https links are opened; the link is handed to the opener as
 // one argument of its own (spawned directly, never through a shell), so nothing in a link
 // can become an option or a command. Safe from any thread; returns at once (the opener
-// runs on its own and is reaped in the background).
+// runs on its own and is reaped in the background). While the opener started for a link still
+// runs (it may hang), opening that link again starts no other.
 //
 // Telephone numbers go the same way as a "tel:" link made of the number's digits alone, to the
 // program the desktop has registered for such links. Whether one is registered is asked of
 // the desktop's type database ("xdg-mime query default x-scheme-handler/tel", spawned the
-// same way); the answer is awaited at most kQuerySeconds.
+// same way); the answer is awaited at most kQuerySeconds, off the main thread for the game.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,10 @@ public:
     static constexpr double kQuerySeconds = 2.0;
     // Only the digits of a telephone number: nothing else of it reaches a command.
     static std::string telephoneDigits(std::string_view number);
-    // The desktop has a program for "tel:" links.
+    // The desktop has a program for "tel:" links (waits for the desktop's answer).
     static bool canCallTelephone();
+    // Asks the same on a thread of its own and returns at once; `answer` runs on the main thread.
+    static void whenTelephoneKnown(std::function<void(bool canCall)> answer);
     // Starts the desktop's program for "tel:" with the number's digits; false when the number
     // has no digit or the opener could not be started.
     static bool callTelephone(std::string_view number);

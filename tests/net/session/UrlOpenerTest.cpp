@@ -78,6 +78,34 @@ TEST_F(RecordingOpener, RefusedLinkStartsNothing) {
     EXPECT_EQ(record(std::chrono::milliseconds(100)), "");
 }
 
+// An opener that hangs (the desktop's opener waiting on a browser that does not answer): while it
+// runs for a link, opening that link again starts no other, though another link starts its own;
+// once it has ended, the link opens again.
+TEST_F(RecordingOpener, WhileTheOpenerOfALinkHangsOpeningItAgainStartsNoOther) {
+    testing::HeldScript hanging(folder_ / "hanging", "\"$1\"");
+    UrlOpener::setProgram(hanging.path().string());
+    const std::string link = "https://example.org/forum";
+    ASSERT_TRUE(UrlOpener::open(link));
+    EXPECT_EQ(testing::waitForRecord(hanging.path(), std::chrono::seconds(60)), link + "\n");
+    EXPECT_TRUE(UrlOpener::open(link)) << "it is being opened";
+    EXPECT_TRUE(UrlOpener::open(link));
+    EXPECT_EQ(testing::runningCopies(hanging.path()), 1) << "taps on a hanging link start nothing";
+    ASSERT_TRUE(UrlOpener::open("https://example.org/other"));
+    EXPECT_EQ(testing::runningCopies(hanging.path()), 2) << "another link has an opener of its own";
+
+    hanging.release();
+    hanging.release();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (testing::runningCopies(hanging.path()) > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    // Both have ended: the next tap on the link starts an opener again (as soon as its end is seen).
+    while (testing::runningCopies(hanging.path()) == 0 && std::chrono::steady_clock::now() < until) {
+        ASSERT_TRUE(UrlOpener::open(link));
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(testing::runningCopies(hanging.path()), 1);
+}
+
 TEST(UrlOpenerTelephone, OnlyTheDigitsOfANumberAreKept) {
     EXPECT_EQ(UrlOpener::telephoneDigits("+84 (28) 3822-1234"), "842838221234");
     EXPECT_EQ(UrlOpener::telephoneDigits("555;rm -rf ~ $(id)0100"), "5550100");
