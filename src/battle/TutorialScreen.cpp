@@ -328,9 +328,9 @@ void TutorialScreen::onDisconnectOnRoomWithMessage(const std::string& text) {
     if (reported_ && !closed_) showClosingText(GameResources::textOf("TUTORIAL_DONE"));
 }
 
-// The rest of this class's interface, which the game does not use.
-
 void TutorialScreen::exitGame() {}  // the tutorial's HUD has no leave button: nothing asks to leave
+
+// The rest of this class's interface, which the game does not use.
 
 void TutorialScreen::useItem() {}  // the tutorial offers no spells: nothing is used
 

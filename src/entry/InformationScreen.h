@@ -71,6 +71,7 @@ public:
     InforScreenLanguage* lang() const { return lang_.get(); }
 
 private:
+    void initAllImage() {}  // the screen's pictures come with the background and the notice
     void initBackground();
     void initWarning();
     void initLanguage();
@@ -85,11 +86,6 @@ private:
     std::shared_ptr<platform::ui::Label> lbUseWifi_;
     std::shared_ptr<platform::ui::Label> lbUseCarrierNetwork_;
     std::shared_ptr<InforScreenLanguage> lang_;
-
-public:
-    // The rest of this class's interface, which the game does not use.
-private:
-    void initAllImage() {}  // the screen's pictures come with the background and the notice
 };
 
 }  // namespace tavix::entry

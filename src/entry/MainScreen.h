@@ -114,6 +114,7 @@ public:
     void onGiftExchangeInfo() override;
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
     void showErrorMessage(const std::string& text) override;
+    void enterSubView() override {}  // the town has nothing to pause under a trade view
     // A trade view over the town closed: the town takes the current-screen slot back.
     void exitFromSubView() override;
 
@@ -201,7 +202,6 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
-    void enterSubView() override {}  // the town has nothing to pause under a trade view
     void createNewMessageOnSocial();  // the same as addIconNewMsgOnView
 };
 
