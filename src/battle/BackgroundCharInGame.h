@@ -79,8 +79,7 @@ public:
     void setBackground(platform::Sprite::Ptr circle);
     void setBackgroundDegree(platform::Sprite::Ptr scale);
     void setAngleSprite(platform::Sprite::Ptr needle);
-
-private:
+    // The three setters' common part.
     void replaceChild(platform::Sprite::Ptr& field, platform::Sprite::Ptr sprite, int z);
 };
 

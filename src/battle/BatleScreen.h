@@ -161,6 +161,8 @@ public:
     // pinch's limits; during a followed shot it stops the camera following, as a pinch does. The
     // client log gets "BATTLE ZOOM <scale>" after each.
     bool zoomBy(platform::Point centre, int steps) override;
+    // The fighters are the layer's children and zoom with it: there is no scale of theirs to reset.
+    void resetPlayerScaleRatio() {}
     AngleLayer* angleLayer() const { return angleLayer_.get(); }
 
     // ---- read by the HUD and by tests
@@ -327,8 +329,6 @@ public:
     // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
     // map's edges allow.
     void scale(float newScale, platform::Point scaleCenter);
-    // The fighters are the layer's children and zoom with it: there is no scale of theirs to reset.
-    void resetPlayerScaleRatio() {}
     // A screen point less the layer's position.
     platform::Point convertWithCamera(platform::Point point) const;
     // isTouched: whether the touch lies in the layer's rectangle (its position and size) moved by

@@ -102,6 +102,7 @@ public:
     void update(float dt) override;
     void resetTurn();
     void doFire();  // the HUD's fire action: a local shot along the dial with the HUD's power
+    void exitGame();  // the HUD's leave action
     // The end point and flight time of a trajectory from (x, y) at (dx, dy); nothing when it
     // leaves the map downwards without meeting anything (it has no end).
     struct Flight {

@@ -58,14 +58,7 @@ public:
     void setWindow(platform::ui::Window* window) { window_ = window; }
     platform::ui::ViewController* viewController() const { return viewController_; }
     void setViewController(platform::ui::ViewController* controller) { viewController_ = controller; }
-
-    // The rest of this class's interface, which the game does not use.
     void removeStartupFlicker() {}  // the first frame is drawn whole: no flicker to hide
-    // A crash reporter's callback after a crash was saved: touches on again and an alert that
-    // asks for feedback. No crash reporter runs in this client, so nothing calls it.
-    void onCrash();
-    // No desktop event delivers it.
-    void applicationSignificantTimeChange() override;  // the next frame's elapsed time counts as none
 
 private:
     AppDelegate() = default;
@@ -73,6 +66,14 @@ private:
     platform::ui::Window* window_ = nullptr;
     platform::ui::ViewController* viewController_ = nullptr;
     platform::ui::WeakRef<platform::ui::ImageView> imgBrosk_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // A crash reporter's callback after a crash was saved: touches on again and an alert that
+    // asks for feedback. No crash reporter runs in this client, so nothing calls it.
+    void onCrash();
+    // No desktop event delivers it.
+    void applicationSignificantTimeChange() override;  // the next frame's elapsed time counts as none
 };
 
 }  // namespace tavix

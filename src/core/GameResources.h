@@ -116,6 +116,11 @@ public:
     // battle loads them again.
     static bool isLoadSpellCharacter();
     static void setIsLoadSpellCharacter(bool loaded);
+    // The waiting rooms' sprite frames: the game calls these before a waiting room opens (the room
+    // lists, the social screen, the move to a waiting room) and after (the battle), but each
+    // waiting room loads its own pictures, so there is no shared sheet to load or drop.
+    static void addSpriteForWaitingScr() {}       // no shared waiting-room sheet to load
+    static void removeSpriteFrameForWaiting() {}  // nor to drop
 
     static void reset();               // tests: forget the tables read so far (and the flag above)
 
@@ -144,11 +149,6 @@ public:
                                                                    ButtonAction action);
     // A picture of one point filled with the colour (empty without a window).
     static platform::ui::Image getImageFromColor(platform::Color4B colour);
-    // The waiting rooms' sprite frames: the game calls these before a waiting room opens (the room
-    // lists, the social screen, the move to a waiting room, the battle) and after (the battle), but
-    // each waiting room loads its own pictures, so there is no shared sheet to load or drop.
-    static void addSpriteForWaitingScr() {}       // no shared waiting-room sheet to load
-    static void removeSpriteFrameForWaiting() {}  // nor to drop
     // The rest of the downloaded-file lookups (ResourceCache's, which the game calls directly).
     static std::string getMapPlan(std::int32_t layerId);
     static std::string getGift(std::int32_t giftId);

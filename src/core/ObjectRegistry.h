@@ -67,11 +67,12 @@ public:
 public:
     ObjectRegistry();
 
-    // The rest of this class's interface, which the game does not use.
-    void cleanUpRegistry() {}  // the store lives for the whole run: nothing to clean up before the end
-
 private:
     std::shared_ptr<SkarnelPhysicSystem> skarnelPhysicSystem_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void cleanUpRegistry() {}  // the store lives for the whole run: nothing to clean up before the end
 };
 
 }  // namespace tavix

@@ -32,11 +32,6 @@ public:
 
     Resources();
 
-    // The rest of this class's interface, which the game does not use.
-    void loadLanguage();                                  // the bundle's "<currentLanguage>.plist"
-    void loadLanguageWithPath(std::string_view name);    // the bundle's "<name>.plist"
-    std::optional<std::string> getNameWithKey(std::string_view key) const;  // from TavixLanguage
-
 private:
     std::filesystem::path path_;
     platform::PlistValue xDictEmotion_;
@@ -46,6 +41,12 @@ private:
     mutable std::mutex mutex_;  // guards the two below
     platform::PlistValue TavixLanguage_;
     std::string currentLanguage_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void loadLanguage();                                  // the bundle's "<currentLanguage>.plist"
+    void loadLanguageWithPath(std::string_view name);    // the bundle's "<name>.plist"
+    std::optional<std::string> getNameWithKey(std::string_view key) const;  // from TavixLanguage
 };
 
 }  // namespace tavix

@@ -19,11 +19,12 @@ public:
     std::optional<std::string> valueForVariable(std::string_view name) const;
     const std::vector<std::string>& variables() const { return variables_; }
 
-    // The rest of this class's interface, which the game does not use.
-    void setVariables(std::vector<std::string> variables) { variables_ = std::move(variables); }
-
 private:
     std::vector<std::string> variables_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setVariables(std::vector<std::string> variables) { variables_ = std::move(variables); }
 };
 
 }  // namespace tavix

@@ -175,6 +175,8 @@ void SettingView::feedbackTouched() {
     feedback_->showAppearEffect();
 }
 
+void SettingView::closeFeedBack() {}  // the chooser over the dialog's pages leaves nothing to restore
+
 // ---- sign-out
 
 void SettingView::signOut() {
@@ -344,9 +346,5 @@ bool SettingView::textFieldShouldReturn(TextField& field) {
     endEditting(field);
     return true;
 }
-
-// The rest of this class's interface, which the game does not use.
-
-void SettingView::closeFeedBack() {}  // the chooser over the dialog's pages leaves nothing to restore
 
 }  // namespace tavix::entry

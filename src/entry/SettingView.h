@@ -56,6 +56,7 @@ public:
     void touchOkChangePass();
     void touchCloseChangePassView();
     void feedbackTouched();
+    void closeFeedBack();  // the feedback chooser's close action
     void onClick(platform::ui::Control& sender);  // a toggle's or the language button's new state
     // The password fields: the old and new password cut to kMaxPassword characters as they are
     // typed; the dialog lifted while one is edited, and back down when Return ends it.
@@ -110,10 +111,6 @@ private:
     std::string languageBeforeOpen_;
     bool quietMarkerSet_ = false;
     std::uint64_t signOutTimer_ = 0;
-
-public:
-    // The rest of this class's interface, which the game does not use.
-    void closeFeedBack();  // the feedback chooser's close action
 };
 
 }  // namespace tavix::entry

@@ -65,6 +65,10 @@ public:
     static bool string(const std::optional<std::string>& text, std::string_view containsString,
                        bool ignoringCase = false);
 
+protected:
+    HandlerFrame() = default;
+
+public:
     // The rest of this class's interface, which the game does not use.
     // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more.
     static void showAlertViewWithTextField(std::string_view text);
@@ -75,9 +79,6 @@ public:
     static std::vector<std::shared_ptr<IGameMessageHandler>> getGameMessageHandlers();
     static void addGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);  // once each
     static void onInGame(std::int8_t subCommand);    // a console line only
-
-protected:
-    HandlerFrame() = default;
 };
 
 }  // namespace tavix

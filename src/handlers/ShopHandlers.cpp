@@ -185,6 +185,8 @@ void ShopHandlers::onLoadInventory(Message& message) {
     HandlerFrame::handOver([list] { onLoadInventoryController(*list); });
 }
 
+void ShopHandlers::onLoadInventoryController(const InventoryList&) {}  // no screen asks for the inventory
+
 // ---- equip (46/5), unequip (46/6)
 
 void ShopHandlers::onEquipGear(Message& message) {
@@ -306,9 +308,5 @@ void ShopHandlers::removeItemUsedWithId(std::int32_t inventoryId) {
         return;
     }
 }
-
-// The rest of this class's interface, which the game does not use.
-
-void ShopHandlers::onLoadInventoryController(const InventoryList&) {}  // no screen asks for the inventory
 
 }  // namespace tavix

@@ -54,6 +54,7 @@ public:
     static void onCheckPassportSuccess(const PassportAnswer& answer);  // the passport's count, then the screen
     static void onCheckPassportFail(const std::string& reason);
     static void onExchangeController(const ExchangeAnswer& answer);
+    static void onLoadInventoryController(const InventoryList& list);  // does nothing: no screen asks for the inventory
 
     // ---- the owned items (main thread)
     // The first owned item with the same inventory id as the argument (not the catalogue id).
@@ -61,9 +62,6 @@ public:
     // Removes the first owned item with that inventory id, unless it is a magic stone whose
     // count is still above 0.
     static void removeItemUsedWithId(std::int32_t inventoryId);
-
-    // The rest of this class's interface, which the game does not use.
-    static void onLoadInventoryController(const InventoryList& list);  // does nothing: no screen asks for the inventory
 };
 
 }  // namespace tavix

@@ -133,6 +133,7 @@ public:
     void updateMoney() override;
     void doTrade();
     void doChat();
+    void onRecieveMessage(const std::shared_ptr<const ChatMessage>&) override {}  // the screen shows no chat
 
     // The price fields' delegate role.
     void textFieldDidBeginEditing(platform::ui::TextField& field);
@@ -234,7 +235,6 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
-    void onRecieveMessage(const std::shared_ptr<const ChatMessage>&) override {}  // the screen shows no chat
     bool addChatLine(const std::shared_ptr<const ChatMessage>&) { return false; }  // no chat to add the line to
     void refreshChatHistory() {}  // no chat history shown to redraw
 };

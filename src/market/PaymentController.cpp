@@ -55,7 +55,7 @@ void PaymentController::fetch() {
 }
 
 void PaymentController::loadPaymentData(PriceFile prices) {
-    prices_ = std::move(prices);
+    static_cast<PriceFile&>(*this) = std::move(prices);
     loaded_ = true;
     fetching_ = false;
     auto waiting = std::move(waiting_);

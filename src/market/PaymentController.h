@@ -13,7 +13,9 @@
 
 namespace tavix::market {
 
-class PaymentController {
+// The price file's six fields (paymentSMS .. exchangeRate) are the controller's own, through its
+// base; the views read them together through prices().
+class PaymentController : private PriceFile {
 public:
     static constexpr const char* kFileName = "payments1.json";
     static constexpr double kTimeoutSeconds = 10;
@@ -26,7 +28,7 @@ public:
     bool isLoaded() const { return loaded_; }
     // Runs `done` once the file has been fetched (or failed): at once when it has.
     void whenLoaded(std::function<void()> done);
-    const PriceFile& prices() const { return prices_; }
+    const PriceFile& prices() const { return *this; }
     // The file's top-level object. Numbers may come as numeric text; the texts compared ("name",
     // "thumb", the face values' "money") must be JSON strings, else they read as empty. Unknown
     // keys are ignored; anything else malformed reads as nothing. Each list keeps its first 500
@@ -41,7 +43,6 @@ public:
 private:
     void fetch();
 
-    PriceFile prices_;
     bool loaded_ = false;
     bool fetching_ = false;
     std::vector<std::function<void()>> waiting_;
@@ -50,12 +51,12 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     // The file's lists and numbers, read only (the views read them through prices()).
-    const std::vector<SmsPrice>& paymentSMS() const { return prices_.paymentSMS; }
-    const std::vector<CardNetwork>& paymentCard() const { return prices_.paymentCard; }
-    const std::vector<CardValue>& paymentCardValues() const { return prices_.paymentCardValues; }
-    const std::vector<InAppPrice>& paymentINAPP() const { return prices_.paymentINAPP; }
-    std::int32_t activeMoney() const { return prices_.activeMoney; }
-    std::int32_t exchangeRate() const { return prices_.exchangeRate; }
+    const std::vector<SmsPrice>& paymentSMS() const { return PriceFile::paymentSMS; }
+    const std::vector<CardNetwork>& paymentCard() const { return PriceFile::paymentCard; }
+    const std::vector<CardValue>& paymentCardValues() const { return PriceFile::paymentCardValues; }
+    const std::vector<InAppPrice>& paymentINAPP() const { return PriceFile::paymentINAPP; }
+    std::int32_t activeMoney() const { return PriceFile::activeMoney; }
+    std::int32_t exchangeRate() const { return PriceFile::exchangeRate; }
 };
 
 }  // namespace tavix::market

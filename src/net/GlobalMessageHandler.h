@@ -34,16 +34,17 @@ public:
     std::shared_ptr<IGameMessageHandler> gameMessageHandler() const;
     void setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);
 
-    // The rest of this class's interface, which the game does not use.
-    void didWriteDataWithTag() override {}  // the connection never tells a write's end: nothing reaches here
-    void doShowAlertViewWithMessage(std::string_view text);  // the text as a console line
-
 private:
     void dispatch(const CommandRoute& route, Message& message);
 
     std::atomic<LogicHandler*> logic_{nullptr};
     mutable std::mutex mutex_;  // guards the handler below
     std::shared_ptr<IGameMessageHandler> gameMessageHandler_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void didWriteDataWithTag() override {}  // the connection never tells a write's end: nothing reaches here
+    void doShowAlertViewWithMessage(std::string_view text);  // the text as a console line
 };
 
 }  // namespace tavix

@@ -86,6 +86,16 @@ public:
 
     std::vector<std::uint8_t> plaintext() const;               // the command byte, then the body
 
+private:
+    std::span<const std::uint8_t> take(std::size_t count);     // throws MessageRangeError
+    std::uint64_t readBigEndian(std::size_t count);
+    void writeBigEndian(std::uint64_t value, std::size_t count);
+
+    std::int8_t commandId_ = 0;
+    std::vector<std::uint8_t> data_;
+    std::int32_t idx_ = 0;
+
+public:
     // The rest of this class's interface, which the game does not use.
     // A body of `maxLength` zero bytes to begin with; writes append after them.
     static Message initWithCommand(std::int8_t command, std::uint16_t maxLength);
@@ -96,15 +106,6 @@ public:
     // The command byte, the body's length in 2 bytes (its low 16 bits), then the body: a form of
     // its own, not what the connection sends.
     std::vector<std::uint8_t> serialize() const;
-
-private:
-    std::span<const std::uint8_t> take(std::size_t count);     // throws MessageRangeError
-    std::uint64_t readBigEndian(std::size_t count);
-    void writeBigEndian(std::uint64_t value, std::size_t count);
-
-    std::int8_t commandId_ = 0;
-    std::vector<std::uint8_t> data_;
-    std::int32_t idx_ = 0;
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).

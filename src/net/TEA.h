@@ -47,6 +47,10 @@ public:
 
     const std::array<std::uint32_t, 4>& key() const { return S; }
 
+private:
+    std::array<std::uint32_t, 4> S;  // key words k0..k3
+
+public:
     // The rest of this class's interface, which the game does not use.
     explicit TEA(std::int64_t longKey);                       // the handshake time value (initWithLongkey)
     // The block layer on big-endian byte blocks in place (size a multiple of 8). The fast path
@@ -55,9 +59,6 @@ public:
     void decipherBlocks(std::span<std::uint8_t> blocks) const;
     void encipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
     void decipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
-
-private:
-    std::array<std::uint32_t, 4> S;  // key words k0..k3
 };
 
 }  // namespace tavix

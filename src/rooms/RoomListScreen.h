@@ -54,6 +54,7 @@ public:
     // ---- the callbacks
     void onReceiveRoomList(const std::vector<RoomInfo>& rooms, int roomCount) override;
     void onChoseRoom() override;
+    void onGotoRoomDone(bool) override {}  // a table is entered on the join's answer (onChoseRoom)
     void onCreateRoomDone(int boardId) override;
     void onReceiveInviteJoinRoomByPlayer(const std::string& playerName, int roomId, int boardId,
                                          const std::string& roomName, int roomLevel, int type) override;
@@ -132,10 +133,6 @@ private:
     bool alreadyShowFeedback_ = false;
     std::string disconnectMsg_;
     std::unique_ptr<InviteJoinRoomController> inviteJoinRoomController_;
-
-public:
-    // The rest of this class's interface, which the game does not use.
-    void onGotoRoomDone(bool) override {}  // a table is entered on the join's answer (onChoseRoom)
 };
 
 }  // namespace tavix::rooms

@@ -37,6 +37,27 @@ TEST_F(BattleTest, GameOverWaitsForTheShotThenTwoSecondsThenGoesBackToTheTable) 
     }
 }
 
+// A table of neither channel has no waiting room: the game over leads to the town, as the own
+// leave from such a table does, instead of leaving the emptied battle current.
+TEST_F(BattleTest, GameOverAtATableOfNeitherChannelGoesToTheTown) {
+    constexpr int kOtherRoom = 11;
+    GameController::setRoomID(kOtherRoom);
+    auto* screen = begin(kFoe);
+    settleFighters();
+    requests();
+    opened_.clear();
+    overlay_->shows = 0;
+    testing::deliver(table::finish(kOtherRoom, kBoard, 1, {}, {}));
+    while (screen->actionNow() != ACTION_FINISH_GAME) frames(1);
+    frames(118);
+    EXPECT_TRUE(opened_.empty()) << "two seconds first";
+    frames(4);
+    EXPECT_EQ(opened_, Kinds{Kind::MainScreen});
+    EXPECT_EQ(requests(), Lines{"leave lobby"});
+    EXPECT_GT(overlay_->shows, 0);
+    EXPECT_TRUE(ObjectRegistry::getInstance().shooterList().empty());
+}
+
 TEST_F(BattleTest, TheOwnLeaveWaitsForTheReplayAndGoesToTheRoomListOrFromTheBossChannelToTheTown) {
     const struct {
         int channel;

@@ -158,12 +158,6 @@ std::int32_t Database::getVersionOf(std::string_view table, std::int32_t id) con
     return found == kind->second.end() ? 0 : found->second;
 }
 
-const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
-    static const std::vector<std::int32_t> none;
-    const auto found = rows_.find(std::string(table));
-    return found == rows_.end() ? none : found->second;
-}
-
 bool Database::insertTable(std::string_view table, std::int32_t id, std::int32_t version) {
     if (!resourceDB_ || !isTableName(table)) return false;
     const std::string name(table);  // one of the seven fixed names, never outside text
@@ -189,5 +183,11 @@ std::int32_t Database::getVersionOfBoost(std::int32_t id) const { return getVers
 std::int32_t Database::getVersionOfMagic(std::int32_t id) const { return getVersionOf("MAGIC", id); }
 std::int32_t Database::getVersionOfMapIcon(std::int32_t id) const { return getVersionOf("MAPICON", id); }
 std::int32_t Database::getVersionOfGift(std::int32_t id) const { return getVersionOf("GIFT", id); }
+
+const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
+    static const std::vector<std::int32_t> none;
+    const auto found = rows_.find(std::string(table));
+    return found == rows_.end() ? none : found->second;
+}
 
 }  // namespace tavix

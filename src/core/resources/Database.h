@@ -44,6 +44,17 @@ public:
     const std::filesystem::path& databasePath() const { return databasePath_; }
     bool isOpen() const { return resourceDB_ != nullptr; }
 
+private:
+    bool openFile();
+    bool createTables();
+    void rebuild();
+
+    sqlite3* resourceDB_ = nullptr;
+    std::filesystem::path databasePath_;
+    std::unordered_map<std::string, std::unordered_map<std::int32_t, std::int32_t>> versions_;  // table -> id -> version
+    std::unordered_map<std::string, std::vector<std::int32_t>> rows_;  // table -> id, version, ...
+
+public:
     // The rest of this class's interface, which the game does not use.
     std::int32_t getVersionOfMap(std::int32_t id) const;
     std::int32_t getVersionOfMapObj(std::int32_t id) const;
@@ -61,17 +72,7 @@ public:
     const std::vector<std::int32_t>& getMagic() const { return rows("MAGIC"); }
     const std::vector<std::int32_t>& getMapIcon() const { return rows("MAPICON"); }
     const std::vector<std::int32_t>& getGift() const { return rows("GIFT"); }
-
-private:
-    const std::vector<std::int32_t>& rows(std::string_view table) const;
-    bool openFile();
-    bool createTables();
-    void rebuild();
-
-    sqlite3* resourceDB_ = nullptr;
-    std::filesystem::path databasePath_;
-    std::unordered_map<std::string, std::unordered_map<std::int32_t, std::int32_t>> versions_;  // table -> id -> version
-    std::unordered_map<std::string, std::vector<std::int32_t>> rows_;  // table -> id, version, ...
+    const std::vector<std::int32_t>& rows(std::string_view table) const;  // the getters' common part
 };
 
 }  // namespace tavix

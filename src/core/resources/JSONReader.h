@@ -37,6 +37,11 @@ public:
     std::vector<std::string> idList(std::string_view kindKey) const;
     std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
 
+private:
+    nlohmann::json jsonValue_;
+    std::string jsonString_;
+
+public:
     // The rest of this class's interface, which the game does not use.
     static JSONReader initWithData(std::string_view text);  // text, despite the name
     bool isObject() const { return jsonValue_.is_object(); }
@@ -51,10 +56,6 @@ public:
     int getGiftVersion() const { return kindVersion("gift"); }
     int kindVersion(std::string_view kindKey) const;
     int getExchangeValue() const;
-
-private:
-    nlohmann::json jsonValue_;
-    std::string jsonString_;
 };
 
 }  // namespace tavix

@@ -94,13 +94,6 @@ public:
 
     ~ResourceUpdate();
 
-    // The rest of this class's interface, which the game does not use.
-    // Removes the file when it is there (a failure is written to the console).
-    // The archive stays in the bundle.
-    static void cleanUpZipFile(const std::filesystem::path& file);
-    std::optional<ServerAddress> serverAddress() const;  // once read
-    bool isFinished() const;                     // the thread has ended and the listing was taken
-
 private:
     ResourceUpdate(Listener listener, Options options);
     void prepareResources();                     // the update thread's body
@@ -123,6 +116,14 @@ private:
     std::atomic<std::int32_t> allDownloadItem_{0};
     std::atomic<std::int32_t> inPlace_{0};       // files of the lists found or fetched so far
     std::atomic<bool> listsBuilt_{false};
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Removes the file when it is there (a failure is written to the console).
+    // The archive stays in the bundle.
+    static void cleanUpZipFile(const std::filesystem::path& file);
+    std::optional<ServerAddress> serverAddress() const;  // once read
+    bool isFinished() const;                     // the thread has ended and the listing was taken
 };
 
 }  // namespace tavix

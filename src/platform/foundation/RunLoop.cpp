@@ -163,6 +163,11 @@ std::optional<RunLoop::Clock::time_point> RunLoop::nextFireTime(const std::strin
     return earliest;
 }
 
+bool RunLoop::Timer::isValid() const {
+    std::lock_guard guard(mutex_);
+    return valid_;
+}
+
 // The rest of this class's interface, which the game does not use.
 
 RunLoop::Timer::Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire)
@@ -177,11 +182,6 @@ void RunLoop::Timer::setFireDate(Clock::time_point date) {
     std::lock_guard guard(mutex_);  // held while waking, so that its loop does not go away meanwhile
     fireDate_ = date;
     if (loop_) loop_->wake();
-}
-
-bool RunLoop::Timer::isValid() const {
-    std::lock_guard guard(mutex_);
-    return valid_;
 }
 
 void RunLoop::Timer::invalidate() {

@@ -78,33 +78,35 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
-
-    // A one-shot or repeating timer; a repeating one fires at most once a run, skipping the
-    // firings it missed. Invalidated timers never fire again and leave their loop.
-    class Timer {
-    public:
-        // A zero interval: one-shot.
-        Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire);
-        Clock::time_point fireDate() const;
-        void setFireDate(Clock::time_point date);  // any thread; wakes the loop that holds it
-        Clock::duration timeInterval() const { return interval_; }
-        bool isValid() const;
-        void invalidate();                      // any thread
-
-    private:
-        friend class RunLoop;
-        const Clock::duration interval_;
-        std::function<void()> fire_;
-        mutable std::mutex mutex_;              // guards the three below
-        Clock::time_point fireDate_;
-        bool valid_ = true;
-        RunLoop* loop_ = nullptr;               // a timer belongs to one loop, in any of its modes
-    };
-
     // Any thread. A timer already held by another loop is not added.
     void addTimer(const std::shared_ptr<Timer>& timer, const std::string& mode);
     void removeTimer(const std::shared_ptr<Timer>& timer, const std::string& mode);
     bool containsTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) const;
+};
+
+// A one-shot or repeating timer; a repeating one fires at most once a run, skipping the
+// firings it missed. Invalidated timers never fire again and leave their loop.
+class RunLoop::Timer {
+public:
+    bool isValid() const;
+
+private:
+    friend class RunLoop;
+    const Clock::duration interval_;
+    std::function<void()> fire_;
+    mutable std::mutex mutex_;              // guards the three below
+    Clock::time_point fireDate_;
+    bool valid_ = true;
+    RunLoop* loop_ = nullptr;               // a timer belongs to one loop, in any of its modes
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // A zero interval: one-shot.
+    Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire);
+    Clock::time_point fireDate() const;
+    void setFireDate(Clock::time_point date);  // any thread; wakes the loop that holds it
+    Clock::duration timeInterval() const { return interval_; }
+    void invalidate();                      // any thread
 };
 
 }  // namespace tavix::platform
