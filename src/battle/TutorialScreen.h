@@ -102,7 +102,7 @@ public:
     void update(float dt) override;
     void resetTurn();
     void doFire();  // the HUD's fire action: a local shot along the dial with the HUD's power
-    void exitGame();  // the HUD's leave action
+    void exitGame();  // the HUD's leave action; the tutorial hides its leave button
     // The end point and flight time of a trajectory from (x, y) at (dx, dy); nothing when it
     // leaves the map downwards without meeting anything (it has no end).
     struct Flight {
@@ -131,7 +131,6 @@ public:
     void resetTutorial();
     void onFinishTutorial(const std::string& text) override;
     void onDisconnectOnRoomWithMessage(const std::string& text) override;
-    void exitGame();  // the HUD's leave action; the tutorial hides its leave button
 
     // ---- state (read by tests)
     static std::string missionText(int pair);  // the pair's text in the chosen language
