@@ -4,9 +4,15 @@
 #include "battle/ActionValues.h"
 #include "battle/BatleScreen.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Geometry.h"
 #include "platform/foundation/Log.h"
 
 namespace tavix::battle {
+
+namespace {
+// A bound on the frames of a walk or push applied at once: its steps and falls come far below it.
+constexpr int kMostMoveFrames = 60 * 60 * 10;
+}  // namespace
 
 void BatleScreen::handle_move(ActionObject& action) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
@@ -19,7 +25,7 @@ void BatleScreen::handle_move(ActionObject& action) {
     moveUnit(*walker, move->moveArray());
 }
 
-void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps) {
+void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
     if (character.isDroping()) return;  // the replay waits until the fall lands
     if (steps.empty()) {
         if (const auto& picture = character.shooter()) picture->setAnimation_type(ANIM_STAND);
@@ -37,8 +43,36 @@ void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& step
     } else {
         character.moveLeft();
     }
-    moveCameraWithPlayer(character);
+    if (followed) moveCameraWithPlayer(character);
     stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
+}
+
+// ---- at once (a catch-up after a pause): the replay's frames back to back, the walker's or the
+// pushed fighter's fall going on between the steps as in the frames, without the camera.
+
+void BatleScreen::walkAtOnce(ActionObject& action) {
+    const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
+    UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
+    if (walker == nullptr) {
+        platform::consoleWarning("A walk of a player without a fighter is not replayed");
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
+        walker->update(float(platform::kFrameStep));
+        moveUnit(*walker, move->moveArray(), false);
+    }
+    actionStatus_ = ACTION_DONE;
+}
+
+void BatleScreen::pushAtOnce(ActionObject& action) {
+    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
+    for (int frame = 0; character != nullptr && actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
+        character->update(float(platform::kFrameStep));
+        handle_push(action);
+    }
+    if (character == nullptr) handle_push(action);  // logged, and done
+    actionStatus_ = ACTION_DONE;
 }
 
 void BatleScreen::handle_tranform(const ActionObject& action) {
