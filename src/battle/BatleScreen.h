@@ -222,10 +222,11 @@ public:
 private:
     using Values = std::vector<std::any>;
     void queue(BattleActionType kind, Values values = {});
-    void startHead();   // the idle queue takes its next event
-    void runHead();     // one running step of the head
+    void startHead();  // the idle queue takes its next event
+    // One running step of the head; `atOnce`: the whole event, without its looks (a catch-up
+    // after a pause), a turn switch offering the own turn only when `offerTurn`.
+    void runHead(bool atOnce = false, bool offerTurn = true);
     void finishHead();  // the head is done: its settled line, and it leaves
-    void applyHeadAtOnce(bool offerTurn);  // the head whole, without looks (catchUpAfterPause)
     // After a pause: the queue's events up to its last turn switch applied at once, and the
     // countdown set by the server's clock (see the header comment).
     void catchUpAfterPause(double now);
@@ -279,10 +280,9 @@ private:
     void writeSettledLines();  // the waiting lines, once the camera and every fighter stand still
 
     // ---- moves, pushes, teleports
-    void handle_move(ActionObject& action);
+    void handle_move(ActionObject& action, bool atOnce = false);  // atOnce: every step now (a catch-up)
     // One step of a walk; `followed`: the camera eases toward the walker.
     void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed = true);
-    void walkAtOnce(ActionObject& action);
     void pushAtOnce(ActionObject& action);
     void handle_tranform(const ActionObject& action);
     void handle_push(const ActionObject& action);

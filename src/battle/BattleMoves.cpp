@@ -14,7 +14,7 @@ namespace {
 constexpr int kMostMoveFrames = 60 * 60 * 10;
 }  // namespace
 
-void BatleScreen::handle_move(ActionObject& action) {
+void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
     if (walker == nullptr) {
@@ -22,7 +22,14 @@ void BatleScreen::handle_move(ActionObject& action) {
         actionStatus_ = ACTION_DONE;
         return;
     }
-    moveUnit(*walker, move->moveArray());
+    if (!atOnce) return moveUnit(*walker, move->moveArray());
+    // The replay's frames back to back, a fall going on between the steps as in the frames,
+    // without the camera.
+    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
+        walker->update(float(platform::kFrameStep));
+        moveUnit(*walker, move->moveArray(), false);
+    }
+    actionStatus_ = ACTION_DONE;
 }
 
 void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
@@ -47,24 +54,7 @@ void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& step
     stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
 }
 
-// ---- at once (a catch-up after a pause): the replay's frames back to back, the walker's or the
-// pushed fighter's fall going on between the steps as in the frames, without the camera.
-
-void BatleScreen::walkAtOnce(ActionObject& action) {
-    const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
-    UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
-    if (walker == nullptr) {
-        platform::consoleWarning("A walk of a player without a fighter is not replayed");
-        actionStatus_ = ACTION_DONE;
-        return;
-    }
-    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
-        walker->update(float(platform::kFrameStep));
-        moveUnit(*walker, move->moveArray(), false);
-    }
-    actionStatus_ = ACTION_DONE;
-}
-
+// A push at once (a catch-up after a pause): the replay's frames back to back, as a walk's.
 void BatleScreen::pushAtOnce(ActionObject& action) {
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     for (int frame = 0; character != nullptr && actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {

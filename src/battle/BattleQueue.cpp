@@ -164,14 +164,14 @@ void BatleScreen::startHead() {
     actionStatus_ = ACTION_RUNNING;
 }
 
-void BatleScreen::runHead() {
+void BatleScreen::runHead(bool atOnce, bool offerTurn) {
     ActionObject& head = actionList_.front();
     switch (actionNow_) {
-        case ACTION_MOVE: handle_move(head); break;
-        case ACTION_FIRE: handle_fire(head); break;
-        case ACTION_ITEM_USE: handle_buff(head); break;
+        case ACTION_MOVE: handle_move(head, atOnce); break;
+        case ACTION_FIRE: atOnce ? fireAtOnce(head) : handle_fire(head); break;
+        case ACTION_ITEM_USE: atOnce ? buffAtOnce(head) : handle_buff(head); break;
         case ACTION_SWITCH_TURN:
-            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn);
+            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn, offerTurn);
             actionStatus_ = ACTION_DONE;
             break;
         case ACTION_FINISH_GAME: handle_finishGame(); break;
@@ -179,7 +179,7 @@ void BatleScreen::runHead() {
         case ACTION_SHOW_BONUS: handle_showBonus(head); break;
         case ACTION_NEXT_STAGE: handle_next_stage(); break;
         case ACTION_LEAVE_GAME: handle_leave_game(head); break;
-        case ACTION_PUSH: handle_push(head); break;
+        case ACTION_PUSH: atOnce ? pushAtOnce(head) : handle_push(head); break;
         case ACTION_PLAYER_INFO: handle_playerInfo(head); break;
         case ACTION_GAME_INFO:
             if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(head, 0)) handle_onBatle(*info);
@@ -212,7 +212,7 @@ void BatleScreen::catchUpAfterPause(double now) {
             if (actionStatus_ != ACTION_DONE) {
                 if (actionStatus_ != ACTION_RUNNING && actionStatus_ != ACTION_WAITING) startHead();
                 // Only the present turn may be offered (the last switch), and only while it lasts.
-                applyHeadAtOnce(n == 1 && turnTimeLeft(now) > 0);
+                runHead(true, n == 1 && turnTimeLeft(now) > 0);
                 if (actionStatus_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
             }
             finishHead();
@@ -223,21 +223,6 @@ void BatleScreen::catchUpAfterPause(double now) {
     HUDLayer* display = hud();
     if (turnTimeLeft(now) <= 0 && display != nullptr && gameInfo_.whoFire() == myPlayerId()) display->showHud(false);
     countDownByServerClock(now);
-}
-
-void BatleScreen::applyHeadAtOnce(bool offerTurn) {
-    ActionObject& head = actionList_.front();
-    switch (actionNow_) {
-        case ACTION_MOVE: walkAtOnce(head); break;
-        case ACTION_PUSH: pushAtOnce(head); break;
-        case ACTION_FIRE: fireAtOnce(head); break;
-        case ACTION_ITEM_USE: buffAtOnce(head); break;
-        case ACTION_SWITCH_TURN:
-            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn, offerTurn);
-            actionStatus_ = ACTION_DONE;
-            break;
-        default: runHead(); break;  // the others take effect in one step anyway
-    }
 }
 
 }  // namespace tavix::battle
