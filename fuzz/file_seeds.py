@@ -118,6 +118,8 @@ def pictures():
         "palette-3x2.png": palette,
         "declared-1024-truncated.png": big,
         "over-the-side-limit.png": png(8193, 1, 0, [bytes(8193)]),
+        # A finding: a data chunk that claims 1.4 GB of a small file held the decoder for 15 s.
+        "slow-idat-past-the-end.png": (ROOT / "tests/platform/engine/data/idat-past-the-end.png").read_bytes(),
         "grey-8x8.jpg": jpeg(8, 8),
         "grey-24x16.jpg": jpeg(24, 16),
         "rgb-3x2.bmp": bmp(3, 2, 24),

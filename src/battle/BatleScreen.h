@@ -12,6 +12,15 @@
 // at least three frames. An event whose fighter is missing (or that comes before the fighters
 // are placed) ends without effect and is logged, so the queue never stops.
 //
+// While the game is paused (the window inactive or minimised) nothing is played, but the
+// server's events still arrive and queue. At the first frame after a pause the layer catches
+// up: every queued event up to the last turn switch is applied at once, without its looks,
+// sounds or camera (a shot's bullets fly and carve exactly as in the replay, their frames run
+// back to back; a walk or push takes its steps at once), and no turn among them is offered but
+// the present one, and that one only while its time lasts. The countdown shows the time the
+// server's clock leaves the present turn: its message's arrival plus the turn's time, against
+// the clock now (platform::Clock). The events of the present turn play as usual.
+//
 // The scene (scene()) holds, from the bottom: the still backdrop (BackGroundLayer), this layer,
 // and the heads-up display (HUDLayer), which this layer drives but does not own. The camera
 // (CameraView) moves this layer: its position is where the map's bottom-left corner is drawn,
@@ -46,6 +55,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +114,7 @@ public:
     static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
+    static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long is a pause
     static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
 
     // Background, battle layer, HUD.
@@ -213,6 +224,14 @@ public:
 private:
     using Values = std::vector<std::any>;
     void queue(BattleActionType kind, Values values = {});
+    void startHead();  // the idle queue takes its next event
+    // One running step of the head; `atOnce`: the whole event, without its looks (a catch-up
+    // after a pause), a turn switch offering the own turn only when `offerTurn`.
+    void runHead(bool atOnce = false, bool offerTurn = true);
+    void finishHead();  // the head is done: its settled line, and it leaves
+    // After a pause: the queue's events up to its last turn switch applied at once, and the
+    // countdown set by the server's clock (see the header comment).
+    void catchUpAfterPause(double now);
 
     // ---- set-up (construction)
     void initMap();
@@ -237,12 +256,15 @@ private:
     void handle_done_loading();
     void doneLoadingAction();
     void killLeavers();
-    void switchTurn(const NextturnData& turn);
+    // offered: the own turn shows its controls and banner (a turn caught up after a pause may not).
+    void switchTurn(const NextturnData& turn, bool offered = true);
     void setStatus(const CharacterStatus& status, UnitCharacter& character);
     void resetWind();
     void checkEnemyFire();
     void resetCountDown();
     void countDownTime();
+    double turnTimeLeft(double now) const;  // seconds the server's clock leaves the present turn
+    void countDownByServerClock(double now);  // the countdown from the time left (catchUpAfterPause)
     void refuseBattle();  // the terrain could not be built: leave the table
 
     // ---- shots
@@ -251,19 +273,25 @@ private:
     void allowEnemyFire();
     void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets);
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    void fireAtOnce(ActionObject& action);  // the shot's frames back to back, quiet
+    // A bullet's damage pairs on the fighters; `shown`: the gate flashes when hit.
+    void hitFighters(const UnitBullet& bullet, bool shown);
     void hit_gate_animation();
 
     // ---- the client log's lines for finished stages
     void writeSettledLines();  // the waiting lines, once the camera and every fighter stand still
 
     // ---- moves, pushes, teleports
-    void handle_move(ActionObject& action);
-    void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps);
+    void handle_move(ActionObject& action, bool atOnce = false);  // atOnce: every step now (a catch-up)
+    // One step of a walk; `followed`: the camera eases toward the walker.
+    void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed = true);
+    void pushAtOnce(ActionObject& action);
     void handle_tranform(const ActionObject& action);
     void handle_push(const ActionObject& action);
 
     // ---- spells, bonuses, hit points, story
-    void handle_buff(ActionObject& action);
+    void handle_buff(ActionObject& action, bool shown = true);  // `shown`: with its sound and circle
+    void buffAtOnce(ActionObject& action);  // the spell's effect on the fighters, without its circle
     void showUseItem(UnitCharacter& character);
     void hideUseItem();
     void handle_showBonus(const ActionObject& action);
@@ -289,6 +317,8 @@ private:
     int actionNow_ = 0;
     GamePlayInfo gameInfo_;
     int turnTime_ = 0;
+    double turnStartedAt_ = 0;               // platform::Clock: when the present turn's message came
+    std::optional<double> lastFrameAt_;      // platform::Clock at the last frame's update
     bool enemyFired_ = false;
     bool gameEnd_ = false;
     bool isShowTime_ = false;

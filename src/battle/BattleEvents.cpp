@@ -38,7 +38,14 @@ void BatleScreen::initUseItemEffect() {
 
 // ---- a spell's use (kind 3)
 
-void BatleScreen::handle_buff(ActionObject& action) {
+void BatleScreen::buffAtOnce(ActionObject& action) {
+    if (!action.values().empty()) handle_buff(action, false);
+    // An effect already showing ends now.
+    unschedule(kHideUseItemKey);
+    hideUseItem();
+}
+
+void BatleScreen::handle_buff(ActionObject& action, bool shown) {
     if (action.values().empty()) return;  // shown already; the effect's end ends the event
     // The effect and the strength cost go to the turn's shooter, whoever the record names.
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
@@ -48,13 +55,15 @@ void BatleScreen::handle_buff(ActionObject& action) {
         return;
     }
     const int me = myPlayerId();
-    bool shown = false;
+    bool effect = false;
     for (const auto& value : action.values()) {
         const auto* item = std::any_cast<std::shared_ptr<ItemInfo>>(&value);
         if (item == nullptr || *item == nullptr) continue;
-        GameController::playSound("sound_fire.mp3");
-        showUseItem(*shooter);
-        shown = true;
+        if (shown) {
+            GameController::playSound("sound_fire.mp3");
+            showUseItem(*shooter);
+            effect = true;
+        }
         if ((*item)->itemId() == kInvisibilitySpell) shooter->setAnThan(true);
         const std::int64_t left = std::int64_t{shooter->player().strength()} - (*item)->strengRequire();
         shooter->player().setStrength(bounds::withinInt(left));
@@ -66,7 +75,7 @@ void BatleScreen::handle_buff(ActionObject& action) {
         }
     }
     action.values().clear();
-    if (!shown) actionStatus_ = ACTION_DONE;  // nothing to show: no effect will end the event
+    if (!effect) actionStatus_ = ACTION_DONE;  // nothing shown: no effect will end the event
 }
 
 void BatleScreen::showUseItem(UnitCharacter& character) {

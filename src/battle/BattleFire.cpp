@@ -13,6 +13,7 @@
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
+#include "platform/engine/Geometry.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ namespace {
 using Bullets = std::vector<std::shared_ptr<UnitBullet>>;
 
 constexpr const char* kEnemyFireKey = "allowEnemyFire";
+// A bound on the frames of a shot applied at once: its bullets' delays and flights (each flight
+// ends by 60 s) come far below it.
+constexpr int kMostShotFrames = 60 * 60 * 10;
 
 // The side of a player in the table's list; -1 when he is not there.
 int teamOf(int playerId) {
@@ -133,15 +137,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
                 GameController::playSound("sound_explosion.mp3");
                 shake_->shakeScreen();
             }
-            const auto& damages = bullet->getDamageList();
-            for (std::size_t i = 0; i + 1 < damages.size(); i += 2) {
-                // A player with two fighters loses on both.
-                for (const auto& character : characterList_) {
-                    if (character->playerID() != damages[i]) continue;
-                    character->damdage(damages[i + 1], false);
-                    if (character->bossType() == kGateBoss) hit_gate_animation();
-                }
-            }
+            hitFighters(*bullet, true);
             bullet->setIsFinishMove(false);
             break;  // no later bullet moves in an arrival's frame
         }
@@ -158,6 +154,58 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
         cameraWillFollowBullet = false;
     }
     if (bullets.empty()) actionStatus_ = ACTION_DONE;
+}
+
+void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
+    const auto& damages = bullet.getDamageList();
+    for (std::size_t i = 0; i + 1 < damages.size(); i += 2) {
+        // A player with two fighters loses on both.
+        for (const auto& character : characterList_) {
+            if (character->playerID() != damages[i]) continue;
+            character->damdage(damages[i + 1], false);
+            if (shown && character->bossType() == kGateBoss) hit_gate_animation();
+        }
+    }
+}
+
+// ---- the whole shot at once (a catch-up after a pause)
+
+void BatleScreen::fireAtOnce(ActionObject& action) {
+    if (actionStatus_ == ACTION_RUNNING) {
+        handle_fire(action);  // the bullets, as the replay makes them
+        if (actionStatus_ == ACTION_DONE) return;
+    }
+    // No ready pose: the bullets go at once.
+    unschedule(kEnemyFireKey);
+    enemyFired_ = false;
+    canFire_ = true;
+    const auto bullets = valueAt<std::shared_ptr<Bullets>>(action, 0);
+    if (bullets == nullptr || findCharacter(gameInfo_.whoFire()) == nullptr) {
+        if (bullets != nullptr) endShot(*bullets);
+        actionStatus_ = ACTION_DONE;
+        return;
+    }
+    // The replay's frames back to back: each bullet launches, carves, flies and blends its crater
+    // in the frame it would have, so the terrain ends up as the replay leaves it.
+    const float dt = float(platform::kFrameStep);
+    for (const auto& bullet : *bullets) bullet->setQuiet();
+    for (int frame = 0; !bullets->empty() && frame < kMostShotFrames; ++frame) {
+        for (const auto& bullet : *bullets) {
+            bullet->update(dt);
+            if (bullet->isFinishMove()) {
+                hitFighters(*bullet, false);
+                bullet->setIsFinishMove(false);
+                break;  // as in the replay: no later bullet moves in an arrival's frame
+            }
+            bullet->shot();
+        }
+        std::erase_if(*bullets, [](const auto& bullet) {
+            if (!bullet->isEnd()) return false;
+            bullet->removeFromParent(true);
+            return true;
+        });
+    }
+    endShot(*bullets);
 }
 
 void BatleScreen::endShot(Bullets& bullets) {

@@ -4,11 +4,17 @@
 #include "battle/ActionValues.h"
 #include "battle/BatleScreen.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Geometry.h"
 #include "platform/foundation/Log.h"
 
 namespace tavix::battle {
 
-void BatleScreen::handle_move(ActionObject& action) {
+namespace {
+// A bound on the frames of a walk or push applied at once: its steps and falls come far below it.
+constexpr int kMostMoveFrames = 60 * 60 * 10;
+}  // namespace
+
+void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
     if (walker == nullptr) {
@@ -16,10 +22,17 @@ void BatleScreen::handle_move(ActionObject& action) {
         actionStatus_ = ACTION_DONE;
         return;
     }
-    moveUnit(*walker, move->moveArray());
+    if (!atOnce) return moveUnit(*walker, move->moveArray());
+    // The replay's frames back to back, a fall going on between the steps as in the frames,
+    // without the camera.
+    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
+        walker->update(float(platform::kFrameStep));
+        moveUnit(*walker, move->moveArray(), false);
+    }
+    actionStatus_ = ACTION_DONE;
 }
 
-void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps) {
+void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
     if (character.isDroping()) return;  // the replay waits until the fall lands
     if (steps.empty()) {
         if (const auto& picture = character.shooter()) picture->setAnimation_type(ANIM_STAND);
@@ -37,8 +50,19 @@ void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& step
     } else {
         character.moveLeft();
     }
-    moveCameraWithPlayer(character);
+    if (followed) moveCameraWithPlayer(character);
     stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
+}
+
+// A push at once (a catch-up after a pause): the replay's frames back to back, as a walk's.
+void BatleScreen::pushAtOnce(ActionObject& action) {
+    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
+    for (int frame = 0; character != nullptr && actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
+        character->update(float(platform::kFrameStep));
+        handle_push(action);
+    }
+    if (character == nullptr) handle_push(action);  // logged, and done
+    actionStatus_ = ACTION_DONE;
 }
 
 void BatleScreen::handle_tranform(const ActionObject& action) {

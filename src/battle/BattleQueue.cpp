@@ -13,6 +13,9 @@
 #include "core/model/Player.h"
 #include "handlers/Notices.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Clock.h"
+#include "platform/foundation/Log.h"
+
 
 namespace tavix::battle {
 
@@ -25,6 +28,18 @@ const char* doneLine(int kind) {
         case ACTION_FIRE: return "EVENT DONE fire";
         case ACTION_SWITCH_TURN: return "EVENT DONE next turn";
         default: return nullptr;
+    }
+}
+
+// Kinds a catch-up after a pause applies at once: the battle's events of the turns that went
+// by, and the start's, each of which takes effect in one step. The end of the battle or of a
+// boss stage, and the own leave, wait for their turn in the queue.
+bool appliesAtOnce(int kind) {
+    switch (kind) {
+        case ACTION_FINISH_GAME:
+        case ACTION_NEXT_STAGE:
+        case ACTION_EXIT_GAME: return false;
+        default: return true;
     }
 }
 
@@ -48,6 +63,7 @@ void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
     // The next turn's count starts now; its number shows again when the turn is applied.
     isShowTime_ = false;
     resetCountDown();
+    turnStartedAt_ = platform::Clock::now();
 }
 
 void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
@@ -69,7 +85,10 @@ void BatleScreen::onPushWithUserID(int userId, float x, float y, int direction, 
 }
 
 void BatleScreen::onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) { queue(ACTION_PLAYER_INFO, {std::move(info)}); }
-void BatleScreen::onDoneLoading() { queue(ACTION_DONE_LOADING); }
+void BatleScreen::onDoneLoading() {
+    queue(ACTION_DONE_LOADING);
+    turnStartedAt_ = platform::Clock::now();  // the first turn's time runs from here
+}
 void BatleScreen::onSOLeaveBoard(int playerId) { queue(ACTION_LEAVE_GAME, {playerId}); }
 void BatleScreen::onShowStoryContent() { queue(ACTION_SHOW_STORY); }
 void BatleScreen::exitGame() { queue(ACTION_EXIT_GAME); }
@@ -85,6 +104,11 @@ void BatleScreen::showErrorMessage(const std::string& text) {
 // ---- the frame
 
 void BatleScreen::update(float dt) {
+    // No frame runs while the game is paused: a gap since the last one is a pause just ended.
+    const double now = platform::Clock::now();
+    const bool resumed = lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds;
+    lastFrameAt_ = now;
+    if (resumed) catchUpAfterPause(now);
     if (angleLayer_ != nullptr && !angleLayer_->isDead()) angleLayer_->update(dt);
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
@@ -123,50 +147,82 @@ void BatleScreen::writeSettledLines() {
 void BatleScreen::handleAction(float dt) {
     switch (actionStatus_) {
         case ACTION_IDLE:
-            if (actionList_.empty()) return;
-            actionNow_ = actionList_.front().getActionType();
-            if (actionNow_ == ACTION_PUSH) totalPush_ = valueAt<int>(actionList_.front(), 4);
-            actionStatus_ = ACTION_RUNNING;
+            if (!actionList_.empty()) startHead();
             return;
-        case ACTION_RUNNING: {
-            ActionObject& head = actionList_.front();
-            switch (actionNow_) {
-                case ACTION_MOVE: handle_move(head); break;
-                case ACTION_FIRE: handle_fire(head); break;
-                case ACTION_ITEM_USE: handle_buff(head); break;
-                case ACTION_SWITCH_TURN:
-                    if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn);
-                    actionStatus_ = ACTION_DONE;
-                    break;
-                case ACTION_FINISH_GAME: handle_finishGame(); break;
-                case ACTION_TRANSFORM: handle_tranform(head); break;
-                case ACTION_SHOW_BONUS: handle_showBonus(head); break;
-                case ACTION_NEXT_STAGE: handle_next_stage(); break;
-                case ACTION_LEAVE_GAME: handle_leave_game(head); break;
-                case ACTION_PUSH: handle_push(head); break;
-                case ACTION_PLAYER_INFO: handle_playerInfo(head); break;
-                case ACTION_GAME_INFO:
-                    if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(head, 0)) handle_onBatle(*info);
-                    actionStatus_ = ACTION_DONE;
-                    break;
-                case ACTION_SHOW_STORY: handle_show_story(); break;
-                case ACTION_DONE_LOADING: handle_done_loading(); break;
-                case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); break;
-                case ACTION_EXIT_GAME: handle_exit_game(); break;
-                default: actionStatus_ = ACTION_DONE; break;  // a kind nobody knows goes without effect
-            }
-            return;
-        }
+        case ACTION_RUNNING: runHead(); return;
         case ACTION_WAITING:
             if (actionNow_ == ACTION_FIRE && !actionList_.empty()) handle_animation_fire(actionList_.front(), dt);
             return;
-        case ACTION_DONE:
-            if (const char* line = doneLine(actionNow_)) settledLines_.emplace_back(line);
-            if (!actionList_.empty()) actionList_.erase(actionList_.begin());
-            actionStatus_ = ACTION_IDLE;
-            return;
+        case ACTION_DONE: finishHead(); return;
         default: actionStatus_ = ACTION_IDLE; return;
     }
+}
+
+void BatleScreen::startHead() {
+    actionNow_ = actionList_.front().getActionType();
+    if (actionNow_ == ACTION_PUSH) totalPush_ = valueAt<int>(actionList_.front(), 4);
+    actionStatus_ = ACTION_RUNNING;
+}
+
+void BatleScreen::runHead(bool atOnce, bool offerTurn) {
+    ActionObject& head = actionList_.front();
+    switch (actionNow_) {
+        case ACTION_MOVE: handle_move(head, atOnce); break;
+        case ACTION_FIRE: atOnce ? fireAtOnce(head) : handle_fire(head); break;
+        case ACTION_ITEM_USE: atOnce ? buffAtOnce(head) : handle_buff(head); break;
+        case ACTION_SWITCH_TURN:
+            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn, offerTurn);
+            actionStatus_ = ACTION_DONE;
+            break;
+        case ACTION_FINISH_GAME: handle_finishGame(); break;
+        case ACTION_TRANSFORM: handle_tranform(head); break;
+        case ACTION_SHOW_BONUS: handle_showBonus(head); break;
+        case ACTION_NEXT_STAGE: handle_next_stage(); break;
+        case ACTION_LEAVE_GAME: handle_leave_game(head); break;
+        case ACTION_PUSH: atOnce ? pushAtOnce(head) : handle_push(head); break;
+        case ACTION_PLAYER_INFO: handle_playerInfo(head); break;
+        case ACTION_GAME_INFO:
+            if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(head, 0)) handle_onBatle(*info);
+            actionStatus_ = ACTION_DONE;
+            break;
+        case ACTION_SHOW_STORY: handle_show_story(); break;
+        case ACTION_DONE_LOADING: handle_done_loading(); break;
+        case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); break;
+        case ACTION_EXIT_GAME: handle_exit_game(); break;
+        default: actionStatus_ = ACTION_DONE; break;  // a kind nobody knows goes without effect
+    }
+}
+
+void BatleScreen::finishHead() {
+    if (const char* line = doneLine(actionNow_)) settledLines_.emplace_back(line);
+    if (!actionList_.empty()) actionList_.erase(actionList_.begin());
+    actionStatus_ = ACTION_IDLE;
+}
+
+// ---- catching up after a pause
+
+void BatleScreen::catchUpAfterPause(double now) {
+    // The last turn switch in the run of queued events that can be applied at once.
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < actionList_.size() && appliesAtOnce(actionList_[i].getActionType()); ++i)
+        if (actionList_[i].getActionType() == ACTION_SWITCH_TURN) last = i;
+    if (last) {
+        platform::consoleDebug("Battle: " + std::to_string(*last + 1) + " events caught up after a pause");
+        for (std::size_t n = *last + 1; n > 0 && !tornDown_ && !actionList_.empty(); --n) {
+            if (actionStatus_ != ACTION_DONE) {
+                if (actionStatus_ != ACTION_RUNNING && actionStatus_ != ACTION_WAITING) startHead();
+                // Only the present turn may be offered (the last switch), and only while it lasts.
+                runHead(true, n == 1 && turnTimeLeft(now) > 0);
+                if (actionStatus_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
+            }
+            finishHead();
+        }
+    }
+    if (tornDown_) return;
+    // A turn whose time ran out meanwhile is not offered: the server has moved on.
+    HUDLayer* display = hud();
+    if (turnTimeLeft(now) <= 0 && display != nullptr && gameInfo_.whoFire() == myPlayerId()) display->showHud(false);
+    countDownByServerClock(now);
 }
 
 }  // namespace tavix::battle

@@ -22,6 +22,7 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix::battle {
 
@@ -166,7 +167,7 @@ void BatleScreen::killLeavers() {
 
 // ---- the next turn (kind 4)
 
-void BatleScreen::switchTurn(const NextturnData& turn) {
+void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     gameInfo_.setInfoWithWhoFire(turn.whoMove(), turn.windForce(), turn.windAngle());
     HUDLayer* display = hud();
     if (lastTurnIsMine_ && display != nullptr) display->countDownSpellList();
@@ -197,11 +198,11 @@ void BatleScreen::switchTurn(const NextturnData& turn) {
         setCameraTo(physicsPoint(*character), false);
         character->isPLayerTurn();
         if (character->playerID() == me) {
-            if (display != nullptr) {
+            if (display != nullptr && offered) {
                 display->showHud(true);
                 display->showMyTurn();
             }
-            lastTurnIsMine_ = true;
+            lastTurnIsMine_ = true;  // its spells' cooldowns count down at its end, offered or not
         }
     }
     canFire_ = false;
@@ -234,6 +235,18 @@ void BatleScreen::resetWind() {
 void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myPlayerId(); }
 
 void BatleScreen::resetCountDown() { turnTime_ = gameInfo_.timeInTurn(); }
+
+double BatleScreen::turnTimeLeft(double now) const { return turnStartedAt_ + gameInfo_.timeInTurn() - now; }
+
+void BatleScreen::countDownByServerClock(double now) {
+    const double left = std::max(0.0, turnTimeLeft(now));
+    turnTime_ = int(std::ceil(left));
+    // The next second goes when the server's clock passes it.
+    if (isScheduled(kCountDownKey))
+        schedule(kCountDownKey, [this](float) { countDownTime(); }, 1.0, platform::kRepeatForever, left - std::floor(left));
+    if (isShowTime_)
+        if (auto* display = hud()) display->resetTime(turnTime_);
+}
 
 void BatleScreen::countDownTime() {
     --turnTime_;

@@ -13,13 +13,16 @@
 //
 // It is the core's AvatarCharacter seam as well (installFactory): the room handlers build and
 // re-dress avatars through it. Its pictures leave the engine's texture cache when it goes, so
-// item pictures do not outlive the screens that show them. Main thread.
+// item pictures do not outlive the screens that show them. An item picture not yet in the cache
+// is read and decoded off the main thread (a downloaded file may be large or broken) and shows
+// when it arrives; of the pictures asked for one layer, only the last one shows. Main thread.
 
 #include "core/AvatarCharacter.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,7 +129,10 @@ private:
     void seat(std::int32_t slot, const platform::Point (&seats)[4], bool mirrored, bool mirrorOutside);
     // A layer of the item's picture; made, shown and mirrored like the others when it is new.
     void wear(std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);
-    platform::TexturePtr itemPicture(std::int32_t itemId);
+    // The item's downloaded picture on the layer: at once from the cache, else once read off the
+    // main thread.
+    void showItemPicture(platform::Sprite& layer, std::int32_t itemId, int depth);
+    platform::Sprite* layerAt(int depth) const;  // the layer at that depth in the holder
     platform::TexturePtr bundlePicture(const std::string& name);
     std::shared_ptr<platform::Sprite> halfSizeSprite(const std::string& name, platform::Point position);
 
@@ -146,6 +152,7 @@ private:
     std::shared_ptr<platform::ui::ImageView> pLevelBG_;
     std::shared_ptr<AvaMoney> avaMoney_;
     std::vector<platform::TexturePtr> textures_;  // every picture it loaded, dropped from the cache at the end
+    std::map<int, std::uint64_t> layerAsks_;       // by layer depth: the pictures asked for, the last one wins
 
 public:
     // The rest of this class's interface, which the game does not use.

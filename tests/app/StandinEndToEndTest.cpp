@@ -5,7 +5,8 @@
 // shows what the sale pays; the speakers of the first social visit still carry a world line in
 // that second session. In the bag a sale pays what
 // its dialog showed and the last boss passport is not bought; in the workshop the level the
-// staff has is not offered, and nothing is asked or taken for it. Alone at his new table, the owner invites
+// staff has is not offered, and nothing is asked or taken for it. The room list, opening anew as the
+// player leaves his own table, brings no invitation; its refresh button does. Alone at his new table, the owner invites
 // one player, who sits down in the other team and gets ready, and the battle starts. The
 // requests are checked field by field, the world's books after each run, and the screenshots
 // are kept and probed.
@@ -231,6 +232,29 @@ TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhat
     EXPECT_TRUE(regionHas(*sell, 150, 150, 180, 90, parchment)) << "the sell dialog";
     EXPECT_TRUE(regionHas(*sell, 260, 180, 60, 40, stoneBlue)) << "its price in stone";
     EXPECT_GT(pixelsDiffering(*sold, *passport, 100, 100, 280, 120), 500) << "another text: the refusal";
+}
+
+TEST_F(StandinEndToEndTest, TheRoomListBringsAnInvitationOnItsRefreshButtonOnly) {
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"  // the arena's game channel
+        "tap 185 301\nwait 30\ntap 240 121\nwait 20\ntype Duel\nkey return\nkey return\n"  // a table of his own
+        "until SC_TEAM_INFOR\nwait 40\n"
+        "tap 24 20\nuntil SC_BOARD_LIST\nwait 90\n"          // back to the list, which opens anew
+        "screenshot " + shot("list.png") + "\n"
+        "tap 405 301\nuntil SC_INVITE_JOIN_ROOM\nwait 30\n"  // its refresh button
+        "screenshot " + shot("invited.png") + "\n", "lists"));
+
+    // The lists and invitations the client received, in order: none as a list opens.
+    std::vector<std::string> got;
+    std::ifstream log(root_.path() / "Documents" / "CLog.txt");
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("SC_BOARD_LIST") != std::string::npos) got.emplace_back("list");
+        if (line.find("SC_INVITE_JOIN_ROOM") != std::string::npos) got.emplace_back("invitation");
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"list", "list", "list", "invitation"}));
+    const auto list = load("list.png"), invited = load("invited.png");
+    ASSERT_TRUE(list && invited);
+    EXPECT_GT(pixelsDiffering(*list, *invited, 120, 100, 240, 120), 2000) << "the invitation's paper";
 }
 
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {

@@ -127,9 +127,11 @@ protected:
 
     static Player& me() { return *UIController::myInfo(); }
 
-    // The picture an avatar's layer wears, as the downloaded item picture's file name ("none"
-    // for a hidden or missing layer), and the file name of an item's picture.
+    // The picture an avatar's layer wears once the pictures asked for have been read, as the
+    // downloaded item picture's file name ("none" for a hidden or missing layer), and the file
+    // name of an item's picture.
     static std::string wearing(const platform::Sprite* layer) {
+        EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
         if (!layer || !layer->isVisible() || !layer->getTexture()) return "none";
         return std::filesystem::path(layer->getTexture()->name()).filename().string();
     }

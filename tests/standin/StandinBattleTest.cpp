@@ -3,15 +3,22 @@
 // the server's, a player's walk and shot, leavers, the end, and the boss table's story and boss;
 // a table's voice clips and the tutorial's report.
 
+#include "core/model/RoomRecords.h"
 #include "handlers/BattleMessages.h"
+#include "handlers/BattleUnits.h"
+#include "handlers/RoomMessages.h"
 #include "net/requests/BattleRequests.h"
 #include "physics/Blast.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/GamePlayer.h"
 #include "physics/Orbit.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/SkarnelPhysicSystem.h"
+#include "physics/UnitMap.h"
 #include "physics/Wind.h"
+#include "physics/units/UnitCharacter.h"
 #include "standin/TableSessions.h"
+#include "support/HudButtons.h"
 
 #include <algorithm>
 #include <array>
@@ -119,6 +126,49 @@ protected:
         return y > 0 && fall.y1 == y;
     }
 
+    // The dial's first reading for each fighter of a start as the client lands it, with the
+    // client's own code: the map's layers read from the table's message into the map record, its
+    // terrain built by the client's terrain unit into the client's physics world, each fighter made
+    // by the start's maker, put on the map and stepped a frame at a time until its fall ends, then
+    // dropped once more as every player's loading ends; the reading is the ground's tilt under
+    // the fighter as the dial takes it (a whole number of degrees; 0 on level ground).
+    std::vector<int> dialsAsTheClientLands(Message chosenMap, const std::vector<FighterSetup>& fighters) {
+        std::vector<int> dials;
+        const ChosenMap read = room_messages::readChosenMap(chosenMap);
+        Map map;
+        map.setReceivedPlans(read.plans);
+        const MapPlan* collision = map.terrainCollisionPlan();
+        const MapPlan* colour = map.terrainColourPlan();
+        if (collision == nullptr || colour == nullptr) {
+            ADD_FAILURE() << "the map has no terrain";
+            return dials;
+        }
+        const auto world = physicsWorld();
+        world->reset();
+        world->cleanRegistry();
+        UnitMap::setPictureLoader([](const std::string&) { return std::make_shared<MutablePicture>(1, 1); });
+        const auto terrain = UnitMap::create(
+            Vector2(float(colour->posX()), float(colour->posY())), "terrain.png",
+            std::filesystem::path(TAVIX_STANDIN_RESOURCES) / "object" / (std::to_string(collision->imgID()) + ".bin"));
+        EXPECT_TRUE(terrain->initPhysicMap());
+        installBattleUnits();
+        for (const auto& setup : fighters) {
+            const auto fighter = BattleUnits::makeCharacter(setup);
+            fighter->addPlayerToMap();
+            for (int drop = 0; drop < 2; ++drop) {
+                fighter->resetOrbir();
+                for (int frame = 0; frame < 600 && fighter->isDroping(); ++frame) fighter->update(1.0f / 60);
+            }
+            const Vector2& slope = fighter->player().mDirection();
+            dials.push_back(slope.x() == 0 ? 0 : -int(std::trunc(std::atan(slope.y() / slope.x()) * 57.29578f)));
+        }
+        BattleUnits::setCharacterMaker({});
+        UnitMap::setPictureLoader({});
+        world->reset();
+        world->cleanRegistry();
+        return dials;
+    }
+
     std::int32_t channel_ = 0;
 };
 
@@ -153,13 +203,9 @@ TEST_F(StandinBattleTest, TheStartStandsEveryFighterOnTheGroundAndTheTurnsWaitFo
 
 // On every map of the world, with two or four at the table and against the boss, the start puts
 // every fighter on level ground (the aim, which the dial measures against the ground and shows in
-// whole degrees, starts at 0: level) and, with the camera on any one of them as each turn begins, no fighter under the HUD's
-// buttons.
+// whole degrees, starts at 0: level, once the client's own physics has landed him) and, with the
+// camera on any one of them as each turn begins, no fighter under the HUD's buttons.
 TEST_F(StandinBattleTest, EveryStartStandsTheFightersOnLevelGroundAndNoneUnderTheHudsButtons) {
-    // The HUD's buttons on the screen, in points from its bottom left corner: the walk buttons,
-    // the fire button, the spells icon, chat and back, the timer.
-    const std::vector<std::array<float, 4>> buttons{
-        {10, 18, 124, 60}, {392, 0, 80, 80}, {308, 14, 44, 44}, {4, 276, 84, 40}, {426, 282, 48, 32}};
     struct Case {
         std::int32_t channel, mapId;
         int players;
@@ -172,15 +218,12 @@ TEST_F(StandinBattleTest, EveryStartStandsTheFightersOnLevelGroundAndNoneUnderTh
         SCOPED_TRACE("map " + std::to_string(c.mapId) + ", " + std::to_string(c.players) + " at the table");
         TearDown();
         SetUp();
-        std::vector<FighterSetup> fighters;
+        std::vector<Message> got;
         if (c.channel == lobby::kBossChannel) {
             const auto number = bossTable();
             ASSERT_TRUE(number);
             handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(*number));
-            auto got = take(alice_);
-            auto start = first(got, 1);
-            ASSERT_TRUE(start);
-            fighters = battle_messages::readStart(*start).fighters;
+            got = take(alice_);
         } else {
             lobby::Table* own = duel();
             own->mapId = c.mapId;
@@ -192,33 +235,30 @@ TEST_F(StandinBattleTest, EveryStartStandsTheFightersOnLevelGroundAndNoneUnderTh
                 own->players.back().ready = true;
             }
             take(alice_);
-            fighters = started(*own).fighters;
+            handle(alice_, Msg(104).byte(1).i32(channel_).i32(own->number));
+            got = take(alice_);
         }
+        auto start = first(got, 1);
+        auto chosenMap = first(got, 26);
+        ASSERT_TRUE(start);
+        ASSERT_TRUE(chosenMap);
+        const std::vector<FighterSetup> fighters = battle_messages::readStart(*start).fighters;
         ASSERT_EQ(int(fighters.size()), std::max(c.players, 2));
         SkarnelPhysicSystem world;
         buildWorld(world, c.mapId);
         const auto* map = waiting_room::worldMap(c.mapId);
-        for (const auto& f : fighters) {
-            ASSERT_TRUE(standsOnGround(world, f.x, f.y)) << f.playerId;
-            // The dial's first angle: 0 against the ground, so the ground's own slope on the screen.
-            GamePlayer body(Vector2(f.x, f.y + 12), 12, 12, 60, true);
-            body.setFootPosition(Vector2(f.x, f.y));
-            world.setUpdirection(body);
-            const Vector2 d = body.mDirection();
-            const float slope = d.x() == 0 ? 0 : std::atan(d.y() / d.x()) * 57.29578f;
-            EXPECT_EQ(int(std::trunc(slope)), 0) << f.playerId << " at " << f.x << "," << f.y << ": the aim starts at "
-                                                 << int(std::trunc(slope)) << " degrees";
+        const std::vector<int> dials = dialsAsTheClientLands(*chosenMap, fighters);
+        ASSERT_EQ(dials.size(), fighters.size());
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            const FighterSetup& f = fighters[i];
+            EXPECT_TRUE(standsOnGround(world, f.x, f.y)) << f.playerId;
+            EXPECT_EQ(dials[i], 0) << f.playerId << " at " << f.x << "," << f.y << ": the dial starts at " << dials[i];
         }
         for (const auto& centre : fighters) {
-            // The camera on one fighter, kept on the map.
-            const float left = std::clamp(centre.x - 240, 0.0f, float(map->width) - 480);
-            const float bottom = std::clamp(centre.y + 24 - 160, 0.0f, float(map->height) - 320);
             for (const auto& f : fighters) {
-                const float x0 = f.x - 22 - left, x1 = f.x + 22 - left, y0 = f.y - 12 - bottom, y1 = f.y + 62 - bottom;
-                for (const auto& b : buttons)
-                    EXPECT_FALSE(x0 < b[0] + b[2] && b[0] < x1 && y0 < b[1] + b[3] && b[1] < y1)
-                        << f.playerId << " at " << f.x << "," << f.y << " under the button at " << b[0] << "," << b[1]
-                        << " with the camera on " << centre.playerId;
+                const auto* button = testing::hud::buttonOver(centre.x, centre.y, f.x, f.y, float(map->width), float(map->height));
+                EXPECT_EQ(button, nullptr) << f.playerId << " at " << f.x << "," << f.y << " under the button at "
+                                           << button->x << "," << button->y << " with the camera on " << centre.playerId;
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,9 @@ protected:
         World::setDataFolder(root_.path());
         accounts::forget();
         lobby::reset();
-        lobby::setClock([this] { return clock_; });
         session_.player = accounts::find(accounts::kStarterName)->id;
     }
     void TearDown() override {
-        lobby::setClock({});
         lobby::reset();
         accounts::forget();
         World::setDataFolder({});
@@ -63,7 +62,6 @@ protected:
     testing::TempRoot root_;
     std::vector<Message> answers_;
     Session session_{[this](const Message& answer) { answers_.push_back(answer); }, 1};
-    std::chrono::steady_clock::time_point clock_{};
 };
 
 TEST_F(StandinLobbyTest, TheGameChannelStartsWithARoomInBattleOneWithAPasswordAndTwoWithBets) {
@@ -142,25 +140,46 @@ TEST_F(StandinLobbyTest, QuickPlaySeatsThePlayerAtAnOpenTable) {
     ASSERT_EQ(kinds(answers), (std::vector<std::string>{"104/0", "104/18"}));
 }
 
-TEST_F(StandinLobbyTest, ARefreshAMomentAfterTheListBringsAnInvitationInTurnWithAndWithoutPassword) {
-    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"});
-    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"}) << "at once: no refresh";
-    std::vector<int> types;
-    for (int i = 0; i < 2; ++i) {
-        clock_ += std::chrono::seconds(2);
-        auto answers = ask(Msg(7).i32(lobby::kGameChannel));
-        ASSERT_EQ(kinds(answers), (std::vector<std::string>{"7", "104/44"}));
+// A list request: the invitation it brings, if any.
+TEST_F(StandinLobbyTest, OnlyTheRefreshButtonsRequestBringsAnInvitationAndNeverToTheTableJustLeft) {
+    const auto listed = [this](int channel) -> std::optional<RoomInvitation> {
+        auto answers = ask(Msg(7).i32(channel));
+        if (answers.size() < 2) return std::nullopt;
+        EXPECT_EQ(kinds(answers), (std::vector<std::string>{"7", "104/44"}));
         answers[1].readByte();
-        const RoomInvitation invitation = room_messages::readInvitation(answers[1]);
-        EXPECT_EQ(invitation.roomId, lobby::kGameChannel);
-        types.push_back(invitation.type);
-    }
-    EXPECT_EQ(types, (std::vector<int>{1, 0}));
+        return room_messages::readInvitation(answers[1]);
+    };
+    // The game channel's list opens with one request (the quick-play pop-up's choice, or at once
+    // on the way back from a table); each later one is the refresh button's, with an invitation
+    // to a table with a password and one without in turn.
+    EXPECT_FALSE(listed(lobby::kGameChannel)) << "the list as it opens";
+    const auto locked = listed(lobby::kGameChannel);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->roomId, lobby::kGameChannel);
+    EXPECT_EQ(locked->type, 1);
+    const auto open = listed(lobby::kGameChannel);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->type, 0);
 
-    // Back to the menu and in again: a new visit.
+    // Back from that table, the list opens anew: no invitation; the refreshes' go elsewhere.
+    ASSERT_EQ(kinds(ask(join(lobby::kGameChannel, open->boardId, ""))), (std::vector<std::string>{"104/0", "104/18"}));
+    ask(Msg(15).i32(lobby::kGameChannel).i32(open->boardId));
+    EXPECT_FALSE(listed(lobby::kGameChannel)) << "the list as it opens after the table";
+    for (int refresh = 0; refresh < 4; ++refresh) {
+        const auto invitation = listed(lobby::kGameChannel);
+        ASSERT_TRUE(invitation) << refresh;
+        EXPECT_NE(invitation->boardId, open->boardId) << "never to the table just left";
+    }
+
+    // The boss channel's list opens with two requests: one at once, one at the pop-up's choice.
+    EXPECT_FALSE(listed(lobby::kBossChannel));
+    EXPECT_FALSE(listed(lobby::kBossChannel));
+    EXPECT_TRUE(listed(lobby::kBossChannel)) << "the refresh button";
+
+    // Back to the menu and in again: the list opens anew.
     ask(Msg(104).byte(47));
-    clock_ += std::chrono::seconds(2);
-    EXPECT_EQ(kinds(ask(Msg(7).i32(lobby::kGameChannel))), std::vector<std::string>{"7"});
+    EXPECT_FALSE(listed(lobby::kGameChannel));
+    EXPECT_TRUE(listed(lobby::kGameChannel));
 }
 
 TEST_F(StandinLobbyTest, ThePassportIsAccepted) {

@@ -1,5 +1,6 @@
 #include "support/Pump.h"
 
+#include "platform/engine/Texture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -20,6 +21,10 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 void pumpFor(std::chrono::milliseconds duration) {
     pumpUntil([] { return false; }, duration);
+}
+
+bool pumpUntilPicturesShown(std::chrono::milliseconds timeout) {
+    return pumpUntil([] { return platform::TextureCache::readsInFlight() == 0; }, timeout);
 }
 
 }  // namespace tavix::testing

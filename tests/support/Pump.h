@@ -17,4 +17,8 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Drains the main queue for a while (to see that nothing more arrives).
 void pumpFor(std::chrono::milliseconds duration);
 
+// Drains the main queue until every picture asked for so far that is read off the main thread
+// has been handed over and shown (platform::TextureCache::readsInFlight); false on time-out.
+bool pumpUntilPicturesShown(std::chrono::milliseconds timeout = kConditionTimeout);
+
 }  // namespace tavix::testing

@@ -37,7 +37,6 @@ public:
     explicit StandinHosts(const std::filesystem::path& dataFolder) {
         standin::World::setDataFolder(dataFolder);
         forget();
-        standin::lobby::setClock([this] { return now(); });
         standin::World::instance().serve(server_);
         resources_.setAddressFile("standin|127.0.0.1:" + std::to_string(server_.port()) + "|");
         standin::serveStandinResources(resources_);
@@ -50,7 +49,6 @@ public:
         }
         stop_.notify_all();
         ticker_.join();
-        standin::lobby::setClock({});
         forget();
         standin::World::setDataFolder({});
     }

@@ -8,6 +8,7 @@
 #include "core/resources/ResourceCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/Pump.h"
 #include "support/ResourceFolder.h"
 #include "views/AvaMoney.h"
 #include "views/AvatarCharacter.h"
@@ -20,12 +21,16 @@ namespace {
 using namespace platform;
 using namespace platform::ui;
 
-// The picture a layer shows: the downloaded item picture of the dressed avatar, or a bundle picture.
+// The picture a layer shows once the pictures asked for have been read: the downloaded item
+// picture of the dressed avatar, or a bundle picture.
 std::string itemPicture(std::int32_t id) {
     return GameResources::getCachedResource(std::to_string(id), "ITEM", "png", kResourceShop);
 }
 std::string bundlePicture(const std::string& name) { return GameController::resourceImagePath(name)->string(); }
-std::string shown(const Sprite* layer) { return layer && layer->getTexture() ? layer->getTexture()->name() : ""; }
+std::string shown(const Sprite* layer) {
+    EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    return layer && layer->getTexture() ? layer->getTexture()->name() : "";
+}
 
 class DressedAvatarTest : public ViewsTest {
 protected:
@@ -264,6 +269,27 @@ TEST_F(DressedAvatarTest, TryingItemsOnChangesOneLayerAndNewLayersFaceTheWayTheO
     EXPECT_EQ(avatar->body()->getZOrder(), AvatarCharacter::kBodyDepth);
 }
 
+TEST_F(DressedAvatarTest, AnItemPictureNotYetReadIsReadOffTheMainThreadAndTheLastOneAskedForShows) {
+    auto avatar = player("1");
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    // A downloaded picture may be large or broken: trying the hat on returns at once, its picture
+    // still to be read and decoded on another thread; it shows when it has arrived.
+    avatar->changeHat(62);
+    EXPECT_EQ(TextureCache::readsInFlight(), 1) << "not read on the main thread";
+    EXPECT_EQ(avatar->hat()->getTexture(), nullptr);
+    EXPECT_EQ(shown(avatar->hat()), itemPicture(62));
+    // A picture in the cache shows at once; one asked for before it, still on its way, does not
+    // show when it arrives.
+    avatar->changeHat(64);
+    avatar->changeHat(62);
+    EXPECT_EQ(avatar->hat()->getTexture()->name(), itemPicture(62));
+    EXPECT_EQ(shown(avatar->hat()), itemPicture(62));
+    // An avatar gone before its picture arrives takes nothing with it.
+    avatar->changeStaff(81);
+    avatar.reset();
+    EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
+}
+
 TEST_F(DressedAvatarTest, InTheShopTheAvatarShowsWithoutItsNameAndLevel) {
     auto avatar = player("1");
     avatar->imInShop(true);
@@ -278,6 +304,7 @@ TEST_F(DressedAvatarTest, InTheShopTheAvatarShowsWithoutItsNameAndLevel) {
 TEST_F(DressedAvatarTest, AGoneAvatarTakesItsViewsOffTheGameViewAndItsPicturesOutOfTheCache) {
     auto avatar = player("1_2_61");
     for (const auto& view : avatar->nativeViews()) gl().addSubview(view);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto hat = avatar->hat()->getTexture();
     ASSERT_EQ(TextureCache::textureForKey(hat->name()), hat);
     const std::size_t before = gl().subviews().size();

@@ -11,12 +11,14 @@
 #include "physics/Wind.h"
 #include "standin/WaitingRoom.h"
 #include "support/BattleMessages.h"
+#include "support/HudButtons.h"
 #include "support/TableMessages.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -163,29 +165,30 @@ bool loadTerrain(Fight& fight, std::int32_t mapId) {
 
 // ---- the start's places
 
-// Where the fighters may stand at the start: on ground that is about level, so that the aim
-// (which the dial measures against the ground) starts level; at least kEdgeRoom from the map's
-// ends, so that with the camera at an end no fighter stands under the HUD's buttons in the
-// screen's corners (the walk buttons and the fire button below, chat, back and the timer above);
-// above kLowestFoot, clear of the bottom buttons with the camera at the map's foot; and within
-// kHeightBand of every other fighter's height, so that with the camera on any of them the others
-// stand between the bottom buttons and the top ones.
-constexpr float kEdgeRoom = 160;
+// Where the fighters may stand at the start: on ground that is level as the client's body takes
+// it, so that the aim (which the dial measures against the ground) starts at 0; at least
+// kEdgeRoom from the map's ends, off the terrain's last slopes; above kLowestFoot, clear of the
+// bottom buttons with the camera at the map's foot; kFighterRoom apart; and, with the camera on
+// any one of them as his turn begins, nobody under the HUD's buttons (tests/support/HudButtons.h).
+constexpr float kEdgeRoom = 40;
 constexpr float kLowestFoot = 100;
-constexpr float kHeightBand = 40;
 constexpr float kLevelSlope = 0.9f;  // degrees either way: the dial, which counts whole degrees, reads 0
 constexpr float kFighterRoom = 48;   // between two fighters' feet
 constexpr float kColumnStep = 2;
+constexpr int kMostPlacings = 200000;  // places tried for one start before the least bad is taken
 
 struct Column {
     float x = 0, y = 0;  // the foot where it lands
     float slope = 0;     // degrees, as a client's body reckons the ground under it
 };
 
-// The slope under a foot at (x, y) in degrees, as the client's body (and its aiming dial) takes it.
+// The slope under a foot at (x, y) in degrees, as the client's body (and its aiming dial) takes it:
+// on the map, a body stands on the terrain under its foot (a new body's own plan is empty, and
+// would read every ground level).
 float slopeUnder(SkarnelPhysicSystem& world, float x, float y) {
     GamePlayer body(Vector2(x, y + kFootLength), kRadius, kFootLength, 60, true);
     body.setFootPosition(Vector2(x, y));
+    if (const auto plan = world.planContaining(body.mFootPosition())) body.setMCurrentPlan(plan);
     world.setUpdirection(body);
     const Vector2 d = body.mDirection();
     if (d.x() == 0) return d.y() == 0 ? 0.0f : 90.0f;
@@ -210,37 +213,45 @@ struct Wanted {
     bool leftHalf = true;
 };
 
-// The places of the start: every fighter on a level column of its own half, room between
-// feet, all within one band of kHeightBand, each as near its wanted x as the band allows; the
-// band chosen is the one that keeps them nearest in all. Where no band holds them all, each
-// takes the column that breaks the rules least.
-std::vector<Column> startColumns(const std::vector<Column>& columns, const std::vector<Wanted>& wanted, float width) {
+// The places of the start: every fighter on a level column of its own half, room between feet
+// and nobody under a button whoever the camera rests on, each as near his wanted x as the others
+// allow (the fighters in turn, each trying his columns from the nearest). Where no places hold
+// them all, each takes the column that breaks the rules least.
+std::vector<Column> startColumns(const std::vector<Column>& columns, const std::vector<Wanted>& wanted, float width,
+                                 float height) {
     const auto inHalf = [width](const Column& c, const Wanted& w) { return w.leftHalf ? c.x < width / 2 : c.x > width / 2; };
-    std::optional<std::vector<Column>> best;
-    float bestCost = std::numeric_limits<float>::max();
-    for (const Column& level : columns) {
-        const float low = level.y - kHeightBand / 2, high = level.y + kHeightBand / 2;
-        std::vector<Column> chosen;
-        float cost = 0;
-        for (const Wanted& w : wanted) {
-            const Column* pick = nullptr;
-            for (const Column& c : columns) {
-                if (c.y < low || c.y > high || c.y < kLowestFoot || std::fabs(c.slope) > kLevelSlope || !inHalf(c, w)) continue;
-                if (std::any_of(chosen.begin(), chosen.end(), [&](const Column& o) { return std::fabs(c.x - o.x) < kFighterRoom; }))
-                    continue;
-                if (!pick || std::fabs(c.x - w.x) < std::fabs(pick->x - w.x)) pick = &c;
-            }
-            if (!pick) break;
-            cost += std::fabs(pick->x - w.x);
-            chosen.push_back(*pick);
-        }
-        if (chosen.size() == wanted.size() && cost < bestCost) {
-            bestCost = cost;
-            best = std::move(chosen);
-        }
+    const auto clear = [width, height](const Column& camera, const Column& c) {
+        return testing::hud::buttonOver(camera.x, camera.y, c.x, c.y, width, height) == nullptr;
+    };
+    std::vector<std::vector<const Column*>> candidates(wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        for (const Column& c : columns)
+            if (std::fabs(c.slope) <= kLevelSlope && c.y >= kLowestFoot && inHalf(c, wanted[i]) && clear(c, c))
+                candidates[i].push_back(&c);
+        std::stable_sort(candidates[i].begin(), candidates[i].end(), [&](const Column* a, const Column* b) {
+            return std::fabs(a->x - wanted[i].x) < std::fabs(b->x - wanted[i].x);
+        });
     }
-    if (best) return *best;
     std::vector<Column> chosen;
+    int tries = 0;
+    const auto fits = [&](const Column& c) {
+        return std::all_of(chosen.begin(), chosen.end(), [&](const Column& o) {
+            return std::fabs(c.x - o.x) >= kFighterRoom && clear(o, c) && clear(c, o);
+        });
+    };
+    std::function<bool(std::size_t)> place = [&](std::size_t i) {
+        if (i == wanted.size()) return true;
+        for (const Column* c : candidates[i]) {
+            if (++tries > kMostPlacings) return false;
+            if (!fits(*c)) continue;
+            chosen.push_back(*c);
+            if (place(i + 1)) return true;
+            chosen.pop_back();
+        }
+        return false;
+    };
+    if (place(0)) return chosen;
+    chosen.clear();
     for (const Wanted& w : wanted) {
         Column pick{w.x, 0, 0};
         float pickCost = std::numeric_limits<float>::max();
@@ -250,7 +261,7 @@ std::vector<Column> startColumns(const std::vector<Column>& columns, const std::
             if (c.y < kLowestFoot) cost += 10 + (kLowestFoot - c.y) / 10;
             if (!inHalf(c, w)) cost += 20;
             for (const Column& o : chosen) {
-                if (std::fabs(c.y - o.y) > kHeightBand) cost += 10 + std::fabs(c.y - o.y) / 10;
+                if (!clear(o, c) || !clear(c, o)) cost += 10;
                 if (std::fabs(c.x - o.x) < kFighterRoom) cost += 100;
             }
             if (cost < pickCost) {
@@ -604,7 +615,7 @@ void start(std::int32_t channel, Table& at) {
     const bool bossTable = channel == lobby::kBossChannel;
     for (const auto& seat : at.players) seatFighter(seat.id, bossTable ? 0 : seat.team, seat.computer(), false);
     if (bossTable) seatFighter(kFirstBossId + at.number, 1, true, true);
-    const std::vector<Column> places = startColumns(standingColumns(fight), wanted, fight.width);
+    const std::vector<Column> places = startColumns(standingColumns(fight), wanted, fight.width, fight.height);
     for (std::size_t i = 0; i < fight.fighters.size(); ++i) {
         Fighter& f = fight.fighters[i];
         const float x = places[i].x;

@@ -13,30 +13,27 @@
 namespace tavix::standin::lobby {
 namespace {
 
-using std::chrono::steady_clock;
-
 constexpr std::int8_t kJoinBoard = 0;
 constexpr std::int8_t kSetPassword = 10;
 constexpr std::int8_t kCreateRoom = 32;
 constexpr std::int8_t kQuickJoin = 37;
 constexpr std::int8_t kInviteJoinRoom = 44;
 constexpr std::int8_t kLeaveLobby = 47;
-constexpr auto kRefreshGap = std::chrono::milliseconds(1000);
+// The list requests a room list makes as it opens, before the player can touch its refresh
+// button: the game channel's list asks once (at the player's choice of the quick-play pop-up, or
+// at once on the way back from a table); the boss channel's asks at once as well. A later request
+// of the same visit of the list is the refresh button's.
+constexpr int kOpeningLists = 1, kBossOpeningLists = 2;
 
 namespace table = testing::table;
 
 struct Visit {
-    std::optional<steady_clock::time_point> lastList;  // of this visit of the channel
+    int lists = 0;  // list requests since the player came to the room list (of listChannel)
     std::int32_t listChannel = 0;
     int invitations = 0;
     std::optional<std::pair<std::int32_t, std::int32_t>> seatedAt;  // channel, table
+    std::optional<std::pair<std::int32_t, std::int32_t>> leftTable;  // the last one he got up from
 };
-
-Clock& clock() {
-    static Clock chosen;
-    return chosen;
-}
-steady_clock::time_point now() { return clock() ? clock()() : steady_clock::now(); }
 
 Seat worldPlayer(std::int32_t id, const char* name, std::int32_t level, const char* look) {
     Seat seat;
@@ -154,6 +151,8 @@ void unseat(Session& session) {
     if (!visit.seatedAt) return;
     const auto [channel, number] = *visit.seatedAt;
     visit.seatedAt.reset();
+    visit.leftTable = std::pair{channel, number};
+    visit.lists = 0;  // back at the room list, which opens anew
     getUp(channel, number, session.player);
 }
 
@@ -196,7 +195,9 @@ void seat(Session& session, std::int32_t channel, Table& table) {
     seat.team = emptierTeam(channel, table);
     table.players.push_back(seat);
     if (table.ownerId == kNoPlayer) table.ownerId = session.player;
-    visits()[session.number()].seatedAt = std::pair{channel, table.number};
+    auto& visit = visits()[session.number()];
+    visit.seatedAt = std::pair{channel, table.number};
+    visit.lists = 0;
     session.send(joinAnswer(channel, table));
     joined(channel, table, seat, session.number());
 }
@@ -216,16 +217,16 @@ void boardList(Session& session, Message& request) {
             .utf(shownName(table)).i32(table.seats).byte(table.betType).i32(table.betMoney);
     session.send(answer);
 
-    // A refresh, some time after the last list of this visit, brings an invitation.
+    // The refresh button's request brings an invitation, never to the table the player just left.
     auto& visit = visits()[session.number()];
-    const auto at = now();
-    const bool refresh = visit.lastList && visit.listChannel == channel && at - *visit.lastList >= kRefreshGap;
-    visit.lastList = at;
+    if (visit.listChannel != channel) visit.lists = 0;
     visit.listChannel = channel;
+    const bool refresh = ++visit.lists > (channel == kBossChannel ? kBossOpeningLists : kOpeningLists);
     if (!refresh) return;
     const bool withPassword = visit.invitations++ % 2 == 0;
     for (const auto& table : tables) {
         if (table.playing || full(table) || table.players.empty() || table.password.empty() == withPassword) continue;
+        if (visit.leftTable == std::pair{channel, table.number}) continue;
         const Seat& host = table.players.front();
         session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number).utf(shownName(table))
                          .i32(host.level).byte(withPassword ? 1 : 0));
@@ -290,8 +291,7 @@ void setPassword(Session& session, Message& request) {
 
 void leaveLobby(Session& session, Message&) {
     unseat(session);
-    auto& visit = visits()[session.number()];
-    visit.lastList.reset();
+    visits()[session.number()].lists = 0;
 }
 
 void leaveBoard(Session& session, Message&) { unseat(session); }
@@ -400,8 +400,6 @@ void removePlayer(std::int32_t channel, Table& table, std::int32_t playerId) {
     }
     getUp(channel, table.number, playerId);
 }
-
-void setClock(Clock chosen) { clock() = std::move(chosen); }
 
 void reset() {
     channels().clear();

@@ -15,7 +15,6 @@
 
 #include "standin/World.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,9 +84,7 @@ bool addComputerPlayer(std::int32_t channel, Table& table, Seat seat);
 // next player, everyone left is told; a session seated there no longer sits anywhere.
 void removePlayer(std::int32_t channel, Table& table, std::int32_t playerId);
 
-// Tests: the clock the refresh rule reads, and a fresh lobby.
-using Clock = std::function<std::chrono::steady_clock::time_point()>;
-void setClock(Clock clock);  // empty: the steady clock
+// Tests: a fresh lobby.
 void reset();
 
 }  // namespace tavix::standin::lobby

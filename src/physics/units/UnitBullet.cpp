@@ -85,16 +85,24 @@ void UnitBullet::setBulletScaleEffect(float scale) {
 void UnitBullet::shot() {
     delayTime_ -= 1;
     if (delayTime_ != 0) return;
-    GameController::playSound("sound_fire.mp3");
+    if (!quiet_) GameController::playSound("sound_fire.mp3");
     if (world_ != nullptr) {
         world_->setupOrbit(mOrbit_, Vector2(shotX_, shotY_), Vector2(shotVx_, shotVy_), 1.0f);
     }
     mOrbit_.setMDurationMove(shotDuration_);  // the server's flight time, not the searched one
     _status = kLaunched;
-    launchLooks();
     setPosition(shotX_, shotY_);
+    if (quiet_) return;
+    launchLooks();
     if (platform::Node* parent = getParent()) parent->reorderChild(self(), 1);
     particleFire();
+}
+
+void UnitBullet::setQuiet() {
+    quiet_ = true;
+    setVisible(false);
+    if (particle_ != nullptr) particle_->setVisible(false);
+    for (const auto& tail : bulletTailArray_) tail->setVisible(false);
 }
 
 void UnitBullet::update(float seconds) {
@@ -114,7 +122,7 @@ void UnitBullet::update(float seconds) {
                 mPosition_.set(bulletPosVec_);
                 setPosition(bulletPosVec_.x(), bulletPosVec_.y());
                 isShooting_ = true;
-                if (isVisible()) {
+                if (isVisible() && !quiet_) {
                     resetGravity(seconds);
                     updateParticle();
                 }
@@ -125,8 +133,17 @@ void UnitBullet::update(float seconds) {
             }
             break;
         case kArrived:
-            blendAtX(exPos_.x(), exPos_.y());
             _status = kWaiting;
+            if (!quiet_) {
+                blendAtX(exPos_.x(), exPos_.y());
+                break;
+            }
+            if (isExplosion_ && !isOutRange_ && canExplosion_) blendCrater(exPos_.x(), exPos_.y());
+            releaseBullet();
+            break;
+        case kWaiting:
+            // Quiet after it arrived: its looks' last wait is not waited for.
+            if (quiet_ && delayTime_ <= 0 && !isEnd_) releaseBullet();
             break;
         default: break;
     }
@@ -149,18 +166,9 @@ void UnitBullet::blendAtX(float x, float y) {
             case 105: particleExplosionWind(); break;
             default: particleExplosion(); break;
         }
-        const std::shared_ptr<UnitMap> map = maps_.empty() ? nullptr : maps_.front().lock();
         if (canExplosion_) {
             setVisible(true);  // a hidden enemy's bullet shows its explosion
-            if (map != nullptr && map->colorMapTexture() != nullptr && colorEx_ != nullptr && alphaEx_ != nullptr) {
-                // The terrain picture's rows run from the top, map points from the bottom: the
-                // crater is centred on the explosion point.
-                const int cornerX = truncateToInt(x - map->mapPosition().x() - float(alphaEx_->width()) / 2);
-                const int cornerY = truncateToInt(map->contentHeight() + map->mapPosition().y() - y -
-                                                  float(alphaEx_->height()) / 2);
-                BitmapProcessing::blendBitmap(colorEx_.get(), map->colorMapTexture().get(), alphaEx_.get(), cornerX,
-                                              cornerY);
-            }
+            blendCrater(x, y);
         }
         // The pending call keeps the bullet alive until it has run.
         platform::Timers::after(0.8, [self = std::static_pointer_cast<UnitBullet>(shared_from_this())] {
@@ -169,6 +177,16 @@ void UnitBullet::blendAtX(float x, float y) {
     } else {
         releaseBullet();
     }
+}
+
+void UnitBullet::blendCrater(float x, float y) {
+    const std::shared_ptr<UnitMap> map = maps_.empty() ? nullptr : maps_.front().lock();
+    if (map == nullptr || map->colorMapTexture() == nullptr || colorEx_ == nullptr || alphaEx_ == nullptr) return;
+    // The terrain picture's rows run from the top, map points from the bottom: the crater is
+    // centred on the explosion point.
+    const int cornerX = truncateToInt(x - map->mapPosition().x() - float(alphaEx_->width()) / 2);
+    const int cornerY = truncateToInt(map->contentHeight() + map->mapPosition().y() - y - float(alphaEx_->height()) / 2);
+    BitmapProcessing::blendBitmap(colorEx_.get(), map->colorMapTexture().get(), alphaEx_.get(), cornerX, cornerY);
 }
 
 void UnitBullet::releaseBullet() {

@@ -48,6 +48,11 @@ public:
     void setHide();                       // hides the bullet and its trail (an invisible enemy's shot)
     void blendAtX(float x, float y);      // the end of the flight: explosion and crater
     void releaseBullet();                 // removes the looks and sets isEnd
+    // From now on the bullet flies, carves and blends its crater as before, but without its looks
+    // and sounds: no flight sprite, tail, trail or explosion; it is released as it arrives (a
+    // bullet that already arrived, at its next update). For a shot applied at once, its frames
+    // run back to back.
+    void setQuiet();
     const std::vector<int>& getDamageList() const { return damages_; }
 
     // ---- kinds, set by the owner after creation
@@ -125,6 +130,7 @@ private:
     void releaseExplosion();
     void stopTrail();
     void endFlight(bool outOfRange);
+    void blendCrater(float x, float y);  // the crater into the visible terrain, centred on the point
 
     std::shared_ptr<SkarnelPhysicSystem> world_;
     OrbitBullet mOrbit_;
@@ -162,6 +168,7 @@ private:
     bool isShooting_ = false;
     bool isCameraFollow_ = false;
     bool isSpecialPower_ = false;
+    bool quiet_ = false;
 
 public:
     // The rest of this class's interface, which the game does not use.

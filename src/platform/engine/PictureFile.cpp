@@ -63,24 +63,99 @@ std::optional<PixelSize> bmpSize(const std::vector<unsigned char>& bytes) {
     return PixelSize{littleEndian32(18), height < 0 ? -height : height};
 }
 
-enum class Kind { Png, Jpeg, Bmp };
+// The file's structure as the decoder will walk it, whole within the file: a decoder handed a
+// structure that runs past the end reads on through short reads (the PNG reader skips a data
+// chunk's claimed length a kilobyte at a time, seconds for a few hundred bytes of file). The
+// fault found, or none.
+
+// Every chunk of a PNG, from the header to its end chunk, lies inside the file.
+std::optional<std::string> pngFault(const std::vector<unsigned char>& bytes) {
+    std::size_t at = 8;  // past the signature
+    while (true) {
+        if (bytes.size() - at < 12) return "it ends before its end chunk";
+        const auto length = static_cast<std::uint64_t>(bigEndian(bytes, at, 4));
+        if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12)
+            return "a chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+        const bool end = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+        at += 12 + static_cast<std::size_t>(length);
+        if (end) return std::nullopt;
+    }
+}
+
+// Every segment of a JPEG lies inside the file, and it has at most kMaxJpegScans scans: each
+// scan of a progressive picture passes over all of its blocks again, so a small file of many
+// scans of a large picture keeps the decoder busy for minutes.
+constexpr int kMaxJpegScans = 100;
+
+std::optional<std::string> jpegFault(const std::vector<unsigned char>& bytes) {
+    std::size_t at = 2;  // past the start of image
+    int scans = 0;
+    while (at + 2 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return "a segment does not start with a marker";
+        const unsigned char marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return std::nullopt;  // end of image
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        if (at + 4 > bytes.size()) return "it ends inside a segment's header";
+        const std::size_t length = static_cast<std::size_t>(bigEndian(bytes, at + 2, 2));
+        if (length < 2 || length > bytes.size() - at - 2) return "a segment runs past the end of the file";
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        if (++scans > kMaxJpegScans) return "more than " + std::to_string(kMaxJpegScans) + " scans";
+        // The scan's coded data runs to the next marker that is neither a stuffed byte nor a
+        // restart marker.
+        while (at + 1 < bytes.size() &&
+               !(bytes[at] == 0xFF && bytes[at + 1] != 0 && bytes[at + 1] != 0xFF &&
+                 !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+            ++at;
+    }
+    return std::nullopt;  // cut short inside coded data: the decoder ends the picture there at once
+}
+
+// A BMP's pixels start inside the file.
+std::optional<std::string> bmpFault(const std::vector<unsigned char>& bytes) {
+    const std::uint32_t pixels = std::uint32_t{bytes[10]} | std::uint32_t{bytes[11]} << 8 |
+                                 std::uint32_t{bytes[12]} << 16 | std::uint32_t{bytes[13]} << 24;
+    if (pixels >= bytes.size()) return "its pixels start past the end of the file";
+    return std::nullopt;
+}
+
+// The largest picture file read: four times a download's bound.
+constexpr std::uintmax_t kMaxPictureFileBytes = 128u << 20;
 
 }  // namespace
 
 SDL_Surface* loadPicture(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    // The whole file is read once: the checks and the decoder see the same bytes.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
-    std::vector<unsigned char> head(64 * 1024);  // a JPEG's frame header comes early
-    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
+    const std::streamoff length = file.tellg();
+    if (length < 0 || static_cast<std::uintmax_t>(length) > kMaxPictureFileBytes) {
+        consoleWarning("Picture refused, " + std::to_string(length) + " bytes: " + path);
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), length);
+    if (file.gcount() != length) return nullptr;
     std::optional<PixelSize> size;
-    Kind kind = Kind::Png;
-    if ((size = pngSize(head))) {
+    std::optional<std::string> fault;
+    enum class Kind { Png, Jpeg, Bmp } kind = Kind::Png;
+    if ((size = pngSize(bytes))) {
         kind = Kind::Png;
-    } else if ((size = jpegSize(head))) {
+        fault = pngFault(bytes);
+    } else if ((size = jpegSize(bytes))) {
         kind = Kind::Jpeg;
-    } else if ((size = bmpSize(head))) {
+        fault = jpegFault(bytes);
+    } else if ((size = bmpSize(bytes))) {
         kind = Kind::Bmp;
+        fault = bmpFault(bytes);
     } else {
         consoleWarning("Picture refused, not a PNG, JPEG or BMP: " + path);
         return nullptr;
@@ -91,7 +166,11 @@ SDL_Surface* loadPicture(const std::string& path) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (fault) {
+        consoleWarning("Picture refused, " + *fault + ": " + path);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* surface = kind == Kind::Png    ? IMG_LoadPNG_RW(stream)
                            : kind == Kind::Jpeg ? IMG_LoadJPG_RW(stream)

@@ -208,6 +208,59 @@ TEST_F(RenderTest, APictureFileIsDecodedOnlyWhenItsHeaderShowsAFittingSize) {
     EXPECT_EQ(fits->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
 }
 
+TEST_F(RenderTest, APictureWhoseStructureRunsPastTheEndOfItsFileIsRefusedBeforeDecoding) {
+    const auto dir = tempDir();
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto bigEndian16 = [](int v) { return std::string{char(v >> 8), char(v)}; };
+    // The pictures fuzz target's slow unit: a 32 x 32 PNG whose data chunk claims 1,442,841,241
+    // bytes of a file of 1.5 KB. The decoder skipped the chunk a kilobyte at a time, for seconds.
+    const std::string slow = read(std::filesystem::path(TAVIX_TEST_DATA_DIR) / "idat-past-the-end.png");
+    ASSERT_GT(slow.size(), 1000u);
+    ASSERT_TRUE(writeTwoCells(dir / "whole.png", 4, 2, {255, 0, 0, 255}, {0, 0, 255, 255}));
+    const std::string whole = read(dir / "whole.png");
+    ASSERT_EQ(whole.substr(whole.size() - 8, 4), "IEND");
+    // A JPEG frame of 16 x 16, then its scans.
+    const std::string jpegStart = std::string("\xFF\xD8\xFF\xC0\0\x11\x08\0\x10\0\x10\x03", 12) + std::string(9, '\x11');
+    std::string manyScans = jpegStart;
+    for (int scan = 0; scan < 101; ++scan) manyScans += std::string("\xFF\xDA\0\x08\x01\x01\0\0\x3F\0\x12\x34", 12);
+    manyScans += "\xFF\xD9";
+    std::string bmp = "BM" + std::string(8, '\0') + std::string("\x88\x13\0\0", 4);  // the pixels at byte 5000
+    bmp += std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24 + 16, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"slow.png", slow, "a chunk of 1442841241 bytes runs past the end of the file"},
+        {"cut-before-its-end.png", whole.substr(0, whole.size() - 12), "it ends before its end chunk"},
+        {"cut-in-a-chunk.png", whole.substr(0, whole.size() - 16), "runs past the end of the file"},
+        {"many-scans.jpg", manyScans, "more than 100 scans"},
+        {"segment-past-the-end.jpg", jpegStart + "\xFF\xDB" + bigEndian16(200) + std::string(20, '\0'),
+         "a segment runs past the end of the file"},
+        {"pixels-past-the-end.bmp", bmp, "its pixels start past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        ::testing::internal::CaptureStderr();
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_EQ(MutableTexture::createFromImage((dir / c.name).string()), nullptr);
+        const auto took = std::chrono::steady_clock::now() - begun;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Picture refused, "), std::string::npos);
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_LT(took, std::chrono::seconds(1)) << "refused before the decoder runs";
+    }
+    // Bytes after the end chunk are no fault.
+    std::ofstream(dir / "trailing.png", std::ios::binary) << whole << "trailing bytes";
+    const auto trailing = MutableTexture::createFromImage((dir / "trailing.png").string());
+    ASSERT_TRUE(trailing);
+    EXPECT_EQ(trailing->pixelAt(4, 1), (Color4B{0, 0, 255, 255}));
+}
+
 TEST_F(RenderTest, RenderTextureKeepsItsBottomRowFirstAndItsSpriteShowsItUpright) {
     auto scene = runScene();
     auto rt = RenderTexture::create(20, 20);

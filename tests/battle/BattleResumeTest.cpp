@@ -1,0 +1,167 @@
+// A battle resumed after a pause: the events that arrived while the game was paused are applied
+// at once, up to the present turn, the terrain carved as the replay carves it; no turn among them
+// is offered but the present one, and that only while its time lasts; the countdown shows the
+// time the server's clock leaves it.
+
+#include "battle/BattleFixture.h"
+
+#include "platform/engine/Director.h"
+
+namespace tavix::battle::test {
+namespace {
+
+// What a battle leaves behind: the terrain's collision bits and colour picture, and each
+// fighter's foot, hit points and strength.
+struct Outcome {
+    std::vector<bool> solid;
+    std::vector<std::uint8_t> colour;
+    std::vector<std::string> fighters;
+};
+
+class BattleResumeTest : public BattleTest {
+protected:
+    // The game paused as the life cycle pauses it (the window inactive or minimised), and resumed.
+    static void pause() {
+        auto& director = platform::Director::instance();
+        director.stopAnimation();
+        director.pause();
+    }
+    static void resume() {
+        auto& director = platform::Director::instance();
+        director.resume();
+        director.startAnimation();
+    }
+    // Seconds on the clock, with the game paused: the queue and the timers run, nothing steps.
+    static void idle(double seconds) { platform::Director::instance().idle(seconds); }
+
+    static fight::Bullet shot(float fromX, float expX, std::vector<std::pair<std::int32_t, std::int32_t>> damage) {
+        return {-1, (expX - fromX) / 1.2f, 120, fromX, 130, expX, kGround, 1.2f, std::move(damage)};
+    }
+    // The foe's turn first; while the game is paused the foe fires, the player's turn comes and
+    // runs out on the server, the foe fires twice more, and the player's turn comes again,
+    // `lastTurnAgo` seconds before the game resumes.
+    void playThePausedTurns(bool paused, double lastTurnAgo) {
+        begin(kFoe);
+        settleFighters();
+        if (paused) pause();
+        const auto wait = [&](double seconds) {
+            if (paused) idle(seconds);
+        };
+        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}}), shot(590, 330, {})}));
+        wait(3);
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 4, 90,
+                                         {{kMe, 200, kGround, 200, kGround + 12, 900, 100, ""},
+                                          {kFoe, 600, kGround, 600, kGround + 12, 1000, 100, ""}}));
+        wait(20);  // the player's turn runs out on the server
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 2, 180,
+                                         {{kMe, 200, kGround, 200, kGround + 12, 900, 100, ""},
+                                          {kFoe, 600, kGround, 600, kGround + 12, 1000, 100, ""}}));
+        wait(2);
+        testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
+        wait(1);
+        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
+        wait(3);
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0,
+                                         {{kMe, 210, kGround, 210, kGround + 12, 750, 100, "2"},
+                                          {kFoe, 560, kGround, 560, kGround + 12, 1000, 80, ""}}));
+        wait(lastTurnAgo);
+        if (paused) resume();
+    }
+
+    static Outcome outcome() {
+        Outcome out;
+        const auto plan = physicsWorld()->mListPlan().front();
+        for (int x = 0; x < kMapWidth; ++x)
+            for (int y = 0; y < kMapHeight; ++y) out.solid.push_back(plan->solid(x, y));
+        const auto& picture = battle()->unitMap().front()->colorMapTexture();
+        out.colour.assign(picture->bytes(), picture->bytes() + std::size_t(picture->width()) * std::size_t(picture->height()) * 4);
+        for (const auto& c : battle()->characterList()) {
+            const Vector2 foot = c->player().mFootPosition();
+            out.fighters.push_back(std::to_string(c->playerID()) + " at " + std::to_string(int(foot.x())) + "," +
+                                   std::to_string(int(foot.y())) + " hp " + std::to_string(c->player().heal()) +
+                                   " strength " + std::to_string(c->player().strength()));
+        }
+        return out;
+    }
+};
+
+TEST_F(BattleResumeTest, ThePausedTurnsAreAppliedAtOnceAndThePresentOneOfferedWithTheServersTimeLeft) {
+    // Played through without a pause, for the terrain and fighters it leaves.
+    playThePausedTurns(false, 0);
+    drain();
+    settleFighters();
+    const Outcome played = outcome();
+    ASSERT_EQ(played.fighters, (std::vector<std::string>{"77 at 210,100 hp 750 strength 100", "88 at 560,100 hp 1000 strength 80"}));
+    TearDown();
+    SetUp();
+
+    playThePausedTurns(true, 6);
+    auto* screen = battle();
+    ASSERT_EQ(screen->actionList().size(), 6u) << "nothing played while paused";
+    frames(1);
+    EXPECT_TRUE(screen->actionList().empty()) << "all applied in the first frame";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+    EXPECT_TRUE(fighterOf(kMe)->isDongBang()) << "the present turn's statuses";
+    settleFighters();
+    const Outcome resumed = outcome();
+    EXPECT_EQ(resumed.fighters, played.fighters);
+    EXPECT_TRUE(resumed.solid == played.solid) << "the collision bits as the replay carves them";
+    EXPECT_TRUE(resumed.colour == played.colour) << "the craters as the replay blends them";
+    EXPECT_NE(std::count(resumed.solid.begin(), resumed.solid.end(), false), 0);
+    int cratered = 0;  // pixels no longer the terrain's plain green
+    for (std::size_t i = 0; i + 3 < resumed.colour.size(); i += 4)
+        cratered += resumed.colour[i] != 0 || resumed.colour[i + 1] != 160;
+    EXPECT_GT(cratered, 0);
+
+    // The present turn is the player's, with 20 - 6 seconds left on the server's clock.
+    EXPECT_TRUE(screen->hud()->isShown());
+    EXPECT_EQ(screen->turnTime(), 14);
+    EXPECT_EQ(screen->hud()->secondsShown(), 14);
+    frames(60);
+    EXPECT_EQ(screen->hud()->secondsShown(), 13);
+}
+
+TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
+    playThePausedTurns(true, 25);
+    auto* screen = battle();
+    frames(1);
+    EXPECT_TRUE(screen->actionList().empty());
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the turn's state is applied";
+    EXPECT_FALSE(screen->hud()->isShown()) << "but its time is gone: the server has moved on";
+    EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u) << "no banner for any turn that went by";
+    EXPECT_EQ(screen->hud()->secondsShown(), 0);
+
+    // The player's own turn runs out while the game is paused, nothing arriving meanwhile.
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    drain();
+    ASSERT_TRUE(screen->hud()->isShown());
+    pause();
+    idle(21);
+    resume();
+    frames(1);
+    EXPECT_FALSE(screen->hud()->isShown());
+    EXPECT_EQ(screen->hud()->secondsShown(), 0);
+}
+
+TEST_F(BattleResumeTest, APauseWithinTheTurnLeavesItsEventsToPlayAndCountsTheTimeThatWentBy) {
+    auto* screen = begin(kMe);
+    settleFighters();
+    frames(120);
+    pause();
+    idle(5);
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    idle(2);
+    testing::deliver(fight::move(3, kBoard, kFoe, 580, kGround, {{1, 20}}));
+    testing::deliver(fight::fire(3, kBoard, kFoe, {shot(580, 400, {})}));
+    idle(1);
+    resume();
+    frames(1);
+    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    EXPECT_EQ(screen->hud()->secondsShown(), 17) << "20 s from the foe's turn's message, 3 s ago";
+    ASSERT_EQ(screen->actionList().size(), 2u) << "the present turn's walk and shot play as they come";
+    EXPECT_EQ(screen->actionNow(), ACTION_MOVE);
+    EXPECT_GT(drain(), 60);
+}
+
+}  // namespace
+}  // namespace tavix::battle::test
