@@ -273,32 +273,15 @@ TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayer
     // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
     // The wait of 1200 frames is the player's reading: twenty seconds of the client's clock.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(true) +
-                         "tap 420 235
-until STORY SHOWN
-wait 40
-"
-                         "screenshot " + shot("story_1.png") + "
-"
-                         "wait 1200
-"
-                         "key return
-wait 10
-"
-                         "screenshot " + shot("story_2.png") + "
-"
-                         "key return
-until STORY CLOSED
-"
-                         "until SC_DONE_LOADING
-until BATTLE READY
-"
-                         "screenshot " + shot("story_closed.png") + "
-"
-                         "down 1 432 280
-wait 60
-up 1
-until CS_FIRE
-"));
+                         "tap 420 235\nuntil STORY SHOWN\nwait 40\n"
+                         "screenshot " + shot("story_1.png") + "\n"
+                         "wait 1200\n"
+                         "key return\nwait 10\n"
+                         "screenshot " + shot("story_2.png") + "\n"
+                         "key return\nuntil STORY CLOSED\n"
+                         "until SC_DONE_LOADING\nuntil BATTLE READY\n"
+                         "screenshot " + shot("story_closed.png") + "\n"
+                         "down 1 432 280\nwait 60\nup 1\nuntil CS_FIRE\n"));
     const auto first = load("story_1.png"), second = load("story_2.png"), closed = load("story_closed.png");
     ASSERT_TRUE(first && second && closed);
     EXPECT_TRUE(regionHas(*first, 160, 75, 240, 40, storyText)) << "the first page";
@@ -358,24 +341,12 @@ TEST_F(BattleEndToEndTest, ClosingTheWindowInABattleAsksWhetherToLeaveAndElsewhe
     });
     // After the last close nothing more runs: its screenshot is never taken.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
-                         "tap 240 235
-until BATTLE READY
-"
-                         "close
-wait 15
-"
-                         "screenshot " + shot("close_asks.png") + "
-"
-                         "tap 270 180
-until CS_LEAVE_BOARD
-until SC_BOARD_LIST
-wait 30
-"
-                         "close
-wait 60
-"
-                         "screenshot " + shot("after_close.png") + "
-"));
+                         "tap 240 235\nuntil BATTLE READY\n"
+                         "close\nwait 15\n"
+                         "screenshot " + shot("close_asks.png") + "\n"
+                         "tap 270 180\nuntil CS_LEAVE_BOARD\nuntil SC_BOARD_LIST\nwait 30\n"
+                         "close\nwait 60\n"
+                         "screenshot " + shot("after_close.png") + "\n"));
     const auto asks = load("close_asks.png");
     ASSERT_TRUE(asks);
     EXPECT_TRUE(regionHas(*asks, 150, 110, 180, 40, parchment)) << "the leave question";

@@ -433,7 +433,7 @@ TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide
 TEST_F(StandinBattleTest, ABossTablesFirstTurnRunsFromThePlayersLoadedReportAfterTheStory) {
     const auto nextTurns = [this] {
         std::vector<Message> got = take(alice_);
-        return std::count_if(got.begin(), got.end(), [](Message& m) { return m.commandId() == 104 && m.data()[0] == 4; });
+        return std::count_if(got.begin(), got.end(), [](Message& m) { return m.commandId() == 104 && m.data()[0] == 14; });
     };
     for (const bool reports : {true, false}) {
         SCOPED_TRACE(reports ? "the player reports after reading" : "the player never reports");

@@ -274,8 +274,8 @@ TEST_F(UnitCharacterTest, NamesShowEightCharactersAndAMarkWhenCutInTheirSidesCol
     // Cut between whole letters, however many bytes each takes; eight letters fit whole.
     const auto keeper = fighter(10, 360, 51, 100, 50, BOSS_FIGURE, "Ng\xC6\xB0\xE1\xBB\x9Di Gi\xE1\xBB\xAF Th\xC3\xA0nh");
     EXPECT_EQ(keeper->playerNameStroke()->getString(), "Ng\xC6\xB0\xE1\xBB\x9Di Gi...");
-    const auto eight = fighter(11, 460, 51, 100, 50, BOSS_FIGURE, "Ng\xC6\xB0\xE1\xBB\x9Di Gi\xE1\xBB\xAF");
-    EXPECT_EQ(eight->playerNameStroke()->getString(), "Ng\xC6\xB0\xE1\xBB\x9Di Gi\xE1\xBB\xAF");
+    const auto eight = fighter(11, 460, 51, 100, 50, BOSS_FIGURE, "Ng\xE1\xBB\x8D" "c Anh");
+    EXPECT_EQ(eight->playerNameStroke()->getString(), "Ng\xE1\xBB\x8D" "c Anh");
     EXPECT_EQ(boss->teamByID(), -1);
     enemy->setWhiteName(true);
     EXPECT_TRUE(colourIs(*enemy->playerNameStroke(), {255, 255, 255}));
