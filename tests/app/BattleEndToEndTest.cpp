@@ -95,6 +95,31 @@ protected:
         }
         return false;
     }
+    // The duel's table, its start once the player is ready (Bruno's turn first, Bruno at the
+    // right) and every player loaded at the done-loading request; false for any other request.
+    bool duelAnswer(Connection& c, Message& request) {
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (duelTableAnswer(c, command, sub)) return true;
+        if (command == 104 && sub == 30) {
+            c.send(fight::doneLoading());
+            return true;
+        }
+        if (command != 108) return false;
+        request.readInt();
+        request.readInt();
+        const bool ready = request.readBool() != 0;
+        c.send(table::ready(kMe, ready));
+        if (!ready) return true;
+        fight::Settings settings;
+        settings.whoFire = kBruno;
+        fight::Fighter me, bruno;
+        me.id = kMe, me.x = kMyX, me.y = ground_.restAt(kMyX, kMapHeight);
+        bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = ground_.restAt(kBrunoX, kMapHeight);
+        c.send(fight::start(kGame, kTable, settings, {me, bruno}));
+        return true;
+    }
     static const road::Town& town() {
         static const road::Town t{kMe, "alice", kGame, kBossChannel, kTable, {}};
         return t;
@@ -313,31 +338,10 @@ TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayer
 // Closing the window (its close button, Alt+F4) in a battle asks the back button's question and
 // the client goes on; elsewhere it quits at once.
 TEST_F(BattleEndToEndTest, ClosingTheWindowInABattleAsksWhetherToLeaveAndElsewhereQuits) {
-    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
-        if (townAnswer(c, request)) return;
-        const auto data = request.data();
-        const int command = request.commandId();
-        const int sub = data.empty() ? -1 : data[0];
-        if (duelTableAnswer(c, command, sub)) return;
-        if (command == 108) {
-            request.readInt();
-            request.readInt();
-            const bool ready = request.readBool() != 0;
-            c.send(table::ready(kMe, ready));
-            if (!ready) return;
-            fight::Settings settings;
-            settings.whoFire = kBruno;
-            fight::Fighter me, bruno;
-            me.id = kMe, me.x = kMyX, me.y = myY;
-            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY;
-            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
-        } else if (command == 104 && sub == 30) {
-            c.send(fight::doneLoading());
-        } else if (command == 15) {
-            c.send(road::boardList(town(), kGame));
-        }
+        if (townAnswer(c, request) || duelAnswer(c, request)) return;
+        if (request.commandId() == 15) c.send(road::boardList(town(), kGame));
     });
     // After the last close nothing more runs: its screenshot is never taken.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
@@ -357,29 +361,10 @@ TEST_F(BattleEndToEndTest, ClosingTheWindowInABattleAsksWhetherToLeaveAndElsewhe
 }
 
 TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLimits) {
-    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    // Bruno's turn: the field is the player's to look at.
     server_.onRequest([&](Connection& c, Message& request) {
-        if (townAnswer(c, request)) return;
-        const auto data = request.data();
-        const int command = request.commandId();
-        const int sub = data.empty() ? -1 : data[0];
-        if (duelTableAnswer(c, command, sub)) return;
-        if (command == 108) {
-            request.readInt();
-            request.readInt();
-            const bool ready = request.readBool() != 0;
-            c.send(table::ready(kMe, ready));
-            if (!ready) return;
-            fight::Settings settings;
-            settings.whoFire = kBruno;  // his turn: the field is the player's to look at
-            fight::Fighter me, bruno;
-            me.id = kMe, me.x = kMyX, me.y = myY;
-            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY;
-            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
-        } else if (command == 104 && sub == 30) {
-            c.send(fight::doneLoading());
-        }
+        if (!townAnswer(c, request)) duelAnswer(c, request);
     });
     // The map is the screen's size: 10 % a notch, in up to twice, out no further than the screen (1).
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
