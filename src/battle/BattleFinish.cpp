@@ -1,6 +1,6 @@
 // Leaving and finishing a battle: the next boss stage (the queue handed over to a new battle
-// scene), another player leaving, the own leave, the window's close, game over, the common teardown with its ways
-// out, and the teardown after a lost connection.
+// scene), another player leaving, the own leave, the window's close, game over, the common
+// teardown with its ways out, and the teardown after a lost connection.
 
 #include "battle/ActionValues.h"
 #include "battle/BatleScreen.h"

@@ -341,9 +341,11 @@ TEST_F(StoryStartTest, TheStartedToastLiesClearOfTheStorysButtons) {
         ASSERT_NE(shown, nullptr);
         ASSERT_FALSE(shown->isHidden());
         const platform::Rect button(shown->convertToWindow({0, 0}), shown->frame().size);
-        for (const auto& view : views::glView().subviews())
-            if (view->tag() == views::Toast::kTag && !view->isHidden())
+        for (const auto& view : views::glView().subviews()) {
+            if (view->tag() == views::Toast::kTag && !view->isHidden()) {
                 EXPECT_FALSE(view->frame().intersects(button)) << "page " << page;
+            }
+        }
         dialog->nextPageTouched();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Length limits of texts the player types (chat lines, greetings, search names), and names cut
-// to their place with a mark. The limits count UTF-16 code units, as the text fields do; a text held as UTF-8 is cut only between
-// whole characters, so no cut ever leaves half a UTF-8 sequence or half a surrogate pair.
+// Length limits of texts the player types (chat lines, greetings, search names), and names cut to
+// their place with a mark. The limits count UTF-16 code units, as the text fields do; a text held
+// as UTF-8 is cut only between whole characters, so no cut ever leaves half a UTF-8 sequence or
+// half a surrogate pair.
 
 #include <cstddef>
 #include <string>
