@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     }
     options->clientLog = tavix::ClientLog::path().string();  // what an input script's until reads
     options->clientSettled = tavix::MessagesInFlight::settled;  // and what it waits for after the line
+    options->windowClosing = tavix::AppDelegate::windowShouldClose;  // a battle asks before the window closes
     // Tests may shorten the game server's time-out (seconds) from its 15 s.
     if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
         tavix::MobileClient::getInstance().setAnswerTimeout(

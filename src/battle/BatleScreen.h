@@ -38,7 +38,14 @@
 // The client log tells of finished stages, each line once the camera has stopped and every
 // fighter stands at rest after it: "BATTLE READY" (the fighters placed and landed), "EVENT DONE
 // walk", "EVENT DONE fire" and "EVENT DONE next turn" (those events played), and "OWN WALK DONE"
-// (the own walk on the HUD's buttons over). Main thread.
+// (the own walk on the HUD's buttons over); and "STORY SHOWN" and "STORY CLOSED" as the boss
+// stage's story opens and closes. Main thread.
+//
+// The server starts the first turn's clock when every player at the table has said that he has
+// loaded (the done-loading request). In the boss channel the stage's story shows with the game
+// info, over the battlefield: the request then waits until the player has closed it, or for
+// GlobalService::kLongestStoryReading seconds at most, so that reading keeps none of the first
+// turn's time and one reader cannot hold the table for ever.
 
 #include "core/ScreenLayer.h"
 #include "core/model/Battle.h"
@@ -116,6 +123,7 @@ public:
     static constexpr int kGateBoss = 7;
     static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long is a pause
     static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
+    static constexpr const char* kStoryReadingKey = "storyReading";  // the story's longest reading
 
     // Background, battle layer, HUD.
     static std::shared_ptr<platform::Scene> scene();
@@ -147,6 +155,9 @@ public:
     void onChatVoice(const std::vector<std::uint8_t>& sound, int userId, const std::string& fileType) override;  // played
     void showErrorMessage(const std::string& text) override;       // a toast for 4 s
     void finishGameByDisconnect() override;                        // torn down at once
+    // The window's close while the battle runs: the back button's leave question (the spell list
+    // closed first); the application goes on. Once the battle is over it quits at once.
+    bool asksBeforeClosing() override;
 
     // ---- the frame
     void update(float dt) override;
@@ -298,6 +309,11 @@ private:
     void handle_playerInfo(const ActionObject& action);
     void handle_show_story();
     void showStoryContent();
+    // ---- the done-loading request, which starts the table's clock: sent once the terrain is
+    // built, after the boss stage's story has been read (closed, or read its longest)
+    bool tellsStory() const;      // the game info shows the story: the boss channel, with pages
+    void storyRead();             // the story closed, or its longest reading is over
+    void reportLoadedWhenRead();  // the request, unless the story is still read or to come
 
     // ---- leaving and finishing
     void handle_next_stage();
@@ -336,6 +352,8 @@ private:
     std::shared_ptr<Map> nowMap_;
     bool isDoneLoading_ = false;
     bool isDoneLoadPhysic_ = false;
+    bool loadedHeld_ = false;    // the terrain is built; the done-loading request waits for the story
+    bool storyReading_ = false;  // the story shows and its longest reading is not over
     bool mapRefused_ = false;
     bool tornDown_ = false;
     std::shared_ptr<ChangeGateBossDialog> changeGateDialog_;
@@ -355,6 +373,7 @@ private:
 
 public:
     // The rest of this class's interface, which the game does not use.
+    bool isStoryReading() const { return storyReading_; }  // the story shows within its longest reading
     // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:
     // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
     // map's edges allow.

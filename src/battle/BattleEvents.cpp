@@ -10,6 +10,7 @@
 #include "core/model/Player.h"
 #include "core/model/ServerBounds.h"
 #include "handlers/LoginLoadingView.h"
+#include "net/GlobalService.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
 #include "platform/foundation/Log.h"
@@ -123,14 +124,21 @@ void BatleScreen::handle_show_story() {
 }
 
 void BatleScreen::showStoryContent() {
-    if (GameController::getRoomID() != GameController::getBossChannelId()) return;
-    // A story without pages is not shown.
-    if (ObjectRegistry::getInstance().storyContentList().empty()) return;
+    // Only in the boss channel; a story without pages is not shown.
+    if (!tellsStory()) return;
     if (changeGateDialog_ == nullptr) {
         changeGateDialog_ = std::make_shared<ChangeGateBossDialog>();
+        changeGateDialog_->setOnClose(platform::ui::LifeGuard(*this), [this] {
+            GameController::writeCLog("STORY CLOSED");
+            storyRead();
+        });
         keepView(changeGateDialog_);
     }
     changeGateDialog_->addToOpenGLView();
+    GameController::writeCLog("STORY SHOWN");
+    // The loaded report waits while the player reads, but not for ever.
+    storyReading_ = true;
+    scheduleOnce(kStoryReadingKey, [this](float) { storyRead(); }, GlobalService::kLongestStoryReading);
 }
 
 }  // namespace tavix::battle

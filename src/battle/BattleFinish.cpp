@@ -1,6 +1,6 @@
 // Leaving and finishing a battle: the next boss stage (the queue handed over to a new battle
-// scene), another player leaving, the own leave, game over, the common teardown with its ways
-// out, and the teardown after a lost connection.
+// scene), another player leaving, the own leave, the window's close, game over, the common
+// teardown with its ways out, and the teardown after a lost connection.
 
 #include "battle/ActionValues.h"
 #include "battle/BatleScreen.h"
@@ -69,6 +69,16 @@ void BatleScreen::handle_exit_game() {
     unscheduleAllSelectors();
     unscheduleUpdate();
     finishGame();
+}
+
+// ---- the window's close
+
+bool BatleScreen::asksBeforeClosing() {
+    HUDLayer* display = hud();
+    if (display == nullptr || gameEnd_ || tornDown_) return false;
+    display->hideSpells();  // the open spell list would keep the question away
+    display->quit();
+    return true;
 }
 
 // ---- game over (kind 5)

@@ -1,6 +1,7 @@
 // The battle's start, loading and turn switch: building the terrain and placing the fighters,
-// the start message's game info, every player loaded, and the next-turn snap with hit points,
-// strength, statuses and wind; the wind and the turn countdown.
+// the done-loading request (after the boss stage's story has been read), the start message's
+// game info, every player loaded, and the next-turn snap with hit points, strength, statuses and
+// wind; the wind and the turn countdown.
 
 #include "battle/AngleLayer.h"
 #include "battle/BatleScreen.h"
@@ -50,6 +51,26 @@ void BatleScreen::handle_init_map_and_shooter() {
     }
     initShooterList();
     actionStatus_ = ACTION_DONE;
+    loadedHeld_ = true;
+    reportLoadedWhenRead();
+}
+
+bool BatleScreen::tellsStory() const {
+    return GameController::getRoomID() == GameController::getBossChannelId() &&
+           !ObjectRegistry::getInstance().storyContentList().empty();
+}
+
+void BatleScreen::storyRead() {
+    if (!storyReading_) return;
+    storyReading_ = false;
+    unschedule(kStoryReadingKey);
+    reportLoadedWhenRead();
+}
+
+void BatleScreen::reportLoadedWhenRead() {
+    // The story shows with the game info: until that has come, a story to tell is still to come.
+    if (!loadedHeld_ || storyReading_ || (!isDoneLoadPhysic_ && tellsStory())) return;
+    loadedHeld_ = false;
     GlobalService::getInstance().doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
 }
 
@@ -118,6 +139,7 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
         if (mine) display->showHud(true);
     }
     isDoneLoadPhysic_ = true;
+    reportLoadedWhenRead();  // at once when no story shows
     if (isDoneLoading_) doneLoadingAction();
 }
 

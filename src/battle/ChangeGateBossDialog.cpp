@@ -24,6 +24,13 @@ constexpr const char* kDialog = "GATEBOSS";
 
 const std::vector<std::string>& pages() { return ObjectRegistry::getInstance().storyContentList(); }
 
+// Next and OK, of which one shows at a time: Return presses the one that shows, as a notice's one
+// button (Escape is answered apart, as a close from any page).
+void markForReturn(Button& button) {
+    button.setCancelControl(true);
+    button.setDefaultControl(true);
+}
+
 }  // namespace
 
 ChangeGateBossDialog::ChangeGateBossDialog() { resetMainText(); }
@@ -31,6 +38,22 @@ ChangeGateBossDialog::ChangeGateBossDialog() { resetMainText(); }
 void ChangeGateBossDialog::addToOpenGLView() {
     resetMainText();
     NPCDialogView::addToOpenGLView();
+}
+
+void ChangeGateBossDialog::closeDialog() {
+    const bool wasShown = isShow();
+    NPCDialogView::closeDialog();
+    if (wasShown && onClose_ && closeTarget_.alive()) onClose_();
+}
+
+bool ChangeGateBossDialog::answerEscape() {
+    closeDialog();
+    return true;
+}
+
+void ChangeGateBossDialog::setOnClose(const LifeGuard& target, std::function<void()> action) {
+    closeTarget_ = target;
+    onClose_ = std::move(action);
 }
 
 void ChangeGateBossDialog::resetMainText() {
@@ -72,6 +95,7 @@ void ChangeGateBossDialog::showSkipButton() {
     if (skipBtn_ == nullptr) {
         skipBtn_ = make<Button>();
         setButton(*skipBtn_, GameResources::textOf("PURCHASE_NEXT_TEXT"), "BTN", [this] { nextPageTouched(); });
+        markForReturn(*skipBtn_);
     }
     skipBtn_->setHidden(false);
     if (doneBtn_ != nullptr) doneBtn_->setHidden(true);
@@ -81,6 +105,7 @@ void ChangeGateBossDialog::showDoneButton() {
     if (doneBtn_ == nullptr) {
         doneBtn_ = make<Button>();
         setButton(*doneBtn_, GameResources::textOf("OK"), "BTN", [this] { doneTouched(); });
+        markForReturn(*doneBtn_);
     }
     doneBtn_->setHidden(false);
     if (skipBtn_ != nullptr) skipBtn_->setHidden(true);

@@ -4,12 +4,15 @@
 // storyContentList, which the server's story message fills) one at a time with a next button,
 // and on the last page an OK button that closes it. A touch outside its paper does not close
 // it. When the battle has loaded it shows a pulsing warning picture and a toast that the game
-// has started. It sends nothing. The battle makes it once and shows it at every start of its
-// scene (page 0 again, warning hidden). Main thread.
+// has started. It sends nothing; the battle, told when it closes (setOnClose), reports its
+// loading then. The battle makes it once and shows it at every start of its scene (page 0 again,
+// warning hidden). On the desktop, Return presses the one button that shows (next, or OK on the
+// last page) and Escape closes the story from any page. Main thread.
 //
 // An empty story shows the OK button at once, so the dialog can always be closed; the list
 // may change while the dialog is open, and every touch reads it anew, never past its end.
 
+#include "platform/ui/Trackable.h"
 #include "views/NPCDialogView.h"
 
 #include <functional>
@@ -35,7 +38,11 @@ public:
     ChangeGateBossDialog();
 
     void addToOpenGLView() override;   // page 0 again, then shown
-    void closeDialogByTouch() override {}  // only OK closes it
+    void closeDialog() override;       // hidden; the close action runs while its target lives
+    void closeDialogByTouch() override {}  // only OK (or Escape) closes it
+    bool answerEscape() override;      // Escape: closed, from any page
+    // What runs each time the story closes, while `target` lives.
+    void setOnClose(const platform::ui::LifeGuard& target, std::function<void()> action);
     void showWarning(bool shown);
     void resetMainText();
     void showButtonWithPage();
@@ -61,6 +68,8 @@ private:
     std::shared_ptr<platform::ui::Button> doneBtn_;
     int pageNumber_ = 0;
     std::shared_ptr<platform::ui::ImageView> warningView_;
+    platform::ui::LifeGuard closeTarget_;
+    std::function<void()> onClose_;
 };
 
 }  // namespace tavix::battle

@@ -158,6 +158,11 @@ void AppDelegate::applicationWillTerminate() {
     Director::instance().end();
 }
 
+bool AppDelegate::windowShouldClose() {
+    Screen* screen = GameController::getScreen();
+    return screen == nullptr || !screen->asksBeforeClosing();
+}
+
 // The rest of this class's interface, which the game does not use.
 
 void AppDelegate::onCrash() {

@@ -52,6 +52,9 @@ public:
     void applicationWillEnterForeground() override;
     void applicationDidReceiveMemoryWarning() override;
     void applicationWillTerminate() override;
+    // The window's close button: true to quit at once, false when the current screen asks the
+    // player first (Screen::asksBeforeClosing).
+    static bool windowShouldClose();
 
     // The one window and its root view controller (the platform's, set at start-up; not owned).
     platform::ui::Window* window() const { return window_; }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
 #include "rooms/RoomText.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 namespace tavix::rooms {
@@ -95,17 +96,19 @@ void InviteAlertPassDialog::build() {
     cancel_->setCancelControl(true);
     addSubview(cancel_);
 
-    auto caption = inkLabel();
-    caption->setNumberOfLines(1);
-    caption->setText(GameResources::textOf("SOCIAL_ENTER_PASS"));
-    GameResources::resetUI(*caption, kGroup, "INVITE_PASS", "LBL");
-    addSubview(caption);
+    caption_ = inkLabel();
+    caption_->setTextAlignment(TextAlign::Center);
+    GameResources::resetUI(*caption_, kGroup, "INVITE_PASS", "LBL");
+    addSubview(caption_);
 }
 
-void InviteAlertPassDialog::showWithRoomCanJoin(std::int32_t roomCanJoin, std::int32_t boardCanJoin) {
+void InviteAlertPassDialog::showWithRoomCanJoin(std::int32_t roomCanJoin, std::int32_t boardCanJoin,
+                                                const std::string& inviter) {
     roomCanJoin_ = roomCanJoin;
     boardCanJoin_ = boardCanJoin;
     if (!passText_) build();
+    // The name comes from the server: it is only ever a value of the format.
+    caption_->setText(views::formatKey("INVITE_LOCKED_TABLE", {std::int64_t{boardCanJoin}, inviter}));
     passText_->setText("");
     if (!isShow()) addToOpenGLView();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two dialogs of an invitation into a room: the invitation itself (its text, OK and CANCEL)
-// and, for a room with a password, the password prompt that joins the room. Both sit on a
+// and, for a room with a password, the password prompt that joins the room: it says that the
+// table is locked and that the inviter, who sits there, knows its password. Both sit on a
 // shorter paper than the usual dialog frame and set no title. Made once by the invitation
 // controller and kept. Main thread.
 
@@ -50,8 +51,8 @@ public:
     static constexpr int kLift = 30;
 
     // Shows the prompt for that table with an empty field (a password typed for another room
-    // is not offered again).
-    void showWithRoomCanJoin(std::int32_t roomCanJoin, std::int32_t boardCanJoin);
+    // is not offered again), naming the table and the inviter who knows its password.
+    void showWithRoomCanJoin(std::int32_t roomCanJoin, std::int32_t boardCanJoin, const std::string& inviter);
     void okTouched();  // nothing while the field is empty; else joins and closes
     void joinBoardWithPass(const std::string& password) const;
 
@@ -71,10 +72,15 @@ private:
 
     std::shared_ptr<platform::ui::TextField> passText_;
     std::shared_ptr<platform::ui::ImageView> passTextBG_;
+    std::shared_ptr<platform::ui::Label> caption_;
     std::shared_ptr<platform::ui::Button> ok_;
     std::shared_ptr<platform::ui::Button> cancel_;
     std::int32_t roomCanJoin_ = 0;
     std::int32_t boardCanJoin_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* caption() const { return caption_.get(); }  // the words above the field
 };
 
 }  // namespace tavix::rooms

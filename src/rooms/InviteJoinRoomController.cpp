@@ -26,6 +26,7 @@ void InviteJoinRoomController::showInvitePlayer(const std::string& playerName, s
     roomCanJoin_ = roomId;
     boardCanJoin_ = boardId;
     type_ = type;
+    inviter_ = playerName;
     // The name comes from the server: it is only ever a value of the table's format.
     const std::string message =
         views::formatKey("INVITE_JOIN_ROOM", {playerName, std::int64_t{boardId}, std::int64_t{roomLevel}});
@@ -49,7 +50,7 @@ void InviteJoinRoomController::showAlertViewWithTextField() {
         showPassInvite_ = std::make_shared<InviteAlertPassDialog>();
         owner_.keepView(showPassInvite_);
     }
-    showPassInvite_->showWithRoomCanJoin(roomCanJoin_, boardCanJoin_);
+    showPassInvite_->showWithRoomCanJoin(roomCanJoin_, boardCanJoin_, inviter_);
 }
 
 }  // namespace tavix::rooms

@@ -1,9 +1,10 @@
 #pragma once
-// What a room list does with an invitation into a room: it drops it while one of its dialogs
-// shows, while the player has turned invitations off, and when it is for another channel;
-// otherwise it asks the player (the inviter's name, the table and the room's level) and, on OK,
-// joins at once or first asks for the table's password. Owned by its room list screen, whose
-// views keep the dialogs; when the controller goes they leave the game view. Main thread.
+// What a room list does with an invitation into a room: it drops it while one of its dialogs shows,
+// while the player has turned invitations off, and when it is for another channel; otherwise it
+// asks the player (the inviter's name, the table and the room's level) and, on OK, joins at once or
+// first asks for the table's password (saying that the inviter knows it). Owned by its room list
+// screen, whose views keep the dialogs; when the controller goes they leave the game view. Main
+// thread.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,7 @@ private:
     std::int32_t roomCanJoin_ = 0;
     std::int32_t boardCanJoin_ = 0;
     std::int32_t type_ = 0;  // 1: the table has a password
+    std::string inviter_;
     std::shared_ptr<InviteAlertDialog> showInvite_;
     std::shared_ptr<InviteAlertPassDialog> showPassInvite_;
 };

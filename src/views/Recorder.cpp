@@ -62,6 +62,23 @@ void Recorder::disable() {
     setEnabled(false);
 }
 
+namespace {
+
+void sayNoMicrophone() {
+    if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("VOICE_NO_MICROPHONE"), 2);
+}
+
+}  // namespace
+
+void Recorder::touchesBegan(const ViewTouch& touch) {
+    // A disabled control swallows the touch; this one also says why nothing records.
+    if (disabled_) {
+        sayNoMicrophone();
+        return;
+    }
+    Button::touchesBegan(touch);
+}
+
 void Recorder::recordAudio() {
     if (disabled_ || audioRecorder_.isRecording()) return;
     // Whatever happens next, no older clip can go out as this one.
@@ -70,7 +87,7 @@ void Recorder::recordAudio() {
     const bool started = audioRecorder_.start(kLongestClip);
     consoleDebug("record success:" + std::to_string(started ? 1 : 0));
     if (!started) {
-        if (auto notices = Notices::installed()) notices->makeText(GameResources::textOf("VOICE_NO_MICROPHONE"), 2);
+        sayNoMicrophone();
         disable();
         return;
     }

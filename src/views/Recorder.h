@@ -9,10 +9,10 @@
 //
 // A recording that failed (the device did not open, nothing was recorded, the encoder refused)
 // sends nothing: the clip file is removed when a recording starts, so no older clip can go
-// again. A button made without a capture device (disabled) shows only the crossed-out
-// microphone and takes no touches; one whose device will not open when pressed says so with a
-// notice and turns to that look. Received clips play at once, beside each other (up to the
-// sound player's limit); each one's end resumes the music.
+// again. A button made without a capture device (disabled) shows only the crossed-out microphone
+// and sends no touch actions: a touch on it says with a notice that there is no microphone. One
+// whose device will not open when pressed says so too and turns to that look. Received clips play
+// at once, beside each other (up to the sound player's limit); each one's end resumes the music.
 //
 // The button also plays one sound at a time of its own, each replacing the one before: the own
 // last clip (playAudio), whose end resumes the music too, or a sound file given by path
@@ -53,6 +53,7 @@ public:
     void recordAudio();                                  // starts a recording (logged with its answer)
     void stop();                                         // ends a recording (the clip goes out), else the own sound
     void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
+    void touchesBegan(const platform::ui::ViewTouch& touch) override;  // disabled: the no-microphone notice
 
     bool isRecording() const { return audioRecorder_.isRecording(); }
     const platform::VoiceRecorder& voiceRecorder() const { return audioRecorder_; }  // the device it records from

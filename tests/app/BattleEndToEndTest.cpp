@@ -3,8 +3,10 @@
 // onto the table's map, the client says it has loaded (checked byte for byte), and Bruno's
 // turn is replayed: his walk, his shot with its crater at the server's explosion point and the
 // player's shorter bar; then the next turn and the finish take the player back to the table,
-// and the client sent nothing during Bruno's turn. A second run at the boss gate's table pages
-// through the stage's story over the battle. On the desktop, Ctrl+wheel zooms the field.
+// and the client sent nothing during Bruno's turn. A second run at the boss gate's table reads
+// the stage's story for a while with the keys and still fires on the first turn, which begins
+// only once the story is closed. Closing the window in a battle asks whether to leave it. On the
+// desktop, Ctrl+wheel zooms the field.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -62,6 +64,8 @@ bool barFill(Color4B c) { return c.g > 180 && c.r < 170 && c.b < 110; }  // the 
 bool sky(Color4B c) { return c.r >= 250 && c.g >= 175 && c.b >= 115; }  // the evening sky; the sand is darker
 bool storyText(Color4B c) { return c.r < 70 && c.g > 60 && c.g < 130 && c.b > 70 && c.b < 140; }
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
+bool fireRed(Color4B c) { return c.r > 170 && c.g < 110 && c.b < 110; }
+bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
 
 class BattleEndToEndTest : public ::testing::Test, protected tavix::testing::KeptScreenshots {
 protected:
@@ -91,11 +95,43 @@ protected:
         }
         return false;
     }
+    // The duel's table, its start once the player is ready (Bruno's turn first, Bruno at the
+    // right) and every player loaded at the done-loading request; false for any other request.
+    bool duelAnswer(Connection& c, Message& request) {
+        const auto data = request.data();
+        const int command = request.commandId();
+        const int sub = data.empty() ? -1 : data[0];
+        if (duelTableAnswer(c, command, sub)) return true;
+        if (command == 104 && sub == 30) {
+            c.send(fight::doneLoading());
+            return true;
+        }
+        if (command != 108) return false;
+        request.readInt();
+        request.readInt();
+        const bool ready = request.readBool() != 0;
+        c.send(table::ready(kMe, ready));
+        if (!ready) return true;
+        fight::Settings settings;
+        settings.whoFire = kBruno;
+        fight::Fighter me, bruno;
+        me.id = kMe, me.x = kMyX, me.y = ground_.restAt(kMyX, kMapHeight);
+        bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = ground_.restAt(kBrunoX, kMapHeight);
+        c.send(fight::start(kGame, kTable, settings, {me, bruno}));
+        return true;
+    }
     static const road::Town& town() {
         static const road::Town t{kMe, "alice", kGame, kBossChannel, kTable, {}};
         return t;
     }
 
+    // The client log of the run.
+    std::string clientLog() const {
+        std::stringstream log;
+        for (const auto& entry : fs::recursive_directory_iterator(root_.path()))
+            if (entry.path().filename() == "CLog.txt") log << std::ifstream(entry.path()).rdbuf();
+        return log.str();
+    }
     // Runs the client with the script to its end; the server saw what it was told to expect.
     void play(const std::string& script) {
         std::ofstream(root_.path() / "script.txt") << script;
@@ -221,7 +257,11 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
     EXPECT_EQ(table, (std::vector<std::string>{"join", "map list", "ready no", "ready yes", "done loading", "ready no"}));
 }
 
-TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
+// The story is read at leisure: twenty seconds of the client's own time on its first page, then
+// Return to the next page and Return on OK. The client says it has loaded only once the story is
+// closed, so the battle (and the server's first-turn clock) begins then, and the player's first
+// turn is his to fire.
+TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayerHisWholeFirstTurn) {
     const float myY = ground_.restAt(kMyX, kMapHeight), bossY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     server_.onRequest([&](Connection& c, Message& request) {
@@ -242,7 +282,7 @@ TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
             request.readInt();
             c.send(table::ready(kMe, request.readBool() != 0));
         } else if (command == 104 && sub == 1) {
-            // The story of the stage, then the start against the boss.
+            // The story of the stage, then the start against the boss; the player fires first.
             c.send(fight::story({tavix::testing::inTestLanguage("The gate of the old keep stands open again.", "Cổng của tòa thành cổ lại mở ra."), tavix::testing::inTestLanguage("Its keeper waits: bring her down!", "Người giữ thành đang chờ: hãy hạ gục bà ta!")}));
             fight::Settings settings;
             settings.whoFire = kMe;
@@ -251,50 +291,80 @@ TEST_F(BattleEndToEndTest, TheBossChannelsBattlePagesThroughTheStagesStory) {
             boss.id = kBoss, boss.x = kBrunoX, boss.y = bossY, boss.bossType = 3, boss.bossName = tavix::testing::inTestLanguage("Keeper", "Người Giữ Thành"), boss.team = 1;
             c.send(fight::start(kBossChannel, kTable, settings, {me, boss}));
         } else if (command == 104 && sub == 30) {
-            c.send(fight::doneLoading());
+            c.send(fight::doneLoading());  // the server's first turn begins now
         }
     });
 
     // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
+    // The wait of 1200 frames is the player's reading: twenty seconds of the client's clock.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(true) +
-                         "tap 420 235\nuntil SC_DONE_LOADING\nwait 40\n"
+                         "tap 420 235\nuntil STORY SHOWN\nwait 40\n"
                          "screenshot " + shot("story_1.png") + "\n"
-                         "tap 279 251\nwait 10\n"
+                         "wait 1200\n"
+                         "key return\nwait 10\n"
                          "screenshot " + shot("story_2.png") + "\n"
-                         "tap 279 251\nwait 30\n"
-                         "screenshot " + shot("story_closed.png") + "\n"));
+                         "key return\nuntil STORY CLOSED\n"
+                         "until SC_DONE_LOADING\nuntil BATTLE READY\n"
+                         "screenshot " + shot("story_closed.png") + "\n"
+                         "down 1 432 280\nwait 60\nup 1\nuntil CS_FIRE\n"));
     const auto first = load("story_1.png"), second = load("story_2.png"), closed = load("story_closed.png");
     ASSERT_TRUE(first && second && closed);
     EXPECT_TRUE(regionHas(*first, 160, 75, 240, 40, storyText)) << "the first page";
     EXPECT_TRUE(regionHas(*second, 160, 75, 240, 40, storyText)) << "the second page";
     EXPECT_GT(pixelsDiffering(*first, *second, 160, 75, 240, 40), 200) << "another page's text";
     EXPECT_FALSE(regionHas(*closed, 160, 75, 240, 40, storyText)) << "OK closed it";
+    EXPECT_TRUE(regionHas(*closed, 400, 250, 60, 60, fireRed)) << "the fire button of the player's first turn";
+
+    // The client said it had loaded only after the story closed, and then fired on his turn.
+    const std::string log = clientLog();
+    const auto closedAt = log.find("STORY CLOSED"), loadedAt = log.find("CS_DONE_LOADING");
+    ASSERT_NE(closedAt, std::string::npos);
+    ASSERT_NE(loadedAt, std::string::npos);
+    EXPECT_LT(closedAt, loadedAt) << "done loading only once the story was read";
+    std::vector<std::string> battle;
+    for (auto request : server_.requests()) {
+        if (request.commandId() != 104) continue;
+        const int sub = request.data()[0];
+        if (sub == 30) battle.push_back("done loading");
+        if (sub == 4) {
+            request.readByte();
+            const int room = request.readInt(), board = request.readInt();
+            battle.push_back("fire " + std::to_string(room) + " " + std::to_string(board));
+        }
+    }
+    EXPECT_EQ(battle, (std::vector<std::string>{"done loading", "fire " + std::to_string(kBossChannel) + " " + std::to_string(kTable)}));
+}
+
+// Closing the window (its close button, Alt+F4) in a battle asks the back button's question and
+// the client goes on; elsewhere it quits at once.
+TEST_F(BattleEndToEndTest, ClosingTheWindowInABattleAsksWhetherToLeaveAndElsewhereQuits) {
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        if (townAnswer(c, request) || duelAnswer(c, request)) return;
+        if (request.commandId() == 15) c.send(road::boardList(town(), kGame));
+    });
+    // After the last close nothing more runs: its screenshot is never taken.
+    ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
+                         "tap 240 235\nuntil BATTLE READY\n"
+                         "close\nwait 15\n"
+                         "screenshot " + shot("close_asks.png") + "\n"
+                         "tap 270 180\nuntil CS_LEAVE_BOARD\nuntil SC_BOARD_LIST\nwait 30\n"
+                         "close\nwait 60\n"
+                         "screenshot " + shot("after_close.png") + "\n"));
+    const auto asks = load("close_asks.png");
+    ASSERT_TRUE(asks);
+    EXPECT_TRUE(regionHas(*asks, 150, 110, 180, 40, parchment)) << "the leave question";
+    EXPECT_FALSE(fs::exists(artefacts_ / "after_close.png")) << "the room list quit at once";
+    int leaves = 0;
+    for (auto request : server_.requests()) leaves += request.commandId() == 15;
+    EXPECT_EQ(leaves, 1) << "the answer to the question left the table";
 }
 
 TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLimits) {
-    const float myY = ground_.restAt(kMyX, kMapHeight), brunoY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    // Bruno's turn: the field is the player's to look at.
     server_.onRequest([&](Connection& c, Message& request) {
-        if (townAnswer(c, request)) return;
-        const auto data = request.data();
-        const int command = request.commandId();
-        const int sub = data.empty() ? -1 : data[0];
-        if (duelTableAnswer(c, command, sub)) return;
-        if (command == 108) {
-            request.readInt();
-            request.readInt();
-            const bool ready = request.readBool() != 0;
-            c.send(table::ready(kMe, ready));
-            if (!ready) return;
-            fight::Settings settings;
-            settings.whoFire = kBruno;  // his turn: the field is the player's to look at
-            fight::Fighter me, bruno;
-            me.id = kMe, me.x = kMyX, me.y = myY;
-            bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY;
-            c.send(fight::start(kGame, kTable, settings, {me, bruno}));
-        } else if (command == 104 && sub == 30) {
-            c.send(fight::doneLoading());
-        }
+        if (!townAnswer(c, request)) duelAnswer(c, request);
     });
     // The map is the screen's size: 10 % a notch, in up to twice, out no further than the screen (1).
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
@@ -307,10 +377,7 @@ TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLim
                                  "screenshot " + shot("zoom_out.png") + "\n"));
 
     // Every scale the client came to rest at lay within the limits.
-    std::stringstream log;
-    for (const auto& entry : fs::recursive_directory_iterator(root_.path()))
-        if (entry.path().filename() == "CLog.txt") log << std::ifstream(entry.path()).rdbuf();
-    const std::string text = log.str();
+    const std::string text = clientLog();
     std::vector<float> scales;
     for (std::size_t at = text.find("BATTLE ZOOM "); at != std::string::npos; at = text.find("BATTLE ZOOM ", at + 1))
         scales.push_back(std::stof(text.substr(at + 12, 4)));

@@ -1,12 +1,21 @@
 // The battle's start: the scene and its layers, the terrain built and the fighters placed, the
 // done-loading request, both orders of the game info and every player loaded, players who
 // left while loading, a map whose terrain cannot be read, and the turn switch with its
-// statuses, hit points, wind and countdown.
+// statuses, hit points, wind and countdown; in the boss channel, the done-loading request held
+// while the stage's story is read (its keys, its longest reading, the started toast beside it).
 
 #include "battle/BattleFixture.h"
 
 #include "battle/BackGroundLayer.h"
+#include "battle/ChangeGateBossDialog.h"
 #include "battle/ChatText.h"
+#include "core/GameResources.h"
+#include "net/GlobalService.h"
+#include "platform/engine/Overlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "views/Toast.h"
+#include "views/Widgets.h"
 
 namespace tavix::battle::test {
 namespace {
@@ -224,6 +233,121 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     EXPECT_LT(left, 18) << "the seconds of the replay are counted off";
     frames(60);
     EXPECT_EQ(screen->hud()->secondsShown(), left - 1);
+}
+
+// ---- the boss stage's story and the done-loading request
+
+class StoryStartTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        GameController::setRoomID(kBossChannel);
+        ObjectRegistry::getInstance().setStoryContentList({"A gate.", "A dragon.", "Go!"});
+    }
+    // The battle built, its game info applied and the story open (its pop-in over).
+    BatleScreen* atTheStory() {
+        auto* screen = startDuel(kMe);
+        drain();
+        settle();
+        return screen;
+    }
+    static void key(int code) { platform::Director::instance().keyDown(code); }
+    static std::string loaded() { return "done loading " + std::to_string(kBossChannel) + " " + std::to_string(kBoard); }
+};
+
+// The server starts the first turn's clock on every player's done-loading request: read at
+// leisure, the story leaves the whole first turn.
+TEST_F(StoryStartTest, TheLoadedReportWaitsUntilTheStoryIsClosedByReturnOrEscape) {
+    const struct {
+        const char* how;
+        std::vector<int> keys;
+        int pagesTurned;
+    } closings[] = {{"Return pages on and presses OK on the last page", {platform::KeyReturn, platform::KeyReturn, platform::KeyReturn}, 2},
+                    {"Escape closes the story from its first page", {platform::KeyEscape}, 0}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.how);
+        auto* screen = atTheStory();
+        auto* dialog = screen->changeGateDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(dialog->isHidden());
+        EXPECT_TRUE(screen->isStoryReading());
+        EXPECT_TRUE(requests().empty()) << "the terrain is built, the story is read";
+        frames(20 * 60);  // twenty seconds of reading
+        EXPECT_TRUE(requests().empty());
+        for (std::size_t n = 0; n + 1 < closing.keys.size(); ++n) {
+            key(closing.keys[n]);
+            EXPECT_EQ(dialog->pageNumber(), int(n) + 1);
+            EXPECT_FALSE(dialog->isHidden());
+        }
+        EXPECT_TRUE(requests().empty());
+        key(closing.keys.back());
+        EXPECT_EQ(dialog->pageNumber(), closing.pagesTurned);
+        EXPECT_TRUE(dialog->isHidden());
+        EXPECT_EQ(requests(), Lines{loaded()});
+        // Every player loaded: the battle begins with the whole turn left.
+        testing::deliver(fight::doneLoading());
+        drain();
+        EXPECT_EQ(screen->characterList().size(), 2u);
+        EXPECT_EQ(screen->turnTime(), 20);
+        EXPECT_TRUE(screen->lastTurnIsMine());
+        frames(60);
+        EXPECT_EQ(screen->hud()->secondsShown(), 19);
+        EXPECT_TRUE(requests().empty()) << "said once";
+    }
+}
+
+// One reader cannot hold the table for ever: after the longest reading the report goes, and
+// the story stays until the player closes it.
+TEST_F(StoryStartTest, TheLoadedReportGoesAfterTheLongestReadingWithTheStoryStillOpen) {
+    auto* screen = atTheStory();
+    auto* dialog = screen->changeGateDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int longest = GlobalService::kLongestStoryReading * 60;
+    frames(longest - 30);
+    EXPECT_TRUE(requests().empty());
+    frames(60);
+    EXPECT_EQ(requests(), Lines{loaded()});
+    EXPECT_FALSE(screen->isStoryReading());
+    EXPECT_FALSE(dialog->isHidden());
+    // The battle may begin under the story; closing it later says nothing more.
+    testing::deliver(fight::doneLoading());
+    drain();
+    ASSERT_NE(dialog->warningView(), nullptr);
+    EXPECT_FALSE(dialog->warningView()->isHidden());
+    key(platform::KeyEscape);
+    EXPECT_TRUE(dialog->isHidden());
+    frames(longest);
+    EXPECT_TRUE(requests().empty());
+}
+
+// A battle without a story (the game channel, or no pages) reports at once; so does a boss
+// stage whose terrain is built after its story was read.
+TEST_F(StoryStartTest, WithoutAStoryTheReportGoesAsSoonAsTheTerrainIsBuilt) {
+    ObjectRegistry::getInstance().setStoryContentList({});
+    auto* screen = atTheStory();
+    EXPECT_EQ(screen->changeGateDialog(), nullptr);
+    EXPECT_EQ(requests(), Lines{loaded()});
+}
+
+// The toast that the battle has begun, over an open story, keeps clear of its buttons.
+TEST_F(StoryStartTest, TheStartedToastLiesClearOfTheStorysButtons) {
+    auto* screen = atTheStory();
+    auto* dialog = screen->changeGateDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        views::Toast::makeText(GameResources::textOf("STARTED_GAME") + std::string(std::size_t(page), '!'), 4);
+        frames(1);
+        platform::ui::Button* shown = page < 2 ? dialog->skipButton() : dialog->doneButton();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_FALSE(shown->isHidden());
+        const platform::Rect button(shown->convertToWindow({0, 0}), shown->frame().size);
+        for (const auto& view : views::glView().subviews()) {
+            if (view->tag() == views::Toast::kTag && !view->isHidden()) {
+                EXPECT_FALSE(view->frame().intersects(button)) << "page " << page;
+            }
+        }
+        dialog->nextPageTouched();
+    }
 }
 
 }  // namespace

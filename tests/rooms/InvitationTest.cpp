@@ -1,5 +1,6 @@
 // Invitations into a room as a room list receives them: which are dropped, what the player is
-// asked, and how accepting joins the table (its password first when it has one).
+// asked, and how accepting joins the table (its password first when it has one, the prompt
+// saying that the table is locked and that the inviter knows its password).
 
 #include "rooms/RoomsFixture.h"
 
@@ -12,6 +13,7 @@
 #include "rooms/InviteJoinRoomController.h"
 #include "rooms/RoomBossScreen.h"
 #include "rooms/RoomScreen.h"
+#include "support/ScreenProbe.h"
 #include "support/ScriptedGameServer.h"
 
 namespace tavix::rooms::test {
@@ -101,6 +103,7 @@ TEST_F(InvitationTest, APasswordInvitationAsksForThePasswordAndJoinsOnlyWithOne)
     EXPECT_FALSE(promptShown());
     ASSERT_NE(passwordPrompt(), nullptr);
     EXPECT_TRUE(passwordPrompt()->isShow());
+    EXPECT_EQ(passwordPrompt()->caption()->text(), "Table 9 is locked. Mira invited you and knows its password:");
     EXPECT_TRUE(sent().empty());
 
     // Invitations wait while the password is asked.
@@ -128,6 +131,23 @@ TEST_F(InvitationTest, APasswordInvitationAsksForThePasswordAndJoinsOnlyWithOne)
     prompt()->okTouched();
     EXPECT_EQ(passwordPrompt()->passText()->text(), "");
     EXPECT_EQ(passwordPrompt()->boardCanJoin(), 4);
+    EXPECT_EQ(passwordPrompt()->caption()->text(), "Table 4 is locked. Bao invited you and knows its password:");
+}
+
+// The prompt's two lines (the table is locked, the inviter knows its password) stand above the
+// field, in both languages, through the layout check.
+TEST_F(InvitationTest, ThePasswordPromptIsDrawnWithTheLockedTablesWordsAboveItsField) {
+    testing::deliver(invitation("Thunderclaw12", kGameChannel, 12, 12, 1));
+    prompt()->okTouched();
+    ASSERT_NE(passwordPrompt(), nullptr);
+    settle();
+    const auto drawn = capture("invite-password.png");
+    ASSERT_TRUE(drawn);
+    const auto ink = [](platform::Color4B c) { return c.r < 120 && c.g < 90 && c.b < 60; };
+    EXPECT_TRUE(testing::regionHas(*drawn, 60, 62, 360, 20, ink)) << "the first line";
+    EXPECT_TRUE(testing::regionHas(*drawn, 60, 84, 360, 20, ink)) << "the second line";
+    const platform::Rect field = passwordPrompt()->passText()->frame();
+    EXPECT_GE(field.minY(), passwordPrompt()->caption()->frame().maxY()) << "the words above the field";
 }
 
 }  // namespace

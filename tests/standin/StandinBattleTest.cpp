@@ -467,6 +467,43 @@ TEST_F(StandinBattleTest, ABossTableHearsTheStoryThenFightsItsBossFromTheFarSide
     EXPECT_GT(read.fighters[1].x, read.fighters[0].x);
 }
 
+// The client holds its loaded report while its player reads the stage's story: the turn clock
+// starts on that report, as it starts in the client on the answer, so reading costs no turn time;
+// a player who never reports is waited for longer than the client's longest reading.
+TEST_F(StandinBattleTest, ABossTablesFirstTurnRunsFromThePlayersLoadedReportAfterTheStory) {
+    const auto nextTurns = [this] {
+        std::vector<Message> got = take(alice_);
+        return std::count_if(got.begin(), got.end(), [](Message& m) { return m.commandId() == 104 && m.data()[0] == 14; });
+    };
+    for (const bool reports : {true, false}) {
+        SCOPED_TRACE(reports ? "the player reports after reading" : "the player never reports");
+        const auto table = bossTable();
+        ASSERT_TRUE(table);
+        handle(alice_, Msg(104).byte(1).i32(lobby::kBossChannel).i32(*table));
+        take(alice_);
+        advance(0ms);  // the battle's first tick
+        for (int n = 0; n < BattleRequests::kLongestStoryReading; ++n) advance(1s);
+        EXPECT_TRUE(take(alice_).empty()) << "no battle while the story is read";
+        if (reports) {
+            loaded(alice_);
+        } else {
+            ASSERT_GT(battle::kLoadingAtMost, std::chrono::seconds(BattleRequests::kLongestStoryReading));
+            advance(battle::kLoadingAtMost - std::chrono::seconds(BattleRequests::kLongestStoryReading));
+        }
+        auto begun = take(alice_);
+        ASSERT_TRUE(first(begun, 30)) << "every player loaded";
+        // The first turn is the player's; it runs its whole time from the start of the battle.
+        advance(std::chrono::seconds(battle::kTurnSeconds) - 500ms);
+        EXPECT_EQ(nextTurns(), 0);
+        advance(1s);
+        EXPECT_EQ(nextTurns(), 1) << "his time ran out";
+        // Done with this battle: the player gets up.
+        handle(alice_, Msg(15).i32(lobby::kBossChannel).i32(*table));
+        advance(1s);
+        take(alice_);
+    }
+}
+
 // A voice clip at a table goes to everyone else seated there, with the speaker's id; one larger
 // than any recording, or empty, goes to nobody.
 TEST_F(StandinBattleTest, AClipGoesToEveryoneElseAtTheTableWithTheSpeakersId) {

@@ -1,5 +1,5 @@
-// The push-to-talk button: a disabled button shows the crossed-out microphone and sends no touch
-// action; a recording ends by itself with five seconds of sound and goes to the server as the
+// The push-to-talk button: a disabled button shows the crossed-out microphone, sends no touch
+// action and says at a touch that there is no microphone; a recording ends by itself with five seconds of sound and goes to the server as the
 // table's clip; a recording that failed sends nothing (not even an older clip); received clips
 // play beside each other and each one's end is logged; the own clip plays again and its end
 // resumes the music; a sound file plays only from the game's sound folder.
@@ -8,13 +8,17 @@
 
 #include "core/ClientLog.h"
 #include "net/GlobalService.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/Timers.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/VoiceClip.h"
 #include "support/RecordingClient.h"
+#include "support/ScreenProbe.h"
 #include "support/ToneWave.h"
 #include "views/Recorder.h"
+#include "views/Widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,21 +93,39 @@ protected:
     fs::path input_;
 };
 
-TEST_F(RecorderTest, ADisabledButtonShowsItsOwnPictureAndSendsNoTouchAction) {
+TEST_F(RecorderTest, ADisabledButtonShowsTheStruckOutMicrophoneSaysWhyAndSendsNoTouchAction) {
     int downs = 0, ups = 0;
     auto disabled = button(true, &downs, &ups);
     EXPECT_TRUE(disabled->isDisabled());
     EXPECT_FALSE(disabled->isEnabled());
     EXPECT_EQ(disabled->frame(), (platform::Rect{10, 20, 34, 34}));
+    EXPECT_TRUE(disabled->backgroundImageForState(platform::ui::Normal) == picture(Recorder::kDisabledImage));
+    // The picture: the microphone struck out in red, which the normal one does not show.
+    const auto red = [](platform::Color4B c) { return c.r > 170 && c.g < 90 && c.b < 80; };
+    const auto pictureOf = [](const char* name) {
+        return platform::MutableTexture::createFromImage((platform::Paths::bundle() / name).string());
+    };
+    const auto struck = pictureOf(Recorder::kDisabledImage), normal = pictureOf(Recorder::kNormalImage);
+    ASSERT_TRUE(struck && normal);
+    EXPECT_TRUE(testing::regionHas(*struck, 0, 0, 68, 68, red));
+    EXPECT_FALSE(testing::regionHas(*normal, 0, 0, 68, 68, red));
+    // A tap, or a hold, says there is no microphone; nothing is recorded.
     tap({20, 30});
+    EXPECT_EQ(downs + ups, 0);
+    EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::textOf("VOICE_NO_MICROPHONE")}));
+    platform::Director::instance().touchesBegan({{1, {20, 30}}});
+    EXPECT_EQ(notices_->toasts.size(), 2u);
+    platform::Director::instance().touchesEnded({{1, {20, 30}}});
     EXPECT_EQ(downs + ups, 0);
     disabled->recordAudio();
     EXPECT_FALSE(disabled->isRecording());
+    notices_->toasts.clear();
 
     auto enabled = button(false, &downs, &ups);
     tap({20, 30});
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
+    EXPECT_TRUE(notices_->toasts.empty()) << "an enabled button says nothing of it";
 }
 
 // The player's console shows warnings only: the button's set-up is a debug line.

@@ -12,7 +12,8 @@ namespace {
 
 using namespace house;
 
-// A glyph (or an illustration) on a round gold-rimmed badge filling the picture.
+// A glyph (or an illustration) on a round gold-rimmed badge filling the picture; disabled, the
+// badge is grey and the symbol struck out.
 const RegisterStyle badgeIcon("badge_icon", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float r = std::min(w, h) / 2 - 1;
@@ -25,6 +26,13 @@ const RegisterStyle badgeIcon("badge_icon", [](Canvas& c, const Entry& e) {
     const float size = r * 2 * e.number("glyph_scale", 0.62f);
     if (e.has("illustration")) drawIllustration(c, e.text("illustration"), w / 2, h / 2 + dy, size);
     else drawGlyph(c, e.text("glyph", "star"), w / 2, h / 2 + dy, size, p.glyph);
+    if (e.state == State::Disabled) {
+        // Struck out: a red bar from the top left to the bottom right, with a dark rim.
+        const float reach = r * 0.62f;
+        const Shape bar = capsule(w / 2 - reach, h / 2 - reach, w / 2 + reach, h / 2 + reach, r * 0.09f);
+        c.fill(grow(bar, r * 0.05f), rgb(60, 20, 16));
+        c.fill(bar, rgb(214, 48, 36));
+    }
     if (e.has("caption")) {
         const float bandH = h * 0.26f;
         glossyPanel(c, w * 0.08f, h - bandH - 2, w * 0.84f, bandH, bandH / 2, rgb(176, 62, 36), rgb(120, 34, 20), kGold, 2);

@@ -45,7 +45,6 @@ constexpr int kMostTurns = 40;                    // then the side with more hit
 constexpr float kUnsteadyMiss = 60;               // how much further off an unsteady hand may send a shot
 constexpr std::int32_t kBlastDamage = 300, kBlastGraze = 80;  // at the centre, at the edge
 constexpr auto kThinking = 1500ms;                // a computer's pause before he walks
-constexpr auto kLoadingAtMost = 30s;              // players who never report loaded are not waited for
 constexpr float kReadySeconds = 1.2f;             // the replay's ready pose, queue and charge before a flight
 constexpr float kAfterFlightSeconds = 1.0f;       // the explosion and a breath after it
 constexpr float kNoHitFlightSeconds = 3.0f;       // a shot that leaves the map, as the replay takes it
@@ -506,7 +505,7 @@ void battleTick(Clock::time_point now) {
         if (!fight.since) fight.since = now;
         if (dropLeavers(fight) || over(fight)) continue;
         if (fight.phase == Phase::Loading) {
-            if (now - *fight.since >= kLoadingAtMost) begin(fight, now);
+            if (now - *fight.since >= battle::kLoadingAtMost) begin(fight, now);
             continue;
         }
         if (!fight.due || now < *fight.due) continue;

@@ -5,7 +5,9 @@
 //
 // The start places one fighter per seat (and, in the boss channel, a boss on the far side, after
 // the stage's story) and names the first shooter; once every player seated there has reported
-// that he has loaded, the turns go round the two sides in turn. A computer fighter thinks a
+// that he has loaded (as a server does, the first turn's clock starts then; a client reports
+// after its player has read the stage's story), the turns go round the two sides in turn. A
+// player who never reports is waited for kLoadingAtMost. A computer fighter thinks a
 // moment, walks a few steps toward the nearest enemy (walked here with the walking physics),
 // then fires: it searches the launch that lands nearest to that enemy, a little off, works the
 // flight out under the turn's wind, carves the crater and deals the blast's damage. A player's
@@ -17,15 +19,20 @@
 // A player's shot request gives an angle in whole degrees (counter-clockwise from the right)
 // and a power, which launches at kSpeedPerPower points per second per unit of power.
 
+#include "net/requests/BattleRequests.h"
 #include "standin/Lobby.h"
 #include "standin/World.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace tavix::standin::battle {
 
 constexpr float kSpeedPerPower = 420;
 constexpr std::int32_t kTurnSeconds = 20;  // a turn's time, as the start message tells it
+// Longer than a client holds its report while its player reads a boss stage's story, with room
+// for the loading itself.
+constexpr auto kLoadingAtMost = std::chrono::seconds(BattleRequests::kLongestStoryReading + 15);
 
 // Starts the table's battle: its fighters and the start message to everyone seated there.
 void start(std::int32_t channel, lobby::Table& at);

@@ -52,4 +52,10 @@ std::string_view cutTypedText(std::string_view text, std::size_t maxUnits) {
     return text.substr(0, used);
 }
 
+std::string shortenedText(std::string_view text, std::size_t maxUnits) {
+    const std::string_view kept = cutTypedText(text, maxUnits);
+    if (kept.size() == text.size()) return std::string(text);
+    return std::string(kept) + std::string(kEllipsis);
+}
+
 }  // namespace tavix

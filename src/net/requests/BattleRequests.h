@@ -32,7 +32,12 @@ public:
     void requestChatVoiceWithRoom(std::int32_t roomId, std::int32_t board, std::span<const std::uint8_t> clip,
                                   std::string_view fileType);
     void useItemWithId(std::int32_t itemId, std::int32_t roomId, std::int32_t boardId);  // 104/22 "CS_ITEM_USE": wire room, board, item
-    void doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boardId);          // 104/30 "CS_DONE_LOADING"
+    // 104/30 "CS_DONE_LOADING": the server begins the battle, and its first turn's clock, once
+    // every player at the table has sent it. A boss stage's story holds it while the player
+    // reads, at most kLongestStoryReading seconds, so that one reader cannot hold a table for
+    // ever; a server waits longer than that for a player who has not reported.
+    static constexpr int kLongestStoryReading = 30;
+    void doneLoadingWithRoomId(std::int32_t roomId, std::int32_t boardId);
     void requestGetUserSpells();                                                    // 104/34 "CS_GET_USER_SPELLS"
     void chooseSpell(std::span<const std::int32_t> spellIds);                       // 104/35 "CS_CHOOSE_SPELLS"
     void requestGetSpells();                                                        // 104/36 "CS_GET_ALL_SPELLS"

@@ -30,7 +30,7 @@ public:
     using Ptr = std::shared_ptr<UnitCharacter>;
     static constexpr float kClimbLimit = 60;      // degrees; handed to the body, which keeps none
     static constexpr float kBarScale = 0.5f;      // the HP bar frame is drawn at twice its size
-    static constexpr int kNameLength = 8;         // characters of a name that show
+    static constexpr int kNameLength = 8;         // characters of a name that show; a longer one ends in "..."
 
     // The element ring drawn under each fighter (the battle scene installs its maker); without
     // one a fighter stands on no ring.
@@ -213,8 +213,9 @@ public:
     void finishAnimation();    // state 0
     void checkHoldAnimation(); // the picture stands
     void act_release(platform::Node& node);  // takes that child away, with its actions and timers
-    // The name to show, cut to kNameLength characters: a boss's own, else the user name the
-    // table's list gives this player (the name it had when made, when the list no longer has it).
+    // The name to show, cut to kNameLength characters with "..." after the cut: a boss's own,
+    // else the user name the table's list gives this player (the name it had when made, when the
+    // list no longer has it).
     std::string pNameByID() const;
 };
 

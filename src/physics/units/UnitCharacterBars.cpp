@@ -53,7 +53,7 @@ void UnitCharacter::initHealAndName() {
     placeFill();
 
     const std::string& name = bossType_ == BOSS_PLAYER ? playerName_ : bossName_;
-    playerNameStroke_ = platform::LabelBMFont::create(std::string(cutTypedText(name, kNameLength)), "maagkramp.fnt");
+    playerNameStroke_ = platform::LabelBMFont::create(shortenedText(name, kNameLength), "maagkramp.fnt");
     playerNameStroke_->setScale(0.35f);
     playerNameStroke_->setPosition(spot.x, -20);
     playerNameStroke_->setColor(teamByID() == 0 ? kWhite : kOrange);
@@ -300,7 +300,7 @@ std::string UnitCharacter::pNameByID() const {
                 break;
             }
     }
-    return std::string(cutTypedText(name, kNameLength));
+    return shortenedText(name, kNameLength);
 }
 
 }  // namespace tavix

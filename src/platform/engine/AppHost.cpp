@@ -72,9 +72,18 @@ Point pointer(detail::Renderer& renderer) {
     return renderer.windowToView(float(x), float(y));
 }
 
+// The window's close (its close button, the desktop's close key): quits as the desktop's quit
+// does, unless `closing` answers that the application asks the player first.
+void closeWindow(const std::function<bool()>& closing) {
+    if (closing && !closing()) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // the life-cycle's termination notice comes with it
+}
+
 // Returns false when the application should quit. `exposed` is set when the window asks for its
 // picture again (uncovered or resized).
-bool pumpEvents(Director& director, bool* exposed = nullptr) {
+bool pumpEvents(Director& director, const std::function<bool()>& closing, bool* exposed = nullptr) {
     auto* renderer = director.renderer();
     SDL_Event e;
     bool keepGoing = true;
@@ -96,6 +105,7 @@ bool pumpEvents(Director& director, bool* exposed = nullptr) {
             case SDL_WINDOWEVENT:
                 if (exposed && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     *exposed = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeWindow(closing);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown) {
@@ -195,7 +205,7 @@ std::string AppHost::usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame to a PNG file\n"
            "  --script FILE      play an input script (wait, tap, drag, type, key, wheel, screenshot,\n"
-           "                     until, down, move, up)\n"
+           "                     until, down, move, up, close)\n"
            "TAVIX_VERBOSE=1 in the environment shows the debug lines on the console too (each message\n"
            "sent and received, and more); warnings always show.\n";
 }
@@ -270,7 +280,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             // a window that asks for its picture gets the last one again.
             waitWhileStopped(director);
             bool exposed = false;
-            if (!pumpEvents(director, &exposed)) break;
+            if (!pumpEvents(director, options.windowClosing, &exposed)) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             director.idle(double(now - last) / double(frequency));
             last = now;
@@ -278,7 +288,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             if (exposed && !director.isAnimating()) director.render();
             continue;
         }
-        if (!pumpEvents(director)) break;
+        if (!pumpEvents(director, options.windowClosing)) break;
         int steps = 1;
         if (!headless) {
             // Fixed steps of 1/60 s caught up with the wall clock (at most 4 per drawing).

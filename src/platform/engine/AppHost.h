@@ -2,7 +2,8 @@
 // Runs the client: opens the window (or runs headless), shows the first scene that the
 // application supplies, turns mouse (buttons and wheel), touch, trackpad pinch, keyboard and text
 // events into the director's input, plays an input script, and runs frames until the window
-// closes or the frame budget is spent.
+// closes (unless the application asks first, AppOptions::windowClosing), the desktop asks it to
+// quit, or the frame budget is spent.
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ struct AppOptions {
     std::string clientLog;    // the log the script's until reads (the application sets it)
     std::function<bool()> clientSettled;  // until's settled check (the application sets it; none: settled),
                                           // to which the run adds the pictures being read
+    // The window's close (its close button, Alt+F4): true to quit at once, false when the
+    // application asks the player instead and goes on (none: quit).
+    std::function<bool()> windowClosing;
     bool help = false;
 };
 

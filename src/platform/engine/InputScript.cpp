@@ -2,6 +2,9 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Overlay.h"
+#include "platform/engine/RenderImpl.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <charconv>
@@ -165,6 +168,9 @@ std::optional<std::vector<ScriptCommand>> InputScript::parse(std::string_view te
             c.kind = ScriptCommand::Kind::Up;
             if (w.size() != 2 || !toCount(w[1], c.touch)) return fail("up takes ID");
             if (down.erase(c.touch) == 0) return fail("touch " + std::string(w[1]) + " is not down");
+        } else if (verb == "close") {
+            c.kind = ScriptCommand::Kind::Close;
+            if (w.size() != 1) return fail("close takes nothing");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -329,6 +335,15 @@ void InputScriptPlayer::beforeFrame(Director& director) {
                     held_.erase(touch);
                 }
                 break;
+            case ScriptCommand::Kind::Close: {
+                SDL_Event close{};
+                close.type = SDL_WINDOWEVENT;
+                close.window.event = SDL_WINDOWEVENT_CLOSE;
+                if (auto* renderer = director.renderer(); renderer != nullptr && renderer->window() != nullptr)
+                    close.window.windowID = SDL_GetWindowID(renderer->window());
+                SDL_PushEvent(&close);
+                return;  // the next frame's events take it
+            }
         }
     }
 }

@@ -20,6 +20,8 @@
 //     move ID X Y [ID X Y ...]    touch ID moves there now; several touches named on one line
 //                                 move together in one event (a pinch)
 //     up ID                       touch ID lifts now where it last was
+//     close                       the window's close button, as the window manager reports it
+//                                 (handled with the next frame's events)
 //     # ...                       a comment (blank lines are skipped too)
 // Coordinates are points of the 480 x 320 screen, origin at the top left. down, move, up, key and
 // wheel take no frame of their own: put a wait between the steps of a gesture, and after a
@@ -57,7 +59,7 @@ namespace tavix::platform {
 class Director;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Type, Key, Wheel, Screenshot, Until, Down, Move, Up };
+    enum class Kind { Wait, Tap, Drag, Type, Key, Wheel, Screenshot, Until, Down, Move, Up, Close };
     static constexpr int kUntilFrames = 6000;  // until's default MAXFRAMES: 100 s of game time
 
     Kind kind = Kind::Wait;

@@ -1,4 +1,5 @@
-// Limits on typed texts count UTF-16 code units and cut only between whole characters.
+// Limits on typed texts count UTF-16 code units and cut only between whole characters; a
+// shortened text marks its cut.
 
 #include "core/social/TypedText.h"
 
@@ -35,6 +36,15 @@ TEST(TypedTextTest, CutsBetweenWholeCharactersCountingUtf16Units) {
         EXPECT_LE(utf16Length(cutTypedText(c.text, c.limit)), c.limit);
     }
     EXPECT_EQ(utf16Length("a" + e + viet + smile), 5u);
+}
+
+TEST(TypedTextTest, AShortenedTextEndsInAMarkOnlyWhenItWasCut) {
+    const std::string viet = "\xE1\xBB\x87";  // ệ: 3 bytes, 1 unit
+    EXPECT_EQ(shortenedText("Keeper", 8), "Keeper");
+    EXPECT_EQ(shortenedText("Gatekeep", 8), "Gatekeep") << "exactly its place";
+    EXPECT_EQ(shortenedText("Gatekeeper", 8), "Gatekeep...");
+    EXPECT_EQ(shortenedText(viet + viet + viet, 2), viet + viet + "...") << "whole letters";
+    EXPECT_EQ(shortenedText("", 8), "");
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ protected:
         listPlayer(2, 1, "Bodolforth");
     }
     // A fighter put on the map as the battle does it.
-    UnitCharacter::Ptr fighter(int id, float x, float y, int hp = 100, int strength = 50, int bossType = BOSS_PLAYER) {
+    UnitCharacter::Ptr fighter(int id, float x, float y, int hp = 100, int strength = 50, int bossType = BOSS_PLAYER,
+                               const std::string& bossName = "Valkyrie of the north") {
         auto character = UnitCharacter::initwithPlayerID(id, Vector2(x, y), 12, 12, true);
         character->player().setHeal(hp);
         character->player().setStrength(strength);
         character->setBossType(bossType);
-        character->setBossName("Valkyrie of the north");
+        character->setBossName(bossName);
         character->initShooter("1");
         character->addPlayerToMap();
         scene_->addChild(character);
@@ -260,15 +261,21 @@ TEST_F(UnitCharacterTest, DeathWaitsForTheBarThenTheFighterDropsAndHealingBrings
     EXPECT_FLOAT_EQ(character->healWidth(), 24);
 }
 
-TEST_F(UnitCharacterTest, NamesShowEightCharactersInTheirSidesColour) {
+TEST_F(UnitCharacterTest, NamesShowEightCharactersAndAMarkWhenCutInTheirSidesColour) {
     const auto ally = fighter(1, 60, 51);
     const auto enemy = fighter(2, 160, 51);
     const auto boss = fighter(9, 260, 51, 100, 50, BOSS_FIGURE);
     EXPECT_EQ(ally->playerNameStroke()->getString(), "Ana");
     EXPECT_TRUE(colourIs(*ally->playerNameStroke(), {255, 255, 255}));
-    EXPECT_EQ(enemy->playerNameStroke()->getString(), "Bodolfor");
+    EXPECT_EQ(enemy->playerNameStroke()->getString(), "Bodolfor...");
+    EXPECT_EQ(enemy->pNameByID(), "Bodolfor...");
     EXPECT_TRUE(colourIs(*enemy->playerNameStroke(), {255, 100, 0}));
-    EXPECT_EQ(boss->playerNameStroke()->getString(), "Valkyrie");
+    EXPECT_EQ(boss->playerNameStroke()->getString(), "Valkyrie...");
+    // Cut between whole letters, however many bytes each takes; eight letters fit whole.
+    const auto keeper = fighter(10, 360, 51, 100, 50, BOSS_FIGURE, "Ng\xC6\xB0\xE1\xBB\x9Di Gi\xE1\xBB\xAF Th\xC3\xA0nh");
+    EXPECT_EQ(keeper->playerNameStroke()->getString(), "Ng\xC6\xB0\xE1\xBB\x9Di Gi...");
+    const auto eight = fighter(11, 460, 51, 100, 50, BOSS_FIGURE, "Ng\xE1\xBB\x8D" "c Anh");
+    EXPECT_EQ(eight->playerNameStroke()->getString(), "Ng\xE1\xBB\x8D" "c Anh");
     EXPECT_EQ(boss->teamByID(), -1);
     enemy->setWhiteName(true);
     EXPECT_TRUE(colourIs(*enemy->playerNameStroke(), {255, 255, 255}));
