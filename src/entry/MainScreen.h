@@ -81,6 +81,7 @@ class MainScreen final : public ScreenLayer,
                          public OnGiftExchangeInfo,
                          public OnReceiveGiftsList,
                          public ShowErrorMessage,
+                         public OnChangePassSuccess,
                          public SubViewHost {
 public:
     static constexpr double kSwitchDelay = 0.016;
@@ -114,6 +115,7 @@ public:
     void onGiftExchangeInfo() override;
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
     void showErrorMessage(const std::string& text) override;
+    void onChangePassSuccess() override;  // the settings' password page empties and closes
     // A trade view over the town closed: the town takes the current-screen slot back.
     void exitFromSubView() override;
 

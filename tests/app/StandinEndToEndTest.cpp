@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,7 @@ using tavix::testing::waitForExit;
 // the wizard hat, under the first ids of its range.
 constexpr int kPassport = 5000, kOakStaff = 5001, kWizardHat = 5002;
 constexpr int kSpeaker = 240;
+constexpr int kWaterCard = 204;
 // The player's world line, in the test's language (typed without accents).
 const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
 
@@ -231,6 +233,50 @@ TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhat
     EXPECT_TRUE(regionHas(*sell, 150, 150, 180, 90, parchment)) << "the sell dialog";
     EXPECT_TRUE(regionHas(*sell, 260, 180, 60, 40, stoneBlue)) << "its price in stone";
     EXPECT_GT(pixelsDiffering(*sold, *passport, 100, 100, 280, 120), 500) << "another text: the refusal";
+}
+
+// A level gift of three water cards, picked with the level's progress standing at 20 of 100:
+// the boss gate taken while the turned cards still show answers that first tap; the cards and
+// then the speakers of the first social visit are in the bag in the same session; the shop's
+// level bar shows the progress the result board would.
+TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
+    starter().areas["character"]["level"] = 11;
+    starter().areas["character"]["exp"] = 20;
+    starter().areas["reward"] = {{"type", 1}, {"gifts", {{3, kWaterCard, 3}}}};
+    standin::accounts::save();
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 180 149\nwait 10\n"                     // the one card: turned over
+        "tap 79 240\n"                               // the gate, the cards still up
+        "until SC_CHOOSE_GIFT\nwait 30\n"
+        "screenshot " + shot("gate.png") + "\n"
+        "key escape\nwait 30\n"
+        "tap 60 130\nuntil SC_FRIEND_LIST_ONLINE\nuntil SC_CHOOSE_GIFT\nwait 5\n"  // the speakers
+        "tap 20 21\nwait 60\n"                        // back to the town
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"    // the shop
+        "screenshot " + shot("shop_level.png") + "\n"
+        "tap 18 285\nwait 40\n"                       // its bag
+        "tap 409 301\nwait 30\n"                      // the stones
+        "screenshot " + shot("bag_stones.png") + "\n", "gift"));
+
+    EXPECT_EQ(speakers(), 5);
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(111, 3), {{111, 3, [](Message& m) {
+        EXPECT_EQ(m.readByte(), 1);           // the level's occasion
+        EXPECT_EQ(m.readByte(), 3);           // an item
+        EXPECT_EQ(m.readInt(), kWaterCard);
+    }}}));
+    bool gateAsks = false;
+    for (const auto& line : tavix::testing::seenTexts(shot("gate.png")))
+        gateAsks = gateAsks || line.path.find("BountyHuntingDialog") != std::string::npos;
+    EXPECT_TRUE(gateAsks) << "the gate's question, from the tap made while the cards showed";
+    EXPECT_TRUE(tavix::testing::showsText(shot("shop_level.png"), "(20.00%)", {80, 25, 120, 20}))
+        << "the level bar: 20 of 100";
+    std::vector<std::string> counts;
+    for (const auto& line : tavix::testing::seenTexts(shot("bag_stones.png")))
+        if (line.path.find("CustomUIButton") != std::string::npos) counts.push_back(line.text);
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "3"), counts.end()) << "the water cards, in the bag at once";
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "5"), counts.end()) << "the speakers, in the bag at once";
+    tavix::testing::expectReadableLayout(shot("shop_level.png"));
+    tavix::testing::expectReadableLayout(shot("bag_stones.png"));
 }
 
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
