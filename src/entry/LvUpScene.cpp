@@ -39,32 +39,37 @@ public:
     }
 
     void touchesBegan(const ViewTouch& touch) override {
-        if (passedTo_.lock() || !choice_.made || !choice_.made()) return;
+        if (passing_ || !choice_.made || !choice_.made()) return;
+        passing_ = true;
+        passedId_ = touch.id;
         choice_.hold();
         setHidden(true);  // the cards go; what lies under the touch is found without them
         View* under = Window::shared().hitTest(touch.location);
-        if (!under) {
-            lift();
-            return;
+        if (under) {
+            passedTo_ = under->weak_from_this();
+            lastTouch_ = touch;
+            under->touchesBegan(touch);
         }
-        passedTo_ = under->weak_from_this();
-        lastTouch_ = touch;
-        under->touchesBegan(touch);
     }
     void touchesMoved(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
         lastTouch_ = touch;
         if (auto to = passedTo_.lock()) to->touchesMoved(touch);
     }
     void touchesEnded(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
         if (auto to = std::exchange(passedTo_, {}).lock()) to->touchesEnded(touch);
         lift();
     }
     void touchesCancelled(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
         if (auto to = std::exchange(passedTo_, {}).lock()) to->touchesCancelled(touch);
         lift();
     }
 
 private:
+    // The touch passed on; others (one from before the choice) end here.
+    bool passes(const ViewTouch& touch) const { return passing_ && touch.id == passedId_; }
     void lift() {
         // Once: the scene closes with it and must not be called again.
         auto send = std::exchange(choice_, {}).send;
@@ -72,6 +77,8 @@ private:
     }
 
     Choice choice_;
+    bool passing_ = false;  // a touch after the choice is being passed on
+    int passedId_ = 0;
     std::weak_ptr<View> passedTo_;
     ViewTouch lastTouch_;
 };

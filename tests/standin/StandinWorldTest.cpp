@@ -251,6 +251,7 @@ TEST_F(StandinWorldTest, GiftsLeftUnpickedAreOfferedAgainOnceAtEachLogin) {
     EXPECT_EQ(on(second, Msg(104).byte(27).i32(1001)), (std::vector<int>{104})) << "once a session";
     // Picked (three water cards, into the bag as three): no offer at the login after.
     ASSERT_EQ(on(second, Msg(111).byte(3).byte(1).byte(3).i32(204)), (std::vector<int>{111}));
+    got[0].readByte();  // the gift message
     const auto granted = item_messages::readGiftMessage(got[0]);
     ASSERT_TRUE(granted && granted->item);
     EXPECT_EQ(granted->item->itemGenderRequire(), -1) << "for both genders, as the bag lists a card";
