@@ -145,8 +145,7 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
         "tap 45 109\nwait 10\n"
         "screenshot " + shot("picked.png") + "\n"
         "tap 366 43\nwait 20\n"                      // the seller panel's chat: the world tab
-        "tap 200 277\nwait 10\ntype " + kHello + "\nkey return\nwait 20\n"
-        "tap 426 270\n"                              // Send
+        "tap 200 277\nwait 10\ntype " + kHello + "\nkey return\n"  // Return sends
         "until SC_GLOBAL_MESSAGE\nuntil SC_GLOBAL_MESSAGE\nwait 30\n"
         "screenshot " + shot("world.png") + "\n"
         "tap 15 160\nwait 20\n"                      // the margin closes the window
