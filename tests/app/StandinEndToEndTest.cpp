@@ -41,6 +41,7 @@ using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::testing::ExpectedRequest;
 using tavix::testing::ints;
+using tavix::testing::texts;
 using tavix::testing::launch;
 using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
@@ -276,6 +277,35 @@ TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
     EXPECT_NE(std::find(counts.begin(), counts.end(), "5"), counts.end()) << "the speakers, in the bag at once";
     tavix::testing::expectReadableLayout(shot("shop_level.png"));
     tavix::testing::expectReadableLayout(shot("bag_stones.png"));
+}
+
+// The settings' password change, accepted: its notice's OK leaves the settings' main page with
+// the change's fields emptied, so no second change goes out with the old password.
+TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 447 33\nwait 30\n"                       // the settings
+        "tap 333 232\nwait 20\n"                      // the password change
+        "tap 240 101\ntype tavix\ntap 240 137\ntype secret9\ntap 240 173\ntype secret9\n"
+        "key return\n"                                 // the last field: OK
+        "until SC_SYS_CHANGE_PASS\nwait 20\n"
+        "screenshot " + shot("password_changed.png") + "\n"
+        "key return\nwait 20\n"                       // the notice's OK
+        "screenshot " + shot("password_after.png") + "\n"
+        "tap 333 232\nwait 20\n"                      // the page again: empty
+        "screenshot " + shot("password_again.png") + "\n", "password"));
+
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(100), {{100, -1, texts({"tavix", "secret9"})}}));
+    EXPECT_TRUE(standin::accounts::passwordMatches(starter(), "secret9"));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_changed.png"),
+                                          tavix::testing::inTestLanguage("Your password has been changed.", "Mật khẩu của bạn đã được đổi."),
+                                          {0, 0, 480, 320}));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_after.png"), tavix::testing::inTestLanguage("Sign out", "Đăng xuất"),
+                                          {60, 210, 160, 40}))
+        << "the settings' main page";
+    tavix::testing::expectReadableLayout(shot("password_after.png"));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_again.png"),
+                                          tavix::testing::inTestLanguage("New password", "Mật khẩu mới"), {130, 125, 220, 25}))
+        << "the page opens again with its fields empty";
 }
 
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
