@@ -413,13 +413,7 @@ TEST_F(ChatListsTest, TextGoesToTheSelectedPartnerAndNowhereWithoutOne) {
     tab->mFriendScroll()->tabs()[0]->sendActionsForControlEvents(TouchUpInside);
     takeSent();
     EXPECT_TRUE(tab->sendTextToPlayer("hello"));
-    auto sent = takeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].commandId(), 19);
-    EXPECT_EQ(sent[0].readByte(), 2);
-    EXPECT_EQ(sent[0].readInt(), 20);
-    EXPECT_EQ(sent[0].readUTF(), "ann");
-    EXPECT_EQ(sent[0].readUTF(), "hello");
+    expectPrivateLineSent(20, "ann", "hello");
     EXPECT_TRUE(tab->shownLines().empty()) << "the line shows when the server sends it back";
 }
 

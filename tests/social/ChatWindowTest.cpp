@@ -209,24 +209,12 @@ TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
 
     chat().showWithFriendId(20, "ann");
     window()->sendTouched();
-    auto sent = takeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].commandId(), 19);
-    EXPECT_EQ(sent[0].readByte(), 2);
-    EXPECT_EQ(sent[0].readInt(), 20);
-    EXPECT_EQ(sent[0].readUTF(), "ann");
-    EXPECT_EQ(sent[0].readUTF(), "hello world");
+    expectPrivateLineSent(20, "ann", "hello world");
     EXPECT_TRUE(window()->mChatFull().empty());
     // Return in the line sends, as Send does.
     type("see you");
     field->keyDown(KeyReturn);
-    sent = takeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].commandId(), 19);
-    EXPECT_EQ(sent[0].readByte(), 2);
-    EXPECT_EQ(sent[0].readInt(), 20);
-    EXPECT_EQ(sent[0].readUTF(), "ann");
-    EXPECT_EQ(sent[0].readUTF(), "see you");
+    expectPrivateLineSent(20, "ann", "see you");
     EXPECT_TRUE(field->text().empty());
 
     WaitingRoom room;
