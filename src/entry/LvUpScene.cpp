@@ -10,10 +10,80 @@
 #include "views/DarkPlate.h"
 #include "views/Widgets.h"
 
+#include <utility>
+
 namespace tavix::entry {
 
 using namespace platform;
 using namespace platform::ui;
+
+namespace {
+
+// The dark panel under the choice. Until a card is chosen it keeps every touch. Once the cards
+// are turned, a touch on it takes the cards away at once and goes on to what lies under it, so
+// the screen answers the tap that found the cards still up; the choice goes out when the touch
+// lifts (the 2.0 s wait is held meanwhile).
+class RewardVeil final : public View {
+public:
+    struct Choice {
+        std::function<bool()> made;   // a card is chosen
+        std::function<void()> hold;   // the choice waits for the touch to lift
+        std::function<void()> send;   // the choice goes out now (the scene closes)
+    };
+
+    RewardVeil(const Rect& frame, Choice choice) : View(frame), choice_(std::move(choice)) {}
+
+    ~RewardVeil() override {
+        // A touch still passed on when the scene goes (another screen took over) ends there too.
+        if (auto to = passedTo_.lock()) to->touchesCancelled(lastTouch_);
+    }
+
+    void touchesBegan(const ViewTouch& touch) override {
+        if (passing_ || !choice_.made || !choice_.made()) return;
+        passing_ = true;
+        passedId_ = touch.id;
+        choice_.hold();
+        setHidden(true);  // the cards go; what lies under the touch is found without them
+        View* under = Window::shared().hitTest(touch.location);
+        if (under) {
+            passedTo_ = under->weak_from_this();
+            lastTouch_ = touch;
+            under->touchesBegan(touch);
+        }
+    }
+    void touchesMoved(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
+        lastTouch_ = touch;
+        if (auto to = passedTo_.lock()) to->touchesMoved(touch);
+    }
+    void touchesEnded(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
+        if (auto to = std::exchange(passedTo_, {}).lock()) to->touchesEnded(touch);
+        lift();
+    }
+    void touchesCancelled(const ViewTouch& touch) override {
+        if (!passes(touch)) return;
+        if (auto to = std::exchange(passedTo_, {}).lock()) to->touchesCancelled(touch);
+        lift();
+    }
+
+private:
+    // The touch passed on; others (one from before the choice) end here.
+    bool passes(const ViewTouch& touch) const { return passing_ && touch.id == passedId_; }
+    void lift() {
+        // Once: the scene closes with it and must not be called again.
+        auto send = std::exchange(choice_, {}).send;
+        if (send) send();
+    }
+
+    Choice choice_;
+    bool passing_ = false;  // a touch after the choice is being passed on
+    int passedId_ = 0;
+    std::weak_ptr<View> passedTo_;
+    ViewTouch lastTouch_;
+};
+
+}  // namespace
 
 // ---- the title
 
@@ -96,8 +166,11 @@ LvUpScene::LvUpScene(GiftList gifts, std::int32_t giftType, const LifeGuard& tar
 }
 
 void LvUpScene::initMainView() {
-    // Over everything on the game view, taking every touch.
-    mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
+    // Over everything on the game view, taking every touch until the choice is made.
+    mainView_ = make<RewardVeil>(Rect(0, 0, kScreenWidth, kScreenHeight),
+                                 RewardVeil::Choice{[this] { return selectGifts_ && selectGifts_->theFirstSelect(); },
+                                                    [this] { selectGifts_->holdChoice(); },
+                                                    [this] { selectGifts_->sendNow(); }});
     mainView_->setBackgroundColor(Color4B{29, 29, 29, 204});
     auto& gl = Window::shared().engineView();
     gl.addSubview(mainView_);

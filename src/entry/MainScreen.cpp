@@ -501,6 +501,10 @@ void MainScreen::settingTouched() {
     setting_->addToOpenGLView();
 }
 
+void MainScreen::onChangePassSuccess() {
+    if (setting_) setting_->passwordChanged();
+}
+
 void MainScreen::closePopup() {
     if (!setting_ || !setting_->isShow()) return;
     if (setting_->languageBeforeOpen() == GameController::getLanguage().value_or("")) return;

@@ -81,6 +81,7 @@ class MainScreen final : public ScreenLayer,
                          public OnGiftExchangeInfo,
                          public OnReceiveGiftsList,
                          public ShowErrorMessage,
+                         public OnChangePassSuccess,
                          public SubViewHost {
 public:
     static constexpr double kSwitchDelay = 0.016;
@@ -115,6 +116,7 @@ public:
     void onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusItem>>& gifts, int giftType) override;
     void showErrorMessage(const std::string& text) override;
     void enterSubView() override {}  // the town has nothing to pause under a trade view
+    void onChangePassSuccess() override;  // the settings' password page empties and closes
     // A trade view over the town closed: the town takes the current-screen slot back.
     void exitFromSubView() override;
 

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tavix::entry {
 
@@ -183,12 +184,23 @@ void SelectGifts::giftSelected(GiftUIButton& card) {
     card.setSelected(true);
     for (const auto& each : btnList_) each->setImageInfo();
     setUserInteractionEnabled(false);
-    std::weak_ptr<View> chosen = card.shared_from_this();
-    sendTimer_ = Timers::after(kSendDelay, [self = LifeGuard(*this), this, chosen] {
+    chosen_ = card.shared_from_this();
+    sendTimer_ = Timers::after(kSendDelay, [self = LifeGuard(*this), this] {
         if (!self.alive()) return;
         sendTimer_ = 0;
-        if (auto view = chosen.lock()) choseGift(static_cast<GiftUIButton&>(*view));
+        sendNow();
     });
+}
+
+void SelectGifts::holdChoice() {
+    if (sendTimer_ != 0) Timers::cancel(sendTimer_);
+    sendTimer_ = 0;
+}
+
+void SelectGifts::sendNow() {
+    holdChoice();
+    const auto view = std::exchange(chosen_, {}).lock();  // the choice goes once
+    if (view) choseGift(static_cast<GiftUIButton&>(*view));
 }
 
 void SelectGifts::choseGift(GiftUIButton& card) {

@@ -2,7 +2,8 @@
 // The gift choice inside the reward scene: the gifts of the server's list dealt face down as
 // cards in random order. The first tap chooses a card; every card turns over at once, so the
 // player also sees what he did not take; 2.0 s later the choice goes to the server and the
-// panel performs its close operation. Later taps change nothing. Every gift of the list is
+// panel performs its close operation (at once when the player touches the screen under the
+// turned cards: the reward scene then holds the wait and sends it). Later taps change nothing. Every gift of the list is
 // dealt, however many; an empty list has nothing to choose and closes at once. Main thread.
 
 #include "platform/ui/Button.h"
@@ -73,6 +74,11 @@ public:
 
     void giftSelected(GiftUIButton& card);  // a card's action
     void choseGift(GiftUIButton& card);     // 2.0 s after the first tap
+    // Once a card is chosen: holdChoice stops the 2.0 s wait, sendNow sends the choice at once
+    // (a touch on the screen under the turned cards); each does nothing before a choice or
+    // after the choice went out.
+    void holdChoice();
+    void sendNow();
 
     const std::vector<std::shared_ptr<GiftUIButton>>& btnList() const { return btnList_; }
     bool theFirstSelect() const { return theFirstSelect_; }
@@ -92,6 +98,7 @@ private:
     std::function<void()> selector_;
     bool theFirstSelect_ = false;
     std::uint64_t sendTimer_ = 0;
+    std::weak_ptr<platform::ui::View> chosen_;  // the chosen card until the choice goes out
 };
 
 }  // namespace tavix::entry

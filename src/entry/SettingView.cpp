@@ -309,13 +309,21 @@ void SettingView::resetChangePass() {
 }
 
 void SettingView::touchCloseChangePassView() {
+    leaveChangePassView();
+    takeBackQuietMarker();
+}
+
+void SettingView::passwordChanged() {
+    if (changePassView_) leaveChangePassView();
+}
+
+void SettingView::leaveChangePassView() {
     feedBackButton_->setHidden(false);
     for (auto* field : {oldPassWord_.get(), newPassWord_.get(), reTypeNewPass_.get()}) field->setText("");
     resetChangePass();
     changePassView_->setHidden(true);
     setTitle(text("SETTING_MAIN_TEXT"));
     setting_->setHidden(false);
-    takeBackQuietMarker();
 }
 
 void SettingView::takeBackQuietMarker() {

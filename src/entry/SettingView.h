@@ -9,8 +9,10 @@
 //
 // Quiet disconnects: a connection the server ends after a sign-out or a password change
 // returns to the login without a message. The quiet marker (the empty error text) is set only
-// when a sign-out is confirmed or a password change is sent, and taken back when the page or
-// the dialog closes, so a later genuine disconnect is always told. A sign-out whose connection
+// when a sign-out is confirmed or a password change is sent, and taken back when the player
+// leaves the page (Cancel) or the dialog closes, so a later genuine disconnect is always told.
+// An accepted change empties the page's fields and closes it; the marker stays until the dialog
+// closes, as the server may end the connection after the change. A sign-out whose connection
 // the server does not end within kSignOutSeconds is ended here. Main thread.
 
 #include "platform/ui/TextField.h"
@@ -55,6 +57,10 @@ public:
     void changePass();       // the change-password page
     void touchOkChangePass();
     void touchCloseChangePassView();
+    // The server took the new password: the page empties its fields and gives way to the main
+    // page. A close the server makes of the connection right after stays quiet until the
+    // dialog closes.
+    void passwordChanged();
     void feedbackTouched();
     void closeFeedBack();  // the feedback chooser's close action
     void onClick(platform::ui::Control& sender);  // a toggle's or the language button's new state
@@ -93,6 +99,7 @@ private:
     void showChangePassView();
     void buildChangePassView();
     void resetChangePass();
+    void leaveChangePassView();  // the fields emptied, back to the main page
     void takeBackQuietMarker();
     void endSignOut();
     std::shared_ptr<platform::ui::TextField> passwordField(const char* frameKey, platform::Rect fallback);

@@ -67,6 +67,7 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
             me->level().setExpRemain(gift.expRemain);
             me->level().setExpRequire(gift.expRequire);
             me->level().setLv(gift.level);
+            me->level().resetPercent();  // the level bar follows the new figures
             break;
         case GiftBonusItem::kItem: {
             if (!gift.item) break;

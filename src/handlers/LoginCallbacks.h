@@ -16,6 +16,7 @@
 //   socialShowErrorJoinRoom                    social screen
 //   onDisconnectOnRoomWithMessage              room lists (normal and boss)
 //   finishGameByDisconnect                     battle
+//   onChangePassSuccess                        main menu (its settings dialog)
 
 #include <memory>
 #include <string>
@@ -80,6 +81,12 @@ class FinishGameByDisconnect {
 public:
     virtual ~FinishGameByDisconnect() = default;
     virtual void finishGameByDisconnect() = 0;  // the battle tears itself down before the login screen opens
+};
+
+class OnChangePassSuccess {
+public:
+    virtual ~OnChangePassSuccess() = default;
+    virtual void onChangePassSuccess() = 0;  // the server took the new password
 };
 
 // What a new login empties in the social subsystem's friends and mail store: the mail list,

@@ -142,6 +142,8 @@ void LoginHandlers::onChangePassController(const ChangePassData& answer) {
         GameController::setNewPassword("");
     }
     HandlerFrame::showAlertViewWithMessage(answer.text);
+    if (answer.result == 1)
+        if (auto* screen = HandlerFrame::screenAnswering<OnChangePassSuccess>()) screen->onChangePassSuccess();
 }
 
 void LoginHandlers::onSetGameTypeController(const GameTypeData& answer) {

@@ -106,6 +106,7 @@ bool SysPlayerInfoData::applyTo(Player& player) const {
     player.level().setLv(level);
     player.level().setExpRemain(expRemain);
     player.level().setExpRequire(expRequire);
+    player.level().resetPercent();  // the level bar follows the new figures
     player.setGold(gold);
     player.setGameMoney(stone);
     return true;

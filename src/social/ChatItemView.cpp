@@ -1,9 +1,12 @@
 #include "social/ChatItemView.h"
 
+#include "core/GameResources.h"
 #include "core/social/ChatController.h"
 #include "net/GlobalService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
+#include "views/AlertDialog.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -19,6 +22,53 @@ namespace {
 const Font& lineFont() {
     static const Font font{"Windsor", ChatItemView::kFontSize};
     return font;
+}
+
+// The lines a paragraph takes broken at its blanks to `width`, as the labels draw it: a word
+// that does not fit on a line of its own is cut between characters.
+int wrappedParagraph(const std::string& text, float width) {
+    const auto fits = [&](const std::string& line) { return views::measureText(line, lineFont()).width <= width; };
+    int lines = 0;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(i, end - i);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (fits(candidate) || (line.empty() && word.empty())) {
+            line = candidate;
+        } else if (!line.empty()) {
+            ++lines;  // the same word again on a fresh line
+            line.clear();
+            continue;
+        } else {
+            const std::size_t characters = utf8::length(word);
+            for (std::size_t j = 0; j < characters;) {
+                const std::string more = line + std::string(utf8::substring(word, j, 1));
+                if (!line.empty() && !fits(more)) {
+                    ++lines;
+                    line.clear();
+                    continue;
+                }
+                line = more;
+                ++j;
+            }
+        }
+        i = end + 1;
+    }
+    return lines + 1;
+}
+
+// The lines of the whole text: each of its paragraphs starts a line.
+int wrappedLines(const std::string& text, float width) {
+    int lines = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines += wrappedParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), width);
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -70,7 +120,9 @@ float ChatItemView::setName(const std::string& name, Color4B colour) {
         mName_->setTextAlignment(TextAlign::Left);
         mName_->setBackgroundColor(std::nullopt);
         addSubview(mName_);
-        heightRow_ = int(views::measureText("Ag", lineFont()).height);
+        // A row holds a whole line of the font: cut down to whole points it would not, and the
+        // text label would shorten its text to the rows it has.
+        heightRow_ = int(std::ceil(views::measureText("Ag", lineFont()).height));
     }
     const std::string text = name + ":";
     const Size size = views::measureText(text, lineFont());
@@ -93,6 +145,8 @@ void ChatItemView::setContent(const std::string& text, float left, float width) 
     }
     const float oneLine = text.empty() ? 0 : views::measureText(text, lineFont()).width;
     nRow_ = int(std::ceil(oneLine / width));
+    // Broken at words, a text may need more rows than its width alone tells.
+    if (!text.empty()) nRow_ = std::max(nRow_, wrappedLines(text, width));
     mContent_->setText(text);
     mContent_->setFrame({left, 0, width, float(heightRow_ * nRow_)});
 }
@@ -115,7 +169,16 @@ void ChatItemView::makeDeleteButton() {
     mDeleteBtn_ = views::imageButton(kDeleteImage, kDeletePressedImage, {0, 0}, {16, 16});
     mDeleteBtn_->setFrame({0, 0, views::imageSize(kDeletePressedImage, {16, 16}).width,
                            views::imageSize(kDeletePressedImage, {16, 16}).height});
-    mDeleteBtn_->addTarget(*this, TouchUpInside, [this](Control&) { deleteItem(); });
+    mDeleteBtn_->addTarget(*this, TouchUpInside, [this](Control&) { askDelete(); });
+}
+
+void ChatItemView::askDelete() {
+    // It sits beside the text a player reads: a deletion, which lasts, is asked for first.
+    views::AlertDialog::show("", GameResources::textOf("SOCIAL_CONFIRM_DELETE_MESSAGE"),
+                             {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
+                             [self = LifeGuard(*this), this](int button) {
+                                 if (button == 1 && self.alive()) deleteItem();
+                             });
 }
 
 bool ChatItemView::deleteShown() const { return mDeleteBtn_ && mDeleteBtn_->superview() == this; }

@@ -4,8 +4,8 @@
 // rows as it needs, optionally a row with the line's date and time below it and a delete button
 // at its right end. The view works out its own height, so lists stack lines one under another.
 // While touched it shows rounded corners and a border and, when the touch ends, tells its owner.
-// The delete button asks the server to delete the line; the line goes when the answer has
-// taken it out of the store. Main thread.
+// The delete button asks the player first, then the server to delete the line; the line goes
+// when the answer has taken it out of the store. Main thread.
 
 #include "core/social/SocialRecords.h"
 #include "platform/ui/View.h"
@@ -45,10 +45,11 @@ public:
                         bool showTime, platform::ui::LifeGuard target, bool deletable, TouchAction touch);
     // In use (shown) or free (hidden); either way the owner and its actions are forgotten.
     void setShow(bool shown);
-    void deleteItem();  // the delete button: asks the server to delete the line
+    void askDelete();   // the delete button: asks the player first, then deleteItem
+    void deleteItem();  // asks the server to delete the line
 
     int nRow() const { return nRow_; }                 // rows of text, plus the time's row
-    int mHeightRow() const { return heightRow_; }      // one row, in whole points
+    int mHeightRow() const { return heightRow_; }      // one row: a line of the font, taken up to whole points
     const std::shared_ptr<const ChatMessage>& chatMessage() const { return chatMessage_; }
     bool mShown() const { return shown_; }
     platform::ui::Label* mName() const { return mName_.get(); }

@@ -450,6 +450,8 @@ void ChatManagerView::textChanged() {
 
 bool ChatManagerView::textFieldShouldReturn(TextField&) {
     endEditing();
+    // Return sends what is typed, as Send does; on an empty line it only ends the typing.
+    if (!chatFull_.empty()) sendTouched();
     return false;
 }
 

@@ -8,7 +8,7 @@
 //
 // The input line keeps the whole typed text (at most 160 UTF-16 units) in mChatFull; while the
 // player is not typing the field shows only the start of it that fits its width. A touch on the
-// margin outside the inner area closes the window. On the desktop it is a modal panel: Tab stays
+// margin outside the inner area closes the window. Return in the input line sends, as Send does. On the desktop it is a modal panel: Tab stays
 // in it, and Escape taps its margin, also while the player types. Main thread.
 
 #include "core/social/ChatController.h"

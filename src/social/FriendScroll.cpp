@@ -1,9 +1,12 @@
 #include "social/FriendScroll.h"
 
+#include "core/GameResources.h"
 #include "core/social/FriendController.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ImageView.h"
 #include "social/ThumbRule.h"
+#include "views/AlertDialog.h"
+#include "views/TextFormat.h"
 #include "views/Widgets.h"
 
 #include <cmath>
@@ -34,7 +37,7 @@ FriendButton::FriendButton(float x, const std::string& playerName, std::int32_t 
 
 void FriendButton::initDeleteAllBtn(const std::string& playerName) {
     delete_ = views::imageButton(kDeleteImage, kDeletePressedImage, {0, 0}, {16, 16});
-    delete_->addTarget(*this, TouchUpInside, [this](Control&) { deleteAllMess(); });
+    delete_->addTarget(*this, TouchUpInside, [this, playerName](Control&) { askDeleteAll(playerName); });
     const Size button = delete_->frame().size;
     Rect tab = frame();
     // A long name widens the tab so that it clears the delete button on both sides.
@@ -62,6 +65,15 @@ void FriendButton::touchAction() {
 
 void FriendButton::setCustomSelected(bool selected) {
     setBackgroundImage(views::picture(selected ? kSelectedImage : kImage));
+}
+
+void FriendButton::askDeleteAll(const std::string& playerName) {
+    // It sits beside the name a player touches to read: a deletion, which lasts, is asked for first.
+    views::AlertDialog::show("", views::formatKey("SOCIAL_CONFIRM_DELETE_CONVERSATION", {playerName}),
+                             {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
+                             [self = LifeGuard(*this), this](int button) {
+                                 if (button == 1 && self.alive()) deleteAllMess();
+                             });
 }
 
 void FriendButton::deleteAllMess() { GlobalService::getInstance().deleteAllMessage(id_); }

@@ -4,7 +4,7 @@
 // list's order, scrolling sideways with a thumb of its own. Touching a name tab selects that
 // partner: the strip keeps the id, highlights the tab, centres it and tells its owner. Each tab
 // carries a small button that deletes the whole conversation with that partner on the server,
-// at once. While the owner waits for a history the strip is locked: touches on name tabs are
+// once the player has said yes to the question it asks. While the owner waits for a history the strip is locked: touches on name tabs are
 // ignored (the delete buttons still work). Main thread.
 
 #include "platform/ui/Button.h"
@@ -40,7 +40,8 @@ public:
 
     void setTarget(platform::ui::LifeGuard target, std::function<void(FriendButton&)> action);
     void setCustomSelected(bool selected);  // the selected picture as its normal background
-    void deleteAllMess();                   // the delete button: the whole conversation, on the server
+    void askDeleteAll(const std::string& playerName);  // the delete button: asks the player first
+    void deleteAllMess();                   // the whole conversation, on the server
     std::int32_t mId() const { return id_; }
     platform::ui::Button* deleteButton() const { return delete_.get(); }
 

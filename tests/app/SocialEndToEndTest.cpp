@@ -1,10 +1,11 @@
 // The social screen and the chat window end to end: the real executable headless with an input
 // script against the scripted game server. A world line arriving over the login screen shows no
 // banner; one arriving over the main menu does, and a tap on it opens the chat window, where the
-// player sends a world line. On the social screen the player accepts a friend request and
-// removes a friend, looks at the rankings, finds a player (and his card), and opens the inbox,
-// whose row leads to the partner's conversation: its history is fetched and read, a line is sent
-// and deleted. On the desktop, the chat window opened over the search takes Tab without handing
+// player sends a world line with Return. On the social screen the player accepts a friend
+// request and removes a friend, looks at the rankings, finds a player (and his card), and opens
+// the inbox, whose row (its long line shortened) leads to the partner's conversation: its
+// history is fetched and read and shows that line whole, a line is sent with Return and
+// deleted once the question that deleting asks has been answered. On the desktop, the chat window opened over the search takes Tab without handing
 // the keyboard to the search field beneath it, and Escape closes it. Every request is checked
 // field by field; the screenshots are kept as artefacts and probed.
 
@@ -14,6 +15,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutCheck.h"
 #include "support/LoginForm.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
@@ -48,7 +50,11 @@ using tavix::testing::waitForExit;
 // What the players say, in the test's language (the player types his lines without accents).
 const std::string kQuiet = tavix::testing::inTestLanguage("quiet please", "trật tự nào");
 const std::string kTeamUp = tavix::testing::inTestLanguage("let us team up", "cùng lập đội nhé");
-const std::string kFancy = tavix::testing::inTestLanguage("fancy a battle?", "đánh một trận không?");
+// Ann's line is longer than an inbox row: the row shortens it, her conversation shows it whole.
+// Its width would fill two rows of the conversation, but broken at its words it takes three.
+const std::string kFancy = tavix::testing::inTestLanguage(
+    "fancy a battle? The arena is open all night, afterwards the boss gate waits for both of us: bring cards",
+    "đánh một trận không? Đấu trường mở suốt đêm nay, rồi cổng boss đang chờ cả hai đứa mình nha bạn");
 const std::string kTonight = tavix::testing::inTestLanguage("boss gate tonight?", "tối nay đi cổng boss?");
 const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
 const std::string kSeeYou = tavix::testing::inTestLanguage("see you there", "hen gap o do");
@@ -94,7 +100,7 @@ protected:
 
     static constexpr const char* kShots[] = {"login.png", "banner.png", "world.png", "friends.png", "accepted.png",
                                              "rankings.png", "search.png", "chat_closed.png", "inbox.png",
-                                             "conversation.png", "deleted.png"};
+                                             "conversation.png", "delete_question.png", "deleted.png"};
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"social-e2e", resources_,
@@ -205,8 +211,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "until SC_SYS_LOBBY_LIST\nuntil SC_GLOBAL_MESSAGE\nwait 5\n"
         << "screenshot " << shot("banner.png") << "\n"
         << "tap 240 292\nwait 20\n"  // the banner: the chat window on its world tab
-        << "tap 200 277\nwait 10\ntype " << kHello << "\nkey return\nwait 20\n"
-        << "tap 426 270\n"  // Send
+        << "tap 200 277\nwait 10\ntype " << kHello << "\nkey return\n"  // Return sends, as Send does
         << "until SC_GLOBAL_MESSAGE\nwait 30\n"
         << "screenshot " << shot("world.png") << "\n"
         << "tap 15 160\nwait 20\n"  // the margin closes the window
@@ -232,7 +237,7 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         // it. Tab from the chat line finds no other field a tap would reach there, so what is typed
         // after it goes on in the line; Escape closes the window as its margin does.
         << "tap 188 180\nuntil SC_GET_MSG_HISTORY\nwait 20\n"  // the window pops in
-        << "tap 200 277\ntype see\nkey tab\ntype you\nkey return\n"
+        << "tap 200 277\ntype see\nkey tab\ntype you\n"
         << "tap 426 270\n"  // Send
         << "until SC_SEND_MSG\nwait 20\n"
         << "key escape\nwait 20\n"
@@ -241,11 +246,13 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "screenshot " << shot("inbox.png") << "\n"
         << "tap 134 174\n"  // ann's row, under dora's newer one: her conversation
         << "until SC_GET_MSG_HISTORY\nuntil SC_READ_ALL_HISTORY_MSG\nwait 20\n"  // the window pops in
-        << "tap 200 277\nwait 10\ntype " << kSeeYou << "\nkey return\nwait 20\n"
-        << "tap 426 270\n"
+        << "tap 200 277\nwait 10\ntype " << kSeeYou << "\nkey return\n"  // Return sends
         << "until SC_SEND_MSG\nwait 30\n"
         << "screenshot " << shot("conversation.png") << "\n"
-        << "tap 422 152\n"  // my line's delete button
+        << "tap 422 184\nwait 20\n"  // my line's delete button: it asks first
+        << "screenshot " << shot("delete_question.png") << "\n"
+        << "key escape\nwait 20\n"  // No: nothing goes
+        << "tap 422 184\nwait 20\ntap 302 255\n"  // and again, Yes
         << "until SC_DELETE_MSG\nwait 5\n"
         << "screenshot " << shot("deleted.png") << "\n";
 
@@ -342,9 +349,18 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 80, 60, 14, cream));
     EXPECT_TRUE(regionHas(*shots["inbox.png"], 212, 150, 16, 16, [](Color4B c) { return c.r > 180 && c.g < 90; }));
     EXPECT_TRUE(regionHas(*shots["inbox.png"], 55, 150, 60, 14, cream));
-    // The conversation with my line, then without it.
-    EXPECT_TRUE(regionHas(*shots["conversation.png"], 40, 139, 40, 14, rust));
-    EXPECT_FALSE(regionHas(*shots["deleted.png"], 40, 139, 40, 14, rust));
+    // The conversation: ann's line whole over two rows (the inbox row shortened it), my line
+    // under it; its delete button asks first; then my line has gone.
+    std::string conversation;
+    for (const auto& line : tavix::testing::seenTexts(shot("conversation.png")))
+        if (line.path.find("ChatItemView") != std::string::npos) conversation += line.text + " ";
+    EXPECT_NE(conversation.find(kFancy), std::string::npos) << "ann's line, whole: " << conversation;
+    tavix::testing::expectReadableLayout(shot("conversation.png"));
+    EXPECT_TRUE(regionHas(*shots["conversation.png"], 40, 171, 40, 14, rust));
+    EXPECT_TRUE(tavix::testing::showsText(shot("delete_question.png"), tavix::testing::inTestLanguage("Delete this message?", "Xóa tin nhắn này?"),
+                                          {60, 100, 360, 100}));
+    tavix::testing::expectReadableLayout(shot("delete_question.png"));
+    EXPECT_FALSE(regionHas(*shots["deleted.png"], 40, 171, 40, 14, rust));
     EXPECT_TRUE(regionHas(*shots["deleted.png"], 40, 104, 40, 14, [](Color4B c) { return c.g > 60 && c.r < 60; }))
         << "ann's line stays";
     EXPECT_FALSE(regionHas(*shots["deleted.png"], 0, 0, 480, 320, [](Color4B c) { return c.r > 240 && c.g < 20 && c.b > 240; }));

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::testing::ExpectedRequest;
 using tavix::testing::ints;
+using tavix::testing::texts;
 using tavix::testing::launch;
 using tavix::testing::pixelsDiffering;
 using tavix::testing::regionHas;
@@ -50,6 +52,7 @@ using tavix::testing::waitForExit;
 // the wizard hat, under the first ids of its range.
 constexpr int kPassport = 5000, kOakStaff = 5001, kWizardHat = 5002;
 constexpr int kSpeaker = 240;
+constexpr int kWaterCard = 204;
 // The player's world line, in the test's language (typed without accents).
 const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
 
@@ -144,8 +147,7 @@ TEST_F(StandinEndToEndTest, AListingOutlivesARestartAndIsWithdrawnAndTheSpeakers
         "tap 45 109\nwait 10\n"
         "screenshot " + shot("picked.png") + "\n"
         "tap 366 43\nwait 20\n"                      // the seller panel's chat: the world tab
-        "tap 200 277\nwait 10\ntype " + kHello + "\nkey return\nwait 20\n"
-        "tap 426 270\n"                              // Send
+        "tap 200 277\nwait 10\ntype " + kHello + "\nkey return\n"  // Return sends
         "until SC_GLOBAL_MESSAGE\nuntil SC_GLOBAL_MESSAGE\nwait 30\n"
         "screenshot " + shot("world.png") + "\n"
         "tap 15 160\nwait 20\n"                      // the margin closes the window
@@ -255,6 +257,79 @@ TEST_F(StandinEndToEndTest, TheRoomListBringsAnInvitationOnItsRefreshButtonOnly)
     const auto list = load("list.png"), invited = load("invited.png");
     ASSERT_TRUE(list && invited);
     EXPECT_GT(pixelsDiffering(*list, *invited, 120, 100, 240, 120), 2000) << "the invitation's paper";
+}
+
+// A level gift of three water cards, picked with the level's progress standing at 20 of 100:
+// the boss gate taken while the turned cards still show answers that first tap; the cards and
+// then the speakers of the first social visit are in the bag in the same session; the shop's
+// level bar shows the progress the result board would.
+TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
+    starter().areas["character"]["level"] = 11;
+    starter().areas["character"]["exp"] = 20;
+    starter().areas["reward"] = {{"type", 1}, {"gifts", {{3, kWaterCard, 3}}}};
+    standin::accounts::save();
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 180 149\nwait 10\n"                     // the one card: turned over
+        "tap 79 240\n"                               // the gate, the cards still up
+        "until SC_CHOOSE_GIFT\nwait 30\n"
+        "screenshot " + shot("gate.png") + "\n"
+        "key escape\nwait 30\n"
+        "tap 60 130\nuntil SC_FRIEND_LIST_ONLINE\nuntil SC_CHOOSE_GIFT\nwait 5\n"  // the speakers
+        "tap 20 21\nwait 60\n"                        // back to the town
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"    // the shop
+        "screenshot " + shot("shop_level.png") + "\n"
+        "tap 18 285\nwait 40\n"                       // its bag
+        "tap 409 301\nwait 30\n"                      // the stones
+        "screenshot " + shot("bag_stones.png") + "\n", "gift"));
+
+    EXPECT_EQ(speakers(), 5);
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(111, 3), {{111, 3, [](Message& m) {
+        EXPECT_EQ(m.readByte(), 1);           // the level's occasion
+        EXPECT_EQ(m.readByte(), 3);           // an item
+        EXPECT_EQ(m.readInt(), kWaterCard);
+    }}}));
+    bool gateAsks = false;
+    for (const auto& line : tavix::testing::seenTexts(shot("gate.png")))
+        gateAsks = gateAsks || line.path.find("BountyHuntingDialog") != std::string::npos;
+    EXPECT_TRUE(gateAsks) << "the gate's question, from the tap made while the cards showed";
+    EXPECT_TRUE(tavix::testing::showsText(shot("shop_level.png"), "(20.00%)", {80, 25, 120, 20}))
+        << "the level bar: 20 of 100";
+    std::vector<std::string> counts;
+    for (const auto& line : tavix::testing::seenTexts(shot("bag_stones.png")))
+        if (line.path.find("CustomUIButton") != std::string::npos) counts.push_back(line.text);
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "3"), counts.end()) << "the water cards, in the bag at once";
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "5"), counts.end()) << "the speakers, in the bag at once";
+    tavix::testing::expectReadableLayout(shot("shop_level.png"));
+    tavix::testing::expectReadableLayout(shot("bag_stones.png"));
+}
+
+// The settings' password change, accepted: its notice's OK leaves the settings' main page with
+// the change's fields emptied, so no second change goes out with the old password.
+TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "tap 447 33\nwait 30\n"                       // the settings
+        "tap 333 232\nwait 20\n"                      // the password change
+        "tap 240 101\ntype tavix\ntap 240 137\ntype secret9\ntap 240 173\ntype secret9\n"
+        "key return\n"                                 // the last field: OK
+        "until SC_SYS_CHANGE_PASS\nwait 20\n"
+        "screenshot " + shot("password_changed.png") + "\n"
+        "key return\nwait 20\n"                       // the notice's OK
+        "screenshot " + shot("password_after.png") + "\n"
+        "tap 333 232\nwait 20\n"                      // the page again: empty
+        "screenshot " + shot("password_again.png") + "\n", "password"));
+
+    ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(100), {{100, -1, texts({"tavix", "secret9"})}}));
+    EXPECT_TRUE(standin::accounts::passwordMatches(starter(), "secret9"));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_changed.png"),
+                                          tavix::testing::inTestLanguage("Your password has been changed.", "Mật khẩu của bạn đã được đổi."),
+                                          {0, 0, 480, 320}));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_after.png"), tavix::testing::inTestLanguage("Sign out", "Đăng xuất"),
+                                          {60, 210, 160, 40}))
+        << "the settings' main page";
+    tavix::testing::expectReadableLayout(shot("password_after.png"));
+    EXPECT_TRUE(tavix::testing::showsText(shot("password_again.png"),
+                                          tavix::testing::inTestLanguage("New password", "Mật khẩu mới"), {130, 125, 220, 25}))
+        << "the page opens again with its fields empty";
 }
 
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {

@@ -210,7 +210,7 @@ TEST_F(EntryDialogsTest, TogglesSaveTheirSettingsOnEachTouch) {
     EXPECT_FALSE(GameController::getVibrate());
 }
 
-TEST_F(EntryDialogsTest, APasswordChangeIsCheckedHereSentOnceAndOnlyItsSendingMakesADisconnectQuiet) {
+TEST_F(EntryDialogsTest, APasswordChangeIsCheckedHereSentOnceQuietsADisconnectAndEmptiesOnceAccepted) {
     auto owned = std::make_shared<SettingView>(true);
     auto& settings = *owned;
     settings.addToOpenGLView();
@@ -252,6 +252,20 @@ TEST_F(EntryDialogsTest, APasswordChangeIsCheckedHereSentOnceAndOnlyItsSendingMa
     EXPECT_FALSE(GameController::getError());
     EXPECT_FALSE(settings.mainPage()->isHidden());
     EXPECT_EQ(settings.oldPassField()->text(), "");
+
+    // Accepted: the page empties and gives way to the main page, so nothing is sent again with
+    // the old password; a close the server makes now stays quiet until the dialog closes.
+    tap(*settings.changePassButton());
+    for (auto* field : {settings.oldPassField(), settings.newPassField(), settings.retypeField()}) field->setText("fresh");
+    settings.touchOkChangePass();
+    settings.passwordChanged();
+    EXPECT_TRUE(settings.changePassPage()->isHidden());
+    EXPECT_FALSE(settings.mainPage()->isHidden());
+    for (auto* field : {settings.oldPassField(), settings.newPassField(), settings.retypeField()})
+        EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(GameController::getError(), std::string());
+    settings.closeDialog();
+    EXPECT_FALSE(GameController::getError());
 }
 
 TEST_F(EntryDialogsTest, ASignOutAsksFirstThenLogsOutAndEndsTheConnectionWhenTheServerDoesNot) {

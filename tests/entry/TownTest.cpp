@@ -465,6 +465,42 @@ TEST_F(TownTest, APendingRewardOpensAsTheTownIsBuiltAndItsChoiceGoesOutTwoSecond
     EXPECT_TRUE(menu.isTouchEnabled());
 }
 
+TEST_F(TownTest, ATouchOnTheTownUnderTheTurnedCardsTakesThemAwayAndTheTownAnswersIt) {
+    auto gift = std::make_shared<GiftBonusItem>();
+    gift->setItemType(GiftBonusItem::kGold), gift->setValue(20), gift->setCount(1);
+    GameController::setGiftList({gift});
+    GameController::setBonusTypeCurrent(1);
+    platform::Timers::tick(0);
+    auto& menu = open();
+    auto* reward = menu.rewardScene();
+    ASSERT_NE(reward, nullptr);
+    auto& window = platform::ui::Window::shared();
+    auto* gateHouse = menu.building(int(HouseButton::Kind::Gate));
+    const platform::Point gate = gateHouse->convertToWindow({gateHouse->bounds().midX(), gateHouse->bounds().midY()});
+
+    // Before a card is chosen the dark panel keeps every touch.
+    window.touchBegan(1, gate);
+    window.touchEnded(1, gate);
+    EXPECT_EQ(menu.rewardScene(), reward);
+    EXPECT_EQ(menu.bossDialog(), nullptr);
+
+    tap(*reward->selectGifts()->btnList()[0]);
+    window.touchBegan(2, gate);
+    EXPECT_TRUE(reward->mainView()->isHidden()) << "the cards go at once";
+    platform::Timers::tick(entry::SelectGifts::kSendDelay + 1);
+    EXPECT_TRUE(requests().empty()) << "the choice waits for the touch to lift";
+    window.touchEnded(2, gate);
+    ASSERT_EQ(client_.sent.size(), 1u) << "then it goes, once";
+    EXPECT_EQ(client_.sent[0].data(), (std::vector<std::uint8_t>{3, 1, 0, 0, 0, 0, 20}));
+    client_.sent.clear();
+    EXPECT_EQ(menu.rewardScene(), nullptr);
+    EXPECT_TRUE(menu.isTouchEnabled());
+    ASSERT_NE(menu.bossDialog(), nullptr) << "the gate answered the touch that took the cards away";
+    EXPECT_TRUE(menu.bossDialog()->isShow());
+    platform::Timers::tick(2 * entry::SelectGifts::kSendDelay + 2);
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(TownTest, OnTheFirstVisitTheRewardWaitsUntilTheWelcomeHasGone) {
     auto gift = std::make_shared<GiftBonusItem>();
     gift->setItemType(GiftBonusItem::kGold), gift->setValue(500), gift->setCount(1);

@@ -5,6 +5,8 @@
 
 #include "SocialFixture.h"
 
+#include "core/GameResources.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -14,6 +16,7 @@
 #include "social/FriendScroll.h"
 #include "social/NowChat.h"
 #include "social/ThumbRule.h"
+#include "views/AlertDialog.h"
 
 #include <optional>
 
@@ -37,6 +40,11 @@ protected:
         return out;
     }
     static std::string chars(std::size_t n) { return std::string(n, 'x'); }
+    // The question on top of the game view, if the top view is one.
+    static views::AlertDialog* question() {
+        const auto& views = Window::shared().engineView().subviews();
+        return views.empty() ? nullptr : dynamic_cast<views::AlertDialog*>(views.back().get());
+    }
 };
 
 // ---- the chat line view
@@ -57,6 +65,9 @@ TEST_F(ChatListsTest, ALineTakesAsManyRowsAsItsTextNeedsBesideTheName) {
         // "ab:" is 21 points: 304 leaves a column of 280, forty characters.
         {"exactly as wide as the column", "ab", chars(40), 304, 0, false, false, 1, 280},
         {"one character wider", "ab", chars(41), 304, 0, false, false, 2, 280},
+        // Three words of 25 characters: 539 points would take two rows, but two words never
+        // share the column's forty characters.
+        {"broken at words", "ab", chars(25) + " " + chars(25) + " " + chars(25), 304, 0, false, false, 3, 280},
         {"a private line: a time row, 20 points kept for the button", "ann", "hi", 390, 1700000000000, true, true, 2, 339},
         {"a room line shows no time, whatever it is asked", "ann", "hi", 390, -1, true, true, 1, 339},
         {"no text", "ann", "", 390, 0, false, false, 0, 359},
@@ -90,7 +101,7 @@ TEST_F(ChatListsTest, ALineTakesAsManyRowsAsItsTextNeedsBesideTheName) {
     }
 }
 
-TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButtonAsksTheServer) {
+TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButtonAsksThePlayerThenTheServer) {
     int touched = 0;
     auto world = make<ChatItemView>();
     world->setChatMessage(worldLine(20, "ann", "hi"), ChatLineColours::getColorWithPlayerId(20), 390, 0, false, {}, false,
@@ -112,7 +123,15 @@ TEST_F(ChatListsTest, ATouchedLineHighlightsUntilTheFingerLiftsAndItsDeleteButto
     owned->setShow(true);
     owned->touchesBegan({});
     EXPECT_EQ(owned->borderWidth(), 0) << "a private line reacts to no touch";
+    // The delete button asks first: No sends nothing; Yes asks the server.
     owned->mDeleteBtn()->sendActionsForControlEvents(TouchUpInside);
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(question()->message()->text(), GameResources::textOf("SOCIAL_CONFIRM_DELETE_MESSAGE"));
+    question()->press(0);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_EQ(question(), nullptr);
+    owned->mDeleteBtn()->sendActionsForControlEvents(TouchUpInside);
+    question()->press(1);
     auto sent = takeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].commandId(), 19);
@@ -237,7 +256,11 @@ TEST_F(ChatListsTest, SelectingATabCentresItAndALockedStripIgnoresTouchesButNotD
     tabs[1]->sendActionsForControlEvents(TouchUpInside);
     EXPECT_EQ(strip->pId(), 20) << "locked: the touch is ignored";
     tabs[1]->deleteButton()->sendActionsForControlEvents(TouchUpInside);
-    EXPECT_EQ(requests(), (std::vector<std::string>{"19/8 21"})) << "the whole conversation, at once";
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(question()->message()->text(), "Delete your whole conversation with bob?");
+    EXPECT_TRUE(requests().empty()) << "asked first";
+    question()->press(1);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"19/8 21"})) << "the whole conversation, once the player says yes";
     EXPECT_EQ(strip->pId(), 20);
 
     strip->createData();
@@ -390,13 +413,7 @@ TEST_F(ChatListsTest, TextGoesToTheSelectedPartnerAndNowhereWithoutOne) {
     tab->mFriendScroll()->tabs()[0]->sendActionsForControlEvents(TouchUpInside);
     takeSent();
     EXPECT_TRUE(tab->sendTextToPlayer("hello"));
-    auto sent = takeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].commandId(), 19);
-    EXPECT_EQ(sent[0].readByte(), 2);
-    EXPECT_EQ(sent[0].readInt(), 20);
-    EXPECT_EQ(sent[0].readUTF(), "ann");
-    EXPECT_EQ(sent[0].readUTF(), "hello");
+    expectPrivateLineSent(20, "ann", "hello");
     EXPECT_TRUE(tab->shownLines().empty()) << "the line shows when the server sends it back";
 }
 

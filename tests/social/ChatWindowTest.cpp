@@ -159,7 +159,10 @@ TEST_F(ChatWindowTest, TheInputLineKeeps160UnitsAndShowsWhatFitsOnceTypingEnds) 
     settle();
     EXPECT_EQ(window()->frame(), ChatManagerView::kLiftedFrame) << "above the keyboard";
 
-    field->keyDown(KeyReturn);
+    // The phone's keyboard put away: the typing ends, nothing is sent.
+    platform::NotificationCenter::post(platform::ui::kKeyboardWillHideNotification,
+                                       platform::ui::KeyboardInfo{ChatManagerView::kFrame, 0.25});
+    EXPECT_TRUE(takeSent().empty());
     EXPECT_FALSE(field->isFirstResponder());
     EXPECT_EQ(field->text(), std::string(50, 'a')) << "50 characters of 7 points fit 353";
     EXPECT_EQ(window()->mChatFull().size(), 160u);
@@ -182,6 +185,9 @@ TEST_F(ChatWindowTest, TheInputLineKeeps160UnitsAndShowsWhatFitsOnceTypingEnds) 
     window()->sendTouched();  // nothing typed: the keyboard instead
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_TRUE(takeSent().empty());
+    field->keyDown(KeyReturn);  // Return on an empty line only ends the typing
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_TRUE(takeSent().empty());
 }
 
 TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
@@ -192,7 +198,6 @@ TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
     const auto type = [&](const std::string& text) {
         field->becomeFirstResponder();
         field->insertText(text);
-        field->keyDown(KeyReturn);
     };
 
     type("hello world");
@@ -204,14 +209,13 @@ TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
 
     chat().showWithFriendId(20, "ann");
     window()->sendTouched();
-    auto sent = takeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].commandId(), 19);
-    EXPECT_EQ(sent[0].readByte(), 2);
-    EXPECT_EQ(sent[0].readInt(), 20);
-    EXPECT_EQ(sent[0].readUTF(), "ann");
-    EXPECT_EQ(sent[0].readUTF(), "hello world");
+    expectPrivateLineSent(20, "ann", "hello world");
     EXPECT_TRUE(window()->mChatFull().empty());
+    // Return in the line sends, as Send does.
+    type("see you");
+    field->keyDown(KeyReturn);
+    expectPrivateLineSent(20, "ann", "see you");
+    EXPECT_TRUE(field->text().empty());
 
     WaitingRoom room;
     GameController::setScreen(&room);

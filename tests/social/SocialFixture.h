@@ -81,6 +81,16 @@ protected:
         client.sent.clear();
         return taken;
     }
+    // The one request sent since the last look: a private line (19/2) of `text` to the partner.
+    void expectPrivateLineSent(std::int32_t to, const std::string& name, const std::string& text) {
+        auto sent = takeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].commandId(), 19);
+        EXPECT_EQ(sent[0].readByte(), 2);
+        EXPECT_EQ(sent[0].readInt(), to);
+        EXPECT_EQ(sent[0].readUTF(), name);
+        EXPECT_EQ(sent[0].readUTF(), text);
+    }
 
     static std::shared_ptr<FriendPlayer> entry(std::int32_t id, std::string name, std::int8_t type, bool online,
                                                std::int32_t level = 10, std::string message = {}) {

@@ -210,6 +210,14 @@ TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsAr
     EXPECT_EQ(answers_[0].readByte(), 0);
     EXPECT_EQ(accounts::find("tavix")->stone, 5500);
 
+    // The game type tells how far the character has come toward its next level.
+    accounts::find("tavix")->areas["character"]["exp"] = 20;
+    auto type = ask(Msg(61).i32(17));
+    ASSERT_EQ(commands(type), (std::vector<int>{61}));
+    type[0].readUTF();
+    EXPECT_EQ(type[0].readInt(), 20);
+    EXPECT_EQ(type[0].readInt(), 2000) << "20 of 100, in hundredths of a percent";
+
     // A logged-in player comes back straight to the town.
     EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"))), (std::vector<int>{3, 21}));
     EXPECT_EQ(answers_[1].readByte(), 1);
@@ -243,6 +251,12 @@ TEST_F(StandinWorldTest, GiftsLeftUnpickedAreOfferedAgainOnceAtEachLogin) {
     EXPECT_EQ(on(second, Msg(104).byte(27).i32(1001)), (std::vector<int>{104})) << "once a session";
     // Picked (three water cards, into the bag as three): no offer at the login after.
     ASSERT_EQ(on(second, Msg(111).byte(3).byte(1).byte(3).i32(204)), (std::vector<int>{111}));
+    got[0].readByte();  // the gift message
+    const auto granted = item_messages::readGiftMessage(got[0]);
+    ASSERT_TRUE(granted && granted->item);
+    EXPECT_EQ(granted->item->itemGenderRequire(), -1) << "for both genders, as the bag lists a card";
+    EXPECT_EQ(granted->item->itemType(), 4);
+    EXPECT_EQ(granted->item->count(), 3);
     const auto cards = shop::bag(*accounts::find("tavix")).back();
     EXPECT_EQ(cards.item.id, 204);
     EXPECT_EQ(cards.count, 3);

@@ -48,7 +48,8 @@ Msg ownCharacter(const Character& c) {
 }
 
 Msg& withOwnedStone(Msg& m, std::int32_t inventoryId, std::int32_t itemId, const std::string& name, std::int32_t count) {
-    m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(2).i32(0).i32(0).boolean(false);
+    // A magic stone is for both genders (-1), as the character sheet and the catalogue carry it.
+    m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(-1).i32(0).i32(0).boolean(false);
     for (int i = 0; i < 6; ++i) m.i32(0);  // stats
     m.i32(0).i32(0).i32(0);                 // level needed, cost, strengthened
     for (int i = 0; i < 6; ++i) m.i32(0);  // extras
@@ -102,7 +103,8 @@ Msg itemGranted(std::int8_t giftType, std::int32_t inventoryId, std::int32_t ite
                 std::int32_t count, std::int32_t price) {
     Msg m(111);
     m.byte(3).byte(giftType).byte(1).byte(3);
-    m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(2).i32(0).i32(0).boolean(false);
+    // A magic stone is for both genders (-1), as the character sheet and the catalogue carry it.
+    m.i32(inventoryId).i32(itemId).i32(4).utf(name).i32(-1).i32(0).i32(0).boolean(false);
     for (int i = 0; i < 6; ++i) m.i32(0);  // the six stats
     m.i32(1).i32(price).i32(0);            // level required, price, strengthening level
     for (int i = 0; i < 6; ++i) m.i32(0);  // the six extras

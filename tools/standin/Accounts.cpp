@@ -143,7 +143,10 @@ void changePassword(Session& session, Message& request) {
 void gameType(Session& session, Message&) {
     const Account* account = accounts::of(session);
     if (!account) return;
-    session.send(Msg(61).utf(account->name).i32(0).i32(0).i64(account->stone).i64(account->gold).utf(""));
+    // The character's experience toward its next level, and its progress in hundredths of a percent.
+    const auto now = characters::progress(*account);
+    const std::int32_t hundredths = now.expRemain * 10000 / (now.expRemain + now.expRequire);
+    session.send(Msg(61).utf(account->name).i32(now.expRemain).i32(hundredths).i64(account->stone).i64(account->gold).utf(""));
 }
 
 const Area accountsArea([](World& world) {

@@ -158,6 +158,16 @@ std::int32_t level(const Account& account) {
     return std::max(stored, kStartLevel);
 }
 
+Progress progress(const Account& account) {
+    const auto found = account.areas.find("character");
+    const std::int32_t gathered = found != account.areas.end() && found->is_object() ? found->value("exp", 0) : 0;
+    Progress now;
+    now.level = level(account);
+    now.expRemain = std::clamp(gathered, 0, kExpPerLevel - 1);
+    now.expRequire = kExpPerLevel - now.expRemain;
+    return now;
+}
+
 Progress gainExperience(Account& account, std::int32_t exp) {
     Progress progress;
     const std::int32_t before = level(account);

@@ -30,6 +30,7 @@ struct Progress {
     bool levelUp = false;
 };
 Progress gainExperience(Account& account, std::int32_t exp);
+Progress progress(const Account& account);  // where the character stands now (no level reached)
 // Sends the account's gifts waiting to be picked (a level reached) to its session. Gifts left
 // unpicked are offered again once in each later session, with the own character the town asks
 // for after a login.

@@ -69,6 +69,7 @@ TEST_F(GiftHandlersTest, AGrantedGiftIsBookedAndEndsTheOffer) {
     EXPECT_EQ(me().level().expRemain(), 40);
     EXPECT_EQ(me().level().expRequire(), 60);
     EXPECT_EQ(me().level().lv(), 15);
+    EXPECT_FLOAT_EQ(me().level().percent(), 40.0f) << "the level bar follows";
     EXPECT_EQ(me().gameMoney(), 5'000'000'500LL);
 
     me().itemList() = {ownedItem(900, 201, ItemInfo::kMagicStone, 3)};

@@ -21,6 +21,7 @@ namespace {
 using testing::session::FakeBattle;
 using testing::session::FakeCreateCharacterScreen;
 using testing::session::FakeLoginScreen;
+using testing::session::FakeMainScreen;
 using testing::session::FakeRoomList;
 using testing::session::FakeSocial;
 using testing::session::FakeWorkshop;
@@ -220,16 +221,19 @@ TEST_F(LoginHandlersTest, ElementChoiceAnswerReachesCharacterCreation) {
     EXPECT_TRUE(notices_->alerts.empty());
 }
 
-TEST_F(LoginHandlersTest, PasswordChangeStoresTheNewPasswordOnlyWhenAccepted) {
+TEST_F(LoginHandlersTest, PasswordChangeStoresTheNewPasswordOnlyWhenAcceptedAndOnlyThenTellsTheMenu) {
+    stage_->show<FakeMainScreen>("MainScreen");
     GameController::saveCredential(keys::PASSWORD, "old-pass");
     GameController::setNewPassword("new-pass");
     deliver(Msg(100).byte(0).utf("Wrong password"));
     EXPECT_EQ(credentials_->get(keys::PASSWORD), "old-pass");
     EXPECT_EQ(GameController::getNewPassword(), "new-pass");
+    EXPECT_TRUE(journal_.empty()) << "a refusal leaves the settings' page as it is";
 
     deliver(Msg(100).byte(1).utf("Password changed"));
     EXPECT_EQ(credentials_->get(keys::PASSWORD), "new-pass");
     EXPECT_EQ(GameController::getNewPassword(), "");
+    EXPECT_EQ(journal_, (Journal{"MainScreen.onChangePassSuccess"})) << "the page empties and closes";
 
     ASSERT_EQ(notices_->alerts.size(), 2u);
     EXPECT_EQ(notices_->alerts[0].message, "Wrong password");

@@ -69,9 +69,14 @@ public:
     void showErrorMessage(const std::string& text) override { note("showErrorMessage " + text); }
 };
 
-class FakeMainScreen : public JournalScreen, public OnGameConfig, public InitMainScreenLayout, public ShowErrorMessage {
+class FakeMainScreen : public JournalScreen,
+                       public OnGameConfig,
+                       public InitMainScreenLayout,
+                       public ShowErrorMessage,
+                       public OnChangePassSuccess {
 public:
     using JournalScreen::JournalScreen;
+    void onChangePassSuccess() override { note("onChangePassSuccess"); }
     std::function<void()> whenGameConfig;  // the next step of the load chain, if any
     void onGameConfig() override {
         note("onGameConfig");

@@ -128,6 +128,7 @@ TEST(PlayerInformation, OnlyService17AboutTheOwnPlayerChangesTheRecord) {
     EXPECT_EQ(own.level().lv(), 12);
     EXPECT_EQ(own.level().expRemain(), 340);
     EXPECT_EQ(own.level().expRequire(), 560);
+    EXPECT_NEAR(own.level().percent(), 37.78f, 0.01f) << "the level bar follows: 340 of 900";
     EXPECT_EQ(own.gold(), 3'000'000'000);
     EXPECT_EQ(own.gameMoney(), 4'000'000'001);
 }
