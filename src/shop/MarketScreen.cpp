@@ -434,4 +434,8 @@ void MarketScreen::setPurchase(std::shared_ptr<PurchaseScreen> purchase) {
     purchase_ = std::move(purchase);
 }
 
+void MarketScreen::revertAreadySubtract(std::int32_t type) {
+    if (try_on::isGear(type)) areadySubtract(type) = false;
+}
+
 }  // namespace tavix::shop

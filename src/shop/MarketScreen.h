@@ -165,6 +165,9 @@ public:
     // The rest of this class's interface, which the game does not use.
     void setPurchase(std::shared_ptr<PurchaseScreen> purchase);  // the top-up view kept for the next opening
     MarketItemInfo* marketItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
+    // Clears the flag of a gear type (0 to 3), as when its worn item comes back. The stat step
+    // recomputes every flag from the picks at each showing, so nothing reverts one by one.
+    void revertAreadySubtract(std::int32_t type);
 };
 
 }  // namespace tavix::shop
