@@ -94,4 +94,9 @@ Size measureText(std::string_view text, const Font& font) {
 
 void setTextMeasure(TextMeasure measure) { installedMeasure() = std::move(measure); }
 
+Font fittingFont(std::string_view text, Font font, float width, float smallest) {
+    while (font.size > smallest && measureText(text, font).width > width) font.size -= 1;
+    return font;
+}
+
 }  // namespace tavix::views

@@ -287,6 +287,10 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
 
     // From the town, the choice between playing at once and choosing a room.
     EXPECT_TRUE(regionHas(*choice, 60, 80, 150, 150, choiceRed) && regionHas(*choice, 270, 80, 150, 150, choiceBlue));
+    // Its title band names the place: the arena, or the boss gate.
+    using tavix::testing::inTestLanguage;
+    EXPECT_TRUE(tavix::testing::showsText(shot("choice.png"), inTestLanguage("Arena", "Đấu trường"), {38, 22, 404, 40}));
+    EXPECT_TRUE(tavix::testing::showsText(shot("boss_choice.png"), inTestLanguage("Boss gate", "Cổng săn boss"), {38, 22, 404, 40}));
 
     // The cards (the first one's thumbnail at 45, 87 on screen): the thumbnails are the downloaded maps (the first one's night sky, the locked
     // table's frosty one), inside their rounded corners, never the lookup's placeholder.

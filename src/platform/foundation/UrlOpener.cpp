@@ -1,5 +1,7 @@
 #include "platform/foundation/UrlOpener.h"
 
+#include "platform/foundation/MainQueue.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -65,28 +67,35 @@ std::string UrlOpener::program() {
 
 namespace {
 
-void reap(pid_t pid) {
+// Whether the process ended well.
+bool reap(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Starts the opener with one link; the opener hands it on and ends, reaped without making the
-// caller wait.
-bool startOpener(std::string link) {
+// caller wait. `failed` goes to the main thread when it cannot start or ends with a failure.
+bool startOpener(std::string link, std::function<void()> failed = {}) {
     std::string opener = UrlOpener::program();
     std::vector<char*> argv{opener.data(), link.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    std::thread([pid] { reap(pid); }).detach();
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        if (failed) MainQueue::post(std::move(failed));
+        return false;
+    }
+    std::thread([pid, failed = std::move(failed)]() mutable {
+        if (!reap(pid) && failed) MainQueue::post(std::move(failed));
+    }).detach();
     return true;
 }
 
 }  // namespace
 
-bool UrlOpener::open(std::string_view url) {
+bool UrlOpener::open(std::string_view url, std::function<void()> failed) {
     if (!isOpenable(url)) return false;
-    return startOpener(std::string(url));
+    return startOpener(std::string(url), std::move(failed));
 }
 
 std::string UrlOpener::telephoneDigits(std::string_view number) {
