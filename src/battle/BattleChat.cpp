@@ -84,17 +84,17 @@ void BatleScreen::checkStackChatText() {
             ChatText& second = *chatTextArray_[j];
             if (!first.isVisible() || !second.isVisible()) continue;
             if (!testRect(first).intersects(testRect(second))) continue;
-            // The higher one moves up by the lower one's height; where the HUD's top band stops
-            // it, the lower one moves down by the higher one's height instead.
+            // The higher one moves up by the lower one's height; as far as the HUD's top band
+            // stops it short, the lower one moves down instead.
             ChatText& higher = second.getPosition().y < first.getPosition().y ? first : second;
             ChatText& lower = &higher == &first ? second : first;
             Point up = higher.getPosition();
             up.y += lower.getContentSize().height;
-            if (keptInView(higher, up) == up) {
-                higher.setPosition(up);
-            } else {
+            const Point kept = keptInView(higher, up);
+            higher.setPosition(kept);
+            if (kept.y < up.y) {
                 Point down = lower.getPosition();
-                down.y -= higher.getContentSize().height;
+                down.y -= up.y - kept.y;
                 lower.setPosition(keptInView(lower, down));
             }
         }

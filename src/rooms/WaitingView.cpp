@@ -22,10 +22,10 @@ constexpr Color4B kRoomIdShadow{60, 34, 20, 255};
 constexpr float kBetAmountWidth = 80;
 // The plate's field for the name: past the map sign at its left (and a gap), short of its
 // rounded right end; the name is centred in it.
-constexpr float kMapNameLeft = 37;
-constexpr float kMapNameRight = 12;
+constexpr float kMapNameLeft = 36;
+constexpr float kMapNameRight = 7;
 constexpr float kMapTitleSize = 14;
-constexpr float kMapTitleSmallest = 9;
+constexpr float kMapTitleSmallest = 8;
 
 std::shared_ptr<Label> plainLabel(const Rect& frame, float size, Color4B colour, TextAlign align) {
     auto made = make<Label>(frame);

@@ -1,5 +1,6 @@
 #include "views/DarkPlate.h"
 
+#include "platform/ui/TextMetrics.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void standOnDarkPlate(platform::ui::Label& label, float margin) {
     const float side = std::max(margin, kPlateRim);
     label.setFont(fittingFont(label.text(), label.font(), place.size.width - 2 * side,
                               std::max(kPlateSmallest, label.font().size - 3)));
-    const float width = std::min(place.size.width, measureText(label.text(), label.font()).width + 2 * side);
+    const float width = std::min(place.size.width, platform::ui::sizeOfText(label.text(), label.font()).width + 2 * side);
     float x = place.minX();
     if (label.textAlignment() == TextAlign::Center) x = place.midX() - width / 2;
     if (label.textAlignment() == TextAlign::Right) x = place.maxX() - width;

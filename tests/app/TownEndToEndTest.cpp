@@ -126,7 +126,7 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "tap 5 5\nwait 20\n"
         // The forum's speech bubble, where no browser answers the desktop's opener: the notice
         // says so, and Return closes it.
-        << "tap 370 42\nuntil FORUM NOT OPENED\nwait 20\n"
+        << "tap 390 297\nuntil FORUM NOT OPENED\nwait 20\n"
         << "screenshot " << shot("forum.png") << "\n"
         << "key return\nwait 20\n"
         << "screenshot " << shot("forum_closed.png") << "\n"

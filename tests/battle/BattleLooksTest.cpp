@@ -253,7 +253,8 @@ TEST_F(BattleLooksTest, OverlappingBubblesArePushedApartTheHigherOneUpByTheLower
         {{100, 80}, {100, 80}, true, {100, 80}, {100, 80 + height}, "the same place: the later one moves up"},
         {{100, 80}, {130, 95}, true, {100, 80}, {130, 95 + height}, "the later one higher: it moves up"},
         {{100, 95}, {130, 80}, true, {100, 95 + height}, {130, 80}, "the earlier one higher: it moves up"},
-        {{100, 180}, {110, 170}, true, {100, 180}, {110, 170 - height}, "no room above under the HUD: the lower one moves down"},
+        {{100, 180}, {110, 170}, true, {100, 274 - height - ChatText::kPictureLift}, {110, 170 - (180 + height - (274 - height - ChatText::kPictureLift))},
+         "stopped short by the HUD's top band: the higher one up to it, the lower one down the rest"},
         {{100, 100}, {100 + 200, 100}, true, {100, 100}, {300, 100}, "side by side: nothing moves"},
         {{100, 100}, {100, 100}, false, {100, 100}, {100, 100}, "a hidden bubble pushes nothing"},
     };

@@ -45,6 +45,7 @@ struct Element {
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
     bool moving = false;
+    int lineLimit = 0;
     std::string text;
     std::string picture;
     int tag = 0;
@@ -119,6 +120,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.node = e.value("node", false);
         element.moving = e.value("moving", false);
         element.cut = e.value("cut", false);
+        element.lineLimit = e.value("lineLimit", 0);
         element.text = e.value("text", "");
         element.tag = e.value("tag", 0);
         element.picture = e.value("picture", "");
@@ -540,15 +542,17 @@ private:
         }
     }
 
-    // A caption (the text of a control, a button's title or a label on it) is one line: its text,
-    // without a line break of its own, drawn on more than one broke where it did not fit.
+    // A caption (the text of a control, a button's title or a label on it) is one line, unless it
+    // was laid out for more (a two-line tab caption): its text, without a line break of its own,
+    // drawn on more than one broke where it did not fit.
     void checkWraps() {
         std::map<int, std::vector<const Line*>> byText;
         for (const Line& line : r_.lines)
             if (counts(line) && line.element >= 0) byText[line.element].push_back(&line);
         for (const auto& [element, lines] : byText) {
             const auto& e = r_.elements[std::size_t(element)];
-            if (e.text.empty() || e.scrolls || e.text.find('\n') != std::string::npos || !inControl(element)) continue;
+            if (e.text.empty() || e.scrolls || e.lineLimit >= 2 || e.text.find('\n') != std::string::npos || !inControl(element))
+                continue;
             std::vector<float> tops;
             for (const Line* line : lines)
                 if (std::none_of(tops.begin(), tops.end(), [&](float top) { return std::abs(top - line->box.minY()) < 2; }))

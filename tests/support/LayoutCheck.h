@@ -4,7 +4,8 @@
 // It finds what a player could not read or reach:
 //   cut        a label cut its text with "..." to fit its box
 //   wrap       a caption (the text of a control: a button's title, a label on a button) whose
-//              text, without a line break of its own, broke onto more than one line
+//              text, without a line break of its own, broke onto more than one line (one laid
+//              out for two lines or more, as a two-line tab caption is, may)
 //   plate      a text on a plate (a picture or panel under it that does not fill the screen)
 //              whose first or last glyph meets another colour than the plate's field beside
 //              it: the plate's rim or what lies past it, or an icon laid against the letters
