@@ -236,10 +236,10 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         // The room in battle: a toast, no request.
         << "tap 229 142\nwait 10\n"
         << "screenshot " << shot("in_battle.png") << "\n"
-        // The locked room: a wrong password, refused; then the right one. Return in the password
-        // field is the dialog's OK.
+        // The locked room: a wrong password, refused; then the right one. The prompt opens with
+        // its one field ready for typing, and Return in it is the dialog's OK.
         << "tap 363 142\nwait 30\n"
-        << "tap 240 146\nwait 20\ntype sun\nkey return\n"
+        << "type sun\nkey return\n"
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\n"

@@ -487,7 +487,11 @@ private:
     // such pixels.
     void checkPlateEnds(const Line& line) {
         if (!line.hasMask || moving(line.element) || underToast(line)) return;
-        const int plate = pictureUnderText(line);
+        // A text that paints its own plate (a label on a dark plate) stands on that; a toast's
+        // shaded box is its text's own size, as its place is given.
+        const auto& own = r_.elements[std::size_t(line.element)];
+        if (own.filled && own.tag == kToastTag) return;
+        const int plate = own.filled ? line.element : pictureUnderText(line);
         if (plate < 0) return;
         const int height = line.ink.y1 - line.ink.y0;
         const Box rows{line.ink.x0, line.ink.y0 + height / 3, line.ink.x1, line.ink.y1 - height / 4};
