@@ -14,6 +14,8 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr Point kNumberRight{-20, -20};  // the number below the character, away from the aim
 constexpr Point kNumberLeft{20, -20};
+constexpr float kNumberSize = 14, kNumberSmallest = 9;
+constexpr float kNumberMargin = 8;  // of the plate's width, its rims and a gap beside the digits
 }  // namespace
 
 AngleLayer::AngleLayer(platform::Size touchSize, Point position, const std::shared_ptr<UnitCharacter>& character)
@@ -34,7 +36,7 @@ AngleLayer::AngleLayer(platform::Size touchSize, Point position, const std::shar
     angleNumberBG_ = platform::Sprite::create("khung_thoi_gian.png");
     angleNumberBG_->setScale(kRestScale);
     angleNumberBG_->setPosition(position + kNumberRight);
-    angleNumber_ = platform::LabelTTF::create("0", "Windsor", 14);
+    angleNumber_ = platform::LabelTTF::create("0", "Windsor", kNumberSize);
     angleNumber_->setPosition(position + kNumberRight);
     addChild(angleSpr_);
     addChild(kim_);
@@ -128,7 +130,15 @@ void AngleLayer::rotateTo(int angle) {
     kim_->setRotation(float(deltaAngle_ - angle));
     const int degree = getDegree();
     // The elevation above the horizontal on either side.
-    angleNumber_->setString(std::to_string(degree > 90 && degree < 270 ? 180 - degree : degree));
+    const std::string number = std::to_string(degree > 90 && degree < 270 ? 180 - degree : degree);
+    if (number == angleNumber_->getString()) return;
+    angleNumber_->setString(number);
+    // A smaller size where the number would reach the plate's rims ("-32").
+    const float room = angleNumberBG_->getContentSize().width * kRestScale - kNumberMargin;
+    for (float size = kNumberSize;; size -= 1) {
+        angleNumber_->setFontSize(size);
+        if (size <= kNumberSmallest || angleNumber_->getContentSize().width <= room) break;
+    }
 }
 
 std::optional<int> AngleLayer::getAngel(Point mapPoint) const {

@@ -171,6 +171,9 @@ public:
     // ---- bubbles
     void checkChatPos(ChatText& bubble);
     void checkStackChatText();
+    // Where the bubble goes for `at` (its lower-left corner, map points): there, or the nearest
+    // place where all of it shows between the HUD's bands.
+    platform::Point keptInView(const ChatText& bubble, platform::Point at) const;
 
     // ---- the own turn: the shot, the battle field's touches and zoom
     void doFire();  // the HUD's fire action: the dial's angle and the HUD's power to the server

@@ -1,11 +1,13 @@
 // Room chat lines as speech bubbles over their speakers: placed with the speaker on every
-// frame, kept inside the visible part of the map, and pushed apart when they overlap.
+// frame, kept whole inside the visible part of the map between the HUD's bands, and pushed apart
+// when they overlap.
 
 #include "battle/BatleScreen.h"
 #include "battle/ChatText.h"
+#include "battle/HUDLayer.h"
 #include "physics/units/UnitCharacter.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace tavix::battle {
 
@@ -30,9 +32,18 @@ void BatleScreen::onChat(int userId, const std::string& text) {
     bubble->show();
 }
 
+namespace {
+
+// The bands of the screen the HUD takes: the back, chat and voice buttons and the turn's seconds
+// along the top; the bar and the walk and fire buttons along the bottom. A bubble stays between
+// them.
+constexpr float kHudTop = 46;
+constexpr float kHudBottom = HUDLayer::kSize.height;
+
+}  // namespace
+
 void BatleScreen::checkChatPos(ChatText& bubble) {
     const Size size = bubble.getContentSize();
-    const float scale = getScale();
     for (const auto& character : characterList_) {
         if (character->playerID() != bubble.playerID()) continue;
         Point anchor;
@@ -43,26 +54,22 @@ void BatleScreen::checkChatPos(ChatText& bubble) {
             const Vector2& at = character->player().mPosition();
             anchor = {at.x(), at.y() + size.height};
         }
-        // The part of the map on the screen.
-        const Point position = getPosition();
-        const float left = std::abs(std::trunc(position.x / scale));
-        const float right = left + 480 / scale;
-        const float bottom = std::abs(std::trunc(position.y / scale));
-        const float top = bottom + 320 / scale;
-        float x = anchor.x, y = anchor.y;
-        if (anchor.x < left) {
-            x = left;
-        } else if (anchor.x > right - size.width) {
-            x = right - size.width;
-        }
-        if (anchor.y < bottom) {
-            y = bottom;
-        } else if (anchor.y > top - size.height) {
-            y = top - size.height;
-        }
-        bubble.setPosition(x, y);
+        bubble.setPosition(keptInView(bubble, anchor));
     }
     checkStackChatText();
+}
+
+Point BatleScreen::keptInView(const ChatText& bubble, Point at) const {
+    // The part of the map on the screen that the HUD leaves free, in the map's points; the whole
+    // picture of the bubble (its box, and its picture a little higher) inside it.
+    const float scale = getScale();
+    const Point position = getPosition();
+    const Size size = bubble.getContentSize();
+    const float left = -position.x / scale, right = (480 - position.x) / scale;
+    const float bottom = (kHudBottom - position.y) / scale, top = (320 - kHudTop - position.y) / scale;
+    const float x = std::max(left, std::min(at.x, right - size.width));
+    const float y = std::max(bottom, std::min(at.y, top - size.height - ChatText::kPictureLift));
+    return {x, y};
 }
 
 void BatleScreen::checkStackChatText() {
@@ -77,14 +84,18 @@ void BatleScreen::checkStackChatText() {
             ChatText& second = *chatTextArray_[j];
             if (!first.isVisible() || !second.isVisible()) continue;
             if (!testRect(first).intersects(testRect(second))) continue;
-            // The higher one moves up by the lower one's height.
-            Point a = first.getPosition(), b = second.getPosition();
-            if (b.y < a.y) {
-                a.y += second.getContentSize().height;
-                first.setPosition(a);
-            } else {
-                b.y += first.getContentSize().height;
-                second.setPosition(b);
+            // The higher one moves up by the lower one's height; as far as the HUD's top band
+            // stops it short, the lower one moves down instead.
+            ChatText& higher = second.getPosition().y < first.getPosition().y ? first : second;
+            ChatText& lower = &higher == &first ? second : first;
+            Point up = higher.getPosition();
+            up.y += lower.getContentSize().height;
+            const Point kept = keptInView(higher, up);
+            higher.setPosition(kept);
+            if (kept.y < up.y) {
+                Point down = lower.getPosition();
+                down.y -= up.y - kept.y;
+                lower.setPosition(keptInView(lower, down));
             }
         }
     }

@@ -17,7 +17,7 @@ std::shared_ptr<ChatText> ChatText::create(const std::string& text, platform::Si
     bubble->background_->setScale(0.5f);
     const platform::Size picture = bubble->background_->getContentSize();
     bubble->background_->setContentSize({picture.width / 2, picture.height / 2});
-    bubble->background_->setPosition(size.width / 2, size.height / 2 + 5);
+    bubble->background_->setPosition(size.width / 2, size.height / 2 + kPictureLift);
     resizeSprite(*bubble->background_, size.width, size.height);
     bubble->addChild(bubble->background_);
     bubble->addChild(bubble->text_);  // over the picture
@@ -28,7 +28,7 @@ std::shared_ptr<ChatText> ChatText::createTutorial(platform::Size size, const st
     auto bubble = std::make_shared<ChatText>();
     bubble->build("", size, font, fontSize);
     bubble->background_ = platform::Sprite::create("khungchat_tutorial.png");
-    bubble->background_->setPosition(size.width / 2, size.height / 2 + 5);
+    bubble->background_->setPosition(size.width / 2, size.height / 2 + kPictureLift);
     // Stretched to the text box's size, as the battle's bubbles are.
     const platform::Size picture = bubble->background_->getContentSize();
     bubble->background_->setContentSize({picture.width / 2, picture.height / 2});

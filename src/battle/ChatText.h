@@ -21,6 +21,7 @@ public:
     static constexpr float kTextInsetX = 10;     // the text's left edge in the bubble
     static constexpr float kBoxWidthInset = 15;  // the text box is the bubble less these
     static constexpr float kBoxHeightInset = 10;
+    static constexpr float kPictureLift = 5;     // the picture stands this much higher than the box
 
     // initWithString:contenSize:font:size:player: the in-battle bubble of a player, hidden.
     static std::shared_ptr<ChatText> create(const std::string& text, platform::Size size, const std::string& font,

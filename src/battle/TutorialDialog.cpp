@@ -51,14 +51,17 @@ void TutorialDialog::initButtonsInAskTutorial() {
     const float half = kContent.size.width / 2;
     okAskTutButton_ = button("OK", half + 10, &TutorialDialog::okInAskTutTouched);
     cancelAskTutButton_ = button("CANCEL", half - 10 - kButton.width, &TutorialDialog::cancelInAskTutTouched);
+    cancelAskTutButton_->setCancelControl(true);  // Escape: no lessons
 }
 
 void TutorialDialog::initButtonsInResultTutorial() {
     okResultTutButton_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okInResultTutTouched);
+    okResultTutButton_->setCancelControl(true);  // a notice's one button: Escape's and Return's
 }
 
 void TutorialDialog::initButtonsDieInTutorial() {
     okDieButton_ = button("OK", (kContent.size.width - kButton.width) / 2, &TutorialDialog::okDieInTutTouched);
+    okDieButton_->setCancelControl(true);  // a notice's one button: Escape's and Return's
 }
 
 // ---- showing a state

@@ -3,7 +3,9 @@
 // it asks whether the player wants the lessons (OK and Cancel), tells that a character fell off
 // the map (OK starts the lessons again), and shows the closing text (OK leaves for the room
 // list). The tutorial makes it once and hands it one action per button; the dialog only shows
-// texts and forwards the taps, then closes. A touch outside never closes it. Main thread.
+// texts and forwards the taps, then closes. A touch outside never closes it. On the desktop,
+// Escape answers the question with Cancel and presses a notice's OK, which Return presses too.
+// Main thread.
 
 #include "views/NPCDialogView.h"
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kItemNameRed{255, 90, 70, 255};  // a light red: the panel is night-dark
-constexpr float kColumn = 110;
+constexpr float kColumn = 98;  // the information column, short of the panel's rounded right rim
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, Color4B colour, float size, int lines) {
     auto label = make<Label>(frame);

@@ -520,7 +520,14 @@ void MainScreen::resetTexts() {
 void MainScreen::forumTouched() {
     std::string host = platform::Settings::getString(kForumHostKey).value_or(kForumHostDefault);
     while (!host.empty() && host.back() == '/') host.pop_back();
-    platform::UrlOpener::open(host + kForumPath);
+    // Where no browser answers the desktop's opener, the player is told so, as the telephone
+    // does where none can call.
+    platform::UrlOpener::open(host + kForumPath, [self = LifeGuard(*this)] {
+        if (!self.alive()) return;
+        GameController::writeCLog("FORUM NOT OPENED");
+        if (auto notices = Notices::installed())
+            notices->showAlert({"", GameResources::textOf(kNoBrowserKey), {GameResources::textOf("OK")}, 0, nullptr});
+    });
 }
 
 void MainScreen::helpTouched() { open(ScreenScenes::Kind::TutorialScreen); }

@@ -88,6 +88,7 @@ public:
     static constexpr const char* kForumPath = "/forum.php";
     static constexpr const char* kForumHostKey = "FORUM_HOST";
     static constexpr const char* kForumHostDefault = "https://forum.tavix.example";
+    static constexpr const char* kNoBrowserKey = "FORUM_NO_BROWSER";  // the notice where no browser answers
 
     // The steps of the load chain, by the answer each waits for.
     enum class Step { None, Config, Spells, Character, Friends, Inbox, Lobby, Done };

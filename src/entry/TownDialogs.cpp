@@ -86,6 +86,7 @@ void BountyHuntingDialog::showDoNotHavePassport() {
         notHavePassPortOK_ = make<Button>();
         setButtonPropertiesWithText(GameResources::textOf("OK"), Rect(kOkX, yPosBtn_, widthBtn_, heightBtn_),
                                     [this] { notHavePassportTouched(); }, *notHavePassPortOK_);
+        notHavePassPortOK_->setDefaultControl(true);  // the notice's one answer: Return presses it
         addSubview(notHavePassPortOK_);
     }
     notHavePassPortOK_->setTitle(GameResources::textOf("OK"));

@@ -255,10 +255,10 @@ void PurchaseScreen::alertView(int tag, int buttonIndex) {
 
 void PurchaseScreen::addPriceAndGold(Button& row, const std::string& price, std::int32_t gold) {
     // Wide enough for the dearest amounts the price rule offers (ten digits each); the gold ends
-    // at its coin.
+    // short of the plate's rounded right end, before its coin.
     const float height = row.bounds().size.height;
     row.addSubview(views::gameLabel(Rect(0, 0, 175, height), price, 18, views::kGold));
-    auto amount = views::gameLabel(Rect(175, 0, 122, height), std::to_string(gold), 18, views::kGold);
+    auto amount = views::gameLabel(Rect(175, 0, 114, height), std::to_string(gold), 18, views::kGold);
     amount->setTextAlignment(TextAlign::Right);
     row.addSubview(amount);
     auto icon = views::imageView("i_icon_vang_nap_tien.png", {300, 0}, {24, 24});

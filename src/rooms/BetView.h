@@ -29,7 +29,7 @@ public:
     static constexpr platform::Point kStoneFieldAt{267, 222};
     static constexpr platform::Rect kGoldInput{288, 188, 130, 30};
     static constexpr platform::Rect kStoneInput{288, 228, 130, 30};
-    static constexpr platform::Rect kOr{216, 208, 50, 21};
+    static constexpr platform::Rect kOr{190, 208, 77, 21};  // in the captions' column, between them
     static constexpr platform::Rect kOk{290, 258, 84, 25};
     static constexpr float kFieldScale = 0.8f;  // of the picture's pixels
     static constexpr int kKeyboardLift = 130;

@@ -15,12 +15,16 @@ namespace {
 constexpr float kCaptionLift = 12;
 }  // namespace
 
-QuickPlayPopUp::QuickPlayPopUp(const LifeGuard& target, std::function<void()> quickPlay, std::function<void()> chooseRoom)
+QuickPlayPopUp::QuickPlayPopUp(const LifeGuard& target, const std::string& title, std::function<void()> quickPlay,
+                               std::function<void()> chooseRoom)
     : View(Rect(0, 0, 480, 320)),
       targetForAction_(target),
       quickPlayAction_(std::move(quickPlay)),
       chooseRoomAction_(std::move(chooseRoom)) {
     addSubview(views::imageView(kBackground, {38, 22}, {404, 250}));
+    // The picture's band above the two choices holds the title.
+    title_ = views::gameLabel(kTitle, title, 16, views::kGold);
+    addSubview(title_);
     quickPlay_ = choice({41, 62}, "ROOM_PLAYNOW", &QuickPlayPopUp::touchQuickPlay);
     chooseRoom_ = choice({248, 62}, "CHOOSE_ROOM", &QuickPlayPopUp::touchChooseRoom);
     back_ = views::imageButton("i_back.png", "i_back_click.png", {0, 1}, {40, 40});

@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen choice a room list offers when the player comes from the main menu: play at
-// once, or choose a room. Back chooses a room too (it leads to the list, not to the menu). Each
+// once, or choose a room, under the place's name (the arena, the boss gate) in the picture's
+// title band. Back chooses a room too (it leads to the list, not to the menu). Each
 // choice performs its action while the target lives, then the pop-up removes itself. On the
 // desktop it is a modal panel whose Escape is Back. Main thread.
 
@@ -8,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tavix::platform::ui {
 class Button;
+class Label;
 }
 
 namespace tavix::rooms {
@@ -19,8 +22,9 @@ class QuickPlayPopUp final : public platform::ui::View {
 public:
     static constexpr const char* kBackground = "i_choi_ngay_chon_room.png";
     static constexpr const char* kChoicePressed = "i_choi_ngay_chon_room_click.png";
+    static constexpr platform::Rect kTitle{38, 26, 404, 34};  // the band above the choices
 
-    QuickPlayPopUp(const platform::ui::LifeGuard& target, std::function<void()> quickPlay,
+    QuickPlayPopUp(const platform::ui::LifeGuard& target, const std::string& title, std::function<void()> quickPlay,
                    std::function<void()> chooseRoom);
 
     void touchQuickPlay();
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<platform::ui::Button> quickPlay_;
     std::shared_ptr<platform::ui::Button> chooseRoom_;
     std::shared_ptr<platform::ui::Button> back_;
+    std::shared_ptr<platform::ui::Label> title_;
 };
 
 }  // namespace tavix::rooms

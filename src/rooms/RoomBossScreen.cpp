@@ -13,7 +13,8 @@ RoomBossScreen::RoomBossScreen()
                       .requestsListAtOnce = true,
                       .joinsCreatedRoom = true,
                       .resendsCreatePassword = false,
-                      .leavesLobbyWithSwitch = true}) {}
+                      .leavesLobbyWithSwitch = true,
+                      .titleKey = "MAINSCREEN_BOSS"}) {}
 
 void RoomBossScreen::onExit() {
     platform::SpriteFrameCache::removeSpriteFramesFromFile(kSheet);

@@ -59,7 +59,8 @@ void RoomListScreen::initPopupFirstTime() {
         refreshBoardListToShow();
         return;
     }
-    quickPlay_ = std::make_shared<QuickPlayPopUp>(*this, [this] { quickJoinRoom(); }, [this] { touchChooseRoom(); });
+    quickPlay_ = std::make_shared<QuickPlayPopUp>(*this, GameResources::textOf(manner_.titleKey), [this] { quickJoinRoom(); },
+                                                  [this] { touchChooseRoom(); });
     addView(quickPlay_);
     views::Toast::bringAllToastToFront();  // a notice made on the way here (a battle refused) stays in sight
 }

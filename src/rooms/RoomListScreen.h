@@ -100,6 +100,7 @@ protected:
         bool joinsCreatedRoom;            // joins a room it created itself (else the server joins it)
         bool resendsCreatePassword;       // sends the created room's password again once joined
         bool leavesLobbyWithSwitch;       // the leave request goes with the switch, not with Back
+        const char* titleKey;             // the text of the place, over the first choice
     };
     explicit RoomListScreen(const Manner& manner);
 

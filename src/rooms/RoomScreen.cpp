@@ -11,6 +11,7 @@ RoomScreen::RoomScreen()
                       .requestsListAtOnce = false,
                       .joinsCreatedRoom = false,
                       .resendsCreatePassword = true,
-                      .leavesLobbyWithSwitch = false}) {}
+                      .leavesLobbyWithSwitch = false,
+                      .titleKey = "MAINSCREEN_ARENA"}) {}
 
 }  // namespace tavix::rooms

@@ -20,9 +20,12 @@ constexpr Size kIconFallback{40, 40};
 constexpr Color4B kMapNameColour{237, 141, 45, 255};
 constexpr Color4B kRoomIdShadow{60, 34, 20, 255};
 constexpr float kBetAmountWidth = 80;
-constexpr float kMapSign = 30;  // the map sign at the plate's left; the name is centred beside it
+// The plate's field for the name: past the map sign at its left (and a gap), short of its
+// rounded right end; the name is centred in it.
+constexpr float kMapNameLeft = 36;
+constexpr float kMapNameRight = 7;
 constexpr float kMapTitleSize = 14;
-constexpr float kMapTitleSmallest = 9;
+constexpr float kMapTitleSmallest = 8;
 
 std::shared_ptr<Label> plainLabel(const Rect& frame, float size, Color4B colour, TextAlign align) {
     auto made = make<Label>(frame);
@@ -82,7 +85,7 @@ WaitingView::WaitingView(bool normalRoom) : normalRoom_(normalRoom) {
     addSubview(mBgBtn_);
     roomNameBG_ = make<Button>(mBgBtn_->frame());
     roomNameBG_->setTitleColor(kMapNameColour);
-    roomNameBG_->setTitleOffset({kMapSign / 2, 0});
+    roomNameBG_->setTitleOffset({(kMapNameLeft - kMapNameRight) / 2, 0});
     roomNameBG_->addTarget(*this, TouchUpInside, [this](Control&) { perform(choseMapAction_); });
     addSubview(roomNameBG_);
     setMapName(GameResources::textOf(kRandomMapKey));
@@ -116,11 +119,9 @@ void WaitingView::perform(const std::function<void()>& action) const {
 void WaitingView::setRoomId(std::int32_t roomId) { roomIdLabel_->setText(std::to_string(roomId)); }
 
 void WaitingView::setMapName(const std::string& name) {
-    // A long name takes a smaller size, so all of it fits beside the map sign.
-    const float room = roomNameBG_->frame().size.width - kMapSign - 6;
-    Font font{"Windsor", kMapTitleSize};
-    while (font.size > kMapTitleSmallest && views::measureText(name, font).width > room) font.size -= 1;
-    roomNameBG_->setTitleFont(font);
+    // A long name takes a smaller size, so all of it fits in the plate's field beside the map sign.
+    const float room = roomNameBG_->frame().size.width - kMapNameLeft - kMapNameRight;
+    roomNameBG_->setTitleFont(views::fittingFont(name, {"Windsor", kMapTitleSize}, room, kMapTitleSmallest));
     roomNameBG_->setTitle(name);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
-#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/StatLines.h"
@@ -197,13 +196,8 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
     setLabel(*strengItem_, item->strength(), item->extraStrength());
     setLabel(*accuracyItem_, item->accuracy(), item->extraAccuaracy());
     setLabel(*evadeItem_, item->evade(), item->extraEvade());
-    // The shop's prices, each sized to its number.
-    for (const auto& [line, price] : {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
-        Label& label = *line;
-        const std::string text = offeredPriceText(price);
-        label.setText(text);
-        label.setFrame(Rect(label.frame().origin, views::measureText(text, label.font())));
-    }
+    setPrice(*goldItem_, item->itemGoldCost());
+    setPrice(*stoneItem_, item->itemCost());
     setItemName(item->itemName());
     itemInfoView_->resetWithLevel(item->itemLevelRequire(), item->increaseStatsLevel(),
                                   item->magicType() != 0 ? item->magicLevel() : -1, item->magicBasicPoint(),

@@ -1,5 +1,6 @@
 #include "shop/StatLines.h"
 
+#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/Widgets.h"
@@ -64,6 +65,14 @@ void StatPanel::setLabel(Label& label, std::int32_t number, std::int32_t extra) 
     const Rect frame = label.frame();
     label.setText(text);
     label.setFrame(Rect(frame.origin, Size(w_ / 2, size.height)));
+}
+
+void StatPanel::setPrice(Label& label, std::int64_t price) {
+    const std::string text = offeredPriceText(price);
+    const float room = bounds().size.width - label.frame().minX() - kPriceMargin;
+    label.setText(text);
+    label.setFont(views::fittingFont(text, stat_lines::font(), room, stat_lines::kFontSize - 2));
+    label.setFrame(Rect(label.frame().origin, views::measureText(text, label.font())));
 }
 
 }  // namespace tavix::shop

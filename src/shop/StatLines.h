@@ -53,6 +53,10 @@ public:
     // One stat line (statText); its top-left stays, its width becomes half the panel's, its
     // height the text's.
     void setLabel(platform::ui::Label& label, std::int32_t number, std::int32_t extra);
+    // One price line (offeredPriceText), sized to its number; a long price in a smaller font,
+    // so that it ends kPriceMargin short of the panel's right edge, clear of its border.
+    void setPrice(platform::ui::Label& label, std::int64_t price);
+    static constexpr float kPriceMargin = 8;
 
 protected:
     platform::Point parentPos_;  // the parent's position; convertPos subtracts it

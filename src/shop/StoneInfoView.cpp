@@ -2,7 +2,6 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
-#include "core/model/Money.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/StatLines.h"
@@ -59,6 +58,10 @@ void StoneInfoView::initItemDescription() {
     itemDescriptionLabel_->setBackgroundColor(views::kClear);
     itemDescriptionLabel_->setUserInteractionEnabled(false);
     GameResources::resetUI(*itemDescriptionLabel_, "SHOP_ITEM", "ICON_ITEM", "STONE_DES");
+    // Inside the panel's drawn inner frame, whose lines run down its sides.
+    constexpr float kInnerFrame = 6;
+    const Rect box = itemDescriptionLabel_->frame();
+    itemDescriptionLabel_->setFrame(Rect(box.minX() + kInnerFrame, box.minY(), box.size.width - 2 * kInnerFrame, box.size.height));
     addSubview(itemDescriptionLabel_);
 }
 
@@ -82,13 +85,8 @@ void StoneInfoView::resetItemInfo(const ItemInfo* item) {
     setName(item->itemName());
     setDescription(item->itemDescription());
     showPrices(true);
-    // Each sized to its number.
-    for (const auto& [label, price] :
-         {std::pair{goldItem_.get(), item->itemGoldCost()}, std::pair{stoneItem_.get(), item->itemCost()}}) {
-        const std::string text = offeredPriceText(price);
-        label->setText(text);
-        label->setFrame(Rect(label->frame().origin, views::measureText(text, label->font())));
-    }
+    setPrice(*goldItem_, item->itemGoldCost());
+    setPrice(*stoneItem_, item->itemCost());
 }
 
 }  // namespace tavix::shop

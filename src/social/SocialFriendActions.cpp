@@ -35,7 +35,12 @@ constexpr const char* kJoinWaitKey = "joinWait";
 
 // A label over the whole of a button, in cream, wrapping over as many lines as it needs.
 void labelButton(Button& button, const std::string& textKey, float size) {
-    auto label = views::gameLabel({{0, 0}, button.frame().size}, GameResources::textOf(textKey), size,
+    // The caption keeps within the button's rounded ends: a long one a little smaller.
+    constexpr float kRim = 6, kSmallest = 8;
+    const Size frame = button.frame().size;
+    const std::string text = GameResources::textOf(textKey);
+    auto label = views::gameLabel({kRim, 0, frame.width - 2 * kRim, frame.height}, text,
+                                  views::fittingFont(text, {"Windsor", size}, frame.width - 2 * kRim, kSmallest).size,
                                   SocialScreen::kCream);
     label->setBackgroundColor(std::nullopt);
     label->setNumberOfLines(0);

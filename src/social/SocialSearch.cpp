@@ -85,9 +85,11 @@ void SocialScreen::buildSearchPanel() {
     const Size frame = views::imageSize("i_khung_search.png", {220, 30});
     const Point origin{(panel.size.width - frame.width) / 2, 14};
     viewSearch_->addSubview(views::imageView("i_khung_search.png", origin, frame));
-    // The field inset by 3 on every side of its frame, the clear button at its right end.
+    // The field inset by 3 above and below within its frame, past the frame's rounded left end,
+    // the clear button at its right end.
     const Size clear = views::imageSize("i_delete_chat_the_gioi.png", {16, 16});
-    searchPlayer_ = make<TextField>(Rect{origin.x + 3, origin.y + 3, frame.width - 6 - clear.width, frame.height - 6});
+    const float left = frame.height / 3;
+    searchPlayer_ = make<TextField>(Rect{origin.x + left, origin.y + 3, frame.width - left - 3 - clear.width, frame.height - 6});
     searchPlayer_->setFont({"Windsor", 15});
     searchPlayer_->setTextColor(kCream);
     searchPlayer_->setPlaceholder(GameResources::textOf("SOCIAL_SEARCH_INPUT"));

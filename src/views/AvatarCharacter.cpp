@@ -29,7 +29,8 @@ constexpr float kMirroredMarkX = 65;   // the shadow's and the ready mark's x wh
 constexpr float kFacingLeftMarkX = 55;
 constexpr float kNameLeft = 13;        // the name label starts this far left of the avatar
 constexpr float kMoneyRight = 35;      // the money plate starts this far right of it
-constexpr float kOwnerKeyCentre = 53;  // the key sits left of the name centred here
+constexpr float kOwnerKeyCentre = 53;  // the key stands left of the name centred here
+constexpr float kOwnerKeyGap = 1;      // between the key and the name's first letter
 constexpr float kOwnerKeyY = -2;
 
 }  // namespace
@@ -240,7 +241,10 @@ void AvatarCharacter::initNameLevelAndChatContent(const std::string& name, std::
     pNameLabel_->setUserInteractionEnabled(false);
 
     const float nameWidth = measureText(name, pNameLabel_->font()).width;
-    ownerKey_ = halfSizeSprite(kOwnerKeyImage, {kOwnerKeyCentre - nameWidth / 2, kOwnerKeyY});
+    ownerKey_ = halfSizeSprite(kOwnerKeyImage, {0, kOwnerKeyY});
+    // Wholly left of the name, clear of its first letter.
+    const float keyWidth = ownerKey_->getContentSize().width * ownerKey_->getScaleX();
+    ownerKey_->setPosition(kOwnerKeyCentre - nameWidth / 2 - kOwnerKeyGap - keyWidth * (1 - ownerKey_->getAnchorPoint().x), kOwnerKeyY);
     ownerKey_->setVisible(false);
     addChild(ownerKey_, 0);
 

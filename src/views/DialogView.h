@@ -15,7 +15,9 @@
 // Close), or without one taps the dialog at kOutsideTap, as a touch outside its touch area
 // would. A dialog that only its buttons may close (a touch outside does nothing) marks no cancel
 // control: Escape's tap outside leaves it open as a finger's would. Return in the last field of a
-// dialog's form presses the button it marks as its default control (OK).
+// dialog's form presses the button it marks as its default control (OK); without a field being
+// edited, Return presses the dialog's one button when it carries either mark (a notice's OK). A
+// dialog whose only field is a text field opens with it being edited (platform Window).
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"

@@ -89,6 +89,7 @@ void NPCWithTextDialog::initOKButton() {
     setButtonPropertiesWithText(GameResources::textOf("OK"),
                                 Rect(body.minX() + (body.size.width - size.width) / 2, body.maxY(), size.width, size.height),
                                 [this] { okTouched(); }, *mOkButton_);
+    mOkButton_->setDefaultControl(true);  // a notice's one answer: Return presses it
     addSubview(mOkButton_);
 }
 

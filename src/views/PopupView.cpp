@@ -35,7 +35,7 @@ PopupView::PopupView() = default;
 void PopupView::initButtonOKWithFrame(const Rect& frame) {
     btnOK_ = make<Button>(frame);
     dressButton(*btnOK_, kOkImage, kOkPressedImage, GameResources::textOf("OK"), {"Windsor", 15}, kGold);
-    btnOK_->setDefaultControl(true);  // Return in the prompt's last field
+    btnOK_->setDefaultControl(true);  // Return in the prompt's last field, or on a notice
     addSubview(btnOK_);
 }
 

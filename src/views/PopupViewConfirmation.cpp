@@ -119,6 +119,8 @@ void PopupView::buildConfirmation() {
     infoView_->setHidden(true);
     addSubview(infoView_);
     initButtonOKWithFrame(rectOf("UPGRADE_TRANSFER_CLOTHES_OK_RECT"));  // frontmost
+    // A price to confirm, whose other answer is a tap outside (or Escape): Return never pays.
+    btnOK_->setDefaultControl(false);
     okFrame_ = btnOK_->frame();
 }
 

@@ -94,4 +94,10 @@ Size measureText(std::string_view text, const Font& font) {
 
 void setTextMeasure(TextMeasure measure) { installedMeasure() = std::move(measure); }
 
+Font fittingFont(std::string_view text, Font font, float width, float smallest) {
+    // What is drawn must fit: the renderer's own measure, whatever metrics the layout uses.
+    while (font.size > smallest && sizeOfText(text, font).width > width) font.size -= 1;
+    return font;
+}
+
 }  // namespace tavix::views

@@ -62,5 +62,8 @@ std::shared_ptr<platform::ui::Label> gameLabel(const platform::Rect& frame, std:
 platform::Size measureText(std::string_view text, const platform::Font& font);
 using TextMeasure = std::function<platform::Size(std::string_view text, const platform::Font& font)>;
 void setTextMeasure(TextMeasure measure);  // empty: the renderer's
+// `font` a point at a time smaller until one line of `text`, as the renderer draws it, is at
+// most `width` wide, down to `smallest` points: a caption that keeps to its plate.
+platform::Font fittingFont(std::string_view text, platform::Font font, float width, float smallest);
 
 }  // namespace tavix::views

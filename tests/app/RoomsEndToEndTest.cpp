@@ -236,10 +236,10 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         // The room in battle: a toast, no request.
         << "tap 229 142\nwait 10\n"
         << "screenshot " << shot("in_battle.png") << "\n"
-        // The locked room: a wrong password, refused; then the right one. Return in the password
-        // field is the dialog's OK.
+        // The locked room: a wrong password, refused; then the right one. The prompt opens with
+        // its one field ready for typing, and Return in it is the dialog's OK.
         << "tap 363 142\nwait 30\n"
-        << "tap 240 146\nwait 20\ntype sun\nkey return\n"
+        << "type sun\nkey return\n"
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\n"
@@ -287,6 +287,10 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
 
     // From the town, the choice between playing at once and choosing a room.
     EXPECT_TRUE(regionHas(*choice, 60, 80, 150, 150, choiceRed) && regionHas(*choice, 270, 80, 150, 150, choiceBlue));
+    // Its title band names the place: the arena, or the boss gate.
+    using tavix::testing::inTestLanguage;
+    EXPECT_TRUE(tavix::testing::showsText(shot("choice.png"), inTestLanguage("Arena", "Đấu trường"), {38, 22, 404, 40}));
+    EXPECT_TRUE(tavix::testing::showsText(shot("boss_choice.png"), inTestLanguage("Boss gate", "Cổng săn boss"), {38, 22, 404, 40}));
 
     // The cards (the first one's thumbnail at 45, 87 on screen): the thumbnails are the downloaded maps (the first one's night sky, the locked
     // table's frosty one), inside their rounded corners, never the lookup's placeholder.

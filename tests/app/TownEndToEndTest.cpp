@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,7 +49,8 @@ class TownEndToEndTest : public ::testing::Test, protected tavix::testing::KeptS
 protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
-        for (const char* name : {"welcome.png", "reward.png", "town.png", "notice.png", "relabelled.png", "feedback.png"})
+        for (const char* name : {"welcome.png", "reward.png", "town.png", "notice.png", "forum.png", "forum_closed.png",
+                                 "relabelled.png", "feedback.png"})
             fs::remove(artefacts_ / name);
         resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server_.port()) + "|");
         resources_.setIndex("{\"source\":\"" + resources_.source() + "\"}");
@@ -115,13 +117,19 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "tap 400 226\n"  // Pick
         << "until SC_SYS_LOBBY_LIST\n"
         << "screenshot " << shot("welcome.png") << "\n"
-        << "tap 240 247\nwait 10\n"  // the welcome's OK: the gift comes after it
+        << "key return\nwait 10\n"  // Return: the welcome's one answer, OK; the gift comes after it
         << "screenshot " << shot("reward.png") << "\n"
         << "tap 180 149\nuntil SC_CHOOSE_GIFT\n"  // a card; the choice goes out 2 s later
         << "screenshot " << shot("town.png") << "\n"
         << "tap 320 95\nwait 30\n"  // the market, locked at level 1
         << "screenshot " << shot("notice.png") << "\n"
         << "tap 5 5\nwait 20\n"
+        // The forum's speech bubble, where no browser answers the desktop's opener: the notice
+        // says so, and Return closes it.
+        << "tap 390 297\nuntil FORUM NOT OPENED\nwait 20\n"
+        << "screenshot " << shot("forum.png") << "\n"
+        << "key return\nwait 20\n"
+        << "screenshot " << shot("forum_closed.png") << "\n"
         << "tap 447 33\nwait 30\ntap 150 181\nwait 10\ntap 5 5\nwait 30\n"  // settings: the language
         << "screenshot " << shotAfterLanguageSwitch("relabelled.png") << "\n"
         << "tap 447 33\nwait 30\ntap 330 181\nwait 30\ntap 305 135\nwait 30\n"  // feedback: write to us
@@ -129,8 +137,14 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
         << "until SC_SEND_MSG\nwait 10\n"  // the thank-you fades in
         << "screenshot " << shotAfterLanguageSwitch("feedback.png") << "\n";
 
+    // The desktop's opener as it ends where no browser answers it.
+    const fs::path bin = root_.path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
-                                {root_.environment()});
+                                {root_.environment(), "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")});
     ASSERT_GT(client, 0);
     EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
 
@@ -232,6 +246,12 @@ TEST_F(TownEndToEndTest, FromSignUpThroughCharacterAndElementIntoTheTown) {
     };
     EXPECT_EQ(plateAt(*inTown), vietnamese);
     EXPECT_EQ(plateAt(*relabelled), !vietnamese);
+
+    // No browser: the notice says the forum cannot be opened, in the player's language, and
+    // Return takes it away.
+    const std::string noBrowser = vietnamese ? "Không có trình duyệt nào mở được" : "No web browser answered";
+    EXPECT_NE(seenText(shot("forum.png")).find(noBrowser), std::string::npos) << seenText(shot("forum.png"));
+    EXPECT_EQ(seenText(shot("forum_closed.png")).find(noBrowser), std::string::npos);
 
     // Feedback sent: the thank-you toast over the town.
     EXPECT_TRUE(regionHas(*feedback, 60, 250, 360, 24, gold));

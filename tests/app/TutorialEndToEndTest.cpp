@@ -2,7 +2,7 @@
 // player logs in to the scripted game server and opens the tutorial from the town's help; then
 // the server goes away, and the tutorial goes on without it: walking to the red light, raising
 // the dial, a shot that lands some 60 points past Vey (no hit, his ground kept), a hit on Vey,
-// the tutorial's own closing text, and on its OK the notice of the lost connection. The client sent no walk, no spell and no report at all; the screenshots are
+// the tutorial's own closing text, and on its OK (Return) the notice of the lost connection. The client sent no walk, no spell and no report at all; the screenshots are
 // kept as artefacts and probed.
 
 #include "net/Message.h"
@@ -128,7 +128,8 @@ TEST_F(TutorialEndToEndTest, TheLessonsRunWithoutAServerToTheirOwnClosingText) {
                "down 1 432 280\nwait 25\nup 1\n"
                "until TUTORIAL CLOSING TEXT\nwait 12\n"
                "screenshot " + shot("done.png") + "\n"
-               "tap 310 235\nwait 20\n"
+               // Return: the closing text's one answer, OK.
+               "key return\nwait 20\n"
                "screenshot " + shot("lost.png") + "\n";
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
                                 {root_.environment()});

@@ -171,15 +171,16 @@ TEST_F(BattleLooksTest, AChatLineShowsOverItsSpeakerUnlessHeIsAnInvisibleEnemy) 
     EXPECT_FALSE(bubbleOf(kFoe)->isVisible());
 }
 
-// The part of the map on the screen, as the bubbles see it: left, bottom, right, top.
+// The part of the map on the screen that the HUD leaves free, as the bubbles see it: left,
+// bottom, right, top. The HUD takes the bottom 80 points (the bar, the walk and fire buttons) and
+// the top 46 (the back, chat and voice buttons, the turn's seconds).
 struct VisibleWindow {
     float left, bottom, right, top;
 };
 VisibleWindow visibleWindow(const BatleScreen& screen) {
     const float scale = screen.getScale();
-    const float left = std::abs(std::trunc(screen.getPosition().x / scale));
-    const float bottom = std::abs(std::trunc(screen.getPosition().y / scale));
-    return {left, bottom, left + 480 / scale, bottom + 320 / scale};
+    const Point at = screen.getPosition();
+    return {-at.x / scale, (80 - at.y) / scale, (480 - at.x) / scale, (320 - 46 - at.y) / scale};
 }
 
 TEST_F(BattleLooksTest, ABubbleStaysInsideTheVisiblePartOfTheMapWhereverItsSpeakerStands) {
@@ -216,12 +217,12 @@ TEST_F(BattleLooksTest, ABubbleStaysInsideTheVisiblePartOfTheMapWhereverItsSpeak
             EXPECT_GE(at.x, window.left) << what;
             EXPECT_LE(at.x + size.width, window.right) << what;
             EXPECT_GE(at.y, window.bottom) << what;
-            EXPECT_LE(at.y + size.height, window.top) << what;
+            EXPECT_LE(at.y + size.height + ChatText::kPictureLift, window.top) << what << ": its picture under the HUD's top";
             // Inside the window the bubble keeps its place over the speaker.
             if (anchor.x >= window.left && anchor.x <= window.right - size.width) {
                 EXPECT_FLOAT_EQ(at.x, anchor.x) << what;
             }
-            if (anchor.y >= window.bottom && anchor.y <= window.top - size.height) {
+            if (anchor.y >= window.bottom && anchor.y <= window.top - size.height - ChatText::kPictureLift) {
                 EXPECT_FLOAT_EQ(at.y, anchor.y) << what;
             }
         }
@@ -249,12 +250,16 @@ TEST_F(BattleLooksTest, OverlappingBubblesArePushedApartTheHigherOneUpByTheLower
         Point firstAfter, secondAfter;
         const char* what;
     } cases[] = {
-        {{100, 100}, {100, 100}, true, {100, 100}, {100, 100 + height}, "the same place: the later one moves up"},
-        {{100, 100}, {130, 120}, true, {100, 100}, {130, 120 + height}, "the later one higher: it moves up"},
-        {{100, 120}, {130, 100}, true, {100, 120 + height}, {130, 100}, "the earlier one higher: it moves up"},
+        {{100, 80}, {100, 80}, true, {100, 80}, {100, 80 + height}, "the same place: the later one moves up"},
+        {{100, 80}, {130, 95}, true, {100, 80}, {130, 95 + height}, "the later one higher: it moves up"},
+        {{100, 95}, {130, 80}, true, {100, 95 + height}, {130, 80}, "the earlier one higher: it moves up"},
+        {{100, 180}, {110, 170}, true, {100, 274 - height - ChatText::kPictureLift}, {110, 170 - (180 + height - (274 - height - ChatText::kPictureLift))},
+         "stopped short by the HUD's top band: the higher one up to it, the lower one down the rest"},
         {{100, 100}, {100 + 200, 100}, true, {100, 100}, {300, 100}, "side by side: nothing moves"},
         {{100, 100}, {100, 100}, false, {100, 100}, {100, 100}, "a hidden bubble pushes nothing"},
     };
+    screen->setScale(1);
+    screen->setPosition({0, 0});
     for (const auto& c : cases) {
         first.setPosition(c.first);
         second.setPosition(c.second);

@@ -12,6 +12,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/engine/Overlay.h"
 #include "platform/engine/Texture.h"
 
 #include <cmath>
@@ -245,6 +246,49 @@ TEST_F(TutorialTest, TheAimingLessonWantsThirtySixDegrees) {
     frames(2);
     EXPECT_EQ(screen->missionType(), TutorialScreen::kShooting);
     EXPECT_EQ(bubble(*screen), "Yes, that's it");
+}
+
+// The desktop's keys on the tutorial's dialog: Escape is the question's Cancel and a notice's
+// OK, Return a notice's OK and no answer of the question.
+TEST_F(TutorialTest, TheKeysAnswerItsDialogAsItsButtonsWould) {
+    const auto key = [](int code) { platform::Director::instance().keyDown(code); };
+    auto* screen = open();
+    turnRequests();
+    key(platform::KeyReturn);
+    frames(1);
+    EXPECT_TRUE(screen->tutorialDialog()->isShow()) << "Return picks no answer of the question";
+    EXPECT_TRUE(turnRequests().empty());
+    key(platform::KeyEscape);
+    EXPECT_EQ(turnRequests(), (Lines{"tutorial 0"}));
+    frames(2);
+    EXPECT_EQ(opened_, (std::vector<Kind>{Kind::RoomScreen}));
+}
+
+TEST_F(TutorialTest, TheKeysCloseItsNoticesAsTheirOkWould) {
+    const auto key = [](int code) { platform::Director::instance().keyDown(code); };
+    // The fall's notice: Escape presses its OK, and the lessons start afresh.
+    auto* screen = walkingLesson();
+    screen->myCharacter()->resetPlayerPosition(Vector2(300, -50), Vector2(300, -38));
+    frames(3);
+    ASSERT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("ERROR_TUTORIAL"));
+    key(platform::KeyEscape);
+    frames(1);
+    ASSERT_NE(tutorial(), nullptr);
+    EXPECT_NE(tutorial(), screen);
+}
+
+TEST_F(TutorialTest, ReturnPressesTheClosingTextsOk) {
+    auto* screen = shootingLesson();
+    GlobalMessageHandler::getInstance().onDisconnected();
+    frames(1);
+    shootAtTarget(*screen);
+    frames(2);
+    ASSERT_TRUE(screen->tutorialDialog()->isShow());
+    ASSERT_EQ(screen->tutorialDialog()->mainText()->text(), GameResources::textOf("TUTORIAL_DONE"));
+    // Its OK tells of the lost connection.
+    platform::Director::instance().keyDown(platform::KeyReturn);
+    ASSERT_EQ(notices_->alerts.size(), 1u);
+    EXPECT_EQ(notices_->alerts[0].message, GameResources::textOf("DISCONNECT_MESSAGE"));
 }
 
 TEST_F(TutorialTest, AHitReportsTheLessonsOnceAndTheServersClosingTextLeadsToTheRoomList) {

@@ -1,10 +1,13 @@
 #pragma once
 // The screenshots an end-to-end test keeps as artefacts (in TAVIX_ARTEFACT_DIR, which each test
-// target names, or its "vi" folder for the Vietnamese run, support/LayoutShots.h): `shot` gives
-// the file a script's `screenshot` writes, and removes an older copy (and its layout record) the
-// first time the test names it, so that a run which never writes it cannot be probed on a stale
-// picture; `load` reads it back for probing. When the test ends, every kept screenshot the
-// client wrote has its layout checked (support/LayoutCheck.h).
+// target names: its "en" or "vi" folder, support/LayoutShots.h). The test works in a folder of
+// its own run (`artefacts_`), so that another run of the same test at the same time (the other
+// language, another ctest) never removes or overwrites its files: `shot` gives the file a
+// script's `screenshot` writes, and removes an older copy (and its layout record) the first time
+// the test names it, so that a run which never writes it cannot be probed on a stale picture;
+// `load` reads it back for probing. When the test ends, every kept screenshot the client wrote
+// has its layout checked (support/LayoutCheck.h), and the run's files go to the language's
+// folder, over those of an earlier run.
 #include "platform/engine/MutableTexture.h"
 #include "support/LayoutCheck.h"
 #include "support/LayoutShots.h"
@@ -26,6 +29,7 @@ protected:
             const auto path = artefacts_ / name;
             if (std::filesystem::exists(path)) expectReadableLayout(path, switched_.count(name) ? other : own);
         }
+        handOver(artefacts_);
     }
 
     std::string shot(const std::string& name) const {
@@ -46,7 +50,7 @@ protected:
         return platform::MutableTexture::createFromImage(shot(name));
     }
 
-    std::filesystem::path artefacts_ = shotFolder(TAVIX_ARTEFACT_DIR);
+    std::filesystem::path artefacts_ = runFolder(TAVIX_ARTEFACT_DIR);
 
 private:
     mutable std::set<std::string> named_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -44,6 +45,7 @@ struct Element {
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
     bool moving = false;
+    int lineLimit = 0;
     std::string text;
     std::string picture;
     int tag = 0;
@@ -118,6 +120,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.node = e.value("node", false);
         element.moving = e.value("moving", false);
         element.cut = e.value("cut", false);
+        element.lineLimit = e.value("lineLimit", 0);
         element.text = e.value("text", "");
         element.tag = e.value("tag", 0);
         element.picture = e.value("picture", "");
@@ -181,6 +184,7 @@ public:
             if (!counts(line)) continue;
             checkCut(line);
             checkOverflow(line);
+            checkPlateEnds(line);
             checkOffscreen(line);
             checkContrast(line);
             checkSmall(line);
@@ -188,6 +192,7 @@ public:
             for (std::size_t j = i + 1; j < r_.lines.size(); ++j)
                 if (counts(r_.lines[j])) checkOverlap(line, r_.lines[j]);
         }
+        checkWraps();
         checkControls();
         checkToasts();
         return std::move(faults_);
@@ -472,6 +477,94 @@ private:
         const Box frame = pictureBox(under);
         if (inkOutside(line, frame.grown(1), true) >= 2)
             add("overflow", name(line), name(under), "glyphs " + where(line.ink) + " beyond the picture under it " + where(frame));
+    }
+
+    // A text on a plate (a picture or panel under it, not one that fills the screen) keeps
+    // within the plate's field: on the rows of its small letters, the pixels just beyond its
+    // first and its last glyph are of the colour its letters stand on there, not the plate's rim
+    // or what lies past the plate (a name run onto the rounded end of its plate), nor an icon
+    // laid against the letters. The copies of the text itself (a shadow, an outline) are no
+    // such pixels.
+    void checkPlateEnds(const Line& line) {
+        if (!line.hasMask || moving(line.element) || underToast(line)) return;
+        // A text that paints its own plate (a label on a dark plate) stands on that; a toast's
+        // shaded box is its text's own size, as its place is given.
+        const auto& own = r_.elements[std::size_t(line.element)];
+        if (own.filled && own.tag == kToastTag) return;
+        const int plate = own.filled ? line.element : pictureUnderText(line);
+        if (plate < 0) return;
+        const int height = line.ink.y1 - line.ink.y0;
+        const Box rows{line.ink.x0, line.ink.y0 + height / 3, line.ink.x1, line.ink.y1 - height / 4};
+        if (rows.y1 - rows.y0 < 3 || line.ink.x1 - line.ink.x0 < 2 * height) return;
+        const auto glyph = [&](int x, int y) {
+            for (const Line& other : r_.lines)
+                if (other.element == line.element && other.level(x, y) > 0) return true;
+            return false;
+        };
+        // Another picture or text laid on the plate there (an icon beside a number, a second
+        // text) is that one's; the plate's own pixels and what lies past the plate are judged.
+        const auto laidOn = [&](int x, int y) {
+            for (std::size_t j = std::size_t(plate) + 1; j < r_.elements.size(); ++j) {
+                const auto& e = r_.elements[j];
+                if (!e.filled || e.alpha < 0.2f || isWithin(line.element, int(j)) || !shownBox(int(j)).contains(x, y)) continue;
+                if (!pictureBox(plate).contains(x, y) || int(j) > line.element) return true;
+                if (!isWithin(int(j), plate)) return true;
+            }
+            for (const Line& other : r_.lines)
+                if (other.element != line.element && other.counted && other.level(x, y) > 0) return true;
+            return false;
+        };
+        for (const bool right : {false, true}) {
+            // What the letters stand on at this end: the pixels between the glyphs of its last
+            // line height.
+            const Box end = right ? Box{std::max(rows.x0, rows.x1 - height), rows.y0, rows.x1, rows.y1}
+                                  : Box{rows.x0, rows.y0, std::min(rows.x1, rows.x0 + height), rows.y1};
+            std::vector<Color4B> between;
+            for (int y = end.y0; y < end.y1; ++y)
+                for (int x = end.x0; x < end.x1; ++x)
+                    if (!glyph(x, y)) between.push_back(pixel(x, y));
+            if (between.size() < 6) continue;
+            std::nth_element(between.begin(), between.begin() + long(between.size() / 2), between.end(),
+                             [](Color4B a, Color4B b) { return luminance(a) < luminance(b); });
+            const Color4B ground = between[between.size() / 2];
+            const int tolerance = 40 + channelGap(blend(line.colour, ground), ground) / 4;
+            int beside = 0, foreign = 0;
+            for (int y = rows.y0; y < rows.y1; ++y)
+                for (int step = 1; step <= 2; ++step) {
+                    const int x = right ? line.ink.x1 - 1 + step : line.ink.x0 - step;
+                    if (!screen_.contains(x, y) || glyph(x, y) || laidOn(x, y)) continue;
+                    ++beside;
+                    foreign += channelGap(pixel(x, y), ground) > tolerance;
+                }
+            if (beside >= 4 && foreign * 2 >= beside) {
+                const Box at{right ? line.ink.x1 : line.ink.x0 - 2, rows.y0, right ? line.ink.x1 + 2 : line.ink.x0, rows.y1};
+                add("plate", name(line), name(plate),
+                    std::string("its ") + (right ? "last" : "first") + " glyph meets another colour than the plate's field " +
+                        where(at) + pictureUnder(line));
+                return;
+            }
+        }
+    }
+
+    // A caption (the text of a control, a button's title or a label on it) is one line, unless it
+    // was laid out for more (a two-line tab caption): its text, without a line break of its own,
+    // drawn on more than one broke where it did not fit.
+    void checkWraps() {
+        std::map<int, std::vector<const Line*>> byText;
+        for (const Line& line : r_.lines)
+            if (counts(line) && line.element >= 0) byText[line.element].push_back(&line);
+        for (const auto& [element, lines] : byText) {
+            const auto& e = r_.elements[std::size_t(element)];
+            if (e.text.empty() || e.scrolls || e.lineLimit >= 2 || e.text.find('\n') != std::string::npos || !inControl(element))
+                continue;
+            std::vector<float> tops;
+            for (const Line* line : lines)
+                if (std::none_of(tops.begin(), tops.end(), [&](float top) { return std::abs(top - line->box.minY()) < 2; }))
+                    tops.push_back(line->box.minY());
+            if (tops.size() < 2) continue;
+            add("wrap", name(element), {}, "\"" + e.text + "\" broke onto " + std::to_string(tops.size()) + " lines " +
+                                              where(r_.toPixels(e.frame)));
+        }
     }
 
     // Inside a scroll view a text is judged against the visible part of its row (the scroll

@@ -3,6 +3,12 @@
 // "<picture>.layout.json", platform/engine/LayoutRecord.h) read against the picture's pixels.
 // It finds what a player could not read or reach:
 //   cut        a label cut its text with "..." to fit its box
+//   wrap       a caption (the text of a control: a button's title, a label on a button) whose
+//              text, without a line break of its own, broke onto more than one line (one laid
+//              out for two lines or more, as a two-line tab caption is, may)
+//   plate      a text on a plate (a picture or panel under it that does not fill the screen)
+//              whose first or last glyph meets another colour than the plate's field beside
+//              it: the plate's rim or what lies past it, or an icon laid against the letters
 //   overflow   glyphs beyond the text's own box or its parent's frame; inside a scroll view,
 //              beyond the visible part of its row (the scroll view's child that holds it; an
 //              edge the row goes on past by half a line or more is scrolled, not cut); beyond
@@ -43,8 +49,8 @@
 namespace tavix::testing {
 
 struct LayoutFault {
-    std::string rule;     // "cut", "overflow", "overlap", "offscreen", "contrast", "small", "covers", "hidden",
-                          // "untranslated", "toast"
+    std::string rule;     // "cut", "wrap", "overflow", "plate", "overlap", "offscreen", "contrast", "small",
+                          // "covers", "hidden", "untranslated", "toast"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers

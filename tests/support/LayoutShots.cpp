@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -52,9 +55,25 @@ std::string worldText(const std::string& english) {
 }
 
 std::filesystem::path shotFolder(const std::filesystem::path& artefacts) {
-    auto folder = testsInVietnamese() ? artefacts / "vi" : artefacts;
+    auto folder = artefacts / (testsInVietnamese() ? "vi" : "en");
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::filesystem::path runFolder(const std::filesystem::path& artefacts) {
+    static std::atomic<int> runs{0};
+    const auto folder =
+        shotFolder(artefacts) / ("run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    std::filesystem::remove_all(folder);  // a run of a process that had this number before
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void handOver(const std::filesystem::path& run) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(run, ignored))
+        if (entry.is_regular_file(ignored)) std::filesystem::rename(entry.path(), run.parent_path() / entry.path().filename(), ignored);
+    std::filesystem::remove_all(run, ignored);
 }
 
 namespace {

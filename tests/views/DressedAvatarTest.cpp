@@ -127,7 +127,9 @@ TEST_F(DressedAvatarTest, APlayersAvatarComesHiddenWithItsNameLevelKeyMarkShadow
     EXPECT_EQ(avatar->avaMoney()->stoneLbl()->text(), "-3");
     EXPECT_TRUE(avatar->avaMoney()->isHidden());
 
-    EXPECT_EQ(avatar->ownerKey()->getPosition(), (Point{53 - 21.0f / 2, -2})) << "left of the name's middle";
+    // Wholly left of the name (21 points wide, centred on 53), a point clear of its first letter.
+    const float key = avatar->ownerKey()->getContentSize().width / 2;
+    EXPECT_EQ(avatar->ownerKey()->getPosition(), (Point{53 - 21.0f / 2 - 1 - key / 2, -2}));
     EXPECT_FALSE(avatar->ownerKey()->isVisible());
     EXPECT_EQ(avatar->readyMark()->getPosition(), (Point{65, 60}));
     EXPECT_FLOAT_EQ(avatar->readyMark()->getScale(), 0.5f);

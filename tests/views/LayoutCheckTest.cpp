@@ -180,6 +180,65 @@ TEST_F(LayoutCheckTest, ATextOffThePictureUnderItCutInsideAScrollViewFaintOverAr
     EXPECT_EQ(faults.size(), 4u) << all;
 }
 
+// A plate with a dark field inside a light rim `rim` points wide (the map's name plate, a
+// button's rounded frame), under a name of its own.
+static std::shared_ptr<ImageView> rimmedPlate(const std::string& name, const Rect& frame, float rim) {
+    auto picture = MutableTexture::create(int(frame.size.width * 2), int(frame.size.height * 2));
+    const int edge = int(rim * 2);
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x) {
+            const bool onRim = x < edge || y < edge || x >= picture->pixelWidth() - edge || y >= picture->pixelHeight() - edge;
+            picture->setPixelAt(x, y, onRim ? Color4B{240, 220, 160, 255} : Color4B{20, 35, 60, 255});
+        }
+    TextureCache::addTexture(name, picture->texture());
+    auto view = make<ImageView>(frame);
+    view->setImage(Image::named(name));
+    return view;
+}
+
+// The two rules of a caption's fit: a text on a plate whose end runs onto the plate's rim (or
+// past it) is found, one inside the plate's field with an icon laid beside it is not; a button's
+// caption that broke onto two lines is found, a paragraph on the screen that did is not.
+TEST_F(LayoutCheckTest, ATextRunningOntoItsPlatesRimAndACaptionThatWrapsAreFound) {
+    auto backdrop = make<View>(Rect(0, 0, 480, 320));
+    backdrop->setBackgroundColor(Color4B{200, 200, 200, 255});
+    gl().addSubview(backdrop);
+    constexpr Color4B kOrange{237, 141, 45, 255};
+    // Right-aligned to the plate's frame less a point: its last letter stands on the rim.
+    gl().addSubview(rimmedPlate("check-plate-1.png", Rect(20, 20, 130, 30), 6));
+    auto onRim = checkedLabel({30, 26, 119, 18}, "Frozen Peaks", kOrange);
+    onRim->setTextAlignment(TextAlign::Right);
+    gl().addSubview(onRim);
+    // Inside the field, with a coin laid against its first letter: the coin is the sign's own.
+    gl().addSubview(rimmedPlate("check-plate-2.png", Rect(20, 70, 130, 30), 6));
+    auto inField = checkedLabel({62, 76, 70, 18}, "Desert", kOrange);
+    inField->setTextAlignment(TextAlign::Left);
+    gl().addSubview(inField);
+    gl().addSubview(namedPicture("check-coin.png", Rect(48, 77, 14, 16), {250, 200, 40, 255}));
+
+    // A button's caption that broke onto two lines, and a paragraph on the screen that did.
+    auto button = make<Button>(Rect(220, 20, 70, 40));
+    button->setBackgroundColor(Color4B{20, 60, 90, 255});
+    auto caption = checkedLabel({0, 0, 70, 40}, "Gold or stone", {255, 255, 255, 255});
+    caption->setNumberOfLines(0);
+    caption->setLineBreakMode(LineBreak::WordWrap);
+    button->addSubview(caption);
+    gl().addSubview(button);
+    auto paragraph = checkedLabel({220, 80, 70, 40}, "Gold or silver", {255, 255, 255, 255});
+    paragraph->setNumberOfLines(0);
+    paragraph->setLineBreakMode(LineBreak::WordWrap);
+    gl().addSubview(paragraph);
+    settle();
+
+    const auto faults = tavix::testing::allLayoutFaults(recorded("fit.png"));
+    std::string all;
+    for (const auto& f : faults) all += f.describe() + "\n";
+    EXPECT_TRUE(faultOf(faults, "plate", "Frozen Peaks")) << all;
+    EXPECT_FALSE(anyFaultNaming(faults, "Desert")) << all;
+    EXPECT_TRUE(faultOf(faults, "wrap", "Gold or stone")) << all;
+    EXPECT_FALSE(faultOf(faults, "wrap", "Gold or silver")) << all;
+}
+
 TEST_F(LayoutCheckTest, AViewOnItsWayIsJudgedWhereItRestsNotOnItsWay) {
     // A button sliding up out of sight: halfway, half above the screen's top edge, nothing is
     // wrong; resting there, it is.

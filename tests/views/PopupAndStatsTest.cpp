@@ -4,6 +4,7 @@
 #include "ViewsFixture.h"
 
 #include "core/model/ItemInfo.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -43,6 +44,30 @@ TEST_F(PopupAndStatsTest, AMessageShowsItsTextAndOkSlidesBackBeforeTheAction) {
     popup->okButton()->sendActionsForControlEvents(TouchUpInside);
     EXPECT_EQ(log, std::vector<std::string>{"action, sliding back"}) << "only the newest pair runs";
     EXPECT_EQ(popup->superview(), nullptr);
+}
+
+// A message's one answer is its OK (the town's welcome): Return presses it, as a tap would;
+// a prompt's fields are a choice, so Return there waits for the field being edited.
+TEST_F(PopupAndStatsTest, ReturnPressesTheOkOfAMessage) {
+    int runs = 0;
+    auto message = PopupView::initHasTextField(false);
+    auto owner = std::make_shared<int>(0);
+    message->setTitle("", "Welcome!", true, true, owner, [&] {
+        ++runs;
+        message->removeFromSuperview();
+    });
+    gl().addSubview(message);
+    settle();
+    platform::Director::instance().keyDown(KeyReturn);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(message->superview(), nullptr);
+
+    auto prompt = PopupView::initHasTextField(true);
+    prompt->setTitle("Room", "", false, false, owner, [&] { ++runs; });
+    gl().addSubview(prompt);
+    settle();
+    platform::Director::instance().keyDown(KeyReturn);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(PopupAndStatsTest, APromptShowsItsEmptyFieldsWithTheirPlaceholders) {

@@ -7,6 +7,7 @@
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
 #include "net/GlobalService.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -165,6 +166,27 @@ TEST_F(WorkshopConfirmationTest, TheChoicesCarryTheActionWithTheirTagsAndSayHowT
     again->setTitle(row(), owner, [&](Button&) { log.push_back("second"); });
     again->okButton()->sendActionsForControlEvents(TouchUpInside);
     EXPECT_EQ(log, (std::vector<std::string>{"second"}));
+}
+
+// The confirmation has no Cancel: Escape takes it away as a touch outside does, and Return
+// never pays, with OK alone (a strengthening) or with the two ways to pay.
+TEST_F(WorkshopConfirmationTest, EscapeTakesItAwayAsATouchOutsideAndReturnNeverPays) {
+    Confirmation level = row();
+    level.transforItemLevel = 3;
+    for (const Confirmation& r : {row(), level}) {
+        SCOPED_TRACE(r.transforItemLevel == -1 ? "OK alone" : "two ways to pay");
+        auto popup = setUp(r);
+        int dismissed = 0;
+        popup->setDismissAction(owner, [&] { ++dismissed; });
+        settle();
+        platform::Director::instance().keyDown(KeyReturn);
+        settle();
+        EXPECT_NE(popup->superview(), nullptr);
+        platform::Director::instance().keyDown(KeyEscape);
+        EXPECT_EQ(popup->superview(), nullptr);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_TRUE(pressed.empty());
+    }
 }
 
 TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {

@@ -317,9 +317,10 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (!director.isAnimating()) continue;  // stopped during this frame's step: not drawn
         director.render();
         ++frames;
-        if (headless && player && player->awaitingLog()) {
-            // Waiting for another thread or process: frames at their real pace, so that an
-            // until's frame budget is game time and the wait leaves the machine to the others.
+        if (headless && player && player->awaitingClock()) {
+            // An until whose frames are spent waits for another thread or process alone: frames
+            // at their real pace, leaving the machine to the others. Before that, frames go as
+            // fast as the work allows (InputScript.h).
             const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
             if (spent < kFrameStep) SDL_Delay(Uint32((kFrameStep - spent) * 1000.0));
         }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -237,9 +238,13 @@ bool LogFollower::seen(std::string_view text) {
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog,
-                                     SettledCheck settled)
-    : commands_(std::move(commands)), settled_(std::move(settled)) {
+                                     SettledCheck settled, WaitClock clock)
+    : commands_(std::move(commands)), settled_(std::move(settled)), clock_(std::move(clock)) {
     if (!clientLog.empty()) log_.emplace(std::move(clientLog));
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
 }
 
 bool InputScriptPlayer::awaitLog() {
@@ -249,7 +254,10 @@ bool InputScriptPlayer::awaitLog() {
         until_ = nullptr;
         return true;
     }
-    if (untilFrames_++ >= until_->frames) {  // that many frames have passed without it
+    // That many frames, and as many sixtieths of a second, have passed without it.
+    const bool framesSpent = untilFrames_ >= until_->frames;
+    if (!framesSpent) ++untilFrames_;
+    if (framesSpent && clock_() - untilSince_ >= until_->frames / 60.0) {
         const std::string what = untilSeen_ ? "the client did not settle after its log line with \""
                                             : "no client log line with \"";
         failure_ = "line " + std::to_string(until_->line) + ": " + what + until_->text + "\" within " +
@@ -310,6 +318,7 @@ void InputScriptPlayer::beforeFrame(Director& director) {
                 until_ = &c;
                 untilSeen_ = false;
                 untilFrames_ = 0;
+                untilSince_ = clock_();
                 if (!awaitLog()) return;
                 break;
             case ScriptCommand::Kind::Down: {

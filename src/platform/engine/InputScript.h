@@ -14,8 +14,9 @@
 //     screenshot PATH             the current frame to a PNG file
 //     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT and the client
 //                                 has settled for it (below); the run fails (exit code 3, TEXT
-//                                 printed) when MAXFRAMES frames (default 6000) pass first. A
-//                                 trailing number is MAXFRAMES, not part of TEXT.
+//                                 printed) when MAXFRAMES frames (default 6000) and as many
+//                                 sixtieths of a second have both passed first. A trailing
+//                                 number is MAXFRAMES, not part of TEXT.
 //     down ID X Y                 touch ID goes down now (several touches may be down at once)
 //     move ID X Y [ID X Y ...]    touch ID moves there now; several touches named on one line
 //                                 move together in one event (a pinch)
@@ -25,9 +26,13 @@
 //     # ...                       a comment (blank lines are skipped too)
 // Coordinates are points of the 480 x 320 screen, origin at the top left. down, move, up, key and
 // wheel take no frame of their own: put a wait between the steps of a gesture, and after a
-// wheel step for a list that settles. Headless frames run
-// as fast as they can, except while an until waits: then at 60 a second, so MAXFRAMES is game
-// time (6000 frames: 100 s).
+// wheel step for a list that settles. Headless frames run as fast as they can, while an until
+// waits too: the game's own time (a lesson's text every few seconds, an animation) passes at the
+// pace of the work, not of the clock. An until's budget is both game time and real time (6000
+// frames: 100 s of each), so that a wait for another thread or process (an answer, a time-out
+// of the connection) has its real seconds however fast the frames go; once its frames are spent
+// and it waits on the clock alone, the frames go at 60 a second, leaving the machine to the
+// others.
 //
 // until reads only what the log gained after the script started, and each until looks past
 // the line the previous one matched, so the same TEXT twice waits for a second line. Once the
@@ -99,13 +104,15 @@ private:
 // Asked on the main thread after until has read its line: true once the client has settled for
 // every line read so far. Empty: always settled.
 using SettledCheck = std::function<bool()>;
+// Seconds on a steady clock, for an until's real-time budget. Empty: the machine's steady clock.
+using WaitClock = std::function<double()>;
 
 // Plays commands into the director, frame by frame: call beforeFrame() before each frame.
 class InputScriptPlayer {
 public:
     // `clientLog` is the log until reads (an empty path: every until fails at once).
     explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {},
-                               SettledCheck settled = {});
+                               SettledCheck settled = {}, WaitClock clock = {});
     void beforeFrame(Director& director);
     bool finished() const {
         return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty() && !until_);
@@ -113,6 +120,8 @@ public:
     int failedScreenshots() const { return failedScreenshots_; }
     const std::optional<std::string>& failure() const { return failure_; }  // an until that ran out
     bool awaitingLog() const { return until_ != nullptr; }                  // an until is waiting
+    // An until waits whose frames are spent: only real time is left of its budget.
+    bool awaitingClock() const { return until_ != nullptr && untilFrames_ >= until_->frames; }
 
 private:
     struct Pending {  // a touch in progress
@@ -135,6 +144,8 @@ private:
     const ScriptCommand* until_ = nullptr;  // the until in progress
     bool untilSeen_ = false;                // its line is there; it waits for the client to settle
     int untilFrames_ = 0;                   // frames it has waited
+    double untilSince_ = 0;                 // when it began, on clock_
+    WaitClock clock_;
     std::optional<std::string> failure_;
 };
 

@@ -97,6 +97,7 @@ std::string LayoutRecorder::json() const {
         if (!e.picture.empty()) j["picture"] = e.picture;
         if (!e.text.empty()) j["text"] = e.text;
         if (e.cut) j["cut"] = true;
+        if (e.lineLimit > 0) j["lineLimit"] = e.lineLimit;
         if (e.tag != 0) j["tag"] = e.tag;
         elements.push_back(std::move(j));
     }

@@ -34,6 +34,7 @@ struct LayoutElement {
     std::string picture;   // the picture it paints, by name, when it paints one
     std::string text;      // a text view's whole text (its lines say what was drawn of it)
     bool cut = false;      // it cut its text to fit, with "..."
+    int lineLimit = 0;     // the lines a text view may take, as it was laid out for them; 0 any
     int tag = 0;
 };
 

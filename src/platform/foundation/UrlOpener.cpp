@@ -68,10 +68,12 @@ std::string UrlOpener::program() {
 
 namespace {
 
-void reap(pid_t pid) {
+// Whether the process ended well.
+bool reap(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The links an opener still runs for; never destroyed, as a reaper may still run at exit.
@@ -87,17 +89,21 @@ Opening& opening() {
 
 // Starts the opener with one link; the opener hands it on and ends, reaped without making the
 // caller wait. While an opener still runs for the link (one that hangs, say), another start
-// starts nothing and counts as started.
-bool startOpener(std::string link) {
+// starts nothing and counts as started. `failed` goes to the main thread when the opener cannot
+// start or ends with a failure.
+bool startOpener(std::string link, std::function<void()> failed = {}) {
     auto& running = opening();
     std::lock_guard lock(running.mutex);
     if (running.links.contains(link)) return true;
     std::string opener = UrlOpener::program();
     std::vector<char*> argv{opener.data(), link.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        if (failed) MainQueue::post(std::move(failed));
+        return false;
+    }
     running.links.insert(link);
-    std::thread([pid, link = std::move(link), &running] {
+    std::thread([pid, link = std::move(link), &running, failed = std::move(failed)]() mutable {
         // Once the opener has ended the link is free again, before the opener is reaped.
         siginfo_t ended{};
         while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
@@ -106,16 +112,16 @@ bool startOpener(std::string link) {
             std::lock_guard lock(running.mutex);
             running.links.erase(link);
         }
-        reap(pid);
+        if (!reap(pid) && failed) MainQueue::post(std::move(failed));
     }).detach();
     return true;
 }
 
 }  // namespace
 
-bool UrlOpener::open(std::string_view url) {
+bool UrlOpener::open(std::string_view url, std::function<void()> failed) {
     if (!isOpenable(url)) return false;
-    return startOpener(std::string(url));
+    return startOpener(std::string(url), std::move(failed));
 }
 
 std::string UrlOpener::telephoneDigits(std::string_view number) {

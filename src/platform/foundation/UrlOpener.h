@@ -4,7 +4,9 @@
 // one argument of its own (spawned directly, never through a shell), so nothing in a link
 // can become an option or a command. Safe from any thread; returns at once (the opener
 // runs on its own and is reaped in the background). While the opener started for a link still
-// runs (it may hang), opening that link again starts no other.
+// runs (it may hang), opening that link again starts no other. Where the opener finds no browser
+// to hand the link to, it ends with a failure status: the caller's `failed` runs then, on the
+// main thread.
 //
 // Telephone numbers go the same way as a "tel:" link made of the number's digits alone, to the
 // program the desktop has registered for such links. Whether one is registered is asked of
@@ -24,8 +26,10 @@ public:
     // An http or https link with a host and no blanks or control characters.
     static bool isOpenable(std::string_view url);
     // Starts the opener with the link; false when the link is refused or the opener could
-    // not be started.
-    static bool open(std::string_view url);
+    // not be started. `failed` runs later on the main thread (MainQueue) when the opener could
+    // not be started or ended with a failure status (no browser answered), not when the link
+    // was refused.
+    static bool open(std::string_view url, std::function<void()> failed = {});
 
     static void setProgram(std::string program);  // tests: another opener; empty = "xdg-open"
     static std::string program();

@@ -84,16 +84,18 @@ Control* cancelControl(View& front) { return frontMarkedControl(front, &Control:
 Control* defaultControl(View& front) { return frontMarkedControl(front, &Control::isDefaultControl); }
 
 Control* returnControl(View& front) {
-    Control* cancel = cancelControl(front);
-    if (cancel == nullptr) return nullptr;
     std::vector<View*> controls;
     collect(front, [](View& v) {
         auto* control = dynamic_cast<Control*>(&v);
         return control != nullptr && control->isEnabled();
     }, controls);
-    for (View* control : controls)
-        if (control != cancel && couldTap(*control)) return nullptr;  // a choice: Return leaves it
-    return cancel;
+    Control* only = nullptr;
+    for (View* control : controls) {
+        if (!couldTap(*control)) continue;
+        if (only != nullptr) return nullptr;  // a choice: Return leaves it
+        only = static_cast<Control*>(control);
+    }
+    return only != nullptr && (only->isCancelControl() || only->isDefaultControl()) ? only : nullptr;
 }
 
 }  // namespace tavix::platform::ui

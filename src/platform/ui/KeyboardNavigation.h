@@ -34,9 +34,11 @@ Control* cancelControl(View& front);
 // The front-most default control in `front`'s tree that could be tapped now and is enabled, or null.
 Control* defaultControl(View& front);
 
-// What Return presses where no field has the keyboard: the cancel control of `front`'s tree when
-// it is the one control a finger could tap there (the OK of a notice); null otherwise, so that
-// Return never picks an answer of a question.
+// What Return presses where no field has the keyboard: the one control a finger could tap in
+// `front`'s tree, when it is marked as its cancel or its default control (the OK of a notice,
+// whichever mark it carries); null where there is a choice, so that Return never picks an answer
+// of a question, and where the one control carries neither mark (a question whose other answer
+// is a tap outside, such as a price to confirm, leaves its OK unmarked).
 Control* returnControl(View& front);
 
 }  // namespace tavix::platform::ui

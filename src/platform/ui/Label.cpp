@@ -129,6 +129,7 @@ void Label::drawContent(Painter& painter) {
 void Label::describeLayout(LayoutElement& element) const {
     element.text = text_;
     element.cut = shownText() != text_;
+    element.lineLimit = lines_;
 }
 
 void Label::drawText(Painter& painter, const std::string& text, Color4B colour, Point topLeft, float wrapWidth) {

@@ -51,6 +51,8 @@ void Window::reset() {
     keyboardHeight = 0;
     touches_.clear();
     firstResponder_ = nullptr;
+    front_.reset();
+    frontFieldAsked_ = true;
     alerts_.clear();
     if (root_) root_->rootWindow_ = nullptr;
     if (alertLayer_) alertLayer_->rootWindow_ = nullptr;
@@ -278,7 +280,27 @@ bool Window::wheel(Point p, Point notches, bool ctrl) {
     return true;
 }
 
+void Window::focusLoneField() {
+    View& front = frontView();
+    if (front_.lock().get() != &front) {
+        front_ = front.weak_from_this();
+        frontFieldAsked_ = &front == root_.get();  // the screen itself is no dialog
+    }
+    if (frontFieldAsked_) return;
+    if (View* r = firstResponder_.get(); r && r->isDescendantOf(&front)) {
+        frontFieldAsked_ = true;  // already typing in it
+        return;
+    }
+    const std::vector<View*> fields = focusOrder(front);
+    if (fields.empty()) return;  // none a tap would reach yet (it may still be coming in): asked again
+    frontFieldAsked_ = true;
+    if (fields.size() != 1 || dynamic_cast<TextField*>(fields.front()) == nullptr) return;
+    auto keep = fields.front()->shared_from_this();  // the callbacks may change the tree
+    fields.front()->becomeFirstResponder();
+}
+
 void Window::update(double dt) {
+    focusLoneField();
     Animator::update(dt);
     auto root = root_;
     root->updateTree(dt);

@@ -18,7 +18,10 @@
 // modal view, it taps the cancel control, or without one taps the modal view at its outside-tap
 // point (View::setModal). Return goes to the field being edited (TextField: in the form's last
 // field it presses the form's default control); without one, on an alert or a modal view whose
-// one control is its cancel control (a notice's OK), it presses that, as Escape would.
+// one control is marked as its cancel or default control (a notice's OK), it presses that.
+// An alert or a modal view whose only field a tap would reach is a text field opens with that
+// field being edited: once it has become the front view, the first frame on which it has a field
+// gives it the keyboard (no other field of it having it already).
 //
 // The keyboard notices carry the on-screen keyboard's frame. The desktop's keyboard is not on
 // the screen: its frame has no height, and forms that lift their fields above a phone's keyboard
@@ -120,6 +123,7 @@ private:
     void moveFocus(bool forward);  // Tab, Shift+Tab
     void escape();                 // Escape while no field is being edited
     void pressReturn();            // Return while no field is being edited
+    void focusLoneField();         // the keyboard to a new front view's only field
 
     struct TrackedTouch {
         std::weak_ptr<View> view;
@@ -133,6 +137,8 @@ private:
     std::map<int, TrackedTouch> touches_;
     WeakRef<View> firstResponder_;
     bool textInputOn_ = false;
+    std::weak_ptr<View> front_;   // the front view as last seen
+    bool frontFieldAsked_ = true; // whether it has had its one chance at the keyboard
 };
 
 }  // namespace tavix::platform::ui

@@ -1,4 +1,6 @@
 #include "platform/foundation/UrlOpener.h"
+
+#include "platform/foundation/MainQueue.h"
 #include "support/RecordingScript.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,28 @@ TEST_F(RecordingOpener, ATelephoneNeedsAProgramTheDesktopNamesForTelLinks) {
     EXPECT_FALSE(UrlOpener::canCallTelephone());
     UrlOpener::setQueryProgram("");
     EXPECT_EQ(UrlOpener::queryProgram(), "xdg-mime");
+}
+
+// Where the opener finds no browser it ends with a failure status: the caller hears of it on
+// the main thread, as it does of an opener that cannot start; a refused link starts nothing and
+// reports nothing.
+TEST_F(RecordingOpener, AnOpenerThatFindsNoBrowserIsReportedOnTheMainThread) {
+    platform::MainQueue::reset();
+    std::ofstream(script_) << "#!/bin/sh\necho \"no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(script_, fs::perms::owner_all);
+    int failures = 0;
+    const auto failed = [&failures] { ++failures; };
+    const auto reported = [&failures](int count) {
+        return platform::MainQueue::drainUntil([&] { return failures == count; },
+                                               std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    };
+    ASSERT_TRUE(UrlOpener::open("https://example.org/forum.php", failed));
+    EXPECT_TRUE(reported(1)) << "the opener's failure";
+    EXPECT_FALSE(UrlOpener::open("file:///etc/passwd", failed));
+    EXPECT_EQ(platform::MainQueue::pending(), 0u) << "a refused link: nothing to report";
+    UrlOpener::setProgram("/nonexistent/tavix-opener");
+    EXPECT_FALSE(UrlOpener::open("https://example.org/forum.php", failed));
+    EXPECT_TRUE(reported(2)) << "no opener at all";
 }
 
 TEST(UrlOpenerProgram, MissingOpenerReportsFailure) {

@@ -271,18 +271,27 @@ protected:
 
     const std::filesystem::path file = tempLog("tavix-until-log-");
     Log log;
+    double seconds = 0;  // the until's clock
+    WaitClock clock() {
+        return [this] { return seconds; };
+    }
 };
 
 TEST_F(UntilPlay, WaitsForItsLineAndFailsWhenTheFramesRunOut) {
     std::ofstream(file, std::ios::binary) << "\nREADY before the script";
-    InputScriptPlayer player(script("until READY 50\nkey return\nuntil NEVER 3\nkey tab\n"), file);
+    InputScriptPlayer player(script("until READY 50\nkey return\nuntil NEVER 3\nkey tab\n"), file, {}, clock());
     play(player, 5);
     EXPECT_TRUE(log.events.empty()) << "the line before the script does not count";
     append(file, "\nREADY");
     play(player, 1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"5: key 1"}));
     EXPECT_FALSE(player.failure());
+    // Its frames went faster than the clock: it waits on for its real time, frames then paced.
     play(player, 5);
+    EXPECT_FALSE(player.failure());
+    EXPECT_TRUE(player.awaitingClock());
+    seconds += 3 / 60.0;
+    play(player, 1);
     ASSERT_TRUE(player.failure());
     EXPECT_EQ(*player.failure(), "line 3: no client log line with \"NEVER\" within 3 frames");
     EXPECT_EQ(log.events.size(), 1u) << "nothing after the failed until";
@@ -295,7 +304,7 @@ TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     InputScriptPlayer player(script("until READY 50\nkey return\nuntil HUNG 4\nkey tab\n"), file, [&] {
         ++asked;
         return settled;
-    });
+    }, clock());
     play(player, 3);
     EXPECT_EQ(asked, 0) << "nothing to settle for before the line";
     append(file, "\nREADY");
@@ -310,7 +319,10 @@ TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     // A client that never settles fails the until, saying its line was there.
     settled = false;
     append(file, "\nHUNG");
-    play(player, 10);
+    play(player, 5);
+    EXPECT_FALSE(player.failure()) << "frames spent, seconds not";
+    seconds += 1;
+    play(player, 1);
     ASSERT_TRUE(player.failure());
     EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames");
     EXPECT_EQ(log.events.size(), 1u);

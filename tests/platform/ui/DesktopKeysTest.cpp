@@ -354,6 +354,98 @@ TEST_F(DesktopKeysTest, ReturnWithoutAFieldPressesTheOneButtonOfANoticeAndNoAnsw
     EXPECT_EQ(layer->began, 0);
 }
 
+TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries) {
+    // A dialog's one button: Return presses it when it is marked as its cancel or its default
+    // control (a notice's OK, the OK of a prompt whose fields are hidden); an unmarked one (the
+    // OK of a price to confirm, whose other answer is a touch outside) is never pressed.
+    struct Case {
+        const char* name;
+        bool cancel, byDefault;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"marked cancel", true, false, true},
+        {"marked default", false, true, true},
+        {"marked both", true, true, true},
+        {"unmarked", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = make<View>(Rect{0, 0, 480, 320});
+        dialog->setModal(true);
+        gl().addSubview(dialog);
+        auto ok = make<Button>(Rect{190, 200, 100, 30});
+        ok->setCancelControl(c.cancel);
+        ok->setDefaultControl(c.byDefault);
+        int presses = 0;
+        ok->addAction(TouchUpInside, [&presses](Control&) { ++presses; });
+        dialog->addSubview(ok);
+        key(KeyReturn);
+        EXPECT_EQ(presses, c.pressed ? 1 : 0);
+        // With a second button it is a question: Return leaves both.
+        auto other = make<Button>(Rect{60, 200, 100, 30});
+        dialog->addSubview(other);
+        key(KeyReturn);
+        EXPECT_EQ(presses, c.pressed ? 1 : 0);
+        // The second one hidden, a notice again.
+        other->setHidden(true);
+        key(KeyReturn);
+        EXPECT_EQ(presses, c.pressed ? 2 : 0);
+        dialog->removeFromSuperview();
+    }
+}
+
+TEST_F(DesktopKeysTest, ADialogWhoseOnlyFieldIsATextFieldOpensWithItBeingEdited) {
+    // A dialog with its one field: the field has the keyboard on the first frame the dialog is
+    // the front view, and what is typed goes in at once.
+    auto dialog = make<View>(Rect{0, 0, 480, 320});
+    dialog->setModal(true);
+    auto password = field(*dialog, "password", {140, 140, 200, 26});
+    auto ok = make<Button>(Rect{190, 200, 100, 30});
+    dialog->addSubview(ok);
+    gl().addSubview(dialog);
+    frames(1);
+    EXPECT_TRUE(password->isFirstResponder());
+    type("moon");
+    EXPECT_EQ(password->text(), "moon");
+
+    // Put away with Escape, it stays away: the dialog had its one chance. Shown again, it opens
+    // with the field being edited again.
+    key(KeyEscape);
+    EXPECT_FALSE(password->isFirstResponder());
+    frames(2);
+    EXPECT_FALSE(password->isFirstResponder());
+    dialog->setHidden(true);
+    frames(1);
+    dialog->setHidden(false);
+    frames(1);
+    EXPECT_TRUE(password->isFirstResponder());
+    key(KeyEscape);
+
+    // Not where the dialog has two fields, where its field is not a tap away, nor on the screen
+    // itself; a field that comes within reach while the dialog shows (its pop-in ended) counts.
+    dialog->setHidden(true);
+    auto second = field(*dialog, "name", {140, 100, 200, 26});
+    frames(1);
+    dialog->setHidden(false);
+    frames(2);
+    EXPECT_EQ(window().firstResponder(), nullptr) << "two fields: the player picks one";
+    dialog->removeFromSuperview();
+    auto screenField = field(gl(), "search", {20, 20, 200, 26});
+    frames(2);
+    EXPECT_EQ(window().firstResponder(), nullptr) << "a screen is no dialog";
+    auto later = make<View>(Rect{0, 0, 480, 320});
+    later->setModal(true);
+    auto amount = field(*later, "amount", {140, 140, 200, 26});
+    amount->setHidden(true);
+    gl().addSubview(later);
+    frames(2);
+    EXPECT_EQ(window().firstResponder(), nullptr);
+    amount->setHidden(false);
+    frames(1);
+    EXPECT_TRUE(amount->isFirstResponder());
+}
+
 TEST_F(DesktopKeysTest, ReturnInTheFormsLastFieldPressesItsDefaultButtonOnceTheFieldHasHadIt) {
     struct Form : View, TextFieldDelegate {
         Form() : View(Rect{0, 0, 480, 320}) { setModal(true); }
