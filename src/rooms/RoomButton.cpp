@@ -22,6 +22,10 @@ namespace {
 constexpr Color4B kInfoColour{221, 199, 90, 255};
 constexpr float kThumbnailCorner = 5;
 constexpr Color4B kBetShadow{60, 34, 20, 255};
+// The owner's level keeps this far from the info band's rounded right end, a point smaller at a
+// time (down to 8) when a long level would otherwise reach it.
+constexpr float kLevelRim = 5;
+constexpr float kLevelSmallest = 8;
 
 std::shared_ptr<Label> infoLabel(const Rect& frame, std::string text, TextAlign alignment) {
     auto label = views::gameLabel(frame, std::move(text), 10, kInfoColour);
@@ -68,8 +72,10 @@ void RoomButton::initLabels() {
     name_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_NAME"), roomInfo_.roomName(),
                       TextAlign::Center);
     addSubview(name_);
-    level_ = infoLabel(GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_LEVEL"),
-                       "Lv " + std::to_string(roomInfo_.ownerLevel()), TextAlign::Center);
+    Rect levelPlace = GameController::getResourceRectByKey("ROOM_BUTTON_INFO_ROOM_LEVEL");
+    levelPlace.size.width -= kLevelRim;
+    level_ = infoLabel(levelPlace, "Lv " + std::to_string(roomInfo_.ownerLevel()), TextAlign::Right);
+    level_->setFont(views::fittingFont(level_->text(), level_->font(), levelPlace.size.width, kLevelSmallest));
     addSubview(level_);
 
     if (GameController::getRoomID() != GameController::getGameChannelId()) return;  // no bets on boss hunts
