@@ -245,7 +245,7 @@ void SettingView::showChangePassView() {
     cancelChangePassButton_->setTitle(text("CANCEL"));
 }
 
-std::shared_ptr<TextField> SettingView::passwordField(const char* frameKey, Rect fallback) {
+std::shared_ptr<views::PlaceHolderTextField> SettingView::passwordField(const char* frameKey, Rect fallback) {
     const Rect at = layoutRect("CHANGE_PASS", frameKey, fallback);
     changePassView_->addSubview(views::imageView("i_khung_text.png", at.origin, at.size));
     auto field = make<views::PlaceHolderTextField>(Rect(at.minX() + 5, at.minY() + 5, at.size.width, at.size.height));

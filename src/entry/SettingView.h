@@ -17,6 +17,7 @@
 
 #include "platform/ui/TextField.h"
 #include "views/DialogView.h"
+#include "views/TextControls.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,7 +103,7 @@ private:
     void leaveChangePassView();  // the fields emptied, back to the main page
     void takeBackQuietMarker();
     void endSignOut();
-    std::shared_ptr<platform::ui::TextField> passwordField(const char* frameKey, platform::Rect fallback);
+    std::shared_ptr<views::PlaceHolderTextField> passwordField(const char* frameKey, platform::Rect fallback);
 
     bool withSignOut_;
     std::shared_ptr<platform::ui::View> setting_;
@@ -110,7 +111,7 @@ private:
     std::shared_ptr<platform::ui::Button> vnButton_, sound_, vibrate_, invitation_, chatWorld_;
     std::shared_ptr<platform::ui::Label> soundText_, vibrateText_, acceptInvitationText_, acceptChatWorldText_, languageText_;
     std::shared_ptr<platform::ui::Button> btnSignOut_, btnChangePass_, feedBackButton_;
-    std::shared_ptr<platform::ui::TextField> oldPassWord_, newPassWord_, reTypeNewPass_;
+    std::shared_ptr<views::PlaceHolderTextField> oldPassWord_, newPassWord_, reTypeNewPass_;
     std::shared_ptr<platform::ui::Button> okChangePassButton_, cancelChangePassButton_;
     std::shared_ptr<views::FeedbackView> feedback_;
     platform::ui::LifeGuard targetClose_;
