@@ -148,4 +148,6 @@ void LoginScreen::showErrorMessage(const std::string& message) {
 
 void LoginScreen::hideMainView() { loginView_->setHidden(true); }
 
+void LoginScreen::connectToServer() { loginView_->connectToServer(); }
+
 }  // namespace tavix::entry

@@ -67,6 +67,11 @@ private:
     std::shared_ptr<LoginPaperView> loginView_;
     std::shared_ptr<ResourceUpdate> update_;
     bool loadResourceCompleted_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // A fresh game-server connection through the login form, which listens for its outcome.
+    void connectToServer();
 };
 
 }  // namespace tavix::entry

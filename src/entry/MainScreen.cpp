@@ -442,13 +442,17 @@ void MainScreen::moveToSocialScreen() {
                         views::formatKey("menu_social_not_enough_level", {std::int64_t{gate}}));
         return;
     }
-    delayedSwitch([this] { open(ScreenScenes::Kind::SocialScreen); });
+    delayedSwitch([this] { updateSocialScene(); });
+}
+
+void MainScreen::updateSocialScene() {
+    unschedule(kSwitchKey);
+    open(ScreenScenes::Kind::SocialScreen);
 }
 
 void MainScreen::moveToFleaMarketScreen() {
-    const std::int32_t gate = ConfigController::getInstance().lvlShowFleaMarket();
-    if (ownLevel() < gate) {
-        showRequirement("npc_flea-market.png", views::formatKey("menu_cho_troi_not_enough_level", {std::int64_t{gate}}));
+    if (ownLevel() < ConfigController::getInstance().lvlShowFleaMarket()) {
+        requireMoveFleaMarket();
         return;
     }
     if (!askFleaMarketDialog_) {
@@ -457,6 +461,11 @@ void MainScreen::moveToFleaMarketScreen() {
         keepView(askFleaMarketDialog_);
     }
     askFleaMarketDialog_->addToOpenGLView();
+}
+
+void MainScreen::requireMoveFleaMarket() {
+    const std::int32_t gate = ConfigController::getInstance().lvlShowFleaMarket();
+    showRequirement("npc_flea-market.png", views::formatKey("menu_cho_troi_not_enough_level", {std::int64_t{gate}}));
 }
 
 void MainScreen::okMoveToFlea() {

@@ -127,6 +127,8 @@ public:
     void moveToUpgradeMenuScreen();   // research lab
     void moveToSocialScreen();        // social house
     void moveToFleaMarketScreen();    // flea market
+    void requireMoveFleaMarket();     // the flea market's level-gate notice
+    void updateSocialScene();         // the social house's switch, once the overlay is up
     void moveToBossScreen();          // boss gate
     void settingTouched();
     void forumTouched();

@@ -453,19 +453,23 @@ void WaitingRoom::removeUnusedAvatarCharacter() {
     }
 }
 
+void WaitingRoom::actionWhenOwnerHasJustLeave(views::AvatarCharacter& newOwner) {
+    newOwner.showOwnerKey(true);
+    newOwner.ready(false);
+    if (newOwner.playerID() == myId()) {
+        showOnwerScreen(true);
+        setMineReady(false);
+    }
+    readyBtn_->resetText();
+}
+
 void WaitingRoom::onSOLeaveBoard(int playerId) {
     if (isShowWinnerScreen_) return;
     removeUnusedAvatarCharacter();
-    const std::int32_t owner = GameController::getOwnerID();
-    if (auto* figure = getAvatarWithPlayerId(owner)) {
-        figure->showOwnerKey(true);
-        figure->ready(false);
-        if (owner == myId()) {
-            showOnwerScreen(true);
-            setMineReady(false);
-        }
-    }
-    readyBtn_->resetText();
+    if (auto* figure = getAvatarWithPlayerId(GameController::getOwnerID()))
+        actionWhenOwnerHasJustLeave(*figure);
+    else
+        readyBtn_->resetText();
     removeUserInfoDialogWithUserId(playerId);
     auto& players = registry().playerList();
     players.erase(std::remove_if(players.begin(), players.end(), [playerId](const auto& p) { return p && p->IDDB() == playerId; }),

@@ -154,6 +154,9 @@ public:
     bool canTouchReady(bool showMessages);
     void setMineReady(bool ready);
     void showOnwerScreen(bool owner);
+    // The owner left and `newOwner` took the room over: its key shows and its ready mark goes;
+    // for the signed-in player the owner's controls come and the own ready flag clears.
+    void actionWhenOwnerHasJustLeave(views::AvatarCharacter& newOwner);
     void enableAllTouched(bool enabled);
     void enableAllTouches();  // the result board's delayed step: touches on again
     views::AvatarCharacter* getAvatarWithPlayerId(std::int32_t playerId) const;
