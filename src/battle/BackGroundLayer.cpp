@@ -7,7 +7,7 @@
 
 namespace tavix::battle {
 
-std::shared_ptr<BackGroundLayer> BackGroundLayer::create() {
+std::shared_ptr<BackGroundLayer> BackGroundLayer::init() {
     const auto map = ObjectRegistry::getInstance().map();
     const MapPlan* middle = map != nullptr ? map->middleBackgroundPlan() : nullptr;
     return createWithPictures(GameResources::getMap(map != nullptr ? map->mapID() : 0),

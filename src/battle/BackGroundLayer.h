@@ -21,8 +21,8 @@ public:
     static constexpr int kSkyZ = 0;
     static constexpr int kMiddleZ = 3;
 
-    // init: the backdrop of the current map (ObjectRegistry's map).
-    static std::shared_ptr<BackGroundLayer> create();
+    // The backdrop of the current map (ObjectRegistry's map).
+    static std::shared_ptr<BackGroundLayer> init();
     // The tutorial map's sky and middle layer, from the bundle (map picture 1 and
     // map object picture 7 of the world, drawn into bundle/tutorial), so it needs no download.
     static std::shared_ptr<BackGroundLayer> initTutorial();

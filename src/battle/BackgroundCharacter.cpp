@@ -21,7 +21,7 @@ void turnForever(platform::Node& node, float seconds) {
 
 }  // namespace
 
-std::shared_ptr<BackgroundCharacter> BackgroundCharacter::create(int element, platform::Size size) {
+std::shared_ptr<BackgroundCharacter> BackgroundCharacter::initWithElement(int element, platform::Size size) {
     auto ring = std::make_shared<BackgroundCharacter>();
     ring->childPos_ = {size.width / 2, size.height / 2};
     ring->setAnchorPoint({0.5f, 0.5f});
@@ -32,7 +32,7 @@ std::shared_ptr<BackgroundCharacter> BackgroundCharacter::create(int element, pl
 
 void BackgroundCharacter::installAsRingMaker() {
     UnitCharacter::setRingMaker([](int element, platform::Size size) -> platform::Node::Ptr {
-        return BackgroundCharacter::create(element, size);
+        return BackgroundCharacter::initWithElement(element, size);
     });
 }
 

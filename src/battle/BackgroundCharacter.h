@@ -19,8 +19,8 @@ public:
     static constexpr float kEarthTurnSeconds = 4.0f;
     static constexpr float kNeutralTurnSeconds = 3.0f;
 
-    // initWithElement:size:
-    static std::shared_ptr<BackgroundCharacter> create(int element, platform::Size size);
+    // The ring of an element code, in a content box of `size` centred on the node's position.
+    static std::shared_ptr<BackgroundCharacter> initWithElement(int element, platform::Size size);
     // The ring maker the battle installs for the fighters.
     static void installAsRingMaker();
     // What the element looks share with the dial's ring (BackgroundCharInGame): the wind's

@@ -31,7 +31,7 @@ using platform::Point;
 
 std::shared_ptr<platform::Scene> BatleScreen::scene() {
     auto scene = platform::Scene::create();
-    scene->addChild(BackGroundLayer::create());
+    scene->addChild(BackGroundLayer::init());
     auto hud = HUDLayer::initAt({0, 0}, HUDLayer::kSize);
     scene->addChild(std::make_shared<BatleScreen>(hud));
     scene->addChild(hud);

@@ -166,7 +166,7 @@ void BatleScreen::doneLoadingAction() {
             character->isPLayerNotTurn();
         }
         character->resetOrbir();
-        auto bubble = ChatText::create(kStartBubbleText, {100, 80}, "Arial", 11, character->playerID());
+        auto bubble = ChatText::initWithString(kStartBubbleText, {100, 80}, "Arial", 11, character->playerID());
         addChild(bubble, 0);
         chatTextArray_.push_back(std::move(bubble));
     }

@@ -8,8 +8,8 @@ namespace tavix::battle {
 
 namespace utf8 = platform::ui::utf8;
 
-std::shared_ptr<ChatText> ChatText::create(const std::string& text, platform::Size size, const std::string& font,
-                                           float fontSize, int playerID) {
+std::shared_ptr<ChatText> ChatText::initWithString(const std::string& text, platform::Size size, const std::string& font,
+                                                   float fontSize, int playerID) {
     auto bubble = std::make_shared<ChatText>();
     bubble->playerID_ = playerID;
     bubble->build(text, size, font, fontSize);
@@ -24,7 +24,7 @@ std::shared_ptr<ChatText> ChatText::create(const std::string& text, platform::Si
     return bubble;
 }
 
-std::shared_ptr<ChatText> ChatText::createTutorial(platform::Size size, const std::string& font, float fontSize) {
+std::shared_ptr<ChatText> ChatText::initWithTutorialSize(platform::Size size, const std::string& font, float fontSize) {
     auto bubble = std::make_shared<ChatText>();
     bubble->build("", size, font, fontSize);
     bubble->background_ = platform::Sprite::create("khungchat_tutorial.png");

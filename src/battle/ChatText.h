@@ -23,11 +23,11 @@ public:
     static constexpr float kBoxHeightInset = 10;
     static constexpr float kPictureLift = 5;     // the picture stands this much higher than the box
 
-    // initWithString:contenSize:font:size:player: the in-battle bubble of a player, hidden.
-    static std::shared_ptr<ChatText> create(const std::string& text, platform::Size size, const std::string& font,
-                                            float fontSize, int playerID);
-    // initWithTutorialSize:font:size: the tutorial's bubble, hidden, without text.
-    static std::shared_ptr<ChatText> createTutorial(platform::Size size, const std::string& font, float fontSize);
+    // The in-battle bubble of a player, hidden.
+    static std::shared_ptr<ChatText> initWithString(const std::string& text, platform::Size size, const std::string& font,
+                                                    float fontSize, int playerID);
+    // The tutorial's bubble, hidden, without text.
+    static std::shared_ptr<ChatText> initWithTutorialSize(platform::Size size, const std::string& font, float fontSize);
 
     void setText(const std::string& text);  // the text, from the bubble's top-left corner
     void show();                            // visible for 4 s (a new show restarts them)

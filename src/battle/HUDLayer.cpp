@@ -110,7 +110,7 @@ void HUDLayer::initHudItem() {
     menu_->setPosition(0, 0);
     addChild(menu_);
 
-    tutorial_ = ChatText::createTutorial({kSize.width, 100}, "Windsor", 20);
+    tutorial_ = ChatText::initWithTutorialSize({kSize.width, 100}, "Windsor", 20);
     tutorial_->setPosition(layout("TUTORIAL_DIALOG"));
     addChild(tutorial_);
 

@@ -67,11 +67,11 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
     second.setPosZ(-1);
     map->setPlans({first, second});
     ObjectRegistry::getInstance().setMap(map);
-    auto backdrop = BackGroundLayer::create();
+    auto backdrop = BackGroundLayer::init();
     ASSERT_NE(backdrop->midLayer(), nullptr);
     EXPECT_EQ(textureOf(*backdrop->midLayer()), textureOf(*platform::Sprite::create(GameResources::getMapObj(31))));
     map->setPlans({});
-    backdrop = BackGroundLayer::create();
+    backdrop = BackGroundLayer::init();
     EXPECT_EQ(backdrop->midLayer(), nullptr);
     // A sky not downloaded: the placeholder, stretched all the same.
     const Size window = platform::Director::instance().getWinSize();
@@ -82,7 +82,7 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
 
 TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCircle) {
     for (const int element : {0, 100, 101, 102, 103, 104, 105, 106}) {
-        auto ring = BackgroundCharacter::create(element, {50, 50});
+        auto ring = BackgroundCharacter::initWithElement(element, {50, 50});
         layer->addChild(ring);
         EXPECT_EQ(ring->childPos(), Point(25, 25));
         EXPECT_EQ(ring->getAnchorPoint(), Point(0.5f, 0.5f));
@@ -120,7 +120,7 @@ TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCir
 }
 
 TEST_F(BattleLooksTest, ASpeechBubbleWrapsInsideItsBoxCutsBelowItAndShowsForFourSecondsAfterItsLastLine) {
-    auto bubble = ChatText::create("Game On !!!", {100, 80}, "Arial", 11, kFoe);
+    auto bubble = ChatText::initWithString("Game On !!!", {100, 80}, "Arial", 11, kFoe);
     layer->addChild(bubble);
     EXPECT_FALSE(bubble->isVisible());
     EXPECT_EQ(bubble->playerID(), kFoe);
