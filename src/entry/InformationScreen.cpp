@@ -149,17 +149,17 @@ void InformationScreen::initWarning() {
     btnOk_ = warningButton("BTN_OK", kGoOn);
     btnOk_->addTarget(*this, TouchUpInside, [this](Control&) { touchYes(); });
     btnOk_->setCancelControl(true);  // shown alone: the network choice has two answers and no Escape
-    lbOk_ = gameLabel(captionFrame, GameResources::textOf("OK"), 14, kCaptionColour);
+    lbOk_ = gameLabel(captionFrame, GameResources::textOf("OK"), 13, kCaptionColour);
     btnOk_->addSubview(lbOk_);
 
     btnUseWifi_ = warningButton("BTN_WIFI", kWifi);
     btnUseWifi_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kWifi); });
-    lbUseWifi_ = gameLabel(captionFrame, GameResources::textOf("WIFI"), 14, kCaptionColour);
+    lbUseWifi_ = gameLabel(captionFrame, GameResources::textOf("WIFI"), 13, kCaptionColour);
     btnUseWifi_->addSubview(lbUseWifi_);
 
     btnUseCarrierNetwork_ = warningButton("BTN_CNET", kCarrier);
     btnUseCarrierNetwork_->addTarget(*this, TouchUpInside, [this](Control&) { networkSelected(kCarrier); });
-    lbUseCarrierNetwork_ = gameLabel(captionFrame, GameResources::textOf("CARRIER NETWORK"), 14, kCaptionColour);
+    lbUseCarrierNetwork_ = gameLabel(captionFrame, GameResources::textOf("CARRIER NETWORK"), 13, kCaptionColour);
     btnUseCarrierNetwork_->addSubview(lbUseCarrierNetwork_);
 }
 
