@@ -257,10 +257,10 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
     EXPECT_EQ(table, (std::vector<std::string>{"join", "map list", "ready no", "ready yes", "done loading", "ready no"}));
 }
 
-// The story is read at leisure: twenty seconds of the client's own time on its first page, then
-// Return to the next page and Return on OK. The client says it has loaded only once the story is
-// closed, so the battle (and the server's first-turn clock) begins then, and the player's first
-// turn is his to fire.
+// The story is read with the keys: Return to the next page and Return on OK. The client says it
+// has loaded only once the story is closed, so the battle (and the server's first-turn clock)
+// begins then, and the player's first turn is his to fire. (How long the player reads costs him
+// nothing: the battle's own tests read for twenty seconds of its clock.)
 TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayerHisWholeFirstTurn) {
     const float myY = ground_.restAt(kMyX, kMapHeight), bossY = ground_.restAt(kBrunoX, kMapHeight);
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
@@ -296,11 +296,9 @@ TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayer
     });
 
     // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
-    // The wait of 1200 frames is the player's reading: twenty seconds of the client's clock.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(true) +
                          "tap 420 235\nuntil STORY SHOWN\nwait 40\n"
                          "screenshot " + shot("story_1.png") + "\n"
-                         "wait 1200\n"
                          "key return\nwait 10\n"
                          "screenshot " + shot("story_2.png") + "\n"
                          "key return\nuntil STORY CLOSED\n"
