@@ -61,6 +61,7 @@
 #include "platform/engine/Sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,9 @@ public:
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
     static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long is a pause
+    // A bound on the frames of an event applied at once after a pause: a walk's or push's steps
+    // and falls, a shot's bullet delays and flights (each flight ends by 60 s) come far below it.
+    static constexpr int kMostCatchUpFrames = 60 * 60 * 10;
     static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
     static constexpr const char* kStoryReadingKey = "storyReading";  // the story's longest reading
 
@@ -300,6 +304,9 @@ private:
     // One step of a walk; `followed`: the camera eases toward the walker.
     void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed = true);
     void pushAtOnce(ActionObject& action);
+    // A walk's or push's frames back to back: the fighter's update, then the event's `step`, until
+    // the event is done. Without a fighter, `step` alone takes one frame (it logs and ends the event).
+    void framesAtOnce(UnitCharacter* character, const std::function<void()>& step);
     void handle_tranform(const ActionObject& action);
     void handle_push(const ActionObject& action);
 

@@ -26,9 +26,6 @@ namespace {
 using Bullets = std::vector<std::shared_ptr<UnitBullet>>;
 
 constexpr const char* kEnemyFireKey = "allowEnemyFire";
-// A bound on the frames of a shot applied at once: its bullets' delays and flights (each flight
-// ends by 60 s) come far below it.
-constexpr int kMostShotFrames = 60 * 60 * 10;
 
 // The side of a player in the table's list; -1 when he is not there.
 int teamOf(int playerId) {
@@ -189,7 +186,7 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
     // in the frame it would have, so the terrain ends up as the replay leaves it.
     const float dt = float(platform::kFrameStep);
     for (const auto& bullet : *bullets) bullet->setQuiet();
-    for (int frame = 0; !bullets->empty() && frame < kMostShotFrames; ++frame) {
+    for (int frame = 0; !bullets->empty() && frame < kMostCatchUpFrames; ++frame) {
         for (const auto& bullet : *bullets) {
             bullet->update(dt);
             if (bullet->isFinishMove()) {

@@ -9,11 +9,6 @@
 
 namespace tavix::battle {
 
-namespace {
-// A bound on the frames of a walk or push applied at once: its steps and falls come far below it.
-constexpr int kMostMoveFrames = 60 * 60 * 10;
-}  // namespace
-
 void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
@@ -25,9 +20,13 @@ void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     if (!atOnce) return moveUnit(*walker, move->moveArray());
     // The replay's frames back to back, a fall going on between the steps as in the frames,
     // without the camera.
-    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
-        walker->update(float(platform::kFrameStep));
-        moveUnit(*walker, move->moveArray(), false);
+    framesAtOnce(walker, [&] { moveUnit(*walker, move->moveArray(), false); });
+}
+
+void BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<void()>& step) {
+    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostCatchUpFrames; ++frame) {
+        if (character != nullptr) character->update(float(platform::kFrameStep));
+        step();
     }
     actionStatus_ = ACTION_DONE;
 }
@@ -54,15 +53,10 @@ void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& step
     stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
 }
 
-// A push at once (a catch-up after a pause): the replay's frames back to back, as a walk's.
+// A push at once (a catch-up after a pause): the replay's frames back to back, as a walk's. A
+// push without a fighter takes one frame, in which handle_push logs it and ends it.
 void BatleScreen::pushAtOnce(ActionObject& action) {
-    UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
-    for (int frame = 0; character != nullptr && actionStatus_ != ACTION_DONE && frame < kMostMoveFrames; ++frame) {
-        character->update(float(platform::kFrameStep));
-        handle_push(action);
-    }
-    if (character == nullptr) handle_push(action);  // logged, and done
-    actionStatus_ = ACTION_DONE;
+    framesAtOnce(findCharacter(valueAt<int>(action, 0)), [&] { handle_push(action); });
 }
 
 void BatleScreen::handle_tranform(const ActionObject& action) {
