@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
@@ -46,7 +47,6 @@ struct State {
     int handedOver = 0;                           // numbers this run's timers
     std::uint64_t lastId = 0;
     std::uint64_t era = 0;                        // moves on at each cancelAll and reset: older answers are stale
-    int handing = 0;                              // hand-overs of this era not answered yet
     int unanswered = 0;                           // commands whose answer has not come back
     int resets = 0;                               // tests: the resets so far
 };
@@ -205,11 +205,9 @@ bool handToDesktop(const Entry& entry) {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
         command.push_back("--setenv=DBUS_SESSION_BUS_ADDRESS");  // the notifier's bus: ours
     for (auto& argument : notifierArguments(*notifier, notification)) command.push_back(std::move(argument));
-    ++s.handing;
     runOnDesktop(std::move(command), [id = entry.id, era = s.era](bool taken) {
         auto& now = state();
         if (era != now.era) return;  // cancelled (or reset) since: a stop issued after it has run after it
-        --now.handing;
         if (taken) now.desktopMayHold = true;
         for (auto& pending : now.pending) {
             if (pending.id != id) continue;
@@ -234,10 +232,9 @@ void LocalNotifications::schedule(LocalNotification notification) {
 
 void LocalNotifications::cancelAll() {
     auto& s = state();
+    const bool mayHold = s.desktopMayHold || std::ranges::any_of(s.pending, &Entry::handing);  // or one under way
     s.pending.clear();
     ++s.era;
-    const bool mayHold = s.desktopMayHold || s.handing > 0;
-    s.handing = 0;
     if (!s.scheduler || !mayHold) return;
     runOnDesktop({"systemctl", "--user", "stop", std::string(kUnitPrefix) + "*.timer"}, [](bool) {});
     s.desktopMayHold = false;
@@ -335,7 +332,6 @@ void LocalNotifications::reset() {
     s.scheduler = nullptr;
     s.desktopMayHold = false;
     ++s.era;
-    s.handing = 0;
     ++s.resets;
     s.unanswered = 0;
     if (s.timer != 0) Timers::cancel(s.timer);
