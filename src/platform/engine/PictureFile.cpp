@@ -21,6 +21,11 @@ std::int64_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at, 
     return value;
 }
 
+std::uint32_t littleEndian32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+}
+
 // The size in a PNG's header chunk.
 std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
     static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -55,12 +60,9 @@ std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
 // The size in a BMP's information header (a negative height: rows stored top down).
 std::optional<PixelSize> bmpSize(const std::vector<unsigned char>& bytes) {
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
-    const auto littleEndian32 = [&](std::size_t at) {
-        return static_cast<std::int32_t>(std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-                                         std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24);
-    };
-    const std::int64_t height = littleEndian32(22);
-    return PixelSize{littleEndian32(18), height < 0 ? -height : height};
+    const std::int64_t width = static_cast<std::int32_t>(littleEndian32(bytes, 18));
+    const std::int64_t height = static_cast<std::int32_t>(littleEndian32(bytes, 22));
+    return PixelSize{width, height < 0 ? -height : height};
 }
 
 // The file's structure as the decoder will walk it, whole within the file: a decoder handed a
@@ -120,8 +122,7 @@ std::optional<std::string> jpegFault(const std::vector<unsigned char>& bytes) {
 
 // A BMP's pixels start inside the file.
 std::optional<std::string> bmpFault(const std::vector<unsigned char>& bytes) {
-    const std::uint32_t pixels = std::uint32_t{bytes[10]} | std::uint32_t{bytes[11]} << 8 |
-                                 std::uint32_t{bytes[12]} << 16 | std::uint32_t{bytes[13]} << 24;
+    const std::uint32_t pixels = littleEndian32(bytes, 10);
     if (pixels >= bytes.size()) return "its pixels start past the end of the file";
     return std::nullopt;
 }
