@@ -24,13 +24,6 @@ constexpr const char* kDialog = "GATEBOSS";
 
 const std::vector<std::string>& pages() { return ObjectRegistry::getInstance().storyContentList(); }
 
-// Next and OK, of which one shows at a time: Return presses the one that shows, as a notice's one
-// button (Escape is answered apart, as a close from any page).
-void markForReturn(Button& button) {
-    button.setCancelControl(true);
-    button.setDefaultControl(true);
-}
-
 }  // namespace
 
 ChangeGateBossDialog::ChangeGateBossDialog() { resetMainText(); }
@@ -95,7 +88,7 @@ void ChangeGateBossDialog::showSkipButton() {
     if (skipBtn_ == nullptr) {
         skipBtn_ = make<Button>();
         setButton(*skipBtn_, GameResources::textOf("PURCHASE_NEXT_TEXT"), "BTN", [this] { nextPageTouched(); });
-        markForReturn(*skipBtn_);
+        skipBtn_->setDefaultControl(true);  // Return presses it (Escape closes, from any page)
     }
     skipBtn_->setHidden(false);
     if (doneBtn_ != nullptr) doneBtn_->setHidden(true);
@@ -105,7 +98,7 @@ void ChangeGateBossDialog::showDoneButton() {
     if (doneBtn_ == nullptr) {
         doneBtn_ = make<Button>();
         setButton(*doneBtn_, GameResources::textOf("OK"), "BTN", [this] { doneTouched(); });
-        markForReturn(*doneBtn_);
+        doneBtn_->setDefaultControl(true);  // Return presses it, the lone button that shows
     }
     doneBtn_->setHidden(false);
     if (skipBtn_ != nullptr) skipBtn_->setHidden(true);
