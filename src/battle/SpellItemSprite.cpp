@@ -1,5 +1,6 @@
 #include "battle/SpellItemSprite.h"
 
+#include "battle/SpellsList.h"
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "platform/engine/Texture.h"
@@ -11,21 +12,12 @@ namespace tavix::battle {
 
 using platform::Sprite;
 
-namespace {
-
-constexpr const char* kChosenFrameKey = "BATTLE_SPELLS_CLICK";  // the chosen slot's frame of the spell grids
-
-// A picture by the game's image lookup (a downloaded one by its cache path); null when none.
-platform::TexturePtr spellEntryImage(const std::string& name) { return GameController::getResourceImage(name); }
-
-}  // namespace
-
 SpellItemSprite::SpellItemSprite(std::shared_ptr<ItemInfo> item) : itemInfo_(std::move(item)) {}
 
 std::shared_ptr<SpellItemSprite> SpellItemSprite::create(std::shared_ptr<ItemInfo> item) {
     assert(item != nullptr);
     auto entry = std::make_shared<SpellItemSprite>(std::move(item));
-    if (auto picture = spellEntryImage(GameResources::getBoot(entry->itemInfo_->itemIdForImage())))
+    if (auto picture = GameController::getResourceImage(GameResources::getBoot(entry->itemInfo_->itemIdForImage())))
         entry->setTexture(std::move(picture));
     // Pictures come in any size (a missing one is the stand-in icon): the entry is a slot's size.
     const platform::Size pixels = entry->getContentSize();
@@ -40,8 +32,8 @@ void SpellItemSprite::initMarks() {
     const platform::Size pixels = getContentSize();
     const platform::Point centre{pixels.width / 2, pixels.height / 2};
 
-    const auto frame = GameResources::getImageNameOf(kChosenFrameKey);
-    auto frameTexture = frame ? spellEntryImage(*frame) : nullptr;
+    const auto frame = GameResources::getImageNameOf(SpellsList::kActiveKey);  // the spell grids' chosen frame
+    auto frameTexture = frame ? GameController::getResourceImage(*frame) : nullptr;
     selectMark_ = frameTexture ? Sprite::createWithTexture(std::move(frameTexture)) : Sprite::create();
     const platform::Size framePixels = selectMark_->getContentSize();
     if (framePixels.width > 0 && framePixels.height > 0) {

@@ -8,6 +8,7 @@
 
 #include "core/model/ItemInfo.h"
 #include "platform/engine/Sprite.h"
+#include "views/CustomUIButton.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,8 @@ namespace tavix::battle {
 class SpellItemSprite final : public platform::Sprite {
 public:
     static constexpr float kSize = 50;                  // points a side, a spell grid's slot
-    static constexpr std::uint8_t kCoverOpacity = 102;  // the grid's cover: black at 40%
+    // The grid's cover: black at the dimmed slot's alpha (102 of 255).
+    static constexpr auto kCoverOpacity = std::uint8_t(views::CustomUIButton::kCoverAlpha * 255 + 0.5f);
 
     // The entry of `item` (never null): its picture by the spell's image id, neither chosen nor
     // disabled.

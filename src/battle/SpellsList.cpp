@@ -22,7 +22,6 @@ namespace {
 
 constexpr Color4B kSpellNameRed{230, 60, 40, 255};
 constexpr const char* kBackgroundKey = "BATTLE_SPELLS_BACKGROUND";
-constexpr const char* kActiveKey = "BATTLE_SPELLS_CLICK";  // a chosen slot's frame
 
 std::shared_ptr<Label> line(const Rect& frame, Color4B colour, float size, int lines) {
     auto label = views::gameLabel(frame, "", size, colour);

@@ -56,6 +56,7 @@ private:
 class SpellsList final : public platform::LayerColor, public platform::ui::Trackable {
 public:
     static constexpr std::uint8_t kOpacity = 100;
+    static constexpr const char* kActiveKey = "BATTLE_SPELLS_CLICK";  // a chosen slot's frame
     static constexpr platform::Rect kSpellGrid{143, 24, 184, 183};
     static constexpr platform::Rect kSkillGrid{143, 225, 184, 60};
     static constexpr float kGapHor = 14, kGapVer = 4;
