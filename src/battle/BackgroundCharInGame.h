@@ -56,6 +56,8 @@ private:
     std::shared_ptr<platform::RotateTo> getNextAnimation();
     std::shared_ptr<platform::RotateTo> getNextAnimationOfAngle();
     bool scaleMirrored() const;
+    // The circle's, scale's and needle's setters' common part.
+    void replaceChild(platform::Sprite::Ptr& field, platform::Sprite::Ptr sprite, int z);
 
     platform::LabelTTF::Ptr angleNumber_;
     platform::Sprite::Ptr angleNumberBackground_;
@@ -79,8 +81,6 @@ public:
     void setBackground(platform::Sprite::Ptr circle);
     void setBackgroundDegree(platform::Sprite::Ptr scale);
     void setAngleSprite(platform::Sprite::Ptr needle);
-    // The three setters' common part.
-    void replaceChild(platform::Sprite::Ptr& field, platform::Sprite::Ptr sprite, int z);
 };
 
 }  // namespace tavix::battle
