@@ -134,12 +134,7 @@ void UnitBullet::update(float seconds) {
             break;
         case kArrived:
             _status = kWaiting;
-            if (!quiet_) {
-                blendAtX(exPos_.x(), exPos_.y());
-                break;
-            }
-            if (isExplosion_ && !isOutRange_ && canExplosion_) blendCrater(exPos_.x(), exPos_.y());
-            releaseBullet();
+            blendAtX(exPos_.x(), exPos_.y());
             break;
         case kWaiting:
             // Quiet after it arrived: its looks' last wait is not waited for.
@@ -157,6 +152,11 @@ void UnitBullet::endFlight(bool outOfRange) {
 
 void UnitBullet::blendAtX(float x, float y) {
     const bool explodes = isExplosion_ && !isOutRange_;
+    if (quiet_) {  // the crater alone, and the bullet ends at once
+        if (explodes && canExplosion_) blendCrater(x, y);
+        releaseBullet();
+        return;
+    }
     if (explodes) {
         switch (bulletEffectType_) {
             case 101: particleExplosionFire(); break;

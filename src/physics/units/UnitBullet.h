@@ -46,7 +46,7 @@ public:
     void update(float seconds) override;  // the state machine
     void shot();                          // counts the delay down; launches on reaching 0
     void setHide();                       // hides the bullet and its trail (an invisible enemy's shot)
-    void blendAtX(float x, float y);      // the end of the flight: explosion and crater
+    void blendAtX(float x, float y);      // the end of the flight: explosion and crater (quiet: the crater)
     void releaseBullet();                 // removes the looks and sets isEnd
     // From now on the bullet flies, carves and blends its crater as before, but without its looks
     // and sounds: no flight sprite, tail, trail or explosion; it is released as it arrives (a
