@@ -289,7 +289,9 @@ private:
     void handle_fire(ActionObject& action);
     void handle_animation_fire(ActionObject& action, float dt);
     void allowEnemyFire();
-    void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    // One frame of the bullets. Not `shown` (a catch-up): without the camera, the explosion's sound
+    // and shake, the hiding and the charge sparks, and every ended bullet goes in the frame.
+    void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets, bool shown = true);
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
     void fireAtOnce(ActionObject& action);  // the shot's frames back to back, quiet
     // A bullet's damage pairs on the fighters; `shown`: the gate flashes when hit.

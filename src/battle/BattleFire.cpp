@@ -113,8 +113,8 @@ void BatleScreen::allowEnemyFire() {
 
 // ---- one frame of the bullets
 
-void BatleScreen::fireBullet(float dt, Bullets& bullets) {
-    if (cancelCamera) cameraWillFollowBullet = false;
+void BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
+    if (shown && cancelCamera) cameraWillFollowBullet = false;
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
         // The turn's shooter has no fighter here: the shot cannot be replayed.
@@ -124,28 +124,35 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets) {
     }
     for (const auto& bullet : bullets) {
         bullet->update(dt);
-        if (!isTouched && cameraWillFollowBullet && bullet->isCameraFollow() && CameraView::isFinish() &&
+        if (shown && !isTouched && cameraWillFollowBullet && bullet->isCameraFollow() && CameraView::isFinish() &&
             bullet->isShooting()) {
             setCameraTo({bullet->mPosition().x(), bullet->mPosition().y()}, true);
             isFiring = true;
         }
         if (bullet->isFinishMove()) {
-            if (bullet->isExplosion() && !bullet->isOutRange()) {
+            if (shown && bullet->isExplosion() && !bullet->isOutRange()) {
                 GameController::playSound("sound_explosion.mp3");
                 shake_->shakeScreen();
             }
-            hitFighters(*bullet, true);
+            hitFighters(*bullet, shown);
             bullet->setIsFinishMove(false);
             break;  // no later bullet moves in an arrival's frame
         }
-        if (shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myPlayerId())) bullet->setHide();
+        if (shown && shooter->isAnThan() && teamOf(shooter->playerID()) != teamOf(myPlayerId())) bullet->setHide();
         bullet->shot();
-        if (bullet->delayTime() == 30 && bullet->isVisible()) {
+        if (shown && bullet->delayTime() == 30 && bullet->isVisible()) {
             charge_->configParticleFire({bullet->shotX(), bullet->shotY()}, bullet->bulletEffectType());
         }
     }
-    const auto ended = std::find_if(bullets.begin(), bullets.end(), [](const auto& bullet) { return bullet->isEnd(); });
-    if (ended != bullets.end()) {
+    if (!shown) {
+        std::erase_if(bullets, [](const auto& bullet) {
+            if (!bullet->isEnd()) return false;
+            bullet->removeFromParent(true);
+            return true;
+        });
+    } else if (const auto ended =
+                   std::find_if(bullets.begin(), bullets.end(), [](const auto& bullet) { return bullet->isEnd(); });
+               ended != bullets.end()) {
         (*ended)->removeFromParent(true);
         bullets.erase(ended);
         cameraWillFollowBullet = false;
@@ -186,22 +193,7 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
     // in the frame it would have, so the terrain ends up as the replay leaves it.
     const float dt = float(platform::kFrameStep);
     for (const auto& bullet : *bullets) bullet->setQuiet();
-    for (int frame = 0; !bullets->empty() && frame < kMostCatchUpFrames; ++frame) {
-        for (const auto& bullet : *bullets) {
-            bullet->update(dt);
-            if (bullet->isFinishMove()) {
-                hitFighters(*bullet, false);
-                bullet->setIsFinishMove(false);
-                break;  // as in the replay: no later bullet moves in an arrival's frame
-            }
-            bullet->shot();
-        }
-        std::erase_if(*bullets, [](const auto& bullet) {
-            if (!bullet->isEnd()) return false;
-            bullet->removeFromParent(true);
-            return true;
-        });
-    }
+    for (int frame = 0; !bullets->empty() && frame < kMostCatchUpFrames; ++frame) fireBullet(dt, *bullets, false);
     endShot(*bullets);
 }
 
