@@ -13,6 +13,7 @@
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
+#include "handlers/HandlerFrame.h"
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
@@ -534,8 +535,7 @@ void MainScreen::forumTouched() {
     platform::UrlOpener::open(host + kForumPath, [self = LifeGuard(*this)] {
         if (!self.alive()) return;
         GameController::writeCLog("FORUM NOT OPENED");
-        if (auto notices = Notices::installed())
-            notices->showAlert({"", GameResources::textOf(kNoBrowserKey), {GameResources::textOf("OK")}, 0, nullptr});
+        HandlerFrame::showAlertViewWithMessage(GameResources::textOf(kNoBrowserKey));
     });
 }
 

@@ -108,15 +108,13 @@ void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& s
     icon_->setUserInteractionEnabled(false);
     addSubview(icon_);
     const bool item = itemInfo.itemType() == GiftBonusItem::kItem;
-    // On a dark plate (a chosen card is light); a long amount (the dearest an offer may carry has
-    // ten digits) in a smaller size, so that it shows whole across the card.
+    // On a dark plate (a chosen card is light), which gives a long amount (the dearest an offer
+    // may carry has ten digits) a smaller size, so that it shows whole across the card.
     // The plate may reach kAmountReach points past the card on either side, into the gap between
     // the cards, so that the dearest amount keeps off its rounded ends.
     const std::string amount = std::to_string(item ? itemInfo.count() : itemInfo.value());
     const float place = sizeButton.width + 2 * kAmountReach;
-    const float fontSize = views::fittingFont(amount, {"Windsor", kAmountFontSize}, place - 2 * views::kPlateRim,
-                                              kSmallestAmountFontSize).size;
-    amount_ = views::gameLabel(Rect(-kAmountReach, 35, place, 20), amount, fontSize, views::kGold);
+    amount_ = views::gameLabel(Rect(-kAmountReach, 35, place, 20), amount, kAmountFontSize, views::kGold);
     amount_->setHidden(item && itemInfo.count() == 1);
     addSubview(amount_);
     views::standOnDarkPlate(*amount_, 1);

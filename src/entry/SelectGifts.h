@@ -32,8 +32,7 @@ using GiftList = std::vector<std::shared_ptr<GiftBonusItem>>;
 class GiftUIButton final : public platform::ui::Button {
 public:
     static constexpr float kAmountFontSize = 10;
-    static constexpr float kSmallestAmountFontSize = 8;  // the smallest text the game shows
-    static constexpr float kAmountReach = 2;             // of the amount's plate past the card's sides
+    static constexpr float kAmountReach = 2;  // of the amount's plate past the card's sides
 
     GiftUIButton(const platform::Rect& frame, std::shared_ptr<GiftBonusItem> gift);
     void setImageInfo();  // turns it over; it takes no touches from then on

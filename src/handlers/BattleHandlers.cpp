@@ -16,10 +16,7 @@ void applyResultRow(const std::shared_ptr<Player>& row, ObjectRegistry::PlayerLi
     const std::int32_t goldReward = row->bonus() ? row->bonus()->gold() : 0;
     const auto me = UIController::myInfo();
     if (me && row->IDDB() == me->IDDB()) {
-        me->level().setExpRemain(row->level().expRemain());
-        me->level().setExpRequire(row->level().expRequire());
-        me->level().setLv(row->level().lv());
-        me->level().resetPercent();
+        me->level().setFigures(row->level().lv(), row->level().expRemain(), row->level().expRequire());
         me->setGameMoney(row->gameMoney());
         me->addGold(goldReward);
     }

@@ -64,10 +64,7 @@ void GiftHandlers::onReceiveGiftsSuccess(const GiftMessage& gift) {
             if (isOfferedPrice(gift.amount)) me->addGameMoney(gift.amount);
             break;
         case GiftBonusItem::kExperience:
-            me->level().setExpRemain(gift.expRemain);
-            me->level().setExpRequire(gift.expRequire);
-            me->level().setLv(gift.level);
-            me->level().resetPercent();  // the level bar follows the new figures
+            me->level().setFigures(gift.level, gift.expRemain, gift.expRequire);  // the level bar follows them
             break;
         case GiftBonusItem::kItem: {
             if (!gift.item) break;

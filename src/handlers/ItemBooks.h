@@ -86,6 +86,13 @@ inline void takeIntoBag(Player& player, const std::shared_ptr<ItemInfo>& item, c
         player.addOwnedItem(item);
 }
 
+// Bought records into the bag, each (null ones skipped) growing the owned stack of its
+// inventory id or becoming an owned item.
+inline void takeAllIntoBag(Player& player, const std::vector<std::shared_ptr<ItemInfo>>& items) {
+    for (const auto& item : items)
+        if (item) takeIntoBag(player, item, findByInventoryId(player.itemList(), item->inventoryItemId()));
+}
+
 // A purchase booked: the price leaves the balances only together with what it paid for, which
 // `addItems` puts into the bag (each record whose inventory id the player owns growing that
 // stack, every other one becoming an owned item). When the new items do not all fit under the

@@ -129,8 +129,7 @@ void MarketHandlers::onBuyMarketItemController(const MarketBuyAnswer& answer) {
     // The price is booked only with the item it bought: a bag at its bound books neither.
     const auto& item = answer.item;
     const auto intoBag = [&me](const std::vector<std::shared_ptr<ItemInfo>>& bought) {
-        for (const auto& each : bought)
-            item_books::takeIntoBag(*me, each, item_books::findByInventoryId(me->itemList(), each->inventoryItemId()));
+        item_books::takeAllIntoBag(*me, bought);
     };
     if (!item_books::bookPurchase(*me, item->itemFlaeStoneCost(), item->itemFlaeGoldCost(), {item}, intoBag)) {
         HandlerFrame::toastKey("BAG_FULL");

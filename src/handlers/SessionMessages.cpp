@@ -103,10 +103,7 @@ SysPlayerInfoData SysPlayerInfoData::read(Message& message) {
 
 bool SysPlayerInfoData::applyTo(Player& player) const {
     if (serviceId != kOwnFiguresService || playerId != player.IDDB()) return false;
-    player.level().setLv(level);
-    player.level().setExpRemain(expRemain);
-    player.level().setExpRequire(expRequire);
-    player.level().resetPercent();  // the level bar follows the new figures
+    player.level().setFigures(level, expRemain, expRequire);  // the level bar follows them
     player.setGold(gold);
     player.setGameMoney(stone);
     return true;

@@ -8,6 +8,7 @@
 #include "core/model/Player.h"
 #include "handlers/ItemBooks.h"
 #include "handlers/MoneyWaits.h"
+#include "handlers/ShopHandlers.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Button.h"
@@ -353,14 +354,11 @@ void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
 
 void MarketScreen::addBuyItemsToInventory(const ItemVector& listItems) {
     const auto player = me();
-    if (!player) return;
-    for (const auto& item : listItems)
-        if (item) item_books::takeIntoBag(*player, item, findItemInInventoryWithShopId(*item));
+    if (player) item_books::takeAllIntoBag(*player, listItems);
 }
 
 ItemPtr MarketScreen::findItemInInventoryWithShopId(const ItemInfo& item) {
-    const auto player = me();
-    return player ? item_books::findByInventoryId(player->itemList(), item.inventoryItemId()) : nullptr;
+    return ShopHandlers::findItemInInventoryWithShopId(item);
 }
 
 void MarketScreen::sendPurchaseScreenOnBoard() {

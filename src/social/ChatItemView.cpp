@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Utf8.h"
-#include "views/AlertDialog.h"
+#include "social/ConfirmDeletion.h"
 #include "views/Widgets.h"
 
 #include <algorithm>
@@ -174,11 +174,7 @@ void ChatItemView::makeDeleteButton() {
 
 void ChatItemView::askDelete() {
     // It sits beside the text a player reads: a deletion, which lasts, is asked for first.
-    views::AlertDialog::show("", GameResources::textOf("SOCIAL_CONFIRM_DELETE_MESSAGE"),
-                             {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
-                             [self = LifeGuard(*this), this](int button) {
-                                 if (button == 1 && self.alive()) deleteItem();
-                             });
+    confirmDeletion(GameResources::textOf("SOCIAL_CONFIRM_DELETE_MESSAGE"), *this, [this] { deleteItem(); });
 }
 
 bool ChatItemView::deleteShown() const { return mDeleteBtn_ && mDeleteBtn_->superview() == this; }

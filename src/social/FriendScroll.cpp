@@ -4,8 +4,8 @@
 #include "core/social/FriendController.h"
 #include "net/GlobalService.h"
 #include "platform/ui/ImageView.h"
+#include "social/ConfirmDeletion.h"
 #include "social/ThumbRule.h"
-#include "views/AlertDialog.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
@@ -69,11 +69,8 @@ void FriendButton::setCustomSelected(bool selected) {
 
 void FriendButton::askDeleteAll(const std::string& playerName) {
     // It sits beside the name a player touches to read: a deletion, which lasts, is asked for first.
-    views::AlertDialog::show("", views::formatKey("SOCIAL_CONFIRM_DELETE_CONVERSATION", {playerName}),
-                             {GameResources::textOf("CANCEL"), GameResources::textOf("OK")},
-                             [self = LifeGuard(*this), this](int button) {
-                                 if (button == 1 && self.alive()) deleteAllMess();
-                             });
+    confirmDeletion(views::formatKey("SOCIAL_CONFIRM_DELETE_CONVERSATION", {playerName}), *this,
+                    [this] { deleteAllMess(); });
 }
 
 void FriendButton::deleteAllMess() { GlobalService::getInstance().deleteAllMessage(id_); }

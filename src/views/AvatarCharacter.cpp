@@ -99,7 +99,7 @@ TexturePtr AvatarCharacter::bundlePicture(const std::string& name) {
     return texture;
 }
 
-void AvatarCharacter::showItemPicture(Sprite& layer, std::int32_t itemId, int depth) {
+void AvatarCharacter::showItemPicture(const std::shared_ptr<Sprite>& layer, std::int32_t itemId, int depth) {
     // The downloaded item picture of the dressed avatar ("shop"), named by the id in decimal;
     // the fallback picture when it is not among the downloads. A picture in the cache shows at
     // once; another is read and decoded off the main thread and shows when it arrives, unless
@@ -108,35 +108,25 @@ void AvatarCharacter::showItemPicture(Sprite& layer, std::int32_t itemId, int de
     const auto path = GameController::resourceImagePath(
         GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceShop));
     if (!path) {
-        layer.setTexture(nullptr);
+        layer->setTexture(nullptr);
         return;
     }
     const std::string name = path->string();
     if (TexturePtr cached = TextureCache::textureForKey(name); cached && !cached->isPlaceholder()) {
         textures_.push_back(cached);
-        layer.setTexture(std::move(cached));
+        layer->setTexture(std::move(cached));
         return;
     }
     const std::weak_ptr<Node> avatar = self();
-    TextureCache::addImageAsync(name, [avatar, depth, asked](TexturePtr picture) {
+    const std::weak_ptr<Sprite> shownLayer = layer;
+    TextureCache::addImageAsync(name, [avatar, shownLayer, depth, asked](TexturePtr picture) {
         const auto self = std::static_pointer_cast<AvatarCharacter>(avatar.lock());
         if (!self || self->layerAsks_[depth] != asked) return;  // gone, or dressed anew since
-        Sprite* shown = self->layerAt(depth);
+        const auto shown = shownLayer.lock();
         if (!shown) return;
         if (picture) self->textures_.push_back(picture);
         shown->setTexture(std::move(picture));
     });
-}
-
-Sprite* AvatarCharacter::layerAt(int depth) const {
-    switch (depth) {
-        case kBodyDepth: return body_.get();
-        case kHairDepth: return hair_.get();
-        case kHatDepth: return hat_.get();
-        case kClothesDepth: return clothes_.get();
-        case kStaffDepth: return staff_.get();
-        default: return nullptr;
-    }
 }
 
 std::shared_ptr<Sprite> AvatarCharacter::halfSizeSprite(const std::string& name, Point position) {
@@ -179,7 +169,7 @@ void AvatarCharacter::wear(std::shared_ptr<Sprite>& layer, std::int32_t itemId, 
         layer->setFlipX(mirrored_);
         avaLayout_->addChild(layer, depth);
     }
-    showItemPicture(*layer, itemId, depth);
+    showItemPicture(layer, itemId, depth);
 }
 
 void AvatarCharacter::changeHair(std::int32_t itemId) { wear(hair_, itemId, kHairDepth); }

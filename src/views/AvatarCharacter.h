@@ -131,8 +131,7 @@ private:
     void wear(std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);
     // The item's downloaded picture on the layer: at once from the cache, else once read off the
     // main thread.
-    void showItemPicture(platform::Sprite& layer, std::int32_t itemId, int depth);
-    platform::Sprite* layerAt(int depth) const;  // the layer at that depth in the holder
+    void showItemPicture(const std::shared_ptr<platform::Sprite>& layer, std::int32_t itemId, int depth);
     platform::TexturePtr bundlePicture(const std::string& name);
     std::shared_ptr<platform::Sprite> halfSizeSprite(const std::string& name, platform::Point position);
 

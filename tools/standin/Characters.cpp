@@ -29,6 +29,12 @@ const std::vector<town::Gift>& levelUpGifts() {
 
 nlohmann::json& character(Account& account) { return account.areas["character"]; }
 
+// The account's stored character, or nullptr when it has none (or what is stored is no record).
+const nlohmann::json* storedCharacter(const Account& account) {
+    const auto found = account.areas.find("character");
+    return found != account.areas.end() && found->is_object() ? &*found : nullptr;
+}
+
 // The sessions that have been offered the account's pending gifts again since they logged in.
 std::set<int>& reoffered() {
     static std::set<int> sessions;
@@ -142,25 +148,23 @@ const Area charactersArea([](World& world) {
 namespace characters {
 
 bool exists(const Account& account) {
-    const auto found = account.areas.find("character");
-    return found != account.areas.end() && found->is_object();
+    return storedCharacter(account) != nullptr;
 }
 
 std::int8_t gender(const Account& account) {
-    const auto found = account.areas.find("character");
-    return found != account.areas.end() && found->is_object() && found->value("gender", 1) == 0 ? 0 : 1;
+    const auto* stored = storedCharacter(account);
+    return stored && stored->value("gender", 1) == 0 ? 0 : 1;
 }
 
 std::int32_t level(const Account& account) {
     // Characters made before the start level rose stand there too.
-    const auto found = account.areas.find("character");
-    const std::int32_t stored = found != account.areas.end() && found->is_object() ? found->value("level", 1) : 1;
-    return std::max(stored, kStartLevel);
+    const auto* stored = storedCharacter(account);
+    return std::max(stored ? stored->value("level", 1) : 1, kStartLevel);
 }
 
 Progress progress(const Account& account) {
-    const auto found = account.areas.find("character");
-    const std::int32_t gathered = found != account.areas.end() && found->is_object() ? found->value("exp", 0) : 0;
+    const auto* stored = storedCharacter(account);
+    const std::int32_t gathered = stored ? stored->value("exp", 0) : 0;
     Progress now;
     now.level = level(account);
     now.expRemain = std::clamp(gathered, 0, kExpPerLevel - 1);

@@ -18,6 +18,13 @@ void LevelDetail::resetPercent() {
     percent_ = static_cast<float>(expRemain_ * 100.0 / static_cast<double>(sum));
 }
 
+void LevelDetail::setFigures(std::int32_t lv, std::int32_t expRemain, std::int32_t expRequire) {
+    setLv(lv);
+    setExpRemain(expRemain);
+    setExpRequire(expRequire);
+    resetPercent();
+}
+
 void Player::setPlayer(const Player& other) {
     IDDB_ = other.IDDB_;
     avatar_ = other.avatar_;

@@ -30,6 +30,8 @@ public:
     // percent = expRemain x 100 / (expRemain + expRequire), the sum taken in 64 bits; 0 when
     // the sum is 0.
     void resetPercent();
+    // New level figures from the server, the percent following them.
+    void setFigures(std::int32_t lv, std::int32_t expRemain, std::int32_t expRequire);
 };
 
 // A player's profile. Only `gender` and `passOld` are used; `passOld` stays in memory.

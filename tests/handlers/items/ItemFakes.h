@@ -275,10 +275,7 @@ protected:
         Notices::install(notices);
         TradeViews::install(tradeViews);
         // The shop's booking of bought records, as the shop's library installs it at start-up.
-        ShopBooking::install([](const ItemVector& items) {
-            for (const auto& item : items)
-                item_books::takeIntoBag(me(), item, item_books::findByInventoryId(me().itemList(), item->inventoryItemId()));
-        });
+        ShopBooking::install([](const ItemVector& items) { item_books::takeAllIntoBag(me(), items); });
         GlobalLogicHandler::install();
     }
     void TearDown() override {
