@@ -7,6 +7,7 @@
 #include "shop/ShopScreens.h"
 #include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/InAppPurchaseHelper.h"
 #include "net/GlobalService.h"
 #include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
@@ -41,6 +42,12 @@ public:
     void connect() override { tavix::GlobalService::getInstance().connect(); }
 };
 
+// The in-app purchase helper, which start-up makes the payment store's observer.
+class InAppPaymentObserver final : public tavix::PaymentObserver {
+public:
+    void observePayments() override { tavix::InAppPurchaseHelper::sharedHelper().start(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +79,7 @@ int main(int argc, char** argv) {
     if (const char* store = std::getenv("TAVIX_TEST_STORE"); store && *store)
         tavix::platform::PurchaseStore::install(std::make_shared<tavix::platform::LocalTestStore>(store));
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
+    tavix::CoreServices::setPaymentObserver(std::make_shared<InAppPaymentObserver>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
     tavix::installBattleUnits();            // the start message's fighters become battle characters

@@ -48,6 +48,9 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
         platform::LocalNotifications::useDesktopScheduler(platform::LocalNotifications::runCommand);
     removeStartupFlicker();
     Director::instance().disableIdleTimer();
+    // The purchase helper observes the payment store from here on, and takes up at once the
+    // purchases an earlier run left unfinished.
+    if (const auto observer = CoreServices::paymentObserver()) observer->observePayments();
 
     std::shared_ptr<platform::Scene> first;
     if (GameController::build_Brosk()) {

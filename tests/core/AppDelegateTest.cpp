@@ -64,10 +64,16 @@ TEST_F(AppDelegateTest, FirstSceneFollowsTheFirstRunSetting) {
     EXPECT_EQ(made_, (Strings{"first-run", "0 log lines", "first-run", "0 log lines", "login", "0 log lines"}));
 }
 
-TEST_F(AppDelegateTest, StartUpMakesTheFirstScreenThenWritesTheFiveHeaderLines) {
+TEST_F(AppDelegateTest, StartUpMakesThePaymentObserverAndTheFirstScreenThenWritesTheFiveHeaderLines) {
+    struct Observer final : PaymentObserver {
+        explicit Observer(Strings& made) : made(made) {}
+        void observePayments() override { made.push_back("payments observed"); }
+        Strings& made;
+    };
+    CoreServices::setPaymentObserver(std::make_shared<Observer>(made_));
     auto scene = AppDelegate::shared().applicationDidFinishLaunching();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(made_, (Strings{"first-run", "0 log lines"}));
+    EXPECT_EQ(made_, (Strings{"payments observed", "first-run", "0 log lines"}));
 
     const std::string log = clientLogText();
     std::vector<std::string> lines;
