@@ -15,6 +15,7 @@
 #include "physics/units/UnitCharacter.h"
 #include "rooms/RoomScreens.h"
 #include "social/SocialScreens.h"
+#include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -52,6 +53,9 @@ public:
 
 int main(int argc, char** argv) {
     using tavix::platform::AppHost;
+    // The desktop's timer shows the come-back reminder through this program (its Open starts the game).
+    if (const auto code = tavix::platform::DesktopReminder::runIfAsked(std::vector<std::string>(argv + 1, argv + argc)))
+        return *code;
     std::string error;
     auto options = AppHost::parseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {

@@ -105,7 +105,7 @@ void AppDelegate::scheduleNotification() {
     platform::LocalNotification reminder;
     reminder.fireDate = std::chrono::system_clock::now() + std::chrono::seconds(kComeBackSeconds);
     reminder.alertBody = GameResources::getText("NOTIFICATION_COME_BACK_GAME").value_or("");
-    reminder.alertAction = "";  // "View Details" has no localised text of its own here
+    reminder.alertAction = kReminderAction;  // the desktop's notification offers it; chosen, it starts the game
     reminder.sound = true;
     reminder.badgeNumber = 1;
     reminder.repeatInterval = std::chrono::hours(24);

@@ -27,6 +27,7 @@ class AppDelegate final : public platform::AppLifecycleListener {
 public:
     static constexpr double kSplashSeconds = 1.0;
     static constexpr long kComeBackSeconds = 172800;  // two days
+    static constexpr const char* kReminderAction = "Open";  // the come-back reminder's action
 
     static AppDelegate& shared();
 
