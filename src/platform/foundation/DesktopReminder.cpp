@@ -27,10 +27,14 @@ constexpr std::size_t kMostOutput = 4096;  // more than any answer of the notifi
 constexpr const char* kSurroundings[] = {"DISPLAY",      "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_DATA_HOME",
                                          "PULSE_SERVER", "TAVIX_ROOT",      "TAVIX_BUNDLE"};
 
+// The program file a process runs ("self": this one); empty when it cannot be read. A program
+// rebuilt since it started is named by its path, as the system's " (deleted)" mark is left off.
 std::string programOf(const std::string& process) {
     std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/" + process + "/exe", error);
-    return error ? std::string() : path.string();
+    std::string path = std::filesystem::read_symlink("/proc/" + process + "/exe", error).string();
+    if (error) return {};
+    if (constexpr std::string_view kGone = " (deleted)"; path.ends_with(kGone)) path.resize(path.size() - kGone.size());
+    return path;
 }
 
 // What the program prints on its standard output, once it has ended with success; nullopt when
