@@ -7,6 +7,7 @@
 #include "shop/ShopScreens.h"
 #include "views/CommonViews.h"
 #include "handlers/GlobalLogicHandler.h"
+#include "handlers/InAppPurchaseHelper.h"
 #include "net/GlobalService.h"
 #include "net/MessagesInFlight.h"
 #include "net/MobileClient.h"
@@ -14,6 +15,7 @@
 #include "physics/units/UnitCharacter.h"
 #include "rooms/RoomScreens.h"
 #include "social/SocialScreens.h"
+#include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -41,10 +43,19 @@ public:
     void connect() override { tavix::GlobalService::getInstance().connect(); }
 };
 
+// The in-app purchase helper, which start-up makes the payment store's observer.
+class InAppPaymentObserver final : public tavix::PaymentObserver {
+public:
+    void observePayments() override { tavix::InAppPurchaseHelper::sharedHelper().start(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using tavix::platform::AppHost;
+    // The desktop's timer shows the come-back reminder through this program (its Open starts the game).
+    if (const auto code = tavix::platform::DesktopReminder::runIfAsked(std::vector<std::string>(argv + 1, argv + argc)))
+        return *code;
     std::string error;
     auto options = AppHost::parseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
@@ -72,6 +83,7 @@ int main(int argc, char** argv) {
     if (const char* store = std::getenv("TAVIX_TEST_STORE"); store && *store)
         tavix::platform::PurchaseStore::install(std::make_shared<tavix::platform::LocalTestStore>(store));
     tavix::CoreServices::setServerRequests(std::make_shared<GameServerRequests>());
+    tavix::CoreServices::setPaymentObserver(std::make_shared<InAppPaymentObserver>());
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
     tavix::installBattleUnits();            // the start message's fighters become battle characters

@@ -48,6 +48,9 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
         platform::LocalNotifications::useDesktopScheduler(platform::LocalNotifications::runCommand);
     removeStartupFlicker();
     Director::instance().disableIdleTimer();
+    // The purchase helper observes the payment store from here on, and takes up at once the
+    // purchases an earlier run left unfinished.
+    if (const auto observer = CoreServices::paymentObserver()) observer->observePayments();
 
     std::shared_ptr<platform::Scene> first;
     if (GameController::build_Brosk()) {
@@ -102,7 +105,7 @@ void AppDelegate::scheduleNotification() {
     platform::LocalNotification reminder;
     reminder.fireDate = std::chrono::system_clock::now() + std::chrono::seconds(kComeBackSeconds);
     reminder.alertBody = GameResources::getText("NOTIFICATION_COME_BACK_GAME").value_or("");
-    reminder.alertAction = "";  // "View Details" has no localised text of its own here
+    reminder.alertAction = kReminderAction;  // the desktop's notification offers it; chosen, it starts the game
     reminder.sound = true;
     reminder.badgeNumber = 1;
     reminder.repeatInterval = std::chrono::hours(24);

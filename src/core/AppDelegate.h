@@ -1,6 +1,6 @@
 #pragma once
 // The application delegate: start-up (credential store, sound output, life-cycle events, the
-// first scene, the device header of the client log) and the reactions to the life-cycle
+// payment store's observer, the first scene, the device header of the client log) and the reactions to the life-cycle
 // events: the director's animation stopped (nothing drawn) and paused while the window is
 // inactive or minimised, started and resumed when it is active again; the memory-warning purge;
 // the come-back reminder; the window and the director let go at termination. Main thread.
@@ -27,6 +27,7 @@ class AppDelegate final : public platform::AppLifecycleListener {
 public:
     static constexpr double kSplashSeconds = 1.0;
     static constexpr long kComeBackSeconds = 172800;  // two days
+    static constexpr const char* kReminderAction = "Open";  // the come-back reminder's action
 
     static AppDelegate& shared();
 

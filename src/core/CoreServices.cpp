@@ -10,6 +10,7 @@ struct Installed {
     std::shared_ptr<ServerRequests> requests;
     std::shared_ptr<ChatWindow> chat;
     std::shared_ptr<SoundOutput> sound;
+    std::shared_ptr<PaymentObserver> payments;
 };
 
 Installed& installed() {
@@ -39,6 +40,8 @@ std::shared_ptr<ChatWindow> CoreServices::chatWindow() { return get(&Installed::
 void CoreServices::setChatWindow(std::shared_ptr<ChatWindow> c) { put(&Installed::chat, std::move(c)); }
 std::shared_ptr<SoundOutput> CoreServices::soundOutput() { return get(&Installed::sound); }
 void CoreServices::setSoundOutput(std::shared_ptr<SoundOutput> s) { put(&Installed::sound, std::move(s)); }
+std::shared_ptr<PaymentObserver> CoreServices::paymentObserver() { return get(&Installed::payments); }
+void CoreServices::setPaymentObserver(std::shared_ptr<PaymentObserver> p) { put(&Installed::payments, std::move(p)); }
 
 void CoreServices::reset() {
     auto& i = installed();
@@ -46,6 +49,7 @@ void CoreServices::reset() {
     i.requests.reset();
     i.chat.reset();
     i.sound.reset();
+    i.payments.reset();
 }
 
 }  // namespace tavix

@@ -41,6 +41,13 @@ public:
     virtual void vibrate() = 0;
 };
 
+// The in-app purchase helper, which start-up makes the payment store's observer for the run.
+class PaymentObserver {
+public:
+    virtual ~PaymentObserver() = default;
+    virtual void observePayments() = 0;  // from now on it receives every transaction, old ones too
+};
+
 class CoreServices {
 public:
     static std::shared_ptr<ServerRequests> serverRequests();   // nullptr when none is installed
@@ -49,6 +56,8 @@ public:
     static void setChatWindow(std::shared_ptr<ChatWindow> chat);
     static std::shared_ptr<SoundOutput> soundOutput();
     static void setSoundOutput(std::shared_ptr<SoundOutput> sound);
+    static std::shared_ptr<PaymentObserver> paymentObserver();
+    static void setPaymentObserver(std::shared_ptr<PaymentObserver> observer);
     static void reset();                                       // tests: nothing installed
 };
 

@@ -1,12 +1,10 @@
 #include "entry/SelectGifts.h"
 
-#include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
 #include "physics/ScaledPicture.h"
-#include "platform/engine/MutableTexture.h"
 #include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
@@ -15,7 +13,6 @@
 #include "views/Widgets.h"
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace tavix::entry {
@@ -32,12 +29,6 @@ constexpr float kPixelsPerPoint = 2;  // the screen's scale, the art's density
 
 Size cardSize() { return views::imageSize(kCardPicture, {54, 62}); }
 
-// The pixels of a picture by name, found as the game's image lookup finds it; nullptr when none.
-std::shared_ptr<MutablePicture> pixelsOf(const std::string& name) {
-    const auto path = GameController::resourceImagePath(name);
-    return path ? readPicture(path->string()) : nullptr;
-}
-
 // The picture of a gift kind, redrawn at the size it shows at on a card of size `card`: an item's
 // at the card's size less 3 points, the others' at half their pixels.
 std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
@@ -46,14 +37,14 @@ std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
     switch (gift.itemType()) {
         case GiftBonusItem::kItem: {
             const std::string path = GameResources::getItemObject(gift.imageId());
-            if (path != "Icon.png") pixels = pixelsOf(path);
-            if (!pixels) pixels = pixelsOf(kUnknownItemPicture);
+            if (path != "Icon.png") pixels = readResourcePicture(path);
+            if (!pixels) pixels = readResourcePicture(kUnknownItemPicture);
             size = Size(card.width - 3, card.height - 3);
             break;
         }
-        case GiftBonusItem::kStone: pixels = pixelsOf("i_iconStone.png"); break;
-        case GiftBonusItem::kExperience: pixels = pixelsOf("i_exp_new.png"); break;
-        case GiftBonusItem::kGold: pixels = pixelsOf("i_iconGold.png"); break;
+        case GiftBonusItem::kStone: pixels = readResourcePicture("i_iconStone.png"); break;
+        case GiftBonusItem::kExperience: pixels = readResourcePicture("i_exp_new.png"); break;
+        case GiftBonusItem::kGold: pixels = readResourcePicture("i_iconGold.png"); break;
         default: return {Image(), Size()};  // a kind without a picture shows its amount only
     }
     if (!pixels) return {Image(), gift.itemType() == GiftBonusItem::kItem ? size : Size(24, 24)};
@@ -93,12 +84,8 @@ void GiftUIButton::setImageInfo() {
 }
 
 Image GiftUIButton::scaleWithImage(const MutablePicture& image, const Size& size) {
-    const MutablePicture redrawn = scaledPicture(image, int(std::lround(size.width * kPixelsPerPoint)),
-                                                 int(std::lround(size.height * kPixelsPerPoint)));
-    if (redrawn.width() < 1 || redrawn.height() < 1) return Image();
-    auto pixels = MutableTexture::create(redrawn.width(), redrawn.height());
-    std::memcpy(pixels->data(), redrawn.bytes(), std::size_t(redrawn.width()) * std::size_t(redrawn.height()) * 4);
-    auto texture = pixels->texture();  // null without a window
+    auto texture = scaledTexture(image, int(std::lround(size.width * kPixelsPerPoint)),
+                                 int(std::lround(size.height * kPixelsPerPoint)));
     return texture ? Image::fromTexture(std::move(texture), kPixelsPerPoint) : Image();
 }
 

@@ -127,9 +127,12 @@ public:
 };
 
 // How a shop purchase's records go into the bag: the shop screen's class-level booking
-// (MarketScreen::addBuyItemsToInventory), which the shop's library installs at start-up. The
+// (MarketScreen::addBuyItemsToInventory, which grows the owned stacks and adds the new items),
+// installed by the shop's library at start-up; the handlers keep no booking of their own. The
 // purchase handler books every accepted answer through it, the price together with the items,
-// whether or not the shop is still on screen; none installed, an answer books nothing.
+// whether or not the shop is still on screen. In a program without the shop's library none is
+// installed: an answer then books neither, and says so on the console (the server's next
+// character sheet brings both).
 class ShopBooking {
 public:
     using AddBuyItems = std::function<void(const ItemVector& items)>;

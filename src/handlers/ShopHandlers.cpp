@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tavix {
 namespace {
@@ -120,7 +121,8 @@ void ShopHandlers::onBuyItemSuccessController(const BuyAnswer& answer) {
     if (!me) return;
     const auto& addBuyItems = ShopBooking::installed();  // the shop's, also while it is not on screen
     if (!addBuyItems) {
-        platform::consoleWarning("Shop: no booking of purchases installed; the purchase is not booked");
+        platform::consoleWarning("Shop: no booking of purchases installed; a purchase of " +
+                                 std::to_string(answer.items.size()) + " records is not booked");
         return;
     }
     // The records of stacks already owned grow them; every other one is a newly owned item.

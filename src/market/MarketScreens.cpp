@@ -1,7 +1,6 @@
 #include "market/MarketScreens.h"
 
 #include "core/ScreenScenes.h"
-#include "handlers/InAppPurchaseHelper.h"
 #include "market/FlaeMarketScreen.h"
 #include "market/MarketTradeViews.h"
 #include "market/PurchaseScreen.h"
@@ -12,7 +11,6 @@ void MarketScreens::install() {
     ScreenScenes::install(ScreenScenes::Kind::FlaeMarketScreen, FlaeMarketScreen::scene);
     tavix::PurchaseScreen::install([](int tab) { return std::make_shared<PurchaseScreen>(tab); });
     TradeViews::install(std::make_shared<MarketTradeViews>());
-    InAppPurchaseHelper::sharedHelper().start();
 }
 
 }  // namespace tavix::market

@@ -19,24 +19,34 @@
 namespace tavix {
 class Bonus;
 class BonusItem;
+class MutablePicture;
 class Player;
 }  // namespace tavix
 namespace tavix::platform::ui {
+class Image;
 class ImageView;
 class Label;
 }  // namespace tavix::platform::ui
 
 namespace tavix::rooms {
 
-// One reward with its amount: a currency (0 stone, 1 experience, 2 gold) or an item.
+// One reward with its amount: a currency (0 stone, 1 experience, 2 gold) or an item. Its icon
+// is the picture redrawn at its fitted size (scaleImage): a currency's shown at that size in the
+// middle of the icon's place, an item's stretched over the whole place.
 class ItemView final : public platform::ui::View {
 public:
+    static constexpr const char* kIconPlace = "RESULT_ITEM_VIEW_ICON";
+
     ItemView(const platform::Rect& frame, const Bonus& bonus, int kind);
     ItemView(const platform::Rect& frame, const BonusItem& item);
 
+    // The picture fitted into the icon's place (fittedSize of its size in points, half its
+    // pixels, into kIconPlace) and redrawn into a new transparent picture of that size at the
+    // screen's two pixels a point; empty when nothing can draw.
+    static platform::ui::Image scaleImage(const MutablePicture& image);
     // A picture of `pictureSize` points fitted into `box`: a wide one to the box's width, a tall
     // or square one to its height, the other side in proportion; whole points.
-    static platform::Size scaleImage(platform::Size pictureSize, platform::Size box);
+    static platform::Size fittedSize(platform::Size pictureSize, platform::Size box);
 
     platform::ui::ImageView* itemIcon() const { return itemIcon_.get(); }
     platform::ui::Label* number() const { return lbNumber_.get(); }

@@ -354,7 +354,10 @@ void MarketScreen::sendPurchase(const ItemInfo& item, std::int32_t amount) {
 
 void MarketScreen::addBuyItemsToInventory(const ItemVector& listItems) {
     const auto player = me();
-    if (player) item_books::takeAllIntoBag(*player, listItems);
+    if (!player) return;
+    // In order, so that a second record of a stack the same answer brings grows the first.
+    for (const auto& item : listItems)
+        if (item) item_books::takeIntoBag(*player, item, findItemInInventoryWithShopId(*item));
 }
 
 ItemPtr MarketScreen::findItemInInventoryWithShopId(const ItemInfo& item) {

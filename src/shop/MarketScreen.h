@@ -83,8 +83,10 @@ public:
     void sendGetStoneScreenOnBoard();  // the notice's OK: the top-up view on its exchange tab
     // The bought records into the bag, class-level so that they work with no shop on screen: the
     // purchase handler books every accepted answer through addBuyItemsToInventory (ShopBooking,
-    // installed by ShopScreens::install). A record whose inventory id the player owns grows that
-    // stack; every other one becomes an owned item.
+    // installed by ShopScreens::install), with all its records. Each record, in order, whose
+    // inventory id the player owns (findItemInInventoryWithShopId) grows that stack: a magic
+    // stone's, and any other the server answers with an owned id, which is not listed twice.
+    // Every other one becomes an owned item.
     static void addBuyItemsToInventory(const ItemVector& listItems);
     // The owned item with the record's inventory id (not its catalogue id); nullptr when none.
     static ItemPtr findItemInInventoryWithShopId(const ItemInfo& item);

@@ -5,6 +5,7 @@
 #include "platform/engine/MutableTexture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timers.h"
+#include "support/ClientProcess.h"
 #include "support/LayoutCheck.h"
 
 #include <gtest/gtest.h>
@@ -157,5 +158,36 @@ TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {
     tavix::testing::expectReadableLayout(shot);
     std::string bad = std::string("\"") + TAVIX_EXECUTABLE + "\" --no-such-option 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// The come-back reminder as the desktop's timer runs it: the game's own program shows it through
+// the notifier, and becomes the game when the player chose Open (the game here runs headless for
+// a frame and writes its client log); a reminder closed without a choice starts nothing.
+TEST(TavixExecutable, AReminderWhoseOpenIsChosenBecomesTheGame) {
+    const auto dir = tempDir() / "reminder";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "closed");
+        const auto notifier = dir / (chosen ? "notify-open" : "notify-close");
+        std::ofstream(notifier) << "#!/bin/sh\n"
+                                << "if [ \"$1\" = --help ]; then echo '  -A, --action=[NAME=]Text...'; exit 0; fi\n"
+                                << "printf '%s\\n' \"$@\" > \"$0.out\"\n"
+                                << (chosen ? "echo open\n" : "");
+        std::filesystem::permissions(notifier, std::filesystem::perms::owner_all);
+        const auto root = dir / (chosen ? "root-open" : "root-close");
+        const pid_t pid = tavix::testing::launch({TAVIX_EXECUTABLE, "--reminder", "0", notifier.string(),
+                                                  "--app-name=tavix", "--action=open=Open", "--", "tavix", "Come back"},
+                                                 {"TAVIX_ROOT=" + root.string()});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(tavix::testing::waitForExit(pid, std::chrono::seconds(120)), 0);
+        std::ifstream shown(notifier.string() + ".out");
+        const std::string record((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(record, "--app-name=tavix\n--action=open=Open\n--\ntavix\nCome back\n");
+        std::ifstream log(root / "Documents" / "CLog.txt");
+        const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.find("GameVersion: ") != std::string::npos, chosen) << written;
+    }
     std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include "core/ScreenScenes.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/LocalNotifications.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timers.h"
@@ -64,10 +65,16 @@ TEST_F(AppDelegateTest, FirstSceneFollowsTheFirstRunSetting) {
     EXPECT_EQ(made_, (Strings{"first-run", "0 log lines", "first-run", "0 log lines", "login", "0 log lines"}));
 }
 
-TEST_F(AppDelegateTest, StartUpMakesTheFirstScreenThenWritesTheFiveHeaderLines) {
+TEST_F(AppDelegateTest, StartUpMakesThePaymentObserverAndTheFirstScreenThenWritesTheFiveHeaderLines) {
+    struct Observer final : PaymentObserver {
+        explicit Observer(Strings& made) : made(made) {}
+        void observePayments() override { made.push_back("payments observed"); }
+        Strings& made;
+    };
+    CoreServices::setPaymentObserver(std::make_shared<Observer>(made_));
     auto scene = AppDelegate::shared().applicationDidFinishLaunching();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(made_, (Strings{"first-run", "0 log lines"}));
+    EXPECT_EQ(made_, (Strings{"payments observed", "first-run", "0 log lines"}));
 
     const std::string log = clientLogText();
     std::vector<std::string> lines;
@@ -100,6 +107,7 @@ TEST_F(AppDelegateTest, BackgroundSchedulesTheComeBackReminderAndBecomingActiveR
     EXPECT_EQ(pending[0].repeatInterval, std::chrono::seconds(86400));
     EXPECT_EQ(pending[0].badgeNumber, 1);
     EXPECT_EQ(pending[0].alertBody, "") << "no language chosen yet: empty body, still scheduled";
+    EXPECT_EQ(pending[0].alertAction, "Open");
 
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director.isAnimating()) << "drawn again on the way back";
@@ -156,11 +164,15 @@ TEST_F(AppDelegateTest, TheReminderGoesToTheDesktopsSchedulerAndBecomingActiveSt
     ASSERT_GT(commands[0].size(), 3u);
     EXPECT_TRUE(commands[0][3].starts_with("--unit=tavix-reminder-" + std::to_string(::getpid()) + "-")) << commands[0][3];
     commands[0][3] = "--unit";
-    EXPECT_EQ(commands[0], (Strings{"systemd-run", "--user", "--quiet", "--unit", std::string("--on-calendar=") + calendar,
-                                    "--on-unit-active=86400s", "--timer-property=AccuracySec=1min",
-                                    (bin / "notify-send").string(), "--app-name=tavix",
-                                    "--hint=string:sound-name:message", "--", "tavix", text}))
-        << "the reminder's sound goes to the desktop as the sound theme's message sound";
+    // The game's own program shows it, so that its Open can start the game, in this run's
+    // surroundings (DesktopReminder).
+    Strings timer = {"systemd-run", "--user", "--quiet", "--unit", std::string("--on-calendar=") + calendar,
+                     "--on-unit-active=86400s", "--timer-property=AccuracySec=1min"};
+    for (const auto& setting : platform::DesktopReminder::surroundings()) timer.push_back(setting);
+    timer.insert(timer.end(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--reminder",
+                               std::to_string(::getpid()), (bin / "notify-send").string(), "--app-name=tavix",
+                               "--hint=string:sound-name:message", "--action=open=Open", "--", "tavix", text});
+    EXPECT_EQ(commands[0], timer) << "the reminder's sound goes to the desktop as the sound theme's message sound";
     // Its timer shows it, also while the game runs: not the game a second time.
     platform::LocalNotifications::deliverDue(pending[0].fireDate + std::chrono::minutes(1));
     EXPECT_TRUE(shown.empty());

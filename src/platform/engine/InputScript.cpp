@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -260,8 +261,10 @@ bool InputScriptPlayer::awaitLog() {
     if (framesSpent && clock_() - untilSince_ >= until_->frames / 60.0) {
         const std::string what = untilSeen_ ? "the client did not settle after its log line with \""
                                             : "no client log line with \"";
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3g", until_->frames / 60.0);
         failure_ = "line " + std::to_string(until_->line) + ": " + what + until_->text + "\" within " +
-                   std::to_string(until_->frames) + " frames";
+                   std::to_string(until_->frames) + " frames and " + seconds + " s";
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/LocalNotifications.h"
 
+#include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timers.h"
@@ -146,10 +147,14 @@ std::optional<std::string> notifyProgram() {
 }
 
 // The notifier's arguments for a notification: the text stays one argument, never an option. A
-// notification with its sound asks the desktop for the sound theme's generic message sound.
-std::vector<std::string> notifierArguments(const std::string& program, const LocalNotification& notification) {
+// notification with its sound asks the desktop for the sound theme's generic message sound; one
+// with an alert action, when `withAction`, offers it (DesktopReminder: choosing it starts the game).
+std::vector<std::string> notifierArguments(const std::string& program, const LocalNotification& notification,
+                                           bool withAction) {
     std::vector<std::string> arguments = {program, "--app-name=tavix"};
     if (notification.sound) arguments.push_back(std::string("--hint=string:sound-name:") + kSoundName);
+    if (withAction && !notification.alertAction.empty())
+        arguments.push_back(DesktopReminder::actionOption(notification.alertAction));
     arguments.insert(arguments.end(), {"--", "tavix", notification.alertBody});
     return arguments;
 }
@@ -158,7 +163,7 @@ std::vector<std::string> notifierArguments(const std::string& program, const Loc
 void showOnDesktop(const LocalNotification& notification) {
     static const auto program = notifyProgram();
     if (!program) return;
-    std::vector<std::string> args = notifierArguments(*program, notification);
+    std::vector<std::string> args = notifierArguments(*program, notification, false);  // the game is there already
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -204,7 +209,13 @@ bool handToDesktop(const Entry& entry) {
     command.push_back("--timer-property=AccuracySec=1min");
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
         command.push_back("--setenv=DBUS_SESSION_BUS_ADDRESS");  // the notifier's bus: ours
-    for (auto& argument : notifierArguments(*notifier, notification)) command.push_back(std::move(argument));
+    std::vector<std::string> shows = notifierArguments(*notifier, notification, true);
+    if (!notification.alertAction.empty()) {
+        // Its action starts the game: the game's own program shows it, given this run's surroundings.
+        for (auto& setting : DesktopReminder::surroundings()) command.push_back(std::move(setting));
+        shows = DesktopReminder::command(std::move(shows));
+    }
+    for (auto& argument : shows) command.push_back(std::move(argument));
     runOnDesktop(std::move(command), [id = entry.id, era = s.era](bool taken) {
         auto& now = state();
         if (era != now.era) return;  // cancelled (or reset) since: a stop issued after it has run after it

@@ -7,7 +7,9 @@
 // With the desktop's scheduler in use (useDesktopScheduler, at start-up), a notification due
 // later is also handed to the user's service manager as a transient timer that runs the
 // notifier with the text as its argument (`systemd-run --user`, no shell), so that it shows
-// after the game has quit; the game then leaves the showing to that timer. cancelAll stops those
+// after the game has quit; the game then leaves the showing to that timer. A notification with
+// an alert action offers it there, as the action that starts the game (DesktopReminder, which
+// the timer then runs); the running game shows its own without it. cancelAll stops those
 // timers too, also the ones an earlier run left. Where the service manager does not answer, the
 // notification stays with the running game alone, as above.
 // The scheduler's commands run off the main thread, one after the other in the order they were
@@ -28,7 +30,7 @@ namespace tavix::platform {
 struct LocalNotification {
     std::chrono::system_clock::time_point fireDate;
     std::string alertBody;
-    std::string alertAction;
+    std::string alertAction;                          // the label of the action that starts the game; empty: none
     bool sound = true;                                // the desktop's message sound (a sound-name hint)
     int badgeNumber = 0;                              // the application's badge when shown
     std::optional<std::chrono::seconds> repeatInterval;  // nullopt: once

@@ -293,7 +293,7 @@ TEST_F(UntilPlay, WaitsForItsLineAndFailsWhenTheFramesRunOut) {
     seconds += 3 / 60.0;
     play(player, 1);
     ASSERT_TRUE(player.failure());
-    EXPECT_EQ(*player.failure(), "line 3: no client log line with \"NEVER\" within 3 frames");
+    EXPECT_EQ(*player.failure(), "line 3: no client log line with \"NEVER\" within 3 frames and 0.05 s");
     EXPECT_EQ(log.events.size(), 1u) << "nothing after the failed until";
 }
 
@@ -324,7 +324,7 @@ TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     seconds += 1;
     play(player, 1);
     ASSERT_TRUE(player.failure());
-    EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames");
+    EXPECT_EQ(*player.failure(), "line 3: the client did not settle after its log line with \"HUNG\" within 4 frames and 0.0667 s");
     EXPECT_EQ(log.events.size(), 1u);
 }
 
