@@ -8,6 +8,7 @@
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Subprocess.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -435,6 +436,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     MainQueue::drain();  // what the last events posted (a termination notice) still runs
     if (player && player->failedScreenshots() > 0) exitCode = 1;
     director.end();  // the window and SDL close only now, after the loop
+    Subprocess::stopAll();  // what the programs still running would answer no longer matters
     SDL_Quit();
     return exitCode;
 }
