@@ -4,6 +4,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Subprocess.h"
 #include "platform/foundation/Timers.h"
 #include "platform/lifecycle/AppLifecycle.h"
 #include "support/LayoutCheck.h"
@@ -287,4 +288,23 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
             EXPECT_EQ(now.sa_handler, SIG_DFL) << "the run's handler is gone with the run";
         }
     }
+}
+
+TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
+    // A command that hangs (a service manager that never answers) neither keeps the game nor
+    // outlives it; after the run, no program starts.
+    Subprocess::reset();
+    std::optional<Subprocess> hanging;
+    Terminating listener;
+    AppOptions options;
+    options.frames = 600;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [&hanging] {
+                  if (auto started = Subprocess::start({"sleep", "300"}, {.quiet = true})) hanging.emplace(std::move(*started));
+                  pushQuitEvent();
+              }), 0);
+    ASSERT_TRUE(hanging);
+    EXPECT_TRUE(hanging->awaitEnd(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    EXPECT_FALSE(hanging->finish());
+    EXPECT_FALSE(Subprocess::start({"true"}, {}));
+    Subprocess::reset();
 }
