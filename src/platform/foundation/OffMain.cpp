@@ -42,7 +42,7 @@ void OffMain::Line::add(std::unique_ptr<Work> job) {
     s.jobs.push_back(std::move(job));
     if (!s.started) {
         try {
-            std::thread([state = state_] { work(state); }).detach();
+            std::thread([state = state_] { serve(state); }).detach();
             s.started = true;
         } catch (const std::system_error& error) {  // tried again with the next job
             consoleWarning(s.name + " could not start: " + error.what());
@@ -51,7 +51,7 @@ void OffMain::Line::add(std::unique_ptr<Work> job) {
     s.changed.notify_all();
 }
 
-void OffMain::Line::work(const std::shared_ptr<State>& state) {
+void OffMain::Line::serve(const std::shared_ptr<State>& state) {
     auto& s = *state;
     for (;;) {
         std::unique_ptr<Work> job;

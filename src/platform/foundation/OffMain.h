@@ -59,35 +59,6 @@ public:
         startThread(name, runThenHandOver(name, LifeGuard(), std::move(job), [](auto&&...) {}));
     }
 
-    // Jobs that run one after the other, in the order given, on one thread of the line's own
-    // (started with the first job; it lives as long as the program).
-    class Line {
-    public:
-        explicit Line(std::string name);
-        template <class Job, class Done>
-        void run(LifeGuard owner, Job job, Done done) {
-            add(runThenHandOver(state_->name, std::move(owner), std::move(job), std::move(done)));
-        }
-
-    private:
-        struct State {
-            std::string name;
-            std::mutex mutex;
-            std::condition_variable changed;
-            std::deque<std::unique_ptr<Work>> jobs;
-            bool running = false;  // a job has been taken and has not ended
-            bool started = false;  // the thread is there
-        };
-        void add(std::unique_ptr<Work> job);
-        static void work(const std::shared_ptr<State>& state);
-
-        std::shared_ptr<State> state_;  // shared with the line's thread
-
-    public:
-        // The rest of this class's interface, which the game does not use.
-        void waitUntilIdle();  // tests: until every job given so far has run (its result posted)
-    };
-
 private:
     template <class Job, class Done>
     static std::unique_ptr<Work> runThenHandOver(std::string name, LifeGuard owner, Job job, Done done) {
@@ -118,6 +89,36 @@ private:
     static void startThread(const std::string& name, std::unique_ptr<Work> job);
     // Posts the result's hand-over to the main thread, where it runs while `owner` lives.
     static void handOver(const std::string& name, LifeGuard owner, std::unique_ptr<Work> result);
+
+public:
+    // Jobs that run one after the other, in the order given, on one thread of the line's own
+    // (started with the first job; it lives as long as the program).
+    class Line {
+    public:
+        explicit Line(std::string name);
+        template <class Job, class Done>
+        void run(LifeGuard owner, Job job, Done done) {
+            add(runThenHandOver(state_->name, std::move(owner), std::move(job), std::move(done)));
+        }
+
+    private:
+        struct State {
+            std::string name;
+            std::mutex mutex;
+            std::condition_variable changed;
+            std::deque<std::unique_ptr<Work>> jobs;
+            bool running = false;  // a job has been taken and has not ended
+            bool started = false;  // the thread is there
+        };
+        void add(std::unique_ptr<Work> job);
+        static void serve(const std::shared_ptr<State>& state);  // the line's thread
+
+        std::shared_ptr<State> state_;  // shared with the line's thread
+
+    public:
+        // The rest of this class's interface, which the game does not use.
+        void waitUntilIdle();  // tests: until every job given so far has run (its result posted)
+    };
 };
 
 }  // namespace tavix::platform

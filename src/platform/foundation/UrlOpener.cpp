@@ -136,7 +136,8 @@ bool UrlOpener::canCallTelephone() {
     if (!query) return false;
     std::string answer;
     bool ended = false;  // its output has closed
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuerySeconds);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuerySeconds));
     while (!ended) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -153,7 +154,10 @@ bool UrlOpener::canCallTelephone() {
             answer.append(chunk, std::size_t(got));
         }
     }
-    if (!ended) query->stop();  // a query that does not answer in time counts as no program
+    if (!ended || !query->awaitEnd(until)) {  // a query that does not answer in time counts as no program
+        query->stop();
+        ended = false;
+    }
     const bool succeeded = query->finish();
     if (!ended || !succeeded) return false;
     return answer.find_first_not_of(" \t\r\n") != std::string::npos;
