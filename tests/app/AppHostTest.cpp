@@ -235,7 +235,9 @@ TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminat
         options.script = c.script;
         EXPECT_EQ(runTerminating(listener, options, nullptr, c.inFrame), 0);
         EXPECT_EQ(listener.notices, 1);
-        if (c.noticeInTheLoop) EXPECT_TRUE(listener.openAfterEnd) << "the window closes only after the loop";
+        if (c.noticeInTheLoop) {
+            EXPECT_TRUE(listener.openAfterEnd) << "the window closes only after the loop";
+        }
         EXPECT_EQ(listener.roundsAfterNotice, 0) << "no round of the loop after the termination notice";
         EXPECT_FALSE(Director::instance().isStarted());
         EXPECT_EQ(SDL_WasInit(0), 0u);
