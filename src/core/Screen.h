@@ -23,7 +23,7 @@ public:
     // The window is being closed (its close button, Alt+F4): the screen may ask the player first
     // (the battle opens its leave question); true when it did and the application goes on, false
     // to let the application quit at once.
-    virtual bool mayAskBeforeClosing() { return false; }
+    virtual bool askBeforeClosingIfNeeded() { return false; }
 
 private:
     friend class ScreenSlotBase;
