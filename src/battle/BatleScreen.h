@@ -161,7 +161,7 @@ public:
     void finishGameByDisconnect() override;                        // torn down at once
     // The window's close while the battle runs: the back button's leave question (the spell list
     // closed first); the application goes on. Once the battle is over it quits at once.
-    bool asksBeforeClosing() override;
+    bool askBeforeClosingIfNeeded() override;
 
     // ---- the frame
     void update(float dt) override;

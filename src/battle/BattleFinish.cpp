@@ -73,7 +73,7 @@ void BatleScreen::handle_exit_game() {
 
 // ---- the window's close
 
-bool BatleScreen::asksBeforeClosing() {
+bool BatleScreen::askBeforeClosingIfNeeded() {
     HUDLayer* display = hud();
     if (display == nullptr || gameEnd_ || tornDown_) return false;
     display->hideSpells();  // the open spell list would keep the question away

@@ -163,7 +163,7 @@ void AppDelegate::applicationWillTerminate() {
 
 bool AppDelegate::windowShouldClose() {
     Screen* screen = GameController::getScreen();
-    return screen == nullptr || !screen->asksBeforeClosing();
+    return screen == nullptr || !screen->askBeforeClosingIfNeeded();
 }
 
 // The rest of this class's interface, which the game does not use.

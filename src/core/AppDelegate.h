@@ -54,7 +54,7 @@ public:
     void applicationDidReceiveMemoryWarning() override;
     void applicationWillTerminate() override;
     // The window's close button: true to quit at once, false when the current screen asks the
-    // player first (Screen::asksBeforeClosing).
+    // player first (Screen::askBeforeClosingIfNeeded).
     static bool windowShouldClose();
 
     // The one window and its root view controller (the platform's, set at start-up; not owned).

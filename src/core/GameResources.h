@@ -24,6 +24,7 @@
 
 namespace tavix {
 namespace platform {
+class LifeGuard;
 class MenuItemSprite;
 class Repeat;
 class Sprite;
@@ -31,7 +32,6 @@ namespace ui {
 class Button;
 class Control;
 class Image;
-class LifeGuard;
 class View;
 }  // namespace ui
 }  // namespace platform
@@ -86,14 +86,14 @@ public:
     // selected), sized at half the normal image and centred on the entry's (x, y), and calls
     // `action` on touch up inside while `target` lives.
     static void setButtonPropertiesWithResource(std::string_view key, std::string_view table,
-                                                const platform::ui::LifeGuard& target, ButtonAction action,
+                                                const platform::LifeGuard& target, ButtonAction action,
                                                 platform::ui::Button& button);
     // The same with the button's top-left corner at (x, y).
-    static void setButtonWithResource(std::string_view key, std::string_view table, const platform::ui::LifeGuard& target,
+    static void setButtonWithResource(std::string_view key, std::string_view table, const platform::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
     // The same with the button's top-left corner at the rectangle's origin (its size is not used).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::Rect& rect,
-                                      const platform::ui::LifeGuard& target, ButtonAction action,
+                                      const platform::LifeGuard& target, ButtonAction action,
                                       platform::ui::Button& button);
 
     // ---- downloaded files: the local path of a cached resource, "Icon.png" when it is not
@@ -145,7 +145,7 @@ public:
     // seconds each, the frame shown before coming back at the end, `times` over.
     static std::shared_ptr<platform::Repeat> createAnimationSpriteWithKey(std::string_view key, int times, float speed);
     // A new button dressed as by setButtonPropertiesWithResource, from the main table.
-    static std::shared_ptr<platform::ui::Button> allocButtonWithKey(std::string_view key, const platform::ui::LifeGuard& target,
+    static std::shared_ptr<platform::ui::Button> allocButtonWithKey(std::string_view key, const platform::LifeGuard& target,
                                                                    ButtonAction action);
     // A picture of one point filled with the colour (empty without a window).
     static platform::ui::Image getImageFromColor(platform::Color4B colour);

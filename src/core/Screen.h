@@ -20,10 +20,10 @@ public:
     virtual ~Screen();
 
     void leave();  // the screen is going: empty every slot that names it
-    // The window is being closed (its close button, Alt+F4): true when the screen asks the player
-    // first and the application goes on (the battle asks whether to leave it), false to let the
-    // application quit at once.
-    virtual bool asksBeforeClosing() { return false; }
+    // The window is being closed (its close button, Alt+F4): the screen may ask the player first
+    // (the battle opens its leave question); true when it did and the application goes on, false
+    // to let the application quit at once.
+    virtual bool askBeforeClosingIfNeeded() { return false; }
 
 private:
     friend class ScreenSlotBase;

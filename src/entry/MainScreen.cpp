@@ -532,11 +532,13 @@ void MainScreen::forumTouched() {
     while (!host.empty() && host.back() == '/') host.pop_back();
     // Where no browser answers the desktop's opener, the player is told so, as the telephone
     // does where none can call.
-    platform::UrlOpener::open(host + kForumPath, [self = LifeGuard(*this)] {
-        if (!self.alive()) return;
-        GameController::writeCLog("FORUM NOT OPENED");
-        HandlerFrame::showAlertViewWithMessage(GameResources::textOf(kNoBrowserKey));
-    });
+    platform::UrlOpener::open(
+        host + kForumPath,
+        [] {
+            GameController::writeCLog("FORUM NOT OPENED");
+            HandlerFrame::showAlertViewWithMessage(GameResources::textOf(kNoBrowserKey));
+        },
+        LifeGuard(*this));
 }
 
 void MainScreen::helpTouched() { open(ScreenScenes::Kind::TutorialScreen); }

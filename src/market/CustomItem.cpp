@@ -40,7 +40,7 @@ void CustomItem::wireAction() {
 void CustomItem::showItem(const std::string& itemImage, int itemID, int itemIndex) {
     itemID_ = itemID;
     removeAroundEffect();
-    ++*pictureRequest_;
+    ++pictureRequest_;
     if (itemID == kEmpty) {
         btnItem_->setEnabled(false);
         btnItem_->setTag(0);
@@ -62,16 +62,13 @@ void CustomItem::showItem(const std::string& itemImage, int itemID, int itemInde
 }
 
 void CustomItem::loadPicture(const std::string& itemImage) {
-    std::weak_ptr<ImageView> picture = imgItem_;
-    std::weak_ptr<int> latest = pictureRequest_;
-    auto done = [picture, latest, request = *pictureRequest_](platform::TexturePtr loaded) {
-        const auto current = latest.lock();
-        if (!current || *current != request) return;  // the cell shows another item by now
-        if (auto view = picture.lock(); view && loaded) view->setImage(Image::fromTexture(std::move(loaded)));
-    };
-    if (const auto path = GameController::resourceImagePath(itemImage)) {
-        platform::TextureCache::addImageAsync(path->string(), std::move(done));
-    }
+    const auto path = GameController::resourceImagePath(itemImage);
+    if (!path) return;
+    platform::TextureCache::addImageAsync(path->string(), platform::LifeGuard(*this),
+                                          [this, request = pictureRequest_](platform::TexturePtr loaded) {
+                                              if (pictureRequest_ != request) return;  // the cell shows another item by now
+                                              if (imgItem_ && loaded) imgItem_->setImage(Image::fromTexture(std::move(loaded)));
+                                          });
 }
 
 void CustomItem::setAroundEffect() {

@@ -56,7 +56,7 @@ private:
     Action action_;
     bool wired_ = false;
     int itemID_ = kEmpty;
-    std::shared_ptr<int> pictureRequest_ = std::make_shared<int>(0);  // the latest picture asked for
+    int pictureRequest_ = 0;  // the latest picture asked for
 };
 
 }  // namespace tavix::market

@@ -4,9 +4,7 @@
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainQueue.h"
-
-#include <thread>
+#include "platform/foundation/OffMain.h"
 
 namespace tavix::market {
 namespace {
@@ -38,20 +36,19 @@ void PaymentController::fetch() {
     }
     fetching_ = true;
     const std::string link = *base + kFileName;
-    std::weak_ptr<char> life = life_;
-    std::thread([link, life] {
-        const auto response = platform::Http::get(link, kTimeoutSeconds, platform::CachePolicy::Default, kMaxBytes);
-        PriceFile prices;
-        if (response.status >= 200 && response.status < 300) {
-            if (const auto document = platform::Json::parse(response.body)) prices = PaymentController::parsePaymentData(*document);
-        } else {
-            platform::consoleWarning("The payment prices could not be fetched");
-        }
-        platform::MainQueue::post([life, prices = std::move(prices)]() mutable {
-            if (life.expired() || !instance()) return;  // reset meanwhile (tests)
-            instance()->loadPaymentData(std::move(prices));
-        });
-    }).detach();
+    // The controller's life owns the answer: one reset meanwhile (tests) never hears of it.
+    platform::OffMain::run(
+        "The payment prices", platform::LifeGuard(life_),
+        [link] {
+            const auto response = platform::Http::get(link, kTimeoutSeconds, platform::CachePolicy::Default, kMaxBytes);
+            if (response.status < 200 || response.status >= 300) {
+                platform::consoleWarning("The payment prices could not be fetched");
+                return PriceFile{};
+            }
+            const auto document = platform::Json::parse(response.body);
+            return document ? PaymentController::parsePaymentData(*document) : PriceFile{};
+        },
+        [this](PriceFile prices) { loadPaymentData(std::move(prices)); });
 }
 
 void PaymentController::loadPaymentData(PriceFile prices) {

@@ -10,7 +10,7 @@
 #include "net/GlobalService.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Http.h"
-#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -21,7 +21,6 @@
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
-#include <thread>
 
 namespace tavix::market {
 
@@ -95,18 +94,22 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
     if (!base || !isSafePictureName(thumb)) return;
     const std::string link = *base + "cardpayment/" + thumb;
     const auto file = platform::Paths::caches() / "cardpayment" / thumb;
+    // The tile owns both the download's answer and the picture read after it.
     std::weak_ptr<views::CardImageButton> weak = tile;
-    std::thread([link, file, weak] {
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        const auto response = platform::Http::download(link, file, kPictureTimeout, platform::CachePolicy::Default,
-                                                       kPictureMaxBytes);
-        const bool fetched = response.status >= 200 && response.status < 300;
-        platform::MainQueue::post([weak, file, fetched] {
-            if (!fetched || weak.expired()) return;
-            platform::TextureCache::addImageAsync(file.string(), [weak](platform::TexturePtr picture) {
-                auto tile = weak.lock();
-                if (!tile || !picture) return;  // unreadable: the name stays
+    platform::OffMain::run(
+        "The card picture " + thumb, platform::LifeGuard(tile),
+        [link, file] {
+            std::error_code ignored;
+            std::filesystem::create_directories(file.parent_path(), ignored);
+            const auto response = platform::Http::download(link, file, kPictureTimeout, platform::CachePolicy::Default,
+                                                           kPictureMaxBytes);
+            return response.status >= 200 && response.status < 300;
+        },
+        [weak, file](bool fetched) {
+            if (!fetched) return;
+            platform::TextureCache::addImageAsync(file.string(), platform::LifeGuard(weak), [weak](platform::TexturePtr picture) {
+                const auto tile = weak.lock();
+                if (!picture) return;  // unreadable: the name stays
                 const Size size = tile->bounds().size;
                 auto view = make<ImageView>(Rect(5, 5, size.width - 10, size.height - 10));
                 view->setImage(Image::fromTexture(std::move(picture)));
@@ -115,7 +118,6 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
                 tile->setTitle("");
             });
         });
-    }).detach();
 }
 
 std::vector<views::CardImageButton*> PurchaseScreen::cardTiles() const {

@@ -117,14 +117,12 @@ void AvatarCharacter::showItemPicture(const std::shared_ptr<Sprite>& layer, std:
         layer->setTexture(std::move(cached));
         return;
     }
-    const std::weak_ptr<Node> avatar = self();
     const std::weak_ptr<Sprite> shownLayer = layer;
-    TextureCache::addImageAsync(name, [avatar, shownLayer, depth, asked](TexturePtr picture) {
-        const auto self = std::static_pointer_cast<AvatarCharacter>(avatar.lock());
-        if (!self || self->layerAsks_[depth] != asked) return;  // gone, or dressed anew since
+    TextureCache::addImageAsync(name, LifeGuard(self()), [this, shownLayer, depth, asked](TexturePtr picture) {
+        if (layerAsks_[depth] != asked) return;  // dressed anew since
         const auto shown = shownLayer.lock();
         if (!shown) return;
-        if (picture) self->textures_.push_back(picture);
+        if (picture) textures_.push_back(picture);
         shown->setTexture(std::move(picture));
     });
 }

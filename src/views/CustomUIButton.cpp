@@ -155,16 +155,15 @@ void CustomUIButton::initialLoading() {
     const std::string name = itemInfo_.itemType() == ItemInfo::kMagicStone
                                  ? GameResources::getMagic(itemInfo_.itemIdForImage())
                                  : GameResources::getItemObject(itemInfo_.itemIdForImage());
-    std::weak_ptr<View> weak = weak_from_this();
+    const LifeGuard slot(*this);
     const int request = ++pictureRequest_;
-    auto done = [weak, request](TexturePtr loaded) {
-        auto slot = std::static_pointer_cast<CustomUIButton>(weak.lock());
-        if (slot && slot->pictureRequest_ == request) slot->doneLoading(std::move(loaded));
+    auto done = [this, request](TexturePtr loaded) {
+        if (pictureRequest_ == request) doneLoading(std::move(loaded));
     };
     if (const auto path = GameController::resourceImagePath(name)) {
-        TextureCache::addImageAsync(path->string(), std::move(done));
+        TextureCache::addImageAsync(path->string(), slot, std::move(done));
     } else {
-        MainQueue::post([done = std::move(done)] { done(nullptr); });
+        MainQueue::post(slot, [done = std::move(done)] { done(nullptr); });
     }
 }
 

@@ -4,11 +4,16 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Subprocess.h"
 #include "platform/foundation/Timers.h"
+#include "platform/lifecycle/AppLifecycle.h"
 #include "support/ClientProcess.h"
 #include "support/LayoutCheck.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +28,46 @@ std::filesystem::path tempDir() {
     auto dir = std::filesystem::temp_directory_path() / ("tavix-app-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Stands for the application at its end: its termination notice ends the director, as the game's
+// does. It notes whether the window was still open after that end was asked, and starts a timer
+// that only another round of the window loop would fire.
+struct Terminating : AppLifecycleListener {
+    int notices = 0;
+    bool openAfterEnd = false;
+    int roundsAfterNotice = 0;
+    std::function<void()> alsoAtNotice;
+
+    void applicationWillTerminate() override {
+        ++notices;
+        Director::instance().end();
+        openAfterEnd = Director::instance().isStarted() && SDL_WasInit(SDL_INIT_EVENTS) != 0;
+        Timers::after(0.1, [this] { ++roundsAfterNotice; });
+        if (alsoAtNotice) alsoAtNotice();
+    }
+};
+
+// Runs headless with the listener installed as the game installs it (once SDL is up): `atStart`
+// runs as the first scene is made, `inFrame` in a frame's step a few frames later; at most
+// `options.frames` frames.
+int runTerminating(Terminating& listener, AppOptions options, const std::function<void()>& atStart,
+                   const std::function<void()>& inFrame) {
+    options.headless = true;
+    const int code = AppHost::run(options, [&] {
+        AppLifecycle::install(&listener);
+        if (atStart) atStart();
+        if (inFrame) Timers::after(0.05, inFrame);
+        return Scene::create();
+    });
+    AppLifecycle::install(nullptr);
+    return code;
+}
+
+void pushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // the life-cycle posts its termination notice to the main queue as it goes in
 }
 
 }  // namespace
@@ -190,4 +235,110 @@ TEST(TavixExecutable, AReminderWhoseOpenIsChosenBecomesTheGame) {
         EXPECT_EQ(written.find("GameVersion: ") != std::string::npos, chosen) << written;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminationNotice) {
+    // The notice ends the director. When it runs inside a round of the loop (SDL hands out an event
+    // pushed during a round of polling only in the next round, and the round drains the main queue
+    // first), the window and SDL stay open until the loop has stopped, and the loop stops after
+    // that round: it never runs on with SDL's event system shut down, waiting for a quit event that
+    // can no longer come.
+    auto dir = tempDir();
+    std::ofstream(dir / "close.txt") << "wait 2\nclose\nwait 100000\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::function<void()> inFrame;
+        bool noticeInTheLoop;  // the director's end is asked while the loop runs
+    };
+    const Case cases[] = {
+        {"the quit event first", "", pushQuitEvent, false},
+        {"the notice first", "", [] {
+             pushQuitEvent();
+             MainQueue::drain();  // the notice runs in this round, before the loop sees the event
+         }, true},
+        {"the window's close key", (dir / "close.txt").string(), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminating listener;
+        AppOptions options;
+        options.frames = 600;  // a loop that spins stops here
+        options.script = c.script;
+        EXPECT_EQ(runTerminating(listener, options, nullptr, c.inFrame), 0);
+        EXPECT_EQ(listener.notices, 1);
+        if (c.noticeInTheLoop) {
+            EXPECT_TRUE(listener.openAfterEnd) << "the window closes only after the loop";
+        }
+        EXPECT_EQ(listener.roundsAfterNotice, 0) << "no round of the loop after the termination notice";
+        EXPECT_FALSE(Director::instance().isStarted());
+        EXPECT_EQ(SDL_WasInit(0), 0u);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
+    // SIGTERM and SIGINT end the game as the desktop's quit does, with its termination notice, at
+    // any moment of a run, also once the window has closed; the handlers go when the run ends.
+    struct Moment {
+        const char* name;
+        bool atStart = false;     // while the first scene is made
+        bool inFrame = false;     // during a frame
+        bool whileAsleep = false; // from another thread while the loop waits, the animation stopped
+        bool atNotice = false;    // after the loop, during the termination notice of a quit event
+    };
+    const Moment moments[] = {
+        {"while the first scene is made", true, false, false, false},
+        {"during a frame", false, true, false, false},
+        {"while the loop sleeps", false, false, true, false},
+        {"after the window has closed", false, false, false, true},
+    };
+    for (const int number : {SIGTERM, SIGINT}) {
+        for (const auto& m : moments) {
+            SCOPED_TRACE(std::string(m.name) + (number == SIGTERM ? " (SIGTERM)" : " (SIGINT)"));
+            Terminating listener;
+            std::thread sender;
+            const auto signal = [number] { ::raise(number); };
+            if (m.atNotice) listener.alsoAtNotice = signal;
+            std::function<void()> inFrame;
+            if (m.inFrame) inFrame = signal;
+            if (m.whileAsleep) {
+                inFrame = [&sender, number] {
+                    Director::instance().stopAnimation();
+                    Timers::after(20, [] { Director::instance().startAnimation(); });  // no wake: fails, not hangs
+                    sender = std::thread([number] { ::kill(::getpid(), number); });
+                };
+            }
+            if (m.atNotice) inFrame = pushQuitEvent;
+            AppOptions options;
+            options.frames = 600;  // a signal that goes unseen ends the run here, with no notice
+            const int code = runTerminating(listener, options, m.atStart ? std::function<void()>(signal) : nullptr, inFrame);
+            if (sender.joinable()) sender.join();
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(listener.notices, 1);
+            EXPECT_EQ(listener.roundsAfterNotice, 0);
+            struct sigaction now {};
+            sigaction(number, nullptr, &now);
+            EXPECT_EQ(now.sa_handler, SIG_DFL) << "the run's handler is gone with the run";
+        }
+    }
+}
+
+TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
+    // A command that hangs (a service manager that never answers) neither keeps the game nor
+    // outlives it; after the run, no program starts.
+    Subprocess::reset();
+    std::optional<Subprocess> hanging;
+    Terminating listener;
+    AppOptions options;
+    options.frames = 600;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [&hanging] {
+                  if (auto started = Subprocess::start({"sleep", "300"}, {.quiet = true})) hanging.emplace(std::move(*started));
+                  pushQuitEvent();
+              }), 0);
+    ASSERT_TRUE(hanging);
+    EXPECT_TRUE(hanging->awaitEnd(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    EXPECT_FALSE(hanging->finish());
+    EXPECT_FALSE(Subprocess::start({"true"}, {}));
+    Subprocess::reset();
 }

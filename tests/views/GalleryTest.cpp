@@ -244,6 +244,7 @@ TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
     left->showMoney(true);
     right->ready(true);
     gl().addSubview(ChatShowView::initFlip(false, said("Ready when you are!", "Sẵn sàng rồi đây!"), {150, 60}, 9));
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown()) << "the item pictures are read off the main thread";
     frames(1);
     auto picture = shot("avatars.png");
     ASSERT_TRUE(picture);

@@ -11,11 +11,11 @@
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <thread>
 #include <utility>
 
 namespace tavix {
@@ -34,8 +34,19 @@ std::shared_ptr<ResourceUpdate> ResourceUpdate::start(Listener listener, Options
     if (options.indexLink.empty()) options.indexLink = ResourceServer::indexLink();
     if (options.archive.empty()) options.archive = ResourceArchive::bundleArchive();
     std::shared_ptr<ResourceUpdate> update(new ResourceUpdate(std::move(listener), std::move(options)));
-    // The thread keeps the update alive until it ends.
-    std::thread([update] { update->prepareResources(); }).detach();
+    // The job keeps the update alive until it ends, and lets go of `threadEnd` only once its result
+    // is on its way to the main thread. An update that throws ends as one whose index never came.
+    std::shared_ptr<void> threadEnd(nullptr, [update](void*) {
+        {
+            std::lock_guard lock(update->mutex_);
+            update->threadEnded_ = true;
+        }
+        update->ended_.notify_all();
+    });
+    platform::OffMain::run(
+        "The resource update", platform::LifeGuard(),
+        [update, threadEnd = std::move(threadEnd)] { return update->prepareResources(); },
+        [update](ResourceUpdateResult result) { update->finish(std::move(result)); });
     return update;
 }
 
@@ -64,7 +75,7 @@ bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const 
     return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
 }
 
-void ResourceUpdate::prepareResources() {
+ResourceUpdateResult ResourceUpdate::prepareResources() {
     ResourceUpdateResult result;
     platform::Files::removeLeftovers(ResourceCache::getResourceFolder());  // downloads an earlier run left cut off
     unzipResourceFile();  // needs no network
@@ -102,21 +113,19 @@ void ResourceUpdate::prepareResources() {
     downloadResourcesData(reader, base, result);
     listsBuilt_ = true;  // also when there was nothing to build
     result.expected = allDownloadItem_.load();
+    return result;
+}
 
-    post([self = shared_from_this(), result = std::move(result)](Listener& listener) {
-        ResourceCache::setResourceFolderContents();  // files fetched during the run are found from now on
-        {
-            std::lock_guard lock(self->mutex_);
-            self->finished_ = true;
-            self->succeeded_ = result.succeeded();
-        }
-        if (listener.onFinished) listener.onFinished(result);
-    });
+void ResourceUpdate::finish(ResourceUpdateResult result) {
+    ResourceCache::setResourceFolderContents();  // files fetched during the run are found from now on
+    Listener listener;
     {
         std::lock_guard lock(mutex_);
-        threadEnded_ = true;
+        finished_ = true;
+        succeeded_ = result.succeeded();
+        listener = listener_;
     }
-    ended_.notify_all();
+    if (listener.onFinished) listener.onFinished(result);
 }
 
 void ResourceUpdate::unzipResourceFile() {

@@ -96,7 +96,8 @@ public:
 
 private:
     ResourceUpdate(Listener listener, Options options);
-    void prepareResources();                     // the update thread's body
+    ResourceUpdateResult prepareResources();     // the update thread's body
+    void finish(ResourceUpdateResult result);    // on the main thread: its end
     void unzipResourceFile();
     void downloadResourcesData(const class JSONReader& reader, const std::string& base, ResourceUpdateResult& result);
     // One list, in order (force: fetched again even when present); the failed objects leave it,

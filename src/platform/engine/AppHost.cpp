@@ -8,14 +8,21 @@
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Subprocess.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace tavix::platform {
 namespace {
@@ -72,14 +79,100 @@ Point pointer(detail::Renderer& renderer) {
     return renderer.windowToView(float(x), float(y));
 }
 
+// The desktop's quit. The life-cycle's termination notice comes with it (posted to the main
+// queue as the event is pushed), and may run before the loop sees the event: an event pushed while
+// SDL_PollEvent goes through a round comes only in the next round.
+void pushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 // The window's close (its close button, the desktop's close key): quits as the desktop's quit
 // does, unless `closing` answers that the application asks the player first.
 void closeWindow(const std::function<bool()>& closing) {
     if (closing && !closing()) return;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // the life-cycle's termination notice comes with it
+    pushQuit();
 }
+
+// SIGTERM and SIGINT end the game as the desktop's quit does, at any moment of a run: the handler
+// only notes the signal and writes to a pipe, whose watcher thread wakes a loop that sleeps while
+// the animation is stopped; the loop quits at its next round (before its first round: at once).
+// Once the loop has ended the game is ending anyway: a signal then changes nothing. The handlers
+// are the run's from its start to its end (SDL's own are not used: they make a signal a quit
+// event only while SDL's event system is up and pumped), the earlier ones come back after.
+class TerminationSignals {
+public:
+    TerminationSignals() {
+        received_ = 0;
+        stopping_ = false;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction action {};
+        action.sa_handler = note;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &earlier_[i]);
+        if (wakePipe()[0] >= 0) watcher_ = std::thread([] { watch(); });
+    }
+    ~TerminationSignals() {
+        stopWaking();
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &earlier_[i], nullptr);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // The loop has ended: nothing needs waking any more (signals are still noted).
+    void stopWaking() {
+        if (!watcher_.joinable()) return;
+        stopping_ = true;
+        poke();
+        watcher_.join();
+    }
+    static bool received() { return received_ != 0; }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT};
+
+    // Made once and never closed, so that a handler running late on another thread never writes
+    // to a closed descriptor.
+    static const int* wakePipe() {
+        static const auto* ends = [] {
+            auto* made = new int[2]{-1, -1};
+            if (::pipe2(made, O_CLOEXEC | O_NONBLOCK) != 0) made[0] = made[1] = -1;
+            return made;
+        }();
+        return ends;
+    }
+    static void poke() {
+        const char byte = 1;
+        const int end = wakePipe()[1];
+        if (end >= 0 && ::write(end, &byte, 1) < 0) {
+            // full or gone: a byte already waits to be read, or nothing listens
+        }
+    }
+    static void note(int number) {
+        const int saved = errno;
+        received_ = number;
+        poke();
+        errno = saved;
+    }
+    static void watch() {
+        const int end = wakePipe()[0];
+        while (!stopping_) {
+            pollfd readable{end, POLLIN, 0};
+            if (::poll(&readable, 1, -1) < 0 && errno != EINTR) return;
+            char bytes[16];
+            while (::read(end, bytes, sizeof bytes) > 0) {
+            }
+            if (received() && !stopping_) MainQueue::wake();  // through the wake hook: a stopped loop's wait ends
+        }
+    }
+
+    static inline std::atomic<int> received_{0};
+    static inline std::atomic<bool> stopping_{false};
+    struct sigaction earlier_[std::size(kSignals)] {};
+    std::thread watcher_;
+};
 
 // Returns false when the application should quit. `exposed` is set when the window asks for its
 // picture again (uncovered or resized).
@@ -184,10 +277,11 @@ void wakeTheLoop() {
     SDL_PushEvent(&wake);
 }
 
-// Sleeps until an event comes, the main queue is posted to, or the next thing on a clock is due.
+// Sleeps until an event comes, the main queue is posted to, a termination signal arrives, or the
+// next thing on a clock is due.
 void waitWhileStopped(const Director& director) {
     waitingForEvents = true;
-    if (MainQueue::pending() == 0) {
+    if (MainQueue::pending() == 0 && !TerminationSignals::received()) {
         const double seconds = director.secondsUntilDue();
         if (seconds >= double(std::numeric_limits<int>::max()) / 1000.0)
             SDL_WaitEvent(nullptr);
@@ -259,6 +353,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         };
         player.emplace(std::move(*commands), options.clientLog, std::move(settled));
     }
+    TerminationSignals signals;
     auto& director = Director::instance();
     DirectorOptions d;
     d.headless = options.headless;
@@ -274,7 +369,14 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     int exitCode = 0;
     if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
     MainQueue::setWakeHook(wakeTheLoop);
-    while (true) {
+    // The loop ends once the game is terminating, whichever comes first: the quit event, or the
+    // termination notice that came with it (its director's end waits for the loop to stop).
+    director.windowLoopStarted();
+    while (!director.isEnding()) {
+        if (TerminationSignals::received()) {
+            pushQuit();  // its termination notice runs after the loop
+            break;
+        }
         if (!director.isAnimating()) {
             // Stopped: no frames. The queue, the timers and the views get the time that passed;
             // a window that asks for its picture gets the last one again.
@@ -285,7 +387,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             director.idle(double(now - last) / double(frequency));
             last = now;
             pending = 0;
-            if (exposed && !director.isAnimating()) director.render();
+            if (exposed && !director.isAnimating() && !director.isEnding()) director.render();
             continue;
         }
         if (!pumpEvents(director, options.windowClosing)) break;
@@ -313,8 +415,8 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
                 break;
             }
         }
-        for (int i = 0; i < steps; ++i) director.tick();  // headless: exactly one step a frame
-        if (!director.isAnimating()) continue;  // stopped during this frame's step: not drawn
+        for (int i = 0; i < steps && !director.isEnding(); ++i) director.tick();  // headless: exactly one step a frame
+        if (!director.isAnimating() || director.isEnding()) continue;  // stopped or ended during this frame's step: not drawn
         director.render();
         ++frames;
         if (headless && player && player->awaitingClock()) {
@@ -327,11 +429,14 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
+    director.windowLoopEnded();
+    signals.stopWaking();
     MainQueue::setWakeHook(nullptr);
     if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
     MainQueue::drain();  // what the last events posted (a termination notice) still runs
     if (player && player->failedScreenshots() > 0) exitCode = 1;
-    director.end();
+    director.end();  // the window and SDL close only now, after the loop
+    Subprocess::stopAll();  // what the programs still running would answer no longer matters
     SDL_Quit();
     return exitCode;
 }

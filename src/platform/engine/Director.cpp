@@ -47,6 +47,11 @@ bool Director::start(const DirectorOptions& options) {
 }
 
 void Director::end() {
+    if (looping_) {
+        ending_ = true;
+        return;
+    }
+    ending_ = false;
     reset();
     TextureCache::removeAllTextures();
     SpriteFrameCache::removeAllSpriteFrames();

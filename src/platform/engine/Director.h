@@ -44,7 +44,14 @@ public:
     // Opens the window and renderer (once); false when SDL cannot. Headless mode is also
     // chosen by the environment variable TAVIX_HEADLESS=1.
     bool start(const DirectorOptions& options = {});
-    void end();  // leaves the scene, drops caches, closes the window
+    // Leaves the scene, drops caches, closes the window. Asked while the window loop runs (between
+    // windowLoopStarted and windowLoopEnded), it only marks the director as ending: the loop stops
+    // after that round and ends the director after it, so that nothing left of the round finds the
+    // window or SDL closed under it.
+    void end();
+    void windowLoopStarted() { looping_ = true; }
+    void windowLoopEnded() { looping_ = false; }
+    bool isEnding() const { return ending_; }  // end() was asked while the window loop ran
     bool isStarted() const;
     bool isHeadless() const;
 
@@ -157,6 +164,8 @@ private:
     int ignoreInput_ = 0;
     float zoomNotches_ = 0;  // Ctrl+wheel notches not yet a whole one
     bool layoutRecords_ = false;
+    bool looping_ = false;
+    bool ending_ = false;
     std::unordered_set<int> overlayTouches_;
     std::vector<TouchPtr> touches_;  // those the engine's layers see
 };

@@ -3,13 +3,13 @@
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/Paths.h"
 
 #include <SDL_image.h>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 #include <set>
 #include <unordered_map>
 
@@ -182,24 +182,28 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     return texture;
 }
 
-void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
-    auto inFlight = std::make_shared<ReadInFlight>();
+void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
+    auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
     if (auto cached = cachedTexture(nameOrPath)) {
         TexturePtr found = cached->isPlaceholder() ? nullptr : cached;
-        MainQueue::post([found, done = std::move(done), inFlight = std::move(inFlight)] {
+        MainQueue::post(std::move(owner), [found, done = std::move(done), inFlight = std::move(inFlight)] {
             if (done) done(found);
         });
         return;
     }
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
-    std::thread([nameOrPath, path, done = std::move(done), inFlight = std::move(inFlight)]() mutable {
-        auto surface = readPicture(path);
-        MainQueue::post([nameOrPath, surface = std::move(surface), done = std::move(done),
-                         inFlight = std::move(inFlight)] {
+    // The picture is the cache's whatever becomes of the owner: only `done` is the owner's.
+    OffMain::run(
+        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path] { return readPicture(path); },
+        [nameOrPath, owner = std::move(owner), done = std::move(done),
+         inFlight = std::move(inFlight)](std::shared_ptr<SDL_Surface> surface) {
             const TexturePtr texture = textureOfPicture(nameOrPath, surface);
-            if (done) done(texture);
+            if (done && owner.alive()) done(texture);
         });
-    }).detach();
+}
+
+void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
+    addImageAsync(nameOrPath, LifeGuard(), std::move(done));
 }
 
 void TextureCache::addTexture(const std::string& key, TexturePtr texture) {

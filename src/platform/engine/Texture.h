@@ -4,6 +4,7 @@
 // half its pixel size (the artwork is double density) scale the sprite by 0.5.
 
 #include "platform/engine/Geometry.h"
+#include "platform/foundation/Trackable.h"
 
 #include <filesystem>
 #include <functional>
@@ -74,9 +75,11 @@ public:
     // The image's texture, or null when it cannot be loaded (no placeholder, no log).
     // Both work on another thread whose texture context is current (ThreadTextureContext).
     static TexturePtr tryAddImage(const std::string& nameOrPath);
-    // Reads the image on a worker thread and hands its texture (null when it cannot be read)
-    // to `done` on the main thread, through the main-thread queue; cached like addImage.
-    static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);
+    // Reads the image off the main thread (OffMain) and hands its texture (null when it cannot be
+    // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
+    // (also when the owner has gone).
+    static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
+    static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
     // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
     // hand-over the queue dropped). Asked on the main thread, none means every picture asked
     // for so far has been applied.

@@ -1,10 +1,8 @@
 #include "platform/foundation/DesktopReminder.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Subprocess.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-extern char** environ;
 
 namespace tavix::platform {
 namespace {
@@ -40,37 +36,17 @@ std::string programOf(const std::string& process) {
 // What the program prints on its standard output, once it has ended with success; nullopt when
 // it could not start or failed. Its input and its errors go nowhere.
 std::optional<std::string> outputOf(std::vector<std::string> arguments) {
-    if (arguments.empty()) return std::nullopt;
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
+    auto program = Subprocess::start(arguments, {.quiet = true, .capturesOutput = true});
+    if (!program) return std::nullopt;
     std::string output;
-    if (started) {
-        char chunk[256];
-        for (;;) {
-            const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            if (output.size() < kMostOutput) output.append(chunk, std::size_t(got));
-        }
+    char chunk[256];
+    for (;;) {
+        const ssize_t got = ::read(program->output(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (output.size() < kMostOutput) output.append(chunk, std::size_t(got));
     }
-    ::close(ends[0]);
-    if (!started) return std::nullopt;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (!program->finish()) return std::nullopt;
     return output;
 }
 

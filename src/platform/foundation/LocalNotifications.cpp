@@ -2,26 +2,17 @@
 
 #include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
+#include "platform/foundation/Subprocess.h"
 #include "platform/foundation/Timers.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <string_view>
-#include <thread>
-
-extern char** environ;
 
 namespace tavix::platform {
 namespace {
@@ -49,7 +40,7 @@ struct State {
     std::uint64_t lastId = 0;
     std::uint64_t era = 0;                        // moves on at each cancelAll and reset: older answers are stale
     int unanswered = 0;                           // commands whose answer has not come back
-    int resets = 0;                               // tests: the resets so far
+    std::shared_ptr<char> life = std::make_shared<char>(0);  // owns the commands' answers; a test's reset makes another
 };
 
 State& state() {
@@ -60,72 +51,22 @@ State& state() {
 // The scheduler's commands run one after the other on a thread of their own, in the order they
 // were issued (a stop issued after a hand-over runs after it); the main thread never waits for
 // them. Each one's answer comes back through the main queue.
-class DesktopCommands {
-public:
-    void issue(LocalNotifications::CommandRunner runner, std::vector<std::string> command,
-               std::function<void(bool)> answered) {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(runner), std::move(command), std::move(answered)});
-        if (!started_) {
-            started_ = true;
-            std::thread([this] { work(); }).detach();  // lives as long as the program
-        }
-        changed_.notify_all();
-    }
-
-    // Until every command issued so far has run (tests: nothing runs after they end).
-    void waitUntilIdle() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return jobs_.empty() && !running_; });
-    }
-
-private:
-    struct Job {
-        LocalNotifications::CommandRunner runner;
-        std::vector<std::string> command;
-        std::function<void(bool)> answered;
-    };
-
-    void work() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return !jobs_.empty(); });
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-                running_ = true;
-            }
-            const bool succeeded = job.runner(job.command);
-            MainQueue::post([answered = std::move(job.answered), succeeded] { answered(succeeded); });
-            std::lock_guard lock(mutex_);
-            running_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_;
-    bool running_ = false;
-    bool started_ = false;
-};
-
-DesktopCommands& desktopCommands() {
-    static auto* commands = new DesktopCommands;  // never destroyed: its thread may still run at exit
+OffMain::Line& desktopCommands() {
+    static auto* commands = new OffMain::Line("The desktop's scheduler");  // never destroyed: its thread may still run at exit
     return *commands;
 }
 
-// Runs a command through the desktop's scheduler; `answered` gets its success on the main thread.
+// Runs a command through the desktop's scheduler; `answered` gets its success on the main thread
+// (a test's reset forgets the answers of the commands issued before it).
 void runOnDesktop(std::vector<std::string> command, std::function<void(bool)> answered) {
     auto& s = state();
     ++s.unanswered;
-    desktopCommands().issue(s.scheduler, std::move(command), [resets = s.resets, answered = std::move(answered)](bool taken) {
-        auto& now = state();
-        if (resets != now.resets) return;  // a test's reset forgot it
-        --now.unanswered;
-        answered(taken);
-    });
+    desktopCommands().run(
+        LifeGuard(s.life), [runner = s.scheduler, command = std::move(command)] { return runner(command); },
+        [answered = std::move(answered)](bool taken) {
+            --state().unanswered;
+            answered(taken);
+        });
 }
 
 // The desktop's notification program, when there is one on the PATH.
@@ -163,16 +104,13 @@ std::vector<std::string> notifierArguments(const std::string& program, const Loc
 void showOnDesktop(const LocalNotification& notification) {
     static const auto program = notifyProgram();
     if (!program) return;
-    std::vector<std::string> args = notifierArguments(*program, notification, false);  // the game is there already
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program->c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    // the game is there already: no action to start it
+    auto notifier = Subprocess::start(notifierArguments(*program, notification, false), {});
+    if (!notifier) {
         consoleWarning("Notification: cannot start " + *program);
         return;
     }
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    OffMain::run("The notifier", [notifier = std::move(*notifier)]() mutable { notifier.finish(); });
 }
 
 void ensureChecking() {
@@ -289,35 +227,15 @@ void LocalNotifications::useDesktopScheduler(CommandRunner runner) {
 }
 
 bool LocalNotifications::runCommand(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return false;
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (auto& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kCommandSeconds);
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return false;
-        if (std::chrono::steady_clock::now() >= deadline) {  // a service manager that hangs: given up
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            consoleWarning("Notification: " + arguments[0] + " did not answer in time");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto command = Subprocess::start(arguments, {.quiet = true});
+    if (!command) return false;
+    if (!command->awaitEnd(std::chrono::steady_clock::now() + std::chrono::seconds(kCommandSeconds))) {
+        command->stop();  // a service manager that hangs: given up
+        command->finish();
+        consoleWarning("Notification: " + arguments[0] + " did not answer in time");
+        return false;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return command->finish();
 }
 
 // The rest of this class's interface, which the game does not use.
@@ -343,8 +261,8 @@ void LocalNotifications::reset() {
     s.scheduler = nullptr;
     s.desktopMayHold = false;
     ++s.era;
-    ++s.resets;
     s.unanswered = 0;
+    s.life = std::make_shared<char>(0);
     if (s.timer != 0) Timers::cancel(s.timer);
     s.timer = 0;
 }

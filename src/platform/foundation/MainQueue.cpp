@@ -55,6 +55,12 @@ void MainQueue::post(Task task) {
     callWakeHook();
 }
 
+void MainQueue::post(LifeGuard owner, Task task) {
+    post([owner = std::move(owner), task = std::move(task)] {
+        if (owner.alive()) task();
+    });
+}
+
 void MainQueue::postAndWait(Task task) {
     if (isMainThread()) {
         task();

@@ -2,6 +2,8 @@
 // The main-thread queue: work posted from any thread runs on the main thread, in order,
 // when the director drains the queue once per frame.
 
+#include "platform/foundation/Trackable.h"
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -13,6 +15,7 @@ public:
     using Task = std::function<void()>;
 
     static void post(Task task);                 // runs later on the main thread; never blocks
+    static void post(LifeGuard owner, Task task);  // the same, dropped unrun if the owner has gone by then
     static void postAndWait(Task task);          // runs on the main thread, returns when it has run
                                                  // (runs at once when called on the main thread)
     static std::size_t drain();                  // main thread: runs what is queued; returns the count

@@ -1,23 +1,17 @@
 #include "platform/foundation/UrlOpener.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
+#include "platform/foundation/Subprocess.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace tavix::platform {
 
@@ -68,15 +62,7 @@ std::string UrlOpener::program() {
 
 namespace {
 
-// Whether the process ended well.
-bool reap(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The links an opener still runs for; never destroyed, as a reaper may still run at exit.
+// The links an opener still runs for; never destroyed, as a job may still wait at exit.
 struct Opening {
     std::mutex mutex;
     std::set<std::string> links;
@@ -87,41 +73,42 @@ Opening& opening() {
     return *running;
 }
 
-// Starts the opener with one link; the opener hands it on and ends, reaped without making the
-// caller wait. While an opener still runs for the link (one that hangs, say), another start
-// starts nothing and counts as started. `failed` goes to the main thread when the opener cannot
-// start or ends with a failure.
-bool startOpener(std::string link, std::function<void()> failed = {}) {
+// Starts the opener with one link; the opener hands it on and ends, waited for off the main
+// thread. While an opener still runs for the link (one that hangs, say), another start starts
+// nothing and counts as started. `failed` goes to the main thread, while `owner` lives, when the
+// opener cannot start or ends with a failure. The opener is stopped alone at the game's quit: the
+// browser it started stays.
+bool startOpener(std::string link, std::function<void()> failed = {}, LifeGuard owner = {}) {
     auto& running = opening();
     std::lock_guard lock(running.mutex);
     if (running.links.contains(link)) return true;
-    std::string opener = UrlOpener::program();
-    std::vector<char*> argv{opener.data(), link.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        if (failed) MainQueue::post(std::move(failed));
+    auto opener = Subprocess::start({UrlOpener::program(), link}, {.stopsAlone = true});
+    if (!opener) {
+        if (failed) MainQueue::post(std::move(owner), std::move(failed));
         return false;
     }
     running.links.insert(link);
-    std::thread([pid, link = std::move(link), &running, failed = std::move(failed)]() mutable {
-        // Once the opener has ended the link is free again, before the opener is reaped.
-        siginfo_t ended{};
-        while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-        }
-        {
-            std::lock_guard lock(running.mutex);
-            running.links.erase(link);
-        }
-        if (!reap(pid) && failed) MainQueue::post(std::move(failed));
-    }).detach();
+    OffMain::run(
+        "The opener", std::move(owner),
+        [opener = std::move(*opener), link = std::move(link), &running]() mutable {
+            opener.awaitEnd();  // once it has ended the link is free again, before it is collected
+            {
+                std::lock_guard lock(running.mutex);
+                running.links.erase(link);
+            }
+            return opener.finish();
+        },
+        [failed = std::move(failed)](bool opened) {
+            if (!opened && failed) failed();
+        });
     return true;
 }
 
 }  // namespace
 
-bool UrlOpener::open(std::string_view url, std::function<void()> failed) {
+bool UrlOpener::open(std::string_view url, std::function<void()> failed, LifeGuard owner) {
     if (!isOpenable(url)) return false;
-    return startOpener(std::string(url), std::move(failed));
+    return startOpener(std::string(url), std::move(failed), std::move(owner));
 }
 
 std::string UrlOpener::telephoneDigits(std::string_view number) {
@@ -144,37 +131,22 @@ std::string UrlOpener::queryProgram() {
 bool UrlOpener::canCallTelephone() {
     // The desktop names the program registered for "tel:" links on the query's output, or
     // prints nothing when there is none.
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string query = queryProgram();
-    std::string verb = "query", what = "default", type = "x-scheme-handler/tel";
-    std::vector<char*> argv{query.data(), verb.data(), what.data(), type.data(), nullptr};
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, query.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (!started) {
-        close(pipeEnds[0]);
-        return false;
-    }
-
+    auto query = Subprocess::start({queryProgram(), "query", "default", "x-scheme-handler/tel"},
+                                   {.quiet = true, .capturesOutput = true});
+    if (!query) return false;
     std::string answer;
-    bool ended = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuerySeconds);
+    bool ended = false;  // its output has closed
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuerySeconds));
     while (!ended) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd readable{pipeEnds[0], POLLIN, 0};
+        pollfd readable{query->output(), POLLIN, 0};
         const int ready = poll(&readable, 1, int(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char chunk[256];
-        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        const ssize_t got = read(query->output(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             ended = true;
@@ -182,20 +154,17 @@ bool UrlOpener::canCallTelephone() {
             answer.append(chunk, std::size_t(got));
         }
     }
-    close(pipeEnds[0]);
-    if (!ended) kill(pid, SIGKILL);  // a query that does not answer in time counts as no program
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!ended || !query->awaitEnd(until)) {  // a query that does not answer in time counts as no program
+        query->stop();
+        ended = false;
     }
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    const bool succeeded = query->finish();
+    if (!ended || !succeeded) return false;
     return answer.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 void UrlOpener::whenTelephoneKnown(std::function<void(bool canCall)> answer) {
-    std::thread([answer = std::move(answer)]() mutable {
-        const bool canCall = canCallTelephone();
-        MainQueue::post([answer = std::move(answer), canCall] { answer(canCall); });
-    }).detach();
+    OffMain::run("The telephone query", LifeGuard(), [] { return canCallTelephone(); }, std::move(answer));
 }
 
 bool UrlOpener::callTelephone(std::string_view number) {

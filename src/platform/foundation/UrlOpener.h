@@ -1,9 +1,9 @@
 #pragma once
 // Opens a web link in the desktop's browser through the desktop's opener program
 // ("xdg-open"). Only http and https links are opened; the link is handed to the opener as
-// one argument of its own (spawned directly, never through a shell), so nothing in a link
+// one argument of its own (a Subprocess, never through a shell), so nothing in a link
 // can become an option or a command. Safe from any thread; returns at once (the opener
-// runs on its own and is reaped in the background). While the opener started for a link still
+// runs on its own and is waited for off the main thread, OffMain). While the opener started for a link still
 // runs (it may hang), opening that link again starts no other. Where the opener finds no browser
 // to hand the link to, it ends with a failure status: the caller's `failed` runs then, on the
 // main thread.
@@ -12,6 +12,8 @@
 // program the desktop has registered for such links. Whether one is registered is asked of
 // the desktop's type database ("xdg-mime query default x-scheme-handler/tel", spawned the
 // same way); the answer is awaited at most kQuerySeconds, off the main thread for the game.
+
+#include "platform/foundation/Trackable.h"
 
 #include <functional>
 #include <string>
@@ -26,10 +28,10 @@ public:
     // An http or https link with a host and no blanks or control characters.
     static bool isOpenable(std::string_view url);
     // Starts the opener with the link; false when the link is refused or the opener could
-    // not be started. `failed` runs later on the main thread (MainQueue) when the opener could
-    // not be started or ended with a failure status (no browser answered), not when the link
-    // was refused.
-    static bool open(std::string_view url, std::function<void()> failed = {});
+    // not be started. `failed` runs later on the main thread (MainQueue), while `owner` lives,
+    // when the opener could not be started or ended with a failure status (no browser answered),
+    // not when the link was refused.
+    static bool open(std::string_view url, std::function<void()> failed = {}, LifeGuard owner = {});
 
     static void setProgram(std::string program);  // tests: another opener; empty = "xdg-open"
     static std::string program();

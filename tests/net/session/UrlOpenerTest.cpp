@@ -106,6 +106,9 @@ TEST_F(RecordingOpener, WhileTheOpenerOfALinkHangsOpeningItAgainStartsNoOther) {
         std::this_thread::yield();
     }
     EXPECT_EQ(testing::runningCopies(hanging.path()), 1);
+    hanging.release();  // and it ends before its folder goes
+    while (testing::runningCopies(hanging.path()) > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
 }
 
 TEST(UrlOpenerTelephone, OnlyTheDigitsOfANumberAreKept) {

@@ -1,0 +1,170 @@
+#include "platform/foundation/OffMain.h"
+
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavix::platform {
+namespace {
+
+auto soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(60); }
+
+// Runs on the main thread what has been handed over, until `count` hand-overs have come.
+void takeHandOvers(std::size_t count) {
+    ASSERT_TRUE(MainQueue::waitForPending(count, soon()));
+    MainQueue::drain();
+}
+
+TEST(OffMainResults, ReachTheMainThreadOnlyWhileTheirOwnerLives) {
+    // Each job waits until its owner's fate is settled: the result of an owner gone meanwhile is
+    // dropped, the others arrive on the main thread with what the job returned.
+    MainQueue::reset();
+    struct Case {
+        const char* name;
+        bool owned;          // the result belongs to someone
+        bool ownerGoes;      // who goes before the result comes
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"an owner that stays", true, false, true},
+        {"an owner gone before the result", true, true, false},
+        {"nobody's result", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<char>(0);
+        std::promise<void> settled;
+        std::optional<int> got;
+        std::thread::id ranOn;
+        OffMain::run(
+            "The test job", c.owned ? LifeGuard(owner) : LifeGuard(),
+            [fate = settled.get_future().share()] {
+                fate.wait();
+                return 42;
+            },
+            [&](int result) {
+                got = result;
+                ranOn = std::this_thread::get_id();
+            });
+        if (c.ownerGoes) owner.reset();
+        settled.set_value();
+        takeHandOvers(1);
+        EXPECT_EQ(got.has_value(), c.arrives);
+        if (got) {
+            EXPECT_EQ(*got, 42);
+            EXPECT_EQ(ranOn, std::this_thread::get_id());
+        }
+    }
+}
+
+TEST(OffMainResults, AJobThatThrowsIsReportedAndHandsOverTheEmptyResult) {
+    // The owner hears of it (a failed fetch must not wait forever) with what a job that found
+    // nothing gives; the console names the job and what went wrong. A `done` that throws is
+    // reported too. Nothing of it reaches the caller of drain.
+    MainQueue::reset();
+    std::vector<std::string> results;
+    bool voidJobDone = false;
+    ::testing::internal::CaptureStderr();
+    OffMain::run("The price file", LifeGuard(), []() -> std::string { throw std::runtime_error("disk gone"); },
+                 [&](std::string result) { results.push_back("[" + result + "]"); });
+    takeHandOvers(1);
+    OffMain::run("The cleanup", LifeGuard(), [] { throw 7; }, [&] { voidJobDone = true; });
+    takeHandOvers(1);
+    OffMain::run("The picture", LifeGuard(), [] { return std::string("ok"); },
+                 [](const std::string&) { throw std::logic_error("no layer"); });
+    takeHandOvers(1);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(results, std::vector<std::string>{"[]"});
+    EXPECT_TRUE(voidJobDone);
+    EXPECT_NE(console.find("The price file failed: disk gone"), std::string::npos) << console;
+    EXPECT_NE(console.find("The cleanup failed: an unknown exception"), std::string::npos) << console;
+    EXPECT_NE(console.find("The picture failed: no layer"), std::string::npos) << console;
+}
+
+TEST(OffMainLine, RunsItsJobsOneAfterTheOtherAndHandsOverTheirResultsInOrder) {
+    // The first job holds the line until every other one is given: were they run side by side,
+    // the later ones would end first.
+    MainQueue::reset();
+    OffMain::Line line("The test line");
+    std::promise<void> everyJobGiven;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::vector<int> results;
+    const auto job = [&running, &mostAtOnce](int number, std::shared_future<void> wait) {
+        return [&running, &mostAtOnce, number, wait] {
+            mostAtOnce = std::max(mostAtOnce.load(), ++running);
+            if (wait.valid()) wait.wait();
+            --running;
+            return number;
+        };
+    };
+    auto owner = std::make_shared<char>(0);
+    line.run(LifeGuard(owner), job(0, everyJobGiven.get_future().share()), [&](int n) { results.push_back(n); });
+    for (int number = 1; number < 8; ++number)
+        line.run(LifeGuard(owner), job(number, {}), [&](int n) { results.push_back(n); });
+    everyJobGiven.set_value();
+    takeHandOvers(8);
+    line.waitUntilIdle();
+    EXPECT_EQ(results, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(mostAtOnce.load(), 1);
+}
+
+// The pid a program prints first on its output, its child's.
+pid_t firstNumber(const Subprocess& program) {
+    std::string text;
+    char c = 0;
+    while (::read(program.output(), &c, 1) == 1 && c != '\n') text.push_back(c);
+    return text.empty() ? -1 : pid_t(std::stol(text));
+}
+
+bool alive(pid_t id) { return ::kill(id, 0) == 0; }
+
+TEST(SubprocessAtQuit, StopsWhatIsStillRunningAndStartsNothingAfter) {
+    // Two programs that hang, each with a child: one is stopped with its whole group, the other
+    // (an opener) alone, so that what it started (a browser) stays. After the quit nothing starts.
+    const std::vector<std::string> hangs = {"sh", "-c", "sleep 300 & echo $!; wait"};
+    auto scheduler = Subprocess::start(hangs, {.capturesOutput = true});
+    auto opener = Subprocess::start(hangs, {.capturesOutput = true, .stopsAlone = true});
+    ASSERT_TRUE(scheduler && opener);
+    const pid_t schedulersChild = firstNumber(*scheduler);
+    const pid_t openersChild = firstNumber(*opener);
+    ASSERT_GT(schedulersChild, 0);
+    ASSERT_GT(openersChild, 0);
+    EXPECT_FALSE(scheduler->awaitEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+
+    Subprocess::stopAll();
+    EXPECT_TRUE(scheduler->awaitEnd(soon()));
+    EXPECT_TRUE(opener->awaitEnd(soon()));
+    EXPECT_FALSE(scheduler->finish()) << "stopped: no success";
+    EXPECT_FALSE(opener->finish());
+    const auto until = soon();
+    while (alive(schedulersChild) && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_FALSE(alive(schedulersChild)) << "the scheduler's group goes with it";
+    EXPECT_TRUE(alive(openersChild)) << "what the opener started stays";
+    ::kill(openersChild, SIGKILL);
+    EXPECT_FALSE(Subprocess::start({"true"}, {})) << "nothing starts once the game quits";
+
+    Subprocess::reset();
+    auto ok = Subprocess::start({"true"}, {});
+    auto failing = Subprocess::start({"sh", "-c", "exit 3"}, {});
+    ASSERT_TRUE(ok && failing);
+    EXPECT_TRUE(ok->finish());
+    EXPECT_FALSE(failing->finish());
+    EXPECT_FALSE(Subprocess::start({"/nonexistent/tavix-program"}, {}));
+}
+
+}  // namespace
+}  // namespace tavix::platform
