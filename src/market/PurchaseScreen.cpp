@@ -36,7 +36,7 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
     initBackground();
     initAllButton();
     readJSon();
-    selectTab(initialTab(tabInit_, offered()));
+    selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay()));
 }
 
 PurchaseScreen::~PurchaseScreen() {

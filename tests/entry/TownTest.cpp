@@ -340,6 +340,8 @@ TEST_F(TownTest, TheFleaMarketKeeperAsksAboveHerOKWhichOpensTheMarketWithoutTheT
     const platform::Rect ok = ask->okButton()->frame();
     EXPECT_FLOAT_EQ(ok.minY(), entry::AskFleaMarketDialog::kTextFrame.maxY()) << "directly below the question";
     EXPECT_FLOAT_EQ(ok.midX(), entry::AskFleaMarketDialog::kTextFrame.midX()) << "centred under it";
+    // "Go in?" is a question: Return never says yes for the player (Escape, a tap outside, says no).
+    EXPECT_TRUE(ask->asksQuestion());
     tap(*ask->okButton());
     EXPECT_TRUE(opened_.empty());
     tick(MainScreen::kSwitchDelay);

@@ -395,6 +395,79 @@ TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries
     }
 }
 
+TEST_F(DesktopKeysTest, ReturnNeverAnswersADialogThatAsksWhateverItsButtons) {
+    // "Would you like to top up?" with OK alone: its OK is a yes, however it is marked. Return
+    // leaves it; Escape still taps its cancel control (or its outside tap, the dialog frames').
+    // The same dialog telling, not asking, is a notice: Return presses its marked OK.
+    struct Case {
+        const char* name;
+        bool cancel, byDefault;
+    };
+    const Case cases[] = {{"OK marked default", false, true}, {"OK marked cancel", true, false}, {"OK marked both", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = make<View>(Rect{0, 0, 480, 320});
+        dialog->setModal(true);
+        dialog->setAsksQuestion(true);
+        gl().addSubview(dialog);
+        auto ok = make<Button>(Rect{190, 200, 100, 30});
+        ok->setCancelControl(c.cancel);
+        ok->setDefaultControl(c.byDefault);
+        int presses = 0;
+        ok->addAction(TouchUpInside, [&presses](Control&) { ++presses; });
+        dialog->addSubview(ok);
+        key(KeyReturn);
+        EXPECT_EQ(presses, 0) << "Return never says yes";
+        EXPECT_EQ(returnControl(*dialog), nullptr);
+        key(KeyEscape);
+        EXPECT_EQ(presses, c.cancel ? 1 : 0);
+        dialog->setAsksQuestion(false);
+        key(KeyReturn);
+        EXPECT_EQ(presses, c.cancel ? 2 : 1) << "a notice's OK";
+        dialog->removeFromSuperview();
+    }
+}
+
+TEST_F(DesktopKeysTest, AFieldADialogComesInFrontOfPutsItsKeyboardAway) {
+    // Typing in a form, then OK shows a notice over it: the keys are the notice's at once, one
+    // Escape closes it, and nothing typed goes into the field behind.
+    auto pin = field(gl(), "pin", {20, 100, 200, 26});
+    pin->becomeFirstResponder();
+    type("12");
+    auto notice = make<View>(Rect{0, 0, 480, 320});
+    notice->setModal(true);
+    auto ok = make<Button>(Rect{190, 200, 100, 30});
+    ok->setCancelControl(true);
+    int closed = 0;
+    ok->addAction(TouchUpInside, [&](Control&) {
+        ++closed;
+        notice->setHidden(true);
+    });
+    notice->addSubview(ok);
+    gl().addSubview(notice);
+    type("3");
+    EXPECT_EQ(pin->text(), "12") << "nothing goes in behind the notice";
+    EXPECT_FALSE(pin->isFirstResponder());
+    key(KeyEscape);
+    EXPECT_EQ(closed, 1) << "one press";
+    // A notice that came while the field had the keyboard, without a key between: the frame
+    // takes the keyboard away too, and Return is the notice's.
+    pin->becomeFirstResponder();
+    notice->setHidden(false);
+    frames(1);
+    EXPECT_FALSE(pin->isFirstResponder());
+    key(KeyReturn);
+    EXPECT_EQ(closed, 2);
+    // A field inside the front dialog keeps its keyboard.
+    auto inside = field(*notice, "inside", {140, 140, 200, 26});
+    notice->setHidden(false);
+    inside->becomeFirstResponder();
+    frames(1);
+    type("x");
+    EXPECT_TRUE(inside->isFirstResponder());
+    EXPECT_EQ(inside->text(), "x");
+}
+
 TEST_F(DesktopKeysTest, ADialogWhoseOnlyFieldIsATextFieldOpensWithItBeingEdited) {
     // A dialog with its one field: the field has the keyboard on the first frame the dialog is
     // the front view, and what is typed goes in at once.
