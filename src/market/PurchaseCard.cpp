@@ -234,7 +234,7 @@ void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
         field->setTextColor(views::kGold);
         field->setTextAlignment(TextAlign::Center);
         field->setPlaceholder(GameResources::textOf(placeholderKey));
-        field->setPlaceholderColor(Color4B{180, 160, 110, 255});
+        field->setPlaceholderColor(Color4B{225, 210, 170, 255});  // paler than the typed gold, readable on the plate
         field->setKeyboardType(KeyboardType::Default);
         field->setAutocorrection(false);
         field->setDelegate(this);
