@@ -357,7 +357,8 @@ TEST_F(DesktopKeysTest, ReturnWithoutAFieldPressesTheOneButtonOfANoticeAndNoAnsw
 TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries) {
     // A dialog's one button: Return presses it when it is marked as its cancel or its default
     // control (a notice's OK, the OK of a prompt whose fields are hidden); an unmarked one (the
-    // OK of a price to confirm, whose other answer is a touch outside) is never pressed.
+    // OK of a price to confirm, whose other answer is a touch outside) is never pressed, nor any
+    // of a dialog that asks.
     struct Case {
         const char* name;
         bool cancel, byDefault;
@@ -391,39 +392,14 @@ TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries
         other->setHidden(true);
         key(KeyReturn);
         EXPECT_EQ(presses, c.pressed ? 2 : 0);
-        dialog->removeFromSuperview();
-    }
-}
-
-TEST_F(DesktopKeysTest, ReturnNeverAnswersADialogThatAsksWhateverItsButtons) {
-    // "Would you like to top up?" with OK alone: its OK is a yes, however it is marked. Return
-    // leaves it; Escape still taps its cancel control (or its outside tap, the dialog frames').
-    // The same dialog telling, not asking, is a notice: Return presses its marked OK.
-    struct Case {
-        const char* name;
-        bool cancel, byDefault;
-    };
-    const Case cases[] = {{"OK marked default", false, true}, {"OK marked cancel", true, false}, {"OK marked both", true, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto dialog = make<View>(Rect{0, 0, 480, 320});
-        dialog->setModal(true);
+        // The same dialog asking ("Would you like to top up?" with OK alone): its OK is a yes,
+        // which Return never presses, however marked; Escape still taps its cancel control.
         dialog->setAsksQuestion(true);
-        gl().addSubview(dialog);
-        auto ok = make<Button>(Rect{190, 200, 100, 30});
-        ok->setCancelControl(c.cancel);
-        ok->setDefaultControl(c.byDefault);
-        int presses = 0;
-        ok->addAction(TouchUpInside, [&presses](Control&) { ++presses; });
-        dialog->addSubview(ok);
         key(KeyReturn);
-        EXPECT_EQ(presses, 0) << "Return never says yes";
+        EXPECT_EQ(presses, c.pressed ? 2 : 0) << "Return never says yes";
         EXPECT_EQ(returnControl(*dialog), nullptr);
         key(KeyEscape);
-        EXPECT_EQ(presses, c.cancel ? 1 : 0);
-        dialog->setAsksQuestion(false);
-        key(KeyReturn);
-        EXPECT_EQ(presses, c.cancel ? 2 : 1) << "a notice's OK";
+        EXPECT_EQ(presses, (c.pressed ? 2 : 0) + (c.cancel ? 1 : 0));
         dialog->removeFromSuperview();
     }
 }
