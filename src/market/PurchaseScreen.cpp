@@ -37,6 +37,8 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
     initAllButton();
     readJSon();
     selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay()));
+    // The other tabs list what the server's answer brings; the exchange needs none of it.
+    if (selected_ == PurchaseTab::Exchange) initGetStoneView();
 }
 
 PurchaseScreen::~PurchaseScreen() {

@@ -123,6 +123,8 @@ TEST_F(PurchaseScreenTest, TheTopUpOpensOnTheFirstTabThatCanPayHere) {
     auto screen = open(PurchaseScreen::kTopUpTab);
     EXPECT_TRUE(screen->offered().inApp) << "still offered, and it says why it fails";
     EXPECT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+    EXPECT_NE(screen->goldInput(), nullptr) << "shown at once: the exchange waits for no server's list";
+    EXPECT_EQ(screen->activeView(), screen->goldInput()->superview()->superview());
     phoneWithSimOfTheCountry();
     EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::Sms) << "shown to send from a phone";
 }
