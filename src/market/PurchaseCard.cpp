@@ -137,10 +137,9 @@ namespace {
 
 bool inVietnamese() { return GameController::getLanguage() == std::optional<std::string>("VNTexts.plist"); }
 
-// A network's name as the texts around it say it: its display name in Vietnamese; in another
-// language the display name less its first four characters (the word for card), trimmed.
+// A network's name as the texts around it say it ("this Star card", "thẻ Star này"): its display
+// name less its first four characters (the word for card), trimmed, in every language.
 std::string networkName(const std::string& displayName) {
-    if (inVietnamese()) return displayName;
     const std::size_t length = utf8::length(displayName);
     std::string rest(utf8::substring(displayName, 4, length > 4 ? length - 4 : 0));
     rest.erase(0, rest.find_first_not_of(' '));
@@ -151,8 +150,7 @@ std::string networkName(const std::string& displayName) {
 }  // namespace
 
 std::string PurchaseScreen::getCardName(const std::string& displayName) {
-    const std::string name = networkName(displayName);
-    return views::formatKey("PURCHASE_PRICE_LIST", {inVietnamese() ? name : name + " card"});
+    return views::formatKey("PURCHASE_PRICE_LIST", {inVietnamese() ? displayName : networkName(displayName) + " card"});
 }
 
 void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName) {

@@ -306,6 +306,19 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     EXPECT_EQ(sent[0].readUTF(), "1111 2222");
     deliver(answers::cardResult("Thank you."));
 
+    // In Vietnamese too the question names the network ("Nạp thẻ Star này?"), not its display
+    // name with the word for card.
+    const auto language = GameController::getLanguage();
+    GameController::setLanguage("VNTexts.plist");
+    pin.setMFullText("3333 4444");
+    serial.setMFullText("SE-77");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"Star", "SE77", "****4444"}));
+    EXPECT_EQ(alertText().find("Card"), std::string::npos);
+    answerAlert(0);
+    EXPECT_TRUE(takeRequests().empty()) << "Cancel sends nothing";
+    GameController::setLanguage(language.value_or("EnglistTexts.plist"));
+
     // A PIN typed and left by another tab is not kept either.
     pin.setMFullText("1111 2222 3333");
     screen->getStoneClick();
