@@ -56,8 +56,9 @@ constexpr const char* kSecondSerial = "SV-20991-114";
 constexpr const char* kProduct = "org.tavix.client.gold100";
 const town::Character kMia{77, 1, "mia", 3, 500, 1200};  // 500 gold, 1200 stone
 
-// The hosted price file: one card network without a picture, two face values, two store products.
-const char* kPrices = R"({"card": [{"name": "vms", "thumb": "", "message": "Card Star"}],
+// The hosted price file: one card network without a picture (its name no English word, so the
+// Vietnamese run reads it as a name), two face values, two store products.
+const char* kPrices = R"({"card": [{"name": "vms", "thumb": "", "message": "Card Vega"}],
   "cardvalues": [{"money": "20000", "mgold": 20}, {"money": "50000", "mgold": 55}],
   "inapp": [{"money": 0.99, "mgold": 100}, {"money": 4.99, "mgold": 550}]})";
 const char* kCards = R"({"data": [{"type": "card", "card": "vms"}]})";
