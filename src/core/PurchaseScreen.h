@@ -15,7 +15,7 @@ namespace tavix {
 
 class PurchaseScreen : public platform::ui::View {
 public:
-    static constexpr int kTopUpTab = 0;     // the first of SMS, in-app purchase and exchange that is offered
+    static constexpr int kTopUpTab = 0;     // the first of SMS, in-app purchase and exchange that is offered and can pay here
     static constexpr int kExchangeTab = 1;  // the exchange of gold and stone
 
     using platform::ui::View::View;

@@ -113,6 +113,7 @@ AskFleaMarketDialog::AskFleaMarketDialog() {
     ok_ = make<Button>();
     setButton(*ok_, GameResources::textOf("OK"), [this] { touchOK(); });
     addSubview(ok_);
+    setAsksQuestion(true);  // "Go in?": OK is its yes, Escape (a touch outside) its no
 }
 
 void AskFleaMarketDialog::setButton(Button& button, const std::string& text, std::function<void()> selector) {

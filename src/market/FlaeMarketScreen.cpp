@@ -537,8 +537,9 @@ void FlaeMarketScreen::refreshItemInfo(const ItemInfo& item) {
     lblKhamNam_->setHidden(!magic);
     imgItem_->setImage(views::picture(GameResources::getItemObject(item.itemIdForImage())));
     imgItem_->setHidden(false);
-    imgGioiTinh_->setImage(views::picture(item.itemGenderRequire() == 1 ? "i_icon_gioi_tinh2_nho.png" : "i_icon_gioi_tinh1_nho.png"));
-    imgGioiTinh_->setHidden(false);
+    const std::string_view mark = genderMark(item.itemGenderRequire());
+    if (!mark.empty()) imgGioiTinh_->setImage(views::picture(std::string(mark)));
+    imgGioiTinh_->setHidden(mark.empty());  // an item anyone wears shows no mark
 }
 
 void FlaeMarketScreen::setDefaultItemInfo() {

@@ -164,6 +164,7 @@ public:
     platform::ui::TextField* stoneField() const { return txtInputStone_.get(); }
     platform::ui::Label* myGoldLabel() const { return lblMyVang_.get(); }
     platform::ui::Label* myStoneLabel() const { return lblMyDa_.get(); }
+    platform::ui::ImageView* genderIcon() const { return imgGioiTinh_.get(); }  // the picked item's
     views::AlertDialog* confirmAlert() const { return confirm_.get(); }
     bool isFlipping() const { return flipping_; }
     bool waitsForListings() const { return listingsWait_.waiting(); }

@@ -12,6 +12,7 @@
 #include "handlers/ItemBooks.h"
 #include "handlers/MoneyWaits.h"
 #include "market/CustomItem.h"
+#include "market/MarketRules.h"
 #include "net/GlobalService.h"
 #include "net/requests/TypedAmount.h"
 #include "platform/ui/Animation.h"
@@ -119,7 +120,7 @@ void FlaeMarketScreen::doBuy() {
             message = GameResources::textOf("CHO_TROI_CONFIRM_BUY");
             const auto me = GameController::myInfo();
             const std::int32_t gender = me ? me->userProfile().gender() : 0;
-            if (nowGenterItem_ != gender)
+            if (!wearableBy(nowGenterItem_, gender))  // an item for anyone needs no note
                 message += " " + GameResources::textOf(nowGenterItem_ == 1 ? "CHO_TROI_CONFIRM_BUY_MALE"
                                                                            : "CHO_TROI_CONFIRM_BUY_FEMALE");
             break;

@@ -1,7 +1,7 @@
 #pragma once
 // The flea market's and the trade view's rules that need no view: the six listing orders and
-// the sort buttons that cycle through them, the grid's whole pages, the own items by kind, the
-// length rule of the typed amounts and the text of a stat. Pure functions; the item records are
+// the sort buttons that cycle through them, the grid's whole pages, the own items by kind, who
+// may wear an item, the length rule of the typed amounts and the text of a stat. Pure functions; the item records are
 // shared, not copied.
 
 #include "core/model/ItemInfo.h"
@@ -55,6 +55,17 @@ struct OwnItems {
     Items* ofType(std::int32_t itemType);
 };
 OwnItems splitOwnItems(const Items& items);
+
+// The gender an item asks for (itemGenderRequire): 1 male, -1 anyone, any other value female.
+inline constexpr std::int32_t kAnyGender = -1;
+inline bool wearableBy(std::int32_t genderRequire, std::int32_t gender) {
+    return genderRequire == kAnyGender || genderRequire == gender;
+}
+// The small mark of that gender on an item's panel; empty for an item anyone wears.
+inline std::string_view genderMark(std::int32_t genderRequire) {
+    if (genderRequire == kAnyGender) return {};
+    return genderRequire == 1 ? "i_icon_gioi_tinh2_nho.png" : "i_icon_gioi_tinh1_nho.png";
+}
 
 // The length rule of a typed field with a limit: nullopt when the change keeps the field within
 // `limit` UTF-16 units (it is applied as typed); otherwise the text the field takes instead: the

@@ -251,11 +251,11 @@ OfferedTabs PurchaseScreen::checkShowBtn(std::int32_t provider, bool appStore, b
     return tabs;
 }
 
-PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs) {
+PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay) {
     if (tabInit == 1) return PurchaseTab::Exchange;
     if (tabInit != 0) return PurchaseTab::None;
     if (tabs.sms) return PurchaseTab::Sms;
-    if (tabs.inApp) return PurchaseTab::InApp;
+    if (tabs.inApp && storeCanPay) return PurchaseTab::InApp;
     return PurchaseTab::Exchange;
 }
 

@@ -125,7 +125,8 @@ struct OfferedTabs {
 // (PurchaseScreen::checkShowBtn decides which are offered.)
 
 enum class PurchaseTab { None, Sms, Card, InApp, Exchange };
-// The tab selected at creation: 0 the first offered of SMS, in-app and exchange; 1 exchange.
-PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs);
+// The tab selected at creation: 0 the first offered of SMS, in-app and exchange that can pay
+// here (the in-app tab only where the store can: not the desktop's); 1 exchange.
+PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay);
 
 }  // namespace tavix::market

@@ -135,12 +135,24 @@ void PurchaseScreen::cardImageTouched(views::CardImageButton& tile) {
 
 // ---- the face values
 
-std::string PurchaseScreen::getCardName(const std::string& displayName) {
-    if (GameController::getLanguage() == std::optional<std::string>("VNTexts.plist"))
-        return views::formatKey("PURCHASE_PRICE_LIST", {displayName});
+namespace {
+
+bool inVietnamese() { return GameController::getLanguage() == std::optional<std::string>("VNTexts.plist"); }
+
+// A network's name as the texts around it say it ("this Star card", "thẻ Star này"): its display
+// name less its first four characters (the word for card), trimmed, in every language.
+std::string networkName(const std::string& displayName) {
     const std::size_t length = utf8::length(displayName);
-    const std::string rest(utf8::substring(displayName, 4, length > 4 ? length - 4 : 0));
-    return views::formatKey("PURCHASE_PRICE_LIST", {rest + " card"});
+    std::string rest(utf8::substring(displayName, 4, length > 4 ? length - 4 : 0));
+    rest.erase(0, rest.find_first_not_of(' '));
+    rest.erase(rest.find_last_not_of(' ') + 1);
+    return rest;
+}
+
+}  // namespace
+
+std::string PurchaseScreen::getCardName(const std::string& displayName) {
+    return views::formatKey("PURCHASE_PRICE_LIST", {inVietnamese() ? displayName : networkName(displayName) + " card"});
 }
 
 void PurchaseScreen::initMoneyViewWithName(const std::string& displayName, bool useDefault, const std::string& cardName) {
@@ -212,16 +224,17 @@ void PurchaseScreen::forwardInMoneyView(views::CardImageButton& forward) {
 
 void PurchaseScreen::initCardInputViewWithType(const std::string& cardName) {
     cardInputView_ = make<View>(kContent);
-    auto line = [&](float y, const char* titleKey, std::shared_ptr<views::LongTextField>& field) {
+    // Each field across its plate, named by its placeholder until something is typed in it.
+    auto line = [&](float y, const char* placeholderKey, std::shared_ptr<views::LongTextField>& field) {
         auto background = make<ImageView>(Rect(20, y - 4, 360, views::imageSize("i_label_to_normal.png", {400, 44}).height));
         background->setImage(views::picture("i_label_to_normal.png"));
         cardInputView_->addSubview(background);
-        auto title = formLabel(Rect(30, y, 160, 28), GameResources::textOf(titleKey), 15);
-        title->setTextAlignment(TextAlign::Center);
-        cardInputView_->addSubview(title);
-        field = make<views::LongTextField>(Rect(190, y + 3, 180, 30));
+        field = make<views::LongTextField>(Rect(32, y + 3, 336, 30));
         field->setFont({"Windsor", 15});
         field->setTextColor(views::kGold);
+        field->setTextAlignment(TextAlign::Center);
+        field->setPlaceholder(GameResources::textOf(placeholderKey));
+        field->setPlaceholderColor(Color4B{225, 210, 170, 255});  // paler than the typed gold, readable on the plate
         field->setKeyboardType(KeyboardType::Default);
         field->setAutocorrection(false);
         field->setDelegate(this);
@@ -269,13 +282,17 @@ std::string PurchaseScreen::maskedPin(std::string_view pin) {
 
 void PurchaseScreen::okButtonTouchedInCard(views::CardImageButton& ok) {
     if (MoneyWaits::waiting(MoneyAction::phoneCard)) return;  // a card waits for its answer
+    endEditing();  // what is typed in the field still being edited is its number too
     const std::string& pin = rechargeText_ ? rechargeText_->mFullText() : std::string();
     const std::string& serial = serialText_ ? serialText_->mFullText() : std::string();
     if (pin.empty() || serial.empty()) {
         alert("", GameResources::textOf("CARD_REQUIRE"), kNoAnswer, false);
         return;
     }
-    const std::string network = ok.name() == "vms" ? "mobi" : ok.name();
+    // The network as its prices named it; without a name, by its identifier.
+    const CardNetwork* info = getCardInfo(PaymentController::getInstance().prices(), ok.name());
+    std::string network = info ? networkName(info->message) : std::string();
+    if (network.empty()) network = ok.name() == "vms" ? "mobi" : ok.name();
     cardType_ = ok.name();
     // The PIN pays for the card: the confirmation shows only its last characters.
     alert("", views::formatKey("CARD_CONFIRM", {network, clearSpace(serial), maskedPin(clearSpace(pin))}), kCardConfirm, true);

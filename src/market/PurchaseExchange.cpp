@@ -34,6 +34,7 @@ constexpr Rect kFieldInPicture{52, 11, 190, 28};  // the picture's dark slot
 // The configured ratios, in 64 bits; a ratio of 0 (no configuration yet) buys nothing.
 std::int64_t stoneForGold(std::int64_t gold) { return ConfigController::getInstance().exchangeGoldToStones(gold); }
 std::int64_t goldForStone(std::int64_t stone) { return ConfigController::getInstance().exchangeStonesToGold(stone); }
+std::int64_t goldPrice() { return ConfigController::getInstance().stone_to_gold_ratio(); }  // stones a gold costs
 
 }  // namespace
 
@@ -143,15 +144,24 @@ void PurchaseScreen::okButtonTouchedInGetStone() {
         views::Toast::makeText(views::formatKey("AMOUNT_TOO_LARGE", {kMaxTypedAmount}), 4);
         return;
     }
-    const std::int64_t bought = typedWholeNumber((stonePays ? goldInput_ : stoneValue_)->text());
+    // Stone buys whole gold only: the stones exchanged are the gold's price, the rest stays.
+    const std::int64_t bought = stonePays ? goldForStone(paid) : stoneForGold(paid);
+    if (bought == 0) {  // nothing to ask: it would pay for nothing
+        const bool noRates = stonePays ? goldPrice() <= 0 : stoneForGold(1) <= 0;
+        alert("", noRates ? GameResources::textOf("EXCHANGE_NO_RATES") : views::formatKey("EXCHANGE_BELOW_PRICE", {goldPrice()}),
+              kNoAnswer, false);
+        return;
+    }
+    const std::int64_t exchanged = stonePays ? bought * goldPrice() : paid;
     const auto me = GameController::myInfo();
     const std::int64_t balance = me ? (stonePays ? me->gameMoney() : me->gold()) : 0;
-    if (balance < paid) {
+    if (balance < exchanged) {
         alert("", views::formatKey(stonePays ? "EXCHANGE_WARNING_STONE" : "EXCHANGE_WARNING", {balance}), kExchangeWarning,
               false);
         return;
     }
-    alert("", views::formatKey(stonePays ? "EXCHANGE_CONFIRM_STONE" : "EXCHANGE_CONFIRM", {paid, bought}),
+    askedExchange_ = Exchange{stonePays, exchanged, bought};
+    alert("", views::formatKey(stonePays ? "EXCHANGE_CONFIRM_STONE" : "EXCHANGE_CONFIRM", {exchanged, bought}),
           kExchangeConfirm, true);
 }
 
@@ -172,25 +182,28 @@ void PurchaseScreen::fillWholeBalance() {
 }
 
 void PurchaseScreen::sendExchange() {
-    const bool stonePays = okChuyenVangDa_->tag() == 1;
-    // An amount that is not positive or past the price rule is refused by the request, which says why.
-    const std::int64_t paid = typedWholeNumber((stonePays ? stoneValue_ : goldInput_)->text());
+    if (!askedExchange_) return;
+    const Exchange asked = *askedExchange_;
+    askedExchange_.reset();
+    // What the question named goes out: the server takes no stone that buys no gold. An amount
+    // that is not positive or past the price rule is refused by the request, which says why.
     const bool sent = MoneyWaits::send(
-        MoneyAction::exchange, [&] { return GlobalService::getInstance().exchangeStoneGold(paid, stonePays ? 1 : 0); },
+        MoneyAction::exchange,
+        [&] { return GlobalService::getInstance().exchangeStoneGold(asked.paid, asked.stonePays ? 1 : 0); },
         [self = LifeGuard(*this), this] {
             if (self.alive()) okChuyenVangDa_->setEnabled(true);
         });
-    if (sent) okChuyenVangDa_->setEnabled(false);
+    if (!sent) return;
+    sentExchange_ = asked;
+    okChuyenVangDa_->setEnabled(false);
 }
 
 void PurchaseScreen::exchangeSuccess() {
-    if (!goldInput_ || !stoneValue_) return;  // no exchange was made from this view
-    const std::int64_t gold = typedWholeNumber(goldInput_->text());
-    const std::int64_t stone = typedWholeNumber(stoneValue_->text());
-    const bool stonePays = okChuyenVangDa_->tag() == 1;
+    if (!sentExchange_) return;  // no exchange was sent from this view: the host shows the new balances
+    const Exchange done = *sentExchange_;
+    sentExchange_.reset();
     // The amount received first, the amount paid second.
-    views::Toast::makeText(stonePays ? views::formatKey("EXCHANGE_SUCCESS_STONE", {gold, stone})
-                                     : views::formatKey("EXCHANGE_SUCCESS", {stone, gold}),
+    views::Toast::makeText(views::formatKey(done.stonePays ? "EXCHANGE_SUCCESS_STONE" : "EXCHANGE_SUCCESS", {done.bought, done.paid}),
                            4);
 }
 

@@ -36,7 +36,9 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
     initBackground();
     initAllButton();
     readJSon();
-    selectTab(initialTab(tabInit_, offered()));
+    selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay()));
+    // The other tabs list what the server's answer brings; the exchange needs none of it.
+    if (selected_ == PurchaseTab::Exchange) initGetStoneView();
 }
 
 PurchaseScreen::~PurchaseScreen() {

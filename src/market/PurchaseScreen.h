@@ -14,7 +14,9 @@
 //   in-app    the store's products with their price and gold; a confirmed row is bought through
 //             InAppPurchaseHelper, which never loses the purchase.
 //   exchange  the paying amount (gold or stone) and what it buys at the configured ratios, in
-//             64-bit arithmetic (a ratio of 0 buys 0); a confirmed exchange goes out (79).
+//             64-bit arithmetic (a ratio of 0 buys 0); stone buys whole gold only, so the
+//             question, the request (79) and the success name the stones a whole number of
+//             gold costs, and an amount that buys nothing is refused with its reason.
 //
 // Closing hides the view (its host shows it again as it was left) and runs the host's close
 // action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
@@ -32,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,13 @@ private:
     std::shared_ptr<platform::ui::TextField> goldInput_, stoneValue_;
     std::shared_ptr<platform::ui::ImageView> goldBG_, stoneBG_;
     std::shared_ptr<platform::ui::Button> reverse_, okChuyenVangDa_;
+    // An exchange: who pays, what it takes (stone: a whole number of gold's price) and what it gives.
+    struct Exchange {
+        bool stonePays = false;
+        std::int64_t paid = 0, bought = 0;
+    };
+    std::optional<Exchange> askedExchange_;  // the one the open question names
+    std::optional<Exchange> sentExchange_;   // the one waiting for its answer
     std::shared_ptr<views::AlertDialog> lastAlert_;
     bool waitingForPrices_ = false;
     platform::NotificationCenter::Registration purchaseFailed_;

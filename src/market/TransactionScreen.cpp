@@ -380,8 +380,9 @@ void TransactionScreen::showItem(View& panel, int tagBase, const ItemInfo& item)
         picture->setHidden(false);
     }
     if (auto* gender = tagged<ImageView>(panel, tagBase + kGender)) {
-        gender->setHidden(item.itemType() == ItemInfo::kMagicStone);
-        gender->setImage(views::picture(item.itemGenderRequire() == 1 ? "i_icon_gioi_tinh2_nho.png" : "i_icon_gioi_tinh1_nho.png"));
+        const std::string_view mark = genderMark(item.itemGenderRequire());
+        gender->setHidden(item.itemType() == ItemInfo::kMagicStone || mark.empty());  // anyone wears it: no mark
+        if (!mark.empty()) gender->setImage(views::picture(std::string(mark)));
     }
 }
 

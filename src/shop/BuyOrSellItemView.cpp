@@ -35,15 +35,21 @@ void BuyOrSellItemView::showWithItemInfo(const ItemInfo& item, const std::string
     createImageValueByGold(item.itemGoldCost(), item.itemCost());
     createButtonOk();
     if (textOnlyLabel_) textOnlyLabel_->setHidden(true);
+    if (textOnlyOk_) textOnlyOk_->setHidden(true);
     addToOpenGLView();
 }
 
 void BuyOrSellItemView::showTextOnly(const std::string& text) {
     if (!textOnlyLabel_) {
         textOnlyLabel_ = dialog_parts::layoutLabel(*this, kLayout, "TXT_ONLY", true, true);
+        // The notice's OK, where the item mode's stands: it only closes the notice.
+        textOnlyOk_ = dialog_parts::okButton(*this, kLayout, LifeGuard(*this), [this] { closeDialog(); });
+        textOnlyOk_->setCancelControl(true);
+        textOnlyOk_->setDefaultControl(true);
     }
     textOnlyLabel_->setHidden(false);
     textOnlyLabel_->setText(text);
+    textOnlyOk_->setHidden(false);
     if (showItemView_) showItemView_->setHidden(true);
     addToOpenGLView();
 }

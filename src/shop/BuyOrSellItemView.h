@@ -1,9 +1,10 @@
 #pragma once
 // The shopkeeper's dialog in which the player confirms buying a piece of gear (shop) or selling
 // one (bag): a message, the item's picture and name, its price in gold and/or stone, and OK.
-// Its text-only mode shows one text alone (the result of a purchase or a sale); the player
-// closes it by touching outside. OK only runs the owner's action: the owner closes the dialog
-// or changes its mode. Made once by its owner and shown again and again. Main thread.
+// Its text-only mode shows one text alone (the result of a purchase or a sale) as a notice: its
+// own OK (Return's and Escape's) or a touch outside closes it. The item mode's OK only runs the
+// owner's action: the owner closes the dialog or changes its mode; Return leaves that question
+// to the player. Made once by its owner and shown again and again. Main thread.
 
 #include "views/NPCDialogView.h"
 
@@ -49,6 +50,7 @@ public:
     platform::ui::Label* stoneAmount() const { return stoneAmount_.get(); }
     platform::ui::Button* okButton() const { return okButton_.get(); }
     platform::ui::Label* textOnlyLabel() const { return textOnlyLabel_.get(); }
+    platform::ui::Button* textOnlyOkButton() const { return textOnlyOk_.get(); }  // the notice's OK
 
 private:
     void createInformTextWithMessage(const std::string& message);
@@ -73,6 +75,7 @@ private:
     std::function<void()> actionOK_;
     std::shared_ptr<platform::ui::View> showItemView_;
     std::shared_ptr<platform::ui::Label> textOnlyLabel_;
+    std::shared_ptr<platform::ui::Button> textOnlyOk_;
 };
 
 }  // namespace tavix::shop

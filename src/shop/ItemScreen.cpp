@@ -178,6 +178,11 @@ void ItemScreen::openAlertWithMessage(const std::string& text, std::function<voi
     mAlertDialog_->addToOpenGLView();
 }
 
+void ItemScreen::openQuestionWithMessage(const std::string& text, std::function<void()> ok) {
+    openAlertWithMessage(text, std::move(ok));
+    mAlertDialog_->setAsksQuestion(true);
+}
+
 BuyOrSellItemView& ItemScreen::itemDialog(std::function<void()> ok) {
     if (!itemDialog_) {
         itemDialog_ = make<BuyOrSellItemView>(*this, std::move(ok));

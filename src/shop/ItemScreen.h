@@ -107,6 +107,9 @@ protected:
                             std::function<void()> back);
     // The shopkeeper's notice with `text`; its OK runs `ok` (nothing else closes it but a touch outside).
     void openAlertWithMessage(const std::string& text, std::function<void()> ok);
+    // The same with a question ("Would you like to get more?"): OK is its yes, which Return never
+    // presses; Escape, like a touch outside, closes it.
+    void openQuestionWithMessage(const std::string& text, std::function<void()> ok);
     // The shopkeeper's two dialogs, each made on first use and kept: the confirmation of a piece
     // of gear (also the note of a result) with `ok` as its OK action, and the amount of magic
     // stones with `ok` and the title of `titleKey`.

@@ -327,13 +327,13 @@ void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, st
     const std::int64_t gold = player ? player->gold() : 0;
     if (stone < stonePrice) {
         if (gold < kGoldForTopUp)
-            openAlertWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE_GOLD"), [this] { sendGetStoneScreenOnBoard(); });
+            openQuestionWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE_GOLD"), [this] { sendGetStoneScreenOnBoard(); });
         else
-            openAlertWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE"), [this] { sendPurchaseScreenOnBoard(); });
+            openQuestionWithMessage(GameResources::textOf("UPGRADE_NOT_ENOUGH_STONE"), [this] { sendPurchaseScreenOnBoard(); });
         return;
     }
     if (gold < goldPrice) {
-        openAlertWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendPurchaseScreenOnBoard(); });
+        openQuestionWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendPurchaseScreenOnBoard(); });
         return;
     }
     sendPurchase(item, amount);

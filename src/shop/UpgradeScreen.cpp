@@ -585,6 +585,7 @@ void UpgradeScreen::transformItemResponse(const std::string& text, bool success)
             if (exchange) sendGetStoneScreenOnBoard();
             else sendPurchaseScreenOnBoard();
         });
+        alert_->setAsksQuestion(true);  // "Would you like to top up?": Return never says yes
     } else {
         openResult(kRefusalRole);
         openAlertWithMessage(text, GameResources::textOf("UPGRADE_NOTIFICATION"), ok);

@@ -194,7 +194,8 @@ bool SocialScreen::shouldChangeCharactersInRange(TextField& field, TextRange ran
 }
 
 bool SocialScreen::textFieldShouldReturn(TextField& field) {
-    field.resignFirstResponder();  // searches nothing
+    field.resignFirstResponder();
+    actionBtnSearchPlayer();  // Return in the name field is its search button
     return false;
 }
 

@@ -46,7 +46,8 @@ void NPCWithTextDialog::setContent(const std::string& content) {
         mText_->setLineBreakMode(LineBreak::WordWrap);
         addSubview(mText_);
     }
-    // A new notice starts without an OK action.
+    // A new notice starts without an OK action, and tells rather than asks.
+    setAsksQuestion(false);
     mTarget_ = {};
     mOKAction_ = nullptr;
     hasTarget_ = false;

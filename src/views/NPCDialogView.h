@@ -48,7 +48,8 @@ public:
     static constexpr float kButtonRoom = 30;  // the body is this much shorter with the OK button
 
     // The body text beside the portrait. It also forgets an earlier notice's OK action and hides
-    // its button, so a notice without an action never runs another notice's action.
+    // its button, so a notice without an action never runs another notice's action, and makes the
+    // dialog a notice again (not one that asks: View::setAsksQuestion).
     void setContent(const std::string& text);
     // Shows the OK button (made once, under the body), which runs `action` while `target` lives.
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> okAction);

@@ -51,11 +51,14 @@ using tavix::testing::waitForExit;
 
 constexpr const char* kPin = "731905268414";
 constexpr const char* kSerial = "SV-10442-881";
+constexpr const char* kSecondPin = "552018843307";  // typed with taps alone, OK tapped while typing
+constexpr const char* kSecondSerial = "SV-20991-114";
 constexpr const char* kProduct = "org.tavix.client.gold100";
 const town::Character kMia{77, 1, "mia", 3, 500, 1200};  // 500 gold, 1200 stone
 
-// The hosted price file: one card network without a picture, two face values, two store products.
-const char* kPrices = R"({"card": [{"name": "vms", "thumb": "", "message": "Mobifone"}],
+// The hosted price file: one card network without a picture (its name no English word, so the
+// Vietnamese run reads it as a name), two face values, two store products.
+const char* kPrices = R"({"card": [{"name": "vms", "thumb": "", "message": "Card Vega"}],
   "cardvalues": [{"money": "20000", "mgold": 20}, {"money": "50000", "mgold": 55}],
   "inapp": [{"money": 0.99, "mgold": 100}, {"money": 4.99, "mgold": 550}]})";
 const char* kCards = R"({"data": [{"type": "card", "card": "vms"}]})";
@@ -132,8 +135,16 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
             }
             case 71: connection.send(market::cardResult(tavix::testing::inTestLanguage("Your card has been received and is being checked.", "Thẻ của bạn đã được nhận và đang được kiểm tra."))); return;
             case 79:
-                gold -= 3;
-                stone += 300;
+                // As the server: gold at 100 stones; stone for whole gold at 120, the rest kept.
+                if (request.readByte() == 0) {
+                    const std::int64_t paid = request.readLong();
+                    gold -= paid;
+                    stone += paid * 100;
+                } else {
+                    const std::int64_t paid = request.readLong();
+                    stone -= paid - paid % 120;
+                    gold += paid / 120;
+                }
                 connection.send(shop::exchanged(gold, stone));
                 return;
             case 125:
@@ -167,12 +178,25 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         "key return\nwait 20\n"                // Return in the form's last field: OK, and the question
         "tap 302 255\n"                         // OK
         "until SC_CARD_PAYMENT\n"
+        // A second card in the emptied form, with taps alone: OK while the serial is being typed.
+        "tap 320 100\nwait 10\ntype " + kSecondPin + "\n"
+        "tap 320 150\nwait 10\ntype " + kSecondSerial + "\n"
+        "tap 330 215\nwait 20\n"
+        "screenshot " + shot("card_again.png") + "\n"  // its question, naming the network
+        "tap 302 255\n"
+        "until SC_CARD_PAYMENT\n"
         // The exchange: three gold for stone.
         "tap 375 49\ntap 262 125\nwait 10\ntype 3\n"
         "screenshot " + shot("exchange.png") + "\n"  // the stones it gets, and OK
         "tap 240 270\nwait 20\ntap 302 255\n"   // OK, and OK to the question
         "until SC_EXCHANGE\nwait 2\n"
         "screenshot " + shot("exchange_done.png") + "\n"  // its notice clear of the view's controls
+        // Stone for gold: 1000 typed buys 8 gold for 960; the question names the 960.
+        "tap 400 175\nwait 10\ntap 262 125\nwait 10\ntype 1000\n"
+        "tap 240 270\nwait 20\n"
+        "screenshot " + shot("exchange_stone.png") + "\n"
+        "tap 302 255\n"
+        "until SC_EXCHANGE\nwait 2\n"
         "tap 20 16\n"                          // back to the shop, its panel showing the new balances
         "screenshot " + shot("exchanged.png") + "\n"
         // The store: the tab asks for its products again; the first row bought.
@@ -213,9 +237,14 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
     ASSERT_NO_FATAL_FAILURE(checkRoad(firstTopUp, {
         {123, -1, kind(0)}, {123, -1, kind(1)},                // the options: cards, then the store's products
         {71, -1, tavix::testing::texts({kSerial, kPin, "vms"})},  // the card: serial and PIN as typed, the network
+        {71, -1, tavix::testing::texts({kSecondSerial, kSecondPin, "vms"})},  // the second, typed with taps
         {79, -1, [](Message& m) {                              // three gold for stone
              EXPECT_EQ(m.readByte(), 0);
              EXPECT_EQ(m.readLong(), 3);
+         }},
+        {79, -1, [](Message& m) {                              // the stones of 8 gold, of the 1000 typed
+             EXPECT_EQ(m.readByte(), 1);
+             EXPECT_EQ(m.readLong(), 960);
          }},
         {123, -1, kind(1)},                                    // the store's tab opened again
         {125, -1, receiptOf},                                  // the purchase's receipt
@@ -238,6 +267,7 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string content{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(content.find(kPin), std::string::npos) << entry.path();
+        EXPECT_EQ(content.find(kSecondPin), std::string::npos) << entry.path();
         if (entry.path().filename() == "CLog.txt" || entry.path().filename() == "console.txt") {
             EXPECT_EQ(content.find(kSerial), std::string::npos) << entry.path();
         }
@@ -248,7 +278,13 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
     auto form = load("card_form.png");
     auto exchanged = load("exchanged.png");
     auto bought = load("bought.png");
-    ASSERT_TRUE(inShop && store && form && exchanged && bought);
+    auto again = load("card_again.png");
+    auto stoneAsked = load("exchange_stone.png");
+    ASSERT_TRUE(inShop && store && form && exchanged && bought && again && stoneAsked);
+    // A question's Cancel stands left of where a notice's lone OK would be.
+    const auto button = [](Color4B c) { return c.r < 130 && c.g < 90 && c.b < 60; };
+    EXPECT_TRUE(regionHas(*again, 125, 247, 45, 16, button)) << "the card's question, not the notice to enter both";
+    EXPECT_TRUE(regionHas(*stoneAsked, 125, 247, 45, 16, button)) << "the exchange's question, not a refusal";
     const auto inGold = [](Color4B c) { return c.r > 190 && c.g > 160 && c.b < 140; };
     // The store's tab: two rows on their dark plates with their prices in gold.
     EXPECT_TRUE(regionHas(*store, 90, 85, 120, 26, inGold)) << "0.99 USD";
@@ -256,7 +292,8 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
     // The form: both numbers typed on their plates.
     EXPECT_TRUE(regionHas(*form, 240, 88, 120, 24, inGold)) << "the PIN";
     EXPECT_TRUE(regionHas(*form, 240, 138, 120, 24, inGold)) << "the serial";
-    // Back in the shop: its panel again, the balances new (1200 stone became 1500, 500 gold 497).
+    // Back in the shop: its panel again, the balances new (1200 stone became 1500 then 540, 500
+    // gold 497 then 505).
     EXPECT_TRUE(regionHas(*exchanged, 225, 120, 100, 40, parchment));
     EXPECT_GT(tavix::testing::pixelsDiffering(*inShop, *exchanged, 250, 166, 70, 24), 20) << "the stone";
     EXPECT_GT(tavix::testing::pixelsDiffering(*inShop, *exchanged, 250, 190, 70, 24), 20) << "the gold";

@@ -18,10 +18,12 @@
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
+#include "platform/engine/Overlay.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 #include "views/AlertDialog.h"
 #include "views/NPCDialogView.h"
 #include "views/PopupView.h"
@@ -340,6 +342,17 @@ TEST_F(TownTest, TheFleaMarketKeeperAsksAboveHerOKWhichOpensTheMarketWithoutTheT
     const platform::Rect ok = ask->okButton()->frame();
     EXPECT_FLOAT_EQ(ok.minY(), entry::AskFleaMarketDialog::kTextFrame.maxY()) << "directly below the question";
     EXPECT_FLOAT_EQ(ok.midX(), entry::AskFleaMarketDialog::kTextFrame.midX()) << "centred under it";
+    // "Go in?" is a question: Return never says yes for the player; Escape, as a tap outside,
+    // says no.
+    platform::ui::Window::shared().keyDown(platform::KeyReturn);  // the keys, as the window has them
+    tick(MainScreen::kSwitchDelay);
+    EXPECT_TRUE(ask->isShow() && opened_.empty()) << "Return leaves the question";
+    platform::ui::Window::shared().keyDown(platform::KeyEscape);
+    tick(MainScreen::kSwitchDelay);
+    EXPECT_FALSE(ask->isShow());
+    EXPECT_TRUE(opened_.empty()) << "Escape says no";
+    tap(*menu.building(int(HouseButton::Kind::Flea)));
+    ASSERT_TRUE(ask->isShow());
     tap(*ask->okButton());
     EXPECT_TRUE(opened_.empty());
     tick(MainScreen::kSwitchDelay);

@@ -139,6 +139,40 @@ TEST_F(FlaeMarketScreenTest, TheDearestListingShowsItsPricesWhole) {
     EXPECT_TRUE(capture("flea-dearest-listing.png"));
 }
 
+// An item anyone wears (gender -1) shows no gender mark, and no character is told it cannot
+// wear it; an item of one gender shows its mark, and the other gender's buyer gets the note.
+TEST_F(FlaeMarketScreenTest, AnItemForAnyoneShowsNoGenderMarkAndNoNote) {
+    struct Case {
+        const char* what;
+        int item, player;
+        bool marked;
+        const char* note;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"for anyone, a boy buys", -1, 1, false, nullptr},
+        {"for anyone, a girl buys", -1, 0, false, nullptr},
+        {"a girl's, a boy buys", 0, 1, true, "CHO_TROI_CONFIRM_BUY_FEMALE"},
+        {"a boy's, a girl buys", 1, 0, true, "CHO_TROI_CONFIRM_BUY_MALE"},
+        {"a boy's, a boy buys", 1, 1, true, nullptr},
+    };
+    auto screen = open();
+    takeRequests();
+    Items listings;
+    for (std::size_t i = 0; i < std::size(cases); ++i) listings.push_back(listing(880 + int(i), 10, 10, 40, cases[i].item));
+    screen->onViewHat(listings);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        me().userProfile().setGender(static_cast<std::int8_t>(c.player));
+        pick(*screen, 880 + int(i));
+        EXPECT_EQ(screen->genderIcon()->isHidden(), !c.marked);
+        press(*screen->actionButton());
+        EXPECT_EQ(alertText(), text("CHO_TROI_CONFIRM_BUY") + (c.note ? " " + text(c.note) : std::string()));
+        answerAlert(0);
+    }
+    EXPECT_TRUE(takeRequests().empty());
+}
+
 TEST_F(FlaeMarketScreenTest, BuyingAListingAfterTheOkSendsStoneBeforeGoldAndBooksTheAnswer) {
     auto screen = open();
     takeRequests();

@@ -184,9 +184,11 @@ TEST(PaymentOptionsTest, TheTabsFollowTheBuildTheSimAndTheDevice) {
         EXPECT_EQ(tabs.card, c.card) << c.what;
         EXPECT_EQ(tabs.inApp, c.inApp) << c.what;
         EXPECT_TRUE(tabs.exchange) << c.what;
-        EXPECT_EQ(initialTab(0, tabs), c.first) << c.what;
-        EXPECT_EQ(initialTab(1, tabs), PurchaseTab::Exchange) << c.what;
-        EXPECT_EQ(initialTab(2, tabs), PurchaseTab::None) << c.what;
+        EXPECT_EQ(initialTab(0, tabs, true), c.first) << c.what;
+        // Where no store can pay (the desktop's), the top-up opens on the next tab that can.
+        EXPECT_EQ(initialTab(0, tabs, false), c.first == PurchaseTab::InApp ? PurchaseTab::Exchange : c.first) << c.what;
+        EXPECT_EQ(initialTab(1, tabs, true), PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(2, tabs, true), PurchaseTab::None) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/ClientLog.h"
 #include "core/SettingsKeys.h"
 #include "market/PurchaseScreen.h"
+#include "platform/engine/Overlay.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -28,7 +29,7 @@ using platform::ui::TextField;
 
 const char* kPrices = R"({
   "sms": [{"money": 10000, "mgold": 12}, {"money": 100000, "mgold": 150}],
-  "card": [{"name": "vms", "thumb": "", "message": "Card mobi"},
+  "card": [{"name": "vms", "thumb": "", "message": "Card Star"},
            {"name": "viettel", "usedefault": false, "message": "Card viettel", "cardvalues": [{"money": "50000"}]}],
   "cardvalues": [{"money": "20000", "mgold": 20}, {"money": "50000", "mgold": 55}],
   "inapp": [{"money": 0.99, "mgold": 100}, {"money": 4.99, "mgold": 550}],
@@ -112,6 +113,20 @@ TEST_F(PurchaseScreenTest, TheTabsOfTheBuildAndTheFirstRequests) {
     EXPECT_EQ(kinds(takeRequests()), std::vector<std::string>{"123 1"});
     phone->onSysPaymentData(2, "", kProducts);  // any kind but 0 is the in-app list
     EXPECT_EQ(phone->inAppRows().size(), 3u);
+}
+
+// The top-up tab asked for (the workshop's and the shop's "top up?") opens on the first tab that
+// can pay on this computer: the store's only where a store can pay, else the exchange.
+TEST_F(PurchaseScreenTest, TheTopUpOpensOnTheFirstTabThatCanPayHere) {
+    EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::InApp) << "a store that pays";
+    platform::PurchaseStore::install(nullptr);  // the desktop's, which cannot
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    EXPECT_TRUE(screen->offered().inApp) << "still offered, and it says why it fails";
+    EXPECT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+    EXPECT_NE(screen->goldInput(), nullptr) << "shown at once: the exchange waits for no server's list";
+    EXPECT_EQ(screen->activeView(), screen->goldInput()->superview()->superview());
+    phoneWithSimOfTheCountry();
+    EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::Sms) << "shown to send from a phone";
 }
 
 // Back hides the view (kept for its host to show again) and runs the host's close action while
@@ -227,7 +242,7 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     EXPECT_EQ(tiles[0]->frame(), platform::Rect(35, 15, 150, 80));
     EXPECT_EQ(tiles[1]->frame(), platform::Rect(215, 15, 150, 80));
     EXPECT_EQ(tiles[2]->frame(), platform::Rect(35, 125, 150, 80)) << "three networks: two rows";
-    EXPECT_EQ(tiles[0]->currentTitle(), "Card mobi");
+    EXPECT_EQ(tiles[0]->currentTitle(), "Card Star");
     EXPECT_EQ(tiles[2]->currentTitle(), "") << "a network the price file does not know has no name";
 
     press(*tiles[1]);  // viettel sells only its own values
@@ -244,9 +259,17 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     auto* ok = dynamic_cast<views::CardImageButton*>(screen->cardInputView()->subviews().back().get());
     ASSERT_NE(ok, nullptr);
 
+    // The fields are named by their placeholders, which go as a number is typed: no title
+    // stands beside a number.
+    EXPECT_EQ(pin.placeholder(), text("PURCHASE_RECHARGE_CODE"));
+    EXPECT_EQ(serial.placeholder(), text("PURCHASE_SERIAL_NUMBER"));
+    EXPECT_EQ(labels(*screen->cardInputView()), "");
+    // Nothing typed, the PIN's field being edited: the notice says so, and one Escape closes it.
+    pin.becomeFirstResponder();
     press(*ok);
     EXPECT_EQ(alertText(), text("CARD_REQUIRE"));
-    answerAlert(0);
+    platform::Director::instance().keyDown(platform::KeyEscape);
+    EXPECT_EQ(topAlert(), nullptr) << "one press";
     pin.setText(std::string(20, '1'));
     EXPECT_FALSE(screen->shouldChangeCharactersInRange(pin, {20, 0}, "1")) << "twenty characters at most";
     EXPECT_TRUE(screen->shouldChangeCharactersInRange(pin, {19, 1}, "2"));
@@ -254,7 +277,7 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     pin.setMFullText("9876 5432-1");
     serial.setMFullText("SE-12 34");
     press(*ok);
-    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"mobi", "SE1234", "*****4321"}));
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"Star", "SE1234", "*****4321"})) << "by its name";
     answerAlert(1);
     auto sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
@@ -267,6 +290,34 @@ TEST_F(PurchaseScreenTest, APhoneCardGoesOutWithItsPinShownMaskedAndKeptNowhere)
     EXPECT_FALSE(ok->isEnabled()) << "the form's OK shows the card waiting for its answer";
     deliver(answers::cardResult("Thank you."));
     EXPECT_TRUE(ok->isEnabled());
+
+    // The emptied form takes a second card as a player types it: a tap on each field, then OK
+    // while the serial still has the keyboard.
+    pin.becomeFirstResponder();
+    platform::Director::instance().textInput("1111 2222");
+    serial.becomeFirstResponder();
+    platform::Director::instance().textInput("SE-99");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"Star", "SE99", "****2222"}));
+    answerAlert(1);
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].readUTF(), "SE-99");
+    EXPECT_EQ(sent[0].readUTF(), "1111 2222");
+    deliver(answers::cardResult("Thank you."));
+
+    // In Vietnamese too the question names the network ("Nạp thẻ Star này?"), not its display
+    // name with the word for card.
+    const auto language = GameController::getLanguage();
+    GameController::setLanguage("VNTexts.plist");
+    pin.setMFullText("3333 4444");
+    serial.setMFullText("SE-77");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("CARD_CONFIRM", {"Star", "SE77", "****4444"}));
+    EXPECT_EQ(alertText().find("Card"), std::string::npos);
+    answerAlert(0);
+    EXPECT_TRUE(takeRequests().empty()) << "Cancel sends nothing";
+    GameController::setLanguage(language.value_or("EnglistTexts.plist"));
 
     // A PIN typed and left by another tab is not kept either.
     pin.setMFullText("1111 2222 3333");
@@ -356,57 +407,87 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS", {std::int64_t{12345600}, std::int64_t{123456}})))
         << "the amount received first";
 
-    // Stone pays: both fields emptied, the stone on top; 119 stone buys no gold; too much warns.
+    // Stone pays: both fields emptied, the stone on top. 119 stone buys no gold: refused with its
+    // reason before any question, nothing sent; too much warns first.
     screen->changeMode();
     EXPECT_EQ(screen->exchangeMode(), 1);
     EXPECT_EQ(gold.text(), "");
     EXPECT_LT(stone.superview()->frame().origin.y, gold.superview()->frame().origin.y);
-    stone.setText("119");
-    stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    const auto typeStone = [&stone](const char* amount) {
+        stone.setText(amount);
+        stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    };
+    typeStone("119");
     EXPECT_EQ(gold.text(), "0");
-    stone.setText("5000");
-    stone.sendActionsForControlEvents(platform::ui::EditingChanged);
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_BELOW_PRICE", {std::int64_t{120}}));
+    ASSERT_EQ(topAlert()->numberOfButtons(), 1) << "a notice, not a question";
+    answerAlert(0);
+    typeStone("5000");
     press(*ok);
     EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_WARNING_STONE", {std::int64_t{100}}));
     answerAlert(0);  // the whole balance goes in
     EXPECT_EQ(stone.text(), "100");
     EXPECT_EQ(gold.text(), "0");
-    press(*ok);  // exactly the balance: the confirmation, not the warning
-    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{100}, std::int64_t{0}}));
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_BELOW_PRICE", {std::int64_t{120}}));
+    answerAlert(0);
+    EXPECT_TRUE(takeRequests().empty()) << "no stone goes for no gold";
+
+    // Stone buys whole gold only: of 1000 stones at 120 a gold, 8 gold take 960 and 40 stay. The
+    // question, the request and the success name the 960; 980 held is enough for them.
+    me().setGameMoney(980);
+    typeStone("1000");
+    EXPECT_EQ(gold.text(), "8");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{960}, std::int64_t{8}}));
     answerAlert(1);
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].readByte(), 1) << "stone to gold";
-    EXPECT_EQ(sent[0].readLong(), 100) << "the stone is paid even for no gold";
+    EXPECT_EQ(sent[0].readLong(), 960);
     deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
+    screen->exchangeSuccess();
+    EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS_STONE", {std::int64_t{8}, std::int64_t{960}})));
 
-    // Ten digits pasted into the stone: nine are kept, and the gold they buy is what the
-    // confirmation and the success name.
+    // Ten digits pasted into the stone: nine are kept, and the gold they buy, with the stones it
+    // takes, is what the confirmation and the success name.
     me().setGameMoney(2'000'000'000LL);
     stone.setText("1234567890");
     stone.sendActionsForControlEvents(platform::ui::EditingChanged);
     EXPECT_EQ(stone.text(), "123456789");
     EXPECT_EQ(gold.text(), "1028806");
     press(*ok);
-    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{123456789}, std::int64_t{1028806}}));
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{123456720}, std::int64_t{1028806}}));
     answerAlert(1);
     sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].readByte(), 1);
-    EXPECT_EQ(sent[0].readLong(), 123456789);
+    EXPECT_EQ(sent[0].readLong(), 123456720);
     deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
     screen->exchangeSuccess();
-    EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS_STONE", {std::int64_t{1028806}, std::int64_t{123456789}})));
+    EXPECT_TRUE(toastShows(views::formatKey("EXCHANGE_SUCCESS_STONE", {std::int64_t{1028806}, std::int64_t{123456720}})));
+    const auto toasts = [] {
+        return std::count_if(gl().subviews().begin(), gl().subviews().end(),
+                             [](const auto& view) { return view->tag() == views::Toast::kTag; });
+    };
+    const auto shown = toasts();
+    screen->exchangeSuccess();  // an answer this view did not ask for names nothing
+    EXPECT_EQ(toasts(), shown);
 
     screen->changeMode();
     EXPECT_EQ(screen->exchangeMode(), 0);
     EXPECT_LT(gold.superview()->frame().origin.y, stone.superview()->frame().origin.y) << "gold pays on top again";
 
-    // No configuration yet: every amount computes to 0.
+    // No configuration yet: every amount computes to 0, and nothing is asked.
     ConfigController::reset();
     gold.setText("5");
     gold.sendActionsForControlEvents(platform::ui::EditingChanged);
     EXPECT_EQ(stone.text(), "0");
+    press(*ok);
+    EXPECT_EQ(alertText(), text("EXCHANGE_NO_RATES"));
+    answerAlert(0);
+    EXPECT_TRUE(takeRequests().empty());
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ TEST_F(TopUpGalleryTest, EveryTabWithItsRowsTilesFormAndExchange) {
     EXPECT_TRUE(regionHas(*cards, 85, 95, 130, 60, [](Color4B c) { return c.r > 150 && c.g < 80 && c.b < 80; }))
         << "the first network's red picture";
 
+    // The form: a PIN typed, the serial's plate still naming it.
+    screen->cardImageTouched(*screen->cardTiles()[0]);
+    auto* next = dynamic_cast<views::CardImageButton*>(screen->moneyView()->subviews().back().get());
+    ASSERT_NE(next, nullptr);
+    screen->forwardInMoneyView(*next);
+    screen->rechargeText()->becomeFirstResponder();
+    platform::Director::instance().textInput("731905268414");
+    screen->rechargeText()->resignFirstResponder();
+    auto form = shot("topup-card-form.png");
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(regionHas(*form, 0, 0, 480, 320, placeholder));
+    EXPECT_TRUE(regionHas(*form, 180, 88, 120, 24, gold)) << "the PIN, centred on its plate";
+    EXPECT_TRUE(regionHas(*form, 180, 138, 120, 24, [](Color4B c) { return c.r > 200 && c.g > 190 && c.b > 150 && c.b < 190; }))
+        << "the serial's placeholder";
+
     screen->inAppClick();
     screen->onSysPaymentData(1, "", R"({"data": [{"code": "org.tavix.client.gold100", "money": 0.99}]})");
     auto inApp = shot("topup-inapp.png");

@@ -134,6 +134,7 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     ASSERT_EQ(cells.size(), 2u);
     press(*cells[1]->btnItem());
     EXPECT_EQ(view->nowInventoryID(), 501);
+    EXPECT_FALSE(view->control(TransactionScreen::kMyGender)->isHidden()) << "clothes for girls: the mark";
     view->textFieldDidBeginEditing(*view->goldField());
     view->goldField()->setText("950");
     view->doneEditing();
@@ -161,6 +162,7 @@ TEST_F(TradeViewsTest, OffersStandOnlyWhenTheServerSaysSo) {
     EXPECT_FALSE(view->doTradeButton()->isHidden());
     EXPECT_EQ(dynamic_cast<Label*>(view->control(TransactionScreen::kHisName))->text(), "red hat");
     EXPECT_EQ(dynamic_cast<TextField*>(view->control(TransactionScreen::kHisStone))->text(), "25");
+    EXPECT_TRUE(view->control(TransactionScreen::kHisGender)->isHidden()) << "a hat anyone wears: no gender mark";
 
     // Do-trade once: 63; the partner's own 63 makes it blink; his withdrawal hides it and leaves
     // my offer locked; my second press would withdraw mine.

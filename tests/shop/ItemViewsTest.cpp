@@ -131,13 +131,30 @@ TEST_F(ShopTest, TheBuyDialogShowsThePricesTheItemHasAndOnlyOkRunsTheOwnersActio
     EXPECT_EQ(oks, 2) << "each OK runs the action";
     EXPECT_TRUE(dialog.isShow()) << "the dialog does not close by itself";
 
+    // Return leaves the question (its OK is a yes).
+    platform::Director::instance().keyDown(platform::KeyReturn);
+    EXPECT_EQ(oks, 2);
+    EXPECT_TRUE(dialog.isShow());
+
+    // A result is a notice with its own OK, which Return presses: it closes the notice and runs
+    // nothing else. Escape does the same.
     dialog.showTextOnly("Purchase complete.");
     EXPECT_FALSE(shown(dialog.showItemView())) << "the item, its prices and OK go";
     EXPECT_TRUE(shown(dialog.textOnlyLabel()));
     EXPECT_EQ(dialog.textOnlyLabel()->text(), "Purchase complete.");
+    ASSERT_NE(dialog.textOnlyOkButton(), nullptr);
+    EXPECT_TRUE(shown(dialog.textOnlyOkButton())) << "a notice has its OK";
+    EXPECT_EQ(dialog.textOnlyOkButton()->currentTitle(), GameResources::textOf("OK"));
+    platform::Director::instance().keyDown(platform::KeyReturn);
+    EXPECT_FALSE(dialog.isShow());
+    EXPECT_EQ(oks, 2);
+    dialog.showTextOnly("Sold.");
+    platform::Director::instance().keyDown(platform::KeyEscape);
+    EXPECT_FALSE(dialog.isShow());
     dialog.showWithItemInfo(*item(82, ItemInfo::kHat), "Buy it?");
     EXPECT_TRUE(shown(dialog.showItemView()));
     EXPECT_FALSE(shown(dialog.textOnlyLabel()));
+    EXPECT_FALSE(shown(dialog.textOnlyOkButton()));
     owner.reset();
     tap(*dialog.okButton());
     EXPECT_EQ(oks, 2) << "nothing runs once the owner has gone";

@@ -62,6 +62,15 @@ TEST_F(ShopGalleryTest, AStaffTriedOnWithTheBuyDialogAndTheStonesPanel) {
     EXPECT_TRUE(regionHas(*dialog, 276, 85, 68, 68, pictureFrame)) << "the item's picture in its frame";
     EXPECT_FALSE(regionHas(*dialog, 0, 0, 480, 320, placeholder));
 
+    // The purchase's result: a notice with its OK where the dialog's stood.
+    shop.buyItemView()->showTextOnly(GameResources::textOf("BUY_SUCCESS"));
+    settle();
+    auto bought = shot("shop-bought.png");
+    ASSERT_TRUE(bought);
+    EXPECT_TRUE(regionHas(*bought, 260, 248, 100, 22, [](Color4B c) { return c.r < 130 && c.g < 90 && c.b < 60; }))
+        << "the notice's OK";
+    EXPECT_FALSE(regionHas(*bought, 0, 0, 480, 320, placeholder));
+
     shop.buyItemView()->closeDialog();
     tap(*shop.selectTypeView()->tabOfType(ItemInfo::kMagicStone));
     picturesIn(*shop.marketScrollView());

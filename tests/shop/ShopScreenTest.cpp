@@ -7,6 +7,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/model/ServerBounds.h"
 #include "core/resources/ResourceCache.h"
+#include "platform/engine/Overlay.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -321,6 +322,9 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         EXPECT_TRUE(requests().empty()) << c.what;
         ASSERT_NE(shop.alertDialog(), nullptr) << c.what;
         EXPECT_EQ(shop.alertDialog()->mText()->text(), GameResources::textOf(c.notice)) << c.what;
+        platform::Director::instance().keyDown(platform::KeyReturn);  // "Would you like to get more?"
+        later();
+        EXPECT_TRUE(shop.alertDialog()->isShow() && tabs.empty()) << c.what << ": Return never says yes";
         tap(*shop.alertDialog()->okButton());
         EXPECT_FALSE(shop.alertDialog()->isShow()) << c.what;
         EXPECT_TRUE(overlay_->shown) << "the overlay first, then the top-up view";

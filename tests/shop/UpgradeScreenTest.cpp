@@ -5,6 +5,7 @@
 #include "WorkshopFixture.h"
 
 #include "core/ObjectRegistry.h"
+#include "platform/engine/Overlay.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "shop/UpgradeInfo.h"
@@ -230,7 +231,12 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
                   c.tab ? "" : "Notice");
         EXPECT_EQ(screen.stoneLabel()->text(), std::to_string(c.stone - c.taken));
         topUps_.clear();
-        tapPopup(screen);
+        // Return presses a notice's OK, never the OK of a question ("Would you like to top up?").
+        platform::Director::instance().keyDown(platform::KeyReturn);
+        later();
+        EXPECT_TRUE(topUps_.empty());
+        EXPECT_EQ(screen.popup() != nullptr, c.tab.has_value()) << "the question stays, the notice went";
+        if (c.tab) tapPopup(screen);
         later();
         if (c.tab) {
             ASSERT_EQ(topUps_.size(), 1u);
@@ -248,6 +254,26 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
         }
         EXPECT_EQ(screen.popup(), nullptr);
     }
+}
+
+// The question "Would you like to top up?" has OK alone: Escape takes it away without opening the
+// top-up, as a touch outside does.
+TEST_F(UpgradeScreenTest, EscapeClosesTheTopUpQuestionWithoutTheTopUp) {
+    me().setGameMoney(300);
+    me().setGold(10);
+    auto& screen = openWorkshop(kTransferLevel);
+    deliver(ws::levelCost({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 3));
+    tapCell(screen, 1);
+    tap(*screen.levelButtons()[1]);
+    tapAction(screen);
+    tapPopup(screen, 1);  // gold
+    deliver(ws::upgradeRefused(15, 0, 0, "Not today."));
+    ASSERT_NE(screen.popup(), nullptr);
+    EXPECT_EQ(screen.popup()->tag(), UpgradeScreen::kShortfallRole);
+    platform::Director::instance().keyDown(platform::KeyEscape);
+    later();
+    EXPECT_EQ(screen.popup() ? screen.popup()->superview() : nullptr, nullptr);
+    EXPECT_TRUE(topUps_.empty());
 }
 
 TEST_F(UpgradeScreenTest, TheTopUpViewGetsThePaymentAndExchangeAnswersAndWithoutOneTheWorkshopStaysUsable) {

@@ -462,7 +462,12 @@ TEST_F(SocialScreenTest, TheSearchTakesFifteenUnitsAndAsksOncePerName) {
     field->insertText("b");
     EXPECT_EQ(field->text(), std::string(15, 'a')) << "the 16th is refused";
     field->keyDown(KeyReturn);
-    EXPECT_TRUE(takeSent().empty()) << "Return searches nothing";
+    auto sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u) << "Return in the name field is its search button";
+    sent[0].readByte();
+    EXPECT_EQ(sent[0].readUTF(), std::string(15, 'a'));
+    EXPECT_FALSE(field->isFirstResponder());
+    field->setText("");
 
     const auto search = [&](const std::string& name) {
         field->setText(name);

@@ -44,6 +44,8 @@ public:
     virtual void addPayment(const std::string& productIdentifier) = 0;
     // The game has dealt with the transaction: the store forgets it.
     virtual void finishTransaction(const std::string& transactionIdentifier) = 0;
+    // A payment added here may go through (false for the desktop's store, which fails them all).
+    virtual bool canPay() const { return true; }
 
     // The store of this run: the one that cannot pay unless another was installed.
     static std::shared_ptr<PurchaseStore> installed();
@@ -58,6 +60,7 @@ public:
     void setObserver(Observer observer) override;
     void addPayment(const std::string& productIdentifier) override;
     void finishTransaction(const std::string& transactionIdentifier) override {}
+    bool canPay() const override { return false; }
 
 private:
     Observer observer_;

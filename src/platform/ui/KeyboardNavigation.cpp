@@ -84,6 +84,7 @@ Control* cancelControl(View& front) { return frontMarkedControl(front, &Control:
 Control* defaultControl(View& front) { return frontMarkedControl(front, &Control::isDefaultControl); }
 
 Control* returnControl(View& front) {
+    if (front.asksQuestion()) return nullptr;  // however many answers it shows
     std::vector<View*> controls;
     collect(front, [](View& v) {
         auto* control = dynamic_cast<Control*>(&v);

@@ -36,9 +36,10 @@ Control* defaultControl(View& front);
 
 // What Return presses where no field has the keyboard: the one control a finger could tap in
 // `front`'s tree, when it is marked as its cancel or its default control (the OK of a notice,
-// whichever mark it carries); null where there is a choice, so that Return never picks an answer
-// of a question, and where the one control carries neither mark (a question whose other answer
-// is a tap outside, such as a price to confirm, leaves its OK unmarked).
+// whichever mark it carries). Never an answer of a question: null where there is a choice, where
+// `front` asks (View::asksQuestion: a question whose only answer is OK, its other a tap outside
+// or Escape), and where the one control carries neither mark (a price to confirm leaves its OK
+// unmarked).
 Control* returnControl(View& front);
 
 }  // namespace tavix::platform::ui

@@ -170,6 +170,10 @@ public:
     void setModal(bool modal) { modal_ = modal; }
     const std::optional<Point>& outsideTapPoint() const { return outsideTap_; }
     void setOutsideTapPoint(std::optional<Point> point) { outsideTap_ = point; }
+    // A modal view that asks the player something (its words ask, "Go in?", whatever its
+    // buttons): Return never answers it, not even through a lone OK; Escape still closes it.
+    bool asksQuestion() const { return asksQuestion_; }
+    void setAsksQuestion(bool asks) { asksQuestion_ = asks; }
 
     // Once per frame with the frame's time step, on every view of the window.
     virtual void update(double dt) {}
@@ -255,6 +259,7 @@ private:
     Color4B borderColor_{0, 0, 0, 255};
     float cornerRadius_ = 0;
     bool modal_ = false;
+    bool asksQuestion_ = false;
     int frontLevel_ = 0;
     std::optional<Point> outsideTap_;
     enum : unsigned { kAnimatedCenter = 1, kAnimatedSize = 2, kAnimatedAlpha = 4, kAnimatedTransform = 8 };

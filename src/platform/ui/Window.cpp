@@ -185,11 +185,20 @@ void Window::viewWillLeave(View* view) {
 }
 
 void Window::textInput(std::string_view utf8) {
-    if (View* r = firstResponder_.get()) r->insertText(utf8);
+    if (View* r = keyboardView()) r->insertText(utf8);
 }
 
 void Window::textEditing(std::string_view composition, int cursor) {
-    if (View* r = firstResponder_.get()) r->setMarkedText(composition, cursor);
+    if (View* r = keyboardView()) r->setMarkedText(composition, cursor);
+}
+
+View* Window::keyboardView() {
+    View* r = firstResponder_.get();
+    if (r == nullptr) return nullptr;
+    View& front = frontView();
+    if (&front == root_.get() || r->isDescendantOf(&front)) return r;
+    makeFirstResponder(nullptr);  // covered: a tap could not reach it either
+    return nullptr;
 }
 
 View& Window::frontView() {
@@ -204,7 +213,7 @@ void Window::keyDown(int key) {
         if ((modifiersOf(key) & ~ModifierShift) == 0) moveFocus((modifiersOf(key) & ModifierShift) == 0);
         return;
     }
-    View* r = firstResponder_.get();
+    View* r = keyboardView();
     if (code == KeyEscape) {
         if (r) {
             auto* field = dynamic_cast<TextField*>(r);
@@ -300,6 +309,7 @@ void Window::focusLoneField() {
 }
 
 void Window::update(double dt) {
+    keyboardView();
     focusLoneField();
     Animator::update(dt);
     auto root = root_;

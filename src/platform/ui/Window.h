@@ -124,6 +124,9 @@ private:
     void escape();                 // Escape while no field is being edited
     void pressReturn();            // Return while no field is being edited
     void focusLoneField();         // the keyboard to a new front view's only field
+    // The view being typed into, once one that a dialog or panel has come in front of has put
+    // its keyboard away (as one an alert covers does): keys and text go to the front view.
+    View* keyboardView();
 
     struct TrackedTouch {
         std::weak_ptr<View> view;

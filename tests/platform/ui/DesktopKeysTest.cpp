@@ -357,7 +357,8 @@ TEST_F(DesktopKeysTest, ReturnWithoutAFieldPressesTheOneButtonOfANoticeAndNoAnsw
 TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries) {
     // A dialog's one button: Return presses it when it is marked as its cancel or its default
     // control (a notice's OK, the OK of a prompt whose fields are hidden); an unmarked one (the
-    // OK of a price to confirm, whose other answer is a touch outside) is never pressed.
+    // OK of a price to confirm, whose other answer is a touch outside) is never pressed, nor any
+    // of a dialog that asks.
     struct Case {
         const char* name;
         bool cancel, byDefault;
@@ -391,8 +392,56 @@ TEST_F(DesktopKeysTest, ReturnPressesTheOneButtonOfANoticeWhicheverMarkItCarries
         other->setHidden(true);
         key(KeyReturn);
         EXPECT_EQ(presses, c.pressed ? 2 : 0);
+        // The same dialog asking ("Would you like to top up?" with OK alone): its OK is a yes,
+        // which Return never presses, however marked; Escape still taps its cancel control.
+        dialog->setAsksQuestion(true);
+        key(KeyReturn);
+        EXPECT_EQ(presses, c.pressed ? 2 : 0) << "Return never says yes";
+        EXPECT_EQ(returnControl(*dialog), nullptr);
+        key(KeyEscape);
+        EXPECT_EQ(presses, (c.pressed ? 2 : 0) + (c.cancel ? 1 : 0));
         dialog->removeFromSuperview();
     }
+}
+
+TEST_F(DesktopKeysTest, AFieldADialogComesInFrontOfPutsItsKeyboardAway) {
+    // Typing in a form, then OK shows a notice over it: the keys are the notice's at once, one
+    // Escape closes it, and nothing typed goes into the field behind.
+    auto pin = field(gl(), "pin", {20, 100, 200, 26});
+    pin->becomeFirstResponder();
+    type("12");
+    auto notice = make<View>(Rect{0, 0, 480, 320});
+    notice->setModal(true);
+    auto ok = make<Button>(Rect{190, 200, 100, 30});
+    ok->setCancelControl(true);
+    int closed = 0;
+    ok->addAction(TouchUpInside, [&](Control&) {
+        ++closed;
+        notice->setHidden(true);
+    });
+    notice->addSubview(ok);
+    gl().addSubview(notice);
+    type("3");
+    EXPECT_EQ(pin->text(), "12") << "nothing goes in behind the notice";
+    EXPECT_FALSE(pin->isFirstResponder());
+    key(KeyEscape);
+    EXPECT_EQ(closed, 1) << "one press";
+    // A notice that came while the field had the keyboard, without a key between: the frame
+    // takes the keyboard away too, and Return is the notice's.
+    pin->becomeFirstResponder();
+    notice->setHidden(false);
+    frames(1);
+    EXPECT_FALSE(pin->isFirstResponder());
+    key(KeyReturn);
+    EXPECT_EQ(closed, 2);
+    // A field inside the front dialog keeps its keyboard.
+    auto inside = field(*notice, "inside", {140, 140, 200, 26});
+    notice->setHidden(false);
+    inside->becomeFirstResponder();
+    frames(1);
+    type("x");
+    EXPECT_TRUE(inside->isFirstResponder());
+    EXPECT_EQ(inside->text(), "x");
 }
 
 TEST_F(DesktopKeysTest, ADialogWhoseOnlyFieldIsATextFieldOpensWithItBeingEdited) {
