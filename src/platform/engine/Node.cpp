@@ -65,16 +65,56 @@ void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
     r.drawQuad(nullptr, {}, corners, sdlColour(colour), detail::Blend::Normal);
 }
 
+namespace {
+detail::Blend rendererBlend(DrawBlend blend) {
+    switch (blend) {
+        case DrawBlend::Additive: return detail::Blend::Additive;
+        case DrawBlend::Opaque: return detail::Blend::None;
+        case DrawBlend::Normal: break;
+    }
+    return detail::Blend::Normal;
+}
+}  // namespace
+
 void DrawContext::drawTexture(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
-                              bool additive, bool flipX, bool flipY) {
+                              DrawBlend blend, bool flipX, bool flipY) {
     auto& r = *renderer_;
     SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
                              r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
                              r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
                              r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
     SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
-    r.drawQuad(&texture.data(), uv, corners, sdlColour(colour),
-               additive ? detail::Blend::Additive : detail::Blend::Normal, flipX, flipY);
+    r.drawQuad(&texture.data(), uv, corners, sdlColour(colour), rendererBlend(blend), flipX, flipY);
+}
+
+void DrawContext::drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
+                                        DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy) {
+    auto& r = *renderer_;
+    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
+                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
+                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
+                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    // On whole pixels: the copy covers them exactly, so drawing it scales nothing.
+    for (auto& corner : corners) corner = {std::round(corner.x), std::round(corner.y)};
+    const int w = int(std::fabs(corners[1].x - corners[0].x));
+    const int h = int(std::fabs(corners[3].y - corners[0].y));
+    const SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
+    const bool scaled = w != int(std::lround(uv.w)) || h != int(std::lround(uv.h));
+    if (!upright || !scaled || w <= 0 || h <= 0) {
+        copy.reset();
+        return drawTexture(texture, source, local, colour, blend, flipX, flipY);
+    }
+    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h) {
+        copy = std::make_shared<Texture>(r.scaledCopy(texture.data(), uv, w, h), texture.name());
+        if (copy->pixelWidth() != w) {  // could not be made: the picture is scaled as it is drawn
+            copy.reset();
+            return drawTexture(texture, source, local, colour, blend, flipX, flipY);
+        }
+    }
+    r.drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners, sdlColour(colour), rendererBlend(blend), flipX,
+               flipY);
 }
 
 // --- Node
