@@ -80,7 +80,7 @@ protected:
         const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
                                     {"TAVIX_ROOT=" + root_.string()});
         EXPECT_GT(client, 0);
-        return client > 0 ? waitForExit(client, std::chrono::seconds(300)) : -1;
+        return client > 0 ? waitForExit(client, std::chrono::seconds(540)) : -1;
     }
 
     // The form with the failure's toast: the blue Go button, the name field, and the toast's

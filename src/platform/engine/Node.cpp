@@ -6,6 +6,7 @@
 #include "platform/engine/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -45,13 +46,22 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 
 // --- DrawContext
 
+namespace {
+// A node-space rectangle's corners in target pixels: bottom-left, bottom-right, top-right,
+// top-left.
+std::array<SDL_FPoint, 4> quadCorners(detail::Renderer& r, const AffineTransform& transform, const Rect& local) {
+    return {r.engineToPixels(transform.apply({local.minX(), local.minY()})),
+            r.engineToPixels(transform.apply({local.maxX(), local.minY()})),
+            r.engineToPixels(transform.apply({local.maxX(), local.maxY()})),
+            r.engineToPixels(transform.apply({local.minX(), local.maxY()}))};
+}
+}  // namespace
+
 void DrawContext::fillRect(const Rect& local, Color4B colour, bool additive) {
     auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
-                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
-    r.drawQuad(nullptr, {}, corners, sdlColour(colour), additive ? detail::Blend::Additive : detail::Blend::Normal);
+    auto corners = quadCorners(r, transform_, local);
+    r.drawQuad(nullptr, {}, corners.data(), sdlColour(colour),
+               additive ? detail::Blend::Additive : detail::Blend::Normal);
 }
 
 void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
@@ -79,21 +89,15 @@ detail::Blend rendererBlend(DrawBlend blend) {
 void DrawContext::drawTexture(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
                               DrawBlend blend, bool flipX, bool flipY) {
     auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
-                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
+    auto corners = quadCorners(r, transform_, local);
     SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
-    r.drawQuad(&texture.data(), uv, corners, sdlColour(colour), rendererBlend(blend), flipX, flipY);
+    r.drawQuad(&texture.data(), uv, corners.data(), sdlColour(colour), rendererBlend(blend), flipX, flipY);
 }
 
 void DrawContext::drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
                                         DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy) {
     auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
-                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
+    auto corners = quadCorners(r, transform_, local);
     const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
                          corners[0].x == corners[3].x && corners[1].x == corners[2].x;
     // On whole pixels: the copy covers them exactly, so drawing it scales nothing.
@@ -113,8 +117,8 @@ void DrawContext::drawTextureScaledOnce(Texture& texture, const Rect& source, co
             return drawTexture(texture, source, local, colour, blend, flipX, flipY);
         }
     }
-    r.drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners, sdlColour(colour), rendererBlend(blend), flipX,
-               flipY);
+    r.drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), sdlColour(colour), rendererBlend(blend),
+               flipX, flipY);
 }
 
 // --- Node
