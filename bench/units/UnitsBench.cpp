@@ -248,6 +248,12 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["fighters"] = double(skirmish.fighters.size());
 }
 
+// Every sprite of the tree draws its picture scaled in every frame, as all did before.
+void scaleEveryFrame(platform::Node& node) {
+    if (auto* sprite = dynamic_cast<platform::Sprite*>(&node)) sprite->setKeepsScaledCopy(false);
+    for (const auto& child : node.getChildren()) scaleEveryFrame(*child);
+}
+
 // The backdrop as it was drawn before: both pictures stretched over the screen in every frame,
 // blended.
 platform::Node::Ptr backdropScaledEveryFrame(const std::string& sky, const std::string& middle) {
@@ -265,32 +271,44 @@ platform::Node::Ptr backdropScaledEveryFrame(const std::string& sky, const std::
 
 // The battle frame of BM_BattleFrame over its map's backdrop (the stand-in's Green Valley: its
 // sky, 960 x 640 without an alpha channel, and its middle plan, 960 x 640 with one) and under the
-// HUD, its CPU time on this thread, drawn two ways taking turns in one loop: with the backdrop
-// the battle draws (BackGroundLayer: both pictures scaled to the screen once, the sky drawn
-// without blending) and with the backdrop drawn as before (BM_BattleFrame's skirmish alike).
-// TAVIX_BENCH_SCREENSHOT_NOW and _BEFORE name PNG files for the two frames.
+// HUD, its CPU time on this thread, drawn two ways taking turns in one loop: as the battle draws
+// it (BackGroundLayer: both pictures scaled to the screen once, the sky drawn without blending;
+// the HUD's pictures scaled once) and as it was drawn before (every picture scaled in every
+// frame, blended), BM_BattleFrame's skirmish alike. TAVIX_BENCH_SCREENSHOT_NOW and _BEFORE name
+// PNG files for one frame drawn both ways.
 void BM_BattleFrameOverItsBackdrop(benchmark::State& state) {
     Skirmish skirmish;
     const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
     const std::string sky = (resources / "map/1.png").string(), middle = (resources / "object/7.png").string();
-    auto now = battle::BackGroundLayer::createWithPictures(sky, middle);
-    auto before = backdropScaledEveryFrame(sky, middle);
+    struct Looks {
+        platform::Node::Ptr backdrop, hud;
+        void show(bool shown) const {
+            backdrop->setVisible(shown);
+            hud->setVisible(shown);
+        }
+    };
+    const Looks now{battle::BackGroundLayer::createWithPictures(sky, middle),
+                    battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize)};
+    const Looks before{backdropScaledEveryFrame(sky, middle), battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize)};
+    scaleEveryFrame(*before.hud);
     auto& scene = *skirmish.battle.scene;
-    scene.addChild(now, -1);
-    scene.addChild(before, -1);
-    scene.addChild(battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize), 1);
+    for (const Looks* looks : {&now, &before}) {
+        scene.addChild(looks->backdrop, -1);
+        scene.addChild(looks->hud, 1);
+    }
     skirmish.settle();
-    const auto frameOver = [&](platform::Node& shown, platform::Node& hidden) {
-        shown.setVisible(true);
-        hidden.setVisible(false);
+    const auto frameOf = [&](const Looks& shown, const Looks& hidden) {
+        hidden.show(false);
+        shown.show(true);
         skirmish.frame();
     };
-    frameOver(*now, *before);
+    frameOf(now, before);
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_NOW");
-    frameOver(*before, *now);
+    now.show(false);  // the same frame drawn again, the old way
+    before.show(true);
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_BEFORE");
     const auto times = bench::takeTurns<bench::ThreadCpuClock>(
-        state, [&] { frameOver(*now, *before); }, [&] { frameOver(*before, *now); });
+        state, [&] { frameOf(now, before); }, [&] { frameOf(before, now); });
     state.counters["now_ms"] = times.firstNs / 1e6;
     state.counters["before_ms"] = times.secondNs / 1e6;
     state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
