@@ -1,8 +1,12 @@
 // Battle units on the headless engine: one whole replayed shot with its units (two bullets'
 // flights, explosions, carves, crater blends, the changed rectangles of the terrain texture
 // uploaded) on a 2000 x 1000 map, and one drawn battle frame with four fighters, two bullets
-// in flight and their particles on a 720 x 720 map (software renderer, 480 x 320).
+// in flight and their particles on a 720 x 720 map (software renderer, 480 x 320), alone and
+// over its map's backdrop under the HUD.
 
+#include "TakeTurns.h"
+#include "battle/BackGroundLayer.h"
+#include "battle/HUDLayer.h"
 #include "core/ObjectRegistry.h"
 #include "core/resources/ResourceCache.h"
 #include "physics/CollisionMapFile.h"
@@ -184,35 +188,40 @@ void BM_ShotReplayWithUnits(benchmark::State& state) {
     state.counters["uploads"] = battle.picture->applyCount() / double(state.iterations());
 }
 
-// Four fighters, two bullets crossing the sky with their trails, drawn every frame.
-void BM_BattleFrame(benchmark::State& state) {
-    Battle battle(720, 720);
-    SkarnelPhysicSystem& world = *physicsWorld();
-    world.setWind(Vector2(0, 200));  // gravity cancelled: the bullets cross slowly and stay up
-    battle.layer->setPosition(-120, -200);
+// Four fighters and two bullets crossing the sky with their trails on the 720 x 720 map, the
+// bullets sent again as they land; frame() steps them and draws the scene.
+struct Skirmish {
+    Battle battle{720, 720};
     std::vector<UnitCharacter::Ptr> fighters;
-    for (int i = 0; i < 4; ++i) {
-        const float x = 150.0f + 140.0f * float(i);
-        const float ground = float(int(720 * 0.45 + 720 * 0.1 * std::sin(x * 0.01)));
-        auto fighter = UnitCharacter::initwithPlayerID(i + 1, Vector2(x, ground + 20), 12, 12, true);
-        fighter->player().setHeal(300);
-        fighter->player().setStrength(60);
-        fighter->setElementType(101 + i);
-        fighter->initShooter(i == 3 ? "0" : "1_0_81_1_35_2_63_3_13");
-        fighter->addPlayerToMap();
-        battle.layer->addChild(fighter);
-        fighters.push_back(fighter);
-    }
     std::vector<UnitBullet::Ptr> bullets;
-    const auto refill = [&] {
+
+    Skirmish() {
+        physicsWorld()->setWind(Vector2(0, 200));  // gravity cancelled: the bullets cross slowly and stay up
+        battle.layer->setPosition(-120, -200);
+        for (int i = 0; i < 4; ++i) {
+            const float x = 150.0f + 140.0f * float(i);
+            const float ground = float(int(720 * 0.45 + 720 * 0.1 * std::sin(x * 0.01)));
+            auto fighter = UnitCharacter::initwithPlayerID(i + 1, Vector2(x, ground + 20), 12, 12, true);
+            fighter->player().setHeal(300);
+            fighter->player().setStrength(60);
+            fighter->setElementType(101 + i);
+            fighter->initShooter(i == 3 ? "0" : "1_0_81_1_35_2_63_3_13");
+            fighter->addPlayerToMap();
+            battle.layer->addChild(fighter);
+            fighters.push_back(fighter);
+        }
+    }
+    // Until the fighters have landed and the trails are full, and one fighter is hurt.
+    void settle() {
+        for (int i = 0; i < 120; ++i) frame();
+        fighters[1]->damdage(40, false);
+    }
+    void frame() {
+        for (const auto& fighter : fighters) fighter->update(kFrame);
         while (bullets.size() < 2) {
             const float y = 470.0f - 40.0f * float(bullets.size());
             bullets.push_back(battle.bullet(101 + int(bullets.size()), 1, Vector2(130, y), Vector2(8, 0), 50, Vector2(600, 300)));
         }
-    };
-    const auto frame = [&] {
-        for (const auto& fighter : fighters) fighter->update(kFrame);
-        refill();
         for (const auto& shot : bullets) {
             shot->update(kFrame);
             if (!shot->isFinishMove()) shot->shot();
@@ -223,16 +232,91 @@ void BM_BattleFrame(benchmark::State& state) {
             return true;
         });
         platform::Director::instance().drawFrame();
+    }
+};
+
+void screenshotIfAsked(const char* variable) {
+    if (const char* shot = std::getenv(variable)) platform::Director::instance().saveScreenshot(shot);
+}
+
+// Four fighters, two bullets crossing the sky with their trails, drawn every frame.
+void BM_BattleFrame(benchmark::State& state) {
+    Skirmish skirmish;
+    skirmish.settle();
+    screenshotIfAsked("TAVIX_BENCH_SCREENSHOT");
+    for (auto _ : state) skirmish.frame();
+    state.counters["fighters"] = double(skirmish.fighters.size());
+}
+
+// Every sprite of the tree draws its picture scaled in every frame, as all did before.
+void scaleEveryFrame(platform::Node& node) {
+    if (auto* sprite = dynamic_cast<platform::Sprite*>(&node)) sprite->setKeepsScaledCopy(false);
+    for (const auto& child : node.getChildren()) scaleEveryFrame(*child);
+}
+
+// The backdrop as it was drawn before: both pictures stretched over the screen in every frame,
+// blended.
+platform::Node::Ptr backdropScaledEveryFrame(const std::string& sky, const std::string& middle) {
+    auto backdrop = platform::Node::create();
+    for (const auto& file : {sky, middle}) {
+        auto sprite = platform::Sprite::create(file);
+        const platform::Size picture = sprite->getContentSize();
+        sprite->setScaleX(platform::kScreenWidth / picture.width);
+        sprite->setScaleY(platform::kScreenHeight / picture.height);
+        sprite->setAnchorPoint({0, 0});
+        backdrop->addChild(sprite);
+    }
+    return backdrop;
+}
+
+// The battle frame of BM_BattleFrame over its map's backdrop (the stand-in's Green Valley: its
+// sky, 960 x 640 without an alpha channel, and its middle plan, 960 x 640 with one) and under the
+// HUD, its CPU time on this thread, drawn two ways taking turns in one loop: as the battle draws
+// it (BackGroundLayer: both pictures scaled to the screen once, the sky drawn without blending;
+// the HUD's pictures scaled once) and as it was drawn before (every picture scaled in every
+// frame, blended), BM_BattleFrame's skirmish alike. TAVIX_BENCH_SCREENSHOT_NOW and _BEFORE name
+// PNG files for one frame drawn both ways.
+void BM_BattleFrameOverItsBackdrop(benchmark::State& state) {
+    Skirmish skirmish;
+    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+    const std::string sky = (resources / "map/1.png").string(), middle = (resources / "object/7.png").string();
+    struct Looks {
+        platform::Node::Ptr backdrop, hud;
+        void show(bool shown) const {
+            backdrop->setVisible(shown);
+            hud->setVisible(shown);
+        }
     };
-    for (int i = 0; i < 120; ++i) frame();  // fighters landed, trails full
-    fighters[1]->damdage(40, false);
-    if (const char* shot = std::getenv("TAVIX_BENCH_SCREENSHOT")) platform::Director::instance().saveScreenshot(shot);
-    for (auto _ : state) frame();
-    state.counters["fighters"] = double(fighters.size());
+    const Looks now{battle::BackGroundLayer::createWithPictures(sky, middle),
+                    battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize)};
+    const Looks before{backdropScaledEveryFrame(sky, middle), battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize)};
+    scaleEveryFrame(*before.hud);
+    auto& scene = *skirmish.battle.scene;
+    for (const Looks* looks : {&now, &before}) {
+        scene.addChild(looks->backdrop, -1);
+        scene.addChild(looks->hud, 1);
+    }
+    skirmish.settle();
+    const auto frameOf = [&](const Looks& shown, const Looks& hidden) {
+        hidden.show(false);
+        shown.show(true);
+        skirmish.frame();
+    };
+    frameOf(now, before);
+    screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_NOW");
+    now.show(false);  // the same frame drawn again, the old way
+    before.show(true);
+    screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_BEFORE");
+    const auto times = bench::takeTurns<bench::ThreadCpuClock>(
+        state, [&] { frameOf(now, before); }, [&] { frameOf(before, now); });
+    state.counters["now_ms"] = times.firstNs / 1e6;
+    state.counters["before_ms"] = times.secondNs / 1e6;
+    state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
 
 BENCHMARK(BM_ShotReplayWithUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameOverItsBackdrop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavix

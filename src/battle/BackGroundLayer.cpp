@@ -21,6 +21,9 @@ std::shared_ptr<BackGroundLayer> BackGroundLayer::initTutorial() {
 std::shared_ptr<BackGroundLayer> BackGroundLayer::createWithPictures(const std::string& sky, const std::string& middle) {
     auto layer = std::make_shared<BackGroundLayer>();
     layer->bgImage_ = screenSprite(sky);
+    // The sky covers the screen's black: without an alpha channel it needs no blending.
+    const auto& skyPicture = layer->bgImage_->getTexture();
+    layer->bgImage_->setOpaque(skyPicture && !skyPicture->hasAlpha());
     layer->addChild(layer->bgImage_, kSkyZ);
     if (!middle.empty()) {
         layer->midLayer_ = screenSprite(middle);
@@ -38,6 +41,9 @@ platform::Sprite::Ptr BackGroundLayer::screenSprite(const std::string& file) {
     if (picture.height > 0) sprite->setScaleY(window.height / picture.height);
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(0, 0);
+    // Scaled once to the screen's pixels (and again when the window's size changes), not in
+    // every frame: the two pictures cover the whole screen.
+    sprite->setKeepsScaledCopy(true);
     return sprite;
 }
 

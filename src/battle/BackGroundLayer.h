@@ -1,8 +1,10 @@
 #pragma once
 // The still backdrop of a battle: the map's sky and, in front of it, the map's middle layer
 // (its first layer of depth -1), both stretched to cover the screen exactly. It neither moves
-// with the camera nor zooms, so the terrain and the fighters slide over a still sky. The
-// battle scene adds it first, below the battle layer and the HUD. Main thread.
+// with the camera nor zooms, so the terrain and the fighters slide over a still sky. Both are
+// scaled to the screen's pixels once (and again when the window's size changes), not in every
+// frame, and a sky without an alpha channel is drawn without blending. The battle scene adds
+// it first, below the battle layer and the HUD. Main thread.
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"

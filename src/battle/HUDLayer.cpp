@@ -32,10 +32,12 @@ using platform::Sprite;
 
 namespace {
 
-// A sprite of a picture at half its size (the pictures are drawn at twice their size in points).
+// A sprite of a picture at half its size (the pictures are drawn at twice their size in points),
+// scaled once rather than in every frame.
 Sprite::Ptr halfSprite(const std::string& name, Point anchor, Point at) {
     auto sprite = Sprite::create(name);
     sprite->setScale(0.5f);
+    sprite->setKeepsScaledCopy(true);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(at);
     return sprite;
@@ -145,6 +147,7 @@ void HUDLayer::initControl() {
     btnFire_->setVisible(false);
     for (const auto& button : {btnLeft_, btnRight_, btnFire_}) {
         button->setScale(0.5f);
+        button->setKeepsScaledCopy(true);
         addChild(button);
     }
     // The ring that turns on the fire button, once a second.

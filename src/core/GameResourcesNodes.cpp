@@ -12,9 +12,11 @@ using platform::Sprite;
 
 namespace {
 
-// Half size, centred on the position: scale 0.5, anchor (1, 1), content size halved.
+// Half size, centred on the position: scale 0.5, anchor (1, 1), content size halved. The picture
+// is scaled once, not in every frame (a screen's backdrop is among these sprites).
 std::shared_ptr<Sprite> halved(std::shared_ptr<Sprite> sprite) {
     sprite->setScale(0.5f);
+    sprite->setKeepsScaledCopy(true);
     sprite->setAnchorPoint({1, 1});
     const auto size = sprite->getContentSize();
     sprite->setContentSize({size.width / 2, size.height / 2});

@@ -292,10 +292,14 @@ TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayer
             c.send(fight::start(kBossChannel, kTable, settings, {me, boss}));
         } else if (command == 104 && sub == 30) {
             c.send(fight::doneLoading());  // the server's first turn begins now
+        } else if (command == 104 && sub == 4) {
+            c.send(fight::nextTurn(kBossChannel, kTable, kBoss, 0, 0, {}));  // the shot taken, the boss's turn
         }
     });
 
-    // The story dialog pops in with the game info; its next and OK buttons sit at its bottom.
+    // The story dialog pops in with the game info; its next and OK buttons sit at its bottom. The
+    // script ends once the server has taken the shot (its next turn arrived), so the shot is among
+    // its requests and not still on its way when the client quits.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(true) +
                          "tap 420 235\nuntil STORY SHOWN\nwait 40\n"
                          "screenshot " + shot("story_1.png") + "\n"
@@ -304,7 +308,7 @@ TEST_F(BattleEndToEndTest, TheBossStagesStoryIsReadWithTheKeysAndLeavesThePlayer
                          "key return\nuntil STORY CLOSED\n"
                          "until SC_DONE_LOADING\nuntil BATTLE READY\n"
                          "screenshot " + shot("story_closed.png") + "\n"
-                         "down 1 432 280\nwait 60\nup 1\nuntil CS_FIRE\n"));
+                         "down 1 432 280\nwait 60\nup 1\nuntil CS_FIRE\nuntil SC_NEXT_TURN\n"));
     const auto first = load("story_1.png"), second = load("story_2.png"), closed = load("story_closed.png");
     ASSERT_TRUE(first && second && closed);
     EXPECT_TRUE(regionHas(*first, 160, 75, 240, 40, storyText)) << "the first page";

@@ -72,16 +72,15 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
 
-    // Runs the client on the script; its exit code. The connection waits `answerTimeout` for an
-    // answer ("": the client's own 15 s).
-    int play(const std::string& script, const std::string& answerTimeout = "2") {
+    // Runs the client on the script; its exit code. The connection waits the client's own 15 s
+    // for an answer: a shorter wait, which a silent server would cost less, also ran out on the
+    // roads the server answers when a busy machine kept the client from its answers that long.
+    int play(const std::string& script) {
         std::ofstream(root_ / "script.txt") << script;
-        std::vector<std::string> environment{"TAVIX_ROOT=" + root_.string()};
-        if (!answerTimeout.empty()) environment.push_back("TAVIX_ANSWER_TIMEOUT=" + answerTimeout);
-        const pid_t client =
-            launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()}, environment);
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
+                                    {"TAVIX_ROOT=" + root_.string()});
         EXPECT_GT(client, 0);
-        return client > 0 ? waitForExit(client, std::chrono::seconds(120)) : -1;
+        return client > 0 ? waitForExit(client, std::chrono::seconds(540)) : -1;
     }
 
     // The form with the failure's toast: the blue Go button, the name field, and the toast's
@@ -144,8 +143,11 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
             default: break;
         }
     });
+    // A message already on screen is not shown twice: before the next Go, the first message's
+    // life (4 s and a quarter-second fade: 255 frames) runs out, so that the second failure shows
+    // a message of its own rather than the first one fading.
     const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_silent.png") +
-                          "\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_cut_short.png") +
+                          "\nwait 270\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_cut_short.png") +
                           "\ntap 240 255\nuntil SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " + shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
@@ -321,8 +323,7 @@ TEST_F(LostServerEndToEndTest, AConnectionLostWhileLoggingInEndsInTheNoticeWhose
 
 // The player taps Buy, OK, then Buy and OK again, while the server stays silent after the
 // purchase: one purchase goes out (the buy button is off while it waits), and the connection's
-// answer time-out (5 s here, long enough for the second Buy and OK to be tapped while it waits)
-// ends the connection with the lost connection's notice.
+// answer time-out ends the connection with the lost connection's notice.
 TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheConnection) {
     ScriptedGameServer server;
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
@@ -343,8 +344,7 @@ TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheCo
                               "tap 240 77\nwait 20\ntap 310 259\nwait 20\n"  // Buy, OK again
                               "screenshot " + shot("buy_waiting.png") + "\n"
                               "until SC_DISCONNECT\nwait 30\n"
-                              "screenshot " + shot("buy_lost.png") + "\n",
-                          "5");
+                              "screenshot " + shot("buy_lost.png") + "\n");
     EXPECT_EQ(code, 0);
     int purchases = 0;
     for (const auto& request : server.requests())

@@ -229,7 +229,8 @@ TEST_F(TurnEndToEndTest, ThePlayersTurnWalksAimsFiresChatsSpeaksZoomsAndLeaves) 
                          "screenshot " + shot("zoomed.png") + "\n"
                          "tap 24 24\nwait 15\n"
                          "screenshot " + shot("leave.png") + "\n"
-                         "tap 270 180\nuntil CS_LEAVE_BOARD\n");
+                         "tap 270 180\nuntil CS_LEAVE_BOARD\n"
+                         "until SC_BOARD_LIST\n");  // the server has the leave: it is not still on its way at the quit
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(server_.mismatches().empty());
 

@@ -10,6 +10,7 @@
 #include "battle/StoneIngame.h"
 #include "physics/units/ExplosionNodes.h"
 #include "support/ScreenProbe.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -57,6 +58,7 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
         EXPECT_EQ(backdrop->bgImage()->getZOrder(), 0);
         EXPECT_FLOAT_EQ(backdrop->midLayer()->getScaleX(), 2.0f);
         EXPECT_EQ(backdrop->midLayer()->getZOrder(), 3);
+        EXPECT_FALSE(backdrop->bgImage()->isOpaque()) << "a sky with an alpha channel is blended";
     }
     // The store's map: its first layer of depth -1 is the middle layer; without one, the sky alone.
     auto map = std::make_shared<Map>();
@@ -78,6 +80,36 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
     const Size size = backdrop->bgImage()->getContentSize();
     EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleX() * size.width, window.width);
     EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleY() * size.height, window.height);
+}
+
+// The backdrop's pictures are scaled to the screen once, and the sky, without an alpha channel,
+// is drawn without blending: the frame looks as it did with both scaled and blended in every
+// frame.
+TEST_F(BattleLooksTest, TheBackdropScaledOnceLooksAsTheBackdropScaledInEveryFrame) {
+    auto backdrop = BackGroundLayer::initTutorial();
+    layer->addChild(backdrop);
+    ASSERT_NE(backdrop->midLayer(), nullptr);
+    EXPECT_TRUE(backdrop->bgImage()->isOpaque());
+    EXPECT_FALSE(backdrop->midLayer()->isOpaque());
+    const auto drawn = [this](const std::string& name) {
+        const auto path = root_ / name;
+        frames(1);
+        EXPECT_TRUE(platform::Director::instance().saveScreenshot(path.string()));
+        return platform::MutableTexture::createFromImage(path.string());
+    };
+    const auto once = drawn("backdrop-once.png");
+    for (const auto& sprite : {backdrop->bgImage(), backdrop->midLayer()}) {
+        EXPECT_TRUE(sprite->keepsScaledCopy());
+        sprite->setKeepsScaledCopy(false);
+        sprite->setOpaque(false);
+    }
+    const auto everyFrame = drawn("backdrop-every-frame.png");
+    ASSERT_TRUE(once && everyFrame);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) differing += once->pixelAt(x, y) != everyFrame->pixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(once->pixelAt(240, 20), (platform::Color4B{0, 0, 0, 255})) << "the sky is drawn";
 }
 
 TEST_F(BattleLooksTest, EachElementHasItsRingAndAnyOtherCodeTheTurningNeutralCircle) {

@@ -50,8 +50,10 @@ class FlaeMarketFlipGalleryTest : public MarketTest {
 protected:
     // Kept among the artefacts (in the folder of the test's language) with its layout checked, or
     // a probe of a part drawn alone, neither kept nor checked.
-    // Neither draws a frame first: the flip stays where the test stopped it.
+    // Neither draws a frame first: the flip stays where the test stopped it. The pictures read
+    // off the main thread are in place first.
     MutableTexture::Ptr shot(const std::string& name, bool kept) {
+        EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
         const auto path = kept ? tavix::testing::shotFolder(TAVIX_ARTEFACT_DIR) / name
                                : std::filesystem::path(::testing::TempDir()) / name;
         const bool saved = kept ? tavix::testing::saveCheckedScreenshot(path)

@@ -19,6 +19,7 @@
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
 #include "support/LayoutShots.h"
+#include "support/Pump.h"
 #include "views/LoginLoadingView.h"
 #include "views/Widgets.h"
 
@@ -107,13 +108,15 @@ protected:
     }
 
     // The frame as drawn now, kept among the test's artefacts (in the folder of its language)
-    // with its layout checked, and read back from its PNG.
+    // with its layout checked, and read back from its PNG. The pictures asked for so far that are
+    // read off the main thread (an avatar's item pictures, an item slot's) are in place first.
     static platform::MutableTexture::Ptr capture(const std::string& name) {
 #ifdef TAVIX_ARTEFACT_DIR
         const auto path = tavix::testing::shotFolder(TAVIX_ARTEFACT_DIR) / name;
 #else
         const auto path = tavix::testing::shotFolder(std::filesystem::path(::testing::TempDir()) / "screens") / name;
 #endif
+        EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown()) << "the pictures of " << name << " never arrived";
         platform::Director::instance().drawFrame();
         if (!tavix::testing::saveCheckedScreenshot(path)) return nullptr;
         return platform::MutableTexture::createFromImage(path.string());

@@ -3,6 +3,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/RenderImpl.h"
+#include "platform/engine/Texture.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <SDL.h>
 
@@ -269,6 +271,14 @@ bool InputScriptPlayer::awaitLog() {
     return false;
 }
 
+bool InputScriptPlayer::awaitPictures() {
+    const auto shown = [] { return TextureCache::readsInFlight() == 0; };
+    if (shown()) return true;
+    // Their hand-overs run here, on the main thread, with no frame passing in between.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(ScriptCommand::kUntilFrames / 60);
+    return MainQueue::drainUntil(shown, until);
+}
+
 void InputScriptPlayer::beforeFrame(Director& director) {
     if (failure_) return;
     // Touches in progress move one step a frame and end after their last step.
@@ -315,6 +325,11 @@ void InputScriptPlayer::beforeFrame(Director& director) {
             case ScriptCommand::Kind::Key: director.keyDown(c.key); break;
             case ScriptCommand::Kind::Wheel: director.wheel(c.from, c.notches, c.ctrl); break;
             case ScriptCommand::Kind::Screenshot:
+                if (!awaitPictures()) {
+                    failure_ = "line " + std::to_string(c.line) + ": the pictures asked for were not shown within " +
+                               std::to_string(ScriptCommand::kUntilFrames / 60) + " s";
+                    return;
+                }
                 if (!director.saveScreenshot(c.text)) ++failedScreenshots_;
                 break;
             case ScriptCommand::Kind::Until:

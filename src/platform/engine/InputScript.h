@@ -11,7 +11,10 @@
 //                                 right, DY away from the player (fractions as a trackpad gives;
 //                                 DY -1 scrolls a list on by one notch), with Ctrl held when
 //                                 "ctrl" follows (a zoom of the battle field)
-//     screenshot PATH             the current frame to a PNG file
+//     screenshot PATH             the current frame to a PNG file, once every picture asked for
+//                                 so far that is read off the main thread has been handed over
+//                                 and shown (no frame passes while it waits; the run fails, exit
+//                                 code 3, when they take over 100 s)
 //     until TEXT [MAXFRAMES]      wait until the client log holds a line with TEXT and the client
 //                                 has settled for it (below); the run fails (exit code 3, TEXT
 //                                 printed) when MAXFRAMES frames (default 6000) and as many
@@ -131,6 +134,7 @@ private:
         int done;
     };
     bool awaitLog();  // the until in progress: true once its line is seen and the client settled
+    bool awaitPictures();  // false when the pictures in flight were not shown within until's budget
 
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/engine/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -45,13 +46,22 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 
 // --- DrawContext
 
+namespace {
+// A node-space rectangle's corners in target pixels: bottom-left, bottom-right, top-right,
+// top-left.
+std::array<SDL_FPoint, 4> quadCorners(detail::Renderer& r, const AffineTransform& transform, const Rect& local) {
+    return {r.engineToPixels(transform.apply({local.minX(), local.minY()})),
+            r.engineToPixels(transform.apply({local.maxX(), local.minY()})),
+            r.engineToPixels(transform.apply({local.maxX(), local.maxY()})),
+            r.engineToPixels(transform.apply({local.minX(), local.maxY()}))};
+}
+}  // namespace
+
 void DrawContext::fillRect(const Rect& local, Color4B colour, bool additive) {
     auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
-                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
-    r.drawQuad(nullptr, {}, corners, sdlColour(colour), additive ? detail::Blend::Additive : detail::Blend::Normal);
+    auto corners = quadCorners(r, transform_, local);
+    r.drawQuad(nullptr, {}, corners.data(), sdlColour(colour),
+               additive ? detail::Blend::Additive : detail::Blend::Normal);
 }
 
 void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
@@ -65,16 +75,56 @@ void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
     r.drawQuad(nullptr, {}, corners, sdlColour(colour), detail::Blend::Normal);
 }
 
+namespace {
+detail::Blend rendererBlend(DrawBlend blend) {
+    switch (blend) {
+        case DrawBlend::Additive: return detail::Blend::Additive;
+        case DrawBlend::Opaque: return detail::Blend::None;
+        case DrawBlend::Normal: break;
+    }
+    return detail::Blend::Normal;
+}
+}  // namespace
+
 void DrawContext::drawTexture(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
-                              bool additive, bool flipX, bool flipY) {
+                              DrawBlend blend, bool flipX, bool flipY) {
     auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply({local.minX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.minY()})),
-                             r.engineToPixels(transform_.apply({local.maxX(), local.maxY()})),
-                             r.engineToPixels(transform_.apply({local.minX(), local.maxY()}))};
+    auto corners = quadCorners(r, transform_, local);
     SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
-    r.drawQuad(&texture.data(), uv, corners, sdlColour(colour),
-               additive ? detail::Blend::Additive : detail::Blend::Normal, flipX, flipY);
+    r.drawQuad(&texture.data(), uv, corners.data(), sdlColour(colour), rendererBlend(blend), flipX, flipY);
+}
+
+void DrawContext::drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
+                                        DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy) {
+    auto& r = *renderer_;
+    auto corners = quadCorners(r, transform_, local);
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    // The whole pixels the picture covers, as the software renderer takes a quad (its top left
+    // corner and its size each cut to whole pixels): the copy has that size, so drawing it
+    // scales nothing, and it lands where the picture scaled in the frame would.
+    const float left = std::min(corners[0].x, corners[1].x), top = std::min(corners[0].y, corners[3].y);
+    const int w = int(std::max(corners[0].x, corners[1].x) - left);
+    const int h = int(std::max(corners[0].y, corners[3].y) - top);
+    const SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
+    const bool scaled = w != int(std::lround(uv.w)) || h != int(std::lround(uv.h));
+    if (!upright || !scaled || w <= 0 || h <= 0) {
+        copy.reset();
+        return drawTexture(texture, source, local, colour, blend, flipX, flipY);
+    }
+    for (auto& corner : corners) {  // each keeps its side
+        corner.x = corner.x == left ? left : left + float(w);
+        corner.y = corner.y == top ? top : top + float(h);
+    }
+    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h) {
+        copy = std::make_shared<Texture>(r.scaledCopy(texture.data(), uv, w, h), texture.name());
+        if (copy->pixelWidth() != w) {  // could not be made: the picture is scaled as it is drawn
+            copy.reset();
+            return drawTexture(texture, source, local, colour, blend, flipX, flipY);
+        }
+    }
+    r.drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), sdlColour(colour), rendererBlend(blend),
+               flipX, flipY);
 }
 
 // --- Node

@@ -25,6 +25,10 @@ class Renderer;
 inline constexpr int kNodeTagInvalid = -1;
 inline constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
+// How a drawn picture meets what lies under it. Opaque: it replaces it, without blending and
+// without the picture's alpha, so a picture with no transparent pixels costs a plain copy.
+enum class DrawBlend { Normal, Additive, Opaque };
+
 // What a node draws with: its node-space to screen transform and the renderer.
 class DrawContext {
 public:
@@ -40,7 +44,14 @@ public:
     void drawLine(Point from, Point to, Color4B colour, float width = 1);
     // `source` in texture pixels, row 0 at the top of the picture; `local` in node points.
     void drawTexture(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
-                     bool additive = false, bool flipX = false, bool flipY = false);
+                     DrawBlend blend = DrawBlend::Normal, bool flipX = false, bool flipY = false);
+    // As drawTexture, for a picture drawn upright at another size than `source`'s: from `copy`,
+    // the source scaled to the whole pixels the quad covers, made here when it is missing or of
+    // another size. Scaling a big picture costs far more than copying its pixels, so a picture
+    // drawn at a steady scale is scaled once (and again when the window's size changes) rather
+    // than in every frame. A turned quad, or one of its source's size, draws the texture itself.
+    void drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
+                               DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy);
 
 private:
     detail::Renderer* renderer_;

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -117,6 +118,10 @@ public:
     std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);
 
+    // A copy of the texture's `uv` pixels scaled to w x h pixels, made as the renderer scales a
+    // picture it draws (so it looks the same), in the texture's own pixel format; null when it
+    // cannot be made. Drawn at its own size, it costs a copy of its pixels, not a scaling.
+    std::unique_ptr<TextureData> scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h);
     // A copy of the texture's `uv` pixels scaled to w x h pixels, keeping only what lies inside
     // the rounded rectangle `inside` (pixels of the copy) with corners of `radius` pixels: the
     // rest turns transparent, the edge is anti-aliased. Made on the CPU (render into a target,
@@ -152,6 +157,12 @@ public:
     Canvas& canvas() { return canvas_; }
 
 private:
+    // Draws the texture's `uv` pixels over the whole of `target` (a target texture), replacing
+    // what it held, then runs `read` (if any) while the target is current; the target and clip
+    // in use before come back. False when the target could not be drawn into or `read` failed.
+    bool drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,
+                        const std::function<bool()>& read = {});
+
     bool headless_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;

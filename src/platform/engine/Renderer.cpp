@@ -367,6 +367,42 @@ float roundedCoverage(float x, float y, const SDL_FRect& r, float radius) {
 
 }  // namespace
 
+std::unique_ptr<TextureData> Renderer::scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h) {
+    if (!sdl_ || !texture.texture || w <= 0 || h <= 0) return nullptr;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(texture.texture, &format, nullptr, nullptr, nullptr);
+    auto copy = std::make_unique<TextureData>();
+    copy->texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy->texture || !drawScaledInto(copy->texture, texture.texture, uv)) return nullptr;
+    SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
+    copy->width = w;
+    copy->height = h;
+    return copy;
+}
+
+bool Renderer::drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,
+                              const std::function<bool()>& read) {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(sdl_, &clip);
+    bool drawn = false;
+    if (SDL_SetRenderTarget(sdl_, target) == 0) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(sdl_);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
+        drawn = SDL_RenderCopy(sdl_, source, &src, nullptr) == 0 && (!read || read());
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(sdl_, previous);
+    if (clipped) SDL_RenderSetClipRect(sdl_, &clip);
+    else SDL_RenderSetClipRect(sdl_, nullptr);
+    return drawn;
+}
+
 TextureData* Renderer::roundedCopy(const TexturePtr& texture, const SDL_FRect& uv, int w, int h,
                                    const SDL_FRect& inside, float radius) {
     if (!sdl_ || !texture || w <= 0 || h <= 0 || !texture->data().texture) return nullptr;
@@ -384,27 +420,10 @@ TextureData* Renderer::roundedCopy(const TexturePtr& texture, const SDL_FRect& u
     // Draw the source into a picture of the copy's size, then read it back.
     SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
-    if (clipped) SDL_RenderGetClipRect(sdl_, &clip);
     std::vector<Uint8> pixels(std::size_t(w) * std::size_t(h) * 4);
-    bool read = false;
-    if (SDL_SetRenderTarget(sdl_, target) == 0) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_RenderClear(sdl_);
-        SDL_Texture* source = texture->data().texture;
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
-        SDL_RenderCopy(sdl_, source, &src, nullptr);
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-        read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
-    }
-    SDL_SetRenderTarget(sdl_, previous);
-    if (clipped) SDL_RenderSetClipRect(sdl_, &clip);
-    else SDL_RenderSetClipRect(sdl_, nullptr);
+    const bool read = drawScaledInto(target, texture->data().texture, uv, [&] {
+        return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
+    });
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
     for (int y = 0; y < h; ++y)

@@ -268,7 +268,13 @@ void Sprite::setTexture(TexturePtr texture) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
+    scaledCopy_.reset();  // of the picture shown before
     setContentSize(rect.size);
+}
+
+void Sprite::setKeepsScaledCopy(bool keep) {
+    keepsScaledCopy_ = keep;
+    if (!keep) scaledCopy_.reset();
 }
 
 void Sprite::setDisplayFrame(const SpriteFramePtr& frame) {
@@ -297,8 +303,14 @@ void Sprite::draw(DrawContext& context) {
     if (texture_->isPlaceholder()) source = {{0, 0}, texture_->contentSize()};
     // The picture covers the texture rectangle's size from the node's origin, whatever the
     // content size says.
-    context.drawTexture(*texture_, source, {0, 0, rect_.size.width, rect_.size.height}, {c.r, c.g, c.b, a},
-                        additive_, isFlipX(), isFlipY());
+    const Rect local{0, 0, rect_.size.width, rect_.size.height};
+    const DrawBlend blend = opaque_ ? DrawBlend::Opaque : additive_ ? DrawBlend::Additive : DrawBlend::Normal;
+    if (keepsScaledCopy_) {
+        context.drawTextureScaledOnce(*texture_, source, local, {c.r, c.g, c.b, a}, blend, isFlipX(), isFlipY(),
+                                      scaledCopy_);
+    } else {
+        context.drawTexture(*texture_, source, local, {c.r, c.g, c.b, a}, blend, isFlipX(), isFlipY());
+    }
 }
 
 SpriteBatchNode::Ptr SpriteBatchNode::create(const std::string& imageName, std::size_t) {

@@ -67,6 +67,15 @@ public:
 
     bool isBlendAdditive() const { return additive_; }
     void setBlendAdditive(bool additive) { additive_ = additive; }
+    // Drawn without blending and without its opacity: for a picture with no transparent pixels,
+    // which then costs a plain copy of its pixels.
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Drawn upright at another size than its picture's, the sprite keeps a copy of the picture
+    // scaled to the pixels it covers on the screen and draws that: the picture is scaled once,
+    // and again only when that size changes (the window's size, the sprite's scale), rather than
+    // in every frame. For big pictures drawn at a steady scale (the battle's backdrop). The copy
+    // takes memory of its own, and misses a change of the picture's pixels in place.
+    void setKeepsScaledCopy(bool keep);
 
     void draw(DrawContext& context) override;
     void describeLayout(LayoutElement& element) const override;
@@ -75,6 +84,14 @@ private:
     TexturePtr texture_;
     Rect rect_;
     bool additive_ = false;
+    bool opaque_ = false;
+    bool keepsScaledCopy_ = false;
+    TexturePtr scaledCopy_;  // of texture_'s rect_, while keepsScaledCopy_
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    bool isOpaque() const { return opaque_; }
+    bool keepsScaledCopy() const { return keepsScaledCopy_; }
 };
 
 // A node that groups sprites of one texture (drawing is the same as for any node).

@@ -131,6 +131,12 @@ Texture::~Texture() = default;
 int Texture::pixelWidth() const { return data_->width; }
 int Texture::pixelHeight() const { return data_->height; }
 
+bool Texture::hasAlpha() const {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (!data_->texture || SDL_QueryTexture(data_->texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+    return SDL_ISPIXELFORMAT_ALPHA(format);
+}
+
 std::filesystem::path ResourcePaths::bundle() { return Paths::bundle(); }
 
 std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {

@@ -28,6 +28,8 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     Size contentSize() const { return {float(pixelWidth()), float(pixelHeight())}; }
+    // Whether its pixels carry an alpha channel (a picture file without one is opaque).
+    bool hasAlpha() const;
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
 

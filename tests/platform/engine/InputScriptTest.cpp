@@ -2,7 +2,9 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/Overlay.h"
+#include "platform/engine/Sprite.h"
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +171,34 @@ TEST_F(InputScriptPlay, CommandsReachTheDirectorOnTheirFrames) {
                                                     "7: ctrl+wheel 0,-2", "7: at 5,6", "8: wheel 1,0", "8: at 7,8"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(player.failedScreenshots(), 0);
+    std::filesystem::remove(shot);
+}
+
+// A screenshot shows the pictures asked for before it, read off the main thread, in place: it
+// waits for their hand-over without letting a frame pass.
+TEST_F(InputScriptPlay, AScreenshotWaitsForThePicturesReadOffTheMainThread) {
+    auto scene = runScene();
+    const auto stem = std::filesystem::temp_directory_path() / ("tavix-script-picture-" + std::to_string(::getpid()));
+    const auto picture = stem.string() + ".png", shot = stem.string() + "-shot.png";
+    auto green = RenderTexture::create(40, 40);
+    green->clear({10, 200, 30, 255});
+    ASSERT_TRUE(green->saveToFile(picture));
+    TextureCache::removeTextureForKey(picture);
+    auto sprite = Sprite::create();
+    sprite->setAnchorPoint({0, 0});
+    scene->addChild(sprite);
+    TextureCache::addImageAsync(picture, [sprite](TexturePtr read) { sprite->setTexture(std::move(read)); });
+    auto commands = InputScript::parse("screenshot " + shot + "\n");
+    ASSERT_TRUE(commands);
+    InputScriptPlayer player(std::move(*commands));
+    player.beforeFrame(Director::instance());
+    EXPECT_TRUE(player.finished());
+    EXPECT_FALSE(player.failure());
+    EXPECT_EQ(TextureCache::readsInFlight(), 0);
+    auto taken = MutableTexture::createFromImage(shot);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pixelAt(20, 300), (Color4B{10, 200, 30, 255})) << "the picture, at the bottom left";
+    std::filesystem::remove(picture);
     std::filesystem::remove(shot);
 }
 

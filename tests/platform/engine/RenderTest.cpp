@@ -357,6 +357,71 @@ TEST(MutablePixels, ReadWriteOutsideIsHarmlessAndImagesLoadTopRowFirst) {
     EXPECT_EQ(MutableTexture::createFromImage("no-such-image.png"), nullptr);
 }
 
+// A sprite that keeps a scaled copy of its picture draws what the picture scaled in every frame
+// draws, at each size it is given and turned too; an opaque one draws its picture's colours
+// without blending, transparent pixels included.
+TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWithoutBlending) {
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    // 80 x 60 pixels: colour ramps across and down, the right quarter half transparent and the
+    // bottom rows fully so, keeping a red colour.
+    auto pixels = MutableTexture::create(80, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            pixels->setPixelAt(x, y, y >= 50 ? Color4B{200, 0, 0, 0}
+                                             : Color4B{std::uint8_t(x * 3), std::uint8_t(y * 4), 90,
+                                                       std::uint8_t(x < 60 ? 255 : 128)});
+    const auto sprite = [&](Point at, bool scaledOnce) {
+        auto made = Sprite::createWithTexture(pixels->texture());
+        made->setAnchorPoint({0, 0});
+        made->setPosition(at);
+        made->setKeepsScaledCopy(scaledOnce);
+        scene->addChild(made);
+        return made;
+    };
+    auto everyFrame = sprite({20, 160}, false), once = sprite({240, 160}, true);
+    // The same picture over the screen's ground at 0.5, 0.75 across by 1.5 down, turned by 30
+    // degrees (no copy: drawn as it is), and 1.25 again.
+    const struct {
+        float scaleX, scaleY, rotation;
+    } sizes[] = {{0.5f, 0.5f, 0}, {0.75f, 1.5f, 0}, {1.25f, 1.25f, 30}, {1.25f, 1.25f, 0}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.scaleX);
+        for (auto* shown : {everyFrame.get(), once.get()}) {
+            shown->setScaleX(size.scaleX);
+            shown->setScaleY(size.scaleY);
+            shown->setRotation(size.rotation);
+        }
+        frames(2);
+        auto shot = shoot("scaled-once.png");
+        ASSERT_TRUE(shot);
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 220; ++x) {
+                const Color4B a = at(shot, x, y), b = at(shot, x + 220, y);
+                differing += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+                drawn += b != Color4B{0, 128, 0, 255};
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawn, 500) << "the picture is drawn";
+    }
+    // Drawn opaque at its own size: the transparent rows show their red, the half-transparent
+    // quarter its colour unmixed with the ground.
+    everyFrame->setScale(1);
+    once->setScale(1);
+    once->setOpaque(true);
+    frames(1);
+    auto shot = shoot("opaque.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 20 + 10, 160 - 5), (Color4B{0, 128, 0, 255})) << "blended: the ground shows through";
+    EXPECT_EQ(at(shot, 240 + 10, 160 - 5), (Color4B{200, 0, 0, 255})) << "opaque: the pixel's own colour";
+    const Color4B unmixed = at(shot, 240 + 70, 160 - 30), mixed = at(shot, 20 + 70, 160 - 30);
+    EXPECT_NEAR(unmixed.r, 210, 3);
+    EXPECT_NEAR(unmixed.g, 120, 4);
+    EXPECT_EQ(unmixed.b, 90);
+    EXPECT_NEAR(mixed.b, 45, 2) << "blended: half the picture's blue over the ground's none";
+}
+
 TEST_F(RenderTest, MutableTextureShowsWrittenPixelsAfterAnUploadOfTheirRegion) {
     auto scene = runScene();
     auto t = MutableTexture::create(10, 10);

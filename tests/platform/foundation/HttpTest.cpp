@@ -25,6 +25,10 @@ using tavix::testing::gzipOfZeros;
 namespace {
 
 constexpr std::size_t kLimit = 64 * 1024;
+// The time a request to the loopback server may take: a safety net, never a measure, generous so
+// that a busy machine never fails a request that works (its answers are made on the spot, a
+// compressed 16 MB among them).
+constexpr int kAnswerSeconds = 60;
 
 
 // A loopback server with the handlers the tests need; stops when the test ends.
@@ -132,24 +136,24 @@ int closedPort() {
 
 TEST(Http, GivesTheStatusAndBodyOfAnAnswer) {
     LoopbackServer server;
-    const auto ok = Http::get(server.base() + "/res1.json", 5);
+    const auto ok = Http::get(server.base() + "/res1.json", kAnswerSeconds);
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, R"({"source":"x"})");
     EXPECT_TRUE(ok.error.empty());
 
-    const auto missing = Http::get(server.base() + "/missing.png", 5, CachePolicy::ReloadIgnoringCache);
+    const auto missing = Http::get(server.base() + "/missing.png", kAnswerSeconds, CachePolicy::ReloadIgnoringCache);
     EXPECT_TRUE(missing.received());
     EXPECT_EQ(missing.status, 404);  // an error status is an answer, not a failure
 
-    const auto moved = Http::get(server.base() + "/moved", 5);
+    const auto moved = Http::get(server.base() + "/moved", kAnswerSeconds);
     EXPECT_EQ(moved.status, 200);
     EXPECT_EQ(moved.body, R"({"source":"x"})");
 }
 
 TEST(Http, ReloadPolicyAsksCachesForAFreshCopy) {
     LoopbackServer server;
-    EXPECT_EQ(Http::get(server.base() + "/echo-cache", 5, CachePolicy::ReloadIgnoringCache).body, "no-cache");
-    EXPECT_EQ(Http::get(server.base() + "/echo-cache", 5, CachePolicy::Default).body, "");
+    EXPECT_EQ(Http::get(server.base() + "/echo-cache", kAnswerSeconds, CachePolicy::ReloadIgnoringCache).body, "no-cache");
+    EXPECT_EQ(Http::get(server.base() + "/echo-cache", kAnswerSeconds, CachePolicy::Default).body, "");
 }
 
 TEST(Http, ASlowAnswerTimesOutAsAFailure) {
@@ -183,17 +187,17 @@ TEST(Http, AStalledAnswerTimesOutLongBeforeItsCap) {
 
 TEST(Http, ABodyPastTheLimitFailsAndACompressedOneIsTakenAsSent) {
     LoopbackServer server;
-    const auto fits = Http::get(server.base() + "/just-fits", 5, CachePolicy::Default, kLimit);
+    const auto fits = Http::get(server.base() + "/just-fits", kAnswerSeconds, CachePolicy::Default, kLimit);
     EXPECT_EQ(fits.status, 200);
     EXPECT_EQ(fits.body.size(), kLimit);
     for (const char* path : {"/large", "/endless"}) {  // announced, and not announced
-        const auto response = Http::get(server.base() + path, 5, CachePolicy::Default, kLimit);
+        const auto response = Http::get(server.base() + path, kAnswerSeconds, CachePolicy::Default, kLimit);
         EXPECT_FALSE(response.received()) << path;
         EXPECT_TRUE(response.tooLarge) << path;
         EXPECT_TRUE(response.body.empty()) << path;
     }
     // 16 MB of zeros in a few kilobytes of gzip: the few kilobytes arrive, nothing grows.
-    const auto bomb = Http::get(server.base() + "/bomb.png", 5, CachePolicy::Default, kLimit);
+    const auto bomb = Http::get(server.base() + "/bomb.png", kAnswerSeconds, CachePolicy::Default, kLimit);
     EXPECT_EQ(bomb.status, 200);
     EXPECT_TRUE(bomb.body == gzipOfZeros(16u << 20)) << bomb.body.size() << " bytes";
 }
@@ -203,7 +207,7 @@ TEST(Http, ADownloadReplacesItsFileOnlyWithAWholeGoodAnswer) {
     std::filesystem::create_directories(folder);
     LoopbackServer server;
     const auto file = folder / "picture.png";
-    const auto fits = Http::download(server.base() + "/just-fits", file, 5, CachePolicy::Default, kLimit);
+    const auto fits = Http::download(server.base() + "/just-fits", file, kAnswerSeconds, CachePolicy::Default, kLimit);
     EXPECT_EQ(fits.status, 200);
     EXPECT_EQ(std::filesystem::file_size(file), kLimit);
 
@@ -212,7 +216,7 @@ TEST(Http, ADownloadReplacesItsFileOnlyWithAWholeGoodAnswer) {
         int status;
     } failures[] = {{"/large", 0}, {"/endless", 0}, {"/missing.png", 404}};
     for (const auto& failure : failures) {
-        const auto response = Http::download(server.base() + failure.path, file, 5, CachePolicy::Default, kLimit);
+        const auto response = Http::download(server.base() + failure.path, file, kAnswerSeconds, CachePolicy::Default, kLimit);
         EXPECT_EQ(response.status, failure.status) << failure.path;
         EXPECT_EQ(std::filesystem::file_size(file), kLimit) << failure.path << ": the earlier file stays";
     }
@@ -237,7 +241,7 @@ TEST(Http, FailuresAreStatusZeroWithAReason) {
         "",
     };
     for (const auto& link : cases) {
-        const auto response = Http::get(link, 5);
+        const auto response = Http::get(link, kAnswerSeconds);
         EXPECT_EQ(response.status, 0) << link;
         EXPECT_FALSE(response.timedOut) << link;
         EXPECT_FALSE(response.error.empty()) << link;
