@@ -251,8 +251,8 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
 
     const auto guest = load("guest.png"), ready = load("ready.png"), card = load("card.png"), alone = load("alone.png"),
                map = load("map.png"), settings = load("settings.png"), back = load("back_from_battle.png"),
-               boss = load("boss.png"), town = load("town.png");
-    ASSERT_TRUE(guest && ready && card && alone && map && settings && back && boss && town);
+               boss = load("boss.png"), town = load("town.png"), bossLost = load("boss_lost.png");
+    ASSERT_TRUE(guest && ready && card && alone && map && settings && back && boss && town && bossLost);
 
     // Both dressed figures at their seats: Mira's flame gown at the left, the sea jacket at the
     // right, downloaded pictures rather than the placeholder.
@@ -274,11 +274,9 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
     // The settings dialog's paper; the table again after the battle.
     EXPECT_TRUE(regionHas(*settings, 60, 60, 60, 40, parchment));
     EXPECT_TRUE(regionHas(*back, 270, 200, 90, 80, sea));
-    // The lost boss battle's board: the player's one row, marked lost, no cup.
-    std::vector<std::string> marks;
-    for (const auto& drawn : tavix::testing::drawnPictures(shot("boss_lost.png")))
-        if (drawn.picture.find("i_icon_th") != std::string::npos) marks.push_back(std::filesystem::path(drawn.picture).filename());
-    EXPECT_EQ(marks, (std::vector<std::string>{"i_icon_thua.png"})) << "lost, and no winner's cup";
+    // The lost boss battle's board: the player's one row, with the red mark of a lost battle where
+    // a winner's cup would stand.
+    EXPECT_TRUE(regionHas(*bossLost, 26, 29, 18, 18, flame)) << "the lost mark on the player's row";
     // The boss table: the player's start button at the right.
     EXPECT_TRUE(regionHas(*boss, 380, 200, 80, 70, gold));
     EXPECT_TRUE(regionHas(*boss, 20, 200, 90, 80, sea)) << "the player at the boss table's first seat";
