@@ -388,9 +388,14 @@ TEST_F(LayoutCheckTest, AControlHalfUnderAPanelAndAPictureOverADimAreFound) {
     gl().addSubview(row);
     panelAt({208, 195, 30, 70}, gl());
     settle();
-    auto faults = tavix::testing::allLayoutFaults(recorded("obscured.png"));
+    std::vector<LayoutFault> faults;
     std::string all;
-    for (const auto& f : faults) all += f.describe() + "\n";
+    const auto check = [&](const std::string& name) {
+        faults = tavix::testing::allLayoutFaults(recorded(name));
+        all.clear();
+        for (const auto& f : faults) all += f.describe() + "\n";
+    };
+    check("obscured.png");
     const auto obscured = [&faults](const std::string& tag) {
         return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
             return f.rule == "obscured" && f.subject.find("ui::Button#" + tag) != std::string::npos;
@@ -413,9 +418,7 @@ TEST_F(LayoutCheckTest, AControlHalfUnderAPanelAndAPictureOverADimAreFound) {
     dialog->addSubview(namedPicture("layout-check-paper.png", {140, 80, 200, 160}, {240, 230, 200, 255}));
     gl().addSubview(dialog);
     gl().addSubview(namedPicture("layout-check-stray.png", {20, 250, 100, 40}, {120, 90, 60, 255}));
-    faults = tavix::testing::allLayoutFaults(recorded("dimmed.png"));
-    all.clear();
-    for (const auto& f : faults) all += f.describe() + "\n";
+    check("dimmed.png");
     const auto undimmed = [&faults](const std::string& picture) {
         return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
             return f.rule == "undimmed" && f.detail.find(picture) != std::string::npos;
@@ -432,9 +435,7 @@ TEST_F(LayoutCheckTest, AControlHalfUnderAPanelAndAPictureOverADimAreFound) {
     veil->addSubview(namedPicture("layout-check-card.png", {200, 100, 60, 80}, {40, 60, 160, 255}));
     gl().addSubview(veil);
     gl().addSubview(namedPicture("layout-check-stray.png", {20, 250, 100, 40}, {120, 90, 60, 255}));
-    faults = tavix::testing::allLayoutFaults(recorded("veiled.png"));
-    all.clear();
-    for (const auto& f : faults) all += f.describe() + "\n";
+    check("veiled.png");
     EXPECT_TRUE(undimmed("layout-check-stray.png")) << all;
     EXPECT_FALSE(undimmed("layout-check-card.png")) << all;
 }
