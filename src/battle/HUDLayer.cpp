@@ -112,8 +112,9 @@ void HUDLayer::initHudItem() {
     menu_->setPosition(0, 0);
     addChild(menu_);
 
-    tutorial_ = ChatText::initWithTutorialSize({kSize.width, 100}, "Windsor", 20);
-    tutorial_->setPosition(layout("TUTORIAL_DIALOG"));
+    // Across the screen, its rim wholly on it.
+    tutorial_ = ChatText::initWithTutorialSize({kSize.width - 2 * kLessonMargin, 100}, "Windsor", 20);
+    tutorial_->setPosition(layout("TUTORIAL_DIALOG") + Point{kLessonMargin, 0});
     addChild(tutorial_);
 
     const bool vietnamese = GameController::getLanguage().value_or("") == "VNTexts.plist";

@@ -78,6 +78,7 @@ public:
     static constexpr std::size_t kMaxChatUnits = 160;      // of a typed line
     static constexpr platform::Rect kChatFrame{0, -30, 480, 30};
     static constexpr platform::Rect kStripFrame{-160, 50, 160, 80};
+    static constexpr float kLessonMargin = 8;              // the lesson's bubble keeps this far from the screen's sides
 
     // hudStatus: which control is held.
     enum Status : int { kIdle = 0, kWalkingLeft = 1, kWalkingRight = 2, kCharging = 3, kLimit = 4 };

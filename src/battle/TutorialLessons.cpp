@@ -35,7 +35,7 @@ constexpr std::array<const char*, 22> kMissionTexts = {
     "Đầu tiên bạn sẽ học cách di chuyển",
     "First you will learn how to move",
     "Bạn hãy sử dụng hai phím bấm phía dưới bên trái, di chuyển đến vùng sáng màu đỏ!",
-    "Now,use two buttons on the left bottom of screen to move to the red light!",
+    "Now, use two buttons on the left bottom of screen to move to the red light!",
     "Hãy di chuyển đến vùng sáng màu đỏ nhé!",
     "Now, try to reach the red light on screen!",
     "Làm tốt lắm!",
@@ -46,10 +46,10 @@ constexpr std::array<const char*, 22> kMissionTexts = {
     "Touch the white arrow and drag to make a 35 or higher angle! The angle is displayed behind character",
     "Chạm vào nhân vật rồi kéo mũi tên để chỉnh góc trên 35 độ!",
     "Touch the white arrow and drag to make a 35 or higher angle!",
-    "Đúng rồi,bạn làm tốt lắm.",
+    "Đúng rồi, bạn làm tốt lắm.",
     "Yes, that's it",
     "Bạn hãy giữ nút bắn phía bên dưới góc phải, canh lực và bắn trúng nhân vật phía bên phải",
-    "Now,hold shoot button on the right bottom to shoot the guy on the right!",
+    "Now, hold shoot button on the right bottom to shoot the guy on the right!",
     "Bây giờ bạn hãy bắn trúng nhân vật phía bên phải",
     "Now, try to shoot the guy on the right!",
 };
@@ -128,7 +128,9 @@ void TutorialScreen::updateMission() {
     unschedule(kTextTimerKey);
     // The turn first: its banner passes over the middle of the screen, where the character and
     // its dial stand. The lesson's text and hint ask only once it has gone, so that nothing
-    // covers what they ask the player to touch.
+    // covers what they ask the player to touch; meanwhile the bubble, whose last text may ask it
+    // already, waits hidden.
+    if (auto* display = hud()) display->holdTutorialBubble(true);
     resetTurn();
     if (missionType_ == kAiming)
         if (auto* display = hud()) display->showHud(false);  // no walking, no firing meanwhile
@@ -139,6 +141,7 @@ void TutorialScreen::startLesson() {
     const int lesson = missionType_;
     static constexpr const char* kLessonLine[] = {"TUTORIAL LESSON walking", "TUTORIAL LESSON aiming",
                                                   "TUTORIAL LESSON shooting"};
+    if (auto* display = hud()) display->holdTutorialBubble(false);
     updateChatMission(nowMission_);
     settledLines_.push_back(kLessonLine[lesson]);
     showMission();

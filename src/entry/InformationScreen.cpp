@@ -67,8 +67,9 @@ void InforScreenLanguage::initTitle() {
     const Size size = imageSize(name, {240, 40});
     auto plate = make<ImageView>(Rect(240 - size.width / 2, 30, size.width, size.height));
     plate->setImage(views::picture(name));
-    auto title = gameLabel(Rect(0, 0, size.width, size.height), "Vui lòng chọn ngôn ngữ.", 16, Color4B{255, 255, 255, 255});
-    title->setNumberOfLines(0);
+    // Before a language is chosen the title asks in both, each in its own words.
+    auto title = gameLabel(Rect(0, 0, size.width, size.height), kTitle, 14, Color4B{255, 255, 255, 255});
+    title->setNumberOfLines(2);
     plate->addSubview(title);
     addSubview(plate);
 }

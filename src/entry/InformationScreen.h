@@ -25,6 +25,9 @@ namespace tavix::entry {
 // sets the language, tells the owner through its close action and removes the picker.
 class InforScreenLanguage final : public platform::ui::View {
 public:
+    // Its title, asked in both languages (no language is chosen yet).
+    static constexpr const char* kTitle = "Chọn ngôn ngữ\nChoose your language";
+
     InforScreenLanguage(const platform::Rect& frame, const platform::ui::LifeGuard& target, std::function<void()> closeAction);
     void touchVN();
     void touchUSA();

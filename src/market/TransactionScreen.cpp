@@ -39,6 +39,7 @@ namespace {
 
 constexpr float kPanelWidth = 240;
 constexpr float kPanelHeight = 320;
+constexpr Point kChatCentre{240, 100};  // between the papers, clear of their rollers and items
 
 // Tags of a panel's item block, counted from its level label (mine -1000, his -980).
 enum Offset : int {
@@ -102,6 +103,7 @@ TransactionScreen::TransactionScreen(std::int32_t transactionKey, std::string us
     buildMyPanel();
     buildOtherPanel();
     buildItemList();
+    buildScreenButtons();
 
     const Size doTradeSize = views::imageSize(kDoTradeImage, {140, 40});
     auto doTrade = make<Button>(Rect(240 - doTradeSize.width / 2, 320 - doTradeSize.height, doTradeSize.width,
@@ -244,9 +246,13 @@ void TransactionScreen::buildMyPanel() {
 
     clearMyItemInfo();
     buildMoneyView();
+}
 
+void TransactionScreen::buildScreenButtons() {
+    // On the screen itself, over both panels: the chat in the gap between the two papers, below
+    // their rollers (between the rollers' knobs it was half under the partner's paper).
     auto chat = views::imageButton("i_icon_chat.png", "i_icon_chat_click.png", {0, 0}, {40, 40});
-    chat->setCenter({240, 30});
+    chat->setCenter(kChatCentre);
     chat->setTag(kChat);
     chat->addTarget(*this, TouchUpInside, [this](Control&) { doChat(); });
     addSubview(chat);

@@ -153,6 +153,7 @@ private:
     void buildItemBlock(platform::ui::View& panel, int tagBase);
     void buildMoneyView();
     void buildItemList();
+    void buildScreenButtons();  // the chat and back buttons, over both panels
     void refreshMyItemInfo(const ItemInfo& item);
     void refreshOtherItemInfo(const ItemInfo& item, std::int64_t gold, std::int64_t stone);
     void showItem(platform::ui::View& panel, int tagBase, const ItemInfo& item);

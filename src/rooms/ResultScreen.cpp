@@ -173,6 +173,13 @@ void ResultItemView::initInfoUI() {
 
     winIcon_ = pictureAt(views::layoutPicture("RESULT_WIN_ICON"), locationPoint("RESULT_VIEW_WIN_POS"));
     addSubview(winIcon_);
+    // A loser's mark stands where a winner's cup would, centred in its place: every row tells
+    // whether its player won or lost, also where the board has no winner to show (a boss won).
+    const Image lost = views::layoutPicture("RESULT_LOSE_ICON");
+    loseIcon_ = pictureAt(lost, locationPoint("RESULT_VIEW_WIN_POS") +
+                                    Point(std::trunc((winIcon_->frame().size.width - lost.size().width) / 2),
+                                          std::trunc((winIcon_->frame().size.height - lost.size().height) / 2)));
+    addSubview(loseIcon_);
     levelUpIcon_ = pictureAt(views::layoutPicture("RESULT_LEVEL_ICON"), locationPoint("RESULT_VIEW_LEVELUP_POS"));
     addSubview(levelUpIcon_);
 }
@@ -193,6 +200,7 @@ void ResultItemView::setInfoWithPlayer(const Player& player) {
 
     const Bonus bonus = player.bonus().value_or(Bonus{});
     winIcon_->setHidden(!bonus.isWin());
+    loseIcon_->setHidden(bonus.isWin());
     levelUpIcon_->setHidden(!bonus.isLevelUp());
 
     const Rect slot = truncated(location("RESULT_ITEM_BONUS_RECT"));

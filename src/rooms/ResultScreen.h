@@ -2,7 +2,7 @@
 // The result board a waiting room lays over itself when it is built after a battle: a
 // background (a picture and its mirror image side by side), a title and one row per player of
 // the finished battle, the winners first, each with the name, the level, the experience bar,
-// the stone balance after the battle, the win and level-up marks and what the battle gave
+// the stone balance after the battle, the win (or loss) and level-up marks and what the battle gave
 // (stone, experience, gold when any, and the reward items). It reads the store's winner and
 // loser lists itself. It takes no touches and shows for 3 s, then calls the room back and takes
 // itself away; it belongs to the room's layer, so a room that goes earlier takes the board and
@@ -70,6 +70,7 @@ public:
 
     bool isMine() const { return isMine_; }
     platform::ui::ImageView* winIcon() const { return winIcon_.get(); }
+    platform::ui::ImageView* loseIcon() const { return loseIcon_.get(); }
     platform::ui::ImageView* levelUpIcon() const { return levelUpIcon_.get(); }
     platform::ui::ImageView* mineBackground() const { return mine_.get(); }
     platform::ui::ImageView* separator() const { return line_.get(); }
@@ -87,7 +88,7 @@ private:
 
     bool isMine_ = false;
     float expWidth_ = 0;
-    std::shared_ptr<platform::ui::ImageView> mine_, line_, winIcon_, levelUpIcon_, expInfoImageview_;
+    std::shared_ptr<platform::ui::ImageView> mine_, line_, winIcon_, loseIcon_, levelUpIcon_, expInfoImageview_;
     std::shared_ptr<platform::ui::Label> lbName_, lbLevel_, lbStone_, lbExp_;
     std::vector<std::shared_ptr<ItemView>> rewards_;
 };

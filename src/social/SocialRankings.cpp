@@ -21,6 +21,7 @@
 #include "views/TextControls.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix::social {
@@ -36,6 +37,15 @@ constexpr const char* kJoinPressedImage = "i_button_choi_cung_top_click.png";
 constexpr float kJoinInset = 5;          // the pill's rounded ends, left clear of its caption
 constexpr float kJoinFontSize = 10;
 constexpr float kJoinSmallestFont = 8;
+constexpr float kJoinGap = 6;             // between a row's value and the pill
+constexpr float kValueFontSize = 13;
+constexpr float kValueSmallestFont = 8;
+
+// The game font's size, from `size` down by half points to `smallest`, at which `text` fits `width`.
+float fittingSize(const std::string& text, float width, float size, float smallest) {
+    while (size > smallest && views::measureText(text, {"Windsor", size}).width > width) size -= 0.5f;
+    return size;
+}
 
 const char* tabEntry(RankingKind kind) {
     switch (kind) {
@@ -318,7 +328,11 @@ void SocialScreen::createPercent(View& row, float percent) {
 }
 
 void SocialScreen::addRankingValue(View& row, const std::string& text) {
-    auto value = views::gameLabel(rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"), text, 13, kTeal);
+    // It ends a little before the place of the chosen row's "play together" pill, and is written
+    // smaller where it would reach it (a balance in the billions).
+    Rect frame = rectOf("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT");
+    frame.size.width = std::min(frame.size.width, rectOf("SOCIAL_TOP_BTN_JOIN_ROOM_WITH_RECT").minX() - kJoinGap - frame.minX());
+    auto value = views::gameLabel(frame, text, fittingSize(text, frame.size.width, kValueFontSize, kValueSmallestFont), kTeal);
     value->setTextAlignment(TextAlign::Left);
     value->setBackgroundColor(std::nullopt);
     row.addSubview(value);
@@ -355,9 +369,8 @@ void SocialScreen::createBtnJoinRoomAt(const Rect& frame) {
     // lines of 10 points are taller than the pill.
     const std::string text = GameResources::textOf("SOCIAL_JOINROOM");
     const float width = frame.size.width - 2 * kJoinInset;
-    float size = kJoinFontSize;
-    while (size > kJoinSmallestFont && views::measureText(text, {"Windsor", size}).width > width) size -= 0.5f;
-    auto label = views::gameLabel({kJoinInset, 0, width, frame.size.height}, text, size, kCream);
+    auto label = views::gameLabel({kJoinInset, 0, width, frame.size.height}, text,
+                                  fittingSize(text, width, kJoinFontSize, kJoinSmallestFont), kCream);
     label->setNumberOfLines(1);
     label->setBackgroundColor(std::nullopt);
     btnJoin_->addSubview(label);

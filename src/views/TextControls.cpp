@@ -126,8 +126,23 @@ void LongTextField::didResignFirstResponder() {
 
 // ---- PlaceHolderTextField
 
-void PlaceHolderTextField::drawPlaceholder(Painter& painter, const Rect& rect) {
-    painter.drawText(placeholder(), font(), textColor(), rect.origin, rect.size.width, textAlignment());
+Point PlaceHolderTextField::drawPlaceholder(Painter& painter, const Rect& rect) {
+    const std::string& text = placeholder();
+    painter.drawText(text, font(), textColor(), rect.origin, rect.size.width, textAlignment());
+    // Its first line: the words that fit the width, or the whole text where it fits.
+    float first = painter.measureText(text, font()).width;
+    if (first > rect.size.width) {
+        first = rect.size.width;  // one word longer than the field
+        for (auto space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
+            const float width = painter.measureText(std::string_view(text).substr(0, space), font()).width;
+            if (width > rect.size.width) break;
+            first = width;
+        }
+    }
+    const float x = textAlignment() == TextAlign::Center ? rect.midX() - first / 2
+                    : textAlignment() == TextAlign::Right ? rect.maxX() - first
+                                                          : rect.minX();
+    return {x, rect.minY()};
 }
 
 // ---- SReadOnlyTextView

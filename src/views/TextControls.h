@@ -85,7 +85,7 @@ public:
     using platform::ui::TextField::TextField;
 
 protected:
-    void drawPlaceholder(platform::ui::Painter& painter, const platform::Rect& rect) override;
+    platform::Point drawPlaceholder(platform::ui::Painter& painter, const platform::Rect& rect) override;
 };
 
 class SReadOnlyTextView : public platform::ui::TextView {

@@ -193,14 +193,18 @@ TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {
     auto dir = tempDir();
     auto shot = dir / "tavix.png";
     // A fresh data root: the client starts on its first-run screen (the language choice, the same
-    // in either language) and contacts nobody. Its screenshot passes the layout check.
+    // in either language: its title asks in both) and contacts nobody. Its screenshot passes the
+    // layout check in both languages.
     std::string command = "TAVIX_LAYOUT_RECORD=1 TAVIX_ROOT=\"" + (dir / "root").string() + "\" \"" +
                           TAVIX_EXECUTABLE + "\" --headless --frames 3 --screenshot \"" + shot.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
     auto pixels = MutableTexture::createFromImage(shot.string());
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->pixelWidth(), 480);
-    tavix::testing::expectReadableLayout(shot);
+    tavix::testing::expectReadableLayout(shot, tavix::testing::ShotLanguage::English);
+    tavix::testing::expectReadableLayout(shot, tavix::testing::ShotLanguage::Vietnamese);
+    EXPECT_TRUE(tavix::testing::showsText(shot, "Chọn ngôn ngữ", {120, 20, 240, 50}));
+    EXPECT_TRUE(tavix::testing::showsText(shot, "Choose your language", {120, 20, 240, 50}));
     std::string bad = std::string("\"") + TAVIX_EXECUTABLE + "\" --no-such-option 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
     std::filesystem::remove_all(dir);

@@ -3,8 +3,8 @@
 // (their downloaded clothes, not the placeholder), gets ready, reads Mira's bubble and her card;
 // Mira leaves and the player owns the table: alone he may not start; the map chooser, a newcomer,
 // the room settings, the start and the battle's end back at the table; a kick; then the boss
-// gate's table, where the owner starts alone, loses and goes back to the town. Every room request
-// is checked field by field and the screenshots are probed.
+// gate's table, where the owner starts alone, loses (his one row on the board marked lost) and goes
+// back to the town. Every room request is checked field by field and the screenshots are probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -12,6 +12,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
 #include "support/KeptScreenshots.h"
+#include "support/LayoutCheck.h"
 #include "support/ResourceFolder.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override {
         fs::create_directories(artefacts_);
         for (const char* name : {"guest.png", "ready.png", "card.png", "alone.png", "map.png", "settings.png",
-                                 "back_from_battle.png", "boss.png", "town.png"})
+                                 "back_from_battle.png", "boss.png", "boss_lost.png", "town.png"})
             fs::remove(artefacts_ / name);
         // The stand-in world's items (their pictures of every kind), maps, map icons and thumbnails.
         tavix::testing::serveStandinFolders(resources_, root_.path() / "served", {"character1", "text1", "shop", "demo", "map", "mapicon", "thumb"});
@@ -236,8 +237,10 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         << "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
         << "until SC_TEAM_INFOR\nuntil SC_GET_LIST_MAP\n"
         << "screenshot " << shot("boss.png") << "\n"
-        // The owner starts alone, loses, and goes back to the town.
-        << "tap 420 235\nuntil SC_FINISH_GAME\nuntil CS_LEAVE_LOBBY\nwait 40\n"
+        // The owner starts alone, loses (the board says so), and goes back to the town.
+        << "tap 420 235\nuntil SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\nwait 10\n"
+        << "screenshot " << shot("boss_lost.png") << "\n"
+        << "until CS_LEAVE_LOBBY\nwait 40\n"
         << "screenshot " << shot("town.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
@@ -248,8 +251,8 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
 
     const auto guest = load("guest.png"), ready = load("ready.png"), card = load("card.png"), alone = load("alone.png"),
                map = load("map.png"), settings = load("settings.png"), back = load("back_from_battle.png"),
-               boss = load("boss.png"), town = load("town.png");
-    ASSERT_TRUE(guest && ready && card && alone && map && settings && back && boss && town);
+               boss = load("boss.png"), town = load("town.png"), bossLost = load("boss_lost.png");
+    ASSERT_TRUE(guest && ready && card && alone && map && settings && back && boss && town && bossLost);
 
     // Both dressed figures at their seats: Mira's flame gown at the left, the sea jacket at the
     // right, downloaded pictures rather than the placeholder.
@@ -271,6 +274,9 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
     // The settings dialog's paper; the table again after the battle.
     EXPECT_TRUE(regionHas(*settings, 60, 60, 60, 40, parchment));
     EXPECT_TRUE(regionHas(*back, 270, 200, 90, 80, sea));
+    // The lost boss battle's board: the player's one row, with the red mark of a lost battle where
+    // a winner's cup would stand.
+    EXPECT_TRUE(regionHas(*bossLost, 26, 29, 18, 18, flame)) << "the lost mark on the player's row";
     // The boss table: the player's start button at the right.
     EXPECT_TRUE(regionHas(*boss, 380, 200, 80, 70, gold));
     EXPECT_TRUE(regionHas(*boss, 20, 200, 90, 80, sea)) << "the player at the boss table's first seat";

@@ -55,13 +55,18 @@ protected:
         frames(12 * 60 + 1 + kBannerFrames);
         return screen;
     }
-    // The own character walked past the red light, and the aiming lesson begun 8 s later.
-    TutorialScreen* aimingLesson() {
+    // The own character walked past the red light.
+    TutorialScreen* pastTheLight() {
         auto* screen = walkingLesson();
         auto* hud = screen->hud();
         down(1, middleOf(*hud->btnRight()));
         for (int i = 0; i < 200 && screen->missionType() == TutorialScreen::kWalking; ++i) frames(1);
         up(1, middleOf(*hud->btnRight()));
+        return screen;
+    }
+    // And the aiming lesson begun 8 s later.
+    TutorialScreen* aimingLesson() {
+        auto* screen = pastTheLight();
         frames(8 * 60 + 1 + kBannerFrames);
         return screen;
     }
@@ -137,12 +142,26 @@ TEST_F(TutorialTest, TheLessonsTextsFollowTheLanguage) {
         {"EnglistTexts.plist", 0, "Hello new wizard!"},
         {"VNTexts.plist", 0, "Chào tân pháp sư!"},
         {"EnglistTexts.plist", 5, "No no no, try it again!"},
-        {"VNTexts.plist", 8, "Đúng rồi,bạn làm tốt lắm."},
+        {"VNTexts.plist", 8, "Đúng rồi, bạn làm tốt lắm."},
         {"EnglistTexts.plist", 10, "Now, try to shoot the guy on the right!"},
     };
     for (const auto& c : cases) {
         GameController::setLanguage(c.language);
         EXPECT_EQ(TutorialScreen::missionText(c.pair), c.text) << c.language << " " << c.pair;
+    }
+    GameController::setLanguage("EnglistTexts.plist");
+}
+
+// Written as a sentence is: a comma is followed by a space, in every lesson's text.
+TEST_F(TutorialTest, EveryLessonsTextLeavesASpaceAfterItsCommas) {
+    for (const char* language : {"EnglistTexts.plist", "VNTexts.plist"}) {
+        GameController::setLanguage(language);
+        for (int pair = 0; pair <= 10; ++pair) {
+            const std::string text = TutorialScreen::missionText(pair);
+            ASSERT_FALSE(text.empty()) << language << " " << pair;
+            for (auto comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma + 1))
+                EXPECT_TRUE(comma + 1 == text.size() || text[comma + 1] == ' ') << language << ": " << text;
+        }
     }
     GameController::setLanguage("EnglistTexts.plist");
 }
@@ -190,18 +209,21 @@ TEST_F(TutorialTest, WalkingPastTheRedLightEndsTheFirstLessonAndNoWalkIsReported
     frames(6);
     EXPECT_EQ(screen->nowMission(), 6);
     // The turn comes first, with its banner over the middle of the screen; the lesson asks
-    // once the banner has gone.
+    // once the banner has gone, its bubble hidden meanwhile.
     auto* hud = screen->hud();
-    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(2));
-    EXPECT_TRUE(hud->tutorialBubble()->isVisible()) << "back since the question's OK";
+    EXPECT_FALSE(hud->tutorialBubble()->isVisible()) << "no text while the banner passes";
     EXPECT_EQ(screen->hand(), nullptr);
     EXPECT_EQ(screen->redLight(), nullptr);
     frames(30);
     EXPECT_FLOAT_EQ(hud->myTurn()->getPosition().x, 240) << "the banner rests in the middle";
     EXPECT_EQ(screen->hand(), nullptr);
-    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(2));
+    EXPECT_FALSE(hud->tutorialBubble()->isVisible());
     frames(kBannerFrames);
+    EXPECT_TRUE(hud->tutorialBubble()->isVisible()) << "back with the lesson's text";
     EXPECT_EQ(bubble(*screen), "Now, try to reach the red light on screen!");
+    const auto& lesson = *hud->tutorialBubble();
+    EXPECT_GE(lesson.getPosition().x, 4) << "its rim on the screen";
+    EXPECT_LE(lesson.getPosition().x + lesson.getContentSize().width, 476);
     EXPECT_TRUE(hud->btnRight()->isVisible());
     EXPECT_FALSE(hud->btnFire()->isVisible()) << "no firing while walking is learnt";
     EXPECT_NE(screen->hand(), nullptr);
@@ -235,7 +257,18 @@ TEST_F(TutorialTest, StrengthUsedUpGivesAFreshTurnWithTheRetryText) {
 }
 
 TEST_F(TutorialTest, TheAimingLessonWantsThirtySixDegrees) {
-    auto* screen = aimingLesson();
+    // Its intro's last text asks already to touch the character: while the turn's banner passes
+    // over him, no text asks; the lesson's comes once the banner has gone.
+    auto* screen = pastTheLight();
+    frames(4 * 60 + 1);
+    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(6));
+    EXPECT_TRUE(screen->hud()->tutorialBubble()->isVisible());
+    frames(4 * 60 + 30);
+    EXPECT_FLOAT_EQ(screen->hud()->myTurn()->getPosition().x, 240) << "the banner rests over the character";
+    EXPECT_FALSE(screen->hud()->tutorialBubble()->isVisible()) << "no text asks to touch him meanwhile";
+    frames(kBannerFrames);
+    EXPECT_TRUE(screen->hud()->tutorialBubble()->isVisible());
+    EXPECT_EQ(bubble(*screen), TutorialScreen::missionText(7));
     EXPECT_EQ(screen->nowMission(), 14);
     EXPECT_TRUE(screen->allowMoveDegree());
     EXPECT_FALSE(screen->hud()->isShown()) << "no walking, no firing";

@@ -93,10 +93,13 @@ TEST_F(ResultBoardTest, TheBoardListsWinnersThenLosersWithTheirMarksAndRewards) 
     EXPECT_EQ(rows[0]->nameLabel()->textColor(), (Color4B{13, 99, 106, 255}));
     EXPECT_EQ(rows[2]->mineBackground(), nullptr);
     EXPECT_EQ(rows[2]->nameLabel()->textColor(), (Color4B{182, 0, 9, 255}));
-    // Marks: the winners' cup; the level-up mark where the level rose (alice 6 -> 7).
-    EXPECT_FALSE(rows[0]->winIcon()->isHidden());
-    EXPECT_FALSE(rows[1]->winIcon()->isHidden());
-    EXPECT_TRUE(rows[2]->winIcon()->isHidden());
+    // Marks: the winners' cup, the loser's mark in its place; the level-up mark where the level
+    // rose (alice 6 -> 7).
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->winIcon()->isHidden(), i == 2) << i;
+        EXPECT_EQ(rows[i]->loseIcon()->isHidden(), i != 2) << i;
+        EXPECT_FLOAT_EQ(rows[i]->loseIcon()->frame().midX(), rows[i]->winIcon()->frame().midX());
+    }
     EXPECT_FALSE(rows[0]->levelUpIcon()->isHidden());
     EXPECT_TRUE(rows[1]->levelUpIcon()->isHidden());
     EXPECT_EQ(rows[0]->levelLabel()->text(), "Lv 7");

@@ -412,6 +412,7 @@ TEST_F(SocialScreenTest, RankingsOpenOnWinRateWithCupsAndSelectTheirFirstRow) {
 
 // Each ranking's rows carry the value of their kind, printed in full, in the value label's place.
 TEST_F(SocialScreenTest, RankedValuesPrintInFull) {
+    views::setTextMeasure({});  // the real text metrics: the value's size is chosen by them
     auto& screen = open();
     screen.actionBtnTouched(*screen.tabButton(SocialTabTop));
     const auto valueOf = [&](RankingKind kind, float winRate) {
@@ -431,7 +432,11 @@ TEST_F(SocialScreenTest, RankedValuesPrintInFull) {
             for (const auto& view : rows[0]->subviews())
                 if (auto* label = dynamic_cast<Label*>(view.get())) labels.push_back(label);
         if (labels.size() != 2) return std::string("<no value label>");  // the name, then the value
-        EXPECT_EQ(labels[1]->frame(), GameController::getResourceRectByKey("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT"));
+        // In its place, ending before the chosen row's pill, at a size its whole text fits in.
+        const Rect place = GameController::getResourceRectByKey("SOCIAL_TOP_PERCENT_OR_LEVEL_LABEL_RECT");
+        EXPECT_EQ(labels[1]->frame().origin, place.origin);
+        EXPECT_LE(labels[1]->frame().maxX(), GameController::getResourceRectByKey("SOCIAL_TOP_BTN_JOIN_ROOM_WITH_RECT").minX() - 4);
+        EXPECT_LE(views::measureText(labels[1]->text(), labels[1]->font()).width, labels[1]->frame().size.width);
         return labels[1]->text();
     };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();

@@ -171,6 +171,17 @@ TEST_F(StandinLobbyTest, OnlyTheRefreshButtonsRequestBringsAnInvitationAndNeverT
         EXPECT_NE(invitation->boardId, open->boardId) << "never to the table just left";
     }
 
+    // Back from the only locked table, the refreshes invite him to open ones.
+    ASSERT_EQ(kinds(ask(join(lobby::kGameChannel, locked->boardId, lobby::kTablePassword))), (std::vector<std::string>{"104/0", "104/18"}));
+    ask(Msg(15).i32(lobby::kGameChannel).i32(locked->boardId));
+    EXPECT_FALSE(listed(lobby::kGameChannel)) << "the list as it opens after the locked table";
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        const auto invitation = listed(lobby::kGameChannel);
+        ASSERT_TRUE(invitation) << refresh;
+        EXPECT_NE(invitation->boardId, locked->boardId) << "never to the table just left";
+        EXPECT_EQ(invitation->type, 0);
+    }
+
     // The boss channel's list opens with two requests: one at once, one at the pop-up's choice.
     EXPECT_FALSE(listed(lobby::kBossChannel));
     EXPECT_FALSE(listed(lobby::kBossChannel));

@@ -210,10 +210,11 @@ TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsAr
     EXPECT_EQ(answers_[0].readByte(), 0);
     EXPECT_EQ(accounts::find("tavix")->stone, 5500);
 
-    // The game type tells how far the character has come toward its next level.
+    // The game type tells how far the character has come toward its next level (and that his
+    // lesson waits).
     accounts::find("tavix")->areas["character"]["exp"] = 20;
     auto type = ask(Msg(61).i32(17));
-    ASSERT_EQ(commands(type), (std::vector<int>{61}));
+    ASSERT_EQ(commands(type), (std::vector<int>{61, 99}));
     type[0].readUTF();
     EXPECT_EQ(type[0].readInt(), 20);
     EXPECT_EQ(type[0].readInt(), 2000) << "20 of 100, in hundredths of a percent";
@@ -221,6 +222,41 @@ TEST_F(StandinWorldTest, ANewCharacterChoosesItsElementLoadsTheTownAndTakesItsAr
     // A logged-in player comes back straight to the town.
     EXPECT_EQ(commands(ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"))), (std::vector<int>{3, 21}));
     EXPECT_EQ(answers_[1].readByte(), 1);
+}
+
+// A character made in the world has a lesson waiting: the end of each login road (the game type)
+// tells the client so, as the tutorial flag, until the tutorial reports it finished or skipped;
+// only a finished one hears the closing text. A character from before (the starter's, as the
+// end-to-end tests write it) has none.
+TEST_F(StandinWorldTest, ANewCharactersLessonWaitsUntilTheTutorialAnswersIt) {
+    const auto flag = [](std::vector<Message> answers) {
+        if (answers.size() < 2 || answers[1].commandId() != 99) return -1;
+        EXPECT_EQ(answers[1].readByte(), 1);  // the tutorial flag
+        return int(answers[1].readByte());
+    };
+    const struct {
+        const char* name;
+        std::int8_t report;
+        std::vector<int> answered;
+    } cases[] = {{"finisher", 1, {99}}, {"skipper", 0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ask(Msg(102).utf(c.name).utf("secret").utf(""));
+        ask(Msg(1).utf(c.name).utf("secret").utf("2.6.6"));
+        EXPECT_EQ(flag(ask(Msg(61).i32(17))), -1) << "no character yet";
+        ask(Msg(21).utf(c.name).byte(1));
+        EXPECT_EQ(flag(ask(Msg(61).i32(17))), 1) << "the new character's lesson";
+        accounts::forget();
+        ask(Msg(1).utf(c.name).utf("secret").utf("2.6.6"));
+        EXPECT_EQ(flag(ask(Msg(61).i32(17))), 1) << "at the next login, until it is answered";
+        EXPECT_EQ(commands(ask(Msg(99).byte(2).byte(c.report))), c.answered);
+        EXPECT_EQ(flag(ask(Msg(61).i32(17))), -1) << "answered";
+        ask(Msg(1).utf(c.name).utf("secret").utf("2.6.6"));
+        EXPECT_EQ(flag(ask(Msg(61).i32(17))), -1) << "answered, at the next login";
+    }
+    accounts::find("tavix")->areas["character"] = {{"gender", 1}, {"element", 101}, {"level", 10}};
+    ask(Msg(1).utf("tavix").utf("tavix").utf("2.6.6"));
+    EXPECT_EQ(flag(ask(Msg(61).i32(17))), -1) << "a character from before";
 }
 
 TEST_F(StandinWorldTest, GiftsLeftUnpickedAreOfferedAgainOnceAtEachLogin) {

@@ -44,6 +44,7 @@ struct Element {
     float alpha = 1;
     int parent = -1;
     bool control = false, enabled = true, clips = false, scrolls = false, filled = false, cut = false, node = false;
+    bool translucent = false;
     bool moving = false;
     int lineLimit = 0;
     std::string text;
@@ -117,6 +118,7 @@ std::optional<Record> readRecord(const std::filesystem::path& file) {
         element.clips = e.value("clips", false);
         element.scrolls = e.value("scrolls", false);
         element.filled = e.value("filled", false);
+        element.translucent = e.value("translucent", false);
         element.node = e.value("node", false);
         element.moving = e.value("moving", false);
         element.cut = e.value("cut", false);
@@ -194,6 +196,8 @@ public:
         }
         checkWraps();
         checkControls();
+        checkObscured();
+        checkDims();
         checkToasts();
         return std::move(faults_);
     }
@@ -237,6 +241,11 @@ private:
             if (parent.clips || parent.scrolls) box = box.intersect(r_.toPixels(parent.frame));
         }
         return box;
+    }
+    bool inScroller(int element) const {
+        for (int p = r_.elements[std::size_t(element)].parent; p >= 0; p = r_.elements[std::size_t(p)].parent)
+            if (r_.elements[std::size_t(p)].scrolls) return true;
+        return false;
     }
     std::string path(int element) const {
         std::vector<std::string> kinds;
@@ -827,6 +836,79 @@ private:
                 const bool inside = line.visible.intersect(inner).area() == line.visible.area();
                 if (glyphs >= 12 && !inside)
                     add("covers", name(line), name(int(i)), "glyphs " + where(over) + " over the control " + where(shown));
+            }
+        }
+    }
+
+    // A control a later opaque view of another branch lies over in part (a button half under the
+    // panel beside it): the player sees a piece of it, or touches the view over it. A control wholly
+    // under a panel or a window is hidden on purpose, and one whose corner a badge touches is whole
+    // enough; a toast over a control is the toast rule's, a text over it the covers rule's.
+    void checkObscured() {
+        const long screenArea = screenPoints_.area();
+        for (std::size_t i = 0; i < r_.elements.size(); ++i) {
+            const auto& control = r_.elements[i];
+            if (!control.control || !control.enabled || control.alpha < 0.5f || moving(int(i)) || behindBackdrop(int(i)))
+                continue;
+            const Box shown = shownBox(int(i)).intersect(screenPoints_);
+            if (shown.x1 - shown.x0 < 6 || shown.y1 - shown.y0 < 6) continue;
+            // A card a scroll view shows in part, at its edge, peeks out on purpose: the scroller's
+            // frame or rim may lie over the rest of what shows.
+            if (shown.area() < r_.toPixels(control.frame).intersect(screenPoints_).area() && inScroller(int(i))) continue;
+            // What lies within the control's frame is laid on it (its picture, a ring, a badge).
+            const Box own = r_.toPixels(control.frame).grown(std::max(2, int(std::lround(2 * r_.scale))));
+            std::vector<char> covered(std::size_t(shown.area()), 0);
+            long hidden = 0, mostOver = 0;
+            int by = -1;
+            for (std::size_t j = i + 1; j < r_.elements.size(); ++j) {
+                const auto& e = r_.elements[j];
+                if (!e.filled || e.alpha < 0.9f || e.tag == kToastTag || e.moving || isWithin(int(j), int(i)) ||
+                    isWithin(int(i), int(j)))
+                    continue;
+                const Box frame = shownBox(int(j));
+                if (frame.intersect(screenPoints_).area() * 10 >= screenArea * 9) continue;  // a backdrop's: judged so
+                if (frame.intersect(own).area() == frame.area()) continue;
+                const Box over = frame.intersect(shown);
+                long added = 0;
+                for (int y = over.y0; y < over.y1; ++y)
+                    for (int x = over.x0; x < over.x1; ++x) {
+                        char& c = covered[std::size_t(y - shown.y0) * std::size_t(shown.x1 - shown.x0) + std::size_t(x - shown.x0)];
+                        if (!c) c = 1, ++added;
+                    }
+                hidden += added;
+                if (over.area() > mostOver) mostOver = over.area(), by = int(j);
+            }
+            if (by < 0 || hidden * 4 < shown.area() || hidden * 10 > shown.area() * 9) continue;
+            add("obscured", name(int(i)), name(by),
+                "control " + where(shown) + ": " + std::to_string(hidden * 100 / shown.area()) + "% under later views" +
+                    pictureName(by));
+        }
+    }
+
+    // A dialog's dim (a translucent colour over the whole screen, with no picture) darkens what
+    // was drawn before it; a picture drawn after it that is not of the dim's own view (the dialog
+    // it belongs to, or the panel it paints) stands bright over the dim: a piece of the screen
+    // behind that the dim missed. A toast stands in front of every dim on purpose.
+    void checkDims() {
+        const long screenArea = screenPoints_.area();
+        for (std::size_t d = 0; d < r_.elements.size(); ++d) {
+            const auto& dim = r_.elements[d];
+            if (!dim.filled || !dim.picture.empty() || dim.alpha < 0.2f || !dim.text.empty()) continue;
+            if (dim.alpha >= 0.9f && !dim.translucent) continue;
+            if (r_.toPixels(dim.frame).intersect(screenPoints_).area() * 10 < screenArea * 9) continue;
+            // Its own view: the dim itself where it holds the dialog, else the view it dims for.
+            bool holds = false;
+            for (std::size_t j = d + 1; j < r_.elements.size() && !holds; ++j) holds = r_.elements[j].parent == int(d);
+            const int owner = holds || dim.parent < 0 ? int(d) : dim.parent;
+            for (std::size_t j = d + 1; j < r_.elements.size(); ++j) {
+                const auto& e = r_.elements[j];
+                if (e.picture.empty() || !e.filled || e.alpha < 0.5f || e.tag == kToastTag || isWithin(int(j), owner) ||
+                    isWithin(int(j), int(d)))
+                    continue;
+                const Box shown = shownBox(int(j)).intersect(screenPoints_);
+                if (shown.x1 - shown.x0 < 6 || shown.y1 - shown.y0 < 6 || behindBackdrop(int(j))) continue;
+                add("undimmed", name(int(j)), name(int(d)),
+                    "picture " + where(shown) + pictureName(int(j)) + " drawn over the dim " + where(r_.toPixels(dim.frame)));
             }
         }
     }

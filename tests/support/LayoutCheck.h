@@ -31,6 +31,11 @@
 //              (support/UntranslatedText.h)
 //   toast      a toast (a message of the game view, tagged 110) whose box lies over a control that
 //              answers touches now, or that lies under a dialog's dim
+//   obscured   a control that answers touches, a quarter to nine tenths of it under later opaque
+//              views of other branches that cross its edge (a button half under the panel beside
+//              it); what lies within its frame is laid on it (its picture, a ring, a badge)
+//   undimmed   a picture drawn after a dialog's dim (a translucent colour over the screen) that is
+//              not of the dim's own view: a piece of the screen behind that stands bright
 // A view an animation carries (sliding in or out, crawling) is judged where it rests: its place
 // against the screen's edges and its parent's frame is on its way, and not judged.
 // A text counts only where a player sees it: drawn with some opacity, inside its clip, not
@@ -50,7 +55,7 @@ namespace tavix::testing {
 
 struct LayoutFault {
     std::string rule;     // "cut", "wrap", "overflow", "plate", "overlap", "offscreen", "contrast", "small",
-                          // "covers", "hidden", "untranslated", "toast"
+                          // "covers", "hidden", "untranslated", "toast", "obscured", "undimmed"
     std::string subject;  // the text or control: its classes from the root ("ui::Label#110" with a tag), then its text
     std::string other;    // the second text or control of an overlap or a cover
     std::string detail;   // where, and the numbers

@@ -353,6 +353,93 @@ TEST_F(LayoutCheckTest, AToastOverAControlThatAnswersOrUnderADialogsDimIsFound) 
     EXPECT_TRUE(faultOf(faults, "toast", "Beside the buttons")) << all;
 }
 
+// A control half under the panel beside it, and a picture drawn over a dialog's dim that is not
+// the dialog's, are found; a control with its own picture laid on it, one wholly under a window,
+// one whose corner a badge touches, a card a scroll view shows in part under its rim, and the
+// dialog's own pictures over its dim are not.
+TEST_F(LayoutCheckTest, AControlHalfUnderAPanelAndAPictureOverADimAreFound) {
+    const auto buttonAt = [](const Rect& frame, int tag) {
+        auto button = make<Button>(frame);
+        button->setBackgroundColor(Color4B{30, 60, 30, 255});
+        button->setTag(tag);
+        gl().addSubview(button);
+        return button;
+    };
+    const auto panelAt = [](const Rect& frame, View& in) {
+        auto panel = make<View>(frame);
+        panel->setBackgroundColor(Color4B{120, 90, 60, 255});
+        in.addSubview(panel);
+    };
+    buttonAt({20, 40, 60, 40}, 701);
+    panelAt({50, 10, 150, 100}, gl());  // over the right half of 701
+    auto laidOn = buttonAt({300, 40, 60, 40}, 702);
+    laidOn->addSubview(namedPicture("layout-check-item.png", {6, 6, 48, 28}, {200, 180, 40, 255}));
+    gl().addSubview(namedPicture("layout-check-ring.png", {298, 38, 64, 44}, {90, 160, 220, 255}));  // over 702, in its frame
+    buttonAt({300, 130, 60, 40}, 703);
+    panelAt({290, 120, 100, 70}, gl());  // a window wholly over 703
+    buttonAt({20, 130, 60, 40}, 704);
+    gl().addSubview(namedPicture("layout-check-badge.png", {70, 122, 16, 16}, {220, 60, 40, 255}));  // on 704's corner
+    // A row of cards that scrolls: the last one peeks out at its right edge, under the row's rim.
+    auto row = make<ScrollView>(Rect(20, 200, 200, 60));
+    auto peeking = make<Button>(Rect(180, 0, 60, 60));
+    peeking->setBackgroundColor(Color4B{30, 60, 30, 255});
+    peeking->setTag(705);
+    row->addSubview(peeking);
+    gl().addSubview(row);
+    panelAt({208, 195, 30, 70}, gl());
+    settle();
+    std::vector<LayoutFault> faults;
+    std::string all;
+    const auto check = [&](const std::string& name) {
+        faults = tavix::testing::allLayoutFaults(recorded(name));
+        all.clear();
+        for (const auto& f : faults) all += f.describe() + "\n";
+    };
+    check("obscured.png");
+    const auto obscured = [&faults](const std::string& tag) {
+        return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
+            return f.rule == "obscured" && f.subject.find("ui::Button#" + tag) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(obscured("701")) << all;
+    EXPECT_FALSE(obscured("702")) << all;
+    EXPECT_FALSE(obscured("703")) << all;
+    EXPECT_FALSE(obscured("704")) << all;
+    EXPECT_FALSE(obscured("705")) << all;
+
+    // A dialog: its dim (a view at half opacity) and its paper; a panel of the screen behind put
+    // in front of it afterwards; a reward's dark veil painted in a translucent colour, holding its
+    // cards.
+    auto dialog = make<View>(Rect(0, 0, 480, 320));
+    auto dim = make<View>(Rect(0, 0, 480, 320));
+    dim->setBackgroundColor(Color4B{0, 0, 0, 255});
+    dim->setAlpha(0.5f);
+    dialog->addSubview(dim);
+    dialog->addSubview(namedPicture("layout-check-paper.png", {140, 80, 200, 160}, {240, 230, 200, 255}));
+    gl().addSubview(dialog);
+    gl().addSubview(namedPicture("layout-check-stray.png", {20, 250, 100, 40}, {120, 90, 60, 255}));
+    check("dimmed.png");
+    const auto undimmed = [&faults](const std::string& picture) {
+        return std::any_of(faults.begin(), faults.end(), [&](const LayoutFault& f) {
+            return f.rule == "undimmed" && f.detail.find(picture) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(undimmed("layout-check-stray.png")) << all;
+    EXPECT_FALSE(undimmed("layout-check-paper.png")) << all;
+
+    dialog->removeFromSuperview();
+    const auto shown = gl().subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
+    auto veil = make<View>(Rect(0, 0, 480, 320));
+    veil->setBackgroundColor(Color4B{29, 29, 29, 204});
+    veil->addSubview(namedPicture("layout-check-card.png", {200, 100, 60, 80}, {40, 60, 160, 255}));
+    gl().addSubview(veil);
+    gl().addSubview(namedPicture("layout-check-stray.png", {20, 250, 100, 40}, {120, 90, 60, 255}));
+    check("veiled.png");
+    EXPECT_TRUE(undimmed("layout-check-stray.png")) << all;
+    EXPECT_FALSE(undimmed("layout-check-card.png")) << all;
+}
+
 TEST_F(LayoutCheckTest, AScreenshotWithoutItsRecordIsAFault) {
     settle();
     const auto path = std::filesystem::path(::testing::TempDir()) / "layout-check-bare.png";

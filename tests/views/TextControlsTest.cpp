@@ -127,5 +127,55 @@ TEST_F(TextControlsTest, StyledFieldsTakeTheirPlaceMarginAndSecrecy) {
     EXPECT_FALSE(readOnly.canBecomeFirstResponder());
 }
 
+// An empty field being edited shows its caret where its text will begin: before its placeholder
+// (the hint stays whole), whatever the field's alignment, drawn by the platform's field or by the
+// field that draws its placeholder in its own text colour.
+class EditedFieldTest : public ViewsTest {};  // the real text metrics
+
+TEST_F(EditedFieldTest, TheCaretOfAnEmptyFieldStandsBeforeItsPlaceholderNeverInsideIt) {
+    struct Case {
+        const char* what;
+        bool ownColours;
+        TextAlign alignment;
+    };
+    const Case cases[] = {{"centred", false, TextAlign::Center},
+                          {"right-aligned", false, TextAlign::Right},
+                          {"left-aligned", false, TextAlign::Left},
+                          {"centred, in its text colour", true, TextAlign::Center},
+                          {"right-aligned, in its text colour", true, TextAlign::Right}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = c.ownColours ? make<PlaceHolderTextField>(Rect{100, 100, 240, 30}) : make<TextField>(Rect{100, 100, 240, 30});
+        field->setFont({"Windsor", 15});
+        field->setTextColor({255, 255, 255, 255});
+        field->setPlaceholderColor({255, 255, 255, 255});
+        field->setTextAlignment(c.alignment);
+        field->setPlaceholder("M\xE1\xBA\xADt kh\xE1\xBA\xA9u");  // "Mật khẩu"
+        gl().addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        platform::Director::instance().drawFrame();
+        const auto path = std::filesystem::path(::testing::TempDir()) / "edited-field.png";
+        ASSERT_TRUE(platform::Director::instance().saveScreenshot(path.string()));
+        const auto shot = platform::MutableTexture::createFromImage(path.string());
+        ASSERT_TRUE(shot);
+        const auto caret = [](Color4B p) { return p.b > 200 && p.r < 110 && p.g < 150; };
+        const auto letter = [](Color4B p) { return p.r > 150 && p.g > 150 && p.b > 150; };
+        const int scale = shot->pixelWidth() / 480;  // pixels a point
+        int caretLeft = 10000, caretRight = -1, inkLeft = 10000;
+        for (int y = 100 * scale; y < 130 * scale; ++y)
+            for (int x = 100 * scale; x < 340 * scale; ++x) {
+                const Color4B p = shot->pixelAt(x, y);
+                if (caret(p)) caretLeft = std::min(caretLeft, x), caretRight = std::max(caretRight, x);
+                if (letter(p)) inkLeft = std::min(inkLeft, x);
+            }
+        ASSERT_GE(caretRight, 0) << "the caret shows";
+        ASSERT_LT(inkLeft, 10000) << "the placeholder shows";
+        // At most a point of the first letter's bearing under it, as with typed text.
+        EXPECT_LT(caretRight, inkLeft + 2 * scale) << "caret " << caretLeft << "-" << caretRight << ", hint from " << inkLeft;
+        field->resignFirstResponder();
+        field->removeFromSuperview();
+    }
+}
+
 }  // namespace
 }  // namespace tavix::views::test

@@ -64,6 +64,7 @@ void drawHall(Canvas& c, const Entry& e) {
         archedWindow(c, cx, s * 0.8f, s * 1.6f, s * 2.6f, e.colour("sky", rgb(30, 50, 110)));
     }
     for (const float side : {0.0f, 1.0f}) {
+        if (!e.flag("banners", true)) break;  // titles of the screen stand where they would hang
         const float bx = side == 0 ? w * 0.04f : w * 0.96f - s * 1.2f;
         c.fill(polygon({{bx, s * 0.3f}, {bx + s * 1.2f, s * 0.3f}, {bx + s * 1.2f, s * 3.6f}, {bx + s * 0.6f, s * 3.1f}, {bx, s * 3.6f}}), banner);
         c.fill(star(bx + s * 0.6f, s * 1.6f, s * 0.34f, s * 0.14f, 5), kGold);

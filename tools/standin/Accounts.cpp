@@ -1,6 +1,7 @@
 #include "standin/Accounts.h"
 
 #include "standin/Characters.h"
+#include "standin/Training.h"
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -147,6 +148,8 @@ void gameType(Session& session, Message&) {
     const auto now = characters::progress(*account);
     const std::int32_t hundredths = now.expRemain * 10000 / (now.expRemain + now.expRequire);
     session.send(Msg(61).utf(account->name).i32(now.expRemain).i32(hundredths).i64(account->stone).i64(account->gold).utf(""));
+    // The end of the login road: a new character's lesson is waiting for him in the arena.
+    training::tellLesson(session, *account);
 }
 
 const Area accountsArea([](World& world) {

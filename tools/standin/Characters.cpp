@@ -1,6 +1,7 @@
 #include "standin/Characters.h"
 
 #include "standin/Shop.h"
+#include "standin/Training.h"
 #include "support/TownMessages.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void createCharacter(Session& session, Message& request) {
         return;
     }
     character(*account) = {{"gender", gender == 0 ? 0 : 1}, {"element", 0}, {"level", characters::kStartLevel}};
+    training::lessonWaits(*account);  // a newcomer: the arena opens his lesson first
     accounts::save();
     session.send(Msg(21).byte(1));  // the client asks for the game type next
 }

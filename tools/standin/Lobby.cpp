@@ -217,20 +217,24 @@ void boardList(Session& session, Message& request) {
             .utf(shownName(table)).i32(table.seats).byte(table.betType).i32(table.betMoney);
     session.send(answer);
 
-    // The refresh button's request brings an invitation, never to the table the player just left.
+    // The refresh button's request brings an invitation, never to the table the player just left:
+    // to a locked table and an open one by turns, to the other kind where none of the one is left
+    // to invite him (he has just left the only locked one).
     auto& visit = visits()[session.number()];
     if (visit.listChannel != channel) visit.lists = 0;
     visit.listChannel = channel;
     const bool refresh = ++visit.lists > (channel == kBossChannel ? kBossOpeningLists : kOpeningLists);
     if (!refresh) return;
-    const bool withPassword = visit.invitations++ % 2 == 0;
-    for (const auto& table : tables) {
-        if (table.playing || full(table) || table.players.empty() || table.password.empty() == withPassword) continue;
-        if (visit.leftTable == std::pair{channel, table.number}) continue;
-        const Seat& host = table.players.front();
-        session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number).utf(shownName(table))
-                         .i32(host.level).byte(withPassword ? 1 : 0));
-        return;
+    const bool lockedFirst = visit.invitations++ % 2 == 0;
+    for (const bool withPassword : {lockedFirst, !lockedFirst}) {
+        for (const auto& table : tables) {
+            if (table.playing || full(table) || table.players.empty() || table.password.empty() == withPassword) continue;
+            if (visit.leftTable == std::pair{channel, table.number}) continue;
+            const Seat& host = table.players.front();
+            session.send(Msg(kInRoom).byte(kInviteJoinRoom).utf(host.name).i32(channel).i32(table.number)
+                             .utf(shownName(table)).i32(host.level).byte(withPassword ? 1 : 0));
+            return;
+        }
     }
 }
 

@@ -85,6 +85,9 @@ void LayerColor::draw(DrawContext& context) {
     context.fillRect({0, 0, s.width, s.height}, {c.r, c.g, c.b, a}, additive_);
 }
 
-void LayerColor::describeLayout(LayoutElement& element) const { element.filled = getOpacity() > 0 && !additive_; }
+void LayerColor::describeLayout(LayoutElement& element) const {
+    element.filled = getOpacity() > 0 && !additive_;
+    element.translucent = element.filled && getOpacity() < 230;
+}
 
 }  // namespace tavix::platform

@@ -92,6 +92,7 @@ std::string LayoutRecorder::json() const {
         if (e.clips) j["clips"] = true;
         if (e.scrolls) j["scrolls"] = true;
         if (e.filled) j["filled"] = true;
+        if (e.translucent) j["translucent"] = true;
         if (e.node) j["node"] = true;
         if (e.moving) j["moving"] = true;
         if (!e.picture.empty()) j["picture"] = e.picture;

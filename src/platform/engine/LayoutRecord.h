@@ -29,6 +29,7 @@ struct LayoutElement {
     bool clips = false;    // keeps what it holds inside its frame
     bool scrolls = false;  // its content moves inside it, so it may lie beyond its frame
     bool filled = false;   // paints its frame with a colour or picture
+    bool translucent = false;  // with a colour that lets what lies under it show through (a dim)
     bool node = false;     // an engine node (else an overlay view)
     bool moving = false;   // an animation carries it now: its place is on its way
     std::string picture;   // the picture it paints, by name, when it paints one

@@ -203,13 +203,14 @@ void TextField::touchesEnded(const ViewTouch& touch) {
 
 void TextField::update(double dt) { blink_ += dt; }
 
-void TextField::drawPlaceholder(Painter& painter, const Rect& r) {
+Point TextField::drawPlaceholder(Painter& painter, const Rect& r) {
     Size s = painter.measureText(placeholder_, font_);
     float top = r.minY() + (r.size.height - lineHeightOf(font_)) / 2;
     float x = alignment_ == TextAlign::Center ? r.midX() - s.width / 2
               : alignment_ == TextAlign::Right ? r.maxX() - s.width
                                                : r.minX();
     painter.drawText(placeholder_, font_, placeholderColor_, {x, top});
+    return {x, top};
 }
 
 void TextField::drawContent(Painter& painter) {
@@ -235,11 +236,14 @@ void TextField::drawContent(Painter& painter) {
 
     painter.pushClip(r);
     if (shown.empty() && marked_.empty()) {
-        if (!placeholder_.empty()) drawPlaceholder(painter, r);
-        if (editing && std::fmod(blink_, 1.0) < 0.5) {
-            float x = alignment_ == TextAlign::Center ? r.midX() : alignment_ == TextAlign::Right ? r.maxX() - 2 : r.minX();
-            painter.fillRect({x, top, 2, lineHeight}, {66, 107, 242, 255});
+        // The caret of an empty field stands where its text begins; with a placeholder shown, just
+        // before the placeholder's first letter, never inside the hint.
+        Point caret{alignment_ == TextAlign::Center ? r.midX() : alignment_ == TextAlign::Right ? r.maxX() - 2 : r.minX(), top};
+        if (!placeholder_.empty()) {
+            const Point start = drawPlaceholder(painter, r);
+            caret = {std::clamp(start.x - 2, r.minX(), std::max(r.minX(), r.maxX() - 2)), start.y};
         }
+        if (editing && std::fmod(blink_, 1.0) < 0.5) painter.fillRect({caret.x, caret.y, 2, lineHeight}, {66, 107, 242, 255});
         painter.popClip();
         return;
     }

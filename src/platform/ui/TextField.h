@@ -108,8 +108,9 @@ public:
     void describeLayout(LayoutElement& element) const override;
 
 protected:
-    // Draws the placeholder (subclasses may draw it their own way).
-    virtual void drawPlaceholder(Painter& painter, const Rect& rect);
+    // Draws the placeholder (subclasses may draw it their own way); answers the top left of its
+    // first line, where the caret of the empty field being edited stands.
+    virtual Point drawPlaceholder(Painter& painter, const Rect& rect);
     bool shouldBecomeFirstResponder() override;
     bool shouldResignFirstResponder() override;
     void didBecomeFirstResponder() override;

@@ -338,6 +338,7 @@ LayoutElement View::layoutElement(const Rect& frame, float alpha) const {
     element.alpha = alpha;
     element.clips = clips_;
     element.filled = (backgroundColor_ && backgroundColor_->a >= 26) || !backgroundImage_.empty();
+    element.translucent = element.filled && backgroundImage_.empty() && backgroundColor_->a < 230;
     element.picture = backgroundImage_.name();
     element.tag = tag_;
     element.moving = (animated_ & (kAnimatedCenter | kAnimatedSize | kAnimatedTransform)) != 0;
