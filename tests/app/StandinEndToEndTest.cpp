@@ -7,7 +7,9 @@
 // its dialog showed and the last boss passport is not bought; in the workshop the level the
 // staff has is not offered, and nothing is asked or taken for it. The room list, opening anew as the
 // player leaves his own table, brings no invitation; its refresh button does. Alone at his new table, the owner invites
-// one player, who sits down in the other team and gets ready, and the battle starts. The
+// one player, who sits down in the other team and gets ready, and the battle starts, the player's
+// figure and fighter in his hat. A new player's level gift: its cards go, and the town answers
+// the first tap after them. The
 // requests are checked field by field, the world's books after each run, and the screenshots
 // are kept and probed.
 
@@ -59,6 +61,7 @@ const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin cha
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
+bool hatViolet(Color4B c) { return c.r > 70 && c.r < 150 && c.g < 90 && c.b > 130; }  // the wizard hat's
 
 // The login form with the starter account; the town once its load chain is in.
 const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("tavix", "tavix") +
@@ -81,15 +84,17 @@ protected:
         starter().areas["character"] = {{"gender", 1}, {"element", 101}, {"level", 10}};
         standin::accounts::save();
     }
-    // One run of the client with its script; its console output joins the client's folder.
-    void run(const std::string& script, const std::string& name) {
-        const fs::path file = root_.path() / (name + ".txt");
+    // One run of the client with its script (on the client's usual data root, or another);
+    // its console output joins the client's folder.
+    void run(const std::string& script, const std::string& name) { run(script, name, root_); }
+    void run(const std::string& script, const std::string& name, const tavix::testing::ClientRoot& root) {
+        const fs::path file = root.path() / (name + ".txt");
         std::ofstream(file) << script;
-        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, {root_.environment()},
-                                    root_.path() / "console.txt");
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, {root.environment()},
+                                    root.path() / "console.txt");
         ASSERT_GT(client, 0);
         const int code = waitForExit(client, std::chrono::seconds(300));
-        std::ifstream console(root_.path() / "console.txt");
+        std::ifstream console(root.path() / "console.txt");
         ASSERT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(console), {});
     }
     // The requests of a command (and sub-command) since `from`, in order.
@@ -108,6 +113,14 @@ protected:
     static int owned(int inventoryId) {  // how many of that bag entry, 0 when it is not in the bag
         const auto item = standin::shop::ownedItem(starter(), inventoryId);
         return item ? item->count : 0;
+    }
+    // The wizard hat goes on beside the oak staff, as the bag's wear would put it.
+    static void wearTheHat() {
+        standin::shop::bag(starter());  // a new character's bag is made on first use
+        for (auto& entry : starter().areas["bag"]["items"])
+            if (entry.value("inventory", 0) == kWizardHat) entry["worn"] = true;
+        standin::accounts::save();
+        ASSERT_TRUE(standin::shop::ownedItem(starter(), kWizardHat)->worn);
     }
     static int speakers() {
         for (const auto& item : standin::shop::bag(starter()))
@@ -303,6 +316,39 @@ TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
     tavix::testing::expectReadableLayout(shot("bag_stones.png"));
 }
 
+// A new player, on his first visit to the town (the first-run veil over all of it but the arena),
+// at the boss gate's level with its gift waiting: three water cards, which show a water card's
+// picture, and 300 stone. The level's title and the cards stand in front of the dim, the row of
+// what the level opens behind it. The cards go 2 s after the pick, the choice going out; then the
+// town is lit, and the first tap on the gate asks for the passport.
+TEST_F(StandinEndToEndTest, AfterTheGiftCardsGoTheTownIsLitAndItsFirstTapOpens) {
+    starter().areas["reward"] = {{"type", 1}, {"gifts", {{3, kWaterCard, 3}, {1, 300, 1}}}};
+    standin::accounts::save();
+    const tavix::testing::ClientRoot newcomer{"standin-newcomer", hosts_.resources(),
+                                              "\"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
+    ASSERT_NO_FATAL_FAILURE(run("until BeginTime\nkey escape\n"  // the first-run notice's OK
+        + kLogin +
+        "screenshot " + shot("gift_cards.png") + "\n"
+        "tap 180 149\nwait 2\n"                                   // the first card: every card turns over
+        "screenshot " + shot("gift_turned.png") + "\n"
+        "until SC_CHOOSE_GIFT\n"                                  // the choice went, the cards with it
+        "screenshot " + shot("gift_gone.png") + "\n"
+        "tap 79 240\nwait 30\n"                                   // the gate
+        "screenshot " + shot("gift_then_gate.png") + "\n", "newcomer", newcomer));
+
+    ASSERT_EQ(requestsOf(111, 3).size(), 1u) << "the one choice";
+    const auto cards = load("gift_cards.png"), gone = load("gift_gone.png");
+    ASSERT_TRUE(cards && gone);
+    const auto lit = [](Color4B c) { return c.r > 110 || c.g > 110 || c.b > 110; };
+    EXPECT_FALSE(regionHas(*cards, 200, 203, 80, 117, lit)) << "the row of what the level opens, behind the dim";
+    EXPECT_TRUE(regionHas(*cards, 170, 33, 140, 36, lit)) << "the level's title in front of it";
+    EXPECT_TRUE(regionHas(*gone, 430, 15, 36, 36, gold)) << "the town lit: the settings gear";
+    bool gateAsks = false;
+    for (const auto& line : tavix::testing::seenTexts(shot("gift_then_gate.png")))
+        gateAsks = gateAsks || line.path.find("BountyHuntingDialog") != std::string::npos;
+    EXPECT_TRUE(gateAsks) << "the gate's question, from the first tap after the cards went";
+}
+
 // The settings' password change, accepted: its notice's OK leaves the settings' main page with
 // the change's fields emptied, so no second change goes out with the old password.
 TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
@@ -332,7 +378,10 @@ TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
         << "the page opens again with its fields empty";
 }
 
+// The player wears the wizard hat and the oak staff: his figure shows them at his table and his
+// fighter in the battle.
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
+    wearTheHat();
     // The world's clock runs once the invitation goes: nobody comes by before it.
     hosts_.runClockFrom(104, 44);
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
@@ -358,6 +407,11 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
     ASSERT_TRUE(alone && joined && battle);
     EXPECT_GT(pixelsDiffering(*alone, *joined, 240, 150, 240, 130), 500) << "a figure on the other side";
     EXPECT_GT(pixelsDiffering(*joined, *battle, 0, 0, 480, 320), 20000) << "the battle";
+    // His figure alone in the first seat, the hat on his head (the stand-in's own tests read the
+    // staff and the hat in his seat).
+    EXPECT_TRUE(regionHas(*alone, 20, 150, 90, 60, hatViolet)) << "the wizard hat at his table";
+    // His fighter, wherever the battle stands him (the field above the HUD's bottom row).
+    EXPECT_TRUE(regionHas(*battle, 0, 50, 480, 190, hatViolet)) << "the wizard hat in the battle";
 }
 
 }  // namespace

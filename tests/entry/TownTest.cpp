@@ -237,6 +237,30 @@ TEST_F(TownTest, TheFirstVisitDimsTheTownButTheArenaAndWelcomesOnce) {
     EXPECT_EQ(later.welcome(), nullptr);
 }
 
+TEST_F(TownTest, ANewPlayersRewardTakesTheFirstVisitsVeilAndTheTownAnswersTheFirstTapAfterTheCards) {
+    GameController::setNotFirstTime(false, true);
+    auto gift = std::make_shared<GiftBonusItem>();
+    gift->setItemType(GiftBonusItem::kStone), gift->setValue(300), gift->setCount(1);
+    GameController::setGiftList({gift});
+    GameController::setBonusTypeCurrent(1);
+    platform::Timers::tick(0);
+    auto& menu = open();
+    ASSERT_NE(menu.blackView(), nullptr);
+    auto* reward = menu.rewardScene();
+    ASSERT_NE(reward, nullptr);
+    tap(*reward->selectGifts()->btnList()[0]);
+    platform::Timers::tick(entry::SelectGifts::kSendDelay);  // the cards go with the choice
+    ASSERT_EQ(menu.rewardScene(), nullptr);
+    EXPECT_EQ(menu.blackView()->superview(), nullptr) << "the town lit";
+
+    auto* gateHouse = menu.building(int(HouseButton::Kind::Gate));
+    const platform::Point gate = gateHouse->convertToWindow({gateHouse->bounds().midX(), gateHouse->bounds().midY()});
+    platform::ui::Window::shared().touchBegan(1, gate);
+    platform::ui::Window::shared().touchEnded(1, gate);
+    ASSERT_NE(menu.bossDialog(), nullptr) << "the first tap opens the gate";
+    EXPECT_TRUE(menu.bossDialog()->isShow());
+}
+
 TEST_F(TownTest, TheMailIndicatorFollowsTheStoreNotTheCounts) {
     auto& menu = open();
     EXPECT_EQ(menu.newMessage(), nullptr);
