@@ -349,6 +349,37 @@ TEST_F(StandinEndToEndTest, AfterTheGiftCardsGoTheTownIsLitAndItsFirstTapOpens) 
     EXPECT_TRUE(gateAsks) << "the gate's question, from the first tap after the cards went";
 }
 
+// The locked table's password, answered once at each of its prompts: the invitation's and the
+// room list's, with the OK tapped and with Return. One answer, one join each time.
+TEST_F(StandinEndToEndTest, OneAnswerToALockedTablesPasswordSendsOneJoin) {
+    const char* toList = "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n";  // the arena's game channel
+    const char* invited = "tap 405 301\nuntil SC_INVITE_JOIN_ROOM\nwait 30\ntap 307 185\nwait 30\ntype moon\n";  // its OK; the password
+    const char* seated = "until SC_TEAM_INFOR\nwait 30\ntap 24 20\nuntil SC_BOARD_LIST\nwait 30\n";  // and back to the list
+    ASSERT_NO_FATAL_FAILURE(run(kLogin + toList +
+        invited + "tap 307 185\n" + seated +                            // the invitation's prompt: OK tapped
+        "tap 363 142\nwait 30\ntype moon\ntap 240 245\n" + seated +   // the moon court's card: OK tapped
+        "tap 363 142\nwait 30\ntype moon\nkey return\n" + seated,     // and Return
+        "tapped"));
+    // A new session's first refresh invites to the locked table again.
+    ASSERT_NO_FATAL_FAILURE(run(kLoginAgain + std::string(toList) + invited + "key return\n" + seated, "returned"));
+
+    std::vector<std::string> joins;
+    for (auto request : requestsOf(104, 0)) {
+        request.readByte();
+        const int channel = request.readInt(), table = request.readInt();
+        joins.push_back(std::to_string(channel) + " " + std::to_string(table) + " '" + request.readUTF() + "'");
+    }
+    EXPECT_EQ(joins, std::vector<std::string>(4, "1 3 'moon'"));
+    // The client log reads the same: each join, its answer, the table's teams.
+    std::vector<std::string> logged;
+    std::ifstream log(root_.path() / "Documents" / "CLog.txt");
+    for (std::string line; std::getline(log, line);)
+        if (line == "CS_JOIN_BOARD" || line == "SC_JOIN_BOARD" || line == "SC_TEAM_INFOR") logged.push_back(line);
+    std::vector<std::string> expected;
+    for (int join = 0; join < 4; ++join) expected.insert(expected.end(), {"CS_JOIN_BOARD", "SC_JOIN_BOARD", "SC_TEAM_INFOR"});
+    EXPECT_EQ(logged, expected);
+}
+
 // The settings' password change, accepted: its notice's OK leaves the settings' main page with
 // the change's fields emptied, so no second change goes out with the old password.
 TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
