@@ -343,6 +343,8 @@ std::vector<answers::Owned> bag(Account& account) {
 
 answers::PlayerStats totals(Account& account) { return totals(bag(account)); }
 
+answers::PlayerStats totals(const std::vector<answers::Owned>& owned) { return answers::totals(kBaseStats, owned); }
+
 std::string avatarOf(Account& account) {
     std::string look = std::to_string(characters::gender(account));
     for (const auto& owned : bag(account))
@@ -350,8 +352,6 @@ std::string avatarOf(Account& account) {
             look += "_" + std::to_string(owned.item.type) + "_" + std::to_string(owned.item.id);
     return look;
 }
-
-answers::PlayerStats totals(const std::vector<answers::Owned>& owned) { return answers::totals(kBaseStats, owned); }
 
 std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count) {
     auto& items = bagArea(account)["items"];

@@ -27,11 +27,10 @@
 // fetch, or whose every file answered so, included). An index that cannot be had, or a file
 // whose download broke off (no answer, a time-out, a cut, a failed write), fails it: the login
 // screen tells the player the update failed and offers its retry, which fetches what is
-// missing. The login screen polls
-// `updatePercent` every 2.0 s on the main thread for the progress line, which shows only what
-// the update has done: the share of the listed files in place (at least 2 %, and 2 % until the
-// lists are built); it reports complete once the update has ended (main-thread part included)
-// and succeeded.
+// missing. The login screen polls `updatePercent` every 2.0 s on the main thread for the
+// progress line, which shows only what the update has done: the share of the listed files in
+// place (at least 2 %, and 2 % until the lists are built); it reports complete once the update
+// has ended (main-thread part included) and succeeded.
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 
