@@ -427,7 +427,9 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
         "screenshot " + shot("invited.png") + "\n"
         "tap 240 235\n"                                      // Start
         "until SC_START_GAME\nuntil BATTLE READY\n"
-        "screenshot " + shot("battle.png") + "\n", "duel"));
+        "screenshot " + shot("battle.png") + "\n"
+        "until EVENT DONE next turn\n"                      // the other one's turn: his fighter in view at one of them
+        "screenshot " + shot("battle_turn.png") + "\n", "duel"));
 
     // The first of the players online, the highest level first: dora.
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(104, 44), {{104, 44, ints({2004})}}));
@@ -438,11 +440,22 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
     ASSERT_TRUE(alone && joined && battle);
     EXPECT_GT(pixelsDiffering(*alone, *joined, 240, 150, 240, 130), 500) << "a figure on the other side";
     EXPECT_GT(pixelsDiffering(*joined, *battle, 0, 0, 480, 320), 20000) << "the battle";
-    // His figure alone in the first seat, the hat on his head (the stand-in's own tests read the
-    // staff and the hat in his seat).
+    // His figure alone in the first seat, the hat on his head and the staff's orb by his side
+    // (the stand-in's own tests read the staff and the hat in his seat).
     EXPECT_TRUE(regionHas(*alone, 20, 150, 90, 60, hatViolet)) << "the wizard hat at his table";
-    // His fighter, wherever the battle stands him (the field above the HUD's bottom row).
-    EXPECT_TRUE(regionHas(*battle, 0, 50, 480, 190, hatViolet)) << "the wizard hat in the battle";
+    EXPECT_TRUE(regionHas(*alone, 82, 195, 28, 35, stoneBlue)) << "the oak staff's orb at his table";
+    // His fighter, found by the name under him at the turn he is in view (the other fighter
+    // wears violet too).
+    int seen = 0;
+    for (const char* name : {"battle.png", "battle_turn.png"})
+        for (const auto& line : tavix::testing::seenTexts(shot(name))) {
+            if (line.text != "tavix") continue;
+            ++seen;
+            const auto& box = line.box;
+            EXPECT_TRUE(regionHas(*load(name), int(box.midX()) - 30, int(box.minY()) - 80, 60, 80, hatViolet))
+                << "the wizard hat on his fighter, " << name;
+        }
+    EXPECT_GT(seen, 0) << "his fighter in view at one of the two turns";
 }
 
 }  // namespace
