@@ -4,7 +4,8 @@
 // ring). Each building is a class of its own that makes it from its row of the building table;
 // the main menu places it in its container, gives it its action and relabels it after a
 // language change. The first-run veil
-// (BlackView) dims the town on the very first visit until a touch ends on it. Main thread.
+// (BlackView) dims the town on the very first visit until a touch ends on it (or a reward's
+// pick: the reward scene takes it away). Main thread.
 
 #include "platform/ui/Button.h"
 

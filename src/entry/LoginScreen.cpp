@@ -84,7 +84,9 @@ void LoginScreen::stopUpdate() {
 
 void LoginScreen::onUpdateFinished(const ResourceUpdateResult& result) {
     if (loadResourceCompleted_) return;
-    if (!result.succeeded()) {  // no index to be had: files that failed only fall back
+    // No index to be had, or a file that did not arrive whole (files the host does not have
+    // only fall back): the player is told, and Retry fetches what is missing.
+    if (!result.succeeded()) {
         stopUpdate();
         GameController::writeCLog("RESOURCES NOT UPDATED");
         loginView_->showUpdateFailed(GameResources::textOf("UPDATE_FAILED"));

@@ -2,9 +2,10 @@
 // The login screen: draws nothing itself; it lays the login form over the game view, runs the
 // resource update (off the main thread, polled every 2.0 s) unless a game-server connection is
 // open or the player has signed out, hands over to the form once the update has ended with its
-// index read (files that failed fall back), and passes the login handlers' callbacks on to the form. With the servers out of
-// reach the first-run screen replaces it on the next frame. No world-chat banner shows over it.
-// Main thread.
+// index read and every file the host answered with whole (files the host does not have fall
+// back; an update that broke off shows its failure with Retry), and passes the login handlers'
+// callbacks on to the form. With the servers out of reach the first-run screen replaces it on
+// the next frame. No world-chat banner shows over it. Main thread.
 
 #include "core/ScreenLayer.h"
 #include "core/social/ChatController.h"

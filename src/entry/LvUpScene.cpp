@@ -169,7 +169,10 @@ void LvUpScene::initMainView() {
     // Over everything on the game view, taking every touch until the choice is made.
     mainView_ = make<RewardVeil>(Rect(0, 0, kScreenWidth, kScreenHeight),
                                  RewardVeil::Choice{[this] { return selectGifts_ && selectGifts_->theFirstSelect(); },
-                                                    [this] { selectGifts_->holdChoice(); },
+                                                    [this] {
+                                                        selectGifts_->holdChoice();
+                                                        if (unlockView_) unlockView_->setHidden(true);  // goes with the panel
+                                                    },
                                                     [this] { selectGifts_->sendNow(); }});
     mainView_->setBackgroundColor(Color4B{29, 29, 29, 204});
     auto& gl = Window::shared().engineView();
@@ -189,14 +192,17 @@ void LvUpScene::initLvlLabel() {
 }
 
 void LvUpScene::initUnlockView() {
+    // Under the dark panel, which dims it with the screen it covers: only the choice and the
+    // title stand in front of the dim.
     unlockView_ = make<UnlockView>();
-    mainView_->addSubview(unlockView_);
+    Window::shared().engineView().insertSubviewBelow(unlockView_, mainView_.get());
 }
 
 LvUpScene::~LvUpScene() { removePanel(); }
 
 void LvUpScene::removePanel() {
     if (mainView_) mainView_->removeFromSuperview();
+    if (unlockView_) unlockView_->removeFromSuperview();
 }
 
 void LvUpScene::onExit() {

@@ -1,7 +1,8 @@
 #pragma once
 // The reward scene: a dark panel over the whole screen holding the gift choice and, for a
-// level-up (gift type 1), the title with the player's new level and the row of features this
-// level unlocks. It takes every touch until the gift is chosen; then it performs its close
+// level-up (gift type 1), the title with the player's new level; the row of features this level
+// unlocks lies under the panel, dimmed with the screen behind the choice. It takes every touch
+// until the gift is chosen; then it performs its close
 // operation (the opening screen takes touches again) and removes itself. An engine layer the
 // opening screen adds as a child; the panel is an overlay view on top of the game view.
 // An empty gift list offers nothing: the offer is dropped and the scene closes on the next
@@ -68,7 +69,7 @@ private:
     void initMainView();  // the dark panel over the whole game view
     void initSelectGiftsWithList(GiftList gifts, std::int32_t giftType, SelectGifts::Random random);
     void initLvlLabel();    // the level title (a level-up only)
-    void initUnlockView();  // the row of what the level unlocks (a level-up only)
+    void initUnlockView();  // the row of what the level unlocks (a level-up only), under the panel
     void removePanel();
 
     std::shared_ptr<platform::ui::View> mainView_;

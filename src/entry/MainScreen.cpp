@@ -351,6 +351,9 @@ void MainScreen::onReceiveGiftsList(const std::vector<std::shared_ptr<GiftBonusI
     // visit's welcome shows it waits too: closing the welcome opens it, so the two never lie one
     // over the other. One offer at a time: the one shown is the pending one.
     if (!built_ || reward_ || welcomeShowing()) return;
+    // The first visit's veil goes under the reward's own dark panel: the pick is the new player's
+    // first touch, and once the cards go the town is lit and answers its first tap.
+    if (mBlackView_) mBlackView_->removeFromSuperview();
     setTouchEnabled(false);
     reward_ = std::make_shared<LvUpScene>(gifts, giftType, *this, [this] { onCloseGiftScreen(); });
     addChild(reward_);

@@ -14,7 +14,8 @@
 // connection's road. The menu is built once per showing. A building whose channel is
 // not known yet asks for the lobby list first and opens once it is in. The first visit's
 // welcome comes before a pending level-up reward: the reward scene opens once the welcome has
-// gone (its OK, or a touch beside it), never over it.
+// gone (its OK, or a touch beside it), never over it. The first visit's veil (all but the arena
+// dimmed until a touch) goes as a reward opens: once its cards go, the town answers every tap.
 //
 // What a tap does: the arena opens the tutorial once after the server asked for it, else the
 // room list; market, lab, social house and flea market are locked below their level (a notice

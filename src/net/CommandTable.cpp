@@ -55,7 +55,8 @@ constexpr CommandRoute routes[] = {
     {46, 24, "SC_CHECK_PASSPORT", nullptr, HandlerId::onCheckPassport, false},
     {99, 1, "SUB_ENABLE_TUTORIAL", nullptr, HandlerId::onTutorial, false},
     {99, 2, "SUB_DONE_TUTORIAL", nullptr, HandlerId::onDoneTutorial, false},
-    {104, 0, "CS_JOIN_BOARD", "SC_JOIN_BOARD", HandlerId::onJoinBoard, false},
+    // The join's answer under its own name: the client log reads one request, one answer.
+    {104, 0, "SC_JOIN_BOARD", "SC_JOIN_BOARD", HandlerId::onJoinBoard, false},
     {104, 1, "SC_START_GAME", "SC_START_GAME", HandlerId::onStart, false},
     {104, 2, "SC_MOVE", "SC_MOVE", HandlerId::onMove, false},
     {104, 3, "SC_BONUS", "SC_BONUS", HandlerId::onBonus, false},

@@ -3,6 +3,8 @@
 //     the file's picture falls back to the bundle's stand-in picture in the shop.
 //   - An index that trickles a byte a second: the update gives up on the stall and shows its
 //     failure with Retry; Retry reads the index whole and the form comes.
+//   - A file cut short: the update is not up to date and shows its failure with Retry; Retry
+//     fetches the file whole and the form comes.
 //   - The stand-in stopped under a running client and started again: the lost connection's
 //     notice, the update's failure while it is away, and a Retry that reaches it again, on the
 //     ports it kept.
@@ -89,6 +91,28 @@ protected:
         EXPECT_GT(client, 0);
         return client > 0 ? waitForExit(client, std::chrono::seconds(180)) : -1;
     }
+    // A first update that fails, its Retry and the form it brings: "<name>_failed.png" and
+    // "<name>_retried.png".
+    int failThenRetry(const tavix::testing::ClientRoot& root, const std::string& name, std::vector<std::string> env = {}) {
+        return play(root,
+                    "until RESOURCES NOT UPDATED\n"
+                    "screenshot " + shot(name + "_failed.png") + "\n"
+                    "tap 240 262\n"  // Retry
+                    "until RESOURCES UP TO DATE\nwait 60\n"
+                    "screenshot " + shot(name + "_retried.png") + "\n",
+                    std::move(env));
+    }
+    // The failure's words with Retry and no form; then the form's Go.
+    void expectFailureThenForm(const std::string& name) {
+        auto failed = load(name + "_failed.png");
+        auto retried = load(name + "_retried.png");
+        ASSERT_TRUE(failed && retried);
+        EXPECT_TRUE(regionHas(*failed, 195, 255, 90, 25, retryGold)) << "Retry";
+        EXPECT_TRUE(regionHas(*failed, 80, 210, 320, 30, messageGold)) << "the failure's words";
+        EXPECT_FALSE(regionHas(*failed, 220, 235, 40, 40, goBlue)) << "not the form";
+        EXPECT_TRUE(regionHas(*retried, 220, 235, 40, 40, goBlue)) << "the form's Go";
+        EXPECT_GT(tavix::testing::pixelsDiffering(*failed, *retried, 0, 0, 480, 320), 2000);
+    }
 };
 
 TEST_F(ResourceHostEndToEndTest, AListedFileTheHostDoesNotHaveFallsBackAndTheFormComes) {
@@ -137,27 +161,31 @@ TEST_F(ResourceHostEndToEndTest, ATricklingIndexShowsTheFailureAndRetryBringsThe
     resources.setIndexTrickle(1);  // the first update's index, a byte a second
     tavix::testing::ClientRoot root("trickle-e2e", resources,
                                     "\"IS_NOT_FIRST_TIME\": true, " + tavix::testing::languageSetting());
-    const int code = play(root,
-                          "until RESOURCES NOT UPDATED\n"
-                          "screenshot " + shot("trickle_failed.png") + "\n"
-                          "tap 240 262\n"  // Retry
-                          "until RESOURCES UP TO DATE\nwait 60\n"
-                          "screenshot " + shot("trickle_retried.png") + "\n",
-                          {"TAVIX_STALL_TIMEOUT=2"});
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(failThenRetry(root, "trickle", {"TAVIX_STALL_TIMEOUT=2"}), 0);
     EXPECT_EQ(resources.requests(),
               (std::vector<std::string>{"/resources/velkor/res1.json", "/resources/velkor/res1.json",
                                         "/res/brenmoserver.txt", "/res/demo/1.png"}))
         << "no address file nor any file from an index that never came whole";
+    expectFailureThenForm("trickle");
+}
 
-    auto failed = load("trickle_failed.png");
-    auto retried = load("trickle_retried.png");
-    ASSERT_TRUE(failed && retried);
-    EXPECT_TRUE(regionHas(*failed, 195, 255, 90, 25, retryGold)) << "Retry";
-    EXPECT_TRUE(regionHas(*failed, 80, 210, 320, 30, messageGold)) << "the failure's words";
-    EXPECT_FALSE(regionHas(*failed, 220, 235, 40, 40, goBlue)) << "not the form";
-    EXPECT_TRUE(regionHas(*retried, 220, 235, 40, 40, goBlue)) << "the form's Go";
-    EXPECT_GT(tavix::testing::pixelsDiffering(*failed, *retried, 0, 0, 480, 320), 2000);
+TEST_F(ResourceHostEndToEndTest, AFileCutShortShowsTheFailureAndRetryFetchesItWhole) {
+    tavix::testing::ResourceHost resources;
+    resources.setAddressFile("game|127.0.0.1:4100|");
+    const std::string picture(8192, 'p');
+    resources.setCutFile("demo/1.png", picture, 3000, 1);  // the first answer ends after 3000 bytes
+    resources.setIndex("{\"source\":\"" + resources.source() + "\",\"magic\":{\"id\":\"1\",\"version\":1}}");
+    tavix::testing::ClientRoot root("cut-file-e2e", resources,
+                                    "\"IS_NOT_FIRST_TIME\": true, " + tavix::testing::languageSetting());
+    EXPECT_EQ(failThenRetry(root, "cut"), 0);
+    EXPECT_EQ(resources.requestCount("demo/1.png"), 2) << "cut, then whole";
+    const std::string log = fileText(root.path() / "Documents" / "CLog.txt");
+    EXPECT_LT(log.find("RESOURCES NOT UPDATED"), log.find("RESOURCES UP TO DATE")) << "never up to date without it";
+    std::string kept;
+    for (const auto& entry : fs::directory_iterator(root.path() / "Caches"))
+        if (entry.path().extension() == ".png") kept = fileText(entry.path());
+    EXPECT_EQ(kept, picture) << "the file whole, and no part of the cut one";
+    expectFailureThenForm("cut");
 }
 
 #ifdef TAVIX_STANDIN_EXECUTABLE

@@ -243,9 +243,8 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
         << "screenshot " << shot("refused.png") << "\n"
         << "tap 240 146\nwait 20\nkey backspace\nkey backspace\nkey backspace\ntype moon\nkey return\n"
-        // The join answer is logged under the request's name: the request, then the answer; the
-        // teams that follow seat the figures.
-        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
+        // The request, then the answer; the teams that follow seat the figures.
+        << "until CS_JOIN_BOARD\nuntil SC_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
         << "screenshot " << shot("joined.png") << "\n"
         // Back to the list, and a room of the player's own with a password.
         << "tap 24 20\nuntil SC_BOARD_LIST\nwait 20\n"
@@ -259,7 +258,7 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         << "tap 24 20\nuntil SC_INVITE_JOIN_ROOM\nwait 30\n"
         << "screenshot " << shot("invited.png") << "\n"
         << "tap 307 185\n"
-        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nwait 20\n"
+        << "until CS_JOIN_BOARD\nuntil SC_JOIN_BOARD\nwait 20\n"
         // Back to the list, back to the town; the boss gate and its list.
         << "tap 24 20\nuntil SC_BOARD_LIST\nwait 20\n"
         << "tap 24 20\nuntil CS_LEAVE_LOBBY\nwait 40\n"
@@ -436,7 +435,7 @@ TEST_F(RoomsEndToEndTest, ARoomOfTwoBillionSeatsLeavesTheListUsableAndTheMemoryB
         << "until SC_BOARD_LIST\nwait 20\n"
         << "screenshot " << shot("lying_list.png") << "\n"
         << "tap 363 142\n"
-        << "until CS_JOIN_BOARD\nuntil CS_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
+        << "until CS_JOIN_BOARD\nuntil SC_JOIN_BOARD\nuntil SC_TEAM_INFOR\nwait 20\n"
         << "screenshot " << shot("lying_joined.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},

@@ -7,7 +7,9 @@
 // its dialog showed and the last boss passport is not bought; in the workshop the level the
 // staff has is not offered, and nothing is asked or taken for it. The room list, opening anew as the
 // player leaves his own table, brings no invitation; its refresh button does. Alone at his new table, the owner invites
-// one player, who sits down in the other team and gets ready, and the battle starts. The
+// one player, who sits down in the other team and gets ready, and the battle starts, the player's
+// figure and fighter in his hat. A new player's level gift: its cards go, and the town answers
+// the first tap after them. The
 // requests are checked field by field, the world's books after each run, and the screenshots
 // are kept and probed.
 
@@ -59,6 +61,7 @@ const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin cha
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 bool parchment(Color4B c) { return c.r > 200 && c.g > 170 && c.b > 110 && c.b < 200; }
 bool stoneBlue(Color4B c) { return c.b > 180 && c.r < 120; }
+bool hatViolet(Color4B c) { return c.r > 70 && c.r < 150 && c.g < 90 && c.b > 130; }  // the wizard hat's
 
 // The login form with the starter account; the town once its load chain is in.
 const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("tavix", "tavix") +
@@ -81,15 +84,17 @@ protected:
         starter().areas["character"] = {{"gender", 1}, {"element", 101}, {"level", 10}};
         standin::accounts::save();
     }
-    // One run of the client with its script; its console output joins the client's folder.
-    void run(const std::string& script, const std::string& name) {
-        const fs::path file = root_.path() / (name + ".txt");
+    // One run of the client with its script (on the client's usual data root, or another);
+    // its console output joins the client's folder.
+    void run(const std::string& script, const std::string& name) { run(script, name, root_); }
+    void run(const std::string& script, const std::string& name, const tavix::testing::ClientRoot& root) {
+        const fs::path file = root.path() / (name + ".txt");
         std::ofstream(file) << script;
-        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, {root_.environment()},
-                                    root_.path() / "console.txt");
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, {root.environment()},
+                                    root.path() / "console.txt");
         ASSERT_GT(client, 0);
         const int code = waitForExit(client, std::chrono::seconds(300));
-        std::ifstream console(root_.path() / "console.txt");
+        std::ifstream console(root.path() / "console.txt");
         ASSERT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(console), {});
     }
     // The requests of a command (and sub-command) since `from`, in order.
@@ -108,6 +113,14 @@ protected:
     static int owned(int inventoryId) {  // how many of that bag entry, 0 when it is not in the bag
         const auto item = standin::shop::ownedItem(starter(), inventoryId);
         return item ? item->count : 0;
+    }
+    // The wizard hat goes on beside the oak staff, as the bag's wear would put it.
+    static void wearTheHat() {
+        standin::shop::bag(starter());  // a new character's bag is made on first use
+        for (auto& entry : starter().areas["bag"]["items"])
+            if (entry.value("inventory", 0) == kWizardHat) entry["worn"] = true;
+        standin::accounts::save();
+        ASSERT_TRUE(standin::shop::ownedItem(starter(), kWizardHat)->worn);
     }
     static int speakers() {
         for (const auto& item : standin::shop::bag(starter()))
@@ -303,6 +316,70 @@ TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
     tavix::testing::expectReadableLayout(shot("bag_stones.png"));
 }
 
+// A new player, on his first visit to the town (the first-run veil over all of it but the arena),
+// at the boss gate's level with its gift waiting: three water cards, which show a water card's
+// picture, and 300 stone. The level's title and the cards stand in front of the dim, the row of
+// what the level opens behind it. The cards go 2 s after the pick, the choice going out; then the
+// town is lit, and the first tap on the gate asks for the passport.
+TEST_F(StandinEndToEndTest, AfterTheGiftCardsGoTheTownIsLitAndItsFirstTapOpens) {
+    starter().areas["reward"] = {{"type", 1}, {"gifts", {{3, kWaterCard, 3}, {1, 300, 1}}}};
+    standin::accounts::save();
+    const tavix::testing::ClientRoot newcomer{"standin-newcomer", hosts_.resources(),
+                                              "\"WELCOME_STRING\": \"YES\", " + tavix::testing::languageSetting()};
+    ASSERT_NO_FATAL_FAILURE(run("until BeginTime\nkey escape\n"  // the first-run notice's OK
+        + kLogin +
+        "screenshot " + shot("gift_cards.png") + "\n"
+        "tap 180 149\nwait 2\n"                                   // the first card: every card turns over
+        "screenshot " + shot("gift_turned.png") + "\n"
+        "until SC_CHOOSE_GIFT\n"                                  // the choice went, the cards with it
+        "screenshot " + shot("gift_gone.png") + "\n"
+        "tap 79 240\nwait 30\n"                                   // the gate
+        "screenshot " + shot("gift_then_gate.png") + "\n", "newcomer", newcomer));
+
+    ASSERT_EQ(requestsOf(111, 3).size(), 1u) << "the one choice";
+    const auto cards = load("gift_cards.png"), gone = load("gift_gone.png");
+    ASSERT_TRUE(cards && gone);
+    const auto lit = [](Color4B c) { return c.r > 110 || c.g > 110 || c.b > 110; };
+    EXPECT_FALSE(regionHas(*cards, 200, 203, 80, 117, lit)) << "the row of what the level opens, behind the dim";
+    EXPECT_TRUE(regionHas(*cards, 170, 33, 140, 36, lit)) << "the level's title in front of it";
+    EXPECT_TRUE(regionHas(*gone, 430, 15, 36, 36, gold)) << "the town lit: the settings gear";
+    bool gateAsks = false;
+    for (const auto& line : tavix::testing::seenTexts(shot("gift_then_gate.png")))
+        gateAsks = gateAsks || line.path.find("BountyHuntingDialog") != std::string::npos;
+    EXPECT_TRUE(gateAsks) << "the gate's question, from the first tap after the cards went";
+}
+
+// The locked table's password, answered once at each of its prompts: the invitation's and the
+// room list's, with the OK tapped and with Return. One answer, one join each time.
+TEST_F(StandinEndToEndTest, OneAnswerToALockedTablesPasswordSendsOneJoin) {
+    const char* toList = "tap 175 120\nwait 40\ntap 343 162\nuntil SC_BOARD_LIST\nwait 20\n";  // the arena's game channel
+    const char* invited = "tap 405 301\nuntil SC_INVITE_JOIN_ROOM\nwait 30\ntap 307 185\nwait 30\ntype moon\n";  // its OK; the password
+    const char* seated = "until SC_TEAM_INFOR\nwait 30\ntap 24 20\nuntil SC_BOARD_LIST\nwait 30\n";  // and back to the list
+    ASSERT_NO_FATAL_FAILURE(run(kLogin + toList +
+        invited + "tap 307 185\n" + seated +                            // the invitation's prompt: OK tapped
+        "tap 363 142\nwait 30\ntype moon\ntap 240 245\n" + seated +   // the moon court's card: OK tapped
+        "tap 363 142\nwait 30\ntype moon\nkey return\n" + seated,     // and Return
+        "tapped"));
+    // A new session's first refresh invites to the locked table again.
+    ASSERT_NO_FATAL_FAILURE(run(kLoginAgain + std::string(toList) + invited + "key return\n" + seated, "returned"));
+
+    std::vector<std::string> joins;
+    for (auto request : requestsOf(104, 0)) {
+        request.readByte();
+        const int channel = request.readInt(), table = request.readInt();
+        joins.push_back(std::to_string(channel) + " " + std::to_string(table) + " '" + request.readUTF() + "'");
+    }
+    EXPECT_EQ(joins, std::vector<std::string>(4, "1 3 'moon'"));
+    // The client log reads the same: each join, its answer, the table's teams.
+    std::vector<std::string> logged;
+    std::ifstream log(root_.path() / "Documents" / "CLog.txt");
+    for (std::string line; std::getline(log, line);)
+        if (line == "CS_JOIN_BOARD" || line == "SC_JOIN_BOARD" || line == "SC_TEAM_INFOR") logged.push_back(line);
+    std::vector<std::string> expected;
+    for (int join = 0; join < 4; ++join) expected.insert(expected.end(), {"CS_JOIN_BOARD", "SC_JOIN_BOARD", "SC_TEAM_INFOR"});
+    EXPECT_EQ(logged, expected);
+}
+
 // The settings' password change, accepted: its notice's OK leaves the settings' main page with
 // the change's fields emptied, so no second change goes out with the old password.
 TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
@@ -332,7 +409,10 @@ TEST_F(StandinEndToEndTest, AnAcceptedPasswordChangeClosesItsPageEmptied) {
         << "the page opens again with its fields empty";
 }
 
+// The player wears the wizard hat and the oak staff: his figure shows them at his table and his
+// fighter in the battle.
 TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
+    wearTheHat();
     // The world's clock runs once the invitation goes: nobody comes by before it.
     hosts_.runClockFrom(104, 44);
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
@@ -347,7 +427,9 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
         "screenshot " + shot("invited.png") + "\n"
         "tap 240 235\n"                                      // Start
         "until SC_START_GAME\nuntil BATTLE READY\n"
-        "screenshot " + shot("battle.png") + "\n", "duel"));
+        "screenshot " + shot("battle.png") + "\n"
+        "until EVENT DONE next turn\n"                      // the other one's turn: his fighter in view at one of them
+        "screenshot " + shot("battle_turn.png") + "\n", "duel"));
 
     // The first of the players online, the highest level first: dora.
     ASSERT_NO_FATAL_FAILURE(tavix::testing::checkRoad(requestsOf(104, 44), {{104, 44, ints({2004})}}));
@@ -358,6 +440,22 @@ TEST_F(StandinEndToEndTest, ALoneOwnerInvitesOnePlayerAndTheBattleStarts) {
     ASSERT_TRUE(alone && joined && battle);
     EXPECT_GT(pixelsDiffering(*alone, *joined, 240, 150, 240, 130), 500) << "a figure on the other side";
     EXPECT_GT(pixelsDiffering(*joined, *battle, 0, 0, 480, 320), 20000) << "the battle";
+    // His figure alone in the first seat, the hat on his head and the staff's orb by his side
+    // (the stand-in's own tests read the staff and the hat in his seat).
+    EXPECT_TRUE(regionHas(*alone, 20, 150, 90, 60, hatViolet)) << "the wizard hat at his table";
+    EXPECT_TRUE(regionHas(*alone, 82, 195, 28, 35, stoneBlue)) << "the oak staff's orb at his table";
+    // His fighter, found by the name under him at the turn he is in view (the other fighter
+    // wears violet too).
+    int seen = 0;
+    for (const char* name : {"battle.png", "battle_turn.png"})
+        for (const auto& line : tavix::testing::seenTexts(shot(name))) {
+            if (line.text != "tavix") continue;
+            ++seen;
+            const auto& box = line.box;
+            EXPECT_TRUE(regionHas(*load(name), int(box.midX()) - 30, int(box.minY()) - 80, 60, 80, hatViolet))
+                << "the wizard hat on his fighter, " << name;
+        }
+    EXPECT_GT(seen, 0) << "his fighter in view at one of the two turns";
 }
 
 }  // namespace

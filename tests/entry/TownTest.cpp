@@ -87,6 +87,20 @@ protected:
         client_.sent.clear();
         return out;
     }
+    // A new main menu with one gift of the kind waiting to be picked.
+    MainScreen& openWithGift(int kind, int value) {
+        auto gift = std::make_shared<GiftBonusItem>();
+        gift->setItemType(kind), gift->setValue(value), gift->setCount(1);
+        GameController::setGiftList({gift});
+        GameController::setBonusTypeCurrent(1);
+        platform::Timers::tick(0);
+        return open();
+    }
+    // The middle of the menu's gate, in the window.
+    static platform::Point gateOf(const MainScreen& menu) {
+        auto* gate = menu.building(int(HouseButton::Kind::Gate));
+        return gate->convertToWindow({gate->bounds().midX(), gate->bounds().midY()});
+    }
     static void tick(double seconds) { platform::Scheduler::instance().tick(seconds); }
     static void tap(platform::ui::Control& control) { control.sendActionsForControlEvents(platform::ui::TouchUpInside); }
 
@@ -237,6 +251,23 @@ TEST_F(TownTest, TheFirstVisitDimsTheTownButTheArenaAndWelcomesOnce) {
     auto& later = open();
     EXPECT_EQ(later.blackView(), nullptr);
     EXPECT_EQ(later.welcome(), nullptr);
+}
+
+TEST_F(TownTest, ANewPlayersRewardTakesTheFirstVisitsVeilAndTheTownAnswersTheFirstTapAfterTheCards) {
+    GameController::setNotFirstTime(false, true);
+    auto& menu = openWithGift(GiftBonusItem::kStone, 300);
+    ASSERT_NE(menu.blackView(), nullptr);
+    auto* reward = menu.rewardScene();
+    ASSERT_NE(reward, nullptr);
+    tap(*reward->selectGifts()->btnList()[0]);
+    platform::Timers::tick(entry::SelectGifts::kSendDelay);  // the cards go with the choice
+    ASSERT_EQ(menu.rewardScene(), nullptr);
+    EXPECT_EQ(menu.blackView()->superview(), nullptr) << "the town lit";
+
+    platform::ui::Window::shared().touchBegan(1, gateOf(menu));
+    platform::ui::Window::shared().touchEnded(1, gateOf(menu));
+    ASSERT_NE(menu.bossDialog(), nullptr) << "the first tap opens the gate";
+    EXPECT_TRUE(menu.bossDialog()->isShow());
 }
 
 TEST_F(TownTest, TheMailIndicatorFollowsTheStoreNotTheCounts) {
@@ -479,17 +510,11 @@ TEST_F(TownTest, APendingRewardOpensAsTheTownIsBuiltAndItsChoiceGoesOutTwoSecond
 }
 
 TEST_F(TownTest, ATouchOnTheTownUnderTheTurnedCardsTakesThemAwayAndTheTownAnswersIt) {
-    auto gift = std::make_shared<GiftBonusItem>();
-    gift->setItemType(GiftBonusItem::kGold), gift->setValue(20), gift->setCount(1);
-    GameController::setGiftList({gift});
-    GameController::setBonusTypeCurrent(1);
-    platform::Timers::tick(0);
-    auto& menu = open();
+    auto& menu = openWithGift(GiftBonusItem::kGold, 20);
     auto* reward = menu.rewardScene();
     ASSERT_NE(reward, nullptr);
     auto& window = platform::ui::Window::shared();
-    auto* gateHouse = menu.building(int(HouseButton::Kind::Gate));
-    const platform::Point gate = gateHouse->convertToWindow({gateHouse->bounds().midX(), gateHouse->bounds().midY()});
+    const platform::Point gate = gateOf(menu);
 
     // Before a card is chosen the dark panel keeps every touch.
     window.touchBegan(1, gate);

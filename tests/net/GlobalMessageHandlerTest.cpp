@@ -77,7 +77,7 @@ TEST_F(GlobalMessageHandlerTest, RoutesByCommandAndSubCommandWithTheirLogLines) 
         {{0x00}, {}, "", "Undefined system Message 0\n"},
         {{0x80}, {}, "", "Undefined system Message -128\n"},
         {{46, 14}, {"onTransformItem"}, "SUB_TRANSFORM_ITEM", "SC_SUB_TRANSFORM_ITEM\n"},
-        {{104, 0}, {"onJoinBoard"}, "CS_JOIN_BOARD", "SC_JOIN_BOARD\n"},
+        {{104, 0}, {"onJoinBoard"}, "SC_JOIN_BOARD", "SC_JOIN_BOARD\n"},  // not the request's name
         {{111}, {"onChoseMagic"}, "SC_SYS_SUB_CHOSE_MAGIC_ELEMENT", "MessageRangeError\nSC_SYS_SUB_CHOSE_MAGIC_ELEMENT\n"},  // empty body: sub 0
     };
     for (const bool verbose : {false, true}) {

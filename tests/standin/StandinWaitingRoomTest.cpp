@@ -4,9 +4,11 @@
 
 #include "handlers/BattleMessages.h"
 #include "handlers/RoomMessages.h"
+#include "handlers/SessionMessages.h"
 #include "standin/TableSessions.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,48 @@ TEST_F(StandinWaitingRoomTest, EverythingAPlayerDoesAtATableReachesEveryoneSeate
     ask(bruna_, Msg(15).i32(lobby::kGameChannel).i32(1));
     EXPECT_EQ(take(alice_), (Kinds{"14", "104/18"}));
     EXPECT_EQ(ask(alice_, Msg(104).byte(17).i32(lobby::kGameChannel).i32(1)), Kinds{"104/18"});
+}
+
+// A player is seen in what he wears: in his own join answer (which dresses his figure at the
+// table and in battle), by whoever sits down after him, in his game type, and by everyone at the
+// table once he is back from his bag in other gear.
+TEST_F(StandinWaitingRoomTest, APlayerIsSeenAtHisTableInWhatHeWears) {
+    constexpr int kOakStaff = 5001, kWizardHat = 5002;  // the starter's bag: the staff (81) worn, the hat (61)
+    ask(alice_, Msg(46).byte(5).i32(kWizardHat));
+    const auto seated = [](Message message) {  // id to avatar, of every seat of a join answer
+        message.readByte();
+        std::map<std::int32_t, std::string> avatars;
+        for (const auto& player : room_messages::readJoinBoard(message).players) avatars[player->IDDB()] = player->avatar();
+        return avatars;
+    };
+
+    ask(alice_, join(lobby::kGameChannel, 1));
+    EXPECT_EQ(seated(last_.at(0))[alice_.player], "1_0_81_2_61") << "his own seat: the oak staff and the wizard hat";
+    ask(bruna_, join(lobby::kGameChannel, 1));
+    auto atTable = seated(last_.at(0));
+    EXPECT_EQ(atTable[alice_.player], "1_0_81_2_61");
+    EXPECT_EQ(atTable[bruna_.player], "1_0_81") << "a new character: the oak staff on";
+    take(alice_);
+    Message newcomer = last_.at(0);
+    newcomer.readByte();
+    EXPECT_EQ(room_messages::readSomeoneJoined(newcomer).player->avatar(), "1_0_81");
+
+    ask(alice_, Msg(61));
+    Message gameType = last_.at(0);
+    EXPECT_EQ(GameTypeData::read(gameType).avatar, "1_0_81_2_61");
+
+    // The staff taken off in the bag; back at the table, everyone sees him without it.
+    ask(alice_, Msg(46).byte(6).i32(kOakStaff));
+    EXPECT_EQ(ask(alice_, Msg(104).byte(21).i32(lobby::kGameChannel).i32(1)), Kinds{"104/21"});
+    EXPECT_EQ(take(bruna_), Kinds{"104/21"});
+    Message change = last_.at(0);
+    change.readByte();
+    const AvatarChange seen = room_messages::readAvatarChange(change);
+    EXPECT_EQ(seen.playerId, alice_.player);
+    EXPECT_EQ(seen.avatar, "1_2_61");
+    ask(bruna_, Msg(15).i32(lobby::kGameChannel).i32(1));
+    ask(bruna_, join(lobby::kGameChannel, 1));
+    EXPECT_EQ(seated(last_.at(0))[alice_.player], "1_2_61") << "the table keeps what he wears now";
 }
 
 TEST_F(StandinWaitingRoomTest, TheOwnersToolsAreTheOwnersAndFollowTheTablesRules) {

@@ -31,6 +31,8 @@ struct ResourceHost::Impl {
         bool slow = false;
         bool gzip = false;
         int trickles = 0;  // requests still to trickle; negative: all of them
+        int cuts = 0;      // requests still to cut short after `sent` bytes; negative: all of them
+        std::size_t sent = 0;
         std::filesystem::path file;  // when set, the body is this file's, read when asked for
     };
 
@@ -52,6 +54,7 @@ struct ResourceHost::Impl {
             if (auto found = answers.find(request.path); found != answers.end()) {
                 answer = found->second;
                 if (found->second.trickles > 0) --found->second.trickles;
+                if (found->second.cuts > 0) --found->second.cuts;
             }
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
@@ -72,6 +75,16 @@ struct ResourceHost::Impl {
                 lock.unlock();
                 return sink.write(body.data() + offset % body.size(), 1);
             });
+            return;
+        }
+        if (answer.cuts != 0) {
+            // The whole length is promised; the connection closes after the first bytes.
+            response.set_content_provider(answer.body.size(), "application/octet-stream",
+                                          [body = answer.body, sent = answer.sent](std::size_t offset, std::size_t length,
+                                                                                   httplib::DataSink& sink) {
+                                              if (offset >= sent) return false;
+                                              return sink.write(body.data() + offset, std::min(length, sent - offset));
+                                          });
             return;
         }
         response.set_content(answer.body, answer.status == 200 ? "application/octet-stream" : "text/html");
@@ -143,6 +156,13 @@ void ResourceHost::setStatus(std::string_view relative, int status) {
 
 void ResourceHost::setSlow(std::string_view relative) {
     impl_->set(kBasePath + std::string(relative), {200, "late", true});
+}
+
+void ResourceHost::setCutFile(std::string_view relative, std::string body, std::size_t sent, int times) {
+    Impl::Answer answer(200, std::move(body));
+    answer.sent = std::min(sent, answer.body.size() > 0 ? answer.body.size() - 1 : 0);  // never the whole of it
+    answer.cuts = times < 0 ? -1 : times;
+    impl_->set(kBasePath + std::string(relative), std::move(answer));
 }
 
 void ResourceHost::removeFile(std::string_view relative) {

@@ -2,7 +2,7 @@
 // A loopback HTTP resource host for tests: the resource index at "/resources/velkor/res1.json",
 // and under the base link "<host>/res/" the server-address file "brenmoserver.txt" and the
 // resource files. A path can answer with another status (404, 500, ...) or only once released
-// (or the host stops), or trickle. Every request's path is recorded. The host takes its port
+// (or the host stops), trickle, or be cut short. Every request's path is recorded. The host takes its port
 // alone (no other process shares it); it asks for the given one, else any free one.
 
 #include <filesystem>
@@ -33,6 +33,9 @@ public:
     void setGzipFile(std::string_view relative, std::string gzip);  // sent as is with "Content-Encoding: gzip"
     void setStatus(std::string_view relative, int status);        // answers with that status and an error page
     void setSlow(std::string_view relative);                      // answers only once released
+    // The file as setFile serves it, but the first `times` answers (all when negative) promise
+    // the whole body and end after its first `sent` bytes, the connection closed.
+    void setCutFile(std::string_view relative, std::string body, std::size_t sent, int times = -1);
     void removeFile(std::string_view relative);                   // answers 404 again
     void setIndexStatus(int status);                              // the index answers with that status and an error page
     void setIndexSlow();                                          // the index, too, answers only once released

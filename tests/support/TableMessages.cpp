@@ -44,6 +44,12 @@ Msg kick(std::int32_t channel, std::int32_t number, std::int32_t playerId) {
     return m;
 }
 
+Msg avatar(std::int32_t playerId, const std::string& avatar) {
+    Msg m(104);
+    m.byte(21).i32(playerId).utf(avatar);
+    return m;
+}
+
 Msg mapList(std::int32_t kind, const std::vector<MapEntry>& maps) {
     Msg m(104);
     m.byte(25).i32(kind);

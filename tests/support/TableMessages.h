@@ -42,6 +42,7 @@ struct TeamEntry {
 Msg teamInfo(std::int32_t channel, std::int32_t number, const std::vector<TeamEntry>& entries);  // 104/18
 Msg ready(std::int32_t playerId, bool ready);                                                   // 108
 Msg kick(std::int32_t channel, std::int32_t number, std::int32_t playerId);                     // 104/11
+Msg avatar(std::int32_t playerId, const std::string& avatar);                                   // 104/21: what he wears now
 
 struct MapEntry {
     std::int32_t id = 0;

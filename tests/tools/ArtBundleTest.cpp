@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -286,6 +287,29 @@ TEST(StandinResourcesTest, TheIndexNamesEveryDrawnResourceUnderTheClientsLinks) 
             EXPECT_EQ(terrain, (PictureSize{plan["width"].get<int>(), plan["height"].get<int>()})) << layer;
             EXPECT_EQ(bits.size(), 8 + (std::size_t(terrain.width) * std::size_t(terrain.height) + 7) / 8) << layer;
         }
+    }
+}
+
+// Each magic stone of the world has a look of its own, and none has the stone money's: the gift
+// cards show a stack of water cards beside an amount of stone.
+TEST(StandinResourcesTest, EveryMagicStoneLooksLikeItselfAndNotLikeTheStoneMoney) {
+    std::string money;
+    for (const auto& manifest : fs::directory_iterator(kSource / "tools" / "art")) {
+        if (manifest.path().extension() != ".json") continue;
+        const auto pictures = nlohmann::json::parse(readAll(manifest.path())).value("pictures", nlohmann::json::array());
+        for (const auto& picture : pictures)
+            if (picture.value("name", "") == "i_iconStone.png") money = picture.value("illustration", "");
+    }
+    ASSERT_FALSE(money.empty()) << "the stone money's picture is drawn from an illustration";
+    std::map<std::string, int> seen;  // a look, and the first magic stone drawn with it
+    const auto world = nlohmann::json::parse(readAll(kSource / "tools" / "world" / "world.json"));
+    for (const auto& item : world["items"]) {
+        if (item["type"] != 4) continue;
+        const int id = item["id"];
+        const std::string look = item["look"].value("illustration", "stone");  // the art tool's default
+        EXPECT_NE(look, money) << id << " looks like the stone money";
+        const auto [first, fresh] = seen.emplace(look, id);
+        EXPECT_TRUE(fresh) << id << " looks like " << first->second;
     }
 }
 

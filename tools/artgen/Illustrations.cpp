@@ -63,6 +63,16 @@ void gem(Canvas& c, const U& g, Color light, Color dark) {
     shine(c, g.poly({{-0.16f, -0.3f}, {-0.04f, -0.3f}, {-0.12f, -0.14f}}), 0.7f);
 }
 
+// A stone cut as a water drop, a ripple inside it: an element's card that no one takes for the
+// blue gem of the stone money.
+void dropStone(Canvas& c, const U& g, Color light, Color dark) {
+    const Shape body = unite(g.circle(0, 0.12f, 0.3f), g.poly({{-0.28f, 0.04f}, {0, -0.44f}, {0.28f, 0.04f}}));
+    inked(c, body, light, dark, g.s);
+    c.fill(stroke({{g.x(-0.19f), g.y(0.08f)}, {g.x(-0.16f), g.y(0.2f)}, {g.x(-0.06f), g.y(0.28f)}}, g.d(0.06f)),
+           rgb(255, 255, 255, 210));
+    shine(c, g.ellipse(-0.1f, -0.1f, 0.05f, 0.12f), 0.75f);
+}
+
 void cup(Canvas& c, const U& g, Color light, Color dark) {
     const Shape bowl = unite(intersect(g.ellipse(0, -0.2f, 0.3f, 0.38f), g.rect(-0.32f, -0.38f, 0.64f, 0.42f, 0)),
                              g.rect(-0.32f, -0.4f, 0.64f, 0.08f, 0.03f));
@@ -85,6 +95,7 @@ const std::map<std::string, IllustrationFn>& illustrations() {
         {"purple_stone", [](Canvas& c, const U& g) { gem(c, g, rgb(230, 180, 255), rgb(110, 40, 170)); }},
         {"brown_stone", [](Canvas& c, const U& g) { gem(c, g, rgb(240, 200, 140), rgb(130, 80, 40)); }},
         {"white_stone", [](Canvas& c, const U& g) { gem(c, g, rgb(255, 255, 255), rgb(150, 180, 200)); }},
+        {"water_stone", [](Canvas& c, const U& g) { dropStone(c, g, rgb(150, 250, 235), rgb(0, 120, 150)); }},
         {"cup_gold", [](Canvas& c, const U& g) { cup(c, g, rgb(255, 236, 140), rgb(214, 150, 30)); }},
         {"cup_silver", [](Canvas& c, const U& g) { cup(c, g, rgb(250, 250, 255), rgb(140, 150, 170)); }},
         {"cup_bronze", [](Canvas& c, const U& g) { cup(c, g, rgb(250, 190, 140), rgb(150, 80, 40)); }},

@@ -1,6 +1,7 @@
 #include "standin/Accounts.h"
 
 #include "standin/Characters.h"
+#include "standin/Shop.h"
 #include "standin/Training.h"
 
 #include "platform/foundation/Files.h"
@@ -142,12 +143,13 @@ void changePassword(Session& session, Message& request) {
 }
 
 void gameType(Session& session, Message&) {
-    const Account* account = accounts::of(session);
+    Account* account = accounts::of(session);
     if (!account) return;
     // The character's experience toward its next level, and its progress in hundredths of a percent.
     const auto now = characters::progress(*account);
     const std::int32_t hundredths = now.expRemain * 10000 / (now.expRemain + now.expRequire);
-    session.send(Msg(61).utf(account->name).i32(now.expRemain).i32(hundredths).i64(account->stone).i64(account->gold).utf(""));
+    session.send(Msg(61).utf(account->name).i32(now.expRemain).i32(hundredths).i64(account->stone).i64(account->gold)
+                     .utf(shop::avatarOf(*account)));
     // The end of the login road: a new character's lesson is waiting for him in the arena.
     training::tellLesson(session, *account);
 }

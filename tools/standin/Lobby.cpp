@@ -2,6 +2,7 @@
 
 #include "standin/Accounts.h"
 #include "standin/Characters.h"
+#include "standin/Shop.h"
 #include "support/TableMessages.h"
 
 #include <algorithm>
@@ -159,15 +160,13 @@ void unseat(Session& session) {
 Seat seatOf(const Session& session) {
     Seat seat;
     seat.id = session.player;
-    if (const Account* account = accounts::of(session)) {
+    if (Account* account = accounts::of(session)) {
         seat.name = account->name;
         seat.stone = account->stone;
         seat.gold = account->gold;
         seat.level = characters::level(*account);
-        const auto character = account->areas.find("character");
-        if (character != account->areas.end() && character->is_object())
-            seat.gender = std::int8_t(character->value("gender", 1));
-        seat.avatar = std::to_string(seat.gender);
+        seat.gender = characters::gender(*account);
+        seat.avatar = shop::avatarOf(*account);  // dressed in what he wears, as the others see him
     }
     return seat;
 }

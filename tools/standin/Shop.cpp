@@ -345,6 +345,14 @@ answers::PlayerStats totals(Account& account) { return totals(bag(account)); }
 
 answers::PlayerStats totals(const std::vector<answers::Owned>& owned) { return answers::totals(kBaseStats, owned); }
 
+std::string avatarOf(Account& account) {
+    std::string look = std::to_string(characters::gender(account));
+    for (const auto& owned : bag(account))
+        if (owned.worn && owned.item.type != kMagicStone)
+            look += "_" + std::to_string(owned.item.type) + "_" + std::to_string(owned.item.id);
+    return look;
+}
+
 std::optional<answers::Owned> take(Account& account, std::int32_t inventoryId, std::int32_t count) {
     auto& items = bagArea(account)["items"];
     for (auto it = items.begin(); it != items.end(); ++it) {

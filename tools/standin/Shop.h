@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavix::standin::shop {
@@ -40,6 +41,9 @@ std::int32_t salePrice(const answers::Item& item);
 std::vector<answers::Item> catalogueOfType(std::int32_t type);    // the world's items of a kind, in the file's order
 std::vector<answers::Owned> bag(Account& account);                // what the account owns, in bag order
 answers::PlayerStats totals(Account& account);                    // the base stats plus the worn gear
+// The character as the avatar string shows it to everyone: its gender, then the gear type and
+// picture id (a transferred look's) of each worn piece, in bag order.
+std::string avatarOf(Account& account);
 answers::PlayerStats totals(const std::vector<answers::Owned>& owned);  // the same, of a bag at hand
 // Puts `count` of the catalogue item into the bag (onto the stack of a magic stone already
 // owned); the owned entry as it is now, nullopt for an item the world does not have.

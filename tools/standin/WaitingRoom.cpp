@@ -1,5 +1,5 @@
 // The stand-in's waiting rooms: what goes on at a table while its players wait. The player gets
-// ready, changes team, chats, and as the table's owner chooses its map, renames it, changes its
+// ready, changes team, chats, comes back from his bag in what he wears now, and as the table's owner chooses its map, renames it, changes its
 // seats, kicks players and starts the battle; the computer players at the table answer to the
 // world's clock: every few seconds one who sat down gets ready, one says something now and then
 // (at a person's pace: a table's lines at least half a minute apart), a visitor
@@ -16,6 +16,7 @@
 #include "standin/Battle.h"
 #include "standin/Characters.h"
 #include "standin/Lobby.h"
+#include "standin/Shop.h"
 #include "standin/WaitingRoom.h"
 #include "support/TableMessages.h"
 
@@ -262,6 +263,17 @@ void kick(Session& session, Message& request) {
     lobby::removePlayer(channel, *at, playerId);
 }
 
+// The player is back at the table from his bag: everyone seated there sees what he wears now.
+void avatar(Session& session, Message&) {
+    std::int32_t channel = 0;
+    Table* at = lobby::tableOf(session, &channel);
+    Account* account = accounts::of(session);
+    Seat* seat = at ? seatOf(*at, session.player) : nullptr;
+    if (!seat || !account) return;
+    seat->avatar = shop::avatarOf(*account);
+    lobby::tell(channel, *at, table::avatar(seat->id, seat->avatar));
+}
+
 void chat(Session& session, Message& request) {
     request.readInt();
     request.readInt();
@@ -381,6 +393,7 @@ const Area waitingRoomArea([](World& world) {
     world.on(kInRoom, 7, maxPlayer);
     world.on(kInRoom, 9, chat);
     world.on(kInRoom, 17, changeTeam);
+    world.on(kInRoom, 21, avatar);
     world.on(kInRoom, 25, mapList);
     world.on(kInRoom, 26, chooseMap);
     world.on(kInRoom, 40, roomName);

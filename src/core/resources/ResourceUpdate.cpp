@@ -170,10 +170,13 @@ std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<Downl
     for (auto& object : list) {
         const auto path = folder / ResourceCache::cacheName(object.link());
         bool fetched = !force && platform::Files::exists(path);
+        bool broken = false;  // the download broke off: no answer, or not all of it
         if (!fetched) {
             const auto answer = platform::Http::download(object.link(), path, options_.fileTimeout,
                                                          platform::CachePolicy::ReloadIgnoringCache, options_.maxFileBytes);
             fetched = isSuccess(answer.status);
+            broken = !answer.received() && !answer.tooLarge;
+            if (broken) platform::consoleWarning("Resource download broke off: " + object.link() + " (" + answer.error + ")");
         }
         if (fetched) {
             inPlace_.fetch_add(1);
@@ -183,6 +186,7 @@ std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<Downl
         GameController::writeCLog("FILE NOT FOUND AT: " + object.link());
         object.removeFromCache();
         result.failedLinks.push_back(object.link());
+        if (broken) result.brokenLinks.push_back(object.link());
         allDownloadItem_.fetch_sub(1);
         failed.push_back(std::move(object));
     }

@@ -14,20 +14,23 @@
 //   5. records the version of an id once every forced file of that id and kind was written,
 //   6. on the main thread: takes the folder listing anew, then calls `onFinished`.
 // Every download (index, address file, each file) fails when it stalls (see platform::Http) or
-// runs past its cap. A file's download fails on no answer, a time-out, a status outside 2xx, a
-// body past the size limit or a failed write: the client log gets "FILE NOT FOUND AT: <link>",
-// the link leaves the resource link table, the object leaves its list and the expected count
-// drops by one; nothing is stored for it (a file is streamed to a temporary file that takes
-// its place only when whole) and it is not tried again in this update, so its lookups give
-// the fallback picture. Nothing is decompressed.
+// runs past its cap. A file's download fails on no answer, a time-out, a transfer cut short
+// (fewer bytes than the answer promised), a status outside 2xx, a body past the size limit or a
+// failed write: the client log gets "FILE NOT FOUND AT: <link>", the link leaves the resource
+// link table, the object leaves its list and the expected count drops by one; nothing is stored
+// for it (a file is streamed to a temporary file that takes its place only when whole) and it
+// is not tried again in this update. Nothing is decompressed.
 //
-// The update succeeds when the index was fetched and read, whatever became of its files (a
-// list with nothing to fetch, or whose every file failed, included); only an index that cannot
-// be had fails it, and the login screen offers its retry. The login screen polls
-// `updatePercent` every 2.0 s on the main thread for the progress line, which shows only what
-// the update has done: the share of the listed files in place (at least 2 %, and 2 % until the
-// lists are built); it reports complete once the update has ended (main-thread part included)
-// and succeeded.
+// The update succeeds when the index was fetched and read and every file the host answered
+// with arrived whole: a file the host does not have (an error status) or refuses at its size
+// falls back to the fallback picture, and the update still succeeds (a list with nothing to
+// fetch, or whose every file answered so, included). An index that cannot be had, or a file
+// whose download broke off (no answer, a time-out, a cut, a failed write), fails it: the login
+// screen tells the player the update failed and offers its retry, which fetches what is
+// missing. The login screen polls `updatePercent` every 2.0 s on the main thread for the
+// progress line, which shows only what the update has done: the share of the listed files in
+// place (at least 2 %, and 2 % until the lists are built); it reports complete once the update
+// has ended (main-thread part included) and succeeded.
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 
@@ -54,7 +57,9 @@ struct ResourceUpdateResult {
     std::optional<ServerAddress> server;         // the game server's address, when read
     std::int32_t expected = 0;                   // files the lists name, less failed downloads
     std::vector<std::string> failedLinks;        // downloads that failed, in order
-    bool succeeded() const { return indexFetched; }  // failed files only fall back
+    std::vector<std::string> brokenLinks;        // of them, those whose download broke off
+    // Files the host does not have only fall back; one that did not arrive whole fails the update.
+    bool succeeded() const { return indexFetched && brokenLinks.empty(); }
 };
 
 class ResourceUpdate : public std::enable_shared_from_this<ResourceUpdate> {

@@ -121,11 +121,40 @@ TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddres
     EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), "Icon.png"}));
     EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), "Icon.png");
     EXPECT_EQ(ResourceCache::getBoot(4), "Icon.png");
-    // Files that did not arrive fall back; the update itself succeeds, with nothing tried twice.
-    EXPECT_TRUE(result.succeeded());
-    EXPECT_TRUE(updates_.back()->updatePercent().complete);
+    // Files the host does not have fall back; the one that never came fails the update. Nothing
+    // is tried twice.
+    EXPECT_EQ(result.brokenLinks, std::vector<std::string>{link("boost/4.png")});
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(updates_.back()->updatePercent().complete);
     for (const std::string relative : {"mapicon/5.1.png", "character1/301.png", "boost/4.png"})
         EXPECT_EQ(host_.requestCount(relative), 1) << relative;
+}
+
+TEST_F(ResourceUpdateTest, AFileCutShortIsNotUpdatedAndFailsTheUpdateTillTheRetryBringsItWhole) {
+    // The host promises the whole picture and closes after half of it.
+    setIndex({{"boost", "1,2.3"}});
+    serve({"boost/1.png"});
+    const std::string picture(4096, 'p');
+    host_.setCutFile("boost/2.png", picture, 2048, 1);
+    ResourceUpdateResult result = run();
+    EXPECT_TRUE(result.indexFetched);
+    EXPECT_EQ(result.failedLinks, std::vector<std::string>{link("boost/2.png")});
+    EXPECT_EQ(result.brokenLinks, result.failedLinks);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(updates_.back()->updatePercent().complete) << "never up to date without it";
+    EXPECT_FALSE(platform::Files::exists(cached("boost/2.png"))) << "no part of it kept";
+    EXPECT_EQ(Database().getVersionOfBoost(2), 0) << "its version is not counted";
+    EXPECT_NE(clientLogText().find("FILE NOT FOUND AT: " + link("boost/2.png")), std::string::npos);
+
+    // The retry: only the file that did not come is fetched, now whole.
+    host_.clearRequests();
+    result = run();
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(host_.requestCount("boost/1.png"), 0);
+    EXPECT_EQ(host_.requestCount("boost/2.png"), 1);
+    EXPECT_EQ(platform::Files::read(cached("boost/2.png")), picture);
+    EXPECT_EQ(Database().getVersionOfBoost(2), 3);
+    EXPECT_TRUE(updates_.back()->updatePercent().complete);
 }
 
 TEST_F(ResourceUpdateTest, ALaterUpdateFetchesOnlyWhatIsMissingOrNewer) {

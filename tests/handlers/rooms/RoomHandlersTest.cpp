@@ -114,7 +114,7 @@ TEST_F(RoomHandlerTest, TheRoomPasswordIsKeptButNeverLogged) {
     EXPECT_EQ(GameController::getRoomPass(), "hunter2-secret");
     EXPECT_EQ(root.clientLog().find("hunter2"), std::string::npos);
     EXPECT_EQ(console.find("hunter2"), std::string::npos);
-    EXPECT_NE(root.clientLog().find("CS_JOIN_BOARD"), std::string::npos);  // the answer's own log line
+    EXPECT_NE(root.clientLog().find("SC_JOIN_BOARD"), std::string::npos);  // the answer's own log line
 }
 
 TEST_F(RoomHandlerTest, TheBoardListReachesTheRoomListOnlyForTheCurrentChannel) {
