@@ -16,12 +16,13 @@
 // server's events still arrive and queue; a stopped program (a frozen machine, a debugger) finds
 // them in its connection when it goes on, and a slow machine may fall behind the server. The
 // events themselves tell what went by: a turn change (or game over) queued behind another turn
-// change, or behind a walk or shot not yet begun, shows that the turns before it are past. These
+// change, or whose message reached the machine while no frame was played (its arrival tells,
+// also when a stopped program reads it only later), shows that the turns before it are past. These
 // are caught up at once, on the frame that finds them, without their looks, sounds or camera (a
 // shot's bullets fly and carve exactly as in the replay, their frames run back to back; a walk or
 // push takes its steps at once), and no turn among them is offered but the present one, and that
-// one only while its time lasts. A battle over meanwhile goes straight to its result. A replay
-// under way plays on while its turn is the present one.
+// one only while its time lasts. A battle over meanwhile goes straight to its result. The present
+// turn's walk and shot play as usual, however early the server sends the next turn.
 //
 // The turns' time runs on the machine's steady clock (turnClockNow), which goes on while the
 // game is paused or stopped and keeps the time a slow frame drops: a turn's countdown is its time
@@ -76,6 +77,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,7 @@ public:
     static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
+    static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long: nothing played
     // While a shot is followed, the highest ground under the middle of the view stays this high on
     // the screen, and the highest of the whole view at least kShotGroundLowest: above the HUD's
     // bottom row (points).
@@ -370,6 +373,8 @@ private:
     GamePlayInfo gameInfo_;
     int turnTime_ = 0;
     std::optional<double> turnStartedAt_;    // turnClockNow() when the present turn's message came
+    std::optional<double> lastFrameAt_;      // turnClockNow() at the last frame's update
+    std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames (turnClockNow())
     bool enemyFired_ = false;
     bool gameEnd_ = false;
     bool isShowTime_ = false;

@@ -15,6 +15,9 @@
 #include "physics/units/UnitCharacter.h"
 #include "platform/foundation/Log.h"
 
+#include <any>
+#include <optional>
+
 
 namespace tavix::battle {
 
@@ -42,16 +45,15 @@ bool appliesAtOnce(int kind) {
     }
 }
 
-// Kinds that take the time of a replay: a walk, a shot, a spell, a push, a teleport.
-bool isReplay(int kind) {
-    switch (kind) {
-        case ACTION_MOVE:
-        case ACTION_FIRE:
-        case ACTION_ITEM_USE:
-        case ACTION_PUSH:
-        case ACTION_TRANSFORM: return true;
-        default: return false;
-    }
+// A turn change's or game over's mark: when its message reached the machine, on the turns' clock.
+struct CameAt {
+    double seconds = 0;
+};
+
+std::optional<double> cameAt(const ActionObject& action) {
+    for (const auto& value : action.values())
+        if (const auto* mark = std::any_cast<CameAt>(&value)) return mark->seconds;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
 }
 
 void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
-    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});
+    queue(ACTION_SWITCH_TURN, {std::move(nextTurn), CameAt{messageCameAt()}});
     // The next turn's count starts now; its number shows again when the turn is applied.
     isShowTime_ = false;
     resetCountDown();
@@ -78,7 +80,7 @@ void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
 
 void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
 void BatleScreen::onFireHandler(std::shared_ptr<BulletFireData> fire) { queue(ACTION_FIRE, {std::move(fire)}); }
-void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME); }
+void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME, {CameAt{messageCameAt()}}); }
 
 void BatleScreen::onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) {
     if (isSuccess) queue(ACTION_ITEM_USE, {std::move(item)});
@@ -116,6 +118,9 @@ void BatleScreen::showErrorMessage(const std::string& text) {
 void BatleScreen::update(float dt) {
     // Turns that went by while nothing was played (a paused or stopped game, a slow machine)
     // are caught up before anything else moves.
+    const double now = turnClockNow();
+    if (lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds) unplayed_ = {{*lastFrameAt_, now}};
+    lastFrameAt_ = now;
     catchUp();
     if (tornDown_) return;  // a battle that ended meanwhile went straight to its result
     if (angleLayer_ != nullptr && !angleLayer_->isDead()) angleLayer_->update(dt);
@@ -216,24 +221,24 @@ void BatleScreen::finishHead() {
 // ---- catching up
 
 void BatleScreen::catchUp() {
-    // A turn change (or the game's end) queued behind another turn change, or behind a replay not
-    // yet begun, shows that what comes before it is past: the server has moved on while nothing
-    // was played. A replay under way plays on while its turn is the present one.
+    // A turn change (or the game's end) queued behind another turn change shows that what comes
+    // before it is past: the server has moved on while nothing was played, or faster than this
+    // machine played. So does one whose message came while no frame was played (a pause, a stop:
+    // a stopped program reads it only later, but its arrival tells). The present turn's events
+    // before the next turn change play as usual, however early the server sent that change.
     std::optional<std::size_t> last;  // the last turn change or game over of the run
     bool past = false;
-    bool waiting = false;  // a replay not yet begun since the last turn change
     for (std::size_t i = 0; i < actionList_.size(); ++i) {
         const int kind = actionList_[i].getActionType();
         if (kind == ACTION_SWITCH_TURN || kind == ACTION_FINISH_GAME) {
-            past = past || last.has_value() || waiting;
+            const auto came = cameAt(actionList_[i]);
+            const bool cameUnplayed = unplayed_ && came && *came > unplayed_->first && *came <= unplayed_->second;
+            past = past || last.has_value() || cameUnplayed;
             last = i;
-            waiting = false;
             if (kind == ACTION_FINISH_GAME) break;
             continue;
         }
         if (!appliesAtOnce(kind)) break;
-        const bool begun = i == 0 && actionStatus_ != ACTION_IDLE;
-        waiting = waiting || (isReplay(kind) && !begun);
     }
     if (!last || !past) return;
     // Every event up to the present turn's change at once, that change included; the present turn

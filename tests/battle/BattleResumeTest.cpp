@@ -12,6 +12,7 @@
 #include "platform/engine/Director.h"
 
 #include <chrono>
+#include <optional>
 
 namespace tavix::battle::test {
 namespace {
@@ -213,6 +214,45 @@ TEST_F(BattleResumeTest, AStopIsCaughtUpFromTheEventsOnceItsBacklogIsRead) {
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
     EXPECT_TRUE(screen->hud()->isShown()) << "the present turn is offered";
     EXPECT_EQ(screen->hud()->secondsShown(), 12) << "counted from the turn's arrival, as the server counts it";
+}
+
+// Stopped across one turn change: the foe's walk, his shot and the player's turn all came while
+// the program was stopped; their arrival shows them past though no other turn change follows.
+// The same events coming live (the server sends the next turn as early as it likes) play out.
+TEST_F(BattleResumeTest, AStopAcrossOneTurnChangeIsCaughtUpByTheArrivalButALiveShotPlaysOut) {
+    const auto states = std::vector<fight::State>{{kMe, 200, kGround, 200, kGround + 12, 850, 100, ""},
+                                                  {kFoe, 560, kGround, 560, kGround + 12, 1000, 100, ""}};
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "live");
+        auto* screen = begin(kFoe);
+        settleFighters();
+        frames(60);
+        if (stopped) stop(30);
+        {
+            // Read when the program went on; they came 10 s before.
+            const auto came = std::chrono::steady_clock::now() - std::chrono::seconds(stopped ? 10 : 0);
+            const MessageArrival::Scope arrival(stopped ? std::optional<MessageArrival::Time>(came) : std::nullopt);
+            testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
+            testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
+            testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, states));
+        }
+        frames(1);
+        if (stopped) {
+            EXPECT_TRUE(screen->actionList().empty()) << "caught up on the frame that found them";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+            EXPECT_EQ(fighterOf(kMe)->player().heal(), 850);
+            EXPECT_TRUE(screen->hud()->isShown()) << "the present turn is offered";
+            EXPECT_EQ(screen->hud()->secondsShown(), 10);
+        } else {
+            EXPECT_EQ(screen->actionNow(), ACTION_MOVE) << "the walk plays";
+            EXPECT_EQ(screen->actionList().size(), 3u);
+            EXPECT_GT(drain(), 60) << "the walk and the shot play out before the player's turn";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+            EXPECT_TRUE(screen->hud()->isShown());
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // A machine that falls behind the server a whole turn catches up as a stopped one does: the shot
