@@ -20,6 +20,8 @@
 #include "physics/UnitMap.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
@@ -45,6 +47,9 @@ std::function<double()>& turnClock() {
 
 double BatleScreen::turnClockNow() {
     if (const auto& clock = turnClock()) return clock();
+    // A headless run takes one step a frame at whatever pace the machine allows: its time is the
+    // frames' clock, and a turn lasts its frames however busy the machine is.
+    if (platform::Director::instance().isHeadless()) return platform::Clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

@@ -25,8 +25,9 @@
 // turn's walk and shot play as usual, however early the server sends the next turn.
 //
 // The turns' time runs on the machine's steady clock (turnClockNow), which goes on while the
-// game is paused or stopped and keeps the time a slow frame drops: a turn's countdown is its time
-// less the whole seconds gone since its message reached the machine (MessageArrival: one that
+// game is paused or stopped and keeps the time a slow frame drops (a headless run, one step a
+// frame, runs it on the frames' clock): a turn's countdown is its time less the whole seconds
+// gone since its message reached the machine (MessageArrival: one that
 // waited in the connection while the program was stopped keeps its arrival), shown from the
 // turn's first frame; the own turn is not offered once it is over.
 //
@@ -136,7 +137,9 @@ public:
     static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
-    static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long: nothing played
+    // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
+    // battle's loading among them, stay well below it).
+    static constexpr double kPausedAfterSeconds = 2.0;
     // While a shot is followed, the highest ground under the middle of the view stays this high on
     // the screen, and the highest of the whole view at least kShotGroundLowest: above the HUD's
     // bottom row (points).
