@@ -47,10 +47,14 @@ std::function<double()>& turnClock() {
 
 double BatleScreen::turnClockNow() {
     if (const auto& clock = turnClock()) return clock();
+    if (turnsOnFrames()) return platform::Clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool BatleScreen::turnsOnFrames() {
     // A headless run takes one step a frame at whatever pace the machine allows: its time is the
     // frames' clock, and a turn lasts its frames however busy the machine is.
-    if (platform::Director::instance().isHeadless()) return platform::Clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return !turnClock() && platform::Director::instance().isHeadless();
 }
 
 std::shared_ptr<platform::Scene> BatleScreen::scene() {

@@ -305,6 +305,7 @@ private:
     void countDownTime(bool shownAnew = false);
     double turnTimeLeft() const;  // seconds the turn clock leaves the present turn
     static double turnClockNow();  // seconds on the turns' clock
+    static bool turnsOnFrames();   // the turns' clock is a headless run's frames' clock
     // When the message being handled reached this machine, on the turns' clock (now, when its
     // arrival is not known): a next turn that waited in the connection counts from its arrival.
     static double messageCameAt();

@@ -21,7 +21,6 @@
 #include "physics/Wind.h"
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -276,7 +275,7 @@ double BatleScreen::messageCameAt() {
     const double now = turnClockNow();
     const auto arrival = MessageArrival::current();
     // The machine's seconds mean nothing on a headless run's frames' clock.
-    if (!arrival || platform::Director::instance().isHeadless()) return now;
+    if (!arrival || turnsOnFrames()) return now;
     const double ago = std::chrono::duration<double>(std::chrono::steady_clock::now() - *arrival).count();
     return now - std::max(0.0, ago);
 }
