@@ -16,18 +16,46 @@
 #include "core/model/RoomRecords.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/SkarnelPhysicSystem.h"
 #include "physics/UnitMap.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace tavix::battle {
 
 using platform::Point;
+
+namespace {
+
+std::function<double()>& turnClock() {
+    static std::function<double()> clock;  // empty: the steady clock
+    return clock;
+}
+
+}  // namespace
+
+double BatleScreen::turnClockNow() {
+    if (const auto& clock = turnClock()) return clock();
+    if (turnsOnFrames()) return platform::Clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool BatleScreen::turnsOnFrames() {
+    // A headless run takes one step a frame at whatever pace the machine allows: its time is the
+    // frames' clock, and a turn lasts its frames however busy the machine is.
+    return !turnClock() && platform::Director::instance().isHeadless();
+}
 
 std::shared_ptr<platform::Scene> BatleScreen::scene() {
     auto scene = platform::Scene::create();
@@ -182,7 +210,50 @@ void BatleScreen::moveCameraWithPlayer(UnitCharacter& character) {
     setCameraTo({at.x(), at.y()}, true);
 }
 
+void BatleScreen::followShot(Point at) {
+    // A bullet high above the ground would leave nothing but sky between the HUD's rows: the view
+    // follows it across, and up only as far as keeps the ground in sight (the ground under the
+    // middle of the view kShotGroundShownAt up the screen, and some ground of the whole view at
+    // least kShotGroundLowest up). The bullet shows again as it comes down.
+    const float scale = getScale() > 0 ? getScale() : 1;
+    const float halfView = CameraView::kScreenWidth / 2 / scale;
+    if (const auto ground = highestGroundAround(at.x, halfView / 2))
+        at.y = std::min(at.y, *ground + (CameraView::kScreenHeight / 2 - kShotGroundShownAt) / scale);
+    setCameraTo(at, true);
+    if (cancelCamera) return;
+    const Point position = getPosition();
+    const auto ground = highestGroundAround((CameraView::kScreenWidth / 2 - position.x) / scale, halfView);
+    if (!ground || position.y >= kShotGroundLowest - *ground * scale) return;
+    setPosition(position.x, kShotGroundLowest - *ground * scale);
+    checkCamera();
+}
+
+std::optional<float> BatleScreen::highestGroundAround(float x, float halfWidth) const {
+    const auto world = physicsWorld();
+    if (world == nullptr) return std::nullopt;
+    constexpr float kColumnStep = 4;  // the columns, sampled
+    std::optional<float> best;
+    for (const auto& plan : world->mListPlan()) {
+        if (plan == nullptr || plan->pData == nullptr) continue;
+        const float bottom = plan->lowerBound.y();
+        for (float column = x - halfWidth; column <= x + halfWidth; column += kColumnStep) {
+            const int cx = int(std::floor(column - plan->lowerBound.x()));
+            if (cx < 0 || cx >= plan->width) continue;
+            // Down from the top, no lower than the best found so far.
+            const int lowest = best ? std::max(0, int(std::ceil(*best - bottom))) : 0;
+            for (int cy = plan->height - 1; cy >= lowest; --cy) {
+                if (!plan->solid(cx, cy)) continue;
+                best = bottom + float(cy + 1);
+                break;
+            }
+        }
+    }
+    return best;
+}
+
 // The rest of this class's interface, which the game does not use.
+
+void BatleScreen::setTurnClock(std::function<double()> clock) { turnClock() = std::move(clock); }
 
 void BatleScreen::addPlayerToGame() {
     for (const auto& character : characterList_) {

@@ -13,13 +13,27 @@
 // are placed) ends without effect and is logged, so the queue never stops.
 //
 // While the game is paused (the window inactive or minimised) nothing is played, but the
-// server's events still arrive and queue. At the first frame after a pause the layer catches
-// up: every queued event up to the last turn switch is applied at once, without its looks,
-// sounds or camera (a shot's bullets fly and carve exactly as in the replay, their frames run
-// back to back; a walk or push takes its steps at once), and no turn among them is offered but
-// the present one, and that one only while its time lasts. The countdown shows the time the
-// server's clock leaves the present turn: its message's arrival plus the turn's time, against
-// the clock now (platform::Clock). The events of the present turn play as usual.
+// server's events still arrive and queue; a stopped program (a frozen machine, a debugger) finds
+// them in its connection when it goes on, and a slow machine may fall behind the server. The
+// events themselves tell what went by: a turn change (or game over) queued behind another turn
+// change, or whose message reached the machine while no frame was played (its arrival tells,
+// also when a stopped program reads it only later), shows that the turns before it are past. These
+// are caught up at once, on the frame that finds them, without their looks, sounds or camera (a
+// shot's bullets fly and carve exactly as in the replay, their frames run back to back; a walk or
+// push takes its steps at once), and no turn among them is offered but the present one, and that
+// one only while its time lasts. A battle over meanwhile goes straight to its result. The present
+// turn's walk and shot play as usual, however early the server sends the next turn.
+//
+// The turns' time runs on the machine's steady clock (turnClockNow), which goes on while the
+// game is paused or stopped and keeps the time a slow frame drops (a headless run, one step a
+// frame, runs it on the frames' clock): a turn's countdown is its time less the whole seconds
+// gone since its message reached the machine (MessageArrival: one that
+// waited in the connection while the program was stopped keeps its arrival), shown from the
+// turn's first frame; the own turn is not offered once it is over.
+//
+// The camera shows the turn's fighter when his turn starts (a slide) and while he walks or falls
+// (easing); it follows the first bullet of a shot, never so high that no ground shows between the
+// HUD's rows, and the next turn's slide brings it back.
 //
 // The scene (scene()) holds, from the bottom: the still backdrop (BackGroundLayer), this layer,
 // and the heads-up display (HUDLayer), which this layer drives but does not own. The camera
@@ -64,6 +78,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -122,8 +137,15 @@ public:
     static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
-    static constexpr double kPausedAfterSeconds = 0.5;  // a gap between two frames this long is a pause
-    // A bound on the frames of an event applied at once after a pause: a walk's or push's steps
+    // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
+    // battle's loading among them, stay well below it).
+    static constexpr double kPausedAfterSeconds = 2.0;
+    // While a shot is followed, the highest ground under the middle of the view stays this high on
+    // the screen, and the highest of the whole view at least kShotGroundLowest: above the HUD's
+    // bottom row (points).
+    static constexpr float kShotGroundShownAt = 100;
+    static constexpr float kShotGroundLowest = 90;
+    // A bound on the frames of an event applied at once by a catch-up: a walk's or push's steps
     // and falls, a shot's bullet delays and flights (each flight ends by 60 s) come far below it.
     static constexpr int kMostCatchUpFrames = 60 * 60 * 10;
     static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
@@ -243,13 +265,12 @@ private:
     using Values = std::vector<std::any>;
     void queue(BattleActionType kind, Values values = {});
     void startHead();  // the idle queue takes its next event
-    // One running step of the head; `atOnce`: the whole event, without its looks (a catch-up
-    // after a pause), a turn switch offering the own turn only when `offerTurn`.
+    // One running step of the head; `atOnce`: the whole event, without its looks (a catch-up),
+    // a turn switch offering the own turn only when `offerTurn`.
     void runHead(bool atOnce = false, bool offerTurn = true);
     void finishHead();  // the head is done: its settled line, and it leaves
-    // After a pause: the queue's events up to its last turn switch applied at once, and the
-    // countdown set by the server's clock (see the header comment).
-    void catchUpAfterPause(double now);
+    // The turns that went by, when the queue shows them, applied at once (see the header comment).
+    void catchUp();
 
     // ---- set-up (construction)
     void initMap();
@@ -279,10 +300,15 @@ private:
     void setStatus(const CharacterStatus& status, UnitCharacter& character);
     void resetWind();
     void checkEnemyFire();
-    void resetCountDown();
-    void countDownTime();
-    double turnTimeLeft(double now) const;  // seconds the server's clock leaves the present turn
-    void countDownByServerClock(double now);  // the countdown from the time left (catchUpAfterPause)
+    void resetCountDown();  // the next turn's time counts from now
+    // Every frame: the seconds left of the turn, shown when they change (or `shownAnew`).
+    void countDownTime(bool shownAnew = false);
+    double turnTimeLeft() const;  // seconds the turn clock leaves the present turn
+    static double turnClockNow();  // seconds on the turns' clock
+    static bool turnsOnFrames();   // the turns' clock is a headless run's frames' clock
+    // When the message being handled reached this machine, on the turns' clock (now, when its
+    // arrival is not known): a next turn that waited in the connection counts from its arrival.
+    static double messageCameAt();
     void refuseBattle();  // the terrain could not be built: leave the table
 
     // ---- shots
@@ -293,6 +319,11 @@ private:
     // and shake, the hiding and the charge sparks, and every ended bullet goes in the frame.
     void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets, bool shown = true);
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    // One easing step of the camera toward a followed bullet, no higher than keeps ground in view.
+    void followShot(platform::Point at);
+    // The top of the highest ground (map points) in the columns within `halfWidth` of `x`; none
+    // when they hold no ground.
+    std::optional<float> highestGroundAround(float x, float halfWidth) const;
     void fireAtOnce(ActionObject& action);  // the shot's frames back to back, quiet
     // A bullet's damage pairs on the fighters; `shown`: the gate flashes when hit.
     void hitFighters(const UnitBullet& bullet, bool shown);
@@ -345,8 +376,9 @@ private:
     int actionNow_ = 0;
     GamePlayInfo gameInfo_;
     int turnTime_ = 0;
-    double turnStartedAt_ = 0;               // platform::Clock: when the present turn's message came
-    std::optional<double> lastFrameAt_;      // platform::Clock at the last frame's update
+    std::optional<double> turnStartedAt_;    // turnClockNow() when the present turn's message came
+    std::optional<double> lastFrameAt_;      // turnClockNow() at the last frame's update
+    std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames (turnClockNow())
     bool enemyFired_ = false;
     bool gameEnd_ = false;
     bool isShowTime_ = false;
@@ -386,6 +418,8 @@ private:
 public:
     // The rest of this class's interface, which the game does not use.
     bool isStoryReading() const { return storyReading_; }  // the story shows within its longest reading
+    // The turns' clock: seconds from any start; empty puts the machine's steady clock back.
+    static void setTurnClock(std::function<double()> clock);
     // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:
     // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
     // map's edges allow.

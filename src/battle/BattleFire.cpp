@@ -126,7 +126,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
         bullet->update(dt);
         if (shown && !isTouched && cameraWillFollowBullet && bullet->isCameraFollow() && CameraView::isFinish() &&
             bullet->isShooting()) {
-            setCameraTo({bullet->mPosition().x(), bullet->mPosition().y()}, true);
+            followShot({bullet->mPosition().x(), bullet->mPosition().y()});
             isFiring = true;
         }
         if (bullet->isFinishMove()) {

@@ -13,8 +13,10 @@
 #include "core/model/Player.h"
 #include "handlers/Notices.h"
 #include "physics/units/UnitCharacter.h"
-#include "platform/engine/Clock.h"
 #include "platform/foundation/Log.h"
+
+#include <any>
+#include <optional>
 
 
 namespace tavix::battle {
@@ -31,9 +33,9 @@ const char* doneLine(int kind) {
     }
 }
 
-// Kinds a catch-up after a pause applies at once: the battle's events of the turns that went
-// by, and the start's, each of which takes effect in one step. The end of the battle or of a
-// boss stage, and the own leave, wait for their turn in the queue.
+// Kinds a catch-up applies at once: the battle's events of the turns that went by, and the
+// start's, each of which takes effect in one step. The next boss stage and the own leave wait
+// for their turn in the queue; game over ends the run (it goes straight to the result then).
 bool appliesAtOnce(int kind) {
     switch (kind) {
         case ACTION_FINISH_GAME:
@@ -41,6 +43,17 @@ bool appliesAtOnce(int kind) {
         case ACTION_EXIT_GAME: return false;
         default: return true;
     }
+}
+
+// A turn change's or game over's mark: when its message reached the machine, on the turns' clock.
+struct CameAt {
+    double seconds = 0;
+};
+
+std::optional<double> cameAt(const ActionObject& action) {
+    for (const auto& value : action.values())
+        if (const auto* mark = std::any_cast<CameAt>(&value)) return mark->seconds;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,16 +72,15 @@ void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
 }
 
 void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
-    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});
+    queue(ACTION_SWITCH_TURN, {std::move(nextTurn), CameAt{messageCameAt()}});
     // The next turn's count starts now; its number shows again when the turn is applied.
     isShowTime_ = false;
     resetCountDown();
-    turnStartedAt_ = platform::Clock::now();
 }
 
 void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
 void BatleScreen::onFireHandler(std::shared_ptr<BulletFireData> fire) { queue(ACTION_FIRE, {std::move(fire)}); }
-void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME); }
+void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME, {CameAt{messageCameAt()}}); }
 
 void BatleScreen::onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) {
     if (isSuccess) queue(ACTION_ITEM_USE, {std::move(item)});
@@ -87,7 +99,7 @@ void BatleScreen::onPushWithUserID(int userId, float x, float y, int direction, 
 void BatleScreen::onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) { queue(ACTION_PLAYER_INFO, {std::move(info)}); }
 void BatleScreen::onDoneLoading() {
     queue(ACTION_DONE_LOADING);
-    turnStartedAt_ = platform::Clock::now();  // the first turn's time runs from here
+    turnStartedAt_ = messageCameAt();  // the first turn's time runs from here
 }
 void BatleScreen::onSOLeaveBoard(int playerId) { queue(ACTION_LEAVE_GAME, {playerId}); }
 void BatleScreen::onShowStoryContent() { queue(ACTION_SHOW_STORY); }
@@ -104,16 +116,19 @@ void BatleScreen::showErrorMessage(const std::string& text) {
 // ---- the frame
 
 void BatleScreen::update(float dt) {
-    // No frame runs while the game is paused: a gap since the last one is a pause just ended.
-    const double now = platform::Clock::now();
-    const bool resumed = lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds;
+    // Turns that went by while nothing was played (a paused or stopped game, a slow machine)
+    // are caught up before anything else moves.
+    const double now = turnClockNow();
+    if (lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds) unplayed_ = {{*lastFrameAt_, now}};
     lastFrameAt_ = now;
-    if (resumed) catchUpAfterPause(now);
+    catchUp();
+    if (tornDown_) return;  // a battle that ended meanwhile went straight to its result
     if (angleLayer_ != nullptr && !angleLayer_->isDead()) angleLayer_->update(dt);
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
         const int myId = myPlayerId();
-        bool walking = false;  // the own fighter on the HUD's walk buttons this frame
+        bool walking = false;    // the own fighter on the HUD's walk buttons this frame
+        bool ownMoving = false;  // the HUD moves the own fighter on his turn (walking, falling)
         // A copy: a fighter's update never changes the list, but a handler it reaches might.
         const auto characters = characterList_;
         for (const auto& character : characters) {
@@ -122,17 +137,21 @@ void BatleScreen::update(float dt) {
             if (auto* display = hud()) {
                 display->getHudStatus(*character, *this);
                 const int status = display->hudStatus();
-                if (status != HUDLayer::kIdle && status != HUDLayer::kCharging && status != HUDLayer::kLimit)
-                    moveCameraWithPlayer(*character);
+                ownMoving = status != HUDLayer::kIdle && status != HUDLayer::kCharging && status != HUDLayer::kLimit;
                 walking = walking || status == HUDLayer::kWalkingLeft || status == HUDLayer::kWalkingRight;
             }
         }
+        // The turn's fighter stays in view while he walks and while he falls, whoever walks him.
+        UnitCharacter* turnFighter = findCharacter(gameInfo_.whoFire());
+        if (turnFighter != nullptr && (ownMoving || turnFighter->isDroping())) moveCameraWithPlayer(*turnFighter);
         if (ownWalking_ && !walking) settledLines_.emplace_back("OWN WALK DONE");
         ownWalking_ = walking;
     }
     for (const auto& bubble : chatTextArray_)
         if (bubble->isVisible()) checkChatPos(*bubble);
     handleAction(dt);
+    if (tornDown_) return;
+    countDownTime();
     if (!settledLines_.empty()) writeSettledLines();
 }
 
@@ -199,30 +218,48 @@ void BatleScreen::finishHead() {
     actionStatus_ = ACTION_IDLE;
 }
 
-// ---- catching up after a pause
+// ---- catching up
 
-void BatleScreen::catchUpAfterPause(double now) {
-    // The last turn switch in the run of queued events that can be applied at once.
-    std::optional<std::size_t> last;
-    for (std::size_t i = 0; i < actionList_.size() && appliesAtOnce(actionList_[i].getActionType()); ++i)
-        if (actionList_[i].getActionType() == ACTION_SWITCH_TURN) last = i;
-    if (last) {
-        platform::consoleDebug("Battle: " + std::to_string(*last + 1) + " events caught up after a pause");
-        for (std::size_t n = *last + 1; n > 0 && !tornDown_ && !actionList_.empty(); --n) {
-            if (actionStatus_ != ACTION_DONE) {
-                if (actionStatus_ != ACTION_RUNNING && actionStatus_ != ACTION_WAITING) startHead();
-                // Only the present turn may be offered (the last switch), and only while it lasts.
-                runHead(true, n == 1 && turnTimeLeft(now) > 0);
-                if (actionStatus_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
-            }
-            finishHead();
+void BatleScreen::catchUp() {
+    // A turn change (or the game's end) queued behind another turn change shows that what comes
+    // before it is past: the server has moved on while nothing was played, or faster than this
+    // machine played. So does one whose message came while no frame was played (a pause, a stop:
+    // a stopped program reads it only later, but its arrival tells). The present turn's events
+    // before the next turn change play as usual, however early the server sent that change.
+    std::optional<std::size_t> last;  // the last turn change or game over of the run
+    bool past = false;
+    for (std::size_t i = 0; i < actionList_.size(); ++i) {
+        const int kind = actionList_[i].getActionType();
+        if (kind == ACTION_SWITCH_TURN || kind == ACTION_FINISH_GAME) {
+            const auto came = cameAt(actionList_[i]);
+            const bool cameUnplayed = unplayed_ && came && *came > unplayed_->first && *came <= unplayed_->second;
+            past = past || last.has_value() || cameUnplayed;
+            last = i;
+            if (kind == ACTION_FINISH_GAME) break;
+            continue;
         }
+        if (!appliesAtOnce(kind)) break;
     }
-    if (tornDown_) return;
-    // A turn whose time ran out meanwhile is not offered: the server has moved on.
-    HUDLayer* display = hud();
-    if (turnTimeLeft(now) <= 0 && display != nullptr && gameInfo_.whoFire() == myPlayerId()) display->showHud(false);
-    countDownByServerClock(now);
+    if (!last || !past) return;
+    // Every event up to the present turn's change at once, that change included; the present turn
+    // is offered only while its time lasts.
+    const bool finished = actionList_[*last].getActionType() == ACTION_FINISH_GAME;
+    const std::size_t count = *last + (finished ? 0 : 1);
+    platform::consoleDebug("Battle: " + std::to_string(count) + " events caught up");
+    for (std::size_t n = count; n > 0 && !tornDown_ && !actionList_.empty(); --n) {
+        if (actionStatus_ != ACTION_DONE) {
+            if (actionStatus_ != ACTION_RUNNING && actionStatus_ != ACTION_WAITING) startHead();
+            runHead(true, !finished && n == 1 && turnTimeLeft() > 0);
+            if (actionStatus_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
+        }
+        finishHead();
+    }
+    if (tornDown_ || !finished || actionList_.empty() || actionList_.front().getActionType() != ACTION_FINISH_GAME)
+        return;
+    // A battle that ended while nothing was played goes straight to its result.
+    startHead();
+    gameEnd_ = true;
+    finishGame();
 }
 
 }  // namespace tavix::battle

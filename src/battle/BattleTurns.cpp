@@ -15,6 +15,7 @@
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
+#include "net/MessageArrival.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
 #include "physics/Wind.h"
@@ -23,13 +24,13 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tavix::battle {
 
 namespace {
 
-constexpr const char* kCountDownKey = "countDownTime";
 constexpr const char* kMusicKey = "initBackgroundMusic";
 
 platform::Point physicsPoint(const UnitCharacter& character) {
@@ -155,6 +156,12 @@ void BatleScreen::handle_done_loading() {
 }
 
 void BatleScreen::doneLoadingAction() {
+    // The battle has begun: a story still open (read past its longest reading) closes, and a
+    // loaded report still held back has nothing left to tell.
+    loadedHeld_ = false;
+    storyReading_ = false;
+    unschedule(kStoryReadingKey);
+    if (changeGateDialog_ != nullptr && changeGateDialog_->isShow()) changeGateDialog_->closeDialog();
     characterList_ = ObjectRegistry::getInstance().shooterList();
     chatTextArray_.clear();
     for (const auto& character : characterList_) {
@@ -170,12 +177,14 @@ void BatleScreen::doneLoadingAction() {
         addChild(bubble, 0);
         chatTextArray_.push_back(std::move(bubble));
     }
-    resetCountDown();
+    // The first turn counts from every player's loaded report (or from now, for a report carried
+    // over from the last boss stage).
+    if (!turnStartedAt_) turnStartedAt_ = turnClockNow();
     scheduleOnce(kMusicKey, [this](float) { initBackgroundMusic(); }, 0.005);
-    schedule(kCountDownKey, [this](float) { countDownTime(); }, 1.0);
     initElementSpriteSheet();
     initSpriteSheet();
     isShowTime_ = true;
+    countDownTime(true);  // the turn's time shows from its first frame
     killLeavers();
     resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
     settledLines_.emplace_back("BATTLE READY");
@@ -233,6 +242,7 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     isFiring = false;
     isTouched = false;
     isShowTime_ = true;
+    countDownTime(true);  // the turn's time shows from its first frame, never the last turn's number
 }
 
 void BatleScreen::setStatus(const CharacterStatus& status, UnitCharacter& character) {
@@ -256,24 +266,39 @@ void BatleScreen::resetWind() {
 
 void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myPlayerId(); }
 
-void BatleScreen::resetCountDown() { turnTime_ = gameInfo_.timeInTurn(); }
-
-double BatleScreen::turnTimeLeft(double now) const { return turnStartedAt_ + gameInfo_.timeInTurn() - now; }
-
-void BatleScreen::countDownByServerClock(double now) {
-    const double left = std::max(0.0, turnTimeLeft(now));
-    turnTime_ = int(std::ceil(left));
-    // The next second goes when the server's clock passes it.
-    if (isScheduled(kCountDownKey))
-        schedule(kCountDownKey, [this](float) { countDownTime(); }, 1.0, platform::kRepeatForever, left - std::floor(left));
-    if (isShowTime_)
-        if (auto* display = hud()) display->resetTime(turnTime_);
+void BatleScreen::resetCountDown() {
+    turnTime_ = gameInfo_.timeInTurn();
+    turnStartedAt_ = messageCameAt();
 }
 
-void BatleScreen::countDownTime() {
-    --turnTime_;
-    if (isShowTime_)
-        if (auto* display = hud()) display->resetTime(turnTime_);
+double BatleScreen::messageCameAt() {
+    const double now = turnClockNow();
+    const auto arrival = MessageArrival::current();
+    // The machine's seconds mean nothing on a headless run's frames' clock.
+    if (!arrival || turnsOnFrames()) return now;
+    const double ago = std::chrono::duration<double>(std::chrono::steady_clock::now() - *arrival).count();
+    return now - std::max(0.0, ago);
+}
+
+double BatleScreen::turnTimeLeft() const {
+    const double now = turnClockNow();
+    return turnStartedAt_.value_or(now) + gameInfo_.timeInTurn() - now;
+}
+
+void BatleScreen::countDownTime(bool shownAnew) {
+    // The turn's time less the whole seconds gone since its message came (a hair's margin keeps a
+    // whole second of frames from reading as a second less one).
+    const double now = turnClockNow();
+    const int left = gameInfo_.timeInTurn() - int(std::floor(now - turnStartedAt_.value_or(now) + 1e-6));
+    const bool changed = left != turnTime_;
+    turnTime_ = left;
+    if (!isShowTime_) return;
+    HUDLayer* display = hud();
+    if (display == nullptr) return;
+    if (changed || shownAnew) display->resetTime(turnTime_);
+    // The own turn is not offered once its time is over: the server has moved on.
+    if (turnTime_ <= 0 && lastTurnIsMine_ && gameInfo_.whoFire() == myPlayerId() && display->isShown())
+        display->showHud(false);
 }
 
 }  // namespace tavix::battle

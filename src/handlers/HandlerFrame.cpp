@@ -3,6 +3,7 @@
 #include "core/GameResources.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/Notices.h"
+#include "net/MessageArrival.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UrlOpener.h"
@@ -14,10 +15,22 @@
 #include <mutex>
 
 namespace tavix {
-void HandlerFrame::handOver(std::function<void()> companion) { platform::MainQueue::post(std::move(companion)); }
+namespace {
+
+// The companion, with the arrival of the message it answers marked while it runs.
+std::function<void()> marked(std::function<void()> companion) {
+    return [arrival = MessageArrival::current(), companion = std::move(companion)] {
+        const MessageArrival::Scope scope(arrival);
+        companion();
+    };
+}
+
+}  // namespace
+
+void HandlerFrame::handOver(std::function<void()> companion) { platform::MainQueue::post(marked(std::move(companion))); }
 
 void HandlerFrame::handOverAndWait(std::function<void()> companion) {
-    platform::MainQueue::postAndWait(std::move(companion));  // released at shutdown as well
+    platform::MainQueue::postAndWait(marked(std::move(companion)));  // released at shutdown as well
 }
 
 bool HandlerFrame::isCurrentBoard(int roomId, int boardId) {
@@ -55,8 +68,10 @@ void HandlerFrame::gotoUrlByServerMessage() {
 void HandlerFrame::showDialog(std::string_view text) {
     assert(platform::MainQueue::isMainThread());
     platform::consoleDebug("onDisconnect");  // the text itself comes from the server and is not logged
+    // The end of the session's notice: nothing said before it stays over it.
     if (auto notices = Notices::installed())
-        notices->showAlert({"", std::string(text), {GameResources::textOf("OK")}, 11, [](int button) { alertView(11, button); }});
+        notices->showAlert(
+            {"", std::string(text), {GameResources::textOf("OK")}, 11, [](int button) { alertView(11, button); }, false, true});
     platform::consoleDebug("done show dialog");
 }
 

@@ -17,6 +17,7 @@ struct Alert {
     int tag = 0;                                // 10 link alert, 11 disconnect alert
     std::function<void(int button)> onButton;   // runs when a button is pressed; may be empty
     bool textField = false;                     // a text field to type into, under the title
+    bool inFront = false;                       // in front of every view, the toasts shown included
 };
 
 class Notices {

@@ -4,6 +4,7 @@
 #include "net/Frames.h"
 #include "net/IMessageListener.h"
 #include "net/Message.h"
+#include "net/MessageArrival.h"
 #include "net/TEA.h"
 #include "net/TimeOutWatch.h"
 #include "platform/foundation/Log.h"
@@ -412,6 +413,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         timeOuts.handling(*connection->waits, true);
         try {
             Message message = *frame.received;
+            const MessageArrival::Scope arrival(connection->theReadStream->lastArrival());
             if (auto* l = _messageHandler.load()) l->onMessage(message);
         } catch (const std::exception& failure) {
             consoleWarning("onReadMessage Exception " + exceptionName(failure));

@@ -125,6 +125,13 @@ void SocketStream::deliver() {
 std::ptrdiff_t ReadStream::receive(std::span<std::uint8_t> into) {
     if (!moveStatus(StreamStatus::open, StreamStatus::reading)) return status() == StreamStatus::atEnd ? 0 : -1;
     const std::ptrdiff_t count = transport().read(into);
+    if (count > 0) {
+        const auto ago = transport().secondsSinceLastArrival();
+        lastArrival_.reset();
+        if (ago && *ago >= 0)
+            lastArrival_ = std::chrono::steady_clock::now() -
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*ago));
+    }
     const StreamStatus after = count > 0 ? StreamStatus::open : count == 0 ? StreamStatus::atEnd : StreamStatus::error;
     if (!moveStatus(StreamStatus::reading, after)) return -1;  // closed meanwhile
     report(count > 0 ? StreamEvent::bytesAvailable : count == 0 ? StreamEvent::end : StreamEvent::error);

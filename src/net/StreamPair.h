@@ -9,12 +9,14 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,6 +95,10 @@ public:
     // Blocks until received bytes wait to be read; false at the end, on an error or once closed.
     bool waitForBytes();
     bool hasBytesAvailable() const { return buffered_ > 0; }  // received bytes wait to be read
+    // When the bytes of the last transport read had reached this machine, at the latest (the
+    // transport's own account, which a stopped program does not delay); none when it cannot tell.
+    // The reading thread's.
+    std::optional<std::chrono::steady_clock::time_point> lastArrival() const { return lastArrival_; }
 
 private:
     static constexpr std::size_t bufferBytes = 16 * 1024;
@@ -101,6 +107,7 @@ private:
     std::vector<std::uint8_t> buffer_;     // the reading thread's
     std::size_t taken_ = 0;                // bytes of the buffer already read
     std::atomic<std::size_t> buffered_{0}; // bytes of the buffer not yet read
+    std::optional<std::chrono::steady_clock::time_point> lastArrival_;
 };
 
 class WriteStream final : public SocketStream {

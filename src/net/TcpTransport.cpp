@@ -73,6 +73,13 @@ public:
         return true;
     }
 
+    std::optional<double> secondsSinceLastArrival() const override {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (socket_ < 0 || ::getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return std::nullopt;
+        return info.tcpi_last_data_recv / 1000.0;  // milliseconds
+    }
+
     void interrupt() override {
         interrupted_ = true;
         if (const int socket = socket_; socket >= 0) ::shutdown(socket, SHUT_RDWR);  // the peer sees the end now

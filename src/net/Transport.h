@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
     virtual std::ptrdiff_t read(std::span<std::uint8_t> into) = 0;      // blocks for >= 1 byte; 0 at the end, -1 on error
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;        // blocks until all are written; false on error
     virtual void interrupt() = 0;  // any thread: every blocked and later call fails at once; the peer sees the end
+    // Seconds since the newest bytes received reached this machine, by the system's own clock of
+    // the connection, which runs while the program is stopped; none when the transport cannot tell.
+    // The reading thread asks it right after a read.
+    virtual std::optional<double> secondsSinceLastArrival() const { return std::nullopt; }
 };
 
 // Plain TCP through the system resolver; waits in poll(), never spins.

@@ -19,6 +19,11 @@ void CommonNotices::showAlert(Alert alert) {
     auto dialog = AlertDialog::show(alert.title, alert.message, std::move(alert.buttons), std::move(alert.onButton));
     dialog->setTag(alert.tag);
     if (alert.textField) dialog->addTextField();
+    if (alert.inFront) {
+        // Over the toasts too, which otherwise stay in front of every dialog opened after them.
+        dialog->setFrontLevel(Toast::kFrontLevel + 1);
+        if (auto* parent = dialog->superview()) parent->bringSubviewToFront(dialog.get());
+    }
 }
 
 void CommonViews::install() {

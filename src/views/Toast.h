@@ -4,7 +4,8 @@
 // by that tag (no other view on the game view carries it). A new message pushes the older ones
 // up; one that reaches the upper half is removed at once; a text already on screen is not shown
 // twice. Toasts live above the screens and survive screen changes; they stay in front of every
-// dialog and panel opened after them, above its dim. A message whose place in the stack would
+// dialog and panel opened after them, above its dim, but for an alert that asks to stand in
+// front of them (the lost connection's notice). A message whose place in the stack would
 // cover an enabled control (a button, a field, a row) stands at the nearest place that covers
 // none, every frame anew, as dialogs come and go under it. Main thread.
 

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,11 +134,13 @@ protected:
         return log.str();
     }
     // Runs the client with the script to its end; the server saw what it was told to expect.
-    void play(const std::string& script) {
+    // `meanwhile` runs while the client plays (the server's messages that wait for a stage of it).
+    void play(const std::string& script, const std::function<void(pid_t client)>& meanwhile = {}) {
         std::ofstream(root_.path() / "script.txt") << script;
         const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
                                     {root_.environment()});
         ASSERT_GT(client, 0);
+        if (meanwhile) meanwhile(client);
         ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
         EXPECT_TRUE(server_.mismatches().empty());
     }
@@ -189,26 +192,31 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
             bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY, bruno.element = 101;
             c.send(fight::start(kGame, kTable, settings, {me, bruno}));
         } else if (command == 104 && sub == 30) {
-            // Every player has loaded: Bruno walks, fires, the turn passes, the battle ends.
+            // Every player has loaded: Bruno walks and fires.
             c.send(fight::doneLoading());
             c.send(fight::move(kGame, kTable, kBruno, kBrunoX - 10, brunoY, {{1, 10}}));
             c.send(fight::fire(kGame, kTable, kBruno, {bullet}));
-            c.send(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
-            c.send(table::finish(kGame, kTable, 0, {table::row(kBruno, 12, 2050, 50, 20)}, {table::row(kMe, 12, 1200, 0, 5)}));
         }
     });
 
     // The server and the client's own stages are awaited with until: the fighters landed (the
-    // turn's messages and the finish are in by then), Bruno's shot replayed (his walk, ready
-    // pose, charge and flight, the crater and the bar), and back at the table once the result
-    // board has had its 3 s.
+    // turn's messages are in by then), Bruno's shot replayed (his walk, ready pose, charge and
+    // flight, the crater and the bar), and back at the table once the result board has had its
+    // 3 s. The turn passes and the battle ends once the shot is replayed, as the server's replay
+    // time allows: sent with it, they would show the walk and shot as past.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
                          "tap 240 235\nuntil BATTLE READY\n"
                          "screenshot " + shot("loaded.png") + "\n"
                          "until EVENT DONE fire\n"
                          "screenshot " + shot("after_shot.png") + "\n"
                          "until RESULT BOARD CLOSED\n"
-                         "screenshot " + shot("back.png") + "\n"));
+                         "screenshot " + shot("back.png") + "\n",
+                         [&](pid_t client) {
+                             ASSERT_TRUE(tavix::testing::waitForFile(client, shot("after_shot.png")));
+                             server_.sendNow(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
+                             server_.sendNow(table::finish(kGame, kTable, 0, {table::row(kBruno, 12, 2050, 50, 20)},
+                                                           {table::row(kMe, 12, 1200, 0, 5)}));
+                         }));
 
     const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
     ASSERT_TRUE(loaded && after && back);

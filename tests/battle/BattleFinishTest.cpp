@@ -20,7 +20,8 @@ TEST_F(BattleTest, GameOverWaitsForTheShotThenTwoSecondsThenGoesBackToTheTable) 
         settleFighters();
         GameController::setShowWinnerScreen(false);
         testing::deliver(fight::fire(channel, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 1.0f, {{kMe, 100}}}}));
-        testing::deliver(table::finish(channel, kBoard, 1, {}, {}));
+        while (screen->actionNow() != ACTION_FIRE) frames(1);
+        testing::deliver(table::finish(channel, kBoard, 1, {}, {}));  // while the shot is replayed
         while (screen->actionNow() != ACTION_FINISH_GAME) frames(1);
         EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot landed first";
         frames(118);

@@ -59,6 +59,8 @@ protected:
         installBattleUnits();
         BattleScreens::install();
         CameraView::reset();
+        // The turns' time runs on the frames' clock here, so that frames and idle time move it.
+        BatleScreen::setTurnClock([] { return platform::Clock::now(); });
         platform::Random::seed(5);
         physicsWorld()->reset();
         physicsWorld()->cleanRegistry();
@@ -77,6 +79,7 @@ protected:
         physicsWorld()->reset();
         physicsWorld()->cleanRegistry();
         UnitCharacter::setRingMaker({});
+        BatleScreen::setTurnClock({});
         RoomsTest::TearDown();
     }
 

@@ -1,11 +1,18 @@
-// A battle resumed after a pause: the events that arrived while the game was paused are applied
-// at once, up to the present turn, the terrain carved as the replay carves it; no turn among them
-// is offered but the present one, and that only while its time lasts; the countdown shows the
-// time the server's clock leaves it.
+// Turns that went by while nothing was played: the game paused (the window hidden), the program
+// stopped (a frozen machine, a debugger: the backlog is read only when it goes on), or a machine
+// that fell behind. The queue itself shows them (a turn change behind another, or behind a walk
+// or shot not yet begun) and they are applied at once, up to the present turn, the terrain carved
+// as the replay carves it; no turn among them is offered but the present one, and that only while
+// its time lasts; a battle over meanwhile goes straight to its result. The turns' clock goes on
+// while the game is paused or stopped.
 
 #include "battle/BattleFixture.h"
 
+#include "net/MessageArrival.h"
 #include "platform/engine/Director.h"
+
+#include <chrono>
+#include <optional>
 
 namespace tavix::battle::test {
 namespace {
@@ -20,6 +27,19 @@ struct Outcome {
 
 class BattleResumeTest : public BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        // The turns' clock: the frames' clock and the seconds a stop took from it.
+        BatleScreen::setTurnClock([this] { return platform::Clock::now() + stoppedFor_; });
+    }
+    // The program stopped for `seconds`: the machine's clock goes on, the frames' clock does not
+    // (the loop takes at most four steps to go on), and nothing is read meanwhile.
+    void stop(double seconds) {
+        stoppedFor_ += seconds;
+        frames(4);
+    }
+    double stoppedFor_ = 0;
+
     // The game paused as the life cycle pauses it (the window inactive or minimised), and resumed.
     static void pause() {
         auto& director = platform::Director::instance();
@@ -129,7 +149,7 @@ TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the turn's state is applied";
     EXPECT_FALSE(screen->hud()->isShown()) << "but its time is gone: the server has moved on";
     EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u) << "no banner for any turn that went by";
-    EXPECT_EQ(screen->hud()->secondsShown(), 0);
+    EXPECT_LT(screen->hud()->secondsShown(), 0) << "no time shown";
 
     // The player's own turn runs out while the game is paused, nothing arriving meanwhile.
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
@@ -140,7 +160,7 @@ TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
     resume();
     frames(1);
     EXPECT_FALSE(screen->hud()->isShown());
-    EXPECT_EQ(screen->hud()->secondsShown(), 0);
+    EXPECT_LT(screen->hud()->secondsShown(), 0);
 }
 
 TEST_F(BattleResumeTest, APauseWithinTheTurnLeavesItsEventsToPlayAndCountsTheTimeThatWentBy) {
@@ -155,12 +175,127 @@ TEST_F(BattleResumeTest, APauseWithinTheTurnLeavesItsEventsToPlayAndCountsTheTim
     testing::deliver(fight::fire(3, kBoard, kFoe, {shot(580, 400, {})}));
     idle(1);
     resume();
-    frames(1);
-    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    while (screen->gameInfo().whoFire() != kFoe) frames(1);
     EXPECT_EQ(screen->hud()->secondsShown(), 17) << "20 s from the foe's turn's message, 3 s ago";
+    framesUntil(2);
     ASSERT_EQ(screen->actionList().size(), 2u) << "the present turn's walk and shot play as they come";
-    EXPECT_EQ(screen->actionNow(), ACTION_MOVE);
+    EXPECT_EQ(screen->actionList().front().getActionType(), ACTION_MOVE);
     EXPECT_GT(drain(), 60);
+}
+
+// Stopped, the program reads nothing: the first frames after it find no backlog, and the
+// backlog comes over the next frames. The turn's clock went on meanwhile, and the turns the
+// backlog shows as past are caught up on the frame that finds them; the present one is offered.
+TEST_F(BattleResumeTest, AStopIsCaughtUpFromTheEventsOnceItsBacklogIsRead) {
+    auto* screen = begin(kMe);
+    settleFighters();
+    frames(60);
+    const int shown = screen->hud()->secondsShown();
+    EXPECT_GE(shown, 17);
+    stop(15);
+    EXPECT_NEAR(screen->hud()->secondsShown(), shown - 15, 1) << "the turn's clock went on while the program was stopped";
+    stop(30);
+    EXPECT_FALSE(screen->hud()->isShown()) << "the own turn is over on the server";
+    const auto states = [](float foeAt, int myHp) {
+        return std::vector<fight::State>{{kMe, 200, kGround, 200, kGround + 12, myHp, 100, ""},
+                                         {kFoe, foeAt, kGround, foeAt, kGround + 12, 1000, 100, ""}};
+    };
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, states(600, 1000)));
+    testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
+    frames(1);
+    testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
+    {
+        // The player's turn came 8 s before the program went on; its message waited in the connection.
+        const MessageArrival::Scope came(std::chrono::steady_clock::now() - std::chrono::seconds(8));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, states(560, 850)));
+    }
+    frames(1);
+    EXPECT_TRUE(screen->actionList().empty()) << "caught up on the frame that found the next turn";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+    EXPECT_TRUE(screen->hud()->isShown()) << "the present turn is offered";
+    EXPECT_EQ(screen->hud()->secondsShown(), 12) << "counted from the turn's arrival, as the server counts it";
+}
+
+// Stopped across one turn change: the foe's walk, his shot and the player's turn all came while
+// the program was stopped; their arrival shows them past though no other turn change follows.
+// The same events coming live (the server sends the next turn as early as it likes) play out.
+TEST_F(BattleResumeTest, AStopAcrossOneTurnChangeIsCaughtUpByTheArrivalButALiveShotPlaysOut) {
+    const auto states = std::vector<fight::State>{{kMe, 200, kGround, 200, kGround + 12, 850, 100, ""},
+                                                  {kFoe, 560, kGround, 560, kGround + 12, 1000, 100, ""}};
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "live");
+        auto* screen = begin(kFoe);
+        settleFighters();
+        frames(60);
+        if (stopped) stop(30);
+        {
+            // Read when the program went on; they came 10 s before.
+            const auto came = std::chrono::steady_clock::now() - std::chrono::seconds(stopped ? 10 : 0);
+            const MessageArrival::Scope arrival(stopped ? std::optional<MessageArrival::Time>(came) : std::nullopt);
+            testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
+            testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
+            testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, states));
+        }
+        frames(1);
+        if (stopped) {
+            EXPECT_TRUE(screen->actionList().empty()) << "caught up on the frame that found them";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+            EXPECT_EQ(fighterOf(kMe)->player().heal(), 850);
+            EXPECT_TRUE(screen->hud()->isShown()) << "the present turn is offered";
+            EXPECT_EQ(screen->hud()->secondsShown(), 10);
+        } else {
+            EXPECT_EQ(screen->actionNow(), ACTION_MOVE) << "the walk plays";
+            EXPECT_EQ(screen->actionList().size(), 3u);
+            EXPECT_GT(drain(), 60) << "the walk and the shot play out before the player's turn";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+            EXPECT_TRUE(screen->hud()->isShown());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A machine that falls behind the server a whole turn catches up as a stopped one does: the shot
+// it still replays ends at once when the turn after the next one is queued.
+TEST_F(BattleResumeTest, AMachineATurnBehindCatchesUpWhenTheTurnAfterTheNextIsQueued) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
+    frames(40);
+    ASSERT_EQ(screen->actionNow(), ACTION_FIRE);
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    frames(1);
+    EXPECT_EQ(screen->actionNow(), ACTION_FIRE) << "the next turn waits for the shot under way";
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    frames(1);
+    EXPECT_TRUE(screen->actionList().empty());
+    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
+    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    EXPECT_FALSE(screen->hud()->isShown()) << "the player's turn went by";
+    EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u);
+}
+
+// A battle that ended while the window was hidden goes straight to its result: its last turn's
+// walk and shot are applied at once, and the table opens on the first frame.
+TEST_F(BattleResumeTest, AFinishInTheBacklogGoesStraightToTheResult) {
+    using Kind = ScreenScenes::Kind;
+    begin(kMe);
+    settleFighters();
+    GameController::setShowWinnerScreen(false);
+    opened_.clear();
+    pause();
+    idle(20);
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    idle(2);
+    testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
+    testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 200, {{kMe, 1000}})}));
+    idle(5);
+    testing::deliver(table::finish(3, kBoard, 1, {}, {}));
+    idle(20);
+    resume();
+    frames(1);
+    EXPECT_EQ(opened_, std::vector<Kind>{Kind::WaitingScreen}) << "on the first frame";
+    EXPECT_TRUE(GameController::getShowWinnerScreen());
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     EXPECT_EQ(screen->hud()->secondsShown(), 19);
     // A shot in flight holds the next turn back; its count starts at once, unseen.
     testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 2.0f, {}}}));
+    while (screen->actionNow() != ACTION_FIRE) frames(1);
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     EXPECT_FALSE(screen->isShowTime());
     EXPECT_EQ(screen->turnTime(), 20);
@@ -233,6 +234,32 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     EXPECT_LT(left, 18) << "the seconds of the replay are counted off";
     frames(60);
     EXPECT_EQ(screen->hud()->secondsShown(), left - 1);
+}
+
+// "YOUR TURN" never comes with the number the last turn ended on: the timer shows the turn's
+// time from the turn's first frame, the battle's first turn included.
+TEST_F(BattleTest, TheTimerShowsTheTurnsTimeFromItsFirstFrame) {
+    auto* screen = startDuel(kFoe);
+    drain();
+    testing::deliver(fight::doneLoading());
+    while (screen->characterList().empty()) frames(1);
+    EXPECT_EQ(screen->hud()->secondsShown(), 20) << "the battle's first frame";
+    frames(7 * 60);
+    EXPECT_EQ(screen->hud()->secondsShown(), 13);
+    // The foe's turn ends on 13; the player's begins with its whole time.
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    while (screen->gameInfo().whoFire() != kMe) frames(1);
+    EXPECT_TRUE(screen->hud()->isShown());
+    EXPECT_EQ(screen->hud()->secondsShown(), 20) << "the own turn's first frame";
+    // A next turn held back by the own shot's replay shows, on its first frame, its time less
+    // the seconds the replay took.
+    frames(3 * 60);
+    testing::deliver(fight::fire(3, kBoard, kMe, {{-1, 100, 150, 210, 130, 400, 100, 2.0f, {}}}));
+    frames(30);
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    while (screen->gameInfo().whoFire() != kFoe) frames(1);
+    EXPECT_LE(screen->turnTime(), 18);
+    EXPECT_EQ(screen->hud()->secondsShown(), screen->turnTime());
 }
 
 // ---- the boss stage's story and the done-loading request
@@ -296,9 +323,10 @@ TEST_F(StoryStartTest, TheLoadedReportWaitsUntilTheStoryIsClosedByReturnOrEscape
     }
 }
 
-// One reader cannot hold the table for ever: after the longest reading the report goes, and
-// the story stays until the player closes it.
-TEST_F(StoryStartTest, TheLoadedReportGoesAfterTheLongestReadingWithTheStoryStillOpen) {
+// One reader cannot hold the table for ever: after the longest reading the report goes, with
+// the story still open; the battle's beginning closes it, so that the field shows while the
+// first turn runs.
+TEST_F(StoryStartTest, TheLoadedReportGoesAfterTheLongestReadingAndTheBattlesBeginningClosesTheStory) {
     auto* screen = atTheStory();
     auto* dialog = screen->changeGateDialog();
     ASSERT_NE(dialog, nullptr);
@@ -309,14 +337,27 @@ TEST_F(StoryStartTest, TheLoadedReportGoesAfterTheLongestReadingWithTheStoryStil
     EXPECT_EQ(requests(), Lines{loaded()});
     EXPECT_FALSE(screen->isStoryReading());
     EXPECT_FALSE(dialog->isHidden());
-    // The battle may begin under the story; closing it later says nothing more.
     testing::deliver(fight::doneLoading());
     drain();
-    ASSERT_NE(dialog->warningView(), nullptr);
-    EXPECT_FALSE(dialog->warningView()->isHidden());
-    key(platform::KeyEscape);
-    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_EQ(screen->characterList().size(), 2u);
+    EXPECT_TRUE(dialog->isHidden()) << "the battle has begun";
+    EXPECT_EQ(notices_->toasts, Lines{GameResources::textOf("STARTED_GAME") + "/4"}) << "over the field";
     frames(longest);
+    EXPECT_TRUE(requests().empty()) << "said once";
+}
+
+// A battle that begins while the story is still read (the server did not wait for this player)
+// closes it too, and the report held back is not sent after the beginning.
+TEST_F(StoryStartTest, ABattleThatBeginsWhileTheStoryIsReadClosesItAndSaysNothingMore) {
+    auto* screen = atTheStory();
+    auto* dialog = screen->changeGateDialog();
+    ASSERT_NE(dialog, nullptr);
+    frames(5 * 60);
+    testing::deliver(fight::doneLoading());
+    drain();
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_FALSE(screen->isStoryReading());
+    frames(GlobalService::kLongestStoryReading * 60);
     EXPECT_TRUE(requests().empty());
 }
 

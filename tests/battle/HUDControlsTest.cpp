@@ -97,8 +97,9 @@ TEST_F(HUDControlsTest, ChargingFillsTheBarAndReleasingFiresWithTheShareOfTheBar
     frames(50);
     EXPECT_NEAR(hud->powerWidth(), 60, 0.01) << "1.2 points a frame";
     EXPECT_TRUE(hud->stopTime()) << "the seconds stop while charging";
+    const int shown = hud->secondsShown();
     hud->resetTime(9);
-    EXPECT_EQ(hud->secondsShown(), -1) << "frozen";
+    EXPECT_EQ(hud->secondsShown(), shown) << "frozen";
     EXPECT_FALSE(hud->btnLeft()->isVisible());
     EXPECT_FALSE(hud->mana()->isVisible());
     up(1, middleOf(*hud->btnFire()));

@@ -6,6 +6,7 @@
 #include "handlers/Notices.h"
 #include "net/CommandTable.h"
 #include "net/GlobalMessageHandler.h"
+#include "net/MessageArrival.h"
 #include "platform/foundation/MainQueue.h"
 #include "support/Pump.h"
 #include "support/TempRoot.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 namespace tavix {
@@ -174,6 +177,29 @@ TEST_F(HandlerFrameTest, AWaitingHandOverHoldsTheReaderUntilTheMainThreadRanIt) 
     platform::MainQueue::shutdown();  // the main thread never runs it: shutdown must not leave the reader stuck
     stuck.join();
     EXPECT_TRUE(released);
+}
+
+// The companion knows when its message reached the machine (a next turn that waited in the
+// connection counts from then); the mark is the companion's alone.
+TEST_F(HandlerFrameTest, TheCompanionKnowsWhenItsMessageArrived) {
+    const auto arrived = std::chrono::steady_clock::now() - std::chrono::seconds(9);
+    std::optional<MessageArrival::Time> seen, unmarked = arrived, before;
+    std::atomic<bool> handed{false};
+    std::thread reader([&] {
+        {
+            const MessageArrival::Scope scope(arrived);
+            HandlerFrame::handOver([&] { seen = MessageArrival::current(); });
+        }
+        HandlerFrame::handOver([&] { unmarked = MessageArrival::current(); });
+        handed = true;
+    });
+    reader.join();
+    before = MessageArrival::current();
+    ASSERT_TRUE(pumpUntil([&] { return handed.load() && platform::MainQueue::pending() == 0; }));
+    EXPECT_EQ(seen, arrived);
+    EXPECT_FALSE(unmarked.has_value()) << "a message read outside a mark";
+    EXPECT_FALSE(before.has_value());
+    EXPECT_FALSE(MessageArrival::current().has_value()) << "the main thread's mark ends with the companion";
 }
 
 TEST_F(HandlerFrameTest, ToastsLastTwoSecondsAndAlertsHaveAnEmptyTitle) {

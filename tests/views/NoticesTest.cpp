@@ -326,5 +326,30 @@ TEST_F(NoticesTest, TheHandlersReachTheToastsAlertsAndBannerThroughTheirSeams) {
     EXPECT_TRUE(bannerShown);
 }
 
+// The lost connection's notice ends the session: no message, said before it (the battle's "it
+// has begun") or after it, is drawn over it.
+TEST_F(NoticesTest, TheLostConnectionsNoticeStandsInFrontOfTheMessages) {
+    CommonViews::install();
+    HandlerFrame::toast("The battle has begun!");
+    HandlerFrame::showDialog("Lost");
+    View* notice = gl().viewWithTag(11);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(gl().subviews().back().get(), notice);
+    HandlerFrame::toast("Later");
+    frames(1);
+    EXPECT_EQ(toasts().size(), 2u);
+    EXPECT_EQ(gl().subviews().back().get(), notice);
+    // Another alert keeps behind the messages, as every dialog opened after them does.
+    Notices::installed()->showAlert({"", "Changed", {"OK"}, 10, nullptr});
+    View* other = gl().viewWithTag(10);
+    ASSERT_NE(other, nullptr);
+    const auto& views = gl().subviews();
+    const auto at = [&](const View* view) {
+        return std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.get() == view; }) - views.begin();
+    };
+    EXPECT_LT(at(other), at(toasts().front()));
+}
+
 }  // namespace
 }  // namespace tavix::views::test
