@@ -2,7 +2,7 @@
 // Written by fuzz/answering_screen.py: do not edit; run the script again when a callback
 // interface changes. One screen that answers every callback of the handlers and the sinks
 // they report to, doing nothing but counting, so that every companion runs to its end.
-// callbacks: 118
+// callbacks: 119
 
 #include "core/Screen.h"
 #include "handlers/BattleCallbacks.h"
@@ -22,7 +22,7 @@
 namespace tavix::fuzz {
 
 // The callbacks by name, as Interface::method, in the order of AnsweringScreen::reached.
-inline constexpr std::array<const char*, 115> answeringCallbacks = {
+inline constexpr std::array<const char*, 116> answeringCallbacks = {
     "OnStartGame::onStartGame",
     "InitPhysicMapAndShooter::initPhysicMapAndShooter",
     "OnBatleWithGameInfo::onBatleWithGameInfo",
@@ -68,6 +68,7 @@ inline constexpr std::array<const char*, 115> answeringCallbacks = {
     "SocialShowErrorJoinRoom::socialShowErrorJoinRoom",
     "OnDisconnectOnRoomWithMessage::onDisconnectOnRoomWithMessage",
     "FinishGameByDisconnect::finishGameByDisconnect",
+    "OnChangePassSuccess::onChangePassSuccess",
     "FriendStoreReset::resetForNewLogin",
     "OnSubmitMarketItemWithID::onSubmitMarketItemWithID",
     "OnCancleMarketItemWithID::onCancleMarketItemWithID",
@@ -186,6 +187,7 @@ class AnsweringScreen final : public Screen,
                               public SocialShowErrorJoinRoom,
                               public OnDisconnectOnRoomWithMessage,
                               public FinishGameByDisconnect,
+                              public OnChangePassSuccess,
                               public FriendStoreReset,
                               public OnSubmitMarketItemWithID,
                               public OnCancleMarketItemWithID,
@@ -305,76 +307,77 @@ public:
     void socialShowErrorJoinRoom(const std::string& text) override { reach(42); }
     void onDisconnectOnRoomWithMessage(const std::string& text) override { reach(43); }
     void finishGameByDisconnect() override { reach(44); }
-    void resetForNewLogin() override { reach(45); }
-    void onSubmitMarketItemWithID(int inventoryId) override { reach(46); }
-    void onCancleMarketItemWithID(int inventoryId) override { reach(47); }
-    void onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) override { reach(48); }
-    void onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) override { reach(49); }
-    void onViewStaff(const Listings& listings) override { reach(50); }
-    void onViewClothes(const Listings& listings) override { reach(51); }
-    void onViewHat(const Listings& listings) override { reach(52); }
-    void onViewHair(const Listings& listings) override { reach(53); }
-    void onViewOther(const Listings& listings) override { reach(54); }
-    void onConfirmItemTransactionWithID(int userId, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item) override { reach(55); }
-    void onUnconfirmItemTransactionWithID(int userId) override { reach(56); }
-    void onConfirmTransactionWithID(int userId) override { reach(57); }
-    void onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) override { reach(58); }
-    void onLeaveTransactionWithKey(int transactionKey) override { reach(59); }
-    void onChatTransactionWithID(int userId, const std::string& content) override { reach(60); }
-    void enterSubView() override { reach(61); }
-    void exitFromSubView() override { reach(62); }
-    void drawAllMyItems(int index) override { reach(63); }
-    void resetItem() override { reach(64); }
-    void updateMoney() override { reach(65); }
-    void showInvitation(int transactionKey, const std::string& content) override { reach(66); }
-    void openTrade(int transactionKey, const std::string& partnerName, int partnerId) override { reach(67); }
-    void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override { reach(68); }
-    void responseInAppPayment(int resultFlag, const std::string& resultString) override { reach(69); }
-    void onReceiveRoomList(const std::vector<RoomInfo>& rooms, int roomCount) override { reach(70); }
-    void onChoseRoom() override { reach(71); }
-    void onJoinBoardSuccess() override { reach(72); }
-    void onCreateRoomDone(int boardId) override { reach(73); }
-    void onGotoRoomDone(bool status) override { reach(74); }
-    void onReceiveInviteJoinRoomByPlayer(const std::string& playerName, int roomId, int boardId, const std::string& roomName, int roomLevel, int type) override { reach(75); }
-    void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override { reach(76); }
-    void onSomeOneJoinBoardWithId(int playerId) override { reach(77); }
-    void onSOLeaveBoard(int playerId) override { reach(78); }
-    void onReady(int playerId, bool ready) override { reach(79); }
-    void onTeamInfo() override { reach(80); }
-    void onGetMapList() override { reach(81); }
-    void onChoseMap() override { reach(82); }
-    void onKickBySO(int playerId) override { reach(83); }
-    void onSetMaxRoomPlayer(int result) override { reach(84); }
-    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) override { reach(85); }
-    void onUpdateBetMoney() override { reach(86); }
-    void socialShowUserInfo(const std::shared_ptr<Player>& player) override { reach(87); }
-    void socialShowUserInfoFail() override { reach(88); }
-    void onUserInfomation(const std::shared_ptr<Player>& player) override { reach(89); }
-    void onPlayerInfoWithName(const std::shared_ptr<Player>& player) override { reach(90); }
-    void getListTopUserLevel(const RankingRows& listTopUser) override { reach(91); }
-    void getListTopUserPercent(const RankingRows& listTopUser) override { reach(92); }
-    void getListTopStone(const RankingRows& listTopUser) override { reach(93); }
-    void getListTopGold(const RankingRows& listTopUser) override { reach(94); }
-    void responseGetFriendsListSuccess() override { reach(95); }
-    void onNewMsg(bool hasNew) override { reach(96); }
-    void responseSendMessageSuccessWithFriendId(std::int32_t friendId) override { reach(97); }
-    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { reach(98); }
-    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { reach(99); }
-    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { reach(100); }
-    void onIngameReceiveChat(const std::string& text) override { reach(101); }
-    void onReadMsgWithId(std::int32_t msgId) override { reach(102); }
-    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { reach(103); }
-    void onMsgInbox() override { reach(104); }
-    void onDeleteMail(std::int32_t msgId) override { reach(105); }
-    void onGameConfig() override { reach(106); }
-    void initMainScreenLayout() override { reach(107); }
-    void onSysPlayerInfo() override { reach(108); }
-    void onFinishTutorial(const std::string& text) override { reach(109); }
-    void onShowStoryContent() override { reach(110); }
-    void makeText(const std::string& text, int seconds) override { reach(111); }
-    void showAlert(Alert alert) override { reach(112); }
-    void showLoading() override { reach(113); }
-    void hideLoading() override { reach(114); }
+    void onChangePassSuccess() override { reach(45); }
+    void resetForNewLogin() override { reach(46); }
+    void onSubmitMarketItemWithID(int inventoryId) override { reach(47); }
+    void onCancleMarketItemWithID(int inventoryId) override { reach(48); }
+    void onBuyMarketItemWithInfo(const std::shared_ptr<ItemInfo>& item) override { reach(49); }
+    void onSoldMarketItemWithID(int inventoryId, std::int32_t goldGet, std::int32_t stoneGet) override { reach(50); }
+    void onViewStaff(const Listings& listings) override { reach(51); }
+    void onViewClothes(const Listings& listings) override { reach(52); }
+    void onViewHat(const Listings& listings) override { reach(53); }
+    void onViewHair(const Listings& listings) override { reach(54); }
+    void onViewOther(const Listings& listings) override { reach(55); }
+    void onConfirmItemTransactionWithID(int userId, std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item) override { reach(56); }
+    void onUnconfirmItemTransactionWithID(int userId) override { reach(57); }
+    void onConfirmTransactionWithID(int userId) override { reach(58); }
+    void onFinishTransactionWithGold(std::int64_t gold, std::int64_t stone, const std::shared_ptr<ItemInfo>& item, int inventoryId, int amount) override { reach(59); }
+    void onLeaveTransactionWithKey(int transactionKey) override { reach(60); }
+    void onChatTransactionWithID(int userId, const std::string& content) override { reach(61); }
+    void enterSubView() override { reach(62); }
+    void exitFromSubView() override { reach(63); }
+    void drawAllMyItems(int index) override { reach(64); }
+    void resetItem() override { reach(65); }
+    void updateMoney() override { reach(66); }
+    void showInvitation(int transactionKey, const std::string& content) override { reach(67); }
+    void openTrade(int transactionKey, const std::string& partnerName, int partnerId) override { reach(68); }
+    void onSysPaymentData(int kind, const std::string& thumpUrl, const std::string& data) override { reach(69); }
+    void responseInAppPayment(int resultFlag, const std::string& resultString) override { reach(70); }
+    void onReceiveRoomList(const std::vector<RoomInfo>& rooms, int roomCount) override { reach(71); }
+    void onChoseRoom() override { reach(72); }
+    void onJoinBoardSuccess() override { reach(73); }
+    void onCreateRoomDone(int boardId) override { reach(74); }
+    void onGotoRoomDone(bool status) override { reach(75); }
+    void onReceiveInviteJoinRoomByPlayer(const std::string& playerName, int roomId, int boardId, const std::string& roomName, int roomLevel, int type) override { reach(76); }
+    void showAlertViewWithTextField(const std::string& text, const RoomToJoin& room) override { reach(77); }
+    void onSomeOneJoinBoardWithId(int playerId) override { reach(78); }
+    void onSOLeaveBoard(int playerId) override { reach(79); }
+    void onReady(int playerId, bool ready) override { reach(80); }
+    void onTeamInfo() override { reach(81); }
+    void onGetMapList() override { reach(82); }
+    void onChoseMap() override { reach(83); }
+    void onKickBySO(int playerId) override { reach(84); }
+    void onSetMaxRoomPlayer(int result) override { reach(85); }
+    void onReceivePlayerListToInvite(const std::vector<std::shared_ptr<FriendPlayer>>& players) override { reach(86); }
+    void onUpdateBetMoney() override { reach(87); }
+    void socialShowUserInfo(const std::shared_ptr<Player>& player) override { reach(88); }
+    void socialShowUserInfoFail() override { reach(89); }
+    void onUserInfomation(const std::shared_ptr<Player>& player) override { reach(90); }
+    void onPlayerInfoWithName(const std::shared_ptr<Player>& player) override { reach(91); }
+    void getListTopUserLevel(const RankingRows& listTopUser) override { reach(92); }
+    void getListTopUserPercent(const RankingRows& listTopUser) override { reach(93); }
+    void getListTopStone(const RankingRows& listTopUser) override { reach(94); }
+    void getListTopGold(const RankingRows& listTopUser) override { reach(95); }
+    void responseGetFriendsListSuccess() override { reach(96); }
+    void onNewMsg(bool hasNew) override { reach(97); }
+    void responseSendMessageSuccessWithFriendId(std::int32_t friendId) override { reach(98); }
+    void responseGetHistorySuccessWithFriendId(std::int32_t partnerId) override { reach(99); }
+    void responseGetMessageSuccessFromFriend(std::int32_t partnerId) override { reach(100); }
+    void onRecieveMessage(const std::shared_ptr<const ChatMessage>& line) override { reach(101); }
+    void onIngameReceiveChat(const std::string& text) override { reach(102); }
+    void onReadMsgWithId(std::int32_t msgId) override { reach(103); }
+    void onReadAllMessageOfPlayerId(std::int32_t partnerId) override { reach(104); }
+    void onMsgInbox() override { reach(105); }
+    void onDeleteMail(std::int32_t msgId) override { reach(106); }
+    void onGameConfig() override { reach(107); }
+    void initMainScreenLayout() override { reach(108); }
+    void onSysPlayerInfo() override { reach(109); }
+    void onFinishTutorial(const std::string& text) override { reach(110); }
+    void onShowStoryContent() override { reach(111); }
+    void makeText(const std::string& text, int seconds) override { reach(112); }
+    void showAlert(Alert alert) override { reach(113); }
+    void showLoading() override { reach(114); }
+    void hideLoading() override { reach(115); }
 
 private:
     void reach(std::size_t callback) { ++reached[callback]; }
