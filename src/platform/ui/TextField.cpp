@@ -241,7 +241,9 @@ void TextField::drawContent(Painter& painter) {
         Point caret{alignment_ == TextAlign::Center ? r.midX() : alignment_ == TextAlign::Right ? r.maxX() - 2 : r.minX(), top};
         if (!placeholder_.empty()) {
             const Point start = drawPlaceholder(painter, r);
-            caret = {std::clamp(start.x - 2, r.minX(), std::max(r.minX(), r.maxX() - 2)), start.y};
+            // A gap of its own width between the caret and the first letter: it reads as the caret,
+            // not as a stroke of the letter.
+            caret = {std::clamp(start.x - 4, r.minX(), std::max(r.minX(), r.maxX() - 2)), start.y};
         }
         if (editing && std::fmod(blink_, 1.0) < 0.5) painter.fillRect({caret.x, caret.y, 2, lineHeight}, {66, 107, 242, 255});
         painter.popClip();
