@@ -75,6 +75,7 @@ private:
     std::function<void()> fn_;
 };
 
+// The game does not use this class.
 class CallFuncN : public ActionInstant {  // hands the target to the function
 public:
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
@@ -85,6 +86,7 @@ private:
     std::function<void(Node*)> fn_;
 };
 
+// The game does not use this class.
 class Show : public ActionInstant {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
@@ -97,6 +99,7 @@ public:
     void update(float) override;
 };
 
+// The game does not use this class.
 class FlipX : public ActionInstant {
 public:
     static std::shared_ptr<FlipX> create(bool flip) { return std::make_shared<FlipX>(flip); }
@@ -107,6 +110,7 @@ private:
     bool flip_;
 };
 
+// The game does not use this class.
 class FlipY : public ActionInstant {
 public:
     static std::shared_ptr<FlipY> create(bool flip) { return std::make_shared<FlipY>(flip); }
@@ -117,6 +121,7 @@ private:
     bool flip_;
 };
 
+// The game does not use this class.
 class Place : public ActionInstant {
 public:
     static std::shared_ptr<Place> create(Point p) { return std::make_shared<Place>(p); }
@@ -127,6 +132,7 @@ private:
     Point p_;
 };
 
+// The game does not use this class.
 class RemoveSelf : public ActionInstant {  // removes the target from its parent, with clean-up
 public:
     static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
@@ -232,6 +238,7 @@ protected:
     Color3B start_, end_;
 };
 
+// The game does not use this class.
 class TintBy : public ActionInterval {
 public:
     static std::shared_ptr<TintBy> create(float d, int dr, int dg, int db) { return std::make_shared<TintBy>(d, dr, dg, db); }
@@ -244,6 +251,7 @@ private:
     int dr_, dg_, db_;
 };
 
+// The game does not use this class.
 class Blink : public ActionInterval {
 public:
     static std::shared_ptr<Blink> create(float d, unsigned times) { return std::make_shared<Blink>(d, times); }
@@ -292,6 +300,7 @@ private:
     std::vector<bool> done_;
 };
 
+// The game does not use this class.
 class Repeat : public ActionInterval {
 public:
     static std::shared_ptr<Repeat> create(FiniteActionPtr action, unsigned times) {
@@ -324,7 +333,8 @@ private:
     std::shared_ptr<ActionInterval> inner_;
 };
 
-// Runs the inner action at a changed pace: update(t) becomes inner.update(curve(t)).
+// Runs the inner action at a changed pace: update(t) becomes inner.update(curve(t)). The game
+// does not use this class.
 class EaseAction : public ActionInterval {
 public:
     EaseAction(std::shared_ptr<ActionInterval> inner, std::function<float(float)> curve);

@@ -94,7 +94,8 @@ public:
     bool keepsScaledCopy() const { return keepsScaledCopy_; }
 };
 
-// A node that groups sprites of one texture (drawing is the same as for any node).
+// A node that groups sprites of one texture (drawing is the same as for any node). The game does
+// not use this class.
 class SpriteBatchNode : public Node {
 public:
     using Ptr = std::shared_ptr<SpriteBatchNode>;
