@@ -91,7 +91,8 @@ public:
     // The same with the button's top-left corner at (x, y).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
-    // The same with the button's top-left corner at the rectangle's origin (its size is not used).
+    // Like setButtonPropertiesWithResource, with the button's top-left corner at the rectangle's
+    // origin (its size is not used).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::Rect& rect,
                                       const platform::LifeGuard& target, ButtonAction action,
                                       platform::ui::Button& button);
