@@ -25,13 +25,18 @@ public:
     virtual void step(float dt) = 0;
     virtual void update(float t) {}  // t from 0 to 1
     virtual bool isDone() const { return true; }
-    Node* getTarget() const { return target_; }
-    int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
 
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // The rest of this class's interface, which the game does not use.
+    Node* getTarget() const { return target_; }
 };
 
 using ActionPtr = std::shared_ptr<Action>;
@@ -179,20 +184,25 @@ protected:
 class ScaleBy : public ScaleTo {
 public:
     static std::shared_ptr<ScaleBy> create(float d, float s) { return std::make_shared<ScaleBy>(d, s, s); }
-    static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
     ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy) {}
     void startWithTarget(Node* target) override;
+
+    // The rest of this class's interface, which the game does not use.
+    static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
 };
 
 class RotateTo : public ActionInterval {  // the shorter way round
 public:
-    static std::shared_ptr<RotateTo> create(float d, float degrees) { return std::make_shared<RotateTo>(d, degrees); }
     RotateTo(float d, float degrees) : ActionInterval(d), end_(degrees) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 protected:
     float start_ = 0, end_, delta_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static std::shared_ptr<RotateTo> create(float d, float degrees) { return std::make_shared<RotateTo>(d, degrees); }
 };
 
 class RotateBy : public RotateTo {
