@@ -68,20 +68,7 @@ public:
     void touchesCancelled(const platform::TouchSet& touches) override;
 
     // ---- state (the battle scene reads and sets it; tests read it)
-    platform::Rect touchRect() const { return touchRect_; }
-    bool allowTouch() const { return allowTouch_; }
-    void setAllowTouch(bool allow) { allowTouch_ = allow; }
     bool isDead() const { return isDead_; }
-    bool isFaceLeft() const { return isFaceLeft_; }
-    bool isDragging() const { return isRadian_; }
-    int nowAngle() const { return nowAngle_; }
-    int newAngle() const { return newAngle_; }
-    int deltaAngle() const { return deltaAngle_; }
-    int minAngle() const { return minAngle_; }
-    int maxAngle() const { return maxAngle_; }
-    const platform::Sprite::Ptr& needle() const { return kim_; }
-    const platform::Sprite::Ptr& ring() const { return angleSpr_; }
-    const platform::LabelTTF::Ptr& number() const { return angleNumber_; }
 
 private:
     platform::Point inParent(platform::Point enginePoint) const;  // less the parent's position, over its scale
@@ -107,13 +94,28 @@ private:
     bool isDead_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::Rect touchRect() const { return touchRect_; }
+    bool isFaceLeft() const { return isFaceLeft_; }
+    int nowAngle() const { return nowAngle_; }
+    int newAngle() const { return newAngle_; }
+    int deltaAngle() const { return deltaAngle_; }
+    const platform::Sprite::Ptr& needle() const { return kim_; }
+    const platform::LabelTTF::Ptr& number() const { return angleNumber_; }
+    const platform::TexturePtr& kimTextClick() const { return kimTextClick_; }    // the needle while dragged
+    const platform::TexturePtr& kimTextNormal() const { return kimTextNormal_; }  // the needle at rest
+
     // The rest of this class's interface, which the game does not use.
+    bool allowTouch() const { return allowTouch_; }
+    void setAllowTouch(bool allow) { allowTouch_ = allow; }
+    bool isDragging() const { return isRadian_; }
+    int minAngle() const { return minAngle_; }
+    int maxAngle() const { return maxAngle_; }
+    const platform::Sprite::Ptr& ring() const { return angleSpr_; }
     // The fields alone: the dial keeps its place and stays in its parent (setPos and the death
     // in update change them with the look).
     void setTouchRect(const platform::Rect& rect);
     void setIsDead(bool dead);
-    const platform::TexturePtr& kimTextClick() const { return kimTextClick_; }    // the needle while dragged
-    const platform::TexturePtr& kimTextNormal() const { return kimTextNormal_; }  // the needle at rest
 };
 
 }  // namespace tavix::battle

@@ -31,14 +31,16 @@ public:
     // The backdrop of a map's pictures (local paths, or the placeholder when not downloaded).
     static std::shared_ptr<BackGroundLayer> createWithPictures(const std::string& sky, const std::string& middle);
 
-    const platform::Sprite::Ptr& bgImage() const { return bgImage_; }
-    const platform::Sprite::Ptr& midLayer() const { return midLayer_; }  // null without a middle layer
-
 private:
     static platform::Sprite::Ptr screenSprite(const std::string& file);  // stretched over the window
 
     platform::Sprite::Ptr bgImage_;
     platform::Sprite::Ptr midLayer_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& bgImage() const { return bgImage_; }
+    const platform::Sprite::Ptr& midLayer() const { return midLayer_; }  // null without a middle layer
 };
 
 }  // namespace tavix::battle

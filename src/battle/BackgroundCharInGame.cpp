@@ -216,16 +216,6 @@ void BackgroundCharInGame::setElement(int code) {
     addChild(aura_, 1);
 }
 
-// The rest of this class's interface, which the game does not use.
-
-void BackgroundCharInGame::setBackground(platform::Sprite::Ptr circle) { replaceChild(background_, std::move(circle), 0); }
-
-void BackgroundCharInGame::setBackgroundDegree(platform::Sprite::Ptr scale) {
-    replaceChild(backgroundDegree_, std::move(scale), 0);
-}
-
-void BackgroundCharInGame::setAngleSprite(platform::Sprite::Ptr needle) { replaceChild(angleSprite_, std::move(needle), 2); }
-
 void BackgroundCharInGame::replaceChild(platform::Sprite::Ptr& field, platform::Sprite::Ptr sprite, int z) {
     if (sprite == nullptr || sprite == field) return;
     if (field != nullptr) {
@@ -235,5 +225,15 @@ void BackgroundCharInGame::replaceChild(platform::Sprite::Ptr& field, platform::
     field = std::move(sprite);
     if (field != nullptr && field->getParent() == nullptr) addChild(field, z);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void BackgroundCharInGame::setBackground(platform::Sprite::Ptr circle) { replaceChild(background_, std::move(circle), 0); }
+
+void BackgroundCharInGame::setBackgroundDegree(platform::Sprite::Ptr scale) {
+    replaceChild(backgroundDegree_, std::move(scale), 0);
+}
+
+void BackgroundCharInGame::setAngleSprite(platform::Sprite::Ptr needle) { replaceChild(angleSprite_, std::move(needle), 2); }
 
 }  // namespace tavix::battle

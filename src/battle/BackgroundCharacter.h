@@ -28,11 +28,6 @@ public:
     static platform::ParticleSystem::Ptr windSmoke();
     static void poisonColours(platform::ParticleSystem& particles);
 
-    const platform::ParticleSystem::Ptr& fireParticle() const { return fire_particle_; }
-    const platform::ParticleSystem::Ptr& poisonParticle() const { return poison_particle_; }
-    const platform::ParticleSystem::Ptr& windParticle() const { return wind_particle_; }
-    platform::Point childPos() const { return childPos_; }
-
 private:
     void setElement(int element);  // the children of the element, once
 
@@ -40,6 +35,13 @@ private:
     platform::ParticleSystem::Ptr poison_particle_;
     platform::ParticleSystem::Ptr wind_particle_;
     platform::Point childPos_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::ParticleSystem::Ptr& fireParticle() const { return fire_particle_; }
+    const platform::ParticleSystem::Ptr& poisonParticle() const { return poison_particle_; }
+    const platform::ParticleSystem::Ptr& windParticle() const { return wind_particle_; }
+    platform::Point childPos() const { return childPos_; }
 };
 
 }  // namespace tavix::battle

@@ -88,11 +88,6 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
 
 BatleScreen::~BatleScreen() { platform::consoleDebug(" -= Dealloced: BatleScreen =-"); }
 
-const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { return charge_->energy(); }
-const platform::ParticleSystem::Ptr& BatleScreen::particleCenter() const { return charge_->centre(); }
-bool BatleScreen::isShaking() const { return shake_->isShaking(); }
-platform::Point BatleScreen::lastPosition() const { return shake_->restPosition(); }
-
 HUDLayer* BatleScreen::hud() const { return hud_.lock().get(); }
 
 int BatleScreen::myPlayerId() {
@@ -251,9 +246,16 @@ std::optional<float> BatleScreen::highestGroundAround(float x, float halfWidth) 
     return best;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
+
+const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { return charge_->energy(); }
+
+bool BatleScreen::isShaking() const { return shake_->isShaking(); }
+platform::Point BatleScreen::lastPosition() const { return shake_->restPosition(); }
 
 void BatleScreen::setTurnClock(std::function<double()> clock) { turnClock() = std::move(clock); }
+
+// The rest of this class's interface, which the game does not use.
 
 void BatleScreen::addPlayerToGame() {
     for (const auto& character : characterList_) {
@@ -276,5 +278,7 @@ void BatleScreen::addPlayerToGame() {
 void BatleScreen::addAllImageOfWaitingScene() { GameResources::addSpriteForWaitingScr(); }
 
 void BatleScreen::removeDebugSprite() { removeChildByTag(kDebugSpriteTag, true); }
+
+const platform::ParticleSystem::Ptr& BatleScreen::particleCenter() const { return charge_->centre(); }
 
 }  // namespace tavix::battle

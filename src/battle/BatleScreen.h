@@ -214,45 +214,11 @@ public:
     bool zoomBy(platform::Point centre, int steps) override;
     // The fighters are the layer's children and zoom with it: there is no scale of theirs to reset.
     void resetPlayerScaleRatio() {}
-    AngleLayer* angleLayer() const { return angleLayer_.get(); }
 
     // ---- read by the HUD and by tests
-    const std::vector<ActionObject>& actionList() const { return actionList_; }
-    int actionStatus() const { return actionStatus_; }
-    int actionNow() const { return actionNow_; }
-    const GamePlayInfo& gameInfo() const { return gameInfo_; }
-    const std::vector<std::shared_ptr<UnitCharacter>>& characterList() const { return characterList_; }
-    const std::vector<std::shared_ptr<UnitMap>>& unitMap() const { return unitMap_; }
-    const std::vector<std::shared_ptr<ChatText>>& chatTextArray() const { return chatTextArray_; }
     UnitCharacter* findCharacter(int playerId) const;  // the first with that id, or null
     static int myPlayerId();                           // the signed-in player's id; -1 without one
     HUDLayer* hud() const;                             // null once the scene has gone
-    int turnTime() const { return turnTime_; }
-    bool isShowTime() const { return isShowTime_; }
-    bool lastTurnIsMine() const { return lastTurnIsMine_; }
-    bool enemyFired() const { return enemyFired_; }
-    bool canFire() const { return canFire_; }
-    bool gameEnd() const { return gameEnd_; }
-    bool nextStage() const { return nextStage_; }
-    bool mapCanExplose() const { return mapCanExplose_; }
-    bool isDoneLoading() const { return isDoneLoading_; }
-    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
-    bool isTornDown() const { return tornDown_; }
-    bool isMapRefused() const { return mapRefused_; }
-    int myTeamID() const { return myTeamID_; }
-    int oldWind() const { return oldWind_; }
-    const Vector2& windVec() const { return windVec_; }
-    float mapWidth() const { return mapWidth_; }
-    float mapHeight() const { return mapHeight_; }
-    const std::vector<int>& leaveGame() const { return leaveGame_; }
-    const std::string& ingameSound() const { return ingameSound_; }
-    ChangeGateBossDialog* changeGateDialog() const { return changeGateDialog_.get(); }
-    const platform::Sprite::Ptr& bossGate() const { return boss_gate_; }
-    const platform::Sprite::Ptr& useItemSprite() const { return useItemSprite_; }
-    const platform::ParticleSystem::Ptr& particleEnergy() const;
-    const platform::ParticleSystem::Ptr& particleCenter() const;
-    bool isShaking() const;
-    platform::Point lastPosition() const;
 
     // ---- the own turn's controls and the touches set these
     bool isTouched = false;                  // a one-finger touch is down on the battle field
@@ -416,7 +382,30 @@ private:
     std::shared_ptr<AngleLayer> angleLayer_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    const std::vector<ActionObject>& actionList() const { return actionList_; }
+    int actionStatus() const { return actionStatus_; }
+    int actionNow() const { return actionNow_; }
+    const GamePlayInfo& gameInfo() const { return gameInfo_; }
+    const std::vector<std::shared_ptr<UnitCharacter>>& characterList() const { return characterList_; }
+    const std::vector<std::shared_ptr<UnitMap>>& unitMap() const { return unitMap_; }
+    const std::vector<std::shared_ptr<ChatText>>& chatTextArray() const { return chatTextArray_; }
+    int turnTime() const { return turnTime_; }
+    bool isShowTime() const { return isShowTime_; }
+    bool lastTurnIsMine() const { return lastTurnIsMine_; }
+    bool enemyFired() const { return enemyFired_; }
+    bool canFire() const { return canFire_; }
+    bool gameEnd() const { return gameEnd_; }
+    bool isDoneLoading() const { return isDoneLoading_; }
+    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
+    bool isTornDown() const { return tornDown_; }
+    const Vector2& windVec() const { return windVec_; }
+    const std::vector<int>& leaveGame() const { return leaveGame_; }
+    ChangeGateBossDialog* changeGateDialog() const { return changeGateDialog_.get(); }
+    const platform::Sprite::Ptr& useItemSprite() const { return useItemSprite_; }
+    const platform::ParticleSystem::Ptr& particleEnergy() const;
+    bool isShaking() const;
+    platform::Point lastPosition() const;
     bool isStoryReading() const { return storyReading_; }  // the story shows within its longest reading
     // The turns' clock: seconds from any start; empty puts the machine's steady clock back.
     static void setTurnClock(std::function<double()> clock);
@@ -429,6 +418,21 @@ public:
     // isTouched: whether the touch lies in the layer's rectangle (its position and size) moved by
     // the camera's offset. Named apart from the isTouched field above.
     bool isTouchedBy(const platform::Touch& touch) const;
+
+    // ---- the own turn: the shot, the battle field's touches and zoom
+    AngleLayer* angleLayer() const { return angleLayer_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    bool nextStage() const { return nextStage_; }
+    bool mapCanExplose() const { return mapCanExplose_; }
+    bool isMapRefused() const { return mapRefused_; }
+    int myTeamID() const { return myTeamID_; }
+    int oldWind() const { return oldWind_; }
+    float mapWidth() const { return mapWidth_; }
+    float mapHeight() const { return mapHeight_; }
+    const std::string& ingameSound() const { return ingameSound_; }
+    const platform::Sprite::Ptr& bossGate() const { return boss_gate_; }
+    const platform::ParticleSystem::Ptr& particleCenter() const;
     // Places every fighter on the map as loading does: on the map, the camera one easing step
     // toward the shooter, the turn arrow on his side only, each fighter at depth 1. A fighter
     // already on the layer is not placed again.

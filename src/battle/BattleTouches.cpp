@@ -89,7 +89,7 @@ void BatleScreen::onChatVoice(const std::vector<std::uint8_t>& sound, int userId
     if (auto* display = hud()) display->playVoice(sound);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void BatleScreen::scale(float newScale, Point scaleCenter) {
     if (!std::isfinite(newScale)) return;

@@ -85,20 +85,15 @@ bool CameraView::isFinish() { return cameraMoveFinish; }
 
 void CameraView::endMove() { cameraMoveFinish = true; }
 
-platform::Point CameraView::getCameraOffset() { return {float(cameraOffsetX), float(cameraOffsetY)}; }
+// The part of this class's interface that only the tests use.
 
-void CameraView::setCameraOffset(platform::Point offset) {
-    cameraOffsetX = truncated(offset.x);
-    cameraOffsetY = truncated(offset.y);
-}
+platform::Point CameraView::getCameraOffset() { return {float(cameraOffsetX), float(cameraOffsetY)}; }
 
 void CameraView::reset() {
     cameraOffsetX = 0;
     cameraOffsetY = 0;
     cameraMoveFinish = false;
 }
-
-// The rest of this class's interface, which the game does not use.
 
 void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer) {
     const platform::Point now = layer.getPosition();
@@ -115,8 +110,15 @@ void CameraView::moveCamera(platform::Point distance, int mapWidth, int mapHeigh
     cameraOffsetY = bounds::withinInt(std::abs(y));
 }
 
+// The rest of this class's interface, which the game does not use.
+
 void CameraView::moveCameraToPoint(platform::Point point, int, int, platform::Node& layer, bool) {
     layer.setPosition(point);
+}
+
+void CameraView::setCameraOffset(platform::Point offset) {
+    cameraOffsetX = truncated(offset.x);
+    cameraOffsetY = truncated(offset.y);
 }
 
 }  // namespace tavix::battle

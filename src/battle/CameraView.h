@@ -33,8 +33,6 @@ public:
     static float smoothXToY(float current, float target, float smooth);
     static bool isFinish();  // no slide is running (false until the first centring of the run)
     static void endMove();   // a slide's end
-    static platform::Point getCameraOffset();
-    static void setCameraOffset(platform::Point offset);  // truncated to whole points
     // The battle layers' own use of it, for a layer that shows a map of `map` points at its scale
     // (its anchor at its lower-left corner): centres the view on a map point ((0, 0) is no point
     // and changes nothing), and keeps the layer where the map covers the screen (a map narrower
@@ -42,11 +40,15 @@ public:
     static void centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime);
     static void keepOnMap(platform::Size map, platform::Node& layer);
 
-    static void reset();  // tests: the state of a fresh run
+    // The part of this class's interface that only the tests use.
+    static platform::Point getCameraOffset();
 
-    // The rest of this class's interface, which the game does not use.
+    static void reset();  // tests: the state of a fresh run
     // Moves the view by half the distance, kept on the map.
     static void moveCamera(platform::Point distance, int mapWidth, int mapHeight, platform::Node& layer);
+
+    // The rest of this class's interface, which the game does not use.
+    static void setCameraOffset(platform::Point offset);  // truncated to whole points
     // Puts the layer at the point as it is (the sizes and the flag are not used).
     static void moveCameraToPoint(platform::Point point, int mapWidth, int mapHeight, platform::Node& layer,
                                   bool realTime);

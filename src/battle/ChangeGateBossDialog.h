@@ -52,12 +52,6 @@ public:
     // the title and the action, and adds it.
     void setButton(platform::ui::Button& button, const std::string& text, const char* res, std::function<void()> selector);
 
-    int pageNumber() const { return pageNumber_; }
-    platform::ui::TextView* mainText() const { return mainText_.get(); }
-    platform::ui::Button* skipButton() const { return skipBtn_.get(); }  // null until first needed
-    platform::ui::Button* doneButton() const { return doneBtn_.get(); }
-    platform::ui::ImageView* warningView() const { return warningView_.get(); }
-
 private:
     void showSkipButton();
     void showDoneButton();
@@ -70,6 +64,14 @@ private:
     std::shared_ptr<platform::ui::ImageView> warningView_;
     platform::ui::LifeGuard closeTarget_;
     std::function<void()> onClose_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int pageNumber() const { return pageNumber_; }
+    platform::ui::TextView* mainText() const { return mainText_.get(); }
+    platform::ui::Button* skipButton() const { return skipBtn_.get(); }  // null until first needed
+    platform::ui::Button* doneButton() const { return doneBtn_.get(); }
+    platform::ui::ImageView* warningView() const { return warningView_.get(); }
 };
 
 }  // namespace tavix::battle

@@ -38,8 +38,6 @@ public:
 
     int playerID() const { return playerID_; }
     int chatType() const { return chatType_; }
-    const platform::LabelTTF::Ptr& text() const { return text_; }
-    const platform::Sprite::Ptr& background() const { return background_; }
 
 private:
     void build(const std::string& text, platform::Size size, const std::string& font, float fontSize);
@@ -51,6 +49,10 @@ private:
     int chatType_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    const platform::LabelTTF::Ptr& text() const { return text_; }
+    const platform::Sprite::Ptr& background() const { return background_; }
+
     // The rest of this class's interface, which the game does not use.
     void setPlayerID(int playerID) { playerID_ = playerID; }
     void setChatType(int type) { chatType_ = type; }  // the battle places type 0 over the node, 1 over the body

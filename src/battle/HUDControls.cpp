@@ -27,7 +27,6 @@ Rect HUDLayer::controlRect(const platform::Node& control) {
 
 float HUDLayer::frameWidth() const { return powerRect_->getTextureRect().size.width * powerRect_->getScaleX(); }
 float HUDLayer::powerWidth() const { return power_; }
-float HUDLayer::manaWidth() const { return mana_->getTextureRect().size.width * mana_->getScaleX(); }
 
 void HUDLayer::setFill(platform::Sprite& fill, float width) {
     const platform::Size full = &fill == mana_.get() ? manaFull_ : powerFireFull_;
@@ -218,5 +217,9 @@ void HUDLayer::resetControl() {
         player != nullptr && player->shooter() != nullptr && player->shooter()->animation_type() == ANIM_MOVE)
         player->shooter()->setAnimation_type(ANIM_STAND);
 }
+
+// The part of this class's interface that only the tests use.
+
+float HUDLayer::manaWidth() const { return mana_->getTextureRect().size.width * mana_->getScaleX(); }
 
 }  // namespace tavix::battle

@@ -133,49 +133,13 @@ public:
 
     // ---- what the battle reads
     int hudStatus() const { return hudStatus_; }
-    void setHudStatus(int status) { hudStatus_ = status; }
     float firePower() const { return firePower_; }
-    void setFirePower(float power) { firePower_ = power; }
     platform::Rect spellsRect() const;
 
     // ---- state and elements (read by tests)
-    bool allowTouch() const { return allowTouch_; }
     bool isShown() const { return shown_; }
-    bool isFinishGame() const { return isFinishGame_; }
-    bool isShowChat() const { return isShowChat_; }
-    int fireStatus() const { return fireStatus_; }
-    bool stopTime() const { return stopTime_; }
-    bool reportsWalks() const { return reportsWalks_; }
-    int windForce() const { return windForce_; }
-    int windAngle() const { return windAngle_; }
-    int secondsShown() const { return seconds_; }   // the last seconds shown; below 0 hidden
-    int strengthShown() const { return strength_; }
-    int spellCountDowns() const { return spellCountDowns_; }
-    int lastSpellUsed() const { return lastSpellUsed_; }
     float frameWidth() const;                       // the bar's width in points
     float powerWidth() const;                       // the power charged, in points of the bar
-    float manaWidth() const;                        // the strength fill's width in points
-    const platform::Sprite::Ptr& wind() const { return wind_; }
-    const platform::LabelTTF::Ptr& windPower() const { return windPower_; }
-    const platform::Sprite::Ptr& time() const { return time_; }
-    const platform::LabelTTF::Ptr& timeCount() const { return timeCount_; }
-    const platform::Sprite::Ptr& btnLeft() const { return btnLeft_; }
-    const platform::Sprite::Ptr& btnRight() const { return btnRight_; }
-    const platform::Sprite::Ptr& btnFire() const { return btnFire_; }
-    const platform::Sprite::Ptr& powerLimit() const { return powerLimit_; }
-    const platform::Sprite::Ptr& vachLuc() const { return vachLuc_; }
-    const platform::Sprite::Ptr& mana() const { return mana_; }
-    const platform::Sprite::Ptr& powerCount() const { return powerCount_; }
-    const platform::Sprite::Ptr& spellsSprite() const { return spellsSprite_; }
-    const platform::Sprite::Ptr& myTurn() const { return myTurn_; }
-    const platform::Menu::Ptr& menu() const { return menu_; }
-    const std::shared_ptr<ChatText>& tutorialBubble() const { return tutorial_; }
-    const platform::ParticleSystem::Ptr& flame() const { return fire_; }
-    platform::ui::TextField* chatField() const { return content_.get(); }
-    views::SReadOnlyTextView* privateLines() const { return tvReceiveChat_.get(); }
-    views::Recorder* voiceButton() const { return voice_.get(); }
-    LeaveGameDialog* leaveGameDialog() const { return leaveGameDialog_.get(); }
-    sSpellList* spellList() const { return spellList_.get(); }
     bool isSpellListShown() const;
     // A control's touch rectangle: where it is drawn, in the HUD's points.
     static platform::Rect controlRect(const platform::Node& control);
@@ -257,7 +221,45 @@ private:
     int lastSpellUsed_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    void setFirePower(float power) { firePower_ = power; }
+    bool allowTouch() const { return allowTouch_; }
+    bool isShowChat() const { return isShowChat_; }
+    int fireStatus() const { return fireStatus_; }
+    bool stopTime() const { return stopTime_; }
+    bool reportsWalks() const { return reportsWalks_; }
+    int windForce() const { return windForce_; }
+    int windAngle() const { return windAngle_; }
+    int secondsShown() const { return seconds_; }   // the last seconds shown; below 0 hidden
+    int strengthShown() const { return strength_; }
+    int spellCountDowns() const { return spellCountDowns_; }
+    int lastSpellUsed() const { return lastSpellUsed_; }
+    float manaWidth() const;                        // the strength fill's width in points
+    const platform::Sprite::Ptr& wind() const { return wind_; }
+    const platform::LabelTTF::Ptr& windPower() const { return windPower_; }
+    const platform::Sprite::Ptr& time() const { return time_; }
+    const platform::LabelTTF::Ptr& timeCount() const { return timeCount_; }
+    const platform::Sprite::Ptr& btnLeft() const { return btnLeft_; }
+    const platform::Sprite::Ptr& btnRight() const { return btnRight_; }
+    const platform::Sprite::Ptr& btnFire() const { return btnFire_; }
+    const platform::Sprite::Ptr& powerLimit() const { return powerLimit_; }
+    const platform::Sprite::Ptr& vachLuc() const { return vachLuc_; }
+    const platform::Sprite::Ptr& mana() const { return mana_; }
+    const platform::Sprite::Ptr& spellsSprite() const { return spellsSprite_; }
+    const platform::Sprite::Ptr& myTurn() const { return myTurn_; }
+    const platform::Menu::Ptr& menu() const { return menu_; }
+    const std::shared_ptr<ChatText>& tutorialBubble() const { return tutorial_; }
+    platform::ui::TextField* chatField() const { return content_.get(); }
+    views::SReadOnlyTextView* privateLines() const { return tvReceiveChat_.get(); }
+    views::Recorder* voiceButton() const { return voice_.get(); }
+    LeaveGameDialog* leaveGameDialog() const { return leaveGameDialog_.get(); }
+    sSpellList* spellList() const { return spellList_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    void setHudStatus(int status) { hudStatus_ = status; }
+    bool isFinishGame() const { return isFinishGame_; }
+    const platform::Sprite::Ptr& powerCount() const { return powerCount_; }
+    const platform::ParticleSystem::Ptr& flame() const { return fire_; }
     float height() const { return height_; }
     void setHeight(float height) { height_ = height; }  // the field alone: the layer keeps its size
     // Another spell list for the spells icon: the old one leaves the game view, the new one is

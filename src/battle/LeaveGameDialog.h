@@ -36,15 +36,17 @@ public:
                    std::function<void()> action);
     void okTouched();  // the target's action, then the dialog closes
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-
 private:
     platform::ui::LifeGuard targetOk_;
     std::function<void()> actionOk_;
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> cancel_, ok_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
 };
 
 }  // namespace tavix::battle

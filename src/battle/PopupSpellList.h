@@ -46,16 +46,6 @@ public:
     void showItemInfo();  // the grid's action after every touch
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
-    ShopSpellScrollView* spellList() const { return spellList_.get(); }
-    platform::ui::View* itemInfoView() const { return itemInfoView_.get(); }
-    platform::ui::Label* nameLabel() const { return name_.get(); }
-    platform::ui::Label* countDownLabel() const { return countDown_.get(); }
-    platform::ui::Label* strengthLabel() const { return streng_.get(); }
-    platform::ui::Label* stoneLabel() const { return stone_.get(); }
-    platform::ui::Label* descriptionLabel() const { return itemDescription_.get(); }
-    platform::ui::Label* warningText() const { return warningText_.get(); }
-    platform::ui::ImageView* stoneImage() const { return stoneImage_.get(); }
-
 private:
     void initBackground();
     void initText();
@@ -69,6 +59,17 @@ private:
     std::function<void()> actionClose_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    ShopSpellScrollView* spellList() const { return spellList_.get(); }
+    platform::ui::View* itemInfoView() const { return itemInfoView_.get(); }
+    platform::ui::Label* nameLabel() const { return name_.get(); }
+    platform::ui::Label* countDownLabel() const { return countDown_.get(); }
+    platform::ui::Label* strengthLabel() const { return streng_.get(); }
+    platform::ui::Label* stoneLabel() const { return stone_.get(); }
+    platform::ui::Label* descriptionLabel() const { return itemDescription_.get(); }
+    platform::ui::Label* warningText() const { return warningText_.get(); }
+    platform::ui::ImageView* stoneImage() const { return stoneImage_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     void removeAllTexture() {}  // its pictures are the game's shared ones: nothing to let go
 };

@@ -39,7 +39,6 @@ public:
 
     void setUserSpell(const std::vector<std::int32_t>& spellIds);  // the chosen list becomes these
     void set_maxActiveItem(std::int32_t count) { maxActiveItem_ = count; }
-    std::int32_t maxActiveItem() const { return maxActiveItem_; }
     // One cell per spell, in order; a later list replaces the cells (the chosen list stays).
     void addItems(const std::vector<std::shared_ptr<ItemInfo>>& spells);
     void addItem(const ItemInfo& spell, int index);  // its cell at `index`, chosen when the player carries it
@@ -53,7 +52,6 @@ public:
     void resetCheck();  // the last touched cell loses its highlight
 
     const std::optional<ItemInfo>& activeItem() const { return activeItem_; }
-    const std::vector<std::shared_ptr<views::CustomUIButton>>& buttonList() const { return buttonList_; }
 
 private:
     std::vector<std::int32_t> chooseSpells_;
@@ -67,7 +65,11 @@ private:
     std::optional<ItemInfo> activeItem_;          // the last touched cell's own copy
 
 public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<views::CustomUIButton>>& buttonList() const { return buttonList_; }
+
     // The rest of this class's interface, which the game does not use.
+    std::int32_t maxActiveItem() const { return maxActiveItem_; }
     void setActiveItem(std::optional<ItemInfo> spell) { activeItem_ = std::move(spell); }
     void addSpellToChooseList(std::int32_t spellId) { chooseSpells_.push_back(spellId); }
 };

@@ -78,8 +78,6 @@ void ChargeEffect::configParticleFire(platform::Point at, int element) {
     owner_.schedule(kChargeKey, [this](float dt) { updateParticleFire(dt); });
 }
 
-bool ChargeEffect::isRunning() const { return owner_.isScheduled(kChargeKey); }
-
 void ChargeEffect::updateParticleFire(float dt) {
     elapsed_ += dt;
     // Each new spark starts on the ring and flies to its centre, arriving as it dies.
@@ -118,5 +116,9 @@ void ScreenShake::shakeScreenSel(float dt) {
     elapsed_ = 0;
     layer_.setPosition(lastPosition_);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+bool ChargeEffect::isRunning() const { return owner_.isScheduled(kChargeKey); }
 
 }  // namespace tavix::battle

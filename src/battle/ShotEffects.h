@@ -22,10 +22,6 @@ public:
     // The two particle systems, stopped, on `owner` at depth z.
     ChargeEffect(platform::Node& owner, int z);
     void configParticleFire(platform::Point at, int element);  // starts it at the point in the element's colour
-    bool isRunning() const;
-
-    const platform::ParticleSystem::Ptr& energy() const { return energy_; }
-    const platform::ParticleSystem::Ptr& centre() const { return centre_; }
 
 private:
     void updateParticleFire(float dt);  // the sparks' ring turns; the end stops both
@@ -33,6 +29,14 @@ private:
     platform::Node& owner_;
     platform::ParticleSystem::Ptr energy_, centre_;
     float elapsed_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::ParticleSystem::Ptr& energy() const { return energy_; }
+
+    // The rest of this class's interface, which the game does not use.
+    bool isRunning() const;
+    const platform::ParticleSystem::Ptr& centre() const { return centre_; }
 };
 
 class ScreenShake {
@@ -42,7 +46,6 @@ public:
     explicit ScreenShake(platform::Node& layer) : layer_(layer) {}
     void shakeScreen();  // the device vibrates (when allowed) and the layer jitters
     bool isShaking() const;
-    platform::Point restPosition() const { return lastPosition_; }
 
 private:
     void shakeScreenSel(float dt);  // one step of the jitter
@@ -50,6 +53,10 @@ private:
     platform::Node& layer_;
     platform::Point lastPosition_;
     float elapsed_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::Point restPosition() const { return lastPosition_; }
 };
 
 }  // namespace tavix::battle

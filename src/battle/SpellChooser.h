@@ -27,11 +27,13 @@ public:
     std::vector<std::int32_t> getChooseSpells() const override;
     void show(bool shown) override;
 
-    battle::PopupSpellList* dialog() const { return dialog_.get(); }
-
 private:
     std::shared_ptr<battle::PopupSpellList> dialog_;
     std::function<void()> close_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    battle::PopupSpellList* dialog() const { return dialog_.get(); }
 };
 
 }  // namespace tavix::battle

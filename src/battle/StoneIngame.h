@@ -23,12 +23,14 @@ public:
     static std::shared_ptr<StoneIngame> initBackgroundAndText(std::string_view gainKey, std::string_view lossKey, int amount);
     void releaseSelf();  // off its parent; nothing when already off
 
-    const platform::Sprite::Ptr& picture() const { return picture_; }
-    const platform::LabelTTF::Ptr& text() const { return text_; }
-
 private:
     platform::Sprite::Ptr picture_;
     platform::LabelTTF::Ptr text_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& picture() const { return picture_; }
+    const platform::LabelTTF::Ptr& text() const { return text_; }
 };
 
 }  // namespace tavix::battle

@@ -44,12 +44,6 @@ public:
     void okInResultTutTouched();
     void okDieInTutTouched();
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* okAskButton() const { return okAskTutButton_.get(); }
-    platform::ui::Button* cancelAskButton() const { return cancelAskTutButton_.get(); }
-    platform::ui::Button* okResultButton() const { return okResultTutButton_.get(); }
-    platform::ui::Button* okDieButton() const { return okDieButton_.get(); }
-
 private:
     enum class State { Ask, Die, Result };
     void show(State state, const std::string& text);
@@ -68,6 +62,14 @@ private:
     std::shared_ptr<platform::ui::Button> okAskTutButton_, cancelAskTutButton_, okResultTutButton_, okDieButton_;
     platform::ui::LifeGuard target_;
     std::function<void()> okActionAskTut_, okActionResult_, okActionDie_, cancelActionAskTut_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okAskButton() const { return okAskTutButton_.get(); }
+    platform::ui::Button* cancelAskButton() const { return cancelAskTutButton_.get(); }
+    platform::ui::Button* okResultButton() const { return okResultTutButton_.get(); }
+    platform::ui::Button* okDieButton() const { return okDieButton_.get(); }
 };
 
 }  // namespace tavix::battle

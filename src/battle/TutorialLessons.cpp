@@ -59,12 +59,6 @@ constexpr int kGoodJobPair = 4;
 
 }  // namespace
 
-std::string TutorialScreen::missionText(int pair) {
-    if (pair < 0 || 2 * pair + 1 >= int(kMissionTexts.size())) return {};
-    const bool vietnamese = GameController::getLanguage().value_or("") == "VNTexts.plist";
-    return kMissionTexts[std::size_t(2 * pair + (vietnamese ? 0 : 1))];
-}
-
 // ---- opening
 
 void TutorialScreen::initMission() {
@@ -331,6 +325,14 @@ void TutorialScreen::onFinishTutorial(const std::string& text) {
 void TutorialScreen::okTouchOnFinishTutDialog() {
     GameController::setDoTutorial(false);
     leave();
+}
+
+// The part of this class's interface that only the tests use.
+
+std::string TutorialScreen::missionText(int pair) {
+    if (pair < 0 || 2 * pair + 1 >= int(kMissionTexts.size())) return {};
+    const bool vietnamese = GameController::getLanguage().value_or("") == "VNTexts.plist";
+    return kMissionTexts[std::size_t(2 * pair + (vietnamese ? 0 : 1))];
 }
 
 }  // namespace tavix::battle

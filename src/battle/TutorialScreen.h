@@ -112,7 +112,6 @@ public:
     // Whether an explosion at a map point hits the target: the crater reaches its body centre
     // (within hitReach() of it).
     bool hits(platform::Point explosion, const UnitCharacter& target) const;
-    float hitReach() const { return hitReach_; }  // the blast's reach of the bundle's explosion mask
 
     // ---- camera and touches
     void setCameraTo(platform::Point point, bool realTime);
@@ -133,25 +132,7 @@ public:
     void onDisconnectOnRoomWithMessage(const std::string& text) override;
 
     // ---- state (read by tests)
-    static std::string missionText(int pair);  // the pair's text in the chosen language
-    int nowMission() const { return nowMission_; }
-    int missionType() const { return missionType_; }
-    bool doneTutorial() const { return doneTutorial_; }
-    bool allowMoveDegree() const { return allowMoveDegree_; }
-    bool isFiring() const { return fire_; }
-    bool isRunning() const { return running_; }
-    bool reported() const { return reported_; }
-    bool isBuilt() const { return built_; }
-    UnitCharacter* myCharacter() const { return myCharacter_.get(); }
-    UnitCharacter* target() const { return sndCha_.get(); }
-    AngleLayer* angleLayer() const { return angleLayer_.get(); }
     HUDLayer* hud() const;
-    TutorialDialog* tutorialDialog() const { return tutorialDialog_.get(); }
-    const std::vector<std::shared_ptr<UnitBullet>>& bullets() const { return bulletArray_; }
-    const platform::Sprite::Ptr& hand() const { return hand_; }
-    const platform::ParticleSystem::Ptr& redLight() const { return firePar_; }
-    const ChargeEffect& charge() const { return *charge_; }
-    const ScreenShake& shake() const { return *shake_; }
 
 private:
     bool build();  // terrain, character, dial; false when the bundle's tutorial map cannot be read
@@ -220,7 +201,28 @@ private:
     std::vector<std::string> settledLines_;  // the stages' client log lines, written once the scene is at rest
 
 public:
+    // The part of this class's interface that only the tests use.
+    float hitReach() const { return hitReach_; }  // the blast's reach of the bundle's explosion mask
+    static std::string missionText(int pair);  // the pair's text in the chosen language
+    int nowMission() const { return nowMission_; }
+    int missionType() const { return missionType_; }
+    bool doneTutorial() const { return doneTutorial_; }
+    bool allowMoveDegree() const { return allowMoveDegree_; }
+    bool isRunning() const { return running_; }
+    bool isBuilt() const { return built_; }
+    UnitCharacter* myCharacter() const { return myCharacter_.get(); }
+    UnitCharacter* target() const { return sndCha_.get(); }
+    AngleLayer* angleLayer() const { return angleLayer_.get(); }
+    TutorialDialog* tutorialDialog() const { return tutorialDialog_.get(); }
+    const std::vector<std::shared_ptr<UnitBullet>>& bullets() const { return bulletArray_; }
+    const platform::Sprite::Ptr& hand() const { return hand_; }
+    const platform::ParticleSystem::Ptr& redLight() const { return firePar_; }
+
     // The rest of this class's interface, which the game does not use.
+    bool isFiring() const { return fire_; }
+    bool reported() const { return reported_; }
+    const ChargeEffect& charge() const { return *charge_; }
+    const ScreenShake& shake() const { return *shake_; }
     void useItem();   // the HUD's item action
 };
 

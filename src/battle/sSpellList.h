@@ -46,13 +46,10 @@ public:
 
     int itemStt() const { return itemStt_; }
     std::int32_t itemID() const { return itemID_; }
-    int countDownLeft() const { return countDown_; }
     const std::string& itemName() const { return itemName_; }
     const std::string& strengthLine() const { return itemStrength_; }
     const std::string& costLine() const { return itemCost_; }
     const std::string& description() const { return itemDescription_; }
-    platform::ui::Button* icon() const { return icon_.get(); }
-    platform::ui::ImageView* highlight() const { return imgBackGround_.get(); }
 
 private:
     std::shared_ptr<platform::ui::ImageView> imgBackGround_;
@@ -65,7 +62,12 @@ private:
     std::int32_t itemID_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* icon() const { return icon_.get(); }
+    platform::ui::ImageView* highlight() const { return imgBackGround_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    int countDownLeft() const { return countDown_; }
     // The fields alone: the entry's look and touches stay as they are (chose, resetDefault,
     // onUseItemSuccess and countDown change them with the state).
     void setItemStt(int state) { itemStt_ = state; }
@@ -98,15 +100,6 @@ public:
     void resetTextInfo();
 
     bool isShow() const { return isShow_; }
-    const std::vector<std::shared_ptr<SpellListItem>>& spellItems() const { return spellItems_; }
-    platform::ui::View* board() const { return vItemBoard_.get(); }
-    platform::ui::ScrollView* spellGrid() const { return scrSpellList_.get(); }
-    platform::ui::ScrollView* itemRow() const { return scrItemList_.get(); }
-    platform::ui::Button* closeButton() const { return btnClose_.get(); }
-    platform::ui::Label* nameText() const { return txtItemName_.get(); }
-    platform::ui::Label* strengthText() const { return lblItemStrength_.get(); }
-    platform::ui::Label* costText() const { return lblItemCost_.get(); }
-    platform::ui::Label* descriptionText() const { return txtItemDesc_.get(); }
 
 private:
     void addItem();
@@ -122,7 +115,18 @@ private:
     bool isShow_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<SpellListItem>>& spellItems() const { return spellItems_; }
+    platform::ui::View* board() const { return vItemBoard_.get(); }
+    platform::ui::ScrollView* spellGrid() const { return scrSpellList_.get(); }
+    platform::ui::ScrollView* itemRow() const { return scrItemList_.get(); }
+    platform::ui::Label* nameText() const { return txtItemName_.get(); }
+    platform::ui::Label* strengthText() const { return lblItemStrength_.get(); }
+    platform::ui::Label* costText() const { return lblItemCost_.get(); }
+    platform::ui::Label* descriptionText() const { return txtItemDesc_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* closeButton() const { return btnClose_.get(); }
     void setIsShow(bool shown) { isShow_ = shown; }  // the flag alone: show and hide show and hide the list
 };
 

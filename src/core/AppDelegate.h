@@ -41,8 +41,6 @@ public:
     void showBroskSplash();
     // Replaces the running scene with the first screen and takes the splash picture away.
     void initScene();
-    // The splash picture while it shows (its superview owns it); null otherwise.
-    platform::ui::ImageView* imgBrosk() const { return imgBrosk_.get(); }
     void writeDeviceLog();
     static std::vector<std::string> deviceHeader(std::time_t now);  // the five header lines
     void scheduleNotification();
@@ -58,9 +56,7 @@ public:
     static bool windowShouldClose();
 
     // The one window and its root view controller (the platform's, set at start-up; not owned).
-    platform::ui::Window* window() const { return window_; }
     void setWindow(platform::ui::Window* window) { window_ = window; }
-    platform::ui::ViewController* viewController() const { return viewController_; }
     void setViewController(platform::ui::ViewController* controller) { viewController_ = controller; }
     void removeStartupFlicker() {}  // the first frame is drawn whole: no flicker to hide
 
@@ -72,6 +68,12 @@ private:
     platform::ui::WeakRef<platform::ui::ImageView> imgBrosk_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    // The splash picture while it shows (its superview owns it); null otherwise.
+    platform::ui::ImageView* imgBrosk() const { return imgBrosk_.get(); }
+    platform::ui::Window* window() const { return window_; }
+    platform::ui::ViewController* viewController() const { return viewController_; }
+
     // The rest of this class's interface, which the game does not use.
     // A crash reporter's callback after a crash was saved: touches on again and an alert that
     // asks for feedback. No crash reporter runs in this client, so nothing calls it.

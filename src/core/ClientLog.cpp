@@ -59,6 +59,8 @@ std::filesystem::path ClientLog::path() {
     return pathLocked(s);
 }
 
+// The part of this class's interface that only the tests use.
+
 void ClientLog::setFolder(const std::filesystem::path& folder) {
     auto& s = logState();
     std::lock_guard lock(s.mutex);

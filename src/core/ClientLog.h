@@ -20,6 +20,8 @@ public:
     // forged lines, no text that reads in another order, and none that reads like an escape it is not.
     static std::string escape(std::string_view outside);
     static std::filesystem::path path();                    // the log file in use
+
+    // The part of this class's interface that only the tests use.
     static void setFolder(const std::filesystem::path& folder);  // tests: log elsewhere; empty = documents folder
 };
 

@@ -51,10 +51,6 @@ ConfigController& ConfigController::getInstance() {
     return *holder;
 }
 
-void ConfigController::reset() {
-    heldConfigController().reset();
-}
-
 ConfigController::ConfigController() {
     resetArray();
 }
@@ -66,12 +62,6 @@ void ConfigController::resetArray() {
         table[gate].setText(lookUpText(kGateKeys[gate].textKey));
     }
     lvlArray_ = std::move(table);
-}
-
-bool ConfigController::setLvlArray(std::vector<LvlHandle> table) {
-    if (table.size() != kGateCount) return false;
-    lvlArray_ = std::move(table);
-    return true;
 }
 
 void ConfigController::getUnlockItemsToList(std::vector<LvlHandle>& list) const {
@@ -94,6 +84,18 @@ std::int64_t ConfigController::exchangeGoldToStones(std::int64_t gold) const {
         return gold < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     }
     return stones;
+}
+
+// The part of this class's interface that only the tests use.
+
+void ConfigController::reset() {
+    heldConfigController().reset();
+}
+
+bool ConfigController::setLvlArray(std::vector<LvlHandle> table) {
+    if (table.size() != kGateCount) return false;
+    lvlArray_ = std::move(table);
+    return true;
 }
 
 }  // namespace tavix

@@ -25,7 +25,6 @@ class LvlHandle {
 class ConfigController {
 public:
     static ConfigController& getInstance();  // created on first use
-    static void reset();                     // tests: a fresh configuration on next use
 
     TAVIX_VALUE_FIELD(std::int32_t, minBetStone, setMinBetStone, 0)    // smallest non-zero stone bet
     TAVIX_VALUE_FIELD(std::int32_t, minBetGold, setMinBetGold, 0)      // smallest non-zero gold bet
@@ -44,10 +43,6 @@ public:
     // The unlock table, in this order.
     enum Gate { kSocial, kFleaMarket, kTransform, kJoinBet, kIncreaseItemStat, kAddMagicItem, kGotoBoss, kGateCount };
     void resetArray();  // seven entries at level 0, images and names looked up now
-    const std::vector<LvlHandle>& lvlArray() const { return lvlArray_; }
-    // Another unlock table; one that does not hold the seven entries is refused (false), since the
-    // level getters and setters read the entries by their fixed place.
-    bool setLvlArray(std::vector<LvlHandle> table);
 
     std::int32_t lvlShowSocial() const { return lvlArray_[kSocial].lv(); }
     void setLvlShowSocial(std::int32_t lv) { lvlArray_[kSocial].setLv(lv); }
@@ -57,15 +52,10 @@ public:
     void setLvlShowTransform(std::int32_t lv) { lvlArray_[kTransform].setLv(lv); }
     std::int32_t lvlJoinBet() const { return lvlArray_[kJoinBet].lv(); }
     void setLvlJoinBet(std::int32_t lv) { lvlArray_[kJoinBet].setLv(lv); }
-    std::int32_t lvlIncreaseItemStat() const { return lvlArray_[kIncreaseItemStat].lv(); }
     void setLvlIncreaseItemStat(std::int32_t lv) { lvlArray_[kIncreaseItemStat].setLv(lv); }
-    std::int32_t lvlAddMagicItem() const { return lvlArray_[kAddMagicItem].lv(); }
     void setLvlAddMagicItem(std::int32_t lv) { lvlArray_[kAddMagicItem].setLv(lv); }
     std::int32_t lvlGotoBoss() const { return lvlArray_[kGotoBoss].lv(); }
     void setLvlGotoBoss(std::int32_t lv) { lvlArray_[kGotoBoss].setLv(lv); }
-
-    // A feature is open when the player's level is at least its gate.
-    bool isOpen(Gate gate, std::int32_t playerLevel) const { return playerLevel >= lvlArray_[gate].lv(); }
 
     // Appends, in table order, every entry whose level equals the signed-in player's level
     // (level 0 when nobody is signed in): what a new level opens.
@@ -78,6 +68,19 @@ public:
 
 private:
     std::vector<LvlHandle> lvlArray_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static void reset();                     // tests: a fresh configuration on next use
+    const std::vector<LvlHandle>& lvlArray() const { return lvlArray_; }
+    // Another unlock table; one that does not hold the seven entries is refused (false), since the
+    // level getters and setters read the entries by their fixed place.
+    bool setLvlArray(std::vector<LvlHandle> table);
+    std::int32_t lvlIncreaseItemStat() const { return lvlArray_[kIncreaseItemStat].lv(); }
+    std::int32_t lvlAddMagicItem() const { return lvlArray_[kAddMagicItem].lv(); }
+
+    // A feature is open when the player's level is at least its gate.
+    bool isOpen(Gate gate, std::int32_t playerLevel) const { return playerLevel >= lvlArray_[gate].lv(); }
 };
 
 }  // namespace tavix

@@ -43,6 +43,8 @@ void CoreServices::setSoundOutput(std::shared_ptr<SoundOutput> s) { put(&Install
 std::shared_ptr<PaymentObserver> CoreServices::paymentObserver() { return get(&Installed::payments); }
 void CoreServices::setPaymentObserver(std::shared_ptr<PaymentObserver> p) { put(&Installed::payments, std::move(p)); }
 
+// The part of this class's interface that only the tests use.
+
 void CoreServices::reset() {
     auto& i = installed();
     std::lock_guard lock(i.mutex);

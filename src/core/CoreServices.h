@@ -58,6 +58,8 @@ public:
     static void setSoundOutput(std::shared_ptr<SoundOutput> sound);
     static std::shared_ptr<PaymentObserver> paymentObserver();
     static void setPaymentObserver(std::shared_ptr<PaymentObserver> observer);
+
+    // The part of this class's interface that only the tests use.
     static void reset();                                       // tests: nothing installed
 };
 

@@ -42,7 +42,7 @@ bool GameController::leveUp(const Player& player) {
     return false;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 bool GameController::checkResetCard() { return firstUsable(kResetCardItemId) != nullptr; }
 

@@ -115,15 +115,6 @@ void GameController::setOtherRoomPass(std::optional<std::string> password) {
     write(gameState().otherRoomPass, std::move(password));
 }
 
-std::optional<std::string> GameController::getOtherRoomName() { return read(gameState().otherRoomName); }
-void GameController::setOtherRoomName(std::optional<std::string> name) {
-    write(gameState().otherRoomName, std::move(name));
-}
-std::optional<std::string> GameController::getRoomPassNew() { return read(gameState().roomPassNew); }
-void GameController::setRoomPassNew(std::optional<std::string> password) {
-    write(gameState().roomPassNew, std::move(password));
-}
-
 std::optional<std::string> GameController::getSmsContent() { return read(gameState().smsContent); }
 void GameController::setSmsContent(std::optional<std::string> text) { write(gameState().smsContent, std::move(text)); }
 std::optional<std::string> GameController::getSmsPhone() { return read(gameState().smsPhone); }
@@ -146,7 +137,6 @@ void GameController::setServerUrl(std::optional<std::string> link) { write(gameS
 std::optional<std::string> GameController::getUrlToGo() { return read(gameState().urlToGo); }
 void GameController::setUrlToGo(std::optional<std::string> link) { write(gameState().urlToGo, std::move(link)); }
 
-std::vector<std::shared_ptr<Lobby>> GameController::getLobbyList() { return read(gameState().lobbyList); }
 void GameController::setLobbyList(std::vector<std::shared_ptr<Lobby>> lobbies) {
     write(gameState().lobbyList, std::move(lobbies));
 }
@@ -161,7 +151,6 @@ bool GameController::getHaveJustLogin() { return gameState().haveJustLogin; }
 void GameController::setHaveJustLogin(bool value) { gameState().haveJustLogin = value; }
 bool GameController::getGameLogout() { return gameState().haveJustLogout; }
 void GameController::setGameLogout(bool value) { gameState().haveJustLogout = value; }
-bool GameController::getHaveJustDisconnect() { return gameState().haveJustDisconnect; }
 void GameController::setHaveJustDisconnect(bool value) { gameState().haveJustDisconnect = value; }
 bool GameController::getDoTutorial() { return gameState().doTutorial; }
 void GameController::setDoTutorial(bool value) { gameState().doTutorial = value; }
@@ -178,8 +167,6 @@ void GameController::setMarketDefaultType(int type) { gameState().marketDefaultT
 void GameController::setInAppCurrent(const InAppButton* button) {
     gameState().inAppGold = button != nullptr ? button->gold() : 0;
 }
-int GameController::getGoldInAppCurrent() { return gameState().inAppGold; }
-float GameController::getWinTeam() { return gameState().winTeamId; }
 void GameController::setWinTeam(int team) { gameState().winTeamId = static_cast<float>(team); }
 float GameController::getAlreadyShowWelcome() { return gameState().alreadyShowWelcome; }
 void GameController::setAlreadyShowWelcome(int shown) { gameState().alreadyShowWelcome = static_cast<float>(shown); }
@@ -187,9 +174,6 @@ void GameController::setBeginTime() {
     using namespace std::chrono;
     gameState().beginTime = duration<double>(system_clock::now().time_since_epoch()).count();
 }
-double GameController::beginTime() { return gameState().beginTime; }
-std::shared_ptr<const nlohmann::json> GameController::getJSON() { return read(gameState().json); }
-void GameController::setJSON(std::shared_ptr<const nlohmann::json> json) { write(gameState().json, std::move(json)); }
 
 int GameController::magicCardItemId(int element) {
     switch (element) {
@@ -203,6 +187,17 @@ int GameController::magicCardItemId(int element) {
 }
 
 std::string GameController::formatText(int value) { return std::to_string(value); }
+
+// The part of this class's interface that only the tests use.
+
+std::vector<std::shared_ptr<Lobby>> GameController::getLobbyList() { return read(gameState().lobbyList); }
+
+bool GameController::getHaveJustDisconnect() { return gameState().haveJustDisconnect; }
+
+int GameController::getGoldInAppCurrent() { return gameState().inAppGold; }
+float GameController::getWinTeam() { return gameState().winTeamId; }
+
+double GameController::beginTime() { return gameState().beginTime; }
 
 void GameController::reset() {
     auto& s = gameState();
@@ -261,5 +256,20 @@ void GameController::reset() {
 std::vector<std::uint8_t> GameController::getArrayBytesFromData(std::span<const std::uint8_t> data) {
     return {data.begin(), data.end()};
 }
+
+std::optional<std::string> GameController::getOtherRoomName() { return read(gameState().otherRoomName); }
+
+void GameController::setOtherRoomName(std::optional<std::string> name) {
+    write(gameState().otherRoomName, std::move(name));
+}
+
+std::optional<std::string> GameController::getRoomPassNew() { return read(gameState().roomPassNew); }
+
+void GameController::setRoomPassNew(std::optional<std::string> password) {
+    write(gameState().roomPassNew, std::move(password));
+}
+
+std::shared_ptr<const nlohmann::json> GameController::getJSON() { return read(gameState().json); }
+void GameController::setJSON(std::shared_ptr<const nlohmann::json> json) { write(gameState().json, std::move(json)); }
 
 }  // namespace tavix

@@ -77,7 +77,6 @@ public:
     static void removeTransactionScreen();      // removes the first trade view and empties its slot
     static void removeInviteTransactionPopup(); // removes every trade invitation pop-up
     using SceneReplacer = std::function<void(std::shared_ptr<platform::Scene>)>;
-    static void setSceneReplacer(SceneReplacer replacer);  // tests: watch the scene changes; empty: the director
     static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);  // cached; nullptr when none
     // Where an image name may load from: a plain name only inside the bundle, an absolute path
     // only inside the caches folder (downloaded resources); nullopt for anything else.
@@ -109,10 +108,6 @@ public:
     static void setRoomPass(std::optional<std::string> password);       // nullopt keeps the stored password
     static std::optional<std::string> getOtherRoomPass();                // password typed to join another table
     static void setOtherRoomPass(std::optional<std::string> password);
-    static std::optional<std::string> getOtherRoomName();                // kept; nothing in the client sets or reads it
-    static void setOtherRoomName(std::optional<std::string> name);
-    static std::optional<std::string> getRoomPassNew();                  // kept; nothing in the client sets or reads it
-    static void setRoomPassNew(std::optional<std::string> password);
 
     // ---- login texts
     static std::optional<std::string> getSmsContent();                   // text of the activation SMS
@@ -135,7 +130,6 @@ public:
     static void setUrlToGo(std::optional<std::string> link);
 
     // ---- lists
-    static std::vector<std::shared_ptr<Lobby>> getLobbyList();
     static void setLobbyList(std::vector<std::shared_ptr<Lobby>> lobbies);
     static std::vector<std::shared_ptr<GiftBonusItem>> getGiftList();    // the waiting gift offer
     static void setGiftList(std::vector<std::shared_ptr<GiftBonusItem>> gifts);
@@ -147,7 +141,6 @@ public:
     static void setHaveJustLogin(bool value);
     static bool getGameLogout();                // the player has just signed out
     static void setGameLogout(bool value);
-    static bool getHaveJustDisconnect();
     static void setHaveJustDisconnect(bool value);
     static bool getDoTutorial();
     static void setDoTutorial(bool value);
@@ -162,15 +155,10 @@ public:
     static int getMarketDefaultType();          // item category the shop opens on
     static void setMarketDefaultType(int type);
     static void setInAppCurrent(const InAppButton* button);  // keeps the button's gold (0 for none)
-    static int getGoldInAppCurrent();
-    static float getWinTeam();
     static void setWinTeam(int team);
     static float getAlreadyShowWelcome();
     static void setAlreadyShowWelcome(int shown);
     static void setBeginTime();                 // remembers the current time (seconds since 1970)
-    static double beginTime();
-    static std::shared_ptr<const nlohmann::json> getJSON();              // kept; nothing in the client sets or reads it
-    static void setJSON(std::shared_ptr<const nlohmann::json> json);
 
     // ---- the signed-in player's item cards
     static bool checkMagicCard(int element);    // element 101..105: its card with a count above 0 is held
@@ -218,15 +206,28 @@ public:
     static bool build_AppStore();                         // in-app purchase offered ("APP_ENABLE_APPSTORE")
     static void writeCLog(std::string_view line);         // one line to the client log
 
+public:
+    // The part of this class's interface that only the tests use.
+    static void resetSettingMirrors();
+    static bool checkResetCard();
+
+    // ---- screen switching and images (main thread)
+    static void setSceneReplacer(SceneReplacer replacer);  // tests: watch the scene changes; empty: the director
+
+    // ---- lists
+    static std::vector<std::shared_ptr<Lobby>> getLobbyList();
+
+    // ---- navigation flags
+    static bool getHaveJustDisconnect();
+    static int getGoldInAppCurrent();
+    static float getWinTeam();
+    static double beginTime();
+
+    // ---- device
     static void reset();                        // tests: every value back to launch state (saved settings stay)
 
-private:
-    static void resetSettingMirrors();
-
-public:
     // The rest of this class's interface, which the game does not use.
     static void getTimeFromBegin() {}  // by design it computes and returns nothing: nothing asks for the time since setBeginTime
-    static bool checkResetCard();
     static std::vector<std::uint8_t> getArrayBytesFromData(std::span<const std::uint8_t> data);  // the caller's copy
     static void loadSound(std::string_view file);         // preloads an effect
     static void loadMusic(std::string_view file);         // preloads the music, unless other music plays
@@ -235,6 +236,16 @@ public:
     // The process's resident memory, its change since the last report, its distance to the
     // greatest seen and the greatest with its change (console line).
     static void reportMemory();
+
+    // ---- channel and table
+    static std::optional<std::string> getOtherRoomName();                // kept; nothing in the client sets or reads it
+    static void setOtherRoomName(std::optional<std::string> name);
+    static std::optional<std::string> getRoomPassNew();                  // kept; nothing in the client sets or reads it
+    static void setRoomPassNew(std::optional<std::string> password);
+
+    // ---- navigation flags
+    static std::shared_ptr<const nlohmann::json> getJSON();              // kept; nothing in the client sets or reads it
+    static void setJSON(std::shared_ptr<const nlohmann::json> json);
 };
 
 }  // namespace tavix

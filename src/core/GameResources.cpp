@@ -138,9 +138,11 @@ bool GameResources::isVietNamLocale() {
 
 bool GameResources::flatformIsIphone() { return UIDeviceHardware::isPhone(); }
 
-bool GameResources::isLoadSpellCharacter() { return spellCharactersLoaded.load(); }
-
 void GameResources::setIsLoadSpellCharacter(bool loaded) { spellCharactersLoaded.store(loaded); }
+
+// The part of this class's interface that only the tests use.
+
+bool GameResources::isLoadSpellCharacter() { return spellCharactersLoaded.load(); }
 
 void GameResources::reset() {
     spellCharactersLoaded.store(false);
@@ -148,6 +150,16 @@ void GameResources::reset() {
     auto& t = tables();
     std::lock_guard lock(t.mutex);
     t.byName.clear();
+}
+
+Rect GameResources::getFrameParentKey(std::string_view group, std::string_view key) {
+    return entryFrame((*table(kMainTable))[group][key]);
+}
+
+PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
+
+int GameResources::getFontSize(std::string_view key) {
+    return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
 }
 
 // The rest of this class's interface, which the game does not use.
@@ -165,16 +177,6 @@ std::string GameResources::posKey() {
     return key;
 }
 
-Rect GameResources::getFrameParentKey(std::string_view group, std::string_view key) {
-    return entryFrame((*table(kMainTable))[group][key]);
-}
-
 PlistValue GameResources::getMetaPlistResources() { return *table(kMainTable); }
-
-PlistValue GameResources::getMetaPlistResourcesWithFile(std::string_view tableName) { return *table(tableName); }
-
-int GameResources::getFontSize(std::string_view key) {
-    return static_cast<int>((*table(kMainTable))["GAME_FONT"][key].asInt());
-}
 
 }  // namespace tavix

@@ -91,10 +91,6 @@ public:
     // The same with the button's top-left corner at (x, y).
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
-    // The same with the button's top-left corner at the rectangle's origin (its size is not used).
-    static void setButtonWithResource(std::string_view key, std::string_view table, const platform::Rect& rect,
-                                      const platform::LifeGuard& target, ButtonAction action,
-                                      platform::ui::Button& button);
 
     // ---- downloaded files: the local path of a cached resource, "Icon.png" when it is not
     // cached (forwarded to ResourceCache in core/resources/ResourceCache.h; any thread)
@@ -111,10 +107,6 @@ public:
     static std::string getDateWithDateFormat(std::string_view format, std::int64_t millisecondsSince1970);
     static bool isVietNamLocale();     // the SIM's mobile country code is "452"; NO without a SIM
     static bool flatformIsIphone();    // the device counts as a phone
-    // Whether the sprites of the battle's spell characters are loaded. The battle sets it once it
-    // has loaded them; emptying the engine's caches before a battle clears it, so the next
-    // battle loads them again.
-    static bool isLoadSpellCharacter();
     static void setIsLoadSpellCharacter(bool loaded);
     // The waiting rooms' sprite frames: the game calls these before a waiting room opens (the room
     // lists, the social screen, the move to a waiting room) and after (the battle), but each
@@ -122,15 +114,27 @@ public:
     static void addSpriteForWaitingScr() {}       // no shared waiting-room sheet to load
     static void removeSpriteFrameForWaiting() {}  // nor to drop
 
+    // The part of this class's interface that only the tests use.
+    static platform::Rect getFrameParentKey(std::string_view group, std::string_view key);
+    static platform::PlistValue getMetaPlistResourcesWithFile(std::string_view table);  // none when the file is missing
+    // The rest of the downloaded-file lookups (ResourceCache's, which the game calls directly).
+    static std::string getMapPlan(std::int32_t layerId);
+    static std::string getGift(std::int32_t giftId);
+    static int getFontSize(std::string_view key);  // main table "GAME_FONT"[key]
+
+    // ---- other
+    // Whether the sprites of the battle's spell characters are loaded. The battle sets it once it
+    // has loaded them; emptying the engine's caches before a battle clears it, so the next
+    // battle loads them again.
+    static bool isLoadSpellCharacter();
+
     static void reset();               // tests: forget the tables read so far (and the flag above)
 
     // The rest of this class's interface, which the game does not use.
     static std::shared_ptr<const platform::PlistValue> resourcesAll();  // "ResourcesList.plist" as held in memory
     static void initResourcesAll();                                    // loads the main table now
     static platform::Point getPosWithParentKey(std::string_view group, std::string_view key);  // table[group][key]
-    static platform::Rect getFrameParentKey(std::string_view group, std::string_view key);
     static platform::PlistValue getMetaPlistResources();               // the main table
-    static platform::PlistValue getMetaPlistResourcesWithFile(std::string_view table);  // none when the file is missing
     static std::string posKey();  // "iPadPosition" on a tablet, else "iPhonePosition" (every lookup reads the latter)
     static std::shared_ptr<platform::Sprite> createSpriteNew(std::string_view key);  // "Image" names a sprite frame
     static std::shared_ptr<platform::Sprite> createSpriteByCache(std::string_view key, std::string_view table);
@@ -149,9 +153,6 @@ public:
                                                                    ButtonAction action);
     // A picture of one point filled with the colour (empty without a window).
     static platform::ui::Image getImageFromColor(platform::Color4B colour);
-    // The rest of the downloaded-file lookups (ResourceCache's, which the game calls directly).
-    static std::string getMapPlan(std::int32_t layerId);
-    static std::string getGift(std::int32_t giftId);
     static std::string getExplosion(std::int32_t id);
     static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
     static std::string MD5(std::string_view text);
@@ -162,7 +163,13 @@ public:
     static int getFileKindFromLink(std::string_view link);
     static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);
     static std::string getMapIcon(std::string_view name);
-    static int getFontSize(std::string_view key);  // main table "GAME_FONT"[key]
+
+    // ---- overlay views from entries (main thread)
+    // Like setButtonPropertiesWithResource, with the button's top-left corner at the rectangle's
+    // origin (its size is not used).
+    static void setButtonWithResource(std::string_view key, std::string_view table, const platform::Rect& rect,
+                                      const platform::LifeGuard& target, ButtonAction action,
+                                      platform::ui::Button& button);
 };
 
 }  // namespace tavix

@@ -84,11 +84,6 @@ void GameResources::setButtonWithResource(std::string_view key, std::string_view
     dress(key, table, target, std::move(action), button, Placement::TopLeft);
 }
 
-void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const Rect& rect,
-                                          const ui::LifeGuard& target, ButtonAction action, ui::Button& button) {
-    dress(key, table, target, std::move(action), button, Placement::TopLeft, rect.origin);
-}
-
 // The rest of this class's interface, which the game does not use.
 
 std::shared_ptr<ui::Button> GameResources::allocButtonWithKey(std::string_view key, const ui::LifeGuard& target,
@@ -104,6 +99,11 @@ ui::Image GameResources::getImageFromColor(platform::Color4B colour) {
         for (int x = 0; x < 2; ++x) pixels->setPixelAt(x, y, colour);
     auto texture = pixels->texture();
     return texture ? ui::Image::fromTexture(std::move(texture)) : ui::Image();
+}
+
+void GameResources::setButtonWithResource(std::string_view key, std::string_view table, const Rect& rect,
+                                          const ui::LifeGuard& target, ButtonAction action, ui::Button& button) {
+    dress(key, table, target, std::move(action), button, Placement::TopLeft, rect.origin);
 }
 
 }  // namespace tavix

@@ -46,8 +46,6 @@ std::shared_ptr<platform::Scene> GameController::emptyScene() {
     return s.emptyScene;
 }
 
-void GameController::setSceneReplacer(SceneReplacer replacer) { switching().replacer = std::move(replacer); }
-
 void GameController::changeScreen(std::shared_ptr<platform::Scene> scene) {
     auto empty = emptyScene();
     if (auto chat = CoreServices::chatWindow()) chat->releaseView();
@@ -136,5 +134,9 @@ platform::Point GameController::getResourcePositionByKey(std::string_view key) {
 platform::Rect GameController::getResourceRectByKey(std::string_view key) {
     return GameResources::entryFrame(Resources::getInstance().vkResourcePosition()[key]);
 }
+
+// The part of this class's interface that only the tests use.
+
+void GameController::setSceneReplacer(SceneReplacer replacer) { switching().replacer = std::move(replacer); }
 
 }  // namespace tavix

@@ -209,6 +209,8 @@ bool GameController::build_Brosk() { return platform::BundleInfo::boolValue("APP
 bool GameController::build_AppStore() { return platform::BundleInfo::boolValue("APP_ENABLE_APPSTORE"); }
 void GameController::writeCLog(std::string_view line) { ClientLog::write(line); }
 
+// The part of this class's interface that only the tests use.
+
 void GameController::resetSettingMirrors() {
     auto& m = mirrors();
     std::lock_guard lock(m.mutex);

@@ -30,10 +30,6 @@ ObjectRegistry& ObjectRegistry::getInstance() {
     return *holder;
 }
 
-void ObjectRegistry::reset() {
-    heldObjectRegistry().reset();
-}
-
 ObjectRegistry::ObjectRegistry() : map_(std::make_shared<Map>()) {
     if (const auto& make = physicSystemMaker()) skarnelPhysicSystem_ = make();
 }
@@ -47,6 +43,12 @@ const std::shared_ptr<SkarnelPhysicSystem>& ObjectRegistry::skarnelPhysicSystem(
 
 void ObjectRegistry::setPhysicSystemMaker(PhysicSystemMaker maker) {
     physicSystemMaker() = std::move(maker);
+}
+
+// The part of this class's interface that only the tests use.
+
+void ObjectRegistry::reset() {
+    heldObjectRegistry().reset();
 }
 
 }  // namespace tavix

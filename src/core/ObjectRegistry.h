@@ -33,7 +33,6 @@ class UnitCharacter;        // a battle character unit
 class ObjectRegistry {
 public:
     static ObjectRegistry& getInstance();  // created on first use
-    static void reset();                   // tests: a fresh store on next use
 
     using PlayerList = std::vector<std::shared_ptr<Player>>;
     using ItemList = std::vector<std::shared_ptr<ItemInfo>>;
@@ -43,7 +42,6 @@ public:
     // The one terrain physics world, made by the installed maker at its first use and then
     // kept for the whole run; nullptr while no maker is installed.
     const std::shared_ptr<SkarnelPhysicSystem>& skarnelPhysicSystem();
-    void setSkarnelPhysicSystem(std::shared_ptr<SkarnelPhysicSystem> system) { skarnelPhysicSystem_ = std::move(system); }
     using PhysicSystemMaker = std::function<std::shared_ptr<SkarnelPhysicSystem>()>;
     static void setPhysicSystemMaker(PhysicSystemMaker maker);  // installed by the battle physics
 
@@ -71,7 +69,11 @@ private:
     std::shared_ptr<SkarnelPhysicSystem> skarnelPhysicSystem_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    static void reset();                   // tests: a fresh store on next use
+
     // The rest of this class's interface, which the game does not use.
+    void setSkarnelPhysicSystem(std::shared_ptr<SkarnelPhysicSystem> system) { skarnelPhysicSystem_ = std::move(system); }
     void cleanUpRegistry() {}  // the store lives for the whole run: nothing to clean up before the end
 };
 

@@ -54,11 +54,6 @@ Resources& Resources::getInstance() {
     return *made;
 }
 
-void Resources::reset() {
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
-}
-
 Resources::Resources()
     : path_(platform::Paths::bundle()),
       xDictEmotion_(bundleTable(path_, "emotions.plist")),
@@ -68,14 +63,11 @@ Resources::Resources()
     platform::consoleDebug("da khoi tao resources...");
 }
 
-std::string Resources::currentLanguage() const {
-    std::lock_guard lock(mutex_);
-    return currentLanguage_;
-}
+// The part of this class's interface that only the tests use.
 
-void Resources::setCurrentLanguage(std::string language) {
-    std::lock_guard lock(mutex_);
-    currentLanguage_ = std::move(language);
+void Resources::reset() {
+    std::lock_guard lock(instanceMutex());
+    instance().reset();
 }
 
 // The rest of this class's interface, which the game does not use.
@@ -93,6 +85,16 @@ std::optional<std::string> Resources::getNameWithKey(std::string_view key) const
     const PlistValue* text = TavixLanguage_.find(key);
     if (text == nullptr) return std::nullopt;
     return text->asString();
+}
+
+std::string Resources::currentLanguage() const {
+    std::lock_guard lock(mutex_);
+    return currentLanguage_;
+}
+
+void Resources::setCurrentLanguage(std::string language) {
+    std::lock_guard lock(mutex_);
+    currentLanguage_ = std::move(language);
 }
 
 }  // namespace tavix

@@ -19,16 +19,8 @@ namespace tavix {
 class Resources {
 public:
     static Resources& getInstance();  // made on first use (console line)
-    static void reset();              // tests: made again at the next use
 
-    const std::filesystem::path& path() const { return path_; }  // the bundle
-    const platform::PlistValue& xDictEmotion() const { return xDictEmotion_; }
-    const platform::PlistValue& TavixConfig() const { return TavixConfig_; }
     const platform::PlistValue& vkResourcePosition() const { return vkResourcePosition_; }
-    const platform::PlistValue& vkResourceRect() const { return vkResourceRect_; }  // never loaded: empty
-
-    std::string currentLanguage() const;
-    void setCurrentLanguage(std::string language);
 
     Resources();
 
@@ -43,7 +35,17 @@ private:
     std::string currentLanguage_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    static void reset();              // tests: made again at the next use
+
     // The rest of this class's interface, which the game does not use.
+    const std::filesystem::path& path() const { return path_; }  // the bundle
+    const platform::PlistValue& xDictEmotion() const { return xDictEmotion_; }
+    const platform::PlistValue& TavixConfig() const { return TavixConfig_; }
+    const platform::PlistValue& vkResourceRect() const { return vkResourceRect_; }  // never loaded: empty
+
+    std::string currentLanguage() const;
+    void setCurrentLanguage(std::string language);
     void loadLanguage();                                  // the bundle's "<currentLanguage>.plist"
     void loadLanguageWithPath(std::string_view name);    // the bundle's "<name>.plist"
     std::optional<std::string> getNameWithKey(std::string_view key) const;  // from TavixLanguage

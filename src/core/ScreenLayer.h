@@ -41,8 +41,6 @@ public:
     // A view the screen shows later (a dialog made once and shown with addToOpenGLView): not
     // laid now, but taken away with the screen wherever it then lies.
     void keepView(std::shared_ptr<platform::ui::View> view);
-    // The views this screen owns, oldest first.
-    const std::vector<std::shared_ptr<platform::ui::View>>& views() const { return views_; }
 
     // The scene leaves: the views go and the slots are emptied. Screens that override this
     // (to stop their own work first) call it last.
@@ -52,6 +50,11 @@ private:
     void removeViews();
 
     std::vector<std::shared_ptr<platform::ui::View>> views_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // The views this screen owns, oldest first.
+    const std::vector<std::shared_ptr<platform::ui::View>>& views() const { return views_; }
 };
 
 }  // namespace tavix

@@ -25,6 +25,8 @@ bool ScreenScenes::has(Kind kind) {
     return found != makers().end() && found->second;
 }
 
+// The part of this class's interface that only the tests use.
+
 void ScreenScenes::reset() { makers().clear(); }
 
 }  // namespace tavix

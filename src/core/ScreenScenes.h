@@ -37,6 +37,8 @@ public:
     static void install(Kind kind, Maker maker);             // replaces the kind's maker
     static std::shared_ptr<platform::Scene> make(Kind kind);  // nullptr when no maker is installed
     static bool has(Kind kind);
+
+    // The part of this class's interface that only the tests use.
     static void reset();                                      // tests: no makers
 };
 

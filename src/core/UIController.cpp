@@ -24,12 +24,6 @@ std::shared_ptr<Player> UIController::myInfo() {
     return s.myInfo;
 }
 
-std::optional<std::string> UIController::sessionKey() {
-    auto& s = playerState();
-    std::lock_guard lock(s.mutex);
-    return s.sessionKey;
-}
-
 void UIController::setSessionKey(std::optional<std::string> key) {
     auto& s = playerState();
     std::lock_guard lock(s.mutex);
@@ -66,46 +60,16 @@ int compareNumerically(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-template <class T>
-T UIController::readValue(T State::*field) {
+// The part of this class's interface that only the tests use.
+
+std::optional<std::string> UIController::sessionKey() {
     auto& s = playerState();
     std::lock_guard lock(s.mutex);
-    return s.*field;
+    return s.sessionKey;
 }
 
-template <class T, class U>
-void UIController::writeValue(T State::*field, U&& value) {
-    auto& s = playerState();
-    std::lock_guard lock(s.mutex);
-    s.*field = std::forward<U>(value);
-}
-
-std::int8_t UIController::gameType() { return readValue(&State::gameType); }
-void UIController::setGameType(std::int8_t type) { writeValue(&State::gameType, type); }
-std::optional<std::string> UIController::gameTitle() { return readValue(&State::gameTitle); }
-void UIController::setGameTitle(std::optional<std::string> title) { writeValue(&State::gameTitle, std::move(title)); }
-std::optional<std::string> UIController::serverInfo() { return readValue(&State::serverInfo); }
-void UIController::setServerInfo(std::optional<std::string> info) { writeValue(&State::serverInfo, std::move(info)); }
-std::vector<std::string>& UIController::listMessage() { return playerState().listMessage; }
-int UIController::okValue() { return readValue(&State::okValue); }
-void UIController::setOkValue(int value) { writeValue(&State::okValue, value); }
-std::any UIController::btnAlertMessage() { return readValue(&State::btnAlertMessage); }
-void UIController::setBtnAlertMessage(std::any button) { writeValue(&State::btnAlertMessage, std::move(button)); }
-bool UIController::rung() { return readValue(&State::rung); }
-void UIController::setRung(bool on) { writeValue(&State::rung, on); }
-bool UIController::inviting() { return readValue(&State::inviting); }
-void UIController::setInviting(bool on) { writeValue(&State::inviting, on); }
-int UIController::kindOfDialog() { return readValue(&State::kindOfDialog); }
-void UIController::setKinkOfDialog(int kind) { writeValue(&State::kindOfDialog, kind); }
 std::int8_t UIController::providerId() { return readValue(&State::providerId); }
 void UIController::setProviderId(int id) { writeValue(&State::providerId, static_cast<std::int8_t>(id & 0xFF)); }
-
-UIController::UIController(Instance) {
-    setMyInfo(std::make_shared<Player>());
-    setGameTitle("");
-    setServerInfo("");
-    writeValue(&State::listMessage, std::vector<std::string>());
-}
 
 void UIController::reset() {
     auto& s = playerState();
@@ -122,6 +86,24 @@ void UIController::reset() {
     s.inviting = false;
     s.kindOfDialog = 0;
     s.providerId = 0;
+}
+
+template <class T>
+T UIController::readValue(T State::*field) {
+    auto& s = playerState();
+    std::lock_guard lock(s.mutex);
+    return s.*field;
+}
+
+template <class T, class U>
+void UIController::writeValue(T State::*field, U&& value) {
+    auto& s = playerState();
+    std::lock_guard lock(s.mutex);
+    s.*field = std::forward<U>(value);
+}
+
+bool UIController::isVersionAtLeast(std::string_view version, std::string_view minimum) {
+    return compareNumerically(version, minimum) >= 0;
 }
 
 // The rest of this class's interface, which the game does not use.
@@ -149,10 +131,6 @@ bool UIController::callHotlineFromServer(std::string_view number) {
     return platform::UrlOpener::open("telprompt:" + std::string(number));
 }
 
-bool UIController::isVersionAtLeast(std::string_view version, std::string_view minimum) {
-    return compareNumerically(version, minimum) >= 0;
-}
-
 bool UIController::checkVersioniOS4() { return isVersionAtLeast(UIDeviceHardware::systemVersion(), "4.0"); }
 
 bool UIController::checkVersioniOS5() { return isVersionAtLeast(UIDeviceHardware::systemVersion(), "5.0"); }
@@ -166,6 +144,31 @@ bool UIController::checkVersionToSendSMS() {
 UIController& UIController::getInstance() {
     static UIController instance{Instance{}};  // made once, under the initialisation's own lock
     return instance;
+}
+
+std::int8_t UIController::gameType() { return readValue(&State::gameType); }
+void UIController::setGameType(std::int8_t type) { writeValue(&State::gameType, type); }
+std::optional<std::string> UIController::gameTitle() { return readValue(&State::gameTitle); }
+void UIController::setGameTitle(std::optional<std::string> title) { writeValue(&State::gameTitle, std::move(title)); }
+std::optional<std::string> UIController::serverInfo() { return readValue(&State::serverInfo); }
+void UIController::setServerInfo(std::optional<std::string> info) { writeValue(&State::serverInfo, std::move(info)); }
+std::vector<std::string>& UIController::listMessage() { return playerState().listMessage; }
+int UIController::okValue() { return readValue(&State::okValue); }
+void UIController::setOkValue(int value) { writeValue(&State::okValue, value); }
+std::any UIController::btnAlertMessage() { return readValue(&State::btnAlertMessage); }
+void UIController::setBtnAlertMessage(std::any button) { writeValue(&State::btnAlertMessage, std::move(button)); }
+bool UIController::rung() { return readValue(&State::rung); }
+void UIController::setRung(bool on) { writeValue(&State::rung, on); }
+bool UIController::inviting() { return readValue(&State::inviting); }
+void UIController::setInviting(bool on) { writeValue(&State::inviting, on); }
+int UIController::kindOfDialog() { return readValue(&State::kindOfDialog); }
+void UIController::setKinkOfDialog(int kind) { writeValue(&State::kindOfDialog, kind); }
+
+UIController::UIController(Instance) {
+    setMyInfo(std::make_shared<Player>());
+    setGameTitle("");
+    setServerInfo("");
+    writeValue(&State::listMessage, std::vector<std::string>());
 }
 
 }  // namespace tavix

@@ -25,10 +25,32 @@ public:
     static std::shared_ptr<Player> myInfo();                // the signed-in player; nullptr before the first login answer
     static void setMyInfo(std::shared_ptr<Player> player);  // no record yet: stores a new empty one, ignoring the argument;
                                                             // otherwise stores the argument (nullptr included)
-    static std::optional<std::string> sessionKey();          // session key of the last login answer, memory only
     static void setSessionKey(std::optional<std::string> key);
 
-    // ---- further values, kept for the whole run; nothing in the client reads them but `rung`
+protected:
+    struct State;
+    static State& playerState();
+
+private:
+    struct Instance {};
+
+public:
+    // The part of this class's interface that only the tests use.
+    static std::optional<std::string> sessionKey();          // session key of the last login answer, memory only
+    static std::int8_t providerId();
+    static void setProviderId(int id);                      // keeps the low 8 bits (300 reads 44)
+
+    static void reset();                                    // tests: back to the state at launch
+    template <class T>
+    static T readValue(T State::*field);
+    template <class T, class U>
+    static void writeValue(T State::*field, U&& value);
+
+    // ---- dialogs, calls and the system's version
+    // Versions compared digit run by digit run as numbers ("4.10" is above "4.9").
+    static bool isVersionAtLeast(std::string_view version, std::string_view minimum);
+
+    // The rest of this class's interface, which the game does not use.
     static std::int8_t gameType();                          // -1 until set
     static void setGameType(std::int8_t type);
     static std::optional<std::string> gameTitle();
@@ -46,25 +68,7 @@ public:
     static void setInviting(bool on);
     static int kindOfDialog();
     static void setKinkOfDialog(int kind);
-    static std::int8_t providerId();
-    static void setProviderId(int id);                      // keeps the low 8 bits (300 reads 44)
-
-    static void reset();                                    // tests: back to the state at launch
-
-protected:
-    struct State;
-    static State& playerState();
-
-private:
-    struct Instance {};
     explicit UIController(Instance);
-    template <class T>
-    static T readValue(T State::*field);
-    template <class T, class U>
-    static void writeValue(T State::*field, U&& value);
-
-public:
-    // The rest of this class's interface, which the game does not use.
     static void setListMessage(std::vector<std::string> messages);  // replaces the list; main thread
     // ---- dialogs, calls and the system's version
     static void closeDialog();                              // dismisses every alert shown, as by its first button
@@ -76,8 +80,6 @@ public:
     static bool checkVersioniOS4();                         // the system's version is 4.0 or above
     static bool checkVersioniOS5();                         // 5.0 or above
     static bool checkVersionToSendSMS();                    // a model named "iphone" on 4.0 or above
-    // Versions compared digit run by digit run as numbers ("4.10" is above "4.9").
-    static bool isVersionAtLeast(std::string_view version, std::string_view minimum);
     // The one instance, made on first use with an empty player record, empty title and server
     // texts and an empty message list.
     static UIController& getInstance();

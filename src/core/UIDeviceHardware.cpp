@@ -76,6 +76,8 @@ bool UIDeviceHardware::isPhone() {
     return !name.starts_with("iPad") && !name.starts_with("iPod");
 }
 
+// The part of this class's interface that only the tests use.
+
 void UIDeviceHardware::setPlatformOverride(std::optional<std::string> identifier) {
     auto& o = override_();
     std::lock_guard lock(o.mutex);

@@ -18,6 +18,8 @@ public:
     static std::string systemVersion();                             // its release, e.g. "6.1.0"
     static bool isTablet();                                         // the model name begins with "iPad"
     static bool isPhone();                                          // neither a tablet nor an "iPod"
+
+    // The part of this class's interface that only the tests use.
     static void setPlatformOverride(std::optional<std::string> identifier);  // tests: pretend a model
 
     // The rest of this class's interface, which the game does not use.

@@ -64,7 +64,7 @@ std::string Util::formatDate(std::string_view pattern, std::time_t seconds) {
     return out;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 std::string Util::formatNumber(std::int64_t value) {
     struct Style {
@@ -111,15 +111,6 @@ std::string Util::formatNumber(std::int64_t value, std::string_view separator, s
     return text;
 }
 
-std::string Util::getDateString(std::time_t seconds) { return formatDate("dd/MM/yyyy", seconds); }
-
-std::string Util::getDayMonth() { return formatDate("HH:mm", std::time(nullptr)); }
-
-void Util::callRung() {
-    if (!UIController::rung()) return;
-    if (auto sound = CoreServices::soundOutput()) sound->vibrate();
-}
-
 std::string Util::convertIntToQuotaTime(int value) {
     const int minutes = value / 10000;
     const int hours = minutes / 6;
@@ -128,6 +119,17 @@ std::string Util::convertIntToQuotaTime(int value) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", hours, 0);
     return text;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::string Util::getDateString(std::time_t seconds) { return formatDate("dd/MM/yyyy", seconds); }
+
+std::string Util::getDayMonth() { return formatDate("HH:mm", std::time(nullptr)); }
+
+void Util::callRung() {
+    if (!UIController::rung()) return;
+    if (auto sound = CoreServices::soundOutput()) sound->vibrate();
 }
 
 void Util::setNotificationToUser() {

@@ -27,10 +27,6 @@ public:
     void closeDialog() override;  // skip, then close
     void touchesBegan(const platform::ui::ViewTouch& touch) override {}  // a touch outside does not close it
 
-    platform::ui::Label* message() const { return message_.get(); }
-    platform::ui::Button* skipButton() const { return skip_.get(); }
-    platform::ui::Button* activateButton() const { return activate_.get(); }
-
 private:
     void initText();
     void initButton();
@@ -42,6 +38,14 @@ private:
     std::shared_ptr<platform::ui::Label> message_;
     std::shared_ptr<platform::ui::Button> skip_;
     std::shared_ptr<platform::ui::Button> activate_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* skipButton() const { return skip_.get(); }
+    platform::ui::Button* activateButton() const { return activate_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* message() const { return message_.get(); }
 };
 
 }  // namespace tavix::entry

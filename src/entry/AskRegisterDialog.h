@@ -21,10 +21,6 @@ public:
     void setButtonPropertiesWithText(const std::string& title, platform::Point pos, std::function<void()> action,
                                      platform::ui::Button& button);
 
-    platform::ui::Label* message() const { return message_.get(); }
-    platform::ui::Button* signUpButton() const { return ok_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-
 private:
     void initText();
     void initButton();
@@ -34,6 +30,14 @@ private:
     std::shared_ptr<platform::ui::Label> message_;
     std::shared_ptr<platform::ui::Button> ok_;
     std::shared_ptr<platform::ui::Button> cancel_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* signUpButton() const { return ok_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* message() const { return message_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
 };
 
 }  // namespace tavix::entry

@@ -127,19 +127,6 @@ std::shared_ptr<ImageView> ChoseElementScreen::*ChoseElementScreen::veilField(in
     }
 }
 
-Button* ChoseElementScreen::button(int element) const {
-    return indexOf(element) < elements().size() ? (this->*buttonField(element)).get() : nullptr;
-}
-
-ImageView* ChoseElementScreen::veil(int element) const {
-    return indexOf(element) < elements().size() ? (this->*veilField(element)).get() : nullptr;
-}
-
-ImageView* ChoseElementScreen::title(int element) const {
-    const std::size_t i = indexOf(element);
-    return i < titles_.size() ? titles_[i].get() : nullptr;
-}
-
 void ChoseElementScreen::doPick(int element) {
     if (indexOf(element) >= elements().size()) return;
     select_ = element;
@@ -180,5 +167,22 @@ void ChoseElementScreen::doConfirm() {
 }
 
 void ChoseElementScreen::answered() { answerWait_.end(); }
+
+// The part of this class's interface that only the tests use.
+
+Button* ChoseElementScreen::button(int element) const {
+    return indexOf(element) < elements().size() ? (this->*buttonField(element)).get() : nullptr;
+}
+
+ImageView* ChoseElementScreen::veil(int element) const {
+    return indexOf(element) < elements().size() ? (this->*veilField(element)).get() : nullptr;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+ImageView* ChoseElementScreen::title(int element) const {
+    const std::size_t i = indexOf(element);
+    return i < titles_.size() ? titles_[i].get() : nullptr;
+}
 
 }  // namespace tavix::entry

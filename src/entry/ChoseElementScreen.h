@@ -37,16 +37,7 @@ public:
     void doPick(int element);     // a card's action: the element (101..105) chosen
     void doConfirm();             // sends the choice; nothing while none is chosen
     void answered();              // the server's answer to the choice has come
-    bool waitsForAnswer() const { return answerWait_.waiting(); }
     void autoscrollTimerFired();  // one step of the slow scroll
-
-    int select() const { return select_; }
-    bool scrolling() const { return autoscrollTimer_ != 0; }
-    platform::ui::Button* button(int element) const;
-    platform::ui::ImageView* veil(int element) const;
-    platform::ui::ImageView* title(int element) const;
-    platform::ui::TextView* description() const { return tvDesc_.get(); }
-    platform::ui::Button* confirmButton() const { return confirm_.get(); }
 
 private:
     struct Element {
@@ -82,6 +73,19 @@ private:
     std::uint64_t autoscrollTimer_ = 0;
     int select_ = kNone;
     AnswerWait answerWait_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool waitsForAnswer() const { return answerWait_.waiting(); }
+    bool scrolling() const { return autoscrollTimer_ != 0; }
+    platform::ui::Button* button(int element) const;
+    platform::ui::ImageView* veil(int element) const;
+    platform::ui::TextView* description() const { return tvDesc_.get(); }
+    platform::ui::Button* confirmButton() const { return confirm_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    int select() const { return select_; }
+    platform::ui::ImageView* title(int element) const;
 };
 
 }  // namespace tavix::entry

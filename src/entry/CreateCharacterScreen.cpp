@@ -99,8 +99,6 @@ void CreateCharacterScreen::initView() {
     addChild(chose_);
 }
 
-bool CreateCharacterScreen::menuShown() const { return mnu_ && mnu_->getParent() == this; }
-
 void CreateCharacterScreen::pickBoyCharacter() { pick(kBoy); }
 void CreateCharacterScreen::pickGirlCharacter() { pick(kGirl); }
 
@@ -153,5 +151,9 @@ void CreateCharacterScreen::showErrorMessage(const std::string& text) {
     hideOverlay();
     toast(text);
 }
+
+// The part of this class's interface that only the tests use.
+
+bool CreateCharacterScreen::menuShown() const { return mnu_ && mnu_->getParent() == this; }
 
 }  // namespace tavix::entry

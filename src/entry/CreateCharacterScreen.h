@@ -47,16 +47,6 @@ public:
     void onChoseMagicSuccess(int success, const std::string& reason) override;
     void showErrorMessage(const std::string& text) override;
 
-    std::int8_t pickBoy() const { return pickBoy_; }
-    ChoseElementScreen* choseElement() const { return choseElement_.get(); }
-    platform::Sprite* chose() const { return chose_.get(); }
-    platform::Sprite* shadowBoy() const { return shadowBoy_.get(); }
-    platform::Sprite* shadowGirl() const { return shadowGirl_.get(); }
-    platform::MenuItem* boy() const { return boy_.get(); }
-    platform::MenuItem* girl() const { return girl_.get(); }
-    bool menuShown() const;
-    views::AlertDialog* confirm() const { return confirm_.get(); }
-
 private:
     void initBackground();
     void initView();
@@ -68,6 +58,20 @@ private:
     std::shared_ptr<platform::MenuItem> girl_, boy_;
     std::int8_t pickBoy_ = kBoy;
     std::shared_ptr<ChoseElementScreen> choseElement_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    ChoseElementScreen* choseElement() const { return choseElement_.get(); }
+    platform::Sprite* chose() const { return chose_.get(); }
+    platform::Sprite* shadowBoy() const { return shadowBoy_.get(); }
+    platform::Sprite* shadowGirl() const { return shadowGirl_.get(); }
+    platform::MenuItem* girl() const { return girl_.get(); }
+    bool menuShown() const;
+    views::AlertDialog* confirm() const { return confirm_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    std::int8_t pickBoy() const { return pickBoy_; }
+    platform::MenuItem* boy() const { return boy_.get(); }
 };
 
 }  // namespace tavix::entry

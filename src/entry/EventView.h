@@ -30,7 +30,6 @@ public:
     void setItemSelected(bool chosen);
     bool checked() const { return checked_; }
     const GiftItem& giftItem() const { return *giftItem_; }
-    const GiftItem& getGiftItem() const { return *giftItem_; }  // the same record
     void touched();
 
 private:
@@ -38,6 +37,10 @@ private:
     std::function<void(GiftButton&)> mTouchAction_;
     bool checked_ = false;
     std::shared_ptr<GiftItem> giftItem_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    const GiftItem& getGiftItem() const { return *giftItem_; }  // the same record
 };
 
 class EventView final : public views::DialogView {
@@ -55,14 +58,6 @@ public:
     static std::int32_t countGiftBoxWithId(std::int32_t giftId);  // of the player's own items; 0 without
     void resetGiftNumber(std::int32_t count, std::int32_t imageId);
 
-    const std::vector<std::shared_ptr<GiftButton>>& giftButtons() const { return buttons_; }
-    platform::ui::ScrollView* gifts() const { return mGifts_.get(); }
-    platform::ui::Button* okButton() const { return mOkBtn_.get(); }
-    platform::ui::Button* infoButton() const { return info_.get(); }
-    platform::ui::Label* numberLabel() const { return mNumberLbl_.get(); }
-    platform::ui::ImageView* giftIcon() const { return mGiftIcon_.get(); }
-    platform::ui::Label* chooseGiftLabel() const { return mChooseGiftLbl_.get(); }
-
 private:
     std::shared_ptr<platform::ui::ScrollView> mGifts_;
     std::shared_ptr<platform::ui::Button> mOkBtn_;
@@ -72,6 +67,18 @@ private:
     std::shared_ptr<platform::ui::ImageView> mBgNumber_;
     std::shared_ptr<platform::ui::Label> mChooseGiftLbl_;
     std::vector<std::shared_ptr<GiftButton>> buttons_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<GiftButton>>& giftButtons() const { return buttons_; }
+    platform::ui::Button* okButton() const { return mOkBtn_.get(); }
+    platform::ui::Label* numberLabel() const { return mNumberLbl_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::ScrollView* gifts() const { return mGifts_.get(); }
+    platform::ui::Button* infoButton() const { return info_.get(); }
+    platform::ui::ImageView* giftIcon() const { return mGiftIcon_.get(); }
+    platform::ui::Label* chooseGiftLabel() const { return mChooseGiftLbl_.get(); }
 };
 
 }  // namespace tavix::entry

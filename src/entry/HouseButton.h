@@ -29,16 +29,8 @@ public:
     static constexpr double kLightSeconds = 1.0;
     static constexpr double kRingSeconds = 2.0;
 
-    Kind kind() const { return kind_; }
     void resetText();  // the name plate in the language in force, from the building's name key
     void setText(const std::string& name);
-
-    float mWidth() const { return mWidth_; }
-    float mHeight() const { return mHeight_; }
-    float mX() const { return mX_; }
-    float mY() const { return mY_; }
-    views::NameLabel* nameLabel() const { return mName_.get(); }
-    const std::vector<std::shared_ptr<platform::ui::View>>& extras() const { return extras_; }
 
 protected:
     // The building at origin (x, y) whose name plate shows the text of `nameKey`.
@@ -59,7 +51,16 @@ private:
     float mWidth_ = 0, mHeight_ = 0, mX_ = 0, mY_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    float mWidth() const { return mWidth_; }
+    float mHeight() const { return mHeight_; }
+    float mX() const { return mX_; }
+    float mY() const { return mY_; }
+    views::NameLabel* nameLabel() const { return mName_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    Kind kind() const { return kind_; }
+    const std::vector<std::shared_ptr<platform::ui::View>>& extras() const { return extras_; }
     void setMWidth(float width) { mWidth_ = width; }
     void setMHeight(float height) { mHeight_ = height; }
     void setMX(float x) { mX_ = x; }

@@ -31,8 +31,6 @@ public:
     InforScreenLanguage(const platform::Rect& frame, const platform::ui::LifeGuard& target, std::function<void()> closeAction);
     void touchVN();
     void touchUSA();
-    platform::ui::Button* vietnameseButton() const { return vn_.get(); }
-    platform::ui::Button* englishButton() const { return en_.get(); }
 
 private:
     void initBackground();
@@ -45,6 +43,11 @@ private:
     std::function<void()> closeAction_;
     std::shared_ptr<platform::ui::Button> vn_;
     std::shared_ptr<platform::ui::Button> en_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* vietnameseButton() const { return vn_.get(); }
+    platform::ui::Button* englishButton() const { return en_.get(); }
 };
 
 class InformationScreen final : public ScreenLayer {
@@ -63,16 +66,6 @@ public:
     void closePopup();               // the picker's close action
     void comeToLoginScreen();
 
-    // What the screen shows (tests and the input script read these).
-    platform::ui::TextView* txtWarning() const { return txtWarning_.get(); }
-    platform::ui::Button* btnOk() const { return btnOk_.get(); }
-    platform::ui::Button* btnUseWifi() const { return btnUseWifi_.get(); }
-    platform::ui::Button* btnUseCarrierNetwork() const { return btnUseCarrierNetwork_.get(); }
-    platform::ui::Label* lbOk() const { return lbOk_.get(); }
-    platform::ui::Label* lbUseWifi() const { return lbUseWifi_.get(); }
-    platform::ui::Label* lbUseCarrierNetwork() const { return lbUseCarrierNetwork_.get(); }
-    InforScreenLanguage* lang() const { return lang_.get(); }
-
 private:
     void initAllImage() {}  // the screen's pictures come with the background and the notice
     void initBackground();
@@ -89,6 +82,20 @@ private:
     std::shared_ptr<platform::ui::Label> lbUseWifi_;
     std::shared_ptr<platform::ui::Label> lbUseCarrierNetwork_;
     std::shared_ptr<InforScreenLanguage> lang_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // What the screen shows (tests and the input script read these).
+    platform::ui::TextView* txtWarning() const { return txtWarning_.get(); }
+    platform::ui::Button* btnOk() const { return btnOk_.get(); }
+    platform::ui::Button* btnUseWifi() const { return btnUseWifi_.get(); }
+    platform::ui::Label* lbOk() const { return lbOk_.get(); }
+    platform::ui::Label* lbUseWifi() const { return lbUseWifi_.get(); }
+    InforScreenLanguage* lang() const { return lang_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* btnUseCarrierNetwork() const { return btnUseCarrierNetwork_.get(); }
+    platform::ui::Label* lbUseCarrierNetwork() const { return lbUseCarrierNetwork_.get(); }
 };
 
 }  // namespace tavix::entry

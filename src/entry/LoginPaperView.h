@@ -94,26 +94,6 @@ public:
     bool textFieldShouldReturn(platform::ui::TextField* field);
     void txtEdit(platform::ui::TextField& field);
 
-    // What the form shows (tests read these).
-    bool isSignInActive() const { return signInActive_; }
-    bool isConnectedToServer() const { return isConnectedToServer_; }
-    platform::ui::View* inputFace() const { return mInView_.get(); }
-    platform::ui::View* updateFace() const { return mClkView_.get(); }
-    platform::ui::TextField* idField() const { return mIdTextField_.get(); }
-    platform::ui::TextField* passField() const { return mPassTextField_.get(); }
-    platform::ui::TextField* repassField() const { return mRePassTextField_.get(); }
-    platform::ui::Label* hint() const { return tavixHint_.get(); }
-    platform::ui::Label* signInLabel() const { return signInLabel_.get(); }
-    platform::ui::Label* signUpLabel() const { return signUpLabel_.get(); }
-    platform::ui::Button* goButton() const { return goBtn_.get(); }
-    platform::ui::Button* retryButton() const { return retryBtn_.get(); }
-    AskRegisterDialog* askRegister() const { return askRegister_.get(); }
-    AskActiveDialog* askActive() const { return askActive_.get(); }
-    SettingView* settingView() const { return settingView_.get(); }
-    platform::ui::ImageView* idFrame() const { return idBGView_.get(); }
-    platform::ui::ImageView* passFrame() const { return passBGView_.get(); }
-    platform::ui::ImageView* repassFrame() const { return rePassBGView_.get(); }
-
 private:
     void initBackground();
     void moveShadow();
@@ -132,7 +112,6 @@ private:
     void playSwitch(platform::ui::Button& tab, float direction);
     void placeCaptions(float shift);  // both captions `shift` points right of their place in their tabs
     void setFieldFrames(platform::ui::TextField* editing);
-    void placeCaptions();
 
     std::shared_ptr<platform::ui::Button> signInBtn_;
     std::shared_ptr<platform::ui::Label> signInLabel_;
@@ -172,7 +151,29 @@ private:
     int showInputRun_ = 0;  // the latest showInput; an older one's end changes nothing
 
 public:
+    // The part of this class's interface that only the tests use.
+    // What the form shows (tests read these).
+    bool isSignInActive() const { return signInActive_; }
+    bool isConnectedToServer() const { return isConnectedToServer_; }
+    platform::ui::View* inputFace() const { return mInView_.get(); }
+    platform::ui::View* updateFace() const { return mClkView_.get(); }
+    platform::ui::TextField* idField() const { return mIdTextField_.get(); }
+    platform::ui::TextField* passField() const { return mPassTextField_.get(); }
+    platform::ui::TextField* repassField() const { return mRePassTextField_.get(); }
+    platform::ui::Label* hint() const { return tavixHint_.get(); }
+    platform::ui::Label* signInLabel() const { return signInLabel_.get(); }
+    platform::ui::Label* signUpLabel() const { return signUpLabel_.get(); }
+    platform::ui::Button* retryButton() const { return retryBtn_.get(); }
+    AskRegisterDialog* askRegister() const { return askRegister_.get(); }
+    AskActiveDialog* askActive() const { return askActive_.get(); }
+    SettingView* settingView() const { return settingView_.get(); }
+    platform::ui::ImageView* repassFrame() const { return rePassBGView_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* goButton() const { return goBtn_.get(); }
+    platform::ui::ImageView* idFrame() const { return idBGView_.get(); }
+    platform::ui::ImageView* passFrame() const { return passBGView_.get(); }
+    void placeCaptions();
     void setTxtPercent(std::shared_ptr<platform::ui::Label> label);
 };
 

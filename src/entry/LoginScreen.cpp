@@ -150,6 +150,8 @@ void LoginScreen::showErrorMessage(const std::string& message) {
 
 void LoginScreen::hideMainView() { loginView_->setHidden(true); }
 
+// The rest of this class's interface, which the game does not use.
+
 void LoginScreen::connectToServer() { loginView_->connectToServer(); }
 
 }  // namespace tavix::entry

@@ -56,10 +56,6 @@ public:
 
     void onExit() override;
 
-    LoginPaperView* loginView() const { return loginView_.get(); }
-    bool loadResourceCompleted() const { return loadResourceCompleted_; }
-    bool updateRunning() const { return update_ != nullptr; }
-
 private:
     void initView();
     void onUpdateFinished(const ResourceUpdateResult& result);
@@ -70,6 +66,11 @@ private:
     bool loadResourceCompleted_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    LoginPaperView* loginView() const { return loginView_.get(); }
+    bool loadResourceCompleted() const { return loadResourceCompleted_; }
+    bool updateRunning() const { return update_ != nullptr; }
+
     // The rest of this class's interface, which the game does not use.
     // A fresh game-server connection through the login form, which listens for its outcome.
     void connectToServer();

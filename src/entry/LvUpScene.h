@@ -27,25 +27,31 @@ namespace tavix::entry {
 class LvlUpLabel final : public platform::ui::View {
 public:
     LvlUpLabel();
-    platform::ui::Label* number() const { return number_.get(); }
     static const char* wordPicture();  // the picture of the word in the game's language
 
 private:
     std::shared_ptr<platform::ui::ImageView> imageLv_;
     std::shared_ptr<platform::ui::Label> number_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* number() const { return number_.get(); }
 };
 
 // The features the player's current level opens, centred on plates side by side.
 class UnlockView final : public platform::ui::View {
 public:
     UnlockView();
-    std::size_t entries() const { return unlockArray_.size(); }
-    platform::ui::ImageView* plate(std::size_t index) const { return plates_.at(index).get(); }
 
 private:
     std::vector<LvlHandle> unlockArray_;  // the entries shown, in the table's order
     platform::ui::Image itemBG_;          // the plate under each entry
     std::vector<std::shared_ptr<platform::ui::ImageView>> plates_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    std::size_t entries() const { return unlockArray_.size(); }
+    platform::ui::ImageView* plate(std::size_t index) const { return plates_.at(index).get(); }
 };
 
 class LvUpScene final : public platform::Layer {
@@ -59,11 +65,6 @@ public:
 
     void closeLvupScreen();
     void onExit() override;
-
-    platform::ui::View* mainView() const { return mainView_.get(); }
-    SelectGifts* selectGifts() const { return selectGifts_.get(); }
-    LvlUpLabel* lvlLabel() const { return lvlLabel_.get(); }
-    UnlockView* unlockView() const { return unlockView_.get(); }
 
 private:
     void initMainView();  // the dark panel over the whole game view
@@ -79,6 +80,13 @@ private:
     platform::ui::LifeGuard target_;
     std::function<void()> selector_;
     bool closed_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::View* mainView() const { return mainView_.get(); }
+    SelectGifts* selectGifts() const { return selectGifts_.get(); }
+    LvlUpLabel* lvlLabel() const { return lvlLabel_.get(); }
+    UnlockView* unlockView() const { return unlockView_.get(); }
 };
 
 }  // namespace tavix::entry

@@ -293,10 +293,6 @@ std::array<HouseButton*, 6> MainScreen::buildings() const {
     return byKind;
 }
 
-HouseButton* MainScreen::building(int kind) const {
-    return kind >= 0 && kind < int(buildings().size()) ? buildings()[std::size_t(kind)] : nullptr;
-}
-
 void MainScreen::addIconNewMsgOnView() {
     if (!FriendController::getInstance().hasNewMsg()) {
         if (mNewMsg_) mNewMsg_->setHidden(true);
@@ -560,6 +556,12 @@ void MainScreen::onGiftExchangeInfo() {
         keepView(mEventView_);
     }
     mEventView_->addToOpenGLView();
+}
+
+// The part of this class's interface that only the tests use.
+
+HouseButton* MainScreen::building(int kind) const {
+    return kind >= 0 && kind < int(buildings().size()) ? buildings()[std::size_t(kind)] : nullptr;
 }
 
 // The rest of this class's interface, which the game does not use.

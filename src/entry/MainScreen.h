@@ -101,8 +101,6 @@ public:
     // The load chain.
     void startGetGameConfig();
     void startRequestCharacterInfo();  // the spell catalogue and the player's own spells
-    Step step() const { return step_; }
-    bool built() const { return built_; }
 
     // Server callbacks.
     void onGameConfig() override;
@@ -145,21 +143,6 @@ public:
     void requestCharacterInfo();
     void requestFriendList();
     void requestGetNewMsg();
-
-    // What the menu shows (tests read these).
-    HouseButton* building(int kind) const;
-    platform::ui::View* mainView() const { return mMainView_.get(); }
-    platform::ui::ImageView* newMessage() const { return mNewMsg_.get(); }
-    platform::ui::Button* eventButton() const { return eventButton_.get(); }
-    platform::ui::Button* settingButton() const { return settingButton_.get(); }
-    BlackView* blackView() const { return mBlackView_.get(); }
-    views::PopupView* welcome() const { return alertWelcome_.get(); }
-    views::NPCWithTextDialog* requireDialog() const { return mRequireDialog_.get(); }
-    SettingView* settingView() const { return setting_.get(); }
-    EventView* eventView() const { return mEventView_.get(); }
-    BountyHuntingDialog* bossDialog() const { return askBossDialog_.get(); }
-    AskFleaMarketDialog* fleaDialog() const { return askFleaMarketDialog_.get(); }
-    LvUpScene* rewardScene() const { return reward_.get(); }
 
 private:
     void buildMenu();  // once per showing
@@ -207,7 +190,26 @@ private:
     bool built_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool built() const { return built_; }
+
+    // What the menu shows (tests read these).
+    HouseButton* building(int kind) const;
+    platform::ui::View* mainView() const { return mMainView_.get(); }
+    platform::ui::ImageView* newMessage() const { return mNewMsg_.get(); }
+    platform::ui::Button* eventButton() const { return eventButton_.get(); }
+    BlackView* blackView() const { return mBlackView_.get(); }
+    views::PopupView* welcome() const { return alertWelcome_.get(); }
+    views::NPCWithTextDialog* requireDialog() const { return mRequireDialog_.get(); }
+    SettingView* settingView() const { return setting_.get(); }
+    EventView* eventView() const { return mEventView_.get(); }
+    BountyHuntingDialog* bossDialog() const { return askBossDialog_.get(); }
+    AskFleaMarketDialog* fleaDialog() const { return askFleaMarketDialog_.get(); }
+    LvUpScene* rewardScene() const { return reward_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    Step step() const { return step_; }
+    platform::ui::Button* settingButton() const { return settingButton_.get(); }
     void createNewMessageOnSocial();  // the same as addIconNewMsgOnView
 };
 

@@ -45,16 +45,20 @@ public:
     // screen's two pixels a point; empty while nothing can be drawn (no window).
     static platform::ui::Image scaleWithImage(const MutablePicture& image, const platform::Size& size);
 
-    const std::shared_ptr<GiftBonusItem>& itemInfoCurrent() const { return itemInfoCurrent_; }
-    bool turned() const { return turned_; }
-    platform::ui::ImageView* icon() const { return icon_.get(); }
-    platform::ui::Label* amount() const { return amount_.get(); }
-
 private:
     std::shared_ptr<GiftBonusItem> itemInfoCurrent_;
     std::shared_ptr<platform::ui::ImageView> icon_;
     std::shared_ptr<platform::ui::Label> amount_;
     bool turned_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool turned() const { return turned_; }
+    platform::ui::ImageView* icon() const { return icon_.get(); }
+    platform::ui::Label* amount() const { return amount_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::shared_ptr<GiftBonusItem>& itemInfoCurrent() const { return itemInfoCurrent_; }
 };
 
 class SelectGifts final : public platform::ui::View {
@@ -80,9 +84,7 @@ public:
     void holdChoice();
     void sendNow();
 
-    const std::vector<std::shared_ptr<GiftUIButton>>& btnList() const { return btnList_; }
     bool theFirstSelect() const { return theFirstSelect_; }
-    platform::ui::Label* notification() const { return lbNotification_.get(); }
 
 private:
     void initBackground();
@@ -99,6 +101,13 @@ private:
     bool theFirstSelect_ = false;
     std::uint64_t sendTimer_ = 0;
     std::weak_ptr<platform::ui::View> chosen_;  // the chosen card until the choice goes out
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<GiftUIButton>>& btnList() const { return btnList_; }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* notification() const { return lbNotification_.get(); }
 };
 
 }  // namespace tavix::entry

@@ -75,23 +75,6 @@ public:
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
-    // What the dialog shows (tests read these).
-    platform::ui::Button* soundButton() const { return sound_.get(); }
-    platform::ui::Button* vibrateButton() const { return vibrate_.get(); }
-    platform::ui::Button* invitationButton() const { return invitation_.get(); }
-    platform::ui::Button* chatWorldButton() const { return chatWorld_.get(); }
-    platform::ui::Button* languageButton() const { return vnButton_.get(); }
-    platform::ui::Label* soundText() const { return soundText_.get(); }
-    platform::ui::Button* signOutButton() const { return btnSignOut_.get(); }
-    platform::ui::Button* changePassButton() const { return btnChangePass_.get(); }
-    platform::ui::Button* feedbackButton() const { return feedBackButton_.get(); }
-    platform::ui::View* mainPage() const { return setting_.get(); }
-    platform::ui::View* changePassPage() const { return changePassView_.get(); }
-    platform::ui::TextField* oldPassField() const { return oldPassWord_.get(); }
-    platform::ui::TextField* newPassField() const { return newPassWord_.get(); }
-    platform::ui::TextField* retypeField() const { return reTypeNewPass_.get(); }
-    views::FeedbackView* feedback() const { return feedback_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Button> toggle(const char* key, platform::Rect fallback, bool on,
                                                  std::shared_ptr<platform::ui::Label>& caption,
@@ -119,6 +102,25 @@ private:
     std::string languageBeforeOpen_;
     bool quietMarkerSet_ = false;
     std::uint64_t signOutTimer_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // What the dialog shows (tests read these).
+    platform::ui::Button* soundButton() const { return sound_.get(); }
+    platform::ui::Button* vibrateButton() const { return vibrate_.get(); }
+    platform::ui::Button* invitationButton() const { return invitation_.get(); }
+    platform::ui::Button* chatWorldButton() const { return chatWorld_.get(); }
+    platform::ui::Button* languageButton() const { return vnButton_.get(); }
+    platform::ui::Label* soundText() const { return soundText_.get(); }
+    platform::ui::Button* signOutButton() const { return btnSignOut_.get(); }
+    platform::ui::Button* changePassButton() const { return btnChangePass_.get(); }
+    platform::ui::Button* feedbackButton() const { return feedBackButton_.get(); }
+    platform::ui::View* mainPage() const { return setting_.get(); }
+    platform::ui::View* changePassPage() const { return changePassView_.get(); }
+    platform::ui::TextField* oldPassField() const { return oldPassWord_.get(); }
+    platform::ui::TextField* newPassField() const { return newPassWord_.get(); }
+    platform::ui::TextField* retypeField() const { return reTypeNewPass_.get(); }
+    views::FeedbackView* feedback() const { return feedback_.get(); }
 };
 
 }  // namespace tavix::entry

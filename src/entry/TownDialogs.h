@@ -32,11 +32,6 @@ public:
     // the title and the action, and adds it.
     void setButton(platform::ui::Button& button, const char* res, const std::string& text, std::function<void()> selector);
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* showPassportButton() const { return showPassport_.get(); }
-    platform::ui::Button* laterButton() const { return goLater_.get(); }
-    platform::ui::Button* notHavePassPortOK() const { return notHavePassPortOK_.get(); }  // made on first use
-
 private:
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> showPassport_;
@@ -45,6 +40,13 @@ private:
     float heightBtn_ = 0;
     float widthBtn_ = 0;
     float yPosBtn_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* showPassportButton() const { return showPassport_.get(); }
+    platform::ui::Button* laterButton() const { return goLater_.get(); }
+    platform::ui::Button* notHavePassPortOK() const { return notHavePassPortOK_.get(); }  // made on first use
 };
 
 // The flea market's keeper asks whether the player goes in: the question beside her and one OK
@@ -63,14 +65,16 @@ public:
     // touch up inside.
     void setButton(platform::ui::Button& button, const std::string& text, std::function<void()> selector);
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Button> ok_;
     std::shared_ptr<platform::ui::Label> mainText_;
     platform::ui::LifeGuard targetOK_;
     std::function<void()> actionOK_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
 };
 
 }  // namespace tavix::entry

@@ -7,6 +7,8 @@ EventController& EventController::getInstance() {
     return *instance;
 }
 
+// The part of this class's interface that only the tests use.
+
 void EventController::reset() { getInstance() = EventController(); }
 
 }  // namespace tavix

@@ -22,10 +22,12 @@ public:
 class EventController {
 public:
     static EventController& getInstance();  // created on first use: count 0, no gifts
-    static void reset();                    // tests: back to the state at launch
 
     TAVIX_VALUE_FIELD(std::int32_t, mGiftCount, setMGiftCount, 0)  // the main menu asks again while below 1
     TAVIX_OBJECT_FIELD(std::vector<std::shared_ptr<GiftItem>>, mGiftList, setMGiftList)
+
+    // The part of this class's interface that only the tests use.
+    static void reset();                    // tests: back to the state at launch
 };
 
 }  // namespace tavix

@@ -90,6 +90,14 @@ bool HandlerFrame::string(const std::optional<std::string>& text, std::string_vi
                        [&](char a, char b) { return lower(a) == lower(b); }) != text->end();
 }
 
+// The part of this class's interface that only the tests use.
+
+void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
+    assert(platform::MainQueue::isMainThread());
+    if (auto notices = Notices::installed())
+        notices->showAlert({std::string(text), "", {GameResources::textOf("CANCEL"), GameResources::textOf("OK")}, 12, nullptr, true});
+}
+
 // The rest of this class's interface, which the game does not use.
 
 namespace {
@@ -106,12 +114,6 @@ FrameValues& frameValues() {
 }
 
 }  // namespace
-
-void HandlerFrame::showAlertViewWithTextField(std::string_view text) {
-    assert(platform::MainQueue::isMainThread());
-    if (auto notices = Notices::installed())
-        notices->showAlert({std::string(text), "", {GameResources::textOf("CANCEL"), GameResources::textOf("OK")}, 12, nullptr, true});
-}
 
 void HandlerFrame::notYetHandled(const char* handler) {
     platform::consoleDebug(std::string(handler) + ": no handler yet");

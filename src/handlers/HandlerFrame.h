@@ -69,9 +69,11 @@ protected:
     HandlerFrame() = default;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // Tag 12: the text as title, a text field, "Cancel" and "OK", which do nothing more.
     static void showAlertViewWithTextField(std::string_view text);
+
+    // The rest of this class's interface, which the game does not use.
     static void notYetHandled(const char* handler);  // the placeholder of a handler not built yet
     // Kept for the whole run (any thread).
     static bool getIsTryGetIPFromWap();              // false at start

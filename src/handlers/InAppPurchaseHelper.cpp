@@ -24,8 +24,6 @@ std::unique_ptr<InAppPurchaseHelper>& instance() {
 
 InAppPurchaseHelper& InAppPurchaseHelper::sharedHelper() { return *instance(); }
 
-void InAppPurchaseHelper::reset() { instance() = std::make_unique<InAppPurchaseHelper>(); }
-
 void InAppPurchaseHelper::start() {
     loadProducts();
     store_ = platform::PurchaseStore::installed();
@@ -136,5 +134,9 @@ void InAppPurchaseHelper::saveProducts() const {
     for (const auto& [product, gold] : productGold_) document[product] = gold;
     platform::Files::writeAtomically(productsPath(), platform::Json::dump(document));
 }
+
+// The part of this class's interface that only the tests use.
+
+void InAppPurchaseHelper::reset() { instance() = std::make_unique<InAppPurchaseHelper>(); }
 
 }  // namespace tavix

@@ -38,7 +38,6 @@ public:
     static constexpr const char* kProductsFile = "InAppProducts.json";  // product -> gold, in the documents folder
 
     static InAppPurchaseHelper& sharedHelper();
-    static void reset();  // tests: a fresh helper (the store's observer stays until the next start)
 
     // Becomes the observer of the installed store for the run.
     void start();
@@ -53,8 +52,6 @@ public:
     // of its product when `accepted`, else 0 (0 as well when no receipt was on the way).
     std::int32_t onReceiptAnswered(bool accepted);
 
-    std::size_t heldReceipts() const { return receipts_.size(); }  // not yet answered, sent or not
-    std::size_t receiptsOnTheWay() const { return sent_; }
     std::int32_t goldOfProduct(const std::string& productIdentifier) const;
 
     static std::string encode(std::span<const std::uint8_t> bytes);  // encode:length:, RFC 4648 Base64
@@ -81,6 +78,13 @@ private:
     bool signedIn_ = false;
     std::map<std::string, std::int32_t> productGold_;
     bool productsLoaded_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static void reset();  // tests: a fresh helper (the store's observer stays until the next start)
+
+    std::size_t heldReceipts() const { return receipts_.size(); }  // not yet answered, sent or not
+    std::size_t receiptsOnTheWay() const { return sent_; }
 };
 
 }  // namespace tavix

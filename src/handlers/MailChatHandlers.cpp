@@ -219,7 +219,7 @@ void MailChatHandlers::onGlobalMessage(Message& message) {
 
 void MailChatHandlers::onGlobalMessageController() { ChatController::getInstance().onGlobalChat(); }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void MailChatHandlers::onSendMsgController(std::int32_t receiverId, std::int32_t result) {
     if (result != 1) {

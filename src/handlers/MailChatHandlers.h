@@ -44,7 +44,7 @@ public:
     static void onDeleteAllMsgController();
     static void onGlobalMessageController();
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // The answer to a line sent to `receiverId`: result 1 tells the current screen, any other
     // shows "SEND_MSG_FAIL". No message reaches it.
     static void onSendMsgController(std::int32_t receiverId, std::int32_t result);

@@ -32,7 +32,6 @@ public:
                platform::ui::LifeGuard target, Action action);
 
     int itemID() const { return itemID_; }
-    void setItemID(int id) { itemID_ = id; }
 
     // The cell shows another item: its picture (read anew; one still on its way for the item
     // before is dropped), its id and its index; an id of -1 empties it. The ring goes.
@@ -42,8 +41,6 @@ public:
     void removeAroundEffect();  // hides it, kept for the next showing
 
     platform::ui::Button* btnItem() const { return btnItem_.get(); }
-    platform::ui::ImageView* imgItem() const { return imgItem_.get(); }       // nullptr for an empty cell
-    platform::ui::ImageView* aroundImg() const { return aroundImg_.get(); }   // nullptr until first shown
 
 private:
     void loadPicture(const std::string& itemImage);
@@ -57,6 +54,14 @@ private:
     bool wired_ = false;
     int itemID_ = kEmpty;
     int pictureRequest_ = 0;  // the latest picture asked for
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::ImageView* imgItem() const { return imgItem_.get(); }       // nullptr for an empty cell
+    platform::ui::ImageView* aroundImg() const { return aroundImg_.get(); }   // nullptr until first shown
+
+    // The rest of this class's interface, which the game does not use.
+    void setItemID(int id) { itemID_ = id; }
 };
 
 }  // namespace tavix::market

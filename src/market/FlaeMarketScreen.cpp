@@ -366,17 +366,6 @@ std::shared_ptr<Button>& FlaeMarketScreen::tabOf(std::int32_t itemKind) {
     }
 }
 
-Button* FlaeMarketScreen::tab(int itemKind) const {
-    switch (itemKind) {
-        case ItemInfo::kStaff: return btnStaff_.get();
-        case ItemInfo::kClothes: return btnClothes_.get();
-        case ItemInfo::kHat: return btnHat_.get();
-        case ItemInfo::kHair: return btnHair_.get();
-        case ItemInfo::kMagicStone: return btnOther_.get();
-        default: return nullptr;
-    }
-}
-
 void FlaeMarketScreen::resetAllTabToDefault() {
     for (const TabSpec& spec : kTabs) tabOf(spec.kind)->setImage(views::picture(spec.normal));
 }
@@ -412,15 +401,6 @@ void FlaeMarketScreen::markItemSortNew() {
 }
 
 // ---- sorting
-
-Button* FlaeMarketScreen::sortButton(int which) const {
-    switch (which) {
-        case 0: return btnSortNew_.get();
-        case 1: return btnSortPrize_.get();
-        case 2: return btnSortStar_.get();
-        default: return nullptr;
-    }
-}
 
 void FlaeMarketScreen::doSortNew() { applySort(*btnSortNew_, pressSortNew(btnSortNew_->tag())); }
 void FlaeMarketScreen::doSortPrize() { applySort(*btnSortPrize_, pressSortPrize(btnSortPrize_->tag())); }
@@ -690,6 +670,28 @@ void FlaeMarketScreen::finishFlip() {
     gridCells_->reload(0);  // the new view's tab fills the grid anew
     flipping_ = false;
     doViewHat();
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* FlaeMarketScreen::sortButton(int which) const {
+    switch (which) {
+        case 0: return btnSortNew_.get();
+        case 1: return btnSortPrize_.get();
+        case 2: return btnSortStar_.get();
+        default: return nullptr;
+    }
+}
+
+Button* FlaeMarketScreen::tab(int itemKind) const {
+    switch (itemKind) {
+        case ItemInfo::kStaff: return btnStaff_.get();
+        case ItemInfo::kClothes: return btnClothes_.get();
+        case ItemInfo::kHat: return btnHat_.get();
+        case ItemInfo::kHair: return btnHair_.get();
+        case ItemInfo::kMagicStone: return btnOther_.get();
+        default: return nullptr;
+    }
 }
 
 }  // namespace tavix::market

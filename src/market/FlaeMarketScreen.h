@@ -142,32 +142,7 @@ public:
     bool textFieldShouldReturn(platform::ui::TextField& field);
 
     // ---- state, for tests
-    std::int32_t itemType() const { return itemType_; }
-    std::int32_t buyStatus() const { return buyStatus_; }
-    std::int32_t itemSort() const { return itemSort_; }
-    std::int32_t nowItemID() const { return nowItemID_; }
-    std::int32_t nowSellerID() const { return nowSellerID_; }
-    const Items& itemList() const { return itemList_; }
     std::vector<CustomItem*> cells() const;  // the grid's cells in view, in the list's order
-    platform::ui::View* mainView() const { return mainView_.get(); }
-    platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
-    platform::ui::View* sellerPanel() const { return vSellerInfo_.get(); }
-    platform::ui::ScrollView* grid() const { return srcSellItems_.get(); }
-    platform::ui::View* card() const { return vScrollList_.get(); }  // the flipping card
-    platform::ui::View* listPanel() const { return vItemList_.get(); }
-    platform::ui::Button* actionButton() const { return btnBuy_.get(); }
-    platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
-    platform::ui::Button* switchButton() const { return btnSwitch_.get(); }
-    platform::ui::Button* sortButton(int which) const;  // 0 newest, 1 price, 2 stars
-    platform::ui::Button* tab(int itemKind) const;      // by item type code
-    platform::ui::TextField* goldField() const { return txtInputGold_.get(); }
-    platform::ui::TextField* stoneField() const { return txtInputStone_.get(); }
-    platform::ui::Label* myGoldLabel() const { return lblMyVang_.get(); }
-    platform::ui::Label* myStoneLabel() const { return lblMyDa_.get(); }
-    platform::ui::ImageView* genderIcon() const { return imgGioiTinh_.get(); }  // the picked item's
-    views::AlertDialog* confirmAlert() const { return confirm_.get(); }
-    bool isFlipping() const { return flipping_; }
-    bool waitsForListings() const { return listingsWait_.waiting(); }
 
 private:
     class Delegates;
@@ -235,7 +210,34 @@ private:
     std::shared_ptr<views::AlertDialog> confirm_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    std::int32_t itemType() const { return itemType_; }
+    std::int32_t buyStatus() const { return buyStatus_; }
+    std::int32_t itemSort() const { return itemSort_; }
+    std::int32_t nowItemID() const { return nowItemID_; }
+    const Items& itemList() const { return itemList_; }
+    platform::ui::View* itemInfoPanel() const { return vItemInfo_.get(); }
+    platform::ui::ScrollView* grid() const { return srcSellItems_.get(); }
+    platform::ui::View* card() const { return vScrollList_.get(); }  // the flipping card
+    platform::ui::View* listPanel() const { return vItemList_.get(); }
+    platform::ui::Button* actionButton() const { return btnBuy_.get(); }
+    platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
+    platform::ui::Button* switchButton() const { return btnSwitch_.get(); }
+    platform::ui::Button* sortButton(int which) const;  // 0 newest, 1 price, 2 stars
+    platform::ui::Button* tab(int itemKind) const;      // by item type code
+    platform::ui::TextField* goldField() const { return txtInputGold_.get(); }
+    platform::ui::TextField* stoneField() const { return txtInputStone_.get(); }
+    platform::ui::Label* myGoldLabel() const { return lblMyVang_.get(); }
+    platform::ui::ImageView* genderIcon() const { return imgGioiTinh_.get(); }  // the picked item's
+    bool isFlipping() const { return flipping_; }
+    bool waitsForListings() const { return listingsWait_.waiting(); }
+
     // The rest of this class's interface, which the game does not use.
+    std::int32_t nowSellerID() const { return nowSellerID_; }
+    platform::ui::View* mainView() const { return mainView_.get(); }
+    platform::ui::View* sellerPanel() const { return vSellerInfo_.get(); }
+    platform::ui::Label* myStoneLabel() const { return lblMyDa_.get(); }
+    views::AlertDialog* confirmAlert() const { return confirm_.get(); }
     bool addChatLine(const std::shared_ptr<const ChatMessage>&) { return false; }  // no chat to add the line to
     void refreshChatHistory() {}  // no chat history shown to redraw
 };

@@ -25,8 +25,6 @@ PaymentController& PaymentController::getInstance() {
     return *controller;
 }
 
-void PaymentController::reset() { instance().reset(); }
-
 void PaymentController::fetch() {
     if (loaded_ || fetching_) return;
     const auto base = GameController::getServerUrl();
@@ -67,5 +65,9 @@ void PaymentController::whenLoaded(std::function<void()> done) {
     }
     waiting_.push_back(std::move(done));
 }
+
+// The part of this class's interface that only the tests use.
+
+void PaymentController::reset() { instance().reset(); }
 
 }  // namespace tavix::market

@@ -23,7 +23,6 @@ public:
 
     // The one controller; its first use starts the fetch.
     static PaymentController& getInstance();
-    static void reset();  // tests: a fresh controller on next use (a fetch on the way is dropped)
 
     bool isLoaded() const { return loaded_; }
     // Runs `done` once the file has been fetched (or failed): at once when it has.
@@ -49,6 +48,9 @@ private:
     std::shared_ptr<char> life_ = std::make_shared<char>(0);
 
 public:
+    // The part of this class's interface that only the tests use.
+    static void reset();  // tests: a fresh controller on next use (a fetch on the way is dropped)
+
     // The rest of this class's interface, which the game does not use.
     // The file's lists and numbers, read only (the views read them through prices()).
     const std::vector<SmsPrice>& paymentSMS() const { return PriceFile::paymentSMS; }

@@ -21,7 +21,6 @@
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
-
 namespace tavix::market {
 
 using namespace platform::ui;
@@ -118,14 +117,6 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
                 tile->setTitle("");
             });
         });
-}
-
-std::vector<views::CardImageButton*> PurchaseScreen::cardTiles() const {
-    std::vector<views::CardImageButton*> tiles;
-    if (cardView_)
-        for (const auto& sub : cardView_->subviews())
-            if (auto* tile = dynamic_cast<views::CardImageButton*>(sub.get())) tiles.push_back(tile);
-    return tiles;
 }
 
 void PurchaseScreen::cardImageTouched(views::CardImageButton& tile) {
@@ -316,6 +307,16 @@ void PurchaseScreen::forgetCard() {
         field->setMFullText("");
         field->setText("");
     }
+}
+
+// The part of this class's interface that only the tests use.
+
+std::vector<views::CardImageButton*> PurchaseScreen::cardTiles() const {
+    std::vector<views::CardImageButton*> tiles;
+    if (cardView_)
+        for (const auto& sub : cardView_->subviews())
+            if (auto* tile = dynamic_cast<views::CardImageButton*>(sub.get())) tiles.push_back(tile);
+    return tiles;
 }
 
 }  // namespace tavix::market

@@ -38,8 +38,6 @@ std::int64_t goldPrice() { return ConfigController::getInstance().stone_to_gold_
 
 }  // namespace
 
-int PurchaseScreen::exchangeMode() const { return reverse_ ? reverse_->tag() : 0; }
-
 void PurchaseScreen::initGetStoneView() {
     if (getStoneView_) {
         showContent(getStoneView_);
@@ -206,5 +204,9 @@ void PurchaseScreen::exchangeSuccess() {
     views::Toast::makeText(views::formatKey(done.stonePays ? "EXCHANGE_SUCCESS_STONE" : "EXCHANGE_SUCCESS", {done.bought, done.paid}),
                            4);
 }
+
+// The part of this class's interface that only the tests use.
+
+int PurchaseScreen::exchangeMode() const { return reverse_ ? reverse_->tag() : 0; }
 
 }  // namespace tavix::market

@@ -162,25 +162,8 @@ public:
 
     // ---- state, for tests
     OfferedTabs offered() const { return {showSMS_, showCard_, showInApp_, true}; }
-    PurchaseTab selectedTab() const { return selected_; }
     platform::ui::Button* tabButton(PurchaseTab tab) const;
-    platform::ui::View* activeView() const { return activeView_.get(); }
-    const std::vector<SmsOption>& dataSMS() const { return dataSMS_; }
-    const std::vector<CardOption>& dataCard() const { return dataCard_; }
-    const std::vector<InAppOption>& dataInApp() const { return dataInApp_; }
-    std::vector<views::CardImageButton*> smsRows() const;
-    std::vector<views::CardImageButton*> cardTiles() const;
     std::vector<InAppRow*> inAppRows() const;
-    platform::ui::View* moneyView() const { return moneyView_.get(); }
-    platform::ui::View* cardInputView() const { return cardInputView_.get(); }
-    views::LongTextField* rechargeText() const { return rechargeText_.get(); }
-    views::LongTextField* serialText() const { return serialText_.get(); }
-    platform::ui::TextField* goldInput() const { return goldInput_.get(); }
-    platform::ui::TextField* stoneValue() const { return stoneValue_.get(); }
-    int exchangeMode() const;
-    views::AlertDialog* lastAlert() const { return lastAlert_.get(); }
-    const std::string& smsContent() const { return smsContent_; }
-    std::int32_t smsPhone() const { return smsPhone_; }
 
 private:
     void initBackground();
@@ -248,6 +231,28 @@ private:
     std::shared_ptr<views::AlertDialog> lastAlert_;
     bool waitingForPrices_ = false;
     platform::NotificationCenter::Registration purchaseFailed_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    PurchaseTab selectedTab() const { return selected_; }
+    platform::ui::View* activeView() const { return activeView_.get(); }
+    std::vector<views::CardImageButton*> smsRows() const;
+    std::vector<views::CardImageButton*> cardTiles() const;
+    platform::ui::View* moneyView() const { return moneyView_.get(); }
+    platform::ui::View* cardInputView() const { return cardInputView_.get(); }
+    views::LongTextField* rechargeText() const { return rechargeText_.get(); }
+    views::LongTextField* serialText() const { return serialText_.get(); }
+    platform::ui::TextField* goldInput() const { return goldInput_.get(); }
+    platform::ui::TextField* stoneValue() const { return stoneValue_.get(); }
+    int exchangeMode() const;
+
+    // The rest of this class's interface, which the game does not use.
+    const std::vector<SmsOption>& dataSMS() const { return dataSMS_; }
+    const std::vector<CardOption>& dataCard() const { return dataCard_; }
+    const std::vector<InAppOption>& dataInApp() const { return dataInApp_; }
+    views::AlertDialog* lastAlert() const { return lastAlert_.get(); }
+    const std::string& smsContent() const { return smsContent_; }
+    std::int32_t smsPhone() const { return smsPhone_; }
 };
 
 }  // namespace tavix::market

@@ -69,14 +69,6 @@ std::shared_ptr<views::CardImageButton> PurchaseScreen::initButtonForSMSWithY(fl
     return button;
 }
 
-std::vector<views::CardImageButton*> PurchaseScreen::smsRows() const {
-    std::vector<views::CardImageButton*> rows;
-    if (smsView_)
-        for (const auto& sub : smsView_->subviews())
-            if (auto* row = dynamic_cast<views::CardImageButton*>(sub.get())) rows.push_back(row);
-    return rows;
-}
-
 void PurchaseScreen::touchButtonOnSMS(views::CardImageButton& row) {
     smsContent_ = row.message();
     smsPhone_ = row.phone();
@@ -111,6 +103,16 @@ void PurchaseScreen::messageComposeViewController(platform::SmsComposer::Result 
     const std::string phone = std::to_string(smsPhone_);
     GlobalService::getInstance().requestSMSPayment(std::string_view(phone), std::string_view(smsContent_));
     views::Toast::makeText(GameResources::textOf("SEND_SMS_OK"), 4);
+}
+
+// The part of this class's interface that only the tests use.
+
+std::vector<views::CardImageButton*> PurchaseScreen::smsRows() const {
+    std::vector<views::CardImageButton*> rows;
+    if (smsView_)
+        for (const auto& sub : smsView_->subviews())
+            if (auto* row = dynamic_cast<views::CardImageButton*>(sub.get())) rows.push_back(row);
+    return rows;
 }
 
 }  // namespace tavix::market

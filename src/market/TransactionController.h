@@ -32,11 +32,6 @@ public:
     void denyTrade();    // NO
     void exit();         // the dimmed backdrop
 
-    std::int32_t key() const { return key_; }
-    platform::ui::ImageView* panel() const { return panel_.get(); }
-    platform::ui::Button* yesButton() const { return yes_.get(); }
-    platform::ui::Button* noButton() const { return no_.get(); }
-
 private:
     void answer(bool accepted);
 
@@ -44,6 +39,15 @@ private:
     std::shared_ptr<platform::ui::ImageView> panel_;
     std::shared_ptr<platform::ui::Button> yes_;
     std::shared_ptr<platform::ui::Button> no_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* yesButton() const { return yes_.get(); }
+    platform::ui::Button* noButton() const { return no_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    std::int32_t key() const { return key_; }
+    platform::ui::ImageView* panel() const { return panel_.get(); }
 };
 
 }  // namespace tavix::market

@@ -607,8 +607,6 @@ void TransactionScreen::unLockItem() {
     vMyView_->setUserInteractionEnabled(true);
 }
 
-bool TransactionScreen::myPanelTakesTouches() const { return vMyView_->isUserInteractionEnabled(); }
-
 void TransactionScreen::showDoTradeIfBothConfirmed() {
     if (!confirmedStatus_ || !otherConfirmedStatus_) return;
     if (auto* button = doTradeButton()) {
@@ -794,6 +792,8 @@ View* TransactionScreen::getControlByTag(int tag, View& view) {
     return nullptr;
 }
 
+// The part of this class's interface that only the tests use.
+
 View* TransactionScreen::control(int tag) {
     if (tag == kGoldLeft || tag == kStoneLeft) return getControlByTag(tag, *vMyMoneyView_);
     if (tag >= kMyLevel && tag <= kMyItemButton) return getControlByTag(tag, *vMyView_);
@@ -801,6 +801,8 @@ View* TransactionScreen::control(int tag) {
     if (tag == kItemGrid) return getControlByTag(tag, *vMyItemListView_);
     return getControlByTag(tag, *this);
 }
+
+bool TransactionScreen::myPanelTakesTouches() const { return vMyView_->isUserInteractionEnabled(); }
 
 // The rest of this class's interface, which the game does not use.
 

@@ -114,7 +114,6 @@ public:
 
     // The first direct subview of `view` with the tag, or nullptr.
     static platform::ui::View* getControlByTag(int tag, platform::ui::View& view);
-    platform::ui::View* control(int tag);  // anywhere in this view
 
     // TextFieldDelegate (the gold and stone fields)
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;
@@ -125,24 +124,9 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     // ---- state, for the views and tests
-    std::int32_t key() const { return key_; }
-    std::int32_t partnerId() const { return uID_; }
-    const std::string& partnerName() const { return uName_; }
-    bool confirmedStatus() const { return confirmedStatus_; }
-    bool otherConfirmedStatus() const { return otherConfirmedStatus_; }
-    bool isConfirmTransaction() const { return isConfirmTransaction_; }
-    bool blinking() const { return !stopBlink_; }
-    bool myPanelTakesTouches() const;
-    std::int32_t nowInventoryID() const { return nowInventoryID_; }
-    std::int64_t goldAtOpening() const { return gold_; }
-    std::int64_t stoneAtOpening() const { return stone_; }
-    const Items& myItemList() const { return myItemList_; }
-    const std::vector<std::string>& chatHistory() const { return chatHistory_; }
     platform::ui::TextField* goldField() const;
     platform::ui::TextField* stoneField() const;
     platform::ui::Button* doTradeButton() const;
-    platform::ui::View* itemListPanel() const { return vMyItemListView_.get(); }
-    Screen* host() const { return del_.get(); }
 
 protected:
     void didMoveToWindow() override;
@@ -203,7 +187,27 @@ private:
     platform::Font textFont_;  // the game font at 11 points, for most texts of the view
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool confirmedStatus() const { return confirmedStatus_; }
+    bool isConfirmTransaction() const { return isConfirmTransaction_; }
+    bool blinking() const { return !stopBlink_; }
+    bool myPanelTakesTouches() const;
+    std::int32_t nowInventoryID() const { return nowInventoryID_; }
+    std::int64_t stoneAtOpening() const { return stone_; }
+    const Items& myItemList() const { return myItemList_; }
+
+    // ---- the player's actions
+    platform::ui::View* control(int tag);  // anywhere in this view
+
     // The rest of this class's interface, which the game does not use.
+    std::int32_t key() const { return key_; }
+    std::int32_t partnerId() const { return uID_; }
+    const std::string& partnerName() const { return uName_; }
+    bool otherConfirmedStatus() const { return otherConfirmedStatus_; }
+    std::int64_t goldAtOpening() const { return gold_; }
+    const std::vector<std::string>& chatHistory() const { return chatHistory_; }
+    platform::ui::View* itemListPanel() const { return vMyItemListView_.get(); }
+    Screen* host() const { return del_.get(); }
     // The trade chat's text and input: the view has no chat panel (its chat button opens the
     // private chat), so both stay empty and a received line only joins chatHistory.
     std::shared_ptr<platform::ui::TextView> tvChat_;

@@ -20,11 +20,14 @@ public:
 
     void begin();                                // from now (a wait under way begins again)
     void end();                                  // nothing when none runs
-    bool waiting() const { return wait_ != 0; }  // begun (on a connection that keeps such waits) and not ended
 
 private:
     PlayerWait kind_;
     std::uint64_t wait_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool waiting() const { return wait_ != 0; }  // begun (on a connection that keeps such waits) and not ended
 };
 
 }  // namespace tavix

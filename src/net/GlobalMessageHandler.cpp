@@ -107,11 +107,6 @@ std::shared_ptr<IGameMessageHandler> GlobalMessageHandler::gameMessageHandler() 
     return gameMessageHandler_;
 }
 
-void GlobalMessageHandler::setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler) {
-    std::lock_guard lock(mutex_);
-    gameMessageHandler_ = std::move(handler);
-}
-
 void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message) {
     // In flight from before its line is written until the handler returned: an input script
     // that reads the line waits until the companion it handed over has run.
@@ -155,6 +150,13 @@ void GlobalMessageHandler::dispatch(const CommandRoute& route, Message& message)
         session.loginAccepted();
         session.awaitAnswer();
     }
+}
+
+// The part of this class's interface that only the tests use.
+
+void GlobalMessageHandler::setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler) {
+    std::lock_guard lock(mutex_);
+    gameMessageHandler_ = std::move(handler);
 }
 
 // The rest of this class's interface, which the game does not use.

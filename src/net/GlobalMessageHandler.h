@@ -27,12 +27,10 @@ public:
     void onDisconnected() override;                // "SC_DISCONNECT" (console and client log), then onDisconnect
     void onMessage(Message& message) override;     // routes by the command table; reader thread
 
-    LogicHandler* globalLogicHandler() const { return logic_.load(); }
     void setGlobalLogicHandler(LogicHandler* handler) { logic_.store(handler); }  // not owned
     // Given each message whose command byte the table does not know, before it is logged as
     // undefined; none unless set (nothing in the client sets one).
     std::shared_ptr<IGameMessageHandler> gameMessageHandler() const;
-    void setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);
 
 private:
     void dispatch(const CommandRoute& route, Message& message);
@@ -42,7 +40,11 @@ private:
     std::shared_ptr<IGameMessageHandler> gameMessageHandler_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    void setGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);
+
     // The rest of this class's interface, which the game does not use.
+    LogicHandler* globalLogicHandler() const { return logic_.load(); }
     void didWriteDataWithTag() override {}  // the connection never tells a write's end: nothing reaches here
     void doShowAlertViewWithMessage(std::string_view text);  // the text as a console line
 };

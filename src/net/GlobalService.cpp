@@ -38,36 +38,15 @@ ClassValues& classValues() {
 }  // namespace
 
 std::int8_t GlobalService::CLIENT_TYPE() { return classValues().clientType; }
-void GlobalService::setCLIENT_TYPE(std::int8_t type) { classValues().clientType = type; }
 
 std::int32_t GlobalService::PROVIDER() {
     classValues().provider = static_cast<std::int32_t>(platform::BundleInfo::intValue("APP_PROVIDER"));
     return classValues().provider;
 }
 
-void GlobalService::setPROVIDER(std::int32_t provider) { classValues().provider = provider; }
-
-void GlobalService::setConnectOKAction(ConnectOKAction action) {
-    std::lock_guard guard(classValues().mutex);
-    classValues().connectOKAction = std::move(action);
-}
-
 GlobalService::ConnectOKAction GlobalService::connectOKAction() {
     std::lock_guard guard(classValues().mutex);
     return classValues().connectOKAction;
-}
-
-std::string GlobalService::linkGetHost() {
-    auto& values = classValues();
-    std::lock_guard guard(values.mutex);
-    if (!values.linkGetHost)
-        values.linkGetHost = ResourceServer::resourceHost(GameController::isServerVietNam()) + "/servers";
-    return *values.linkGetHost;
-}
-
-void GlobalService::setLinkGetHost(std::string link) {
-    std::lock_guard guard(classValues().mutex);
-    classValues().linkGetHost = std::move(link);
 }
 
 bool GlobalService::isConnected() { return getInstance().session().isConnected(); }
@@ -95,10 +74,6 @@ std::int32_t GlobalService::hostPort() const {
 void GlobalService::connect() {
     session().setHandler(&GlobalMessageHandler::getInstance());
     session().connectToHost(hostName(), static_cast<std::uint16_t>(hostPort()));
-}
-
-void GlobalService::setSession(IMobileClient* session) {
-    session_.store(session != nullptr ? session : &MobileClient::getInstance());
 }
 
 void GlobalService::setConnectOKListener(ConnectOKListener* listener) {
@@ -150,6 +125,21 @@ Sent refuse(std::string_view logName, Sent refusal) {
     return refusal;
 }
 
+// The part of this class's interface that only the tests use.
+
+void GlobalService::setCLIENT_TYPE(std::int8_t type) { classValues().clientType = type; }
+
+void GlobalService::setPROVIDER(std::int32_t provider) { classValues().provider = provider; }
+
+void GlobalService::setConnectOKAction(ConnectOKAction action) {
+    std::lock_guard guard(classValues().mutex);
+    classValues().connectOKAction = std::move(action);
+}
+
+void GlobalService::setSession(IMobileClient* session) {
+    session_.store(session != nullptr ? session : &MobileClient::getInstance());
+}
+
 // The rest of this class's interface, which the game does not use.
 
 void GlobalService::messageComposeViewController(platform::SmsComposer::Result result) {
@@ -158,6 +148,19 @@ void GlobalService::messageComposeViewController(platform::SmsComposer::Result r
         case platform::SmsComposer::Result::Sent: platform::consoleDebug("Sent"); break;
         case platform::SmsComposer::Result::Failed: platform::consoleDebug("Unknown Error"); break;
     }
+}
+
+std::string GlobalService::linkGetHost() {
+    auto& values = classValues();
+    std::lock_guard guard(values.mutex);
+    if (!values.linkGetHost)
+        values.linkGetHost = ResourceServer::resourceHost(GameController::isServerVietNam()) + "/servers";
+    return *values.linkGetHost;
+}
+
+void GlobalService::setLinkGetHost(std::string link) {
+    std::lock_guard guard(classValues().mutex);
+    classValues().linkGetHost = std::move(link);
 }
 
 }  // namespace tavix

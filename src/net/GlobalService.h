@@ -37,20 +37,13 @@ public:
     static GlobalService& getInstance();
 
     static std::int8_t CLIENT_TYPE();             // 1 unless replaced
-    static void setCLIENT_TYPE(std::int8_t type);
     static const char* VERSION() { return "2.6.6"; }
     static std::int32_t PROVIDER();               // "APP_PROVIDER" of the bundle information, 0 when absent
-    static void setPROVIDER(std::int32_t provider);  // by design, the next PROVIDER() overwrites it from the bundle
     static bool isConnected();
     // Told, before the connect-OK listener, each time the server accepts the client information;
     // none unless set (nothing in the client sets one).
     using ConnectOKAction = std::function<void()>;
-    static void setConnectOKAction(ConnectOKAction action);
     static ConnectOKAction connectOKAction();
-    // The address of a service that lists game servers, made on first use under the resource
-    // host; nothing in the client reads it.
-    static std::string linkGetHost();
-    static void setLinkGetHost(std::string link);
 
     void setHostName(const std::string& name);
     std::string hostName() const;
@@ -60,7 +53,6 @@ public:
     void connect();                               // dispatcher as listener, then connect to host and port
 
     IMobileClient& session() const { return *session_.load(); }
-    void setSession(IMobileClient* session);      // tests: another connection (not owned); nullptr: the real one
 
     void setConnectOKListener(ConnectOKListener* listener);      // not owned
     ConnectOKListener* getConnectOKListener() const;
@@ -82,7 +74,17 @@ private:
     ConnectFailListener* connectFailListioner_ = nullptr;  // told onConnectFail once; not owned
 
 public:
+    // The part of this class's interface that only the tests use.
+    static void setCLIENT_TYPE(std::int8_t type);
+    static void setPROVIDER(std::int32_t provider);  // by design, the next PROVIDER() overwrites it from the bundle
+    static void setConnectOKAction(ConnectOKAction action);
+    void setSession(IMobileClient* session);      // tests: another connection (not owned); nullptr: the real one
+
     // The rest of this class's interface, which the game does not use.
+    // The address of a service that lists game servers, made on first use under the resource
+    // host; nothing in the client reads it.
+    static std::string linkGetHost();
+    static void setLinkGetHost(std::string link);
     // The end of a text-message composer whose delegate this is (console line). Nothing makes it
     // the delegate: the screens that open a composer take its end themselves.
     void messageComposeViewController(platform::SmsComposer::Result result);

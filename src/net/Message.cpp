@@ -127,7 +127,11 @@ std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxBy
     return text.substr(0, end);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
+
+Message Message::initWithCommand(std::int8_t command, std::uint16_t maxLength) {
+    return Message(command, std::vector<std::uint8_t>(maxLength, 0));
+}
 
 void Message::writeShort(std::int16_t value) { writeBigEndian(static_cast<std::uint16_t>(value), 2); }
 std::int16_t Message::readShort() { return static_cast<std::int16_t>(readBigEndian(2)); }
@@ -137,10 +141,6 @@ std::vector<std::uint8_t> Message::readDataWithIntLength(std::int32_t length) {
     if (length < 0) throw MessageRangeError();
     const auto bytes = take(static_cast<std::size_t>(length));
     return {bytes.begin(), bytes.end()};
-}
-
-Message Message::initWithCommand(std::int8_t command, std::uint16_t maxLength) {
-    return Message(command, std::vector<std::uint8_t>(maxLength, 0));
 }
 
 std::vector<std::uint8_t> Message::serialize() const {

@@ -78,11 +78,6 @@ public:
     bool available() const { return remaining() > 0; }
 
     std::int8_t commandId() const { return commandId_; }
-    void setCommandId(std::int8_t command) { commandId_ = command; }
-    const std::vector<std::uint8_t>& data() const { return data_; }    // the body
-    void setData(std::vector<std::uint8_t> body) { data_ = std::move(body); }
-    std::int32_t idx() const { return idx_; }                  // offset of the next byte to read
-    void setIdx(std::int32_t index) { idx_ = index; }
 
     std::vector<std::uint8_t> plaintext() const;               // the command byte, then the body
 
@@ -96,7 +91,11 @@ private:
     std::int32_t idx_ = 0;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    void setCommandId(std::int8_t command) { commandId_ = command; }
+    void setData(std::vector<std::uint8_t> body) { data_ = std::move(body); }
+    std::int32_t idx() const { return idx_; }                  // offset of the next byte to read
+    void setIdx(std::int32_t index) { idx_ = index; }
     // A body of `maxLength` zero bytes to begin with; writes append after them.
     static Message initWithCommand(std::int8_t command, std::uint16_t maxLength);
     void writeShort(std::int16_t value);                       // appended like the other writes
@@ -106,6 +105,9 @@ public:
     // The command byte, the body's length in 2 bytes (its low 16 bits), then the body: a form of
     // its own, not what the connection sends.
     std::vector<std::uint8_t> serialize() const;
+
+    // The rest of this class's interface, which the game does not use.
+    const std::vector<std::uint8_t>& data() const { return data_; }    // the body
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).

@@ -675,28 +675,9 @@ void MobileClient::messageHandled() {
 
 void MobileClient::setAnswerTimeout(std::chrono::milliseconds timeout) { shared_->timeOuts.setTimeout(timeout); }
 
-// The rest of this class's interface, which the game does not use.
-
-MobileClient::MobileClient(IMessageListener* delegate, TransportFactory factory, std::shared_ptr<const WatchClock> clock)
-    : MobileClient(std::move(factory), std::move(clock)) {
-    shared_->_messageHandler = delegate;
-}
-
-void MobileClient::setDelegate(IMessageListener* listener) { shared_->_messageHandler = listener; }
-IMessageListener* MobileClient::delegate() const { return shared_->_messageHandler; }
+// The part of this class's interface that only the tests use.
 
 bool MobileClient::isDisconnected() const { return shared_->currentConnection() == nullptr; }
-
-void MobileClient::closeWithError() {
-    if (auto connection = shared_->currentConnection()) shared_->closeWithError(connection);
-}
-
-void MobileClient::cleanNetwork() { close(); }
-
-void MobileClient::disconnect() {
-    consoleDebug("Disconnects immediately. Any pending reads or writes are dropped.");
-    closeCurrent(closingOnRequest);
-}
 
 void MobileClient::writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag) {
     if (data.empty()) return;
@@ -749,6 +730,51 @@ void MobileClient::runLoopRemoveSource(const std::shared_ptr<RunLoop::Source>& s
     for (const auto& mode : shared_->theRunLoopModes) shared_->current->theRunLoop->removeSource(source, mode);
 }
 
+std::int32_t MobileClient::connectStatus() const { return shared_->status; }
+std::int64_t MobileClient::countOfSentSize() const { return shared_->countOfSentSize; }
+
+std::size_t MobileClient::playerWaits() const { return shared_->timeOuts.playerWaits(); }
+void MobileClient::setWatchClock(std::shared_ptr<const WatchClock> clock) { shared_->timeOuts.setClock(std::move(clock)); }
+
+void MobileClient::setHandshakeClock(Clock clock) {
+    std::lock_guard guard(shared_->lock);
+    shared_->clock = clock ? std::move(clock) : Clock(systemMilliseconds);
+}
+
+bool MobileClient::waitForThreads(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto& s = *shared_;
+    if (MainQueue::isMainThread()) {
+        return MainQueue::drainUntil([&s] {
+            std::lock_guard guard(s.threadsLock);
+            return s.liveThreads == 0;
+        }, deadline);
+    }
+    std::unique_lock guard(s.threadsLock);
+    return s.threadsChanged.wait_until(guard, deadline, [&s] { return s.liveThreads == 0; });
+}
+
+// The rest of this class's interface, which the game does not use.
+
+MobileClient::MobileClient(IMessageListener* delegate, TransportFactory factory, std::shared_ptr<const WatchClock> clock)
+    : MobileClient(std::move(factory), std::move(clock)) {
+    shared_->_messageHandler = delegate;
+}
+
+void MobileClient::setDelegate(IMessageListener* listener) { shared_->_messageHandler = listener; }
+IMessageListener* MobileClient::delegate() const { return shared_->_messageHandler; }
+
+void MobileClient::closeWithError() {
+    if (auto connection = shared_->currentConnection()) shared_->closeWithError(connection);
+}
+
+void MobileClient::cleanNetwork() { close(); }
+
+void MobileClient::disconnect() {
+    consoleDebug("Disconnects immediately. Any pending reads or writes are dropped.");
+    closeCurrent(closingOnRequest);
+}
+
 void MobileClient::runLoopAddSource(const std::shared_ptr<RunLoop::Source>& source, const std::string& mode) {
     std::lock_guard guard(shared_->lock);
     if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->addSource(source, mode);
@@ -781,28 +807,6 @@ void MobileClient::runLoopRemoveTimer(const std::shared_ptr<RunLoop::Timer>& tim
     if (shared_->current && shared_->current->theRunLoop) shared_->current->theRunLoop->removeTimer(timer, mode);
 }
 
-std::int32_t MobileClient::connectStatus() const { return shared_->status; }
-std::int64_t MobileClient::countOfSentSize() const { return shared_->countOfSentSize; }
 std::int64_t MobileClient::countOfGetSize() const { return shared_->countOfGetSize; }
-std::size_t MobileClient::playerWaits() const { return shared_->timeOuts.playerWaits(); }
-void MobileClient::setWatchClock(std::shared_ptr<const WatchClock> clock) { shared_->timeOuts.setClock(std::move(clock)); }
-
-void MobileClient::setHandshakeClock(Clock clock) {
-    std::lock_guard guard(shared_->lock);
-    shared_->clock = clock ? std::move(clock) : Clock(systemMilliseconds);
-}
-
-bool MobileClient::waitForThreads(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    auto& s = *shared_;
-    if (MainQueue::isMainThread()) {
-        return MainQueue::drainUntil([&s] {
-            std::lock_guard guard(s.threadsLock);
-            return s.liveThreads == 0;
-        }, deadline);
-    }
-    std::unique_lock guard(s.threadsLock);
-    return s.threadsChanged.wait_until(guard, deadline, [&s] { return s.liveThreads == 0; });
-}
 
 }  // namespace tavix

@@ -142,18 +142,8 @@ private:
     std::int32_t _lastCommandId = 0;
 
 public:
-    // The rest of this class's interface, which the game does not use.
-
-    // A connection whose listener is given at once.
-    explicit MobileClient(IMessageListener* delegate, TransportFactory factory = makeTcpTransport,
-                          std::shared_ptr<const WatchClock> clock = WatchClock::steady());
-    void setDelegate(IMessageListener* listener);  // the listener, as setHandler sets it
-    IMessageListener* delegate() const;
-
+    // The part of this class's interface that only the tests use.
     bool isDisconnected() const;               // no streams exist
-    void closeWithError();                     // marks the close as caused by an error, then closes
-    void cleanNetwork();                       // releases the connection: its streams, queue, cipher and time-outs (close)
-    void disconnect();                         // status 2, then close
     // Any thread: queues the bytes as a WritePacket; empty or longer than maxWritePacketBytes: refused.
     void writeData(std::vector<std::uint8_t> data, double timeout, std::int64_t tag);
     // A new cipher from the value for the current connection, both ways from the next whole frame
@@ -173,6 +163,28 @@ public:
     // the mode given; nothing while no streams exist.
     void runLoopAddSource(const std::shared_ptr<platform::RunLoop::Source>& source);
     void runLoopRemoveSource(const std::shared_ptr<platform::RunLoop::Source>& source);
+
+    std::int32_t connectStatus() const;
+    std::int64_t countOfSentSize() const;      // bytes of whole frames written since the connect
+    std::size_t playerWaits() const;           // the player's open waits (tests)
+    void setWatchClock(std::shared_ptr<const WatchClock> clock);  // tests: the time-outs' clock, set while none runs
+    void setHandshakeClock(Clock clock);       // tests: a fixed handshake time value
+    // Tests and shutdown: waits until every connection thread has ended, draining the main
+    // queue meanwhile when called on the main thread. False on time-out.
+    bool waitForThreads(std::chrono::milliseconds timeout);
+
+    // The rest of this class's interface, which the game does not use.
+
+    // A connection whose listener is given at once.
+    explicit MobileClient(IMessageListener* delegate, TransportFactory factory = makeTcpTransport,
+                          std::shared_ptr<const WatchClock> clock = WatchClock::steady());
+    void setDelegate(IMessageListener* listener);  // the listener, as setHandler sets it
+    IMessageListener* delegate() const;
+
+    void closeWithError();                     // marks the close as caused by an error, then closes
+    void cleanNetwork();                       // releases the connection: its streams, queue, cipher and time-outs (close)
+    void disconnect();                         // status 2, then close
+
     void runLoopAddSource(const std::shared_ptr<platform::RunLoop::Source>& source, const std::string& mode);
     void runLoopRemoveSource(const std::shared_ptr<platform::RunLoop::Source>& source, const std::string& mode);
     void runLoopAddTimer(const std::shared_ptr<platform::RunLoop::Timer>& timer);
@@ -180,15 +192,7 @@ public:
     void runLoopAddTimer(const std::shared_ptr<platform::RunLoop::Timer>& timer, const std::string& mode);
     void runLoopRemoveTimer(const std::shared_ptr<platform::RunLoop::Timer>& timer, const std::string& mode);
 
-    std::int32_t connectStatus() const;
-    std::int64_t countOfSentSize() const;      // bytes of whole frames written since the connect
     std::int64_t countOfGetSize() const;       // frame body bytes read since the connect
-    std::size_t playerWaits() const;           // the player's open waits (tests)
-    void setWatchClock(std::shared_ptr<const WatchClock> clock);  // tests: the time-outs' clock, set while none runs
-    void setHandshakeClock(Clock clock);       // tests: a fixed handshake time value
-    // Tests and shutdown: waits until every connection thread has ended, draining the main
-    // queue meanwhile when called on the main thread. False on time-out.
-    bool waitForThreads(std::chrono::milliseconds timeout);
 
     // Unused fields: plain values that keep what their setters were given. The connection
     // never sets them, so host() and port() are not the connected server's address, and

@@ -233,9 +233,8 @@ std::optional<std::vector<std::uint8_t>> TEA::decrypt(std::span<const std::uint8
     return unpack(words, 1, static_cast<std::size_t>(length));  // nothing when it claims more than follows
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
-TEA::TEA(std::int64_t longKey) : TEA(initWithLongkey(longKey)) {}
 void TEA::encipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, true); }
 void TEA::decipherBlocks(std::span<std::uint8_t> bytes) const { blocks(BigEndianBytes{bytes.data()}, bytes.size() / 8, S, false); }
 
@@ -246,5 +245,9 @@ void TEA::encipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
 void TEA::decipherBlocksOneAtATime(std::span<std::uint8_t> bytes) const {
     blocksOneAtATime<false>(BigEndianBytes{bytes.data()}, 0, bytes.size() / 8, Key{S[0], S[1], S[2], S[3]});
 }
+
+// The rest of this class's interface, which the game does not use.
+
+TEA::TEA(std::int64_t longKey) : TEA(initWithLongkey(longKey)) {}
 
 }  // namespace tavix

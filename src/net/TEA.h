@@ -45,20 +45,21 @@ public:
     static std::optional<std::vector<std::uint8_t>> unpack(std::span<const std::uint32_t> words, std::size_t srcOffset,
                                                            std::size_t destLength);
 
-    const std::array<std::uint32_t, 4>& key() const { return S; }
-
 private:
     std::array<std::uint32_t, 4> S;  // key words k0..k3
 
 public:
-    // The rest of this class's interface, which the game does not use.
-    explicit TEA(std::int64_t longKey);                       // the handshake time value (initWithLongkey)
+    // The part of this class's interface that only the tests use.
+    const std::array<std::uint32_t, 4>& key() const { return S; }
     // The block layer on big-endian byte blocks in place (size a multiple of 8). The fast path
     // works on many blocks at once; the one-block path is the plain reference.
     void encipherBlocks(std::span<std::uint8_t> blocks) const;
     void decipherBlocks(std::span<std::uint8_t> blocks) const;
     void encipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
     void decipherBlocksOneAtATime(std::span<std::uint8_t> blocks) const;
+
+    // The rest of this class's interface, which the game does not use.
+    explicit TEA(std::int64_t longKey);                       // the handshake time value (initWithLongkey)
 };
 
 }  // namespace tavix

@@ -132,11 +132,6 @@ void TimeOutWatch::endPlayerWait(std::uint64_t wait) {
     changed_.notify_all();
 }
 
-std::size_t TimeOutWatch::playerWaits() const {
-    std::lock_guard guard(lock_);
-    return playerWaits_.size();
-}
-
 std::optional<TimeOutWatch::Time> TimeOutWatch::playerDeadline(const Connection& connection) const {
     std::optional<Time> earliest;
     for (const auto& [number, entry] : playerWaits_) {
@@ -198,6 +193,13 @@ TimeOutWatch::RunOut TimeOutWatch::confirmPlayerWait(Connection& connection) {
     }
     changed_.notify_all();
     return runOut;
+}
+
+// The part of this class's interface that only the tests use.
+
+std::size_t TimeOutWatch::playerWaits() const {
+    std::lock_guard guard(lock_);
+    return playerWaits_.size();
 }
 
 }  // namespace tavix

@@ -78,7 +78,6 @@ public:
     // The player's waits. Main thread.
     std::uint64_t beginPlayerWait(PlayerWait kind);
     void endPlayerWait(std::uint64_t wait);
-    std::size_t playerWaits() const;
 
     // The connection's watch thread: returns when the connection closes (none) or its login-road
     // wait runs out. When a player's wait has run out it calls confirmOnMainThread, once until
@@ -102,6 +101,10 @@ private:
     std::chrono::milliseconds timeout_ = defaultTimeout;
     std::uint64_t waits_ = 0;                                // numbers every wait
     std::map<std::uint64_t, PlayerWaitEntry> playerWaits_;   // the player's open waits
+
+public:
+    // The part of this class's interface that only the tests use.
+    std::size_t playerWaits() const;
 };
 
 }  // namespace tavix

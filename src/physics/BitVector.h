@@ -36,7 +36,7 @@ public:
                               std::int64_t destinationBit, const std::uint8_t* mask,
                               std::size_t maskSize, std::int64_t maskBit, std::int64_t count);
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static void setTrue(std::uint8_t* bytes, std::int64_t index) {
         bytes[index >> 3] |= static_cast<std::uint8_t>(0x80u >> (index & 7));
     }

@@ -96,7 +96,7 @@ void Bitmap::setColorsForImage(MutablePicture* image, int startX, int startY,
     image->apply();
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 int Bitmap::getRedColorOfImage(const MutablePicture* image, int x, int y) {
     return static_cast<int>(getColorOfImage(image, x, y) & 0xff);

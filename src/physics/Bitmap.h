@@ -18,7 +18,7 @@ public:
     static void setColorsForImage(MutablePicture* image, int startX, int startY,
                                   const std::uint32_t* buffer, int width, int height);
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static int getRedColorOfImage(const MutablePicture* image, int x, int y);
     // Writes one pixel (a pixel outside the picture is dropped); does not upload.
     static void setColorForImage(MutablePicture* image, int x, int y, std::uint32_t color);

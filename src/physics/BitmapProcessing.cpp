@@ -99,7 +99,7 @@ void BitmapProcessing::blend(const MutablePicture* source, MutablePicture* desti
                               intersectWidth, intersectHeight);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 int BitmapProcessing::copyCollisionMapData(const std::uint8_t* image, std::size_t imageBytes,
                                            std::uint8_t* data, int width, int height) {

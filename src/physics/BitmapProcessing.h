@@ -31,7 +31,7 @@ public:
                       const MutablePicture* alpha, int startX1, int startY1, int startX2,
                       int startY2, int intersectWidth, int intersectHeight);
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // Picture bytes to collision bits: 1 byte per pixel (key 0), 3 or 4 (key 255) as the
     // byte count says; the key in a pixel's first byte sets the bit, rows counted from the
     // picture's bottom. Any other byte count leaves the bits as they are. Returns 0.

@@ -78,6 +78,8 @@ std::optional<CollisionMap> CollisionMapFile::loadFromBundle(const std::string& 
     return load(platform::Paths::bundle() / name);
 }
 
+// The part of this class's interface that only the tests use.
+
 std::vector<std::uint8_t> CollisionMapFile::encode(int width, int height, const std::uint8_t* bits) {
     const std::size_t count = BitVector::byteCount(std::int64_t{width} * height);
     std::vector<std::uint8_t> bytes(8 + count);

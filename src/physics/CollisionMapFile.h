@@ -32,6 +32,8 @@ public:
     static std::optional<CollisionMap> load(const std::filesystem::path& path);
     // A file of the application bundle, such as the explosion mask "alphamap.bin".
     static std::optional<CollisionMap> loadFromBundle(const std::string& name);
+
+    // The part of this class's interface that only the tests use.
     static std::vector<std::uint8_t> encode(int width, int height, const std::uint8_t* bits);
 };
 

@@ -22,12 +22,10 @@ public:
     void refreshDirection() { mDirection_.setYValue(1, 0); }  // flat ground, used while falling
     void refreshPositionCenter();                             // centre from the foot and the slope
 
-    float mFootLength() const { return mFootLength_; }
     int heal() const { return heal_; }
     void setHeal(int value) { heal_ = value; }
     int strength() const { return strength_; }
     void setStrength(int value) { strength_ = value; }
-    int armor() const { return armor_; }
     void setArmor(int value) { armor_ = value; }
     float mRadius() const { return mRadius_; }
 
@@ -40,9 +38,7 @@ public:
     Vector2& mPosition() { return mPosition_; }
     const Vector2& mPosition() const { return mPosition_; }
     Vector2& mFootPosition() { return mFootPosition_; }
-    const Vector2& mFootPosition() const { return mFootPosition_; }
     Vector2& mDirection() { return mDirection_; }
-    const Vector2& mDirection() const { return mDirection_; }
     Vector2& mA1() { return mA1_; }
     Vector2& mA2() { return mA2_; }
     OrbitPlayer& orbit() { return orbit_; }
@@ -64,7 +60,13 @@ private:
     float mRadius_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    float mFootLength() const { return mFootLength_; }
+    int armor() const { return armor_; }
+    const Vector2& mFootPosition() const { return mFootPosition_; }
+
     // The rest of this class's interface, which the game does not use.
+    const Vector2& mDirection() const { return mDirection_; }
     // The fields alone: the centre, the foot, the sphere and its bounds are not brought in line
     // with each other (refreshPositionCenter does that).
     void setMFootLength(float length) { mFootLength_ = length; }

@@ -27,16 +27,6 @@ std::uint32_t MutablePicture::pixel(int x, int y) const {
     return value;
 }
 
-void MutablePicture::setPixel(int x, int y, std::uint32_t packed) {
-    assert(contains(x, y));
-    std::uint8_t* out = bytes_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
-    out[0] = static_cast<std::uint8_t>(packed);
-    out[1] = static_cast<std::uint8_t>(packed >> 8);
-    out[2] = static_cast<std::uint8_t>(packed >> 16);
-    out[3] = static_cast<std::uint8_t>(packed >> 24);
-    markChanged({x, y, 1, 1});
-}
-
 void MutablePicture::markChanged(const PixelRect& rect) {
     if (rect.empty()) {
         return;
@@ -58,6 +48,18 @@ void MutablePicture::apply() {
         uploader_(*this, changed_);
     }
     changed_ = {};
+}
+
+// The part of this class's interface that only the tests use.
+
+void MutablePicture::setPixel(int x, int y, std::uint32_t packed) {
+    assert(contains(x, y));
+    std::uint8_t* out = bytes_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    out[0] = static_cast<std::uint8_t>(packed);
+    out[1] = static_cast<std::uint8_t>(packed >> 8);
+    out[2] = static_cast<std::uint8_t>(packed >> 16);
+    out[3] = static_cast<std::uint8_t>(packed >> 24);
+    markChanged({x, y, 1, 1});
 }
 
 }  // namespace tavix

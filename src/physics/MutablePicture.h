@@ -28,7 +28,6 @@ public:
 
     // The four bytes of the pixel at (x, y) packed: red in bits 0-7 ... alpha in bits 24-31.
     std::uint32_t pixel(int x, int y) const;
-    void setPixel(int x, int y, std::uint32_t packed);   // marks the pixel changed
     void markChanged(const PixelRect& rect);
 
     const std::uint8_t* bytes() const { return bytes_.data(); }
@@ -36,8 +35,6 @@ public:
 
     void setUploader(Uploader uploader) { uploader_ = std::move(uploader); }
     void apply();                                         // uploads what changed since the last apply
-    int applyCount() const { return applyCount_; }        // how many uploads ran
-    PixelRect changedRect() const { return changed_; }    // what the next apply uploads
 
 private:
     int width_;
@@ -46,6 +43,14 @@ private:
     Uploader uploader_;
     PixelRect changed_;
     int applyCount_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    void setPixel(int x, int y, std::uint32_t packed);   // marks the pixel changed
+    int applyCount() const { return applyCount_; }        // how many uploads ran
+
+    // The rest of this class's interface, which the game does not use.
+    PixelRect changedRect() const { return changed_; }    // what the next apply uploads
 };
 
 }  // namespace tavix

@@ -264,7 +264,7 @@ bool SkarnelPhysicSystem::getCollisionPos(const Orbit& orbit, Vector2* posOut, V
     return true;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 bool SkarnelPhysicSystem::isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point) {
     return isInsideVolume(plan.upperBound, plan.lowerBound, point) &&
@@ -285,6 +285,8 @@ void SkarnelPhysicSystem::getPos(const Orbit& orbit, Vector2* posOut, float time
         orbit.getPos(*posOut, time);
     }
 }
+
+// The rest of this class's interface, which the game does not use.
 
 void SkarnelPhysicSystem::getVelocity(const Orbit& orbit, Vector2* velOut) {
     if (velOut != nullptr) {

@@ -75,14 +75,11 @@ public:
     static int sign(float value) { return value >= 0 ? 1 : -1; }
 
     // State.
-    const Vector2& mAcclerator() const { return mAcclerator_; }
     void setMAcclerator(const Vector2& value) { mAcclerator_.set(value); }
     const Vector2& mWind() const { return mWind_; }
     const Vector2& sGravity() const { return sGravity_; }
     const std::vector<std::shared_ptr<BitmapVolume>>& mListPlan() const { return mListPlan_; }
     const std::vector<std::shared_ptr<SphereVolume>>& mListSphere() const { return mListSphere_; }
-    int registeredPlanCount() const { return sRegisteredPlanCount_; }
-    int registeredExplosionCount() const { return sRegisteredExplosionCount_; }
     const BitmapVolume* registeredPlan(int index) const;
     const BitmapVolume* registeredExplosion(int index) const;
     // The first placed plan whose bounds contain the point, or null.
@@ -119,14 +116,19 @@ private:
     std::vector<std::shared_ptr<SphereVolume>> mListSphere_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    const Vector2& mAcclerator() const { return mAcclerator_; }
+    int registeredPlanCount() const { return sRegisteredPlanCount_; }
+    static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
+    static bool getNextPosBullet(Orbit& orbit, Vector2* posOut, float secondDelta);
+    void getPos(const Orbit& orbit, Vector2* posOut, float time);
+
     // The rest of this class's interface, which the game does not use.
+    int registeredExplosionCount() const { return sRegisteredExplosionCount_; }
     void setMWind(const Vector2& wind) { mWind_.set(wind); }
     void setSGravity(const Vector2& gravity) { sGravity_.set(gravity); }
     void setMListPlan(std::vector<std::shared_ptr<BitmapVolume>> plans) { mListPlan_ = std::move(plans); }
     void setMListSphere(std::vector<std::shared_ptr<SphereVolume>> spheres) { mListSphere_ = std::move(spheres); }
-    static bool isInsideVolumeWithBitMap(const BitmapVolume& plan, const Vector2& point);
-    static bool getNextPosBullet(Orbit& orbit, Vector2* posOut, float secondDelta);
-    void getPos(const Orbit& orbit, Vector2* posOut, float time);
     void getVelocity(const Orbit& orbit, Vector2* velOut);
 };
 

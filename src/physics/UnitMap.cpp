@@ -24,10 +24,6 @@ MutablePicture UnitMap::imageWithImage(const MutablePicture& picture, float widt
     return scaledPicture(picture, int(std::lround(width * kScreenScale)), int(std::lround(height * kScreenScale)));
 }
 
-void UnitMap::setPictureLoader(PictureLoader loader) {
-    pictureLoader() = std::move(loader);
-}
-
 std::shared_ptr<UnitMap> UnitMap::create(const Vector2& position, std::string colorMapImg,
                                          std::filesystem::path alphaMapImg) {
     return std::make_shared<UnitMap>(position, std::move(colorMapImg), std::move(alphaMapImg));
@@ -121,6 +117,12 @@ void UnitMap::showPicture() {
             sprite->setTexture(texture->texture());
         }
     });
+}
+
+// The part of this class's interface that only the tests use.
+
+void UnitMap::setPictureLoader(PictureLoader loader) {
+    pictureLoader() = std::move(loader);
 }
 
 }  // namespace tavix

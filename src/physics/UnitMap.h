@@ -22,11 +22,16 @@ namespace tavix {
 class UnitObject : public platform::Node {
 public:
     void update(float seconds) override {}  // a unit that does not move per frame (the map)
-    int status() const { return _status; }
-    void setStatus(int status) { _status = status; }
 
 protected:
     int _status = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int status() const { return _status; }
+
+    // The rest of this class's interface, which the game does not use.
+    void setStatus(int status) { _status = status; }
 };
 
 class UnitMap : public UnitObject {
@@ -35,7 +40,6 @@ public:
     // through the engine's resource folders; when the image is missing the terrain picture
     // starts clear at the bit map's size.
     using PictureLoader = std::function<std::shared_ptr<MutablePicture>(const std::string& name)>;
-    static void setPictureLoader(PictureLoader loader);  // empty: back to the default
 
     // initWithPosition:colorMapImg:alphaMapImg: keeps the values; loads nothing yet.
     static std::shared_ptr<UnitMap> create(const Vector2& position, std::string colorMapImg,
@@ -57,12 +61,7 @@ public:
     void setColorMapTexture(std::shared_ptr<MutablePicture> picture);
 
     const Vector2& mapPosition() const { return mapPos_; }
-    float contentWidth() const { return contentWidth_; }
     float contentHeight() const { return contentHeight_; }
-    int planIndex() const { return planIndex_; }  // -1 until loaded
-    const BitData& colisionMap() const { return colisionMap_; }
-    const std::string& colorFile() const { return colorFile_; }
-    const std::filesystem::path& alphaFile() const { return alphaFile_; }
 
 private:
     void showPicture();  // the engine side: texture, sprite and uploads
@@ -77,6 +76,17 @@ private:
     int planIndex_ = -1;
     platform::MutableTexture::Ptr texture_;  // what the engine draws; mirrors colorMapTexture_
     platform::Sprite::Ptr colorMap_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static void setPictureLoader(PictureLoader loader);  // empty: back to the default
+    float contentWidth() const { return contentWidth_; }
+    int planIndex() const { return planIndex_; }  // -1 until loaded
+    const BitData& colisionMap() const { return colisionMap_; }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::string& colorFile() const { return colorFile_; }
+    const std::filesystem::path& alphaFile() const { return alphaFile_; }
 };
 
 }  // namespace tavix

@@ -18,7 +18,7 @@ float Vector2::normalize() {
     return before;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void Vector2::divide(float value) {
     if (value == 0) {

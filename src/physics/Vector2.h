@@ -22,8 +22,6 @@ public:
 
     float x() const { return x_; }
     float y() const { return y_; }
-    void setX(float x) { x_ = x; }
-    void setY(float y) { y_ = y; }
 
     bool operator==(const Vector2&) const = default;
 
@@ -32,13 +30,17 @@ private:
     float y_ = 0;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void multiplyWithVector(const Vector2& other) { x_ *= other.x_; y_ *= other.y_; }
     void divide(float value);                             // by 0: unchanged
     float dot(const Vector2& other) const { return x_ * other.x_ + y_ * other.y_; }
     float distance2(const Vector2& other) const;
     void flipHorizontal(float width) { x_ = width - x_; }
     void flipVertical(float height) { y_ = height - y_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void setX(float x) { x_ = x; }
+    void setY(float y) { y_ = y; }
 };
 
 }  // namespace tavix

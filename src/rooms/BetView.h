@@ -55,9 +55,6 @@ public:
 
     platform::ui::TextField* goldInput() const { return goldInput_.get(); }
     platform::ui::TextField* stoneInput() const { return stoneInput_.get(); }
-    platform::ui::Label* message() const { return lbMessage_.get(); }
-    platform::ui::Button* okButton() const { return okButton_.get(); }
-    bool showKeyboard() const { return showKeyboard_; }
 
 private:
     std::shared_ptr<platform::ui::TextField> amountField(const platform::Rect& frame, int tag);
@@ -72,6 +69,11 @@ private:
     bool showKeyboard_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* message() const { return lbMessage_.get(); }
+    platform::ui::Button* okButton() const { return okButton_.get(); }
+    bool showKeyboard() const { return showKeyboard_; }
+
     // The rest of this class's interface, which the game does not use.
     void setGoldInput(std::shared_ptr<platform::ui::TextField> field);
     void setStoneInput(std::shared_ptr<platform::ui::TextField> field);

@@ -41,17 +41,9 @@ public:
     ~ChoseMapScreen() override;
 
     const std::shared_ptr<Map>& mapCurrent() const { return mapCurrent_; }
-    void setMapCurrent(std::shared_ptr<Map> map) { mapCurrent_ = std::move(map); }
     void mapSelected(platform::ui::Button& button);
     void closeTouched();    // hands the marked map over, then removeallObject
     void removeallObject();  // its views off the game view, and itself off its parent
-
-    const std::vector<std::shared_ptr<Map>>& mapList() const { return mapList_; }
-    const std::vector<std::shared_ptr<platform::ui::Button>>& mapButtons() const { return buttons_; }
-    platform::ui::Button* backButton() const { return btnBack_.get(); }
-    platform::ui::Button* markedButton() const { return btnMapCurrent_; }
-    platform::ui::Label* nameLabel() const { return mapName_.get(); }
-    platform::ui::ScrollView* grid() const { return myScroll_.get(); }
 
 private:
     void initBackground();
@@ -68,6 +60,18 @@ private:
     std::shared_ptr<platform::ui::Label> mapName_;
     std::shared_ptr<Map> mapCurrent_;
     std::vector<std::shared_ptr<Map>> mapList_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<Map>>& mapList() const { return mapList_; }
+    const std::vector<std::shared_ptr<platform::ui::Button>>& mapButtons() const { return buttons_; }
+    platform::ui::Button* backButton() const { return btnBack_.get(); }
+    platform::ui::Button* markedButton() const { return btnMapCurrent_; }
+    platform::ui::Label* nameLabel() const { return mapName_.get(); }
+    platform::ui::ScrollView* grid() const { return myScroll_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    void setMapCurrent(std::shared_ptr<Map> map) { mapCurrent_ = std::move(map); }
 };
 
 }  // namespace tavix::rooms

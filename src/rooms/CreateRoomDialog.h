@@ -48,10 +48,6 @@ public:
                                        const std::string& replacement) override;
 
     views::PlaceHolderTextField* nameField() const { return mIDTxt_.get(); }
-    views::PlaceHolderTextField* passField() const { return mPassTxt_.get(); }
-    platform::ui::ImageView* nameBar() const { return mIDBG_.get(); }
-    platform::ui::ImageView* passBar() const { return mPassBG_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
 
 private:
     void initOKButton();
@@ -65,6 +61,13 @@ private:
     std::shared_ptr<platform::ui::Button> ok_;
     platform::ui::LifeGuard mTarget_;
     std::function<void()> mOKAction_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    views::PlaceHolderTextField* passField() const { return mPassTxt_.get(); }
+    platform::ui::ImageView* nameBar() const { return mIDBG_.get(); }
+    platform::ui::ImageView* passBar() const { return mPassBG_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
 };
 
 }  // namespace tavix::rooms

@@ -27,12 +27,15 @@ public:
     EmptySlotInviteView(const platform::ui::LifeGuard& target, std::function<void()> invite, float x, float y);
 
     void setXPos(float x);  // y and size stay
-    platform::ui::Button* icon() const { return icon_.get(); }
 
     platform::ui::View* hitTest(platform::Point local) override;  // the icon only
 
 private:
     std::shared_ptr<platform::ui::Button> icon_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* icon() const { return icon_.get(); }
 };
 
 class InviteButtonView : public platform::ui::Button {

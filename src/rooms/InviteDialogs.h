@@ -31,10 +31,6 @@ public:
     void showWithMessage(const std::string& text);  // shown unless it shows already
     void okTouched();                               // the action first, then closed
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-
 private:
     void build();
 
@@ -43,6 +39,14 @@ private:
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> ok_;
     std::shared_ptr<platform::ui::Button> cancel_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* okButton() const { return ok_.get(); }
 };
 
 class InviteAlertPassDialog final : public views::DialogView, public platform::ui::TextFieldDelegate {
@@ -61,12 +65,6 @@ public:
     void textFieldDidBeginEditing(platform::ui::TextField& field) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
-    platform::ui::TextField* passText() const { return passText_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-    std::int32_t roomCanJoin() const { return roomCanJoin_; }
-    std::int32_t boardCanJoin() const { return boardCanJoin_; }
-
 private:
     void build();
 
@@ -79,8 +77,15 @@ private:
     std::int32_t boardCanJoin_ = 0;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    platform::ui::TextField* passText() const { return passText_.get(); }
+    std::int32_t boardCanJoin() const { return boardCanJoin_; }
     platform::ui::Label* caption() const { return caption_.get(); }  // the words above the field
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* okButton() const { return ok_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+    std::int32_t roomCanJoin() const { return roomCanJoin_; }
 };
 
 }  // namespace tavix::rooms

@@ -31,9 +31,6 @@ public:
     void acceptInvite();
     void showAlertViewWithTextField();
 
-    InviteAlertDialog* showInvite() const { return showInvite_.get(); }           // null until the first invitation
-    InviteAlertPassDialog* showPassInvite() const { return showPassInvite_.get(); }  // null until first needed
-
 private:
     ScreenLayer& owner_;
     std::int32_t roomCanJoin_ = 0;
@@ -42,6 +39,11 @@ private:
     std::string inviter_;
     std::shared_ptr<InviteAlertDialog> showInvite_;
     std::shared_ptr<InviteAlertPassDialog> showPassInvite_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    InviteAlertDialog* showInvite() const { return showInvite_.get(); }           // null until the first invitation
+    InviteAlertPassDialog* showPassInvite() const { return showPassInvite_.get(); }  // null until first needed
 };
 
 }  // namespace tavix::rooms

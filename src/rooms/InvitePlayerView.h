@@ -34,8 +34,6 @@ public:
 
     std::int32_t playerId() const { return _playerId; }
     bool isFriend() const { return _isFriend; }
-    platform::ui::Label* nameLabel() const { return name_.get(); }
-    platform::ui::Label* levelLabel() const { return level_.get(); }
     platform::ui::Button* inviteButton() const { return invite_.get(); }
 
 private:
@@ -45,6 +43,10 @@ private:
     std::shared_ptr<platform::ui::Button> invite_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* nameLabel() const { return name_.get(); }
+    platform::ui::Label* levelLabel() const { return level_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     void setPlayerId(std::int32_t playerId);  // the invite button's tag follows
     void setIsFriend(bool isFriend) { _isFriend = isFriend; }
@@ -67,16 +69,18 @@ public:
     void removePlayer(std::int32_t playerId);
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
-    // The rows in the server's order, hidden ones included.
-    const std::vector<std::shared_ptr<InvitePlayerItemView>>& rows() const { return rows_; }
-    platform::ui::ImageView* scrollBar() const { return scrollBar_.get(); }
-
 private:
     void layOutRows();
 
     std::vector<std::shared_ptr<InvitePlayerItemView>> rows_;
     std::shared_ptr<platform::ui::ImageView> scrollBar_;
     bool friendsOnly_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // The rows in the server's order, hidden ones included.
+    const std::vector<std::shared_ptr<InvitePlayerItemView>>& rows() const { return rows_; }
+    platform::ui::ImageView* scrollBar() const { return scrollBar_.get(); }
 };
 
 class InvitePlayerView final : public views::DialogView {
@@ -97,14 +101,16 @@ public:
     void filterPlayer();  // the toggle
     void refreshList();   // asks the server for a new list; its answer goes to the room
 
-    InvitePlayerScrollView* scrollView() const { return scrollView_.get(); }
-    platform::ui::Button* filterButton() const { return filter_.get(); }
-    platform::ui::Button* refreshButton() const { return refresh_.get(); }
-
 private:
     std::shared_ptr<InvitePlayerScrollView> scrollView_;
     std::shared_ptr<platform::ui::Button> filter_, refresh_;
     std::shared_ptr<platform::ui::Label> mFilterLbl_, mRefreshLbl_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    InvitePlayerScrollView* scrollView() const { return scrollView_.get(); }
+    platform::ui::Button* filterButton() const { return filter_.get(); }
+    platform::ui::Button* refreshButton() const { return refresh_.get(); }
 };
 
 }  // namespace tavix::rooms

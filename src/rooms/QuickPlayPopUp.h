@@ -31,10 +31,6 @@ public:
     void touchChooseRoom();
     void backTouched() { touchChooseRoom(); }
 
-    platform::ui::Button* quickPlayButton() const { return quickPlay_.get(); }
-    platform::ui::Button* chooseRoomButton() const { return chooseRoom_.get(); }
-    platform::ui::Button* backButton() const { return back_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Button> choice(platform::Point origin, const char* captionKey, void (QuickPlayPopUp::*touched)());
     void perform(const std::function<void()>& action);
@@ -46,6 +42,12 @@ private:
     std::shared_ptr<platform::ui::Button> chooseRoom_;
     std::shared_ptr<platform::ui::Button> back_;
     std::shared_ptr<platform::ui::Label> title_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* quickPlayButton() const { return quickPlay_.get(); }
+    platform::ui::Button* chooseRoomButton() const { return chooseRoom_.get(); }
+    platform::ui::Button* backButton() const { return back_.get(); }
 };
 
 }  // namespace tavix::rooms

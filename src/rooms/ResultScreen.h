@@ -48,12 +48,14 @@ public:
     // or square one to its height, the other side in proportion; whole points.
     static platform::Size fittedSize(platform::Size pictureSize, platform::Size box);
 
-    platform::ui::ImageView* itemIcon() const { return itemIcon_.get(); }
-    platform::ui::Label* number() const { return lbNumber_.get(); }
-
 private:
     std::shared_ptr<platform::ui::ImageView> itemIcon_;
     std::shared_ptr<platform::ui::Label> lbNumber_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::ImageView* itemIcon() const { return itemIcon_.get(); }
+    platform::ui::Label* number() const { return lbNumber_.get(); }
 };
 
 // One player's row.
@@ -68,6 +70,19 @@ public:
 
     ResultItemView(const platform::Rect& frame, const Player& player, bool line);
 
+private:
+    void initBackground(bool line);
+    void initInfoUI();
+    void setInfoWithPlayer(const Player& player);
+
+    bool isMine_ = false;
+    float expWidth_ = 0;
+    std::shared_ptr<platform::ui::ImageView> mine_, line_, winIcon_, loseIcon_, levelUpIcon_, expInfoImageview_;
+    std::shared_ptr<platform::ui::Label> lbName_, lbLevel_, lbStone_, lbExp_;
+    std::vector<std::shared_ptr<ItemView>> rewards_;
+
+public:
+    // The part of this class's interface that only the tests use.
     bool isMine() const { return isMine_; }
     platform::ui::ImageView* winIcon() const { return winIcon_.get(); }
     platform::ui::ImageView* loseIcon() const { return loseIcon_.get(); }
@@ -80,17 +95,6 @@ public:
     platform::ui::Label* stoneLabel() const { return lbStone_.get(); }
     platform::ui::Label* expLabel() const { return lbExp_.get(); }
     const std::vector<std::shared_ptr<ItemView>>& rewards() const { return rewards_; }
-
-private:
-    void initBackground(bool line);
-    void initInfoUI();
-    void setInfoWithPlayer(const Player& player);
-
-    bool isMine_ = false;
-    float expWidth_ = 0;
-    std::shared_ptr<platform::ui::ImageView> mine_, line_, winIcon_, loseIcon_, levelUpIcon_, expInfoImageview_;
-    std::shared_ptr<platform::ui::Label> lbName_, lbLevel_, lbStone_, lbExp_;
-    std::vector<std::shared_ptr<ItemView>> rewards_;
 };
 
 class ResultScreen final : public platform::Node {
@@ -103,9 +107,6 @@ public:
     ResultScreen(const platform::ui::LifeGuard& target, std::function<void()> close);
     ~ResultScreen() override;
 
-    const std::vector<std::shared_ptr<ResultItemView>>& rows() const { return arrayItemsView_; }
-    platform::ui::Label* title() const { return lbTitle_.get(); }
-
 private:
     void initBackground();
     void drawPlayerList();
@@ -115,6 +116,11 @@ private:
     platform::ui::LifeGuard targetClose_;
     std::function<void()> closeAction_;
     std::shared_ptr<platform::ui::Label> lbTitle_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<std::shared_ptr<ResultItemView>>& rows() const { return arrayItemsView_; }
+    platform::ui::Label* title() const { return lbTitle_.get(); }
 };
 
 }  // namespace tavix::rooms

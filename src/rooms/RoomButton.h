@@ -38,22 +38,8 @@ public:
     static int lampsThatFit(float cardWidth, float lampWidth);
 
     const RoomInfo& roomInfo() const { return roomInfo_; }
-    const std::string& roomName() const { return roomName_; }    // the number's caption ("ROOM")
-    const std::string& levelText() const { return levelText_; }  // kept; the level is written "Lv <level>"
     void animateSelect();       // the thumbnail and its frame grow by 5 points a side in 0.2 s, then
     void animateSelectSmall();  // shrink back in 0.2 s
-
-    // What the card shows (for tests and probes).
-    platform::ui::Label* numberLabel() const { return number_.get(); }
-    platform::ui::Label* nameLabel() const { return name_.get(); }
-    platform::ui::Label* levelLabel() const { return level_.get(); }
-    platform::ui::Label* betLabel() const { return bet_.get(); }              // null in the boss channel
-    platform::ui::ImageView* betIcon() const { return betIcon_.get(); }      // null in the boss channel
-    platform::ui::ImageView* battleLamp() const { return battleLamp_.get(); }
-    platform::ui::ImageView* backgroundView() const { return backgroundView_.get(); }
-    platform::ui::ImageView* thumpMapView() const { return thumpMapView_.get(); }  // corners rounded by 5
-    platform::ui::ImageView* lock() const { return lock_.get(); }            // null without a password
-    const std::vector<std::shared_ptr<platform::ui::ImageView>>& seatLamps() const { return seats_; }
 
 private:
     void initLabels();
@@ -76,6 +62,24 @@ private:
     std::shared_ptr<platform::ui::ImageView> thumpMapView_;
     std::shared_ptr<platform::ui::ImageView> lock_;
     std::vector<std::shared_ptr<platform::ui::ImageView>> seats_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // What the card shows (for tests and probes).
+    platform::ui::Label* numberLabel() const { return number_.get(); }
+    platform::ui::Label* nameLabel() const { return name_.get(); }
+    platform::ui::Label* levelLabel() const { return level_.get(); }
+    platform::ui::Label* betLabel() const { return bet_.get(); }              // null in the boss channel
+    platform::ui::ImageView* betIcon() const { return betIcon_.get(); }      // null in the boss channel
+    platform::ui::ImageView* battleLamp() const { return battleLamp_.get(); }
+    platform::ui::ImageView* backgroundView() const { return backgroundView_.get(); }
+    platform::ui::ImageView* thumpMapView() const { return thumpMapView_.get(); }  // corners rounded by 5
+    platform::ui::ImageView* lock() const { return lock_.get(); }            // null without a password
+    const std::vector<std::shared_ptr<platform::ui::ImageView>>& seatLamps() const { return seats_; }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::string& roomName() const { return roomName_; }    // the number's caption ("ROOM")
+    const std::string& levelText() const { return levelText_; }  // kept; the level is written "Lv <level>"
 };
 
 }  // namespace tavix::rooms

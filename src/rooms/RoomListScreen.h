@@ -78,20 +78,6 @@ public:
     void closeFeedBack();
     void showDialog(const std::string& text);  // the disconnect alert; its OK leads to the login
 
-    // ---- what the screen shows (for tests)
-    bool filterState() const { return filterState_; }  // true: rooms in battle are shown too
-    bool isCreateRoom() const { return isCreateRoom_; }
-    const std::vector<RoomInfo>& roomList() const { return roomList_; }
-    RoomView* roomView() const { return roomView_.get(); }
-    RoomListView* roomListView() const { return roomListView_.get(); }
-    QuickPlayPopUp* quickPlay() const { return quickPlay_.get(); }
-    CreateRoomDialog* createDialog() const { return mCRDialog_.get(); }
-    InviteJoinRoomController* inviteController() const { return inviteJoinRoomController_.get(); }
-    platform::ui::Button* feedBackButton() const { return feedBackButton_.get(); }
-    views::FeedbackView* feedBackView() const { return feedBackView_.get(); }  // made on the first touch
-    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
-    bool waitsForList() const { return listWait_.waiting(); }
-
 protected:
     // How one channel's list differs from the other's.
     struct Manner {
@@ -134,6 +120,23 @@ private:
     bool alreadyShowFeedback_ = false;
     std::string disconnectMsg_;
     std::unique_ptr<InviteJoinRoomController> inviteJoinRoomController_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool filterState() const { return filterState_; }  // true: rooms in battle are shown too
+    bool isCreateRoom() const { return isCreateRoom_; }
+    RoomView* roomView() const { return roomView_.get(); }
+    RoomListView* roomListView() const { return roomListView_.get(); }
+    QuickPlayPopUp* quickPlay() const { return quickPlay_.get(); }
+    CreateRoomDialog* createDialog() const { return mCRDialog_.get(); }
+    InviteJoinRoomController* inviteController() const { return inviteJoinRoomController_.get(); }
+    platform::ui::Button* feedBackButton() const { return feedBackButton_.get(); }
+    views::FeedbackView* feedBackView() const { return feedBackView_.get(); }  // made on the first touch
+    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
+    bool waitsForList() const { return listWait_.waiting(); }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::vector<RoomInfo>& roomList() const { return roomList_; }
 };
 
 }  // namespace tavix::rooms

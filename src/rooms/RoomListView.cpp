@@ -36,7 +36,6 @@ void RoomListView::initScrollView() {
     addSubview(scrollBar_);
 }
 
-
 void RoomListView::addRooms(const std::vector<RoomInfo>& rooms) {
     if (roomScrollView_) roomScrollView_->initListRooms(rooms);
 }
@@ -67,7 +66,7 @@ void RoomListView::moveRoomScrollViewWithxTouch(float x) {
                                       true);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void RoomListView::set_roomScrollView(std::shared_ptr<RoomScrollView> roomScrollView) {
     if (roomScrollView == roomScrollView_) return;

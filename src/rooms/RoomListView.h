@@ -27,7 +27,6 @@ public:
 
     void addRooms(const std::vector<RoomInfo>& rooms);
     RoomScrollView* roomScrollView() const { return roomScrollView_.get(); }
-    platform::ui::View* scrollBarStrip() const { return scrollBar_.get(); }
 
     // A drag starts on the strip; x is then taken in the strip's own points.
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
@@ -47,7 +46,8 @@ private:
     bool touchOnScrollBar_ = false;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    platform::ui::View* scrollBarStrip() const { return scrollBar_.get(); }
     // Another row of cards in the frame, in the place of the one before (none: an empty frame,
     // whose strip then moves nothing).
     void set_roomScrollView(std::shared_ptr<RoomScrollView> roomScrollView);

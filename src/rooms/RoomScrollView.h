@@ -49,12 +49,8 @@ public:
 
     // How a map's thumbnail is read (tests count the reads); by default the downloaded file.
     using ThumbnailLoader = std::function<platform::ui::Image(std::int32_t mapId)>;
-    void setThumbnailLoader(ThumbnailLoader loader) { loader_ = std::move(loader); }
 
     std::vector<RoomButton*> cards() const;
-    platform::ui::ImageView* scrollBar() const { return scrollBar_.get(); }
-    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
-    const std::vector<ThumbMap>& thumbMaps() const { return thumpMapImageList_; }
 
 private:
     static platform::ui::Image downloadedThumbnail(std::int32_t mapId);
@@ -70,6 +66,15 @@ private:
     platform::Point markerRest_;  // the marker's place while the row is at its left end
     float lineLength_ = 0;         // the scroll bar's line, along which the marker slides
     ThumbnailLoader loader_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    void setThumbnailLoader(ThumbnailLoader loader) { loader_ = std::move(loader); }
+    platform::ui::ImageView* scrollBar() const { return scrollBar_.get(); }
+    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::vector<ThumbMap>& thumbMaps() const { return thumpMapImageList_; }
 };
 
 }  // namespace tavix::rooms

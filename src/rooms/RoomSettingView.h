@@ -50,13 +50,6 @@ public:
     bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
 
-    platform::ui::TextField* nameTextField() const { return nameTextField_.get(); }
-    platform::ui::TextField* passTextField() const { return passTextField_.get(); }
-    platform::ui::Button* twoSlotButton() const { return twoSlotBtn_.get(); }
-    platform::ui::Button* fourSlotButton() const { return fourSlotBtn_.get(); }
-    platform::ui::Button* renameButton() const { return rename_.get(); }
-    platform::ui::Button* passButton() const { return password_.get(); }
-
 private:
     void initAllButtonWithSlot(int slot);
     void initAllTextFieldWithName(const std::string& name, const std::string& pass);
@@ -68,6 +61,17 @@ private:
     std::shared_ptr<platform::ui::Button> rename_, password_;
     std::shared_ptr<platform::ui::Button> twoSlotBtn_, fourSlotBtn_;
     platform::ui::Button* nowButton_ = nullptr;  // the seat button pressed last
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::TextField* nameTextField() const { return nameTextField_.get(); }
+    platform::ui::TextField* passTextField() const { return passTextField_.get(); }
+    platform::ui::Button* twoSlotButton() const { return twoSlotBtn_.get(); }
+    platform::ui::Button* fourSlotButton() const { return fourSlotBtn_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* renameButton() const { return rename_.get(); }
+    platform::ui::Button* passButton() const { return password_.get(); }
 };
 
 }  // namespace tavix::rooms

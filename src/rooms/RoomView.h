@@ -47,11 +47,6 @@ public:
                          const platform::Rect& frame, platform::ui::View& parent);
 
     bool hasOtherThings() const { return backButton_ != nullptr; }
-    platform::ui::Button* backButton() const { return backButton_.get(); }
-    platform::ui::Button* playNowButton() const { return playNowBtn_.get(); }
-    platform::ui::Button* makeRoomButton() const { return makeRoomBtn_.get(); }
-    platform::ui::Button* gotoRoomButton() const { return gotoRoomBtn_.get(); }
-    platform::ui::Button* refreshButton() const { return refreshRoomBtn_.get(); }
 
 private:
     void initBackground();
@@ -72,6 +67,14 @@ private:
     std::function<void()> makeRoomAction_;
     std::function<void()> gotoRoomAction_;
     std::function<void()> refreshRoomAction_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* backButton() const { return backButton_.get(); }
+    platform::ui::Button* playNowButton() const { return playNowBtn_.get(); }
+    platform::ui::Button* makeRoomButton() const { return makeRoomBtn_.get(); }
+    platform::ui::Button* gotoRoomButton() const { return gotoRoomBtn_.get(); }
+    platform::ui::Button* refreshButton() const { return refreshRoomBtn_.get(); }
 };
 
 }  // namespace tavix::rooms

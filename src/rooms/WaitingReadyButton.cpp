@@ -61,6 +61,8 @@ void WaitingReadyButton::enable(bool glow) {
     }
 }
 
+// The part of this class's interface that only the tests use.
+
 bool WaitingReadyButton::glowing() const { return mBgView_->isAnimating(); }
 
 }  // namespace tavix::rooms

@@ -31,12 +31,6 @@ public:
     void resetText();                 // the word for the player's role and language
     void setMineReady(bool ready);    // keeps the flag; no glow while ready
     void enable(bool glow);           // the glow on or off; the flag stays
-    bool isReady() const { return isReady_; }
-    void setIsReady(bool ready) { isReady_ = ready; }
-
-    bool glowing() const;
-    platform::ui::ImageView* wordView() const { return textImgView_.get(); }
-    platform::ui::ImageView* background() const { return mBgView_.get(); }
 
 private:
     void pressed();
@@ -46,6 +40,17 @@ private:
     platform::ui::LifeGuard target_;
     std::function<void()> action_;
     bool isReady_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isReady() const { return isReady_; }
+
+    bool glowing() const;
+    platform::ui::ImageView* wordView() const { return textImgView_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    void setIsReady(bool ready) { isReady_ = ready; }
+    platform::ui::ImageView* background() const { return mBgView_.get(); }
 };
 
 }  // namespace tavix::rooms

@@ -180,8 +180,6 @@ void WaitingRoom::showWinnerScreen() {
     GameController::writeCLog("RESULT BOARD SHOWN");
 }
 
-ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScreen*>(getChildByTag(kResultTag).get()); }
-
 void WaitingRoom::closeWinner() {
     const bool toTown = manner_.boss && moveToMainScreenIfLose();
     scheduleOnce(kTouchesKey, [this](float) { enableAllTouches(); }, kTouchesDelay);
@@ -246,8 +244,6 @@ void WaitingRoom::enableAllTouched(bool enabled) {
         enaleTouches_ = enabled;
     }
 }
-
-bool WaitingRoom::touchesOn() const { return manner_.boss ? isTouchEnabled() : enaleTouches_ && isTouchEnabled(); }
 
 void WaitingRoom::touchesBegan(const TouchSet& touches) {
     if (!manner_.boss && !enaleTouches_) return;
@@ -1075,6 +1071,12 @@ void WaitingRoom::updateAvatarList() {
         }
     }
 }
+
+// The part of this class's interface that only the tests use.
+
+bool WaitingRoom::touchesOn() const { return manner_.boss ? isTouchEnabled() : enaleTouches_ && isTouchEnabled(); }
+
+ResultScreen* WaitingRoom::resultBoard() const { return dynamic_cast<ResultScreen*>(getChildByTag(kResultTag).get()); }
 
 // The rest of this class's interface, which the game does not use.
 

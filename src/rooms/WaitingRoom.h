@@ -172,29 +172,6 @@ public:
     void showUserInfoWithPlayerId(std::int32_t playerId);  // asks for a player's card
 
     // ---- what the room shows (tests)
-    bool isBoss() const { return manner_.boss; }
-    const waiting::Seats& seats() const { return seat_; }
-    bool isReady() const { return isReady_; }
-    bool changingTeam() const { return changingTeam_; }
-    bool touchesOn() const;
-    bool allowChangeMap() const { return allowChangeMap_; }
-    std::int32_t nowMapID() const { return nowMapID_; }
-    const ChatLog& chatHistory() const { return chatHistory_; }
-    WaitingView* buttonBar() const { return buttons_.get(); }
-    InviteButtonView* inviteButtons() const { return inviteButtons_.get(); }
-    BetView* betView() const { return betView_.get(); }
-    InvitePlayerView* invitePlayerView() const { return invitePlayerView_.get(); }
-    ResultScreen* resultBoard() const;  // while it shows
-    bool isShowWinnerScreen() const { return isShowWinnerScreen_; }
-    WaitingReadyButton* readyButton() const { return readyBtn_.get(); }
-    platform::ui::View* nameView() const { return nameAndLevelView_.get(); }
-    ChoseMapScreen* choseMapScreen() const { return choseMapScreen_.get(); }
-    RoomSettingView* roomSetting() const { return roomSetting_.get(); }
-    views::AvatarSubmenu* avatarSubmenu() const { return avatarSubmenu_.get(); }
-    ConfirmKickDialog* confirmKick() const { return confirmKick_.get(); }
-    views::CharacterInfo* playerCard() const { return mCharInfo_.get(); }
-    views::AddFriendView* addFriendView() const { return addFriendView_.get(); }
-    views::UnFriendConfirmDialog* unFriendConfirm() const { return unFriendConfirm_.get(); }
     platform::Sprite* mapBackground(std::int32_t mapId) const;
 
 protected:
@@ -294,6 +271,31 @@ private:
     std::shared_ptr<views::UnFriendConfirmDialog> unFriendConfirm_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool isBoss() const { return manner_.boss; }
+    const waiting::Seats& seats() const { return seat_; }
+    bool isReady() const { return isReady_; }
+    bool changingTeam() const { return changingTeam_; }
+    bool touchesOn() const;
+    bool allowChangeMap() const { return allowChangeMap_; }
+    std::int32_t nowMapID() const { return nowMapID_; }
+    const ChatLog& chatHistory() const { return chatHistory_; }
+    WaitingView* buttonBar() const { return buttons_.get(); }
+    InviteButtonView* inviteButtons() const { return inviteButtons_.get(); }
+    BetView* betView() const { return betView_.get(); }
+    InvitePlayerView* invitePlayerView() const { return invitePlayerView_.get(); }
+    ResultScreen* resultBoard() const;  // while it shows
+    bool isShowWinnerScreen() const { return isShowWinnerScreen_; }
+    WaitingReadyButton* readyButton() const { return readyBtn_.get(); }
+    platform::ui::View* nameView() const { return nameAndLevelView_.get(); }
+    ChoseMapScreen* choseMapScreen() const { return choseMapScreen_.get(); }
+    RoomSettingView* roomSetting() const { return roomSetting_.get(); }
+    views::AvatarSubmenu* avatarSubmenu() const { return avatarSubmenu_.get(); }
+    ConfirmKickDialog* confirmKick() const { return confirmKick_.get(); }
+    views::CharacterInfo* playerCard() const { return mCharInfo_.get(); }
+    views::AddFriendView* addFriendView() const { return addFriendView_.get(); }
+    views::UnFriendConfirmDialog* unFriendConfirm() const { return unFriendConfirm_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     // Whether the first seat of `team` in `seats` is held by a player still at the table (the
     // seating itself asks waiting::firstSeatHeld).

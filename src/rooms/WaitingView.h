@@ -55,19 +55,6 @@ public:
     void showFirstBet();                           // the hint instead of the amount
     void showFullBet();                            // the amount instead of the hint
 
-    // ---- what the bar shows (tests)
-    platform::ui::Button* backButton() const { return backButton_.get(); }
-    platform::ui::Button* bagButton() const { return bagButton_.get(); }
-    platform::ui::Button* chatButton() const { return chatButton_.get(); }
-    platform::ui::Button* roomSettingButton() const { return roomSettingButton_.get(); }  // made for an owner
-    platform::ui::Button* betButton() const { return roomBetMoney_.get(); }               // normal rooms
-    platform::ui::Button* mapNameButton() const { return roomNameBG_.get(); }
-    platform::ui::ImageView* mapFrame() const { return mBgBtn_.get(); }
-    platform::ui::Label* roomIdLabel() const { return roomIdLabel_.get(); }
-    platform::ui::Label* betMoneyLabel() const { return betMoney_.get(); }
-    platform::ui::Label* betHint() const { return mBetText_.get(); }
-    platform::ui::ImageView* betTypeIcon() const { return betTypeIcon_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Button> iconButton(const char* normal, const char* pressed, platform::Point at,
                                                      std::function<void()> WaitingView::*action);
@@ -85,6 +72,22 @@ private:
     platform::ui::LifeGuard target_;
     bool hasTarget_ = false;
     std::function<void()> backAction_, bagAction_, chatAction_, roomSettingAction_, choseMapAction_, betMoneyAction_;
+
+public:
+    // The part of this class's interface that only the tests use.
+
+    // ---- what the bar shows (tests)
+    platform::ui::Button* backButton() const { return backButton_.get(); }
+    platform::ui::Button* bagButton() const { return bagButton_.get(); }
+    platform::ui::Button* chatButton() const { return chatButton_.get(); }
+    platform::ui::Button* roomSettingButton() const { return roomSettingButton_.get(); }  // made for an owner
+    platform::ui::Button* betButton() const { return roomBetMoney_.get(); }               // normal rooms
+    platform::ui::Button* mapNameButton() const { return roomNameBG_.get(); }
+    platform::ui::ImageView* mapFrame() const { return mBgBtn_.get(); }
+    platform::ui::Label* roomIdLabel() const { return roomIdLabel_.get(); }
+    platform::ui::Label* betMoneyLabel() const { return betMoney_.get(); }
+    platform::ui::Label* betHint() const { return mBetText_.get(); }
+    platform::ui::ImageView* betTypeIcon() const { return betTypeIcon_.get(); }
 };
 
 }  // namespace tavix::rooms

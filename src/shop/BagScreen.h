@@ -80,14 +80,7 @@ public:
     void backTouched();
 
     // ---- what the bag shows (tests read these)
-    BagScrollView* bagScrollView() const { return bagScrollView_.get(); }
-    BuyOrSellItemView* sellItemView() const { return itemDialog_.get(); }
-    MagicItemBuyView* magicItemSellView() const { return amountDialog_.get(); }
-    platform::ui::Button* sellButton() const { return sell_.get(); }
-    const Player& otherPlayer() const { return *otherPlayer_; }
     const Player& activePlayer() const;  // the player record while his own gender shows
-    bool waitingForStones() const { return waitingForStones_; }
-    bool waitsForStones() const { return stonesWait_.waiting(); }
 
 private:
     void initAvatar();              // the player's own avatar dressed as he is, then the other gender's
@@ -127,7 +120,16 @@ private:
     AnswerWait stonesWait_;          // ... and the player waits for it
 
 public:
+    // The part of this class's interface that only the tests use.
+    BagScrollView* bagScrollView() const { return bagScrollView_.get(); }
+    BuyOrSellItemView* sellItemView() const { return itemDialog_.get(); }
+    MagicItemBuyView* magicItemSellView() const { return amountDialog_.get(); }
+    platform::ui::Button* sellButton() const { return sell_.get(); }
+    bool waitsForStones() const { return stonesWait_.waiting(); }
+
     // The rest of this class's interface, which the game does not use.
+    const Player& otherPlayer() const { return *otherPlayer_; }
+    bool waitingForStones() const { return waitingForStones_; }
     MarketItemInfo* bagItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
 };
 

@@ -162,13 +162,6 @@ void BagScrollView::showMarks() {
     }
 }
 
-views::CustomUIButton* BagScrollView::slotShowing(const Id& inventoryId) const {
-    if (!inventoryId) return nullptr;
-    for (const auto& button : buttonList())
-        if (!button->isHidden() && button->itemInfo().inventoryItemId() == *inventoryId) return button.get();
-    return nullptr;
-}
-
 void BagScrollView::scrollViewDidScroll(ScrollView& scrollView) {
     ItemGridView::scrollViewDidScroll(scrollView);
     cells_->scrolled();
@@ -217,6 +210,15 @@ void BagScrollView::setNowButtonSelectOrCheck(bool ok) {
     lastSelectedButton_ = nowButton_;
     lastCheckedButton_ = nowButton_;
     replaceItemUsedListWithItem(nowItem_);
+}
+
+// The part of this class's interface that only the tests use.
+
+views::CustomUIButton* BagScrollView::slotShowing(const Id& inventoryId) const {
+    if (!inventoryId) return nullptr;
+    for (const auto& button : buttonList())
+        if (!button->isHidden() && button->itemInfo().inventoryItemId() == *inventoryId) return button.get();
+    return nullptr;
 }
 
 }  // namespace tavix::shop

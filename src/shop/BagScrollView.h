@@ -46,11 +46,6 @@ public:
     void hideLoading();
 
     bool lastCheckSuccess() const { return lastCheckSuccess_; }
-    // The slots in view that carry the worn marker, the highlight, and the touch that waits
-    // (nullptr when there is none, or its page is not in view).
-    views::CustomUIButton* lastSelectedButton() const { return slotShowing(lastSelectedButton_); }
-    views::CustomUIButton* lastCheckedButton() const { return slotShowing(lastCheckedButton_); }
-    views::CustomUIButton* nowButton() const { return slotShowing(nowButton_); }
 
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // the thumb, and the slots
 
@@ -69,7 +64,6 @@ private:
     void setNowButtonSelectOrCheck(bool ok);
     void setLastButtonUnSelect();  // the worn marker's item loses marker and highlight
     void button_touched(views::CustomUIButton& button) override;
-    views::CustomUIButton* slotShowing(const Id& inventoryId) const;
 
     ItemVector listed_;  // the owned records listed, in the player record's order
     ItemPtr wornOfType_;  // the used list's entry of the type listed
@@ -85,7 +79,15 @@ private:
     std::shared_ptr<platform::ui::ActivityIndicator> icon_;  // a busy indicator while listing, when one is given
 
 public:
+    // The part of this class's interface that only the tests use.
+    // The slots in view that carry the worn marker, the highlight, and the touch that waits
+    // (nullptr when there is none, or its page is not in view).
+    views::CustomUIButton* lastSelectedButton() const { return slotShowing(lastSelectedButton_); }
+    views::CustomUIButton* slotShowing(const Id& inventoryId) const;
+
     // The rest of this class's interface, which the game does not use.
+    views::CustomUIButton* lastCheckedButton() const { return slotShowing(lastCheckedButton_); }
+    views::CustomUIButton* nowButton() const { return slotShowing(nowButton_); }
     void setLastCheckSuccess(bool ok) { lastCheckSuccess_ = ok; }
 };
 

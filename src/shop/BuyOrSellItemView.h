@@ -40,18 +40,6 @@ public:
     void showWithItemInfo(const ItemInfo& item, const std::string& message);  // the item mode
     void showTextOnly(const std::string& text);                              // the text alone
 
-    platform::ui::View* showItemView() const { return showItemView_.get(); }
-    platform::ui::Label* informText() const { return informText_.get(); }
-    platform::ui::Label* itemName() const { return itemName_.get(); }
-    platform::ui::ImageView* itemImageView() const { return itemImageView_.get(); }
-    platform::ui::ImageView* goldImageView() const { return goldImageView_.get(); }
-    platform::ui::ImageView* stoneImageView() const { return stoneImageView_.get(); }
-    platform::ui::Label* goldAmount() const { return goldAmount_.get(); }
-    platform::ui::Label* stoneAmount() const { return stoneAmount_.get(); }
-    platform::ui::Button* okButton() const { return okButton_.get(); }
-    platform::ui::Label* textOnlyLabel() const { return textOnlyLabel_.get(); }
-    platform::ui::Button* textOnlyOkButton() const { return textOnlyOk_.get(); }  // the notice's OK
-
 private:
     void createInformTextWithMessage(const std::string& message);
     void createItemImage(std::int32_t imageId, const std::string& name);
@@ -76,6 +64,22 @@ private:
     std::shared_ptr<platform::ui::View> showItemView_;
     std::shared_ptr<platform::ui::Label> textOnlyLabel_;
     std::shared_ptr<platform::ui::Button> textOnlyOk_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::View* showItemView() const { return showItemView_.get(); }
+    platform::ui::Label* informText() const { return informText_.get(); }
+    platform::ui::Label* itemName() const { return itemName_.get(); }
+    platform::ui::ImageView* goldImageView() const { return goldImageView_.get(); }
+    platform::ui::ImageView* stoneImageView() const { return stoneImageView_.get(); }
+    platform::ui::Label* goldAmount() const { return goldAmount_.get(); }
+    platform::ui::Label* stoneAmount() const { return stoneAmount_.get(); }
+    platform::ui::Button* okButton() const { return okButton_.get(); }
+    platform::ui::Label* textOnlyLabel() const { return textOnlyLabel_.get(); }
+    platform::ui::Button* textOnlyOkButton() const { return textOnlyOk_.get(); }  // the notice's OK
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::ImageView* itemImageView() const { return itemImageView_.get(); }
 };
 
 }  // namespace tavix::shop

@@ -156,12 +156,6 @@ void GearInfoView::initAllIcon() {
     resetLabel(goldItem_, "UPGRADE_MONEY_ICON", 63, 82, 55);
 }
 
-Label* GearInfoView::line(Line which) const {
-    const std::shared_ptr<Label>* lines[kLines] = {&attackItem_, &defendItem_, &hpItem_, &strengItem_,
-                                                   &accuracyItem_, &evadeItem_, &stoneItem_, &goldItem_};
-    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
-}
-
 void GearInfoView::initAllText() {
     namePlate_ = views::imageView(kNamePlate, Point(0, 0), Size(124, 12));
     addSubview(namePlate_);
@@ -202,6 +196,14 @@ void GearInfoView::resetItemInfo(const ItemInfo* item) {
     itemInfoView_->resetWithLevel(item->itemLevelRequire(), item->increaseStatsLevel(),
                                   item->magicType() != 0 ? item->magicLevel() : -1, item->magicBasicPoint(),
                                   item->magicExtraPoint(), item->magicType(), fontSize_);
+}
+
+// The part of this class's interface that only the tests use.
+
+Label* GearInfoView::line(Line which) const {
+    const std::shared_ptr<Label>* lines[kLines] = {&attackItem_, &defendItem_, &hpItem_, &strengItem_,
+                                                   &accuracyItem_, &evadeItem_, &stoneItem_, &goldItem_};
+    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
 }
 
 // The rest of this class's interface, which the game does not use.

@@ -35,12 +35,6 @@ public:
     void resetWithLevel(std::int32_t level, std::int32_t statIncrease, std::int32_t magicLevel, std::int32_t magicBasic,
                         std::int32_t magicExtra, std::int32_t magicType, float fontSize = 11);
 
-    platform::ui::Label* itemLevelLabel() const { return itemLevelLabel_.get(); }
-    platform::ui::Label* itemIncreaseStat() const { return itemIncreaseStat_.get(); }
-    platform::ui::Label* itemMagicStat() const { return itemMagicStat_.get(); }
-    platform::ui::ImageView* inscreaseStat() const { return inscreaseStat_.get(); }  // the strengthen icon
-    platform::ui::ImageView* magicImageView() const { return magicImageView_.get(); }
-
 private:
     void initText();  // the level, strengthen and magic labels, one line high
     // Both icons as large as `strengthen`, centred on the row's line, until the first reset places them.
@@ -51,6 +45,14 @@ private:
     std::shared_ptr<platform::ui::Label> itemMagicStat_;
     std::shared_ptr<platform::ui::ImageView> inscreaseStat_;
     std::shared_ptr<platform::ui::ImageView> magicImageView_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* itemLevelLabel() const { return itemLevelLabel_.get(); }
+    platform::ui::Label* itemIncreaseStat() const { return itemIncreaseStat_.get(); }
+    platform::ui::Label* itemMagicStat() const { return itemMagicStat_.get(); }
+    platform::ui::ImageView* inscreaseStat() const { return inscreaseStat_.get(); }  // the strengthen icon
+    platform::ui::ImageView* magicImageView() const { return magicImageView_.get(); }
 };
 
 class GearInfoView : public StatPanel {
@@ -68,11 +70,6 @@ public:
     void setNilItemInfo();
     void setItemName(const std::string& name);
 
-    platform::ui::Label* line(Line which) const;
-    platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
-    ItemInfoView* itemInfoView() const { return itemInfoView_.get(); }
-    bool showExtra() const { return showExtra_; }
-
 private:
     void initAllIcon();
     void initAllText();    // the name plate, then the name and the summary row over it
@@ -87,7 +84,13 @@ private:
     bool showExtra_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* line(Line which) const;
+    platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    ItemInfoView* itemInfoView() const { return itemInfoView_.get(); }
+    bool showExtra() const { return showExtra_; }
     platform::Point convertPos(platform::Point point) const;  // minus the parent's position
 };
 

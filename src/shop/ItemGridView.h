@@ -59,8 +59,6 @@ public:
     // The picks of the player's own gender and of the other.
     ItemVector& itemUsedListMain() { return itemUsedListMain_; }
     ItemVector& itemUsedListOther() { return itemUsedListOther_; }
-    void setItemUsedListMain(ItemVector list) { itemUsedListMain_ = std::move(list); }
-    void setItemUsedListOther(ItemVector list) { itemUsedListOther_ = std::move(list); }
     // The list of the gender shown: the main one while it is the player's own gender.
     ItemVector& getUsedListBaseOnGender();
     ItemPtr getItemUsedOfType(std::int32_t type);           // of the shown gender's list
@@ -69,12 +67,8 @@ public:
 
     std::int32_t activeItemType() const { return activeItemType_; }
     void setActiveItemType(std::int32_t type) { activeItemType_ = type; }
-    std::int8_t activeGender() const { return activeGender_; }
 
-    float itemWidth() const { return mItemWidth_; }
-    float itemHeight() const { return mItemHeight_; }
     const std::vector<std::shared_ptr<views::CustomUIButton>>& buttonList() const { return buttonList_; }
-    platform::ui::ImageView* bar() const { return bar_.get(); }
 
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
@@ -109,6 +103,17 @@ private:
     ItemVector itemUsedListMain_;
     ItemVector itemUsedListOther_;
     std::int32_t activeItemType_ = -1;
+
+public:
+    // The part of this class's interface that only the tests use.
+    float itemWidth() const { return mItemWidth_; }
+    float itemHeight() const { return mItemHeight_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void setItemUsedListMain(ItemVector list) { itemUsedListMain_ = std::move(list); }
+    void setItemUsedListOther(ItemVector list) { itemUsedListOther_ = std::move(list); }
+    std::int8_t activeGender() const { return activeGender_; }
+    platform::ui::ImageView* bar() const { return bar_.get(); }
 };
 
 }  // namespace tavix::shop

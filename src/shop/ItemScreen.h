@@ -67,24 +67,12 @@ public:
     void okAlert();     // closes the shopkeeper's notice
 
     // ---- what the screen shows (tests read these)
-    platform::ui::View* mainView() const { return mainView_.get(); }
-    MarketItemInfo* itemPanel() const { return itemInfo_.get(); }
-    MarketSelectType* selectTypeView() const { return selectTypeView_.get(); }
     views::AvatarCharacter* mainCharacter() const { return mainCharacter_.get(); }
     views::AvatarCharacter* otherGenderCharacter() const { return otherGenderCharacter_.get(); }
     views::AvatarCharacter* activeCharacter() const { return activeCharacter_; }
     std::int8_t mainGender() const { return mainGender_; }
     std::int8_t gender() const { return gender_; }
-    platform::ui::Button* spellButton() const { return spellBtn_.get(); }
     platform::ui::Button* sexButton() const { return sex_.get(); }
-    platform::ui::Button* backButton() const { return back_.get(); }
-    platform::ui::Label* nameLabel() const { return pName_.get(); }
-    platform::ui::Label* levelLabel() const { return levelLabel_.get(); }
-    platform::ui::Label* experienceLabel() const { return experienceLabel_.get(); }
-    platform::ui::ImageView* experienceFill() const { return experienceFill_.get(); }
-    views::NPCWithTextDialog* alertDialog() const { return mAlertDialog_.get(); }
-    PopupSpellList* spellList() const { return spellList_.get(); }
-    bool disableTouches() const { return disableTouches_; }
 
 protected:
     ItemScreen();
@@ -153,6 +141,23 @@ private:
     std::shared_ptr<platform::ui::ImageView> experienceFill_;
     std::shared_ptr<views::NPCWithTextDialog> mAlertDialog_;
     bool disableTouches_ = false;  // a trade view covers the screen (nothing reads it)
+
+public:
+    // The part of this class's interface that only the tests use.
+    MarketItemInfo* itemPanel() const { return itemInfo_.get(); }
+    MarketSelectType* selectTypeView() const { return selectTypeView_.get(); }
+    platform::ui::Button* spellButton() const { return spellBtn_.get(); }
+    platform::ui::Button* backButton() const { return back_.get(); }
+    views::NPCWithTextDialog* alertDialog() const { return mAlertDialog_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::View* mainView() const { return mainView_.get(); }
+    platform::ui::Label* nameLabel() const { return pName_.get(); }
+    platform::ui::Label* levelLabel() const { return levelLabel_.get(); }
+    platform::ui::Label* experienceLabel() const { return experienceLabel_.get(); }
+    platform::ui::ImageView* experienceFill() const { return experienceFill_.get(); }
+    PopupSpellList* spellList() const { return spellList_.get(); }
+    bool disableTouches() const { return disableTouches_; }
 };
 
 }  // namespace tavix::shop

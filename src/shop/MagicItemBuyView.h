@@ -51,8 +51,6 @@ public:
     // The totals for the amount: unit price x amount.
     std::int64_t goldTotal() const;
     std::int64_t stoneTotal() const;
-    bool useGold() const { return useGold_; }
-    bool showKeyboard() const { return showKeyboard_; }
 
     // The amount field's editing events.
     void inputValueChange();
@@ -60,16 +58,6 @@ public:
     void endEdit();
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
-
-    platform::ui::TextField* inputAmount() const { return inputAmount_.get(); }
-    platform::ui::Label* informText() const { return informText_.get(); }
-    platform::ui::Label* itemName() const { return itemName_.get(); }
-    platform::ui::ImageView* itemImageView() const { return itemImageView_.get(); }
-    platform::ui::Label* goldAmount() const { return goldAmount_.get(); }
-    platform::ui::Label* stoneAmount() const { return stoneAmount_.get(); }
-    platform::ui::ImageView* goldImageView() const { return goldImageView_.get(); }
-    platform::ui::ImageView* stoneImageView() const { return stoneImageView_.get(); }
-    platform::ui::Button* okButton() const { return okButton_.get(); }
 
 private:
     void initBackground();
@@ -99,7 +87,21 @@ private:
     std::int32_t itemAmount_ = 1;
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool useGold() const { return useGold_; }
+    bool showKeyboard() const { return showKeyboard_; }
+
+    platform::ui::TextField* inputAmount() const { return inputAmount_.get(); }
+    platform::ui::Label* informText() const { return informText_.get(); }
+    platform::ui::Label* goldAmount() const { return goldAmount_.get(); }
+    platform::ui::Label* stoneAmount() const { return stoneAmount_.get(); }
+    platform::ui::ImageView* goldImageView() const { return goldImageView_.get(); }
+    platform::ui::ImageView* stoneImageView() const { return stoneImageView_.get(); }
+    platform::ui::Button* okButton() const { return okButton_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* itemName() const { return itemName_.get(); }
+    platform::ui::ImageView* itemImageView() const { return itemImageView_.get(); }
     void set_itemAmount(std::int32_t amount) { itemAmount_ = amount; }
 };
 

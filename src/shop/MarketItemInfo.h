@@ -31,18 +31,12 @@ public:
     void resetItemInfo(const ItemInfo* item, const Player& player);
     void resetItemInfo(const ItemInfo* item);
     void resetPlayerInfo(const Player& player);
-    bool lastItemIsMagic() const { return lastItemIsMagic_; }
     void setLastItemIsMagic(bool magic) { lastItemIsMagic_ = magic; }
     platform::Point convertPos(platform::Point point) const;
 
     // Swallowed: a touch on the panel reaches nothing under it.
     void touchesBegan(const platform::ui::ViewTouch&) override {}
     void touchesEnded(const platform::ui::ViewTouch&) override {}
-
-    GearInfoView* gearInfoView() const { return gearInfoView_.get(); }
-    StoneInfoView* stoneInfoView() const { return stoneInfoView_.get(); }  // nullptr before the first stone
-    ShopUserInfoView* shopUserInfoView() const { return shopUserInfoView_.get(); }
-    bool showExtra() const { return showExtra_; }
 
 private:
     void initBackGround();  // the frame; the panel takes its size
@@ -55,6 +49,17 @@ private:
     std::shared_ptr<ShopUserInfoView> shopUserInfoView_;
     bool showExtra_ = false;
     bool lastItemIsMagic_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool lastItemIsMagic() const { return lastItemIsMagic_; }
+
+    GearInfoView* gearInfoView() const { return gearInfoView_.get(); }
+    StoneInfoView* stoneInfoView() const { return stoneInfoView_.get(); }  // nullptr before the first stone
+    ShopUserInfoView* shopUserInfoView() const { return shopUserInfoView_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    bool showExtra() const { return showExtra_; }
 };
 
 }  // namespace tavix::shop

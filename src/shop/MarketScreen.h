@@ -101,19 +101,6 @@ public:
     void updateMainScene();   // the main menu
     void moveToBagScreen();   // the bag, which comes back here
 
-    // ---- what the shop shows (tests read these)
-    MarketScrollView* marketScrollView() const { return marketScrollView_.get(); }
-    BuyOrSellItemView* buyItemView() const { return itemDialog_.get(); }
-    MagicItemBuyView* magicItemBuyView() const { return amountDialog_.get(); }
-    PurchaseScreen* purchase() const { return purchase_.get(); }
-    platform::ui::Button* buyButton() const { return buy_.get(); }
-    platform::ui::Button* bagButton() const { return bag_.get(); }
-    platform::ui::Button* topUpButton() const { return mGold_.get(); }
-    const Player& mainPlayer() const { return *mainPlayer_; }
-    const Player& otherPlayer() const { return *otherPlayer_; }
-    const Player& activePlayer() const { return *activePlayer_; }
-    int touchMGoldTab() const { return touchMGoldTab_; }
-
 private:
     void initAvatar();               // the try-on avatar of the player's own gender, dressed as he is
     void initAvatarOnThread();       // its steps, at once on the main thread: the avatar built and dressed
@@ -164,7 +151,20 @@ private:
          areadySubtractClothes_ = true;
 
 public:
+    // The part of this class's interface that only the tests use.
+    MarketScrollView* marketScrollView() const { return marketScrollView_.get(); }
+    BuyOrSellItemView* buyItemView() const { return itemDialog_.get(); }
+    MagicItemBuyView* magicItemBuyView() const { return amountDialog_.get(); }
+    PurchaseScreen* purchase() const { return purchase_.get(); }
+    platform::ui::Button* buyButton() const { return buy_.get(); }
+    platform::ui::Button* bagButton() const { return bag_.get(); }
+    platform::ui::Button* topUpButton() const { return mGold_.get(); }
+    const Player& mainPlayer() const { return *mainPlayer_; }
+    const Player& otherPlayer() const { return *otherPlayer_; }
+    const Player& activePlayer() const { return *activePlayer_; }
+
     // The rest of this class's interface, which the game does not use.
+    int touchMGoldTab() const { return touchMGoldTab_; }
     void setPurchase(std::shared_ptr<PurchaseScreen> purchase);  // the top-up view kept for the next opening
     MarketItemInfo* marketItemInfo() const { return itemInfo_.get(); }  // the item panel (itemPanel)
     // Clears the flag of a gear type (0 to 3), as when its worn item comes back. The stat step

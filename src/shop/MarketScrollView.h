@@ -38,13 +38,7 @@ public:
 
     void showLoading();
     void hideLoading();
-    bool isLoading() const { return loading_; }
-    bool waitsForAnswer() const { return catalogueWait_.waiting(); }
     static bool shopAlreadyLoadType(std::int32_t type);
-    bool isRequestPending(std::int32_t type) const { return pending_.count(type) != 0; }
-
-    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
-    views::CustomUIButton* lastButton() const { return lastButton_; }
 
 private:
     void initLoadingView();  // the spinner, added while a type is on its way
@@ -59,6 +53,17 @@ private:
     std::set<std::int32_t> pending_;  // types asked for whose answer has not come
     AnswerWait catalogueWait_;        // the spinner's: the shown type's answer
     bool loading_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isLoading() const { return loading_; }
+    bool waitsForAnswer() const { return catalogueWait_.waiting(); }
+
+    // The rest of this class's interface, which the game does not use.
+    bool isRequestPending(std::int32_t type) const { return pending_.count(type) != 0; }
+
+    platform::ui::ActivityIndicator* icon() const { return icon_.get(); }
+    views::CustomUIButton* lastButton() const { return lastButton_; }
 };
 
 }  // namespace tavix::shop

@@ -91,12 +91,6 @@ void MarketSelectType::setDefaultType(std::int32_t type) {
     }
 }
 
-Button* MarketSelectType::tabOfType(std::int32_t type) const {
-    for (int tab = 0; tab < kTabs; ++tab)
-        if (kTabLooks[tab].type == type) return &buttonOf(static_cast<Tab>(tab));
-    return nullptr;
-}
-
 void MarketSelectType::touched(Tab tab) {
     const std::int32_t type = kTabLooks[tab].type;
     if (showType_ == type) return;
@@ -109,6 +103,14 @@ void MarketSelectType::touched(Tab tab) {
 void MarketSelectType::setAllUnselectedBut(const Button* button) {
     for (int tab = 0; tab < kTabs; ++tab)
         if (&buttonOf(static_cast<Tab>(tab)) != button) buttonOf(static_cast<Tab>(tab)).setSelected(false);
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* MarketSelectType::tabOfType(std::int32_t type) const {
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (kTabLooks[tab].type == type) return &buttonOf(static_cast<Tab>(tab));
+    return nullptr;
 }
 
 }  // namespace tavix::shop

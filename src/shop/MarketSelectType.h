@@ -38,8 +38,6 @@ public:
     void hairTouched() { touched(kHair); }
     void magicTouched() { touched(kMagic); }
 
-    platform::ui::Button* tabOfType(std::int32_t type) const;  // nullptr for an unknown type
-
 private:
     enum Tab { kHat, kClothes, kWard, kHair, kMagic, kTabs };
     void touched(Tab tab);
@@ -58,6 +56,9 @@ private:
     std::int32_t showType_ = -1;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* tabOfType(std::int32_t type) const;  // nullptr for an unknown type
+
     // The rest of this class's interface, which the game does not use.
     void setShowType(std::int32_t type) { showType_ = type; }  // the selection as it is: no tab is lit by it
 };

@@ -65,12 +65,6 @@ void ShopUserInfoView::initStatLbl() {
     addSubview(statLbl_);
 }
 
-Label* ShopUserInfoView::line(Line which) const {
-    const std::shared_ptr<Label>* lines[kLines] = {&attackPlayer_, &defendPlayer_, &hpPlayer_, &strengPlayer_,
-                                                   &accuracyPlayer_, &evadePlayer_};
-    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
-}
-
 void ShopUserInfoView::resetPlayerInfo(const Player& player) {
     setLabel(*attackPlayer_, player.attack(), player.extraAttack());
     setLabel(*defendPlayer_, player.defend(), player.extraDefend());
@@ -80,6 +74,14 @@ void ShopUserInfoView::resetPlayerInfo(const Player& player) {
     setLabel(*evadePlayer_, player.evade(), player.extraAvade());
     stonePlayer_->setText(std::to_string(player.gameMoney()));
     goldPlayer_->setText(std::to_string(player.gold()));
+}
+
+// The part of this class's interface that only the tests use.
+
+Label* ShopUserInfoView::line(Line which) const {
+    const std::shared_ptr<Label>* lines[kLines] = {&attackPlayer_, &defendPlayer_, &hpPlayer_, &strengPlayer_,
+                                                   &accuracyPlayer_, &evadePlayer_};
+    return which >= 0 && which < kLines ? lines[which]->get() : nullptr;
 }
 
 // The rest of this class's interface, which the game does not use.

@@ -33,11 +33,6 @@ public:
 
     void resetPlayerInfo(const Player& player);
 
-    platform::ui::Label* line(Line which) const;
-    platform::ui::Label* stonePlayer() const { return stonePlayer_.get(); }
-    platform::ui::Label* goldPlayer() const { return goldPlayer_.get(); }
-    platform::ui::Label* statLbl() const { return statLbl_.get(); }
-
 private:
     // The construction's steps: the stat lines and the balances, then the title.
     void initAllIcon();
@@ -54,6 +49,12 @@ private:
     std::shared_ptr<platform::ui::Label> statLbl_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* line(Line which) const;
+    platform::ui::Label* stonePlayer() const { return stonePlayer_.get(); }
+    platform::ui::Label* goldPlayer() const { return goldPlayer_.get(); }
+    platform::ui::Label* statLbl() const { return statLbl_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     platform::Point convertPos(platform::Point point) const;
 };

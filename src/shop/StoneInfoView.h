@@ -29,13 +29,6 @@ public:
     void setName(const std::string& name);
     void setDescription(const std::string& description);
 
-    platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
-    platform::ui::Label* itemDescriptionLabel() const { return itemDescriptionLabel_.get(); }
-    platform::ui::Label* stoneItem() const { return stoneItem_.get(); }
-    platform::ui::Label* goldItem() const { return goldItem_.get(); }
-    platform::ui::ImageView* stoneView() const { return mStoneView_.get(); }
-    platform::ui::ImageView* goldView() const { return mGoldView_.get(); }
-
 private:
     // The construction's steps, in this order.
     void initItemName();         // the name on its plate at the top
@@ -49,6 +42,15 @@ private:
     std::shared_ptr<platform::ui::Label> goldItem_;
     std::shared_ptr<platform::ui::ImageView> mStoneView_;
     std::shared_ptr<platform::ui::ImageView> mGoldView_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* itemNameLabel() const { return itemNameLabel_.get(); }
+    platform::ui::Label* itemDescriptionLabel() const { return itemDescriptionLabel_.get(); }
+    platform::ui::Label* stoneItem() const { return stoneItem_.get(); }
+    platform::ui::Label* goldItem() const { return goldItem_.get(); }
+    platform::ui::ImageView* stoneView() const { return mStoneView_.get(); }
+    platform::ui::ImageView* goldView() const { return mGoldView_.get(); }
 };
 
 }  // namespace tavix::shop

@@ -30,10 +30,6 @@ public:
     // Runs `action` on a release inside while `target` lives.
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> action);
 
-    platform::ui::ImageView* plate() const { return bgLblView_.get(); }
-    platform::ui::ImageView* content() const { return contentView_.get(); }
-    platform::ui::Label* title() const { return title_.get(); }
-
 private:
     // The construction's steps, in this order.
     void initContentImg(const platform::ui::Image& picture);  // the picture; the button takes its size
@@ -49,6 +45,14 @@ private:
     std::shared_ptr<platform::ui::Label> title_;
     platform::ui::LifeGuard target_;
     std::function<void()> touchUpInside_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* title() const { return title_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::ImageView* plate() const { return bgLblView_.get(); }
+    platform::ui::ImageView* content() const { return contentView_.get(); }
 };
 
 }  // namespace tavix::shop

@@ -36,17 +36,6 @@ public:
 
     void updateWithItemInfo(const ItemInfo& item);
 
-    platform::ui::Label* lbName() const { return lbName_.get(); }
-    platform::ui::View* levelView() const { return levelView_.get(); }
-    // The six lines: attack, defence, HP, accuracy, evade, strength.
-    platform::ui::Label* statLine(std::size_t index) const { return stats_.at(index).get(); }
-    platform::ui::Label* attack() const { return statLine(0); }
-    platform::ui::Label* defend() const { return statLine(1); }
-    platform::ui::Label* hp() const { return statLine(2); }
-    platform::ui::Label* acuracy() const { return statLine(3); }
-    platform::ui::Label* evade() const { return statLine(4); }
-    platform::ui::Label* streng() const { return statLine(5); }
-
     // A label of the board: the game font at 10 points, left-aligned, on a clear background.
     static std::shared_ptr<platform::ui::Label> initLabelWithFrame(const platform::Rect& frame, platform::Color4B colour);
 
@@ -58,6 +47,21 @@ private:
     std::shared_ptr<platform::ui::Label> lbName_;
     std::shared_ptr<platform::ui::View> levelView_;
     std::array<std::shared_ptr<platform::ui::Label>, 6> stats_;  // attack, defence, HP, accuracy, evade, strength
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* lbName() const { return lbName_.get(); }
+    platform::ui::View* levelView() const { return levelView_.get(); }
+    // The six lines: attack, defence, HP, accuracy, evade, strength.
+    platform::ui::Label* statLine(std::size_t index) const { return stats_.at(index).get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* attack() const { return statLine(0); }
+    platform::ui::Label* defend() const { return statLine(1); }
+    platform::ui::Label* hp() const { return statLine(2); }
+    platform::ui::Label* acuracy() const { return statLine(3); }
+    platform::ui::Label* evade() const { return statLine(4); }
+    platform::ui::Label* streng() const { return statLine(5); }
 };
 
 }  // namespace tavix::shop

@@ -73,14 +73,6 @@ public:
     void purchaseHandle();
     void moveToMainScene();
 
-    // ---- what the menu shows (tests read these)
-    platform::ui::View* mainView() const { return mainView_.get(); }
-    UpMenuSceneBtn* button(Entry entry) const { return buttons_.at(static_cast<std::size_t>(entry)).get(); }
-    platform::ui::Button* backButton() const { return back_.get(); }
-    platform::ui::ImageView* gear() const { return gear_.get(); }
-    views::NPCWithTextDialog* dialog() const { return mDialog_.get(); }
-    PurchaseScreen* purchase() const { return pur_.get(); }
-
 private:
     // The busy overlay, then `action` once, `delay` later.
     void afterOverlay(const char* key, double delay, std::function<void()> action);
@@ -92,6 +84,17 @@ private:
     std::shared_ptr<platform::ui::ImageView> gear_;
     std::shared_ptr<views::NPCWithTextDialog> mDialog_;
     std::shared_ptr<PurchaseScreen> pur_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    UpMenuSceneBtn* button(Entry entry) const { return buttons_.at(static_cast<std::size_t>(entry)).get(); }
+    platform::ui::Button* backButton() const { return back_.get(); }
+    views::NPCWithTextDialog* dialog() const { return mDialog_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::View* mainView() const { return mainView_.get(); }
+    platform::ui::ImageView* gear() const { return gear_.get(); }
+    PurchaseScreen* purchase() const { return pur_.get(); }
 };
 
 }  // namespace tavix::shop

@@ -262,8 +262,6 @@ void UpgradeScreen::setActionEnabled(bool enabled) {
     actionEnabled_ = enabled;
 }
 
-bool UpgradeScreen::actionEnabled() const { return actionEnabled_; }
-
 void UpgradeScreen::placeBelowPopup(const std::shared_ptr<View>& view) {
     View& game = views::glView();
     if (alert_ && alert_->superview() == &game) game.insertSubviewBelow(view, alert_.get());
@@ -456,18 +454,6 @@ void UpgradeScreen::showMyItemSelection() {
         const bool selected = index >= 0 && myItemSelected_ == std::size_t(index);
         if (button.isSelecting() != selected) button.setSelectedState(selected);
     }
-}
-
-std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::itemCells() const {
-    std::vector<std::pair<int, std::shared_ptr<views::CustomUIButton>>> shown;
-    if (myItemCells_)
-        for (const auto& view : myItemCells_->cells())
-            if (const int index = myItemCells_->itemOf(*view); index >= 0)
-                shown.emplace_back(index, std::static_pointer_cast<views::CustomUIButton>(view));
-    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::shared_ptr<views::CustomUIButton>> cells;
-    for (auto& [index, button] : shown) cells.push_back(std::move(button));
-    return cells;
 }
 
 void UpgradeScreen::drawItemWithInfo(const ItemPtr& item) {
@@ -663,6 +649,22 @@ void UpgradeScreen::backTouched() {
     allButton_->setEnabled(false);
     GameController::changeScreen(UpgradeMenuScreen::scene());
 }
+
+// The part of this class's interface that only the tests use.
+
+std::vector<std::shared_ptr<views::CustomUIButton>> UpgradeScreen::itemCells() const {
+    std::vector<std::pair<int, std::shared_ptr<views::CustomUIButton>>> shown;
+    if (myItemCells_)
+        for (const auto& view : myItemCells_->cells())
+            if (const int index = myItemCells_->itemOf(*view); index >= 0)
+                shown.emplace_back(index, std::static_pointer_cast<views::CustomUIButton>(view));
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<views::CustomUIButton>> cells;
+    for (auto& [index, button] : shown) cells.push_back(std::move(button));
+    return cells;
+}
+
+bool UpgradeScreen::actionEnabled() const { return actionEnabled_; }
 
 // The rest of this class's interface, which the game does not use.
 void UpgradeScreen::setAlert(std::shared_ptr<views::PopupView> alert) {

@@ -138,40 +138,8 @@ public:
     void enableScreen(bool enabled);
 
     // ---- what the screen shows (tests read these)
-    int mode() const { return mode_; }
-    const ItemVector& myArrayItems() const { return myArrayItems_; }
-    std::optional<std::size_t> selectedIndex() const { return myItemSelected_; }
-    ItemPtr shownItem() const { return shownItem_; }
-    // The grid's cells in view (only those have cells), in the order of their items.
-    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells() const;
-    views::CustomUIButton* preview() const { return myItemAvatar_.get(); }
-    UpgradeInfo* infoBoard() const { return upgradeInfoBoard_.get(); }
-    views::PopupView* popup() const { return alert_.get(); }
-    platform::MenuItemSprite* actionButton() const { return btnTransfer_.get(); }
-    platform::Menu* allButton() const { return allButton_.get(); }
-    bool actionEnabled() const;
-    platform::ui::Button* backButton() const { return btnBack_.get(); }
-    platform::ui::Label* stoneLabel() const { return lbMystone_.get(); }
-    platform::ui::Label* goldLabel() const { return lbMymoney_.get(); }
-    platform::ui::Label* stoneCostLabel() const { return lbStonetransferCost_.get(); }
-    platform::ui::Label* goldCostLabel() const { return lbMoneytransferCost_.get(); }
-    platform::ui::Label* rightTitle() const { return lbDoMuonchuyen_.get(); }
-    platform::ui::ScrollView* itemsScrollView() const { return myItemsScrollView_.get(); }
-    platform::ui::ScrollView* transferItemsScrollView() const { return transferItemsScrollView_.get(); }
-    platform::ui::ScrollView* levelScrollView() const { return itemsLevelTransferScrollView_.get(); }
-    platform::ui::View* magicItemsListView() const { return magicItemsListView_.get(); }
-    const ItemVector& arrayTransferItems() const { return arrayTransferItems_; }
-    const std::vector<std::shared_ptr<views::CustomUIButton>>& transferCells() const { return transferCells_; }
-    const std::vector<std::shared_ptr<platform::ui::Button>>& levelButtons() const { return levelButtons_; }
-    const std::vector<std::shared_ptr<views::CustomUIButton>>& magicCells() const { return magicCells_; }
-    std::optional<std::size_t> selectedTarget() const { return transferItemsSelected_; }
-    int selectedLevel() const { return transferItemLevelSelected_; }
-    int selectedElement() const { return magicItemSelected_; }
-    upgrade::Price price() const { return price_; }
     std::int64_t stoneTransform() const { return price_.stone; }                // the shown price's stone
     std::optional<std::int64_t> goldTransform() const { return price_.gold; }  // and its gold, if gold can pay
-    PurchaseScreen* purchase() const { return pur_.get(); }
-    bool waitsForCosts() const { return costWait_.waiting(); }
 
 private:
     struct Request {  // what a sent request asked, to weigh its refusal
@@ -303,7 +271,41 @@ private:
     int touchMGoldTab_ = 0;
 
 public:
+    // The part of this class's interface that only the tests use.
+    int mode() const { return mode_; }
+    const ItemVector& myArrayItems() const { return myArrayItems_; }
+    std::optional<std::size_t> selectedIndex() const { return myItemSelected_; }
+    ItemPtr shownItem() const { return shownItem_; }
+    // The grid's cells in view (only those have cells), in the order of their items.
+    std::vector<std::shared_ptr<views::CustomUIButton>> itemCells() const;
+    views::CustomUIButton* preview() const { return myItemAvatar_.get(); }
+    UpgradeInfo* infoBoard() const { return upgradeInfoBoard_.get(); }
+    views::PopupView* popup() const { return alert_.get(); }
+    platform::MenuItemSprite* actionButton() const { return btnTransfer_.get(); }
+    platform::Menu* allButton() const { return allButton_.get(); }
+    bool actionEnabled() const;
+    platform::ui::Label* stoneLabel() const { return lbMystone_.get(); }
+    platform::ui::Label* goldLabel() const { return lbMymoney_.get(); }
+    platform::ui::Label* stoneCostLabel() const { return lbStonetransferCost_.get(); }
+    platform::ui::Label* goldCostLabel() const { return lbMoneytransferCost_.get(); }
+    platform::ui::Label* rightTitle() const { return lbDoMuonchuyen_.get(); }
+    platform::ui::ScrollView* itemsScrollView() const { return myItemsScrollView_.get(); }
+    const ItemVector& arrayTransferItems() const { return arrayTransferItems_; }
+    const std::vector<std::shared_ptr<views::CustomUIButton>>& transferCells() const { return transferCells_; }
+    const std::vector<std::shared_ptr<platform::ui::Button>>& levelButtons() const { return levelButtons_; }
+    const std::vector<std::shared_ptr<views::CustomUIButton>>& magicCells() const { return magicCells_; }
+    int selectedLevel() const { return transferItemLevelSelected_; }
+    int selectedElement() const { return magicItemSelected_; }
+    bool waitsForCosts() const { return costWait_.waiting(); }
+
     // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* backButton() const { return btnBack_.get(); }
+    platform::ui::ScrollView* transferItemsScrollView() const { return transferItemsScrollView_.get(); }
+    platform::ui::ScrollView* levelScrollView() const { return itemsLevelTransferScrollView_.get(); }
+    platform::ui::View* magicItemsListView() const { return magicItemsListView_.get(); }
+    std::optional<std::size_t> selectedTarget() const { return transferItemsSelected_; }
+    upgrade::Price price() const { return price_; }
+    PurchaseScreen* purchase() const { return pur_.get(); }
     static inline int screenCurrent = upgrade::kTransferClothes;  // the mode scene() opened last (each layer keeps its own)
     void setAlert(std::shared_ptr<views::PopupView> alert);
     // The workshop leaves no current screen while its top-up view is open: no in-app answer comes here.

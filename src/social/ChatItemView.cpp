@@ -177,8 +177,6 @@ void ChatItemView::askDelete() {
     confirmDeletion(GameResources::textOf("SOCIAL_CONFIRM_DELETE_MESSAGE"), *this, [this] { deleteItem(); });
 }
 
-bool ChatItemView::deleteShown() const { return mDeleteBtn_ && mDeleteBtn_->superview() == this; }
-
 void ChatItemView::setShow(bool shown) {
     shown_ = shown;
     setHidden(!shown);
@@ -214,5 +212,9 @@ void ChatItemView::touchesEnded(const ViewTouch&) {
 }
 
 void ChatItemView::touchesCancelled(const ViewTouch&) { highlight(false); }
+
+// The part of this class's interface that only the tests use.
+
+bool ChatItemView::deleteShown() const { return mDeleteBtn_ && mDeleteBtn_->superview() == this; }
 
 }  // namespace tavix::social

@@ -52,11 +52,6 @@ public:
     int mHeightRow() const { return heightRow_; }      // one row: a line of the font, taken up to whole points
     const std::shared_ptr<const ChatMessage>& chatMessage() const { return chatMessage_; }
     bool mShown() const { return shown_; }
-    platform::ui::Label* mName() const { return mName_.get(); }
-    platform::ui::Label* mContent() const { return mContent_.get(); }
-    platform::ui::Label* mTime() const { return mTime_.get(); }
-    platform::ui::Button* mDeleteBtn() const { return mDeleteBtn_.get(); }
-    bool deleteShown() const;  // the delete button lies on the line
 
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
     void touchesEnded(const platform::ui::ViewTouch& touch) override;
@@ -83,6 +78,13 @@ private:
     bool shown_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mName() const { return mName_.get(); }
+    platform::ui::Label* mContent() const { return mContent_.get(); }
+    platform::ui::Label* mTime() const { return mTime_.get(); }
+    platform::ui::Button* mDeleteBtn() const { return mDeleteBtn_.get(); }
+    bool deleteShown() const;  // the delete button lies on the line
+
     // The rest of this class's interface, which the game does not use.
     // Plain setters of the fields the lists read.
     void set_nRow(int rows) { nRow_ = rows; }

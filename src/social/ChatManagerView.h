@@ -92,20 +92,9 @@ public:
     void touchItem(ChatItemView& line);  // a world line was touched
 
     bool mShown() const { return shown_; }
-    bool mCanSend() const { return canSend_; }
     const std::string& mChatFull() const { return chatFull_; }
-    int mCountMess() const { return countMess_; }
     platform::ui::TextField* mText() const { return text_.get(); }
     NowChat* mNowChat() const { return nowChat_.get(); }
-    FriendChat* mFriendChat() const { return friendChat_.get(); }
-    platform::ui::TableView* mMessageTable() const { return table_.get(); }
-    const std::vector<std::shared_ptr<ChatItemView>>& mTableData() const { return tableData_; }
-    platform::ui::Button* mTabTG() const { return tabWorld_.get(); }
-    platform::ui::Button* mTabHH() const { return tabNow_.get(); }
-    platform::ui::Button* mTabCN() const { return tabPrivate_.get(); }
-    platform::ui::Button* sendButton() const { return send_.get(); }
-    platform::ui::Label* mNoFriendOnl() const { return noFriend_.get(); }
-    platform::ui::Label* mNoMess() const { return noMess_.get(); }
     // The longest start of `text` that fits `width` in the input line's font.
     std::string getTextCanShow(const std::string& text, float width) const;
 
@@ -145,6 +134,26 @@ private:
     bool canSend_ = false;
     std::string chatFull_;
     platform::NotificationCenter::Registration keyboardObserver_;
+
+public:
+    // The part of this class's interface that only the tests use.
+
+    // ---- the room's tab and the input line
+    bool mCanSend() const { return canSend_; }
+    FriendChat* mFriendChat() const { return friendChat_.get(); }
+    platform::ui::TableView* mMessageTable() const { return table_.get(); }
+    const std::vector<std::shared_ptr<ChatItemView>>& mTableData() const { return tableData_; }
+    platform::ui::Button* mTabTG() const { return tabWorld_.get(); }
+    platform::ui::Button* mTabHH() const { return tabNow_.get(); }
+    platform::ui::Button* mTabCN() const { return tabPrivate_.get(); }
+    platform::ui::Button* sendButton() const { return send_.get(); }
+    platform::ui::Label* mNoFriendOnl() const { return noFriend_.get(); }
+    platform::ui::Label* mNoMess() const { return noMess_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+
+    // ---- the room's tab and the input line
+    int mCountMess() const { return countMess_; }
 };
 
 // What the chat service holds: the window on the game view, taken off it when this goes.
@@ -153,8 +162,6 @@ public:
     ChatWindowHolder();
     ~ChatWindowHolder() override;
     static std::unique_ptr<ChatWindowView> make();  // the maker the social screens install
-
-    ChatManagerView& view() const { return *view_; }
 
     bool isShown() const override;
     void addToGLView() override;
@@ -178,6 +185,10 @@ public:
 
 private:
     std::shared_ptr<ChatManagerView> view_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    ChatManagerView& view() const { return *view_; }
 };
 
 }  // namespace tavix::social

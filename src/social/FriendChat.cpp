@@ -144,14 +144,6 @@ void FriendChat::addChat(const std::shared_ptr<const ChatMessage>& line, bool an
     if (noMess_) noMess_->setHidden(true);
 }
 
-std::vector<ChatItemView*> FriendChat::shownLines() const {
-    std::vector<ChatItemView*> shown;
-    for (const auto& view : messages_->subviews())
-        if (auto* line = dynamic_cast<ChatItemView*>(view.get()); line && line->mShown()) shown.push_back(line);
-    std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->frame().minY() < b->frame().minY(); });
-    return shown;
-}
-
 void FriendChat::onDeleteChat() {
     const auto entry = FriendController::getInstance().getFriendWithId(strip_->pId());
     resetViewWithList(entry ? &entry->chatLogs() : nullptr);
@@ -227,6 +219,16 @@ void FriendChat::scrollViewDidScroll(ScrollView& scrollView) {
     Rect thumb = thumb_->frame();
     thumb.origin.y = *top;
     thumb_->setFrame(thumb);
+}
+
+// The part of this class's interface that only the tests use.
+
+std::vector<ChatItemView*> FriendChat::shownLines() const {
+    std::vector<ChatItemView*> shown;
+    for (const auto& view : messages_->subviews())
+        if (auto* line = dynamic_cast<ChatItemView*>(view.get()); line && line->mShown()) shown.push_back(line);
+    std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->frame().minY() < b->frame().minY(); });
+    return shown;
 }
 
 }  // namespace tavix::social

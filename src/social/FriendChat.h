@@ -49,13 +49,6 @@ public:
     void selectPlayer();  // the strip selected a partner
 
     FriendScroll* mFriendScroll() const { return strip_.get(); }
-    platform::ui::ScrollView* mMessageView() const { return messages_.get(); }
-    const std::vector<std::shared_ptr<ChatItemView>>& mChatItemViewList() const { return pool_; }
-    std::vector<ChatItemView*> shownLines() const;  // in use, top to bottom
-    float mContentH() const { return contentHeight_; }
-    platform::ui::Label* mNoMess() const { return noMess_.get(); }
-    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
-    platform::ui::ImageView* mLine() const { return track_.get(); }
 
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
@@ -78,6 +71,16 @@ private:
     float contentHeight_ = 0;
     std::shared_ptr<platform::ui::Label> noMess_;
     std::shared_ptr<platform::ui::ImageView> thumb_, track_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::ScrollView* mMessageView() const { return messages_.get(); }
+    const std::vector<std::shared_ptr<ChatItemView>>& mChatItemViewList() const { return pool_; }
+    std::vector<ChatItemView*> shownLines() const;  // in use, top to bottom
+    float mContentH() const { return contentHeight_; }
+    platform::ui::Label* mNoMess() const { return noMess_.get(); }
+    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
+    platform::ui::ImageView* mLine() const { return track_.get(); }
 };
 
 }  // namespace tavix::social

@@ -43,7 +43,6 @@ public:
     void askDeleteAll(const std::string& playerName);  // the delete button: asks the player first
     void deleteAllMess();                   // the whole conversation, on the server
     std::int32_t mId() const { return id_; }
-    platform::ui::Button* deleteButton() const { return delete_.get(); }
 
 private:
     void touchAction();
@@ -53,6 +52,10 @@ private:
     platform::ui::LifeGuard mTarget_;
     std::function<void(FriendButton&)> mAction_;
     std::shared_ptr<platform::ui::Button> delete_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* deleteButton() const { return delete_.get(); }
 };
 
 class FriendScroll : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
@@ -73,11 +76,9 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
 
     std::int32_t pId() const { return pId_; }               // the selected partner; 0 before any
-    bool mDisable() const { return disabled_; }
     void setMDisable(bool disabled) { disabled_ = disabled; }
     FriendButton* mLastTouch() const { return lastTouch_.get(); }
     std::vector<FriendButton*> tabs() const;                // in their order
-    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
 
 private:
     void initScrollBar();  // the thumb
@@ -92,6 +93,13 @@ private:
     std::shared_ptr<platform::ui::ImageView> thumb_;
     platform::ui::LifeGuard target_;
     std::function<void()> selectPlayer_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool mDisable() const { return disabled_; }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
 };
 
 }  // namespace tavix::social

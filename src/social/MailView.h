@@ -42,13 +42,6 @@ public:
     // fits with "..." after it ("..." alone at worst).
     static std::string getTextCanShow(const std::string& text, float width);
 
-    platform::ui::ImageView* readStatus() const { return readStatus_.get(); }
-    platform::ui::Label* lbName() const { return name_.get(); }
-    platform::ui::Label* lbMessage() const { return message_.get(); }
-    platform::ui::Label* lbTime() const { return time_.get(); }
-    platform::ui::Label* countUnread() const { return count_.get(); }
-    platform::ui::ImageView* countUnreadBG() const { return countBackground_.get(); }
-
 private:
     void createIconOnline(bool read);
     void initName(const std::string& name);    // the partner's name (the label made once)
@@ -59,6 +52,17 @@ private:
     std::int32_t friendId_ = 0;
     std::shared_ptr<platform::ui::ImageView> readStatus_, countBackground_;
     std::shared_ptr<platform::ui::Label> name_, message_, time_, count_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::ImageView* readStatus() const { return readStatus_.get(); }
+    platform::ui::Label* lbMessage() const { return message_.get(); }
+    platform::ui::Label* countUnread() const { return count_.get(); }
+    platform::ui::ImageView* countUnreadBG() const { return countBackground_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* lbName() const { return name_.get(); }
+    platform::ui::Label* lbTime() const { return time_.get(); }
 };
 
 // The rows in a vertical list with a thumb of its own.
@@ -80,7 +84,6 @@ public:
 
     std::int32_t selectedPlayerId() const { return selectedPlayerId_; }
     std::vector<MailItemView*> rows() const;  // in the order they were made
-    platform::ui::ImageView* scrollBar() const { return thumb_.get(); }
 
 private:
     bool updateWithMail(const MailMessage& mail);
@@ -95,6 +98,10 @@ private:
     platform::ui::LifeGuard targetTouchMail_;
     std::function<void()> touchMail_;
     std::int32_t selectedPlayerId_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::ImageView* scrollBar() const { return thumb_.get(); }
 };
 
 // The panel.
@@ -118,9 +125,6 @@ public:
     void onGetMsgHistoryOfPlayerId(std::int32_t partnerId);
     void touchMailItem();  // opens the chat window on the touched row's partner
 
-    MailScrollView* scrollView() const { return list_.get(); }
-    platform::ui::Label* noMailLabel() const { return noMail_.get(); }
-
 private:
     void initLayout();
     void addScrollView();
@@ -129,6 +133,11 @@ private:
     std::shared_ptr<MailScrollView> list_;
     std::shared_ptr<platform::ui::Label> noMail_;
     bool isShow_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    MailScrollView* scrollView() const { return list_.get(); }
+    platform::ui::Label* noMailLabel() const { return noMail_.get(); }
 };
 
 // The row picture of the social screen's lists, and its size (half its pixels, whole points).

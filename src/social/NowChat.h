@@ -34,11 +34,6 @@ public:
     void checkShowScroll();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;  // its own delegate: moves the thumb
 
-    float mContentH() const { return contentHeight_; }
-    int mCountMess() const { return countMess_; }
-    bool mShowBar() const { return showBar_; }
-    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
-    platform::ui::ImageView* mLine() const { return track_.get(); }
     std::vector<ChatItemView*> lineViews() const;  // in the order they were laid
 
 private:
@@ -52,6 +47,13 @@ private:
     bool showBar_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    float mContentH() const { return contentHeight_; }
+    int mCountMess() const { return countMess_; }
+    bool mShowBar() const { return showBar_; }
+    platform::ui::ImageView* mScrollBar() const { return thumb_.get(); }
+    platform::ui::ImageView* mLine() const { return track_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     // Who hears of a touched line (nobody by default).
     void setTarget(platform::ui::LifeGuard target, std::function<void(ChatItemView&)> touchAction);

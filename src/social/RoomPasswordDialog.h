@@ -31,10 +31,6 @@ public:
     void cancelTouched();
     void closeDialog() override;
 
-    platform::ui::TextField* field() const { return field_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-
     bool textFieldShouldReturn(platform::ui::TextField& field) override;  // Done: doneInputPass
     void doneInputPass(platform::ui::TextField& field);                    // Return in the field: as OK
 
@@ -42,6 +38,12 @@ private:
     Join join_;
     std::shared_ptr<platform::ui::TextField> field_;
     std::shared_ptr<platform::ui::Button> ok_, cancel_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::TextField* field() const { return field_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
 };
 
 }  // namespace tavix::social

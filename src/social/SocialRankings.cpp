@@ -82,10 +82,6 @@ std::string SocialScreen::cupImage(int index) {
     }
 }
 
-Button* SocialScreen::rankingTab(RankingKind kind) const {
-    return const_cast<SocialScreen*>(this)->rankingTabOf(kind).get();
-}
-
 ScrollView* SocialScreen::rankingList(RankingKind kind) const {
     return const_cast<SocialScreen*>(this)->rankingListOf(kind).get();
 }
@@ -124,14 +120,6 @@ WeakRef<Button>& SocialScreen::firstRowOf(RankingKind kind) {
         case RankingKindStone: return btnFirstStone_;
         default: return btnFirstGold_;
     }
-}
-
-std::vector<RankingRow*> SocialScreen::rankingRows(RankingKind kind) const {
-    std::vector<RankingRow*> rows;
-    if (auto* list = rankingList(kind))
-        for (const auto& view : list->subviews())
-            if (auto* row = dynamic_cast<RankingRow*>(view.get())) rows.push_back(row);
-    return rows;
 }
 
 float SocialScreen::rankingPitch() const { return rowSize().height + rowGap(); }
@@ -420,6 +408,20 @@ void SocialScreen::drawAvatar(std::int32_t playerId, const std::string& avatarSt
         addView(btnTrade_);
     }
     btnTrade_->setHidden(isMe(playerId));
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* SocialScreen::rankingTab(RankingKind kind) const {
+    return const_cast<SocialScreen*>(this)->rankingTabOf(kind).get();
+}
+
+std::vector<RankingRow*> SocialScreen::rankingRows(RankingKind kind) const {
+    std::vector<RankingRow*> rows;
+    if (auto* list = rankingList(kind))
+        for (const auto& view : list->subviews())
+            if (auto* row = dynamic_cast<RankingRow*>(view.get())) rows.push_back(row);
+    return rows;
 }
 
 }  // namespace tavix::social

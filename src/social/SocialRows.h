@@ -26,11 +26,14 @@ public:
     RankingRow(const platform::Rect& frame, std::shared_ptr<Player> player, std::int8_t kind)
         : Button(frame), player_(std::move(player)), kind_(kind) {}
     const std::shared_ptr<Player>& player() const { return player_; }
-    std::int8_t kind() const { return kind_; }  // the ranking it belongs to
 
 private:
     std::shared_ptr<Player> player_;
     std::int8_t kind_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    std::int8_t kind() const { return kind_; }  // the ranking it belongs to
 };
 
 }  // namespace tavix::social

@@ -182,16 +182,6 @@ void SocialScreen::setTouches(bool on) {
 
 // ---- tabs
 
-Button* SocialScreen::tabButton(int tab) const {
-    switch (tab) {
-        case SocialTabFriends: return btnFriends_.get();
-        case SocialTabTop: return btnTop_.get();
-        case SocialTabSearch: return btnSearch_.get();
-        case SocialTabMail: return btnMail_.get();
-        default: return nullptr;
-    }
-}
-
 int SocialScreen::selectedTab() const { return btnCurrentSelected_ ? btnCurrentSelected_->tag() : SocialTabFriends; }
 
 void SocialScreen::actionBtnTouched(Button& tab) {
@@ -268,14 +258,6 @@ void SocialScreen::showFriendsView() {
 void SocialScreen::hideFriendsView() {
     if (viewFriends_) viewFriends_->setHidden(true);
     if (friendTitle_) friendTitle_->setHidden(true);
-}
-
-std::vector<FriendRow*> SocialScreen::friendRows() const {
-    std::vector<FriendRow*> rows;
-    if (!scrollViewFriends_) return rows;
-    for (const auto& view : scrollViewFriends_->subviews())
-        if (auto* row = dynamic_cast<FriendRow*>(view.get())) rows.push_back(row);
-    return rows;
 }
 
 void SocialScreen::responseGetFriendsListSuccess() {
@@ -580,6 +562,26 @@ void SocialScreen::onExit() {
     removeAllText();
     GameController::setSocialScreen(nullptr);
     ScreenLayer::onExit();
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* SocialScreen::tabButton(int tab) const {
+    switch (tab) {
+        case SocialTabFriends: return btnFriends_.get();
+        case SocialTabTop: return btnTop_.get();
+        case SocialTabSearch: return btnSearch_.get();
+        case SocialTabMail: return btnMail_.get();
+        default: return nullptr;
+    }
+}
+
+std::vector<FriendRow*> SocialScreen::friendRows() const {
+    std::vector<FriendRow*> rows;
+    if (!scrollViewFriends_) return rows;
+    for (const auto& view : scrollViewFriends_->subviews())
+        if (auto* row = dynamic_cast<FriendRow*>(view.get())) rows.push_back(row);
+    return rows;
 }
 
 }  // namespace tavix::social

@@ -177,44 +177,7 @@ public:
     void ccTouchesBegan(const platform::TouchSet& touches);
 
     // ---- what tests read
-    platform::ui::Button* tabButton(int tab) const;
-    platform::ui::Button* backButton() const { return btnBack_.get(); }
-    platform::ui::ImageView* requestBadge() const { return notificationRequest_.get(); }
-    platform::ui::Label* requestNum() const { return requestNum_.get(); }
-    platform::ui::ImageView* mailBadge() const { return notificationMail_.get(); }
-    platform::ui::Label* newMailNum() const { return newMailNum_.get(); }
-    platform::ui::View* friendsPanel() const { return viewFriends_.get(); }
-    platform::ui::ScrollView* friendList() const { return scrollViewFriends_.get(); }
-    std::vector<FriendRow*> friendRows() const;
-    platform::ui::ImageView* separator() const { return separator_.get(); }
-    platform::ui::ImageView* noFriendNotice() const { return noFriendImageView_.get(); }
-    platform::ui::Button* searchFriendButton() const { return btnSearchFriend_.get(); }
-    platform::ui::Button* currentRow() const { return currentBtn_.get(); }
-    platform::ui::View* friendMenu() const { return friendSelectedView_.get(); }
-    platform::ui::Button* menuJoinRoom() const { return btnJoinRoom_.get(); }
-    platform::ui::View* requestPanel() const { return friendRequestSelectedView_.get(); }
-    platform::ui::Label* requestName() const { return lbName_.get(); }
-    platform::ui::TextView* requestMessage() const { return tvMessage_.get(); }
-    MailView* mailView() const { return mailView_.get(); }
-    platform::ui::View* rankingsPanel() const { return viewTop_.get(); }
-    platform::ui::Button* rankingTab(RankingKind kind) const;
     platform::ui::ScrollView* rankingList(RankingKind kind) const;
-    std::vector<RankingRow*> rankingRows(RankingKind kind) const;
-    platform::ui::Button* joinButton() const { return btnJoin_.get(); }
-    platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
-    platform::ui::View* searchPanel() const { return viewSearch_.get(); }
-    platform::ui::TextField* searchField() const { return searchPlayer_.get(); }
-    platform::ui::Button* searchButton(int index) const;  // 0 search, 1 trade, 2 play, 3 message, 4 add, 5 remove
-    views::AvatarCharacter* currentAvatar() const { return currentAvatar_; }
-    platform::Node* shadow() const { return nodeShadow_.get(); }
-    views::CharacterInfo* playerCard() const { return currentUserInfo_.get(); }
-    bool isShowUserInfo() const { return isShowUserInfo_; }
-    std::int32_t playerCurrentID() const { return playerCurrentID_; }
-    const std::string& playerCurrnetName() const { return playerCurrentName_; }
-    views::AddFriendView* addFriendPopup() const { return addFriend_.get(); }
-    views::UnFriendConfirmDialog* unfriendDialog() const { return unfriend_.get(); }
-    RoomPasswordDialog* passwordDialog() const { return textFieldAlert_.get(); }
-    bool touchesOn() const { return touchesOn_; }
 
 private:
     // frame
@@ -348,7 +311,46 @@ private:
     std::string playerCurrentName_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* tabButton(int tab) const;
+    platform::ui::Button* backButton() const { return btnBack_.get(); }
+    platform::ui::ImageView* requestBadge() const { return notificationRequest_.get(); }
+    platform::ui::Label* requestNum() const { return requestNum_.get(); }
+    platform::ui::ImageView* mailBadge() const { return notificationMail_.get(); }
+    platform::ui::Label* newMailNum() const { return newMailNum_.get(); }
+    platform::ui::View* friendsPanel() const { return viewFriends_.get(); }
+    platform::ui::ScrollView* friendList() const { return scrollViewFriends_.get(); }
+    std::vector<FriendRow*> friendRows() const;
+    platform::ui::ImageView* separator() const { return separator_.get(); }
+    platform::ui::ImageView* noFriendNotice() const { return noFriendImageView_.get(); }
+    platform::ui::Button* searchFriendButton() const { return btnSearchFriend_.get(); }
+    platform::ui::Button* currentRow() const { return currentBtn_.get(); }
+    platform::ui::View* friendMenu() const { return friendSelectedView_.get(); }
+    platform::ui::Button* menuJoinRoom() const { return btnJoinRoom_.get(); }
+    platform::ui::View* requestPanel() const { return friendRequestSelectedView_.get(); }
+    platform::ui::Label* requestName() const { return lbName_.get(); }
+    platform::ui::TextView* requestMessage() const { return tvMessage_.get(); }
+    MailView* mailView() const { return mailView_.get(); }
+    platform::ui::Button* rankingTab(RankingKind kind) const;
+    std::vector<RankingRow*> rankingRows(RankingKind kind) const;
+    platform::ui::Button* joinButton() const { return btnJoin_.get(); }
+    platform::ui::Button* tradeButton() const { return btnTrade_.get(); }
+    platform::ui::TextField* searchField() const { return searchPlayer_.get(); }
+    platform::ui::Button* searchButton(int index) const;  // 0 search, 1 trade, 2 play, 3 message, 4 add, 5 remove
+    views::AvatarCharacter* currentAvatar() const { return currentAvatar_; }
+    views::CharacterInfo* playerCard() const { return currentUserInfo_.get(); }
+    bool isShowUserInfo() const { return isShowUserInfo_; }
+    std::int32_t playerCurrentID() const { return playerCurrentID_; }
+    views::AddFriendView* addFriendPopup() const { return addFriend_.get(); }
+    views::UnFriendConfirmDialog* unfriendDialog() const { return unfriend_.get(); }
+    RoomPasswordDialog* passwordDialog() const { return textFieldAlert_.get(); }
+    bool touchesOn() const { return touchesOn_; }
+
     // The rest of this class's interface, which the game does not use.
+    platform::ui::View* rankingsPanel() const { return viewTop_.get(); }
+    platform::ui::View* searchPanel() const { return viewSearch_.get(); }
+    platform::Node* shadow() const { return nodeShadow_.get(); }
+    const std::string& playerCurrnetName() const { return playerCurrentName_; }
     void scrollViewDidScroll(platform::ui::ScrollView&) {}  // its lists scroll without a thumb of their own: nothing to move
     platform::ui::TextField* searchPlayer() const { return searchPlayer_.get(); }  // as searchField
     void setSearchPlayer(std::shared_ptr<platform::ui::TextField> field) { searchPlayer_ = std::move(field); }

@@ -47,10 +47,6 @@ private:
 
 }  // namespace
 
-Button* SocialScreen::searchButton(int index) const {
-    return const_cast<SocialScreen*>(this)->searchButtonRef(index).get();
-}
-
 std::shared_ptr<Button>& SocialScreen::searchButtonRef(int index) {
     switch (index) {
         case Search: return btnSearchPlayer_;
@@ -286,6 +282,12 @@ void SocialScreen::killUserInfo() {
         btnTrade_->removeFromSuperview();
         btnTrade_.reset();
     }
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* SocialScreen::searchButton(int index) const {
+    return const_cast<SocialScreen*>(this)->searchButtonRef(index).get();
 }
 
 }  // namespace tavix::social

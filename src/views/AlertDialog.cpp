@@ -56,10 +56,6 @@ void AlertDialog::addTextField() {
     addSubview(textField_);
 }
 
-Button* AlertDialog::buttonAt(int index) const {
-    return index >= 0 && index < numberOfButtons() ? buttons_[index].get() : nullptr;
-}
-
 void AlertDialog::press(int index) {
     if (answered_) return;
     answered_ = true;
@@ -67,6 +63,12 @@ void AlertDialog::press(int index) {
     set_isShow(false);
     removeFromSuperview();
     if (onButton_) onButton_(index);
+}
+
+// The part of this class's interface that only the tests use.
+
+Button* AlertDialog::buttonAt(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].get() : nullptr;
 }
 
 }  // namespace tavix::views

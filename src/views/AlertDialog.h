@@ -36,12 +36,7 @@ public:
     void press(int index);  // what a button does: away, then the answer
     // A white text field under the title, to type into.
     void addTextField();
-    platform::ui::TextField* textField() const { return textField_.get(); }
     void touchesBegan(const platform::ui::ViewTouch& touch) override {}  // a touch outside does not close an alert
-
-    platform::ui::Label* message() const { return message_.get(); }
-    platform::ui::Button* buttonAt(int index) const;
-    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
 
 private:
     std::shared_ptr<platform::ui::Label> message_;
@@ -49,6 +44,15 @@ private:
     std::vector<std::shared_ptr<platform::ui::Button>> buttons_;
     std::function<void(int)> onButton_;
     bool answered_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* message() const { return message_.get(); }
+    platform::ui::Button* buttonAt(int index) const;
+    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::TextField* textField() const { return textField_.get(); }
 };
 
 }  // namespace tavix::views

@@ -29,15 +29,17 @@ public:
     // left edge.
     void updateStone(std::int64_t stone, std::int64_t gold);
 
-    platform::ui::Label* goldLbl() const { return goldLbl_.get(); }
-    platform::ui::Label* stoneLbl() const { return stoneLbl_.get(); }
-
 private:
     static void setAmount(platform::ui::Label& label, std::int64_t amount, float iconTop, float iconHeight);
 
     std::shared_ptr<platform::ui::Label> goldLbl_;
     std::shared_ptr<platform::ui::Label> stoneLbl_;
     float goldIconTop_ = 0, stoneIconTop_ = 0, goldIconHeight_ = 0, stoneIconHeight_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* goldLbl() const { return goldLbl_.get(); }
+    platform::ui::Label* stoneLbl() const { return stoneLbl_.get(); }
 };
 
 }  // namespace tavix::views

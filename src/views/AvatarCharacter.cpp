@@ -74,14 +74,6 @@ std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std:
     return avatar;
 }
 
-std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
-                                                                      std::int32_t playerID) {
-    auto avatar = std::make_shared<AvatarCharacter>(playerID);
-    avatar->initAvatarLayout(avatarString);
-    avatar->initShadow();
-    return avatar;
-}
-
 void AvatarCharacter::installFactory() {
     tavix::AvatarCharacter::setFactory([](const std::string& avatarString, std::int32_t playerID,
                                           const std::string& playerName, std::int32_t level, std::int64_t gold,
@@ -341,9 +333,15 @@ void AvatarCharacter::flip(bool mirrored) {
     if (ready_) ready_->setPosition(markX, ready_->getPosition().y);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
-void AvatarCharacter::setAvaMoney(std::shared_ptr<AvaMoney> money) { avaMoney_ = std::move(money); }
+std::shared_ptr<AvatarCharacter> AvatarCharacter::initWithAvataString(const std::string& avatarString,
+                                                                      std::int32_t playerID) {
+    auto avatar = std::make_shared<AvatarCharacter>(playerID);
+    avatar->initAvatarLayout(avatarString);
+    avatar->initShadow();
+    return avatar;
+}
 
 void AvatarCharacter::changeBody(std::int32_t itemId) { wear(body_, itemId, kBodyDepth); }
 
@@ -362,5 +360,9 @@ void AvatarCharacter::imInShop(bool inShop) {
     if (pLevel_) pLevel_->setHidden(inShop);
     setVisible(inShop);
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void AvatarCharacter::setAvaMoney(std::shared_ptr<AvaMoney> money) { avaMoney_ = std::move(money); }
 
 }  // namespace tavix::views

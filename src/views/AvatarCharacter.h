@@ -63,8 +63,6 @@ public:
     // The layers only (the social screen's cards), with a shadow when asked.
     static std::shared_ptr<AvatarCharacter> initWithAvataString(const std::string& avatarString, std::int32_t playerID,
                                                                 bool shadow);
-    // The layers only with a shadow, the holder at full size.
-    static std::shared_ptr<AvatarCharacter> initWithAvataString(const std::string& avatarString, std::int32_t playerID);
     // Makes these the avatars the core's seam builds.
     static void installFactory();
 
@@ -95,28 +93,12 @@ public:
     void showMoney(bool show);
     void updateStone(std::int64_t stone, std::int64_t gold);
 
-    bool gender() const { return gender_; }
     std::int32_t slotAppear() const { return slotAppear_; }
     bool isFlip() const { return isFlip_; }
-    bool isKicked() const { return isKicked_; }
-    void setIsKicked(bool kicked) { isKicked_ = kicked; }
 
     platform::ui::Label* pNameLabel() const { return pNameLabel_.get(); }
-    platform::ui::Label* pLevel() const { return pLevel_.get(); }
-    platform::ui::ImageView* pLevelBG() const { return pLevelBG_.get(); }
-    AvaMoney* avaMoney() const { return avaMoney_.get(); }
     // The native views the owner lays over the game view (none for player id -1).
     std::vector<std::shared_ptr<platform::ui::View>> nativeViews() const;
-
-    platform::Node* avaLayout() const { return avaLayout_.get(); }
-    platform::Sprite* body() const { return body_.get(); }
-    platform::Sprite* hair() const { return hair_.get(); }
-    platform::Sprite* hat() const { return hat_.get(); }
-    platform::Sprite* clothes() const { return clothes_.get(); }
-    platform::Sprite* staff() const { return staff_.get(); }
-    platform::Sprite* shadow() const { return shadow_.get(); }
-    platform::Sprite* readyMark() const { return ready_.get(); }
-    platform::Sprite* ownerKey() const { return ownerKey_.get(); }
 
 private:
     void initAvatarLayout(const std::string& avatarString);
@@ -154,6 +136,34 @@ private:
     std::map<int, std::uint64_t> layerAsks_;       // by layer depth: the pictures asked for, the last one wins
 
 public:
+    // The part of this class's interface that only the tests use.
+    // The layers only with a shadow, the holder at full size.
+    static std::shared_ptr<AvatarCharacter> initWithAvataString(const std::string& avatarString, std::int32_t playerID);
+
+    void changeBody(std::int32_t itemId);  // the body layer shows the item's picture
+    // Takes the staff (0) or the hat (2) off, or puts the gender's default clothes (1) or hair (3)
+    // on (`male` true: the male ones); other types do nothing.
+    void changeGearDefaultOfType(std::int32_t gearType, bool male);
+    // In the shop: the avatar shown or hidden with the flag, and its name and level labels hidden
+    // or shown with it the same way round (shown: the labels hidden).
+    void imInShop(bool inShop);
+
+    // ---- seating and moving
+    bool gender() const { return gender_; }
+    platform::ui::Label* pLevel() const { return pLevel_.get(); }
+    platform::ui::ImageView* pLevelBG() const { return pLevelBG_.get(); }
+    AvaMoney* avaMoney() const { return avaMoney_.get(); }
+
+    platform::Node* avaLayout() const { return avaLayout_.get(); }
+    platform::Sprite* body() const { return body_.get(); }
+    platform::Sprite* hair() const { return hair_.get(); }
+    platform::Sprite* hat() const { return hat_.get(); }
+    platform::Sprite* clothes() const { return clothes_.get(); }
+    platform::Sprite* staff() const { return staff_.get(); }
+    platform::Sprite* shadow() const { return shadow_.get(); }
+    platform::Sprite* readyMark() const { return ready_.get(); }
+    platform::Sprite* ownerKey() const { return ownerKey_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     // The fields alone: nothing is placed, mirrored or shown again (the owner lays the native
     // views over the game view).
@@ -165,13 +175,9 @@ public:
     void setPLevelBG(std::shared_ptr<platform::ui::ImageView> plate) { pLevelBG_ = std::move(plate); }
     void setAvaMoney(std::shared_ptr<AvaMoney> money);
 
-    void changeBody(std::int32_t itemId);  // the body layer shows the item's picture
-    // Takes the staff (0) or the hat (2) off, or puts the gender's default clothes (1) or hair (3)
-    // on (`male` true: the male ones); other types do nothing.
-    void changeGearDefaultOfType(std::int32_t gearType, bool male);
-    // In the shop: the avatar shown or hidden with the flag, and its name and level labels hidden
-    // or shown with it the same way round (shown: the labels hidden).
-    void imInShop(bool inShop);
+    // ---- seating and moving
+    bool isKicked() const { return isKicked_; }
+    void setIsKicked(bool kicked) { isKicked_ = kicked; }
 };
 
 }  // namespace tavix::views

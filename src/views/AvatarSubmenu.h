@@ -55,13 +55,6 @@ public:
 
     void touchesBegan(const platform::ui::ViewTouch& touch) override;
 
-    platform::ui::Button* kickButton() const { return kickButton_.get(); }
-    platform::ui::Button* addFriendButton() const { return addFriendButton_.get(); }
-    platform::ui::Button* unFriendButton() const { return unFriendButton_.get(); }
-    platform::ui::Button* showInfoButton() const { return showInfoButton_.get(); }
-    platform::ui::Button* tradeButton() const { return mTradeButton_.get(); }
-    platform::ui::ImageView* ring() const { return mBgView_.get(); }
-
 private:
     void initBg();
     void initKickButton();      // top
@@ -85,6 +78,14 @@ private:
     std::shared_ptr<platform::ui::ImageView> mBgView_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Button* kickButton() const { return kickButton_.get(); }
+    platform::ui::Button* addFriendButton() const { return addFriendButton_.get(); }
+    platform::ui::Button* unFriendButton() const { return unFriendButton_.get(); }
+    platform::ui::Button* showInfoButton() const { return showInfoButton_.get(); }
+    platform::ui::Button* tradeButton() const { return mTradeButton_.get(); }
+    platform::ui::ImageView* ring() const { return mBgView_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     void sendMailButtonAction() { hide(); }   // only closes: no button runs it
 };

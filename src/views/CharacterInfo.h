@@ -48,17 +48,6 @@ public:
 
     bool isShow() const { return isShow_; }
     std::int32_t playerId() const { return playerId_; }
-    void setPlayerId(std::int32_t playerId) { playerId_ = playerId; }
-
-    platform::ui::Label* mAttack() const { return mAttack_.get(); }
-    platform::ui::Label* mDefend() const { return mDefend_.get(); }
-    platform::ui::Label* mHp() const { return mHp_.get(); }
-    platform::ui::Label* mAccuracy() const { return mAccuracy_.get(); }
-    platform::ui::Label* mEvade() const { return mEvade_.get(); }
-    platform::ui::Label* mStrength() const { return mStrength_.get(); }
-    platform::ui::Label* mName() const { return mName_.get(); }
-    platform::ui::Label* mLevel() const { return mLevel_.get(); }
-    platform::ui::Label* mWinRate() const { return mWinRate_.get(); }
 
     // "%d+%d%%" of a base stat and its extra; "%.2f %%" of a win rate in percent.
     static std::string statText(std::int32_t base, std::int32_t extra);
@@ -75,6 +64,21 @@ private:
     std::shared_ptr<platform::ui::Label> mWinRate_;
     std::int32_t playerId_ = 0;
     std::uint64_t pendingHide_ = 0;  // the timer of the coming hide; 0 none
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mAttack() const { return mAttack_.get(); }
+    platform::ui::Label* mDefend() const { return mDefend_.get(); }
+    platform::ui::Label* mHp() const { return mHp_.get(); }
+    platform::ui::Label* mAccuracy() const { return mAccuracy_.get(); }
+    platform::ui::Label* mEvade() const { return mEvade_.get(); }
+    platform::ui::Label* mStrength() const { return mStrength_.get(); }
+    platform::ui::Label* mName() const { return mName_.get(); }
+    platform::ui::Label* mLevel() const { return mLevel_.get(); }
+    platform::ui::Label* mWinRate() const { return mWinRate_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    void setPlayerId(std::int32_t playerId) { playerId_ = playerId; }
 };
 
 }  // namespace tavix::views

@@ -44,11 +44,7 @@ public:
     static std::string getTextCanShow(std::string_view text, float width, float height);
 
     std::int32_t playerId() const { return playerId_; }
-    void set_playerId(std::int32_t playerId) { playerId_ = playerId; }
     bool isFlip() const { return isFlip_; }
-    void set_isFlip(bool isFlip) { isFlip_ = isFlip; }
-    platform::ui::ImageView* bg() const { return bg_.get(); }
-    platform::ui::Label* label() const { return label_.get(); }
 
 private:
     void mirror();
@@ -57,6 +53,15 @@ private:
     std::shared_ptr<platform::ui::Label> label_;
     std::int32_t playerId_ = 0;
     bool isFlip_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::ImageView* bg() const { return bg_.get(); }
+    platform::ui::Label* label() const { return label_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    void set_playerId(std::int32_t playerId) { playerId_ = playerId; }
+    void set_isFlip(bool isFlip) { isFlip_ = isFlip; }
 };
 
 }  // namespace tavix::views

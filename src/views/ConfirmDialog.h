@@ -30,10 +30,6 @@ public:
     void showWithText(const std::string& text);
     void okTouched();
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-
 private:
     void build();
 
@@ -41,6 +37,12 @@ private:
     std::function<void()> actionOk_;
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> cancel_, ok_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
 };
 
 }  // namespace tavix::views

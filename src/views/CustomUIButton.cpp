@@ -258,7 +258,7 @@ void CustomUIButton::resetCountView() {
     countLabel_->setHidden(false);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void CustomUIButton::setRoundedView(View& view, float diameter) {
     const Point centre = view.center();

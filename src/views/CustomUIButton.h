@@ -69,14 +69,6 @@ public:
 
     bool isSelecting() const { return isSelecting_; }
     bool isChecking() const { return isChecking_; }
-    bool customDisable() const { return customDisable_; }
-    bool isShowFull() const { return isShowFull_; }            // the cover stays hidden
-    bool isLoaded() const { return contentView_ != nullptr; }  // the picture and the slot's views are in
-
-    platform::ui::ImageView* contentView() const { return contentView_.get(); }
-    platform::ui::ImageView* selectView() const { return selectView_.get(); }
-    platform::ui::View* disableView() const { return disableView_.get(); }
-    platform::ui::Label* countLabel() const { return countLabel_.get(); }
 
 private:
     void initProperty(bool showFull, const ItemInfo& item, const platform::Rect& frame);
@@ -107,16 +99,26 @@ private:
     int pictureRequest_ = 0;           // the latest picture asked for; an older one that arrives is dropped
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool customDisable() const { return customDisable_; }
+    bool isLoaded() const { return contentView_ != nullptr; }  // the picture and the slot's views are in
+
+    platform::ui::ImageView* contentView() const { return contentView_.get(); }
+    platform::ui::ImageView* selectView() const { return selectView_.get(); }
+    platform::ui::View* disableView() const { return disableView_.get(); }
+    platform::ui::Label* countLabel() const { return countLabel_.get(); }
+
+    // Makes `view` a square `diameter` points a side about its centre, its corners rounded by
+    // half the diameter: a circle.
+    static void setRoundedView(platform::ui::View& view, float diameter);
+
     // The rest of this class's interface, which the game does not use.
+    bool isShowFull() const { return isShowFull_; }            // the cover stays hidden
     // The flags alone: nothing on the slot changes (setSelectedState, setCheckedState and
     // addDisableImage change what shows).
     void setIsSelecting(bool selecting) { isSelecting_ = selecting; }
     void setIsChecking(bool checking) { isChecking_ = checking; }
     void setCustomDisable(bool disable) { customDisable_ = disable; }
-
-    // Makes `view` a square `diameter` points a side about its centre, its corners rounded by
-    // half the diameter: a circle.
-    static void setRoundedView(platform::ui::View& view, float diameter);
 };
 
 }  // namespace tavix::views

@@ -122,10 +122,7 @@ void DialogView::setTitle(const std::string& title) {
     lblTitle_->setText(title);
 }
 
-void DialogView::set_bgImage(std::shared_ptr<ImageView> image) {
-    replaceSubview(*this, bgImage_, image);
-    bgImage_ = std::move(image);
-}
+// The part of this class's interface that only the tests use.
 
 void DialogView::setTouchView(std::shared_ptr<View> area) {
     if (area) touchView_ = std::move(area);  // the frame always has a touch area
@@ -142,6 +139,11 @@ void DialogView::set_titleView(std::shared_ptr<ImageView> plate) {
         plate->setHidden(!lblTitle_ || lblTitle_->isHidden());
     }
     titleView_ = std::move(plate);
+}
+
+void DialogView::set_bgImage(std::shared_ptr<ImageView> image) {
+    replaceSubview(*this, bgImage_, image);
+    bgImage_ = std::move(image);
 }
 
 }  // namespace tavix::views

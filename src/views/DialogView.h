@@ -70,15 +70,7 @@ public:
 
     bool isShow() const { return isShow_; }
     void set_isShow(bool shown) { isShow_ = shown; }
-    bool mAddedGLView() const { return mAddedGLView_; }
     platform::ui::ImageView* bgImage() const { return bgImage_.get(); }
-    // A new background view, in the old one's place in the view order.
-    void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
-    // The inner touch area: a view that is never shown, only its frame (screen points) is used.
-    platform::ui::View* touchView() const { return touchView_.get(); }
-    void setTouchView(std::shared_ptr<platform::ui::View> area);
-    platform::ui::ImageView* titleView() const { return titleView_.get(); }
-    platform::ui::Label* lblTitle() const { return lblTitle_.get(); }
 
 private:
     std::shared_ptr<platform::ui::Label> lblTitle_;
@@ -90,7 +82,17 @@ private:
     platform::NotificationCenter::Registration keyboardObserver_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    bool mAddedGLView() const { return mAddedGLView_; }
+    // The inner touch area: a view that is never shown, only its frame (screen points) is used.
+    platform::ui::View* touchView() const { return touchView_.get(); }
+    void setTouchView(std::shared_ptr<platform::ui::View> area);
+    platform::ui::ImageView* titleView() const { return titleView_.get(); }
+    platform::ui::Label* lblTitle() const { return lblTitle_.get(); }
+
     // The rest of this class's interface, which the game does not use.
+    // A new background view, in the old one's place in the view order.
+    void set_bgImage(std::shared_ptr<platform::ui::ImageView> image);
     // A new title plate, in the old one's place in the view order (made by the first title when
     // there was none).
     void set_titleView(std::shared_ptr<platform::ui::ImageView> plate);

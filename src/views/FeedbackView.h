@@ -40,16 +40,20 @@ public:
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
     void txtSubjectEditDone(platform::ui::TextField& field);
 
-    platform::ui::TextView* messageView() const { return message_.get(); }
-    platform::ui::TextField* subjectField() const { return txtSubject_.get(); }
-    platform::ui::Button* okButton() const { return okButton_.get(); }
-    platform::ui::Button* backButton() const { return backButton_.get(); }
-
 private:
     std::shared_ptr<platform::ui::TextView> message_;
     std::shared_ptr<platform::ui::TextField> txtSubject_;
     std::shared_ptr<platform::ui::Button> okButton_;
     std::shared_ptr<platform::ui::Button> backButton_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::TextView* messageView() const { return message_.get(); }
+    platform::ui::TextField* subjectField() const { return txtSubject_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* okButton() const { return okButton_.get(); }
+    platform::ui::Button* backButton() const { return backButton_.get(); }
 };
 
 class FeedbackView final : public DialogView {
@@ -70,10 +74,6 @@ public:
 
     static std::string supportLine();
 
-    FeedBackMailView* feedBackMailView() const { return feedBackMailView_.get(); }
-    platform::ui::Button* phoneButton() const { return phone_.get(); }
-    platform::ui::Button* mailButton() const { return mail_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Button> resetButton(const char* key, const std::string& text, const std::string& normal,
                                                       const std::string& pressed, std::function<void()> action,
@@ -84,6 +84,12 @@ private:
     std::shared_ptr<FeedBackMailView> feedBackMailView_;
     std::shared_ptr<platform::ui::Button> phone_;
     std::shared_ptr<platform::ui::Button> mail_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    FeedBackMailView* feedBackMailView() const { return feedBackMailView_.get(); }
+    platform::ui::Button* phoneButton() const { return phone_.get(); }
+    platform::ui::Button* mailButton() const { return mail_.get(); }
 };
 
 }  // namespace tavix::views

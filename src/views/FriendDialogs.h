@@ -38,11 +38,6 @@ public:
     // The name of the player at the current table with that id; empty when none sits there.
     static std::string getNameWithId(std::int32_t friendId);
 
-    std::int32_t friendId() const { return friendId_; }
-    platform::ui::Label* friendName() const { return friendName_.get(); }
-    platform::ui::TextView* message() const { return message_.get(); }
-    platform::ui::Button* okButton() const { return okButton_.get(); }
-
     void textViewDidBeginEditing(platform::ui::TextView& view) override;
     bool shouldChangeTextInRange(platform::ui::TextView& view, platform::ui::TextRange range,
                                  const std::string& replacement) override;
@@ -55,6 +50,15 @@ private:
     std::shared_ptr<platform::ui::Label> friendName_;
     std::shared_ptr<platform::ui::TextView> message_;
     std::shared_ptr<platform::ui::Button> okButton_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    std::int32_t friendId() const { return friendId_; }
+    platform::ui::Label* friendName() const { return friendName_.get(); }
+    platform::ui::TextView* message() const { return message_.get(); }
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Button* okButton() const { return okButton_.get(); }
 };
 
 class UnFriendConfirmDialog : public DialogView {
@@ -70,10 +74,6 @@ public:
     std::int32_t getPlayerId() const { return mPlayerId_; }
     void okTouched();
 
-    platform::ui::Label* mainText() const { return mainText_.get(); }
-    platform::ui::Button* okButton() const { return ok_.get(); }
-    platform::ui::Button* cancelButton() const { return cancel_.get(); }
-
 private:
     void initButtons();
     void resetBGFrame();
@@ -83,6 +83,12 @@ private:
     std::int32_t mPlayerId_ = 0;
     std::shared_ptr<platform::ui::Label> mainText_;
     std::shared_ptr<platform::ui::Button> ok_, cancel_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mainText() const { return mainText_.get(); }
+    platform::ui::Button* okButton() const { return ok_.get(); }
+    platform::ui::Button* cancelButton() const { return cancel_.get(); }
 };
 
 }  // namespace tavix::views

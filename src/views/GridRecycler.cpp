@@ -12,18 +12,6 @@ GridRecycler::GridRecycler(int itemSize, int itemPerRow, int poolSize)
     for (int i = 0; i < std::max(poolSize, 0); ++i) order_.push_back(i);
 }
 
-Point GridRecycler::centreOf(int index) const {
-    const int column = index % itemPerRow_;
-    const int row = index / itemPerRow_;
-    const int half = itemSize_ / 2;  // a half point dropped
-    return {float(column * itemSize_ + half), float(row * itemSize_ + half)};
-}
-
-Size GridRecycler::contentSize(int count) const {
-    const int rows = (count - 1) / itemPerRow_ + 1;  // truncated toward zero: 0 items make one row
-    return {float(itemSize_ * itemPerRow_), float(rows * itemSize_)};
-}
-
 std::vector<GridRecycler::Refill> GridRecycler::scrollTo(float offset, int listCount) {
     const int row = int(offset / float(itemSize_));  // toward zero
     std::vector<Refill> refills;
@@ -67,6 +55,20 @@ std::vector<GridRecycler::Refill> GridRecycler::scrollTo(float offset, int listC
         order_.insert(order_.begin(), recycled.begin(), recycled.end());
     }
     return refills;
+}
+
+// The part of this class's interface that only the tests use.
+
+Point GridRecycler::centreOf(int index) const {
+    const int column = index % itemPerRow_;
+    const int row = index / itemPerRow_;
+    const int half = itemSize_ / 2;  // a half point dropped
+    return {float(column * itemSize_ + half), float(row * itemSize_ + half)};
+}
+
+Size GridRecycler::contentSize(int count) const {
+    const int rows = (count - 1) / itemPerRow_ + 1;  // truncated toward zero: 0 items make one row
+    return {float(itemSize_ * itemPerRow_), float(rows * itemSize_)};
 }
 
 }  // namespace tavix::views

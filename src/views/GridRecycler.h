@@ -18,11 +18,6 @@ public:
     // row; `poolSize`: views.
     GridRecycler(int itemSize, int itemPerRow, int poolSize);
 
-    // The centre of the cell of item `index` (the half cell drops its half point).
-    platform::Point centreOf(int index) const;
-    // The content size for `count` items: at least one row.
-    platform::Size contentSize(int count) const;
-
     // One scroll step to the content offset along the rows; `listCount` items in the list.
     // Returns the pool views to refill, in order: each with the item it now shows (it moves to
     // that item's cell). The display order (order()) is updated.
@@ -35,8 +30,6 @@ public:
     // The pool in display order: entry k shows item nowRow() * itemPerRow + k.
     const std::vector<int>& order() const { return order_; }
     int nowRow() const { return nowRow_; }
-    int itemSize() const { return itemSize_; }
-    int itemPerRow() const { return itemPerRow_; }
     int poolSize() const { return int(order_.size()); }
 
 private:
@@ -44,6 +37,17 @@ private:
     int itemPerRow_;
     int nowRow_ = 0;
     std::vector<int> order_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // The centre of the cell of item `index` (the half cell drops its half point).
+    platform::Point centreOf(int index) const;
+    // The content size for `count` items: at least one row.
+    platform::Size contentSize(int count) const;
+
+    // The rest of this class's interface, which the game does not use.
+    int itemSize() const { return itemSize_; }
+    int itemPerRow() const { return itemPerRow_; }
 };
 
 }  // namespace tavix::views

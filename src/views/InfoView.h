@@ -41,15 +41,6 @@ public:
     static const char* statIconKey(std::size_t index);
     static std::string magicText(const ItemInfo& item);
 
-    platform::ui::Label* lbItemName() const { return lbItemName_.get(); }
-    platform::ui::Label* lbLevel() const { return lbLevel_.get(); }
-    platform::ui::Label* lbCuongHoaLevel() const { return lbCuongHoaLevel_.get(); }
-    platform::ui::Label* lbKhamnamLevel() const { return lbKhamnamLevel_.get(); }
-    platform::ui::View* levelView() const { return levelView_.get(); }
-    platform::ui::ImageView* khamnamIconView() const { return khamnamIconView_.get(); }
-    // The six stat lines: attack, defence, HP, accuracy, evade, strength.
-    platform::ui::Label* statLine(std::size_t index) const { return (this->*kStatFields.at(index)).get(); }
-
 private:
     void initAllInfoIcon();
     void initAllInfoContent();
@@ -70,6 +61,17 @@ private:
     // The six stat lines in the order of the stats: attack, defence, HP, accuracy, evade, strength.
     using StatField = std::shared_ptr<platform::ui::Label> InfoView::*;
     static const std::array<StatField, kStatLines> kStatFields;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* lbItemName() const { return lbItemName_.get(); }
+    platform::ui::Label* lbLevel() const { return lbLevel_.get(); }
+    platform::ui::Label* lbCuongHoaLevel() const { return lbCuongHoaLevel_.get(); }
+    platform::ui::Label* lbKhamnamLevel() const { return lbKhamnamLevel_.get(); }
+    platform::ui::View* levelView() const { return levelView_.get(); }
+    platform::ui::ImageView* khamnamIconView() const { return khamnamIconView_.get(); }
+    // The six stat lines: attack, defence, HP, accuracy, evade, strength.
+    platform::ui::Label* statLine(std::size_t index) const { return (this->*kStatFields.at(index)).get(); }
 };
 
 }  // namespace tavix::views

@@ -38,42 +38,6 @@ std::vector<std::string> SpriteSheetView::frameNames(const std::string& format, 
     return GameResources::frameNames(format, count, reverse);
 }
 
-SpriteSheetView::SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times,
-                                 bool contentPosition) {
-    const PlistValue entry = GameResources::entry(layoutKey);
-    spitePlistName_ = entry["SpritePlist"].asString();
-    const std::string itemName = entry["SpriteItemName"].asString();
-    const std::string firstName = entry["SpriteFirstItemName"].asString();
-    const int count = sheetFrameCount(spitePlistName_);
-    for (const auto& name : frameNames(itemName, count, reverse)) {
-        if (auto frame = SpriteFrameCache::spriteFrameByName(name))
-            walkAnimFrames_.push_back(std::move(frame));
-        else
-            consoleWarning("Sheet frame missing: " + name);  // the animation plays the frames that exist
-    }
-    starSprite_ = Sprite::createWithSpriteFrameName(firstName);
-    starSprite_->setScale(0.5f);
-    starSprite_->setPosition(0, 0);
-    if (contentPosition) starSprite_->setPosition(GameResources::getPositionOf(layoutKey));
-    if (!walkAnimFrames_.empty()) {
-        auto animate = Animate::create(Animation::create(walkAnimFrames_, speed));
-        if (times <= 0) {
-            starSprite_->runAction(RepeatForever::create(animate));
-        } else {
-            // The sprite is this view's child: the call cannot outlive the view.
-            starSprite_->runAction(Sequence::create(
-                {Repeat::create(animate, unsigned(times)), CallFunc::create([this] { hide(); })}));
-        }
-    }
-    addChild(starSprite_);
-}
-
-void SpriteSheetView::hide() {
-    setVisible(false);
-    auto keep = shared_from_this();  // its parent may hold the last reference
-    removeFromParent();
-}
-
 // ---- CustomSprite
 
 void CustomSprite::place(std::string_view layoutKey) {
@@ -116,6 +80,44 @@ std::shared_ptr<CustomSprite> CustomSprite::initWithResources(std::string_view l
 
 void CustomSprite::setText(const std::string& text) {
     if (textInside_) textInside_->setString(text);
+}
+
+// The part of this class's interface that only the tests use.
+
+SpriteSheetView::SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times,
+                                 bool contentPosition) {
+    const PlistValue entry = GameResources::entry(layoutKey);
+    spitePlistName_ = entry["SpritePlist"].asString();
+    const std::string itemName = entry["SpriteItemName"].asString();
+    const std::string firstName = entry["SpriteFirstItemName"].asString();
+    const int count = sheetFrameCount(spitePlistName_);
+    for (const auto& name : frameNames(itemName, count, reverse)) {
+        if (auto frame = SpriteFrameCache::spriteFrameByName(name))
+            walkAnimFrames_.push_back(std::move(frame));
+        else
+            consoleWarning("Sheet frame missing: " + name);  // the animation plays the frames that exist
+    }
+    starSprite_ = Sprite::createWithSpriteFrameName(firstName);
+    starSprite_->setScale(0.5f);
+    starSprite_->setPosition(0, 0);
+    if (contentPosition) starSprite_->setPosition(GameResources::getPositionOf(layoutKey));
+    if (!walkAnimFrames_.empty()) {
+        auto animate = Animate::create(Animation::create(walkAnimFrames_, speed));
+        if (times <= 0) {
+            starSprite_->runAction(RepeatForever::create(animate));
+        } else {
+            // The sprite is this view's child: the call cannot outlive the view.
+            starSprite_->runAction(Sequence::create(
+                {Repeat::create(animate, unsigned(times)), CallFunc::create([this] { hide(); })}));
+        }
+    }
+    addChild(starSprite_);
+}
+
+void SpriteSheetView::hide() {
+    setVisible(false);
+    auto keep = shared_from_this();  // its parent may hold the last reference
+    removeFromParent();
 }
 
 }  // namespace tavix::views

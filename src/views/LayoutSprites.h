@@ -23,25 +23,29 @@ namespace tavix::views {
 
 class SpriteSheetView : public platform::Node {
 public:
-    // `speed`: seconds a frame; `times` 0 plays forever; `contentPosition`: the sprite at the
-    // entry's position, else at (0, 0).
-    SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times, bool contentPosition);
-
-    void hide();  // invisible, and off its parent with its actions and timers
-    void removeTextureFromCache() {}  // the sheet's frames and texture stay in the engine's caches
-
     // The frame names of a sheet of `count` frames: 1 ... 9 below ten frames, 01 ... NN from ten
     // on, put in the place of the format's one placeholder ("%d", "%@" or "%s").
     static std::vector<std::string> frameNames(const std::string& format, int count, bool reverse);
-
-    platform::Sprite* starSprite() const { return starSprite_.get(); }
-    const std::vector<platform::SpriteFramePtr>& walkAnimFrames() const { return walkAnimFrames_; }
-    const std::string& spitePlistName() const { return spitePlistName_; }
 
 private:
     std::shared_ptr<platform::Sprite> starSprite_;
     std::vector<platform::SpriteFramePtr> walkAnimFrames_;
     std::string spitePlistName_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // `speed`: seconds a frame; `times` 0 plays forever; `contentPosition`: the sprite at the
+    // entry's position, else at (0, 0).
+    SpriteSheetView(std::string_view layoutKey, float speed, bool reverse, int times, bool contentPosition);
+
+    void hide();  // invisible, and off its parent with its actions and timers
+
+    platform::Sprite* starSprite() const { return starSprite_.get(); }
+    const std::vector<platform::SpriteFramePtr>& walkAnimFrames() const { return walkAnimFrames_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void removeTextureFromCache() {}  // the sheet's frames and texture stay in the engine's caches
+    const std::string& spitePlistName() const { return spitePlistName_; }
 };
 
 class CustomSprite : public platform::Sprite {

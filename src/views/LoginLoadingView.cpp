@@ -30,14 +30,6 @@ LoginLoadingView& LoginLoadingView::getInstance() {
     return *overlay;
 }
 
-void LoginLoadingView::reset() {
-    if (auto& overlay = instance()) {
-        overlay->hideLoading();
-        if (tavix::LoginLoadingView::getInstance() == overlay) tavix::LoginLoadingView::install(nullptr);
-        overlay.reset();
-    }
-}
-
 LoginLoadingView::LoginLoadingView() {
     view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
     view_->setFrontLevel(Toast::kFrontLevel);  // no dialog opens over the wait; a later toast does
@@ -93,5 +85,15 @@ void LoginLoadingView::hideLoading() {
 }
 
 void LoginLoadingView::changeText(std::string text) { loadingText_->setText(std::move(text)); }
+
+// The part of this class's interface that only the tests use.
+
+void LoginLoadingView::reset() {
+    if (auto& overlay = instance()) {
+        overlay->hideLoading();
+        if (tavix::LoginLoadingView::getInstance() == overlay) tavix::LoginLoadingView::install(nullptr);
+        overlay.reset();
+    }
+}
 
 }  // namespace tavix::views

@@ -30,7 +30,6 @@ public:
 
     // The one overlay, made (shown) on first use and installed as the handlers' seam.
     static LoginLoadingView& getInstance();
-    static void reset();  // tests: forgets the overlay (hidden first) and the seam
 
     LoginLoadingView();
     ~LoginLoadingView() override;
@@ -40,10 +39,6 @@ public:
     bool getIsLoading() const override { return isLoading_; }
     void changeText(std::string text) override;  // stays for later showings until changed again
 
-    platform::ui::View& view() const { return *view_; }
-    platform::ui::ImageView* clock() const { return mClockView_.get(); }
-    platform::ui::Label* loadingText() const { return loadingText_.get(); }
-
 private:
     void initClockView();
 
@@ -52,6 +47,14 @@ private:
     bool isLoading_ = false;
     AnswerWait serverWait_{PlayerWait::whileBusy};
     std::shared_ptr<platform::ui::ImageView> mClockView_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static void reset();  // tests: forgets the overlay (hidden first) and the seam
+
+    platform::ui::View& view() const { return *view_; }
+    platform::ui::ImageView* clock() const { return mClockView_.get(); }
+    platform::ui::Label* loadingText() const { return loadingText_.get(); }
 };
 
 }  // namespace tavix::views

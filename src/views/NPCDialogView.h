@@ -57,9 +57,6 @@ public:
     void initOKButton();
     void okTouched();  // runs the action; the dialog does not close itself
 
-    platform::ui::Label* mText() const { return mText_.get(); }
-    platform::ui::Button* okButton() const { return mOkButton_.get(); }
-
 private:
     void showOkButton(bool shown);
 
@@ -70,6 +67,10 @@ private:
     bool hasTarget_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mText() const { return mText_.get(); }
+    platform::ui::Button* okButton() const { return mOkButton_.get(); }
+
     // The rest of this class's interface, which the game does not use.
     void tempFunction() {}  // a placeholder of the dialog's interface: there is nothing for it to do
 };

@@ -168,6 +168,12 @@ bool PopupView::shouldChangeCharactersInRange(TextField& fieldView, TextRange ra
     return utf8::length(fieldView.text()) < limit || range.length > 0;
 }
 
+// The part of this class's interface that only the tests use.
+
+std::string PopupView::getName() const { return txtRoom_ ? txtRoom_->text() : std::string(); }
+
+std::string PopupView::getPass() const { return txtPass_ ? txtPass_->text() : std::string(); }
+
 // The rest of this class's interface, which the game does not use.
 
 void PopupView::setRoomNameText(const std::string& placeholder) {
@@ -177,9 +183,5 @@ void PopupView::setRoomNameText(const std::string& placeholder) {
 void PopupView::setRoomPassText(const std::string& placeholder) {
     if (txtPass_) txtPass_->setPlaceholder(placeholder);
 }
-
-std::string PopupView::getName() const { return txtRoom_ ? txtRoom_->text() : std::string(); }
-
-std::string PopupView::getPass() const { return txtPass_ ? txtPass_->text() : std::string(); }
 
 }  // namespace tavix::views

@@ -104,25 +104,6 @@ public:
                                        const std::string& replacement) override;
 
     platform::ui::Button* okButton() const { return btnOK_.get(); }
-    platform::ui::Label* textLabel() const { return lblText_.get(); }
-    platform::ui::TextField* roomField() const { return txtRoom_.get(); }
-    platform::ui::TextField* passField() const { return txtPass_.get(); }
-    // The confirmation's views (nullptr on the other variants).
-    platform::ui::Button* confirmButton(int tag) const { return (tag == 0 ? btnConfirm1_ : btnConfirm2_).get(); }
-    platform::ui::Label* confirmCaption(int tag) const { return (tag == 0 ? lbConfirm1_ : lbConfirm2_).get(); }
-    platform::ui::ImageView* myItemView() const { return myItemView_.get(); }
-    platform::ui::Label* myItemName() const { return lbMyItemName_.get(); }
-    platform::ui::ImageView* transformItemView() const { return transformItemView_.get(); }
-    platform::ui::Label* transformName() const { return lbTransformName_.get(); }
-    platform::ui::Label* transformLevel() const { return lbTransformLevel_.get(); }
-    platform::ui::Label* magicItemInfo() const { return lbMagicItemInfo_.get(); }
-    platform::ui::Label* goldLabel() const { return lbGold_.get(); }
-    platform::ui::Label* stoneLabel() const { return lbStone_.get(); }
-    platform::ui::Label* tempLabel() const { return tempLabel_.get(); }
-    platform::ui::ImageView* goldIcon() const { return goldIcon_.get(); }
-    platform::ui::ImageView* stoneIcon() const { return stoneIcon_.get(); }
-    platform::ui::ImageView* magicIcon() const { return magicIcon_.get(); }
-    InfoView* infoView() const { return infoView_.get(); }
 
 private:
     void buildMessage(bool hasTextField);
@@ -160,11 +141,32 @@ private:
     std::function<void()> dismissAction_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
-    void setRoomNameText(const std::string& placeholder);
-    void setRoomPassText(const std::string& placeholder);
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* textLabel() const { return lblText_.get(); }
+    platform::ui::TextField* roomField() const { return txtRoom_.get(); }
+    platform::ui::TextField* passField() const { return txtPass_.get(); }
+    // The confirmation's views (nullptr on the other variants).
+    platform::ui::Button* confirmButton(int tag) const { return (tag == 0 ? btnConfirm1_ : btnConfirm2_).get(); }
+    platform::ui::Label* confirmCaption(int tag) const { return (tag == 0 ? lbConfirm1_ : lbConfirm2_).get(); }
+    platform::ui::ImageView* myItemView() const { return myItemView_.get(); }
+    platform::ui::ImageView* transformItemView() const { return transformItemView_.get(); }
+    platform::ui::Label* transformName() const { return lbTransformName_.get(); }
+    platform::ui::Label* transformLevel() const { return lbTransformLevel_.get(); }
+    platform::ui::Label* magicItemInfo() const { return lbMagicItemInfo_.get(); }
+    platform::ui::Label* goldLabel() const { return lbGold_.get(); }
+    platform::ui::Label* stoneLabel() const { return lbStone_.get(); }
+    platform::ui::Label* tempLabel() const { return tempLabel_.get(); }
+    platform::ui::ImageView* stoneIcon() const { return stoneIcon_.get(); }
+    platform::ui::ImageView* magicIcon() const { return magicIcon_.get(); }
+    InfoView* infoView() const { return infoView_.get(); }
     std::string getName() const;  // the room field's text; empty without fields
     std::string getPass() const;  // the password field's text; empty without fields
+
+    // The rest of this class's interface, which the game does not use.
+    platform::ui::Label* myItemName() const { return lbMyItemName_.get(); }
+    platform::ui::ImageView* goldIcon() const { return goldIcon_.get(); }
+    void setRoomNameText(const std::string& placeholder);
+    void setRoomPassText(const std::string& placeholder);
 };
 
 }  // namespace tavix::views

@@ -166,7 +166,7 @@ void Recorder::poll() {
     }
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void Recorder::playAudio() {
     if (audioRecorder_.isRecording()) return;

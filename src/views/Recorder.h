@@ -55,10 +55,6 @@ public:
     void playAudioWithData(std::span<const std::uint8_t> clip);  // a received clip
     void touchesBegan(const platform::ui::ViewTouch& touch) override;  // disabled: the no-microphone notice
 
-    bool isRecording() const { return audioRecorder_.isRecording(); }
-    const platform::VoiceRecorder& voiceRecorder() const { return audioRecorder_; }  // the device it records from
-    bool isDisabled() const { return disabled_; }
-    int clipsPlaying() const { return int(arrayPlayer_.size()); }  // received clips playing when last looked at
     bool ownSoundPlaying() const;                        // the own clip or a sound file
     static std::filesystem::path clipFile();             // the documents folder's "parlo.aac"
 
@@ -85,7 +81,11 @@ private:
     std::uint64_t pollTimer_ = 0;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    bool isRecording() const { return audioRecorder_.isRecording(); }
+    const platform::VoiceRecorder& voiceRecorder() const { return audioRecorder_; }  // the device it records from
+    bool isDisabled() const { return disabled_; }
+    int clipsPlaying() const { return int(arrayPlayer_.size()); }  // received clips playing when last looked at
     void playAudio();                                    // the own last clip; nothing while recording
     // A sound file of the game's sound folder, named by a path or a "file://" link; true when it
     // plays. Any other path is refused (logged) and nothing plays.

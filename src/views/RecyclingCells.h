@@ -62,7 +62,7 @@ private:
     RecyclingCells* follower_ = nullptr;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     int count() const { return count_; }  // the items of the list
 };
 

@@ -33,10 +33,7 @@ public:
     VKLabel() = default;
     explicit VKLabel(const platform::Rect& frame);
 
-    int lineHeight() const { return lineHeight_; }
     void setLineHeight(int height) { lineHeight_ = height; }
-    bool anchorBottom() const { return anchorBottom_; }
-    void setAnchorBottom(bool anchored) { anchorBottom_ = anchored; }
 
     // The lines the label draws: words (split at every single blank) fill a line while the line
     // and one blank fit the label's width; a word wider than the label gets a line of its own.
@@ -53,16 +50,22 @@ public:
 private:
     int lineHeight_ = kDefaultLineHeight;
     bool anchorBottom_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int lineHeight() const { return lineHeight_; }
+    void setAnchorBottom(bool anchored) { anchorBottom_ = anchored; }
+
+    // The rest of this class's interface, which the game does not use.
+    bool anchorBottom() const { return anchorBottom_; }
 };
 
 class LongTextField : public platform::ui::TextField {
 public:
-    LongTextField() { init(); }
     explicit LongTextField(const platform::Rect& frame) : platform::ui::TextField(frame) { init(); }
 
     const std::string& mFullText() const { return mFullText_; }
     void setMFullText(std::string text) { mFullText_ = std::move(text); }  // what shows stays
-    const std::string& mNowText() const { return mNowText_; }
     // The longest start of the full text that fits the field's width (no ellipsis).
     void getNowText();
 
@@ -78,6 +81,13 @@ private:
     std::string mNowText_;
     std::string mFullText_;
     bool edited_ = false;  // the player changed the text since the field was focused
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::string& mNowText() const { return mNowText_; }
+
+    // The rest of this class's interface, which the game does not use.
+    LongTextField() { init(); }
 };
 
 class PlaceHolderTextField : public platform::ui::TextField {
@@ -90,8 +100,10 @@ protected:
 
 class SReadOnlyTextView : public platform::ui::TextView {
 public:
-    SReadOnlyTextView() : SReadOnlyTextView(platform::Rect{}) {}
     explicit SReadOnlyTextView(const platform::Rect& frame);
+
+    // The rest of this class's interface, which the game does not use.
+    SReadOnlyTextView() : SReadOnlyTextView(platform::Rect{}) {}
 };
 
 class NameLabel : public platform::ui::View {
@@ -104,12 +116,14 @@ public:
     NameLabel(const std::string& name, platform::Point origin);
     void resetText(const std::string& name);  // resized to the new text; the origin stays
 
-    platform::ui::Label* mName() const { return mName_.get(); }
-    platform::ui::ImageView* mBody() const { return mBody_.get(); }
-
 private:
     std::shared_ptr<platform::ui::Label> mName_;
     std::shared_ptr<platform::ui::ImageView> mBody_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    platform::ui::Label* mName() const { return mName_.get(); }
+    platform::ui::ImageView* mBody() const { return mBody_.get(); }
 };
 
 class CardImageButton : public platform::ui::Button {

@@ -322,7 +322,7 @@ void ToastGlobal::layoutSubviews() { mText_->setFrame(bounds()); }
 
 void ToastGlobal::touchesBegan(const ViewTouch&) { ChatController::getInstance().showView(); }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void Toast::removeAllToast() {
     for (const auto& view : glView().subviews())

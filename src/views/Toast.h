@@ -55,7 +55,7 @@ public:
     static void resetFrame(platform::ui::View& view, const std::string& text, float top);
     static void stopAnimate(platform::ui::View& view);  // removes it
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static void removeAllToast();  // hides them; each still goes at the end of its fade
 };
 
@@ -88,7 +88,7 @@ private:
     std::shared_ptr<platform::ui::Label> mText_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // Another label for the text: it takes the old one's place and fills the banner.
     void setMText(std::shared_ptr<platform::ui::Label> text);
 };

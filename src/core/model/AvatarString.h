@@ -24,7 +24,6 @@ class AvatarString {
 public:
     static AvatarString parse(std::string_view text);
 
-    bool isEmpty() const { return empty_; }                       // no text at all
     std::optional<std::int32_t> gender() const { return gender_; }  // field 0; none when not a number
     bool isMale() const { return gender_ == 1; }                  // every other value counts as female
     const std::vector<AvatarGear>& gears() const { return gears_; }  // in the string's order
@@ -37,6 +36,10 @@ private:
     bool empty_ = true;
     std::optional<std::int32_t> gender_;
     std::vector<AvatarGear> gears_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isEmpty() const { return empty_; }                       // no text at all
 };
 
 }  // namespace tavix

@@ -46,7 +46,7 @@ float BulletDataNextTurn::scale() const {
     return static_cast<float>(effType_ + 100) / 100.0f;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 std::vector<std::pair<std::int32_t, std::int32_t>> BulletDataNextTurn::damagePairs() const {
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;

@@ -88,7 +88,7 @@ class BulletDataNextTurn {
 public:
     float scale() const;  // of the bullet and its explosion: 1 for -1, else (effType + 100) / 100
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // The damage list as (player id, damage) pairs, in order; an unpaired last number is ignored.
     std::vector<std::pair<std::int32_t, std::int32_t>> damagePairs() const;
 };

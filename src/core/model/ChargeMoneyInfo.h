@@ -1,7 +1,8 @@
 #pragma once
 // One top-up option for the card top-up request: its kind (`type`) and sub-kind (`subId`),
 // with the option's texts.
-// Only sendChargeMoney reads it, a request the game does not send.
+// Only sendChargeMoney reads it, a request the game does not send: the game does not use this
+// record.
 
 #include "core/model/RecordField.h"
 

@@ -30,12 +30,6 @@ public:
     static constexpr std::int32_t kBetGold = 1;  // `betType`; any other value is stone
 
     RoomInfo() = default;
-    // initWithData:countPlayer:checkPass:ownerLevel:mapID:isPlaying:roomName: the first seven
-    // fields (the room list's answer fills an empty record instead).
-    RoomInfo(std::int32_t roomID, std::int32_t countPlayer, bool checkPass, std::int32_t ownerLevel, std::int32_t mapID,
-             bool isPlaying, std::string roomName)
-        : roomID_(roomID), countPlayer_(countPlayer), checkPass_(checkPass), ownerLevel_(ownerLevel), mapID_(mapID),
-          isPlaying_(isPlaying), roomName_(std::move(roomName)) {}
 
     TAVIX_VALUE_FIELD(std::int32_t, roomID, setRoomID, 0)        // the table's number: the board id
     TAVIX_VALUE_FIELD(std::int32_t, countPlayer, setCountPlayer, 0)
@@ -47,6 +41,14 @@ public:
     TAVIX_VALUE_FIELD(std::int32_t, betType, setBetType, 0)      // kBetGold, else stone
     TAVIX_VALUE_FIELD(std::int32_t, betMoney, setBetMoney, 0)    // 0: no bet
     TAVIX_VALUE_FIELD(std::int32_t, limitPlayer, setLimitPlayer, 0)  // seats allowed
+
+    // The rest of this class's interface, which the game does not use.
+    // initWithData:countPlayer:checkPass:ownerLevel:mapID:isPlaying:roomName: the first seven
+    // fields (the room list's answer fills an empty record instead).
+    RoomInfo(std::int32_t roomID, std::int32_t countPlayer, bool checkPass, std::int32_t ownerLevel, std::int32_t mapID,
+             bool isPlaying, std::string roomName)
+        : roomID_(roomID), countPlayer_(countPlayer), checkPass_(checkPass), ownerLevel_(ownerLevel), mapID_(mapID),
+          isPlaying_(isPlaying), roomName_(std::move(roomName)) {}
 };
 
 // One layer of the chosen map.

@@ -174,14 +174,13 @@ bool Database::insertTable(std::string_view table, std::int32_t id, std::int32_t
     return sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(resourceDB_) > 0;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 std::int32_t Database::getVersionOfMap(std::int32_t id) const { return getVersionOf("MAP", id); }
 std::int32_t Database::getVersionOfMapObj(std::int32_t id) const { return getVersionOf("MAPOBJ", id); }
 std::int32_t Database::getVersionOfItem(std::int32_t id) const { return getVersionOf("ITEM", id); }
 std::int32_t Database::getVersionOfBoost(std::int32_t id) const { return getVersionOf("BOOST", id); }
-std::int32_t Database::getVersionOfMagic(std::int32_t id) const { return getVersionOf("MAGIC", id); }
-std::int32_t Database::getVersionOfMapIcon(std::int32_t id) const { return getVersionOf("MAPICON", id); }
+
 std::int32_t Database::getVersionOfGift(std::int32_t id) const { return getVersionOf("GIFT", id); }
 
 const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
@@ -189,5 +188,10 @@ const std::vector<std::int32_t>& Database::rows(std::string_view table) const {
     const auto found = rows_.find(std::string(table));
     return found == rows_.end() ? none : found->second;
 }
+
+// The rest of this class's interface, which the game does not use.
+
+std::int32_t Database::getVersionOfMagic(std::int32_t id) const { return getVersionOf("MAGIC", id); }
+std::int32_t Database::getVersionOfMapIcon(std::int32_t id) const { return getVersionOf("MAPICON", id); }
 
 }  // namespace tavix

@@ -41,8 +41,6 @@ public:
     bool insertTable(std::string_view table, std::int32_t id, std::int32_t version);
 
     static bool isTableName(std::string_view table);  // one of the seven
-    const std::filesystem::path& databasePath() const { return databasePath_; }
-    bool isOpen() const { return resourceDB_ != nullptr; }
 
 private:
     bool openFile();
@@ -55,24 +53,28 @@ private:
     std::unordered_map<std::string, std::vector<std::int32_t>> rows_;  // table -> id, version, ...
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    const std::filesystem::path& databasePath() const { return databasePath_; }
+    bool isOpen() const { return resourceDB_ != nullptr; }
     std::int32_t getVersionOfMap(std::int32_t id) const;
     std::int32_t getVersionOfMapObj(std::int32_t id) const;
     std::int32_t getVersionOfItem(std::int32_t id) const;
     std::int32_t getVersionOfBoost(std::int32_t id) const;
-    std::int32_t getVersionOfMagic(std::int32_t id) const;
-    std::int32_t getVersionOfMapIcon(std::int32_t id) const;
     std::int32_t getVersionOfGift(std::int32_t id) const;
     // A table's rows as loaded, flattened into id, version, id, version, ... in the query's order;
     // rows recorded later are not in them.
     const std::vector<std::int32_t>& getMap() const { return rows("MAP"); }
-    const std::vector<std::int32_t>& getMapObj() const { return rows("MAPOBJ"); }
     const std::vector<std::int32_t>& getItem() const { return rows("ITEM"); }
+    const std::vector<std::int32_t>& getGift() const { return rows("GIFT"); }
+    const std::vector<std::int32_t>& rows(std::string_view table) const;  // the getters' common part
+
+    // The rest of this class's interface, which the game does not use.
+    std::int32_t getVersionOfMagic(std::int32_t id) const;
+    std::int32_t getVersionOfMapIcon(std::int32_t id) const;
+    const std::vector<std::int32_t>& getMapObj() const { return rows("MAPOBJ"); }
     const std::vector<std::int32_t>& getBoost() const { return rows("BOOST"); }
     const std::vector<std::int32_t>& getMagic() const { return rows("MAGIC"); }
     const std::vector<std::int32_t>& getMapIcon() const { return rows("MAPICON"); }
-    const std::vector<std::int32_t>& getGift() const { return rows("GIFT"); }
-    const std::vector<std::int32_t>& rows(std::string_view table) const;  // the getters' common part
 };
 
 }  // namespace tavix

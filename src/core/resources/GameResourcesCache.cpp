@@ -16,6 +16,12 @@ std::string GameResources::getCachedResource(std::string_view name, std::string_
     return ResourceCache::getCachedResource(name, typeTag, suffix, kind);
 }
 
+// The part of this class's interface that only the tests use.
+
+std::string GameResources::getMapPlan(std::int32_t layerId) { return ResourceCache::getMapPlan(layerId); }
+
+std::string GameResources::getGift(std::int32_t giftId) { return ResourceCache::getGift(giftId); }
+
 // The rest of this class's interface, which the game does not use.
 
 std::filesystem::path GameResources::getResourceFolder() { return ResourceCache::getResourceFolder(); }
@@ -28,10 +34,6 @@ std::string GameResources::findFileInResourceFolderWithLink(std::string_view lin
     return ResourceCache::findFileInResourceFolderWithLink(link, suffix);
 }
 std::string GameResources::getMapIcon(std::string_view name) { return ResourceCache::getMapIcon(name); }
-
-std::string GameResources::getMapPlan(std::int32_t layerId) { return ResourceCache::getMapPlan(layerId); }
-
-std::string GameResources::getGift(std::int32_t giftId) { return ResourceCache::getGift(giftId); }
 
 std::string GameResources::getExplosion(std::int32_t id) { return ResourceCache::getExplosion(id); }
 

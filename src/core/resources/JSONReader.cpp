@@ -54,7 +54,7 @@ std::size_t JSONReader::idCount(std::string_view kindKey) const {
     return text ? 1 + static_cast<std::size_t>(std::count(text->begin(), text->end(), ',')) : 0;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 JSONReader JSONReader::initWithData(std::string_view text) {
     JSONReader reader;

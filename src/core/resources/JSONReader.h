@@ -21,10 +21,17 @@ public:
     static JSONReader initWithUrl(std::string_view link, double timeoutSeconds = kDefaultTimeout,
                                   std::size_t maxBytes = kDefaultMaxBytes);
 
-    const nlohmann::json& getJsonValue() const { return jsonValue_; }
-    const std::string& jsonString() const { return jsonString_; }  // the text received (initWithUrl only)
-
     std::string getSourceLink() const;                  // "source"; empty when absent
+    std::vector<std::string> idList(std::string_view kindKey) const;
+    std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
+
+private:
+    nlohmann::json jsonValue_;
+    std::string jsonString_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const nlohmann::json& getJsonValue() const { return jsonValue_; }
     // A kind's "id" text split at ",", in order; no entries when the kind or its "id" is absent
     // (an empty text gives one empty entry).
     std::vector<std::string> getMapIDList() const { return idList("map"); }
@@ -34,28 +41,22 @@ public:
     std::vector<std::string> getBoostList() const { return idList("boost"); }
     std::vector<std::string> getMagicList() const { return idList("magic"); }
     std::vector<std::string> getGiftList() const { return idList("gift"); }
-    std::vector<std::string> idList(std::string_view kindKey) const;
-    std::size_t idCount(std::string_view kindKey) const;  // idList(kindKey).size(), without the list
-
-private:
-    nlohmann::json jsonValue_;
-    std::string jsonString_;
-
-public:
-    // The rest of this class's interface, which the game does not use.
     static JSONReader initWithData(std::string_view text);  // text, despite the name
-    bool isObject() const { return jsonValue_.is_object(); }
     // A kind's "version", and the index's "exchange", as integers (within the int range); 0
     // when absent.
     int getMapVersion() const { return kindVersion("map"); }
-    int getMapObjectVersion() const { return kindVersion("mapObject"); }
-    int getMapIconVersion() const { return kindVersion("mapicon"); }
     int getItemVersion() const { return kindVersion("item"); }
     int getBoostVersion() const { return kindVersion("boost"); }
-    int getMagicVersion() const { return kindVersion("magic"); }
     int getGiftVersion() const { return kindVersion("gift"); }
     int kindVersion(std::string_view kindKey) const;
     int getExchangeValue() const;
+
+    // The rest of this class's interface, which the game does not use.
+    const std::string& jsonString() const { return jsonString_; }  // the text received (initWithUrl only)
+    bool isObject() const { return jsonValue_.is_object(); }
+    int getMapObjectVersion() const { return kindVersion("mapObject"); }
+    int getMapIconVersion() const { return kindVersion("mapicon"); }
+    int getMagicVersion() const { return kindVersion("magic"); }
 };
 
 }  // namespace tavix

@@ -191,6 +191,8 @@ std::string ResourceCache::getBoot(std::int32_t boostId) {
     return getCachedResource(std::to_string(boostId), "BOOST", "png", kResourceBoost);
 }
 
+// The part of this class's interface that only the tests use.
+
 void ResourceCache::reset() {
     auto& s = cacheState();
     std::unique_lock lock(s.mutex);
@@ -201,11 +203,18 @@ void ResourceCache::reset() {
     s.nameSet.clear();
 }
 
-// The rest of this class's interface, which the game does not use.
-
-bool ResourceCache::stringContainsString(const std::optional<std::string_view>& text, std::string_view word) {
-    if (!text) return true;
-    return lowered(*text).find(lowered(word)) != std::string::npos;
+std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
+    auto& s = cacheState();
+    std::shared_lock lock(s.mutex);
+    std::vector<std::vector<std::string>> copy;
+    copy.reserve(s.table.size());
+    for (const auto& entry : s.table) {
+        std::vector<std::string> row{entry.tag};
+        for (const auto& link : entry.links)
+            if (!link.removed) row.push_back(link.link);
+        copy.push_back(std::move(row));
+    }
+    return copy;
 }
 
 std::optional<std::vector<std::string>> ResourceCache::getResourceFolderContents() {
@@ -255,18 +264,9 @@ std::optional<std::string> ResourceCache::getMapSource(std::int32_t mapId, std::
     return std::nullopt;
 }
 
-std::vector<std::vector<std::string>> ResourceCache::getResourceLink() {
-    auto& s = cacheState();
-    std::shared_lock lock(s.mutex);
-    std::vector<std::vector<std::string>> copy;
-    copy.reserve(s.table.size());
-    for (const auto& entry : s.table) {
-        std::vector<std::string> row{entry.tag};
-        for (const auto& link : entry.links)
-            if (!link.removed) row.push_back(link.link);
-        copy.push_back(std::move(row));
-    }
-    return copy;
+bool ResourceCache::stringContainsString(const std::optional<std::string_view>& text, std::string_view word) {
+    if (!text) return true;
+    return lowered(*text).find(lowered(word)) != std::string::npos;
 }
 
 }  // namespace tavix

@@ -67,9 +67,7 @@ public:
     static std::string getMagic(std::int32_t id);
     static std::string getBoot(std::int32_t boostId);
 
-    static void reset();                                   // tests: empty table, no listing
-
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static std::vector<std::vector<std::string>> getResourceLink();  // copy: per entry the tag, then its links
     static std::optional<std::vector<std::string>> getResourceFolderContents();  // nullopt until first taken
     static std::string findFileInResourceFolderWithLink(std::string_view link, std::string_view suffix);  // path, or empty
@@ -80,6 +78,9 @@ public:
     // update never lists such links).
     static std::optional<std::string> getMapSource(std::int32_t mapId, std::int32_t planId);
     static bool stringContainsString(const std::optional<std::string_view>& text, std::string_view word);  // ignoring case; true for no text
+
+    // ---- lookups
+    static void reset();                                   // tests: empty table, no listing
 };
 
 }  // namespace tavix

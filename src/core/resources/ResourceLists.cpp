@@ -124,7 +124,7 @@ ResourceLists ResourceListBuilder::build(const JSONReader& reader, const Databas
     return lists;
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 ResourceListBuilder::ResourceListBuilder(const JSONReader& reader, const Database& database, std::string_view base)
     : reader_(reader), database_(database), base_(base) {}

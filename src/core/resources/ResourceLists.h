@@ -52,7 +52,7 @@ private:
     ResourceLists lists_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // One update's lists built kind by kind, each from the index's entries of that kind (`build`
     // builds every kind but the gifts in one pass). The reader and the database outlive it.
     ResourceListBuilder(const JSONReader& reader, const Database& database, std::string_view base);

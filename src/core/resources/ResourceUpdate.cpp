@@ -70,11 +70,6 @@ void ResourceUpdate::stopListening() {
     listener_ = {};
 }
 
-bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
-}
-
 ResourceUpdateResult ResourceUpdate::prepareResources() {
     ResourceUpdateResult result;
     platform::Files::removeLeftovers(ResourceCache::getResourceFolder());  // downloads an earlier run left cut off
@@ -229,6 +224,18 @@ std::string ResourceUpdate::progressText(std::string_view version, float percent
     return text;
 }
 
+// The part of this class's interface that only the tests use.
+
+bool ResourceUpdate::waitUntilFinished(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return ended_.wait_for(lock, timeout, [this] { return threadEnded_; });
+}
+
+bool ResourceUpdate::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
 // The rest of this class's interface, which the game does not use.
 
 void ResourceUpdate::cleanUpZipFile(const std::filesystem::path& file) {
@@ -240,11 +247,6 @@ void ResourceUpdate::cleanUpZipFile(const std::filesystem::path& file) {
 std::optional<ServerAddress> ResourceUpdate::serverAddress() const {
     std::lock_guard lock(mutex_);
     return server_;
-}
-
-bool ResourceUpdate::isFinished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
 }
 
 }  // namespace tavix

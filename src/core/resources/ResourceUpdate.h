@@ -92,9 +92,6 @@ public:
     Progress updatePercent() const;              // counts the caches folder; any thread
     // The progress label: "v<version>... <UPDATE_PROGRESS> ... <percent> %".
     static std::string progressText(std::string_view version, float percent);
-    std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
-    bool listsBuilt() const { return listsBuilt_.load(); }
-    bool waitUntilFinished(std::chrono::milliseconds timeout) const;  // tests: the thread's end (not the main-thread part)
     void stopListening();                        // no more callbacks
 
     ~ResourceUpdate();
@@ -124,12 +121,17 @@ private:
     std::atomic<bool> listsBuilt_{false};
 
 public:
+    // The part of this class's interface that only the tests use.
+    std::int32_t allDownloadItem() const { return allDownloadItem_.load(); }
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const;  // tests: the thread's end (not the main-thread part)
+    bool isFinished() const;                     // the thread has ended and the listing was taken
+
     // The rest of this class's interface, which the game does not use.
+    bool listsBuilt() const { return listsBuilt_.load(); }
     // Removes the file when it is there (a failure is written to the console).
     // The archive stays in the bundle.
     static void cleanUpZipFile(const std::filesystem::path& file);
     std::optional<ServerAddress> serverAddress() const;  // once read
-    bool isFinished() const;                     // the thread has ended and the listing was taken
 };
 
 }  // namespace tavix

@@ -45,8 +45,6 @@ ChatController& ChatController::getInstance() {
     return *holder;
 }
 
-void ChatController::reset() { heldChatController().reset(); }
-
 void ChatController::setBanner(std::shared_ptr<WorldChatBanner> newBanner) {
     std::lock_guard guard(bannerMutex);
     banner = std::move(newBanner);
@@ -169,5 +167,9 @@ void ChatController::onDeleteChat() {
 ChatWindowView* ChatController::shownView() const {
     return chatView_ && chatView_->isShown() ? chatView_.get() : nullptr;
 }
+
+// The part of this class's interface that only the tests use.
+
+void ChatController::reset() { heldChatController().reset(); }
 
 }  // namespace tavix

@@ -86,7 +86,6 @@ public:
     static constexpr const char* kDateFormatKey = "DATE_TIME_LONG";  // text of the chat times' pattern
 
     static ChatController& getInstance();  // created on first use: reads the banner setting
-    static void reset();                   // tests: a fresh service on next use
 
     static void setBanner(std::shared_ptr<WorldChatBanner> banner);  // nullptr removes
     // How a new chat window is made (the social screens install it); without a maker the
@@ -103,9 +102,6 @@ public:
 
     const std::vector<std::shared_ptr<ChatMessage>>& mChatList() const { return chatList_; }  // oldest first
     ChatWindowView* mChatView() const { return chatView_.get(); }  // nullptr when there is no window
-    void setMChatView(std::unique_ptr<ChatWindowView> view) { chatView_ = std::move(view); }
-    bool mGlobalMessState() const { return globalMessState_; }
-    const std::string& mDateFormater() const { return dateFormat_; }  // the pattern of chat times
     std::string formatTime(std::int64_t millisecondsSince1970) const;  // in the device's time zone
 
     bool getGlobalMessState();             // the setting "GLOBALMESS"; absent: YES, saved at once
@@ -131,6 +127,14 @@ private:
     std::string dateFormat_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    static void reset();                   // tests: a fresh service on next use
+
+    // ---- the window (main thread)
+    void setMChatView(std::unique_ptr<ChatWindowView> view) { chatView_ = std::move(view); }
+    bool mGlobalMessState() const { return globalMessState_; }
+    const std::string& mDateFormater() const { return dateFormat_; }  // the pattern of chat times
+
     // The rest of this class's interface, which the game does not use.
     // Plain setters of the fields (setGlobalMessState also saves the setting).
     void setMChatList(std::vector<std::shared_ptr<ChatMessage>> list) { chatList_ = std::move(list); }

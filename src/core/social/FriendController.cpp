@@ -38,8 +38,6 @@ FriendController& FriendController::getInstance() {
     return *holder;
 }
 
-void FriendController::reset() { heldFriendController().reset(); }
-
 void FriendController::resetForNewLogin() {
     mailList_.clear();
     setOffsetInbox(0);
@@ -246,5 +244,9 @@ void FriendController::deleteAllMessage(std::int32_t partnerId) {
 void FriendController::removeAllMailOfPlayerId(std::int32_t partnerId) {
     eraseIf(mailList_, [&](const auto& row) { return row->friendId() == partnerId; });
 }
+
+// The part of this class's interface that only the tests use.
+
+void FriendController::reset() { heldFriendController().reset(); }
 
 }  // namespace tavix

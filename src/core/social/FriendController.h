@@ -24,12 +24,9 @@ public:
     using MailList = std::vector<std::shared_ptr<MailMessage>>;
 
     static FriendController& getInstance();  // created on first use
-    static void reset();                     // tests: a fresh store on next use
 
     FriendList& friendList() { return friendList_; }  // callers may append, remove and change entries
-    const FriendList& friendList() const { return friendList_; }
     MailList& mailList() { return mailList_; }        // the inbox
-    const MailList& mailList() const { return mailList_; }
 
     TAVIX_VALUE_FIELD(std::int32_t, offsetInbox, setOffsetInbox, 0)  // 0 after every login; nothing else changes it
     TAVIX_VALUE_FIELD(bool, loadFriendsList, setLoadFriendsList, false)  // a friend-list answer since the social screen opened
@@ -75,6 +72,14 @@ public:
 private:
     FriendList friendList_;
     MailList mailList_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static void reset();                     // tests: a fresh store on next use
+
+    // The rest of this class's interface, which the game does not use.
+    const FriendList& friendList() const { return friendList_; }
+    const MailList& mailList() const { return mailList_; }
 };
 
 }  // namespace tavix

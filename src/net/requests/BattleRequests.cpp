@@ -70,7 +70,7 @@ void BattleRequests::requestGetSpells() {
     sendRequest("CS_GET_ALL_SPELLS", subRequest(kInRoom, 36));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void BattleRequests::requestEndFireWithRoomId(std::int32_t roomId, std::int32_t board) {
     sendRequest("CS_NEXT_TURN", atTable(14, roomId, board));

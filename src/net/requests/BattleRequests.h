@@ -42,7 +42,7 @@ public:
     void chooseSpell(std::span<const std::int32_t> spellIds);                       // 104/35 "CS_CHOOSE_SPELLS"
     void requestGetSpells();                                                        // 104/36 "CS_GET_ALL_SPELLS"
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void requestEndFireWithRoomId(std::int32_t roomId, std::int32_t board);        // 104/14 "CS_NEXT_TURN"
     void requestItemUserWithRoomId(std::int32_t roomId, std::int32_t boardId, std::int32_t itemId,
                                    std::int8_t type);                               // 104/22 "CS_INGAME_ITEM_USE"

@@ -123,7 +123,7 @@ void ItemRequests::previewItemWithId(std::int32_t inventoryId) {
     sendRequest("CS_SUB_RESET_ITEM_PREVIEW", subRequestWithInt(kShop, 23, inventoryId));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void ItemRequests::loadInventory() { sendRequest("CS_SUB_LOAD_INVENTORY", subRequest(kShop, 4)); }
 void ItemRequests::getHotShop() { sendRequest("CS_SUB_LOAD_HOT_SHOP", subRequest(kShop, 7)); }

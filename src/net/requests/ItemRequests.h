@@ -59,7 +59,7 @@ public:
     Sent resetItemWithId(std::int32_t inventoryId);                                 // 46/22 "CS_SUB_RESET_ITEM"
     void previewItemWithId(std::int32_t inventoryId);                               // 46/23 "CS_SUB_RESET_ITEM_PREVIEW"
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void loadInventory();                                                           // 46/4 "CS_SUB_LOAD_INVENTORY"
     void getHotShop();                                                              // 46/7 "CS_SUB_LOAD_HOT_SHOP"
     void getNewsShop();                                                             // 46/8 "CS_SUB_LOAD_NEWEST_SHOP"

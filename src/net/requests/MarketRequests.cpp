@@ -95,7 +95,7 @@ void MarketRequests::doLeaveTransaction(std::int32_t transactionKey) {
     sendRequest("CS_LEAVE_TRANSACTION", subRequestWithInt(kMarket, 64, transactionKey));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void MarketRequests::doChatTransaction(std::int32_t transactionKey, std::string_view content) {
     Message message = subRequestWithInt(kMarket, 67, transactionKey);

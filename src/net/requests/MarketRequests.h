@@ -40,7 +40,7 @@ public:
     Sent doConfirmTransaction(std::int32_t transactionKey);                                // 126/63 "CS_CONFIRMED_TRANSACTION"
     void doLeaveTransaction(std::int32_t transactionKey);                                  // 126/64 "CS_LEAVE_TRANSACTION"
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void doChatTransaction(std::int32_t transactionKey, std::string_view content);         // 126/67 "CS_CHAT_TRANSACTION"
 };
 

@@ -46,7 +46,7 @@ Sent PaymentRequests::exchangeStoneGold(std::int64_t amount, std::int32_t type) 
     return Sent::out();
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void PaymentRequests::sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial,
                                       std::optional<std::string_view> pin) {

@@ -33,7 +33,7 @@ public:
     // and nothing is sent.
     Sent exchangeStoneGold(std::int64_t amount, std::int32_t type);
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // 71 "CS_CHARGE_MONEY": the option's type and sub-id, the serial, then the PIN only when one is given.
     void sendChargeMoney(const model::ChargeMoneyInfo& info, std::string_view serial, std::optional<std::string_view> pin);
 };

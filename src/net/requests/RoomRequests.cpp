@@ -113,13 +113,7 @@ void RoomRequests::readyWithRoomId(std::int32_t roomId, std::int32_t board, bool
     sendRequest("CS_READY", std::move(message));
 }
 
-// The rest of this class's interface, which the game does not use.
-
-void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName) {
-    Message message = subRequestWithInt(kInRoom, 32, roomId);
-    message.writeUTF(roomName);
-    sendRequest("CS_CREATE_ROOM", std::move(message));
-}
+// The part of this class's interface that only the tests use.
 
 void RoomRequests::setPasswordWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view password) {
     setRoomPassword(roomId, boardId, password);
@@ -131,6 +125,12 @@ void RoomRequests::addFriendWithFriendId(std::int32_t friendId, std::int32_t roo
     message.writeInt(boardId);
     message.writeBool(isPass ? 1 : 0);
     sendRequest("CS_INVITE_PLAYING", std::move(message));
+}
+
+void RoomRequests::createRoomWithRoomId(std::int32_t roomId, std::string_view roomName) {
+    Message message = subRequestWithInt(kInRoom, 32, roomId);
+    message.writeUTF(roomName);
+    sendRequest("CS_CREATE_ROOM", std::move(message));
 }
 
 void RoomRequests::gotoRoomWithRoomId(std::int32_t roomId) {

@@ -38,7 +38,7 @@ public:
                                std::int32_t betMoney);                              // 104/52 "CS_SET_BET_MONEY": 1 gold, 0 stone; 0 clears
     void readyWithRoomId(std::int32_t roomId, std::int32_t board, bool isReady);    // 108 "CS_READY"
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void setPasswordWithRoomId(std::int32_t roomId, std::int32_t boardId, std::string_view password);  // setRoomPassword
     void addFriendWithFriendId(std::int32_t friendId, std::int32_t roomId, std::int32_t boardId,
                                bool isPass);                                        // 104/31 "CS_INVITE_PLAYING"

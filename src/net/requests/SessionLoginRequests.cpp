@@ -117,7 +117,7 @@ void SessionRequests::doSendTutorialStatus(std::int8_t status) {
     sendRequest("CS_SYS_TUTORIAL", std::move(message));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void SessionRequests::requestChannelList() { sendBare("CS_REQUEST_ROOMLIST", 6); }
 void SessionRequests::requestUserData() { sendBare("CS_USER_DATA", 40, 1); }

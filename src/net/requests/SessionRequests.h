@@ -36,7 +36,7 @@ public:
     static std::string loginPassword();  // the password of the latest login request (memory only)
     static void forgetLoginPassword();
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // (defined in SessionLoginRequests.cpp)
     void requestChannelList();                                                 // 6 "CS_REQUEST_ROOMLIST"
     void requestUserData();                                                    // 40/1 "CS_USER_DATA"

@@ -105,7 +105,7 @@ void SocialRequests::sendGlobalMessage(std::string_view text) {
     sendRequest("CS_GLOBAL_MESSAGE", std::move(out));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void SocialRequests::markAsReadWithMsgId(std::int32_t msgId) {
     sendRequest("CS_READ_MSG", subRequestWithInt(kMail, 3, msgId));

@@ -40,7 +40,7 @@ public:
     // ---- world chat
     void sendGlobalMessage(std::string_view text);          // 111/2 "CS_GLOBAL_MESSAGE" (also on the console)
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     void markAsReadWithMsgId(std::int32_t msgId);           // 19/3 "CS_READ_MSG"
     void getNewMsg();                                       // 19/4 "CS_GET_NEW_MSG"
     void chatToUserId(std::int32_t userId, std::string_view message);  // 5 "CS_SYS_CHAT_TO"

@@ -26,10 +26,6 @@ public:
 // the frames from its second on, and the step that reaches the last number stops the cycle and
 // lets the flash fade over 0.4 s (disAppearSprite) instead of showing it.
 class ExplosionFlash : public platform::Node {
-public:
-    const platform::Sprite::Ptr& flash() const { return sprite_; }
-    float frameIndex() const { return frameIndex_; }
-
 protected:
     void initSprite(const char* pattern);  // on the pattern's frame 1, at half size, z 2, its cycle running
     void changeFrames();
@@ -44,6 +40,13 @@ protected:
     std::shared_ptr<platform::RepeatForever> changeFramesRepeat_;  // the frame-stepping cycle on the flash
     float frameIndex_ = 1;
     int frameCount_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& flash() const { return sprite_; }
+
+    // The rest of this class's interface, which the game does not use.
+    float frameIndex() const { return frameIndex_; }
 };
 
 // A five-frame flash (frames 1 to 5 of the art tool's explosion sheet, "explosionSprite.plist") over a
@@ -87,9 +90,6 @@ public:
     using Ptr = std::shared_ptr<WaterElementNode>;
     static Ptr create();
 
-    const platform::Sprite::Ptr& firstSprite() const { return spriteFirst_; }
-    const platform::Sprite::Ptr& secondSprite() const { return spriteSecond_; }
-
 private:
     void initFrames();
     // A circle fading in and out for ever, taking its next frame through changeFramesOfSprite.
@@ -106,6 +106,11 @@ private:
     int secondFrameIndex_ = 2;
     platform::Sprite::Ptr spriteFirst_;
     platform::Sprite::Ptr spriteSecond_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& firstSprite() const { return spriteFirst_; }
+    const platform::Sprite::Ptr& secondSprite() const { return spriteSecond_; }
 };
 
 // Loads the named sheet into the shared frame cache and gives the frames of `pattern` (a

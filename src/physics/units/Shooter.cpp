@@ -317,9 +317,11 @@ void Shooter::initDeadSprite() {
          MoveBy::create(1.0f, {0, 2})})));
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void Shooter::createNowSpriteInThread() { platform::ThreadTextureContext::makeCurrent(); }
+
+// The rest of this class's interface, which the game does not use.
 
 void Shooter::deallocAllTexture() {
     for (const auto* pieces : spriteLists())

@@ -76,16 +76,12 @@ public:
     const platform::Sprite::Ptr& nowSprite() const { return nowSprite_; }
     const platform::Sprite::Ptr& deadSprite() const { return deadSprite_; }  // null until made
     const platform::Sprite::Ptr& wingSprite() const { return wingSprite_; }  // the winged boss only
-    const platform::RenderTexture::Ptr& poseSheet() const { return render_; }  // paper dolls only
     platform::Size boxSize() const { return {kBaseScale * kPoseSide, kBaseScale * kPoseSide}; }  // 57.6 x 57.6
     float scaleWidth() const { return scaleWidth_; }
     float scaleHeight() const { return scaleHeight_; }
-    int bossType() const { return bossType_; }
-    int gender() const { return gender_; }
     bool isBoss() const { return isBoss_; }
     bool isWing() const { return isWing_; }
     bool isDie() const { return isDie_; }
-    bool isImortal() const { return isImortal_; }
     void setIsImortal(bool immortal) { isImortal_ = immortal; }
 
     // ---- animations
@@ -94,8 +90,6 @@ public:
     // Starts the wanted animation when it differs from the last one started or the running one's
     // time is over; called once a frame by the character unit.
     void updateAnimation();
-    int lastAnimationStarted() const { return animation_type_old_; }
-    float animationTime() const { return animation_time_; }
     void initDeadSprite();  // the paper doll's dead picture, made on its first death
 
 private:
@@ -192,11 +186,21 @@ private:
     platform::Sprite::Ptr wingSprite_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // Readies the calling thread for texture work: it gets a texture context of its own
     // (platform::ThreadTextureContext), so that the texture cache, asked on it, reads and decodes
     // a picture there and makes its texture on the main thread through the main queue.
     static void createNowSpriteInThread();
+
+    // ---- sprites and looks
+    const platform::RenderTexture::Ptr& poseSheet() const { return render_; }  // paper dolls only
+    bool isImortal() const { return isImortal_; }
+
+    // ---- animations
+    int lastAnimationStarted() const { return animation_type_old_; }
+    float animationTime() const { return animation_time_; }
+
+    // The rest of this class's interface, which the game does not use.
     // Takes the textures of the pieces still held (body, hair, clothes, hat, staff) out of the
     // shared texture cache. A finished doll holds none: composing lets its pieces go.
     void deallocAllTexture();
@@ -210,6 +214,10 @@ public:
     void setIsDie(bool dead) { isDie_ = dead; }
     void setIsWing(bool winged) { isWing_ = winged; }
     void setIsBoss(bool boss) { isBoss_ = boss; }
+
+    // ---- sprites and looks
+    int bossType() const { return bossType_; }
+    int gender() const { return gender_; }
 };
 
 }  // namespace tavix

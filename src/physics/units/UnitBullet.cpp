@@ -42,8 +42,6 @@ std::shared_ptr<const MutablePicture> UnitBullet::craterPicture(const std::strin
     return picture;
 }
 
-void UnitBullet::forgetCraterPictures() { craterPictures().clear(); }
-
 MutablePicture UnitBullet::imageWithImage(const MutablePicture& picture, float width, float height) {
     const float points = GameController::isIPadDevice() ? 1.0f : 0.5f;
     return UnitMap::imageWithImage(picture, width * points, height * points);
@@ -207,5 +205,9 @@ void UnitBullet::setHide() {
     setVisible(false);
     if (particle_ != nullptr) particle_->setVisible(false);
 }
+
+// The part of this class's interface that only the tests use.
+
+void UnitBullet::forgetCraterPictures() { craterPictures().clear(); }
 
 }  // namespace tavix

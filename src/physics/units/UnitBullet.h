@@ -58,17 +58,12 @@ public:
     // ---- kinds, set by the owner after creation
     void setDanBang() { isIceBullet_ = true; }   // ice bullet: own picture, no tail, no carving
     void setDanBay() { isFlyBullet_ = true; }    // flying bullet: the same
-    bool isIceBullet() const { return isIceBullet_; }
-    bool isFlyBullet() const { return isFlyBullet_; }
     bool isExplosion() const { return isExplosion_; }
     void setIsExplosion(bool value) { isExplosion_ = value; }
-    bool canExplosion() const { return canExplosion_; }
     void setCanExplosion(bool value) { canExplosion_ = value; }
     int bulletEffectType() const { return bulletEffectType_; }   // element 101 .. 105; others plain
     void setBulletEffectType(int element) { bulletEffectType_ = element; }
-    float bulletScaleEffect() const { return bulletScaleEffect_; }
     void setBulletScaleEffect(float scale);                        // crater and carving scale
-    bool isSpecialPower() const { return isSpecialPower_; }
     void setIsSpecialPower(bool value) { isSpecialPower_ = value; }
     bool isCameraFollow() const { return isCameraFollow_; }
     void setIsCameraFollow(bool value) { isCameraFollow_ = value; }
@@ -77,33 +72,15 @@ public:
     bool isFinishMove() const { return isFinishMove_; }
     void setIsFinishMove(bool value) { isFinishMove_ = value; }
     bool isEnd() const { return isEnd_; }
-    void setIsEnd(bool value) { isEnd_ = value; }
     bool isOutRange() const { return isOutRange_; }
-    void setIsOutRange(bool value) { isOutRange_ = value; }
     bool isShooting() const { return isShooting_; }
-    void setIsShooting(bool value) { isShooting_ = value; }
     int delayTime() const { return delayTime_; }
-    void setDelayTime(int frames) { delayTime_ = frames; }
-    int playerID() const { return playerID_; }
-    void setPlayerID(int id) { playerID_ = id; }
     float shotX() const { return shotX_; }
-    void setShotX(float x) { shotX_ = x; }
     float shotY() const { return shotY_; }
-    void setShotY(float y) { shotY_ = y; }
     const Vector2& mPosition() const { return mPosition_; }
-    void setMPosition(const Vector2& position) { mPosition_.set(position); }
     const Vector2& exPos() const { return exPos_; }
-    void setExPos(const Vector2& position) { exPos_.set(position); }
 
     // ---- looks (read by tests)
-    const platform::Sprite::Ptr& bulletSprite() const { return bulletSprite_; }
-    const std::vector<platform::Sprite::Ptr>& bulletTailArray() const { return bulletTailArray_; }
-    const std::string& bulletTailStr() const { return bulletTailStr_; }
-    float bulletScale() const { return bulletScale_; }
-    const BulletParticle::Ptr& particle() const { return particle_; }
-    const OrbitBullet& orbit() const { return mOrbit_; }
-    const std::shared_ptr<const MutablePicture>& colorEx() const { return colorEx_; }
-    const std::shared_ptr<const MutablePicture>& alphaEx() const { return alphaEx_; }
 
     // The crater pictures ("colorExplosion.png", "alphaExplosion.png") at a scale, read once per
     // scale and shared by every bullet; null when the picture is missing.
@@ -112,7 +89,6 @@ public:
     // a tablet takes the size in points, anything else half of it. So on the desktop (no
     // tablet) the size comes out in pixels, the terrain's own points.
     static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
-    static void forgetCraterPictures();  // tests
 
 private:
     void launchLooks();       // the flight sprite and its tail
@@ -171,10 +147,40 @@ private:
     bool quiet_ = false;
 
 public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& bulletSprite() const { return bulletSprite_; }
+    const std::vector<platform::Sprite::Ptr>& bulletTailArray() const { return bulletTailArray_; }
+    const std::string& bulletTailStr() const { return bulletTailStr_; }
+    const BulletParticle::Ptr& particle() const { return particle_; }
+    const std::shared_ptr<const MutablePicture>& colorEx() const { return colorEx_; }
+    const std::shared_ptr<const MutablePicture>& alphaEx() const { return alphaEx_; }
+    static void forgetCraterPictures();  // tests
+
+    // ---- kinds, set by the owner after creation
+    bool isIceBullet() const { return isIceBullet_; }
+    bool isFlyBullet() const { return isFlyBullet_; }
+    bool canExplosion() const { return canExplosion_; }
+    float bulletScaleEffect() const { return bulletScaleEffect_; }
+
     // The rest of this class's interface, which the game does not use.
+    void setIsEnd(bool value) { isEnd_ = value; }
+    void setIsOutRange(bool value) { isOutRange_ = value; }
+    void setIsShooting(bool value) { isShooting_ = value; }
+    void setDelayTime(int frames) { delayTime_ = frames; }
+    int playerID() const { return playerID_; }
+    void setPlayerID(int id) { playerID_ = id; }
+    void setShotX(float x) { shotX_ = x; }
+    void setShotY(float y) { shotY_ = y; }
+    void setMPosition(const Vector2& position) { mPosition_.set(position); }
+    void setExPos(const Vector2& position) { exPos_.set(position); }
+    float bulletScale() const { return bulletScale_; }
+    const OrbitBullet& orbit() const { return mOrbit_; }
     // The game marks the kinds with setDanBay and setDanBang.
     void setIsFlyBullet(bool flying) { isFlyBullet_ = flying; }
     void setIsIceBullet(bool ice) { isIceBullet_ = ice; }
+
+    // ---- kinds, set by the owner after creation
+    bool isSpecialPower() const { return isSpecialPower_; }
 };
 
 }  // namespace tavix

@@ -95,53 +95,30 @@ public:
 
     // ---- fields
     int playerID() const { return playerID_; }
-    void setPlayerID(int id) { playerID_ = id; }
     int faceDir() const { return faceDir_; }
-    void setFaceDir(int dir) { faceDir_ = dir; }
     int limitMove() const { return limitMove_; }
-    void setLimitMove(int limit) { limitMove_ = limit; }
     int moveCount() const { return moveCount_; }
     void setMoveCount(int count) { moveCount_ = count; }
     int elementType() const { return elementType_; }
     void setElementType(int element) { elementType_ = element; }
-    int currentStrength() const { return currentStrength_; }
-    const Vector2& posCheck() const { return posCheck_; }
     void setPosCheck(const Vector2& point) { posCheck_.set(point); }
-    platform::Point detailPosition() const { return detailPosition_; }
     bool isDroping() const { return isDroping_; }
-    void setIsDroping(bool falling) { isDroping_ = falling; }
     bool isAnThan() const { return isAnThan_; }
-    void setIsAnThan(bool invisible) { isAnThan_ = invisible; }
-    bool isDongBang() const { return isDongBang_; }
-    void setIsDongBang(bool frozen) { isDongBang_ = frozen; }
-    bool isPoison() const { return isPoison_; }
-    int maxHeal() const { return maxHeal_; }
-    int damaged() const { return damaged_; }
     int bossType() const { return bossType_; }
     void setBossType(int type) { bossType_ = type; }
-    const std::string& bossName() const { return bossName_; }
     void setBossName(std::string name) { bossName_ = std::move(name); }
     const std::string& bossAvatar() const { return bossAvatar_; }
     void setBossAvatar(std::string avatar) { bossAvatar_ = std::move(avatar); }
     int teamID() const { return teamID_; }
     void setTeamID(int team) { teamID_ = team; }
     const std::string& playerName() const { return playerName_; }
-    void setPlayerName(std::string name) { playerName_ = std::move(name); }
     GamePlayer& player() { return *player_; }
     const GamePlayer& player() const { return *player_; }
     const std::shared_ptr<Shooter>& shooter() const { return shooter_; }
     const platform::Node::Ptr& background() const { return background_; }
 
     // ---- looks (read by the battle and by tests)
-    const platform::Sprite::Ptr& healFrame() const { return healFrame_; }
-    const platform::Sprite::Ptr& healNow() const { return healNow_; }
-    float healWidth() const { return healWidth_; }           // the fill's width in points
     float healFrameWidth() const;                            // the frame's width in points
-    const platform::LabelBMFont::Ptr& playerNameStroke() const { return playerNameStroke_; }
-    const platform::LabelTTF::Ptr& lbDamage() const { return lbDamage_; }
-    const platform::Sprite::Ptr& nowPlayer() const { return nowPlayer_; }
-    const platform::Sprite::Ptr& frozen() const { return frozen_; }
-    const platform::ParticleSystem::Ptr& poisonMode() const { return poisonMode_; }
 
 private:
     void initMovingEffect();
@@ -195,6 +172,30 @@ private:
     std::string playerName_;
 
 public:
+    // The part of this class's interface that only the tests use.
+    const platform::Sprite::Ptr& healFrame() const { return healFrame_; }
+    const platform::Sprite::Ptr& healNow() const { return healNow_; }
+    float healWidth() const { return healWidth_; }           // the fill's width in points
+    const platform::LabelBMFont::Ptr& playerNameStroke() const { return playerNameStroke_; }
+    const platform::LabelTTF::Ptr& lbDamage() const { return lbDamage_; }
+    const platform::Sprite::Ptr& nowPlayer() const { return nowPlayer_; }
+    const platform::Sprite::Ptr& frozen() const { return frozen_; }
+    const platform::ParticleSystem::Ptr& poisonMode() const { return poisonMode_; }
+    // The name to show, cut to kNameLength characters with "..." after the cut: a boss's own,
+    // else the user name the table's list gives this player (the name it had when made, when the
+    // list no longer has it).
+    std::string pNameByID() const;
+
+    // ---- fields
+    void setLimitMove(int limit) { limitMove_ = limit; }
+    int currentStrength() const { return currentStrength_; }
+    const Vector2& posCheck() const { return posCheck_; }
+    bool isDongBang() const { return isDongBang_; }
+    bool isPoison() const { return isPoison_; }
+    int maxHeal() const { return maxHeal_; }
+    int damaged() const { return damaged_; }
+    const std::string& bossName() const { return bossName_; }
+
     // The rest of this class's interface, which the game does not use.
     // The fields alone: the node's children and the physics world are left as they are (the
     // picture and the ring are added by initShooter, the body by addPlayerToMap).
@@ -213,10 +214,15 @@ public:
     void finishAnimation();    // state 0
     void checkHoldAnimation(); // the picture stands
     void act_release(platform::Node& node);  // takes that child away, with its actions and timers
-    // The name to show, cut to kNameLength characters with "..." after the cut: a boss's own,
-    // else the user name the table's list gives this player (the name it had when made, when the
-    // list no longer has it).
-    std::string pNameByID() const;
+
+    // ---- fields
+    void setPlayerID(int id) { playerID_ = id; }
+    void setFaceDir(int dir) { faceDir_ = dir; }
+    platform::Point detailPosition() const { return detailPosition_; }
+    void setIsDroping(bool falling) { isDroping_ = falling; }
+    void setIsAnThan(bool invisible) { isAnThan_ = invisible; }
+    void setIsDongBang(bool frozen) { isDongBang_ = frozen; }
+    void setPlayerName(std::string name) { playerName_ = std::move(name); }
 };
 
 // Installs the BattleUnits maker: a character per fighter of the start message.

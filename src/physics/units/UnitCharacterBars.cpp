@@ -289,7 +289,7 @@ void UnitCharacter::showLife(int animation, bool alive) {
     if (shooter_ != nullptr) shooter_->updateAnimation();
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 std::string UnitCharacter::pNameByID() const {
     std::string name = bossType_ == BOSS_PLAYER ? playerName_ : bossName_;

@@ -25,13 +25,18 @@ public:
     virtual void step(float dt) = 0;
     virtual void update(float t) {}  // t from 0 to 1
     virtual bool isDone() const { return true; }
-    Node* getTarget() const { return target_; }
-    int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
 
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // The rest of this class's interface, which the game does not use.
+    Node* getTarget() const { return target_; }
 };
 
 using ActionPtr = std::shared_ptr<Action>;
@@ -75,6 +80,7 @@ private:
     std::function<void()> fn_;
 };
 
+// The game does not use this class.
 class CallFuncN : public ActionInstant {  // hands the target to the function
 public:
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
@@ -85,6 +91,7 @@ private:
     std::function<void(Node*)> fn_;
 };
 
+// The game does not use this class.
 class Show : public ActionInstant {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
@@ -97,6 +104,7 @@ public:
     void update(float) override;
 };
 
+// The game does not use this class.
 class FlipX : public ActionInstant {
 public:
     static std::shared_ptr<FlipX> create(bool flip) { return std::make_shared<FlipX>(flip); }
@@ -107,6 +115,7 @@ private:
     bool flip_;
 };
 
+// The game does not use this class.
 class FlipY : public ActionInstant {
 public:
     static std::shared_ptr<FlipY> create(bool flip) { return std::make_shared<FlipY>(flip); }
@@ -117,6 +126,7 @@ private:
     bool flip_;
 };
 
+// The game does not use this class.
 class Place : public ActionInstant {
 public:
     static std::shared_ptr<Place> create(Point p) { return std::make_shared<Place>(p); }
@@ -127,6 +137,7 @@ private:
     Point p_;
 };
 
+// The game does not use this class.
 class RemoveSelf : public ActionInstant {  // removes the target from its parent, with clean-up
 public:
     static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
@@ -173,20 +184,25 @@ protected:
 class ScaleBy : public ScaleTo {
 public:
     static std::shared_ptr<ScaleBy> create(float d, float s) { return std::make_shared<ScaleBy>(d, s, s); }
-    static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
     ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy) {}
     void startWithTarget(Node* target) override;
+
+    // The rest of this class's interface, which the game does not use.
+    static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
 };
 
 class RotateTo : public ActionInterval {  // the shorter way round
 public:
-    static std::shared_ptr<RotateTo> create(float d, float degrees) { return std::make_shared<RotateTo>(d, degrees); }
     RotateTo(float d, float degrees) : ActionInterval(d), end_(degrees) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 protected:
     float start_ = 0, end_, delta_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static std::shared_ptr<RotateTo> create(float d, float degrees) { return std::make_shared<RotateTo>(d, degrees); }
 };
 
 class RotateBy : public RotateTo {
@@ -232,6 +248,7 @@ protected:
     Color3B start_, end_;
 };
 
+// The game does not use this class.
 class TintBy : public ActionInterval {
 public:
     static std::shared_ptr<TintBy> create(float d, int dr, int dg, int db) { return std::make_shared<TintBy>(d, dr, dg, db); }
@@ -244,6 +261,7 @@ private:
     int dr_, dg_, db_;
 };
 
+// The game does not use this class.
 class Blink : public ActionInterval {
 public:
     static std::shared_ptr<Blink> create(float d, unsigned times) { return std::make_shared<Blink>(d, times); }
@@ -292,6 +310,7 @@ private:
     std::vector<bool> done_;
 };
 
+// The game does not use this class.
 class Repeat : public ActionInterval {
 public:
     static std::shared_ptr<Repeat> create(FiniteActionPtr action, unsigned times) {
@@ -324,7 +343,8 @@ private:
     std::shared_ptr<ActionInterval> inner_;
 };
 
-// Runs the inner action at a changed pace: update(t) becomes inner.update(curve(t)).
+// Runs the inner action at a changed pace: update(t) becomes inner.update(curve(t)). The game
+// does not use this class.
 class EaseAction : public ActionInterval {
 public:
     EaseAction(std::shared_ptr<ActionInterval> inner, std::function<float(float)> curve);

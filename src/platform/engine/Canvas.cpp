@@ -16,13 +16,6 @@ void Canvas::fillRect(const Rect& rect, Color4B c) {
     r.fillPixelRect({a.x, a.y, b.x - a.x, b.y - a.y}, {c.r, c.g, c.b, c.a});
 }
 
-void Canvas::strokeRect(const Rect& rect, Color4B c, float w) {
-    fillRect({rect.minX(), rect.minY(), rect.size.width, w}, c);
-    fillRect({rect.minX(), rect.maxY() - w, rect.size.width, w}, c);
-    fillRect({rect.minX(), rect.minY() + w, w, rect.size.height - 2 * w}, c);
-    fillRect({rect.maxX() - w, rect.minY() + w, w, rect.size.height - 2 * w}, c);
-}
-
 void Canvas::line(Point from, Point to, Color4B c, float w) {
     auto& r = *renderer_;
     Point d = to - from;
@@ -32,11 +25,6 @@ void Canvas::line(Point from, Point to, Color4B c, float w) {
     SDL_FPoint corners[4] = {r.viewToPixels(from - n), r.viewToPixels(to - n), r.viewToPixels(to + n),
                              r.viewToPixels(from + n)};
     r.drawQuad(nullptr, {0, 0, 0, 0}, corners, {c.r, c.g, c.b, c.a}, Blend::Normal);
-}
-
-void Canvas::drawImage(const std::string& imageName, const Rect& source, const Rect& destination, float alpha,
-                       std::optional<Color3B> tint) {
-    drawImage(TextureCache::addImage(imageName), source, destination, alpha, tint);
 }
 
 void Canvas::drawImage(const TexturePtr& texture, const Rect& source, const Rect& dst, float alpha,
@@ -77,16 +65,6 @@ void Canvas::drawImageRounded(const TexturePtr& texture, const Rect& source, con
     r.drawQuad(copy, {0, 0, float(w), float(h)}, corners, {t.r, t.g, t.b, alphaByte}, Blend::Normal);
 }
 
-Size Canvas::imagePixelSize(const std::string& imageName) {
-    auto texture = TextureCache::tryAddImage(imageName);
-    return texture ? texture->contentSize() : Size{};
-}
-
-Size Canvas::imagePointSize(const std::string& imageName) {
-    Size s = imagePixelSize(imageName);
-    return {s.width / 2, s.height / 2};
-}
-
 Size Canvas::drawText(std::string_view utf8, const Font& font, Color4B colour, Point topLeft, float wrapWidth,
                       TextAlign align) {
     Size size;
@@ -106,6 +84,31 @@ void Canvas::pushClip(const Rect& rect) { renderer_->pushClip(rect); }
 void Canvas::popClip() { renderer_->popClip(); }
 void Canvas::startTextInput(const Rect& caret) { renderer_->startTextInput(caret); }
 void Canvas::stopTextInput() { renderer_->stopTextInput(); }
+
+// The rest of this class's interface, which the game does not use.
+
+void Canvas::strokeRect(const Rect& rect, Color4B c, float w) {
+    fillRect({rect.minX(), rect.minY(), rect.size.width, w}, c);
+    fillRect({rect.minX(), rect.maxY() - w, rect.size.width, w}, c);
+    fillRect({rect.minX(), rect.minY() + w, w, rect.size.height - 2 * w}, c);
+    fillRect({rect.maxX() - w, rect.minY() + w, w, rect.size.height - 2 * w}, c);
+}
+
+void Canvas::drawImage(const std::string& imageName, const Rect& source, const Rect& destination, float alpha,
+                       std::optional<Color3B> tint) {
+    drawImage(TextureCache::addImage(imageName), source, destination, alpha, tint);
+}
+
+Size Canvas::imagePixelSize(const std::string& imageName) {
+    auto texture = TextureCache::tryAddImage(imageName);
+    return texture ? texture->contentSize() : Size{};
+}
+
+Size Canvas::imagePointSize(const std::string& imageName) {
+    Size s = imagePixelSize(imageName);
+    return {s.width / 2, s.height / 2};
+}
+
 bool Canvas::isTextInputActive() const { return renderer_->textInputActive(); }
 
 }  // namespace tavix::platform

@@ -27,23 +27,14 @@ public:
     explicit Canvas(detail::Renderer& renderer) : renderer_(&renderer) {}
 
     void fillRect(const Rect& rect, Color4B colour);
-    void strokeRect(const Rect& rect, Color4B colour, float lineWidth = 1);
     void line(Point from, Point to, Color4B colour, float lineWidth = 1);
 
-    // Draws the source rectangle (image pixels; empty = the whole image) into the destination
-    // rectangle (view points). A missing image draws the placeholder. `tint` multiplies the
-    // colours, `alpha` (0..1) the opacity.
-    void drawImage(const std::string& imageName, const Rect& source, const Rect& destination,
-                   float alpha = 1, std::optional<Color3B> tint = std::nullopt);
     void drawImage(const TexturePtr& texture, const Rect& source, const Rect& destination,
                    float alpha = 1, std::optional<Color3B> tint = std::nullopt);
     // The same, keeping only what lies inside the rounded rectangle `clip` (view points, corners
     // of `radius` points): thumbnails and item pictures clipped to their corner radius.
     void drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& destination, const Rect& clip,
                           float radius, float alpha = 1, std::optional<Color3B> tint = std::nullopt);
-    // Pixel size of an image (0 x 0 when missing) and its size in points (half of it).
-    Size imagePixelSize(const std::string& imageName);
-    Size imagePointSize(const std::string& imageName);
 
     // Draws UTF-8 text with its first line's top at `topLeft.y`. With a wrap width above 0 the
     // text breaks at words to that width and each line is aligned inside [x, x + wrapWidth];
@@ -62,12 +53,25 @@ public:
     // textInput / textEditing); `caret` is where the composition window may show.
     void startTextInput(const Rect& caret = {});
     void stopTextInput();
-    bool isTextInputActive() const;
 
     detail::Renderer& renderer() { return *renderer_; }
 
 private:
     detail::Renderer* renderer_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void strokeRect(const Rect& rect, Color4B colour, float lineWidth = 1);
+
+    // Draws the source rectangle (image pixels; empty = the whole image) into the destination
+    // rectangle (view points). A missing image draws the placeholder. `tint` multiplies the
+    // colours, `alpha` (0..1) the opacity.
+    void drawImage(const std::string& imageName, const Rect& source, const Rect& destination,
+                   float alpha = 1, std::optional<Color3B> tint = std::nullopt);
+    // Pixel size of an image (0 x 0 when missing) and its size in points (half of it).
+    Size imagePixelSize(const std::string& imageName);
+    Size imagePointSize(const std::string& imageName);
+    bool isTextInputActive() const;
 };
 
 }  // namespace tavix::platform

@@ -17,6 +17,8 @@ double Clock::now() {
     return source ? source() : Director::instance().now();
 }
 
+// The part of this class's interface that only the tests use.
+
 void Clock::setSource(Source source) { installed() = std::move(source); }
 
 }  // namespace tavix::platform

@@ -13,6 +13,8 @@ public:
     static double now();  // seconds
 
     using Source = std::function<double()>;
+
+    // The part of this class's interface that only the tests use.
     static void setSource(Source source);  // an empty source goes back to the director's clock
 };
 

@@ -64,8 +64,6 @@ void Director::end() {
 bool Director::isStarted() const { return renderer_ && renderer_->isOpen(); }
 bool Director::isHeadless() const { return renderer_ && renderer_->headless(); }
 
-Canvas* Director::canvas() { return renderer_ ? &renderer_->canvas() : nullptr; }
-
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene) return;
     if (scenes_.empty()) {
@@ -82,18 +80,6 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
     if (scenes_.empty()) scenes_.push_back(nullptr);
     next_ = scene;
     pendingReplace_ = true;
-}
-
-void Director::pushScene(std::shared_ptr<Scene> scene) {
-    if (!scene) return;
-    next_ = scene;
-    pendingReplace_ = false;
-}
-
-void Director::popScene() {
-    if (scenes_.size() <= 1) return;
-    next_ = scenes_[scenes_.size() - 2];
-    popping_ = true;
 }
 
 std::shared_ptr<Scene> Director::getRunningScene() const { return running_; }
@@ -189,11 +175,6 @@ void Director::render() {
     renderer_->present();
 }
 
-void Director::drawFrame() {
-    tick();
-    render();
-}
-
 void Director::drawScene() {
     renderer_->beginFrame();
     if (running_) running_->visit(*renderer_, AffineTransform{}, 1.0f);
@@ -266,23 +247,6 @@ void Director::touchesEnded(const std::vector<std::pair<int, Point>>& touches) {
     TouchDispatcher::instance().dispatch(TouchDispatcher::Phase::Ended, ended);
 }
 
-void Director::touchesCancelled(const std::vector<int>& ids) {
-    TouchSet cancelled;
-    for (int id : ids) {
-        if (overlayTouches_.erase(id)) {
-            if (overlay_) overlay_->touchCancelled(id);
-            continue;
-        }
-        for (auto it = touches_.begin(); it != touches_.end(); ++it)
-            if ((*it)->getID() == id) {
-                cancelled.push_back(*it);
-                touches_.erase(it);
-                break;
-            }
-    }
-    TouchDispatcher::instance().dispatch(TouchDispatcher::Phase::Cancelled, cancelled);
-}
-
 void Director::textInput(std::string_view utf8) {
     if (ignoreInput_ == 0 && overlay_) overlay_->textInput(utf8);
 }
@@ -337,6 +301,44 @@ void Director::reset() {
     TouchDispatcher::instance().reset();
     Timers::reset();
     MainQueue::reset();
+}
+
+// The part of this class's interface that only the tests use.
+
+void Director::pushScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    next_ = scene;
+    pendingReplace_ = false;
+}
+
+void Director::popScene() {
+    if (scenes_.size() <= 1) return;
+    next_ = scenes_[scenes_.size() - 2];
+    popping_ = true;
+}
+
+Canvas* Director::canvas() { return renderer_ ? &renderer_->canvas() : nullptr; }
+
+void Director::drawFrame() {
+    tick();
+    render();
+}
+
+void Director::touchesCancelled(const std::vector<int>& ids) {
+    TouchSet cancelled;
+    for (int id : ids) {
+        if (overlayTouches_.erase(id)) {
+            if (overlay_) overlay_->touchCancelled(id);
+            continue;
+        }
+        for (auto it = touches_.begin(); it != touches_.end(); ++it)
+            if ((*it)->getID() == id) {
+                cancelled.push_back(*it);
+                touches_.erase(it);
+                break;
+            }
+    }
+    TouchDispatcher::instance().dispatch(TouchDispatcher::Phase::Cancelled, cancelled);
 }
 
 }  // namespace tavix::platform

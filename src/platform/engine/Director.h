@@ -60,8 +60,6 @@ public:
     // scene leaves and is cleaned up, a pushed-over one waits paused.
     void runWithScene(std::shared_ptr<Scene> scene);
     void replaceScene(std::shared_ptr<Scene> scene);
-    void pushScene(std::shared_ptr<Scene> scene);
-    void popScene();
     std::shared_ptr<Scene> getRunningScene() const;
 
     void disableIdleTimer();  // the screen never dims nor locks while the game runs
@@ -69,7 +67,6 @@ public:
     // drawing go on.
     void pause();
     void resume();
-    bool isPaused() const { return paused_; }
     // The animation: while stopped, no frame is stepped or drawn (the window loop idles, see
     // above); started again, frames go on from the time it starts.
     void stopAnimation() { animating_ = false; }
@@ -84,12 +81,7 @@ public:
 
     // The overlay drawn above the scene, which sees input first (not owned; null removes it).
     void setOverlay(OverlayHost* overlay);
-    OverlayHost* getOverlay() const { return overlay_; }
-    Canvas* canvas();  // null before start()
 
-    // One frame: one step, then drawing and presenting. tick() is the step alone (the window
-    // loop may take several per drawing when the machine lags), render() the drawing.
-    void drawFrame();
     void tick();
     void render();
     // While the animation is stopped: `seconds` pass on the clock for the main queue, the timers
@@ -101,28 +93,18 @@ public:
     double secondsUntilDue() const;
     // The director's clock: the sum of the steps taken, in seconds.
     double now() const { return clock_; }
-    std::uint64_t frameCount() const { return frames_; }
     Size getWinSize() const { return {kScreenWidth, kScreenHeight}; }
-    // Pixels of the engine's view per point its frame is given in: 1. The engine and the
-    // overlay's views lay out in the same points; the window's own pixels per point are the
-    // renderer's, applied when drawing.
-    float contentScaleFactor() const { return 1; }
-    Point convertToGL(Point view) const { return viewToEngine(view); }
-    Point convertToUI(Point engine) const { return engineToView(engine); }
 
     // Writes the current frame (the scene and overlay as they stand) to a PNG file; with layout
     // records on, its layout record too, as "<path>.layout.json" (LayoutRecord.h). Records are
     // on from the start when the environment holds TAVIX_LAYOUT_RECORD=1.
     bool saveScreenshot(const std::string& path);
-    void setLayoutRecords(bool on) { layoutRecords_ = on; }
-    bool layoutRecords() const { return layoutRecords_; }
 
     // Input, in view points (top-left origin). The overlay sees a touch first; a touch it takes
     // never reaches the layers. While input is ignored, new touches, text and keys are dropped.
     void touchesBegan(const std::vector<std::pair<int, Point>>& touches);
     void touchesMoved(const std::vector<std::pair<int, Point>>& touches);
     void touchesEnded(const std::vector<std::pair<int, Point>>& touches);
-    void touchesCancelled(const std::vector<int>& ids);
     void textInput(std::string_view utf8);
     void textEditing(std::string_view composition, int cursor);
     void keyDown(int key);  // a Key code of Overlay.h, modifiers or'ed in
@@ -168,6 +150,30 @@ private:
     bool ending_ = false;
     std::unordered_set<int> overlayTouches_;
     std::vector<TouchPtr> touches_;  // those the engine's layers see
+
+public:
+    // The part of this class's interface that only the tests use.
+    void pushScene(std::shared_ptr<Scene> scene);
+    void popScene();
+    bool isPaused() const { return paused_; }
+    Canvas* canvas();  // null before start()
+
+    // One frame: one step, then drawing and presenting. tick() is the step alone (the window
+    // loop may take several per drawing when the machine lags), render() the drawing.
+    void drawFrame();
+    std::uint64_t frameCount() const { return frames_; }
+    // Pixels of the engine's view per point its frame is given in: 1. The engine and the
+    // overlay's views lay out in the same points; the window's own pixels per point are the
+    // renderer's, applied when drawing.
+    float contentScaleFactor() const { return 1; }
+    void setLayoutRecords(bool on) { layoutRecords_ = on; }
+    bool layoutRecords() const { return layoutRecords_; }
+    void touchesCancelled(const std::vector<int>& ids);
+
+    // The rest of this class's interface, which the game does not use.
+    OverlayHost* getOverlay() const { return overlay_; }
+    Point convertToGL(Point view) const { return viewToEngine(view); }
+    Point convertToUI(Point engine) const { return engineToView(engine); }
 };
 
 }  // namespace tavix::platform

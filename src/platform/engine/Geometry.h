@@ -72,8 +72,10 @@ struct Color4B {
     constexpr Color4B() = default;
     constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
         : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr Color4B(Color3B c, std::uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
     constexpr bool operator==(const Color4B&) const = default;
+
+    // The rest of this class's interface, which the game does not use.
+    constexpr Color4B(Color3B c, std::uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
 };
 
 // Colour with components from 0 to 1 (particle systems take their colours this way).

@@ -122,7 +122,6 @@ public:
     }
     int failedScreenshots() const { return failedScreenshots_; }
     const std::optional<std::string>& failure() const { return failure_; }  // an until that ran out
-    bool awaitingLog() const { return until_ != nullptr; }                  // an until is waiting
     // An until waits whose frames are spent: only real time is left of its budget.
     bool awaitingClock() const { return until_ != nullptr && untilFrames_ >= until_->frames; }
 
@@ -151,6 +150,10 @@ private:
     double untilSince_ = 0;                 // when it began, on clock_
     WaitClock clock_;
     std::optional<std::string> failure_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool awaitingLog() const { return until_ != nullptr; }                  // an until is waiting
 };
 
 }  // namespace tavix::platform

@@ -49,24 +49,9 @@ void LabelTTF::setString(const std::string& text) {
     layout();
 }
 
-void LabelTTF::setFontName(const std::string& name) {
-    font_.name = name;
-    layout();
-}
-
 void LabelTTF::setFontSize(float size) {
     font_.size = size;
     layout();
-}
-
-void LabelTTF::setDimensions(Size dimensions) {
-    dimensions_ = dimensions;
-    layout();
-}
-
-void LabelTTF::setHorizontalAlignment(TextAlign alignment) {
-    align_ = alignment;
-    cache_->dirty = true;
 }
 
 void LabelTTF::layout() {
@@ -343,6 +328,23 @@ void LabelBMFont::draw(DrawContext& context) {
         const SDL_FRect pixels{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
         r.recordTextLine(text_, Font{"bitmap", pixels.h / r.screenScale()}, r.screenScale(), {c.r, c.g, c.b, a}, pixels, false);
     }
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void LabelTTF::setFontName(const std::string& name) {
+    font_.name = name;
+    layout();
+}
+
+void LabelTTF::setDimensions(Size dimensions) {
+    dimensions_ = dimensions;
+    layout();
+}
+
+void LabelTTF::setHorizontalAlignment(TextAlign alignment) {
+    align_ = alignment;
+    cache_->dirty = true;
 }
 
 }  // namespace tavix::platform

@@ -23,12 +23,9 @@ public:
 
     const std::string& getString() const { return text_; }
     void setString(const std::string& text);
-    void setFontName(const std::string& name);
     const std::string& getFontName() const { return font_.name; }
     void setFontSize(float size);
     float getFontSize() const { return font_.size; }
-    void setDimensions(Size dimensions);
-    void setHorizontalAlignment(TextAlign alignment);
 
     void draw(DrawContext& context) override;
 
@@ -40,6 +37,12 @@ private:
     TextAlign align_ = TextAlign::Center;
     struct Cache;
     std::unique_ptr<Cache> cache_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setFontName(const std::string& name);
+    void setDimensions(Size dimensions);
+    void setHorizontalAlignment(TextAlign alignment);
 };
 
 class LabelBMFont : public Node {
@@ -48,7 +51,6 @@ public:
     static Ptr create(const std::string& text, const std::string& fntFile);
     LabelBMFont();
 
-    const std::string& getString() const { return text_; }
     void setString(const std::string& text);
     void draw(DrawContext& context) override;
     static void purgeCachedData();  // forgets parsed font descriptions
@@ -68,6 +70,10 @@ private:
         Point origin;  // bottom-left of the glyph in node space
     };
     std::vector<Placed> placed_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::string& getString() const { return text_; }
 };
 
 }  // namespace tavix::platform

@@ -68,9 +68,6 @@ void Layer::onExit() {
 }
 
 LayerColor::Ptr LayerColor::create(Color4B colour) { return std::make_shared<LayerColor>(colour); }
-LayerColor::Ptr LayerColor::create(Color4B colour, float width, float height) {
-    return std::make_shared<LayerColor>(colour, Size{width, height});
-}
 
 LayerColor::LayerColor(Color4B colour, Size size) {
     setContentSize(size);
@@ -88,6 +85,12 @@ void LayerColor::draw(DrawContext& context) {
 void LayerColor::describeLayout(LayoutElement& element) const {
     element.filled = getOpacity() > 0 && !additive_;
     element.translucent = element.filled && getOpacity() < 230;
+}
+
+// The part of this class's interface that only the tests use.
+
+LayerColor::Ptr LayerColor::create(Color4B colour, float width, float height) {
+    return std::make_shared<LayerColor>(colour, Size{width, height});
 }
 
 }  // namespace tavix::platform

@@ -19,11 +19,9 @@ public:
 class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDelegate {
 public:
     using Ptr = std::shared_ptr<Layer>;
-    static Ptr create() { return std::make_shared<Layer>(); }
     Layer();
     ~Layer() override;
 
-    bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchEnabled(bool enabled);
     virtual void registerWithTouchDispatcher();
     void onEnter() override;
@@ -36,22 +34,33 @@ protected:
 private:
     bool touchEnabled_ = false;
     bool registered_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static Ptr create() { return std::make_shared<Layer>(); }
+
+    bool isTouchEnabled() const { return touchEnabled_; }
 };
 
 class LayerColor : public Layer {
 public:
     using Ptr = std::shared_ptr<LayerColor>;
     static Ptr create(Color4B colour);
-    static Ptr create(Color4B colour, float width, float height);
     explicit LayerColor(Color4B colour, Size size = {kScreenWidth, kScreenHeight});
     void setOpacity(std::uint8_t o) override { Node::setOpacity(o); }
     void draw(DrawContext& context) override;
     void describeLayout(LayoutElement& element) const override;
-    bool isAdditive() const { return additive_; }
-    void setAdditive(bool a) { additive_ = a; }
 
 private:
     bool additive_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    static Ptr create(Color4B colour, float width, float height);
+
+    // The rest of this class's interface, which the game does not use.
+    bool isAdditive() const { return additive_; }
+    void setAdditive(bool a) { additive_ = a; }
 };
 
 }  // namespace tavix::platform

@@ -177,6 +177,8 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
+// The rest of this class's interface, which the game does not use.
+
 void Menu::alignItemsVertically(float padding) {
     float height = -padding;
     for (auto& c : getChildren()) height += c->getContentSize().height * c->getScaleY() + padding;

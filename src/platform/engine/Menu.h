@@ -46,9 +46,6 @@ public:
     void setNormalImage(Node::Ptr image);
     void setSelectedImage(Node::Ptr image);
     void setDisabledImage(Node::Ptr image);
-    Node::Ptr getNormalImage() const { return normal_; }
-    Node::Ptr getSelectedImage() const { return selected_; }
-    Node::Ptr getDisabledImage() const { return disabled_; }
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
@@ -59,6 +56,12 @@ private:
     void show();
     Node::Ptr normal_, selected_, disabled_;
     void place(Node::Ptr& slot, Node::Ptr image);
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    Node::Ptr getNormalImage() const { return normal_; }
+    Node::Ptr getSelectedImage() const { return selected_; }
+    Node::Ptr getDisabledImage() const { return disabled_; }
 };
 
 class MenuItemImage : public MenuItemSprite {
@@ -78,10 +81,7 @@ public:
     static Ptr create(std::vector<MenuItem::Ptr> items = {});
     Menu();
 
-    bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    void alignItemsVertically(float padding = 5);
-    void alignItemsHorizontally(float padding = 5);
 
     void registerWithTouchDispatcher() override;
     bool touchBegan(Touch& touch) override;
@@ -96,6 +96,14 @@ private:
     MenuItem* selectedItem() const;
     bool tracking_ = false;
     bool enabled_ = true;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isEnabled() const { return enabled_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void alignItemsVertically(float padding = 5);
+    void alignItemsHorizontally(float padding = 5);
 };
 
 }  // namespace tavix::platform

@@ -34,21 +34,6 @@ MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
     return t;
 }
 
-Color4B MutableTexture::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void MutableTexture::setPixelAt(int x, int y, Color4B c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-    p[3] = c.a;
-}
-
 void MutableTexture::upload() {
     auto* r = detail::currentRenderer();
     if (!r || width_ == 0 || height_ == 0) return;
@@ -75,6 +60,23 @@ void MutableTexture::upload(int x, int y, int w, int h) {
 TexturePtr MutableTexture::texture() {
     if (!texture_) upload();
     return texture_;
+}
+
+// The part of this class's interface that only the tests use.
+
+Color4B MutableTexture::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void MutableTexture::setPixelAt(int x, int y, Color4B c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
 }
 
 }  // namespace tavix::platform

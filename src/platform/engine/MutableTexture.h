@@ -22,11 +22,7 @@ public:
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    // Outside the picture a read gives (0, 0, 0, 0) and a write does nothing.
-    Color4B pixelAt(int x, int y) const;
-    void setPixelAt(int x, int y, Color4B colour);
     std::uint8_t* data() { return pixels_.data(); }  // rows top first, 4 bytes a pixel (R, G, B, A)
-    const std::uint8_t* data() const { return pixels_.data(); }
 
     void upload();                // sends the pixels to the texture (made on first use)
     // Sends only the rectangle of pixels (column x, row y from the top, w x h), clipped to the
@@ -38,6 +34,15 @@ private:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     TexturePtr texture_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // Outside the picture a read gives (0, 0, 0, 0) and a write does nothing.
+    Color4B pixelAt(int x, int y) const;
+    void setPixelAt(int x, int y, Color4B colour);
+
+    // The rest of this class's interface, which the game does not use.
+    const std::uint8_t* data() const { return pixels_.data(); }
 };
 
 }  // namespace tavix::platform

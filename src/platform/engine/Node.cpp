@@ -64,17 +64,6 @@ void DrawContext::fillRect(const Rect& local, Color4B colour, bool additive) {
                additive ? detail::Blend::Additive : detail::Blend::Normal);
 }
 
-void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
-    Point d = to - from;
-    float len = d.length();
-    if (len <= 0) return;
-    Point n{-d.y / len * width / 2, d.x / len * width / 2};
-    auto& r = *renderer_;
-    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply(from - n)), r.engineToPixels(transform_.apply(to - n)),
-                             r.engineToPixels(transform_.apply(to + n)), r.engineToPixels(transform_.apply(from + n))};
-    r.drawQuad(nullptr, {}, corners, sdlColour(colour), detail::Blend::Normal);
-}
-
 namespace {
 detail::Blend rendererBlend(DrawBlend blend) {
     switch (blend) {
@@ -137,14 +126,6 @@ Node::~Node() {
     Scheduler::instance().unscheduleAllForTarget(this);
     Scheduler::instance().resumeTarget(this);
     ActionManager::instance().removeAllActionsFromTarget(this);
-}
-
-void Node::setZOrder(int z) {
-    if (parent_) {
-        parent_->reorderChild(shared_from_this(), z);
-    } else {
-        z_ = z;
-    }
 }
 
 void Node::addChild(const Ptr& child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kNodeTagInvalid); }
@@ -268,10 +249,6 @@ Action* Node::runAction(std::shared_ptr<Action> action) {
 
 void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const {
-    return ActionManager::instance().getActionByTag(tag, const_cast<Node*>(this));
-}
 std::size_t Node::numberOfRunningActions() const {
     return ActionManager::instance().numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
@@ -290,14 +267,6 @@ bool Node::isScheduled(const std::string& key) const {
     return Scheduler::instance().isScheduled(const_cast<Node*>(this), key);
 }
 void Node::unscheduleAllSelectors() { Scheduler::instance().unscheduleAllForTarget(this); }
-void Node::pauseSchedulerAndActions() {
-    Scheduler::instance().pauseTarget(this);
-    ActionManager::instance().pauseTarget(this);
-}
-void Node::resumeSchedulerAndActions() {
-    Scheduler::instance().resumeTarget(this);
-    ActionManager::instance().resumeTarget(this);
-}
 
 AffineTransform Node::nodeToParentTransform() const {
     // Translate by -anchor, scale, rotate (clockwise), translate to the position.
@@ -353,6 +322,45 @@ void Node::visit(detail::Renderer& renderer, const AffineTransform& parentTransf
     draw(context);
     for (; i < children.size(); ++i) children[i]->visit(renderer, world, passed);
     if (recorder) recorder->leave();
+}
+
+// The part of this class's interface that only the tests use.
+
+void Node::setZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(shared_from_this(), z);
+    } else {
+        z_ = z;
+    }
+}
+
+void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return ActionManager::instance().getActionByTag(tag, const_cast<Node*>(this));
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void DrawContext::drawLine(Point from, Point to, Color4B colour, float width) {
+    Point d = to - from;
+    float len = d.length();
+    if (len <= 0) return;
+    Point n{-d.y / len * width / 2, d.x / len * width / 2};
+    auto& r = *renderer_;
+    SDL_FPoint corners[4] = {r.engineToPixels(transform_.apply(from - n)), r.engineToPixels(transform_.apply(to - n)),
+                             r.engineToPixels(transform_.apply(to + n)), r.engineToPixels(transform_.apply(from + n))};
+    r.drawQuad(nullptr, {}, corners, sdlColour(colour), detail::Blend::Normal);
+}
+
+void Node::pauseSchedulerAndActions() {
+    Scheduler::instance().pauseTarget(this);
+    ActionManager::instance().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    Scheduler::instance().resumeTarget(this);
+    ActionManager::instance().resumeTarget(this);
 }
 
 }  // namespace tavix::platform

@@ -41,7 +41,6 @@ public:
 
     // Drawing in node space (points, y up).
     void fillRect(const Rect& local, Color4B colour, bool additive = false);
-    void drawLine(Point from, Point to, Color4B colour, float width = 1);
     // `source` in texture pixels, row 0 at the top of the picture; `local` in node points.
     void drawTexture(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
                      DrawBlend blend = DrawBlend::Normal, bool flipX = false, bool flipY = false);
@@ -57,6 +56,10 @@ private:
     detail::Renderer* renderer_;
     AffineTransform transform_;
     float opacity_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void drawLine(Point from, Point to, Color4B colour, float width = 1);
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -78,8 +81,6 @@ public:
     Point getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     Size getContentSize() const { return size_; }
     virtual void setContentSize(Size s) { size_ = s; }
-    // Layers and scenes place their bottom-left corner, not their anchor, at the position.
-    bool getIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
@@ -103,16 +104,9 @@ public:
     Color3B getColor() const { return colour_; }
     virtual void setColor(Color3B c) { colour_ = c; }
     // With cascading, children are drawn with their opacity times this node's.
-    bool isCascadeOpacity() const { return cascadeOpacity_; }
     void setCascadeOpacity(bool c) { cascadeOpacity_ = c; }
 
-    // Identity.
-    int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    int getZOrder() const { return z_; }
-    void setZOrder(int z);  // reorders within the parent
-    void* getUserData() const { return userData_; }  // never owned
-    void setUserData(void* data) { userData_ = data; }
 
     // Tree.
     void addChild(const Ptr& child);
@@ -126,7 +120,6 @@ public:
     void reorderChild(const Ptr& child, int z);
     Ptr getChildByTag(int tag) const;
     const std::vector<Ptr>& getChildren() const;  // sorted by z, then order of arrival
-    std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     Ptr self() { return shared_from_this(); }
 
@@ -142,8 +135,6 @@ public:
     Action* runAction(std::shared_ptr<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
-    void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
     std::size_t numberOfRunningActions() const;
 
     // Scheduling. Schedules are named so that they can be replaced and removed; an interval
@@ -157,8 +148,6 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllSelectors();
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
 
     // Transforms.
     AffineTransform nodeToParentTransform() const;
@@ -167,8 +156,6 @@ public:
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
     Point convertToNodeSpace(Point world) const { return worldToNodeTransform().apply(world); }
     Point convertToWorldSpace(Point local) const { return nodeToWorldTransform().apply(local); }
-    Point convertToNodeSpaceAR(Point world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-    Point convertToWorldSpaceAR(Point local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
     Rect boundingBox() const;  // in the parent's space
 
     // Drawing: visit draws the children below 0, the node, then the others.
@@ -204,6 +191,27 @@ private:
     mutable bool childrenDirty_ = false;
 
     void detachChild(std::size_t index, bool cleanup);
+
+public:
+    // The part of this class's interface that only the tests use.
+    // Identity.
+    int getTag() const { return tag_; }
+    int getZOrder() const { return z_; }
+    void setZOrder(int z);  // reorders within the parent
+    std::size_t getChildrenCount() const { return children_.size(); }
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+
+    // The rest of this class's interface, which the game does not use.
+    // Layers and scenes place their bottom-left corner, not their anchor, at the position.
+    bool getIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    bool isCascadeOpacity() const { return cascadeOpacity_; }
+    void* getUserData() const { return userData_; }  // never owned
+    void setUserData(void* data) { userData_ = data; }
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+    Point convertToNodeSpaceAR(Point world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+    Point convertToWorldSpaceAR(Point local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
 };
 
 }  // namespace tavix::platform

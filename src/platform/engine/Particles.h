@@ -52,11 +52,8 @@ public:
     bool autoRemoveOnFinish = false;
 
     void setTexture(TexturePtr texture) { texture_ = std::move(texture); }
-    TexturePtr getTexture() const { return texture_; }
     int getTotalParticles() const { return total_; }
     void setTotalParticles(int n);
-    int getParticleCount() const { return int(particles_.size()); }
-    bool isActive() const { return active_; }
 
     void stopSystem();   // no more births; living particles finish
     void resetSystem();  // starts again, without the living particles
@@ -86,6 +83,14 @@ private:
     float elapsed_ = 0;
     bool active_ = true;
     TexturePtr texture_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int getParticleCount() const { return int(particles_.size()); }
+    bool isActive() const { return active_; }
+
+    // The rest of this class's interface, which the game does not use.
+    TexturePtr getTexture() const { return texture_; }
 };
 
 }  // namespace tavix::platform

@@ -9,11 +9,15 @@ namespace tavix::platform {
 
 class Random {
 public:
-    static void seed(std::uint32_t value);    // the same seed gives the same choices again
     static int between(int low, int high);    // a whole number from low to high, both included
     static float minusOneToOne();             // -1 .. 1
-    static float zeroToOne();                 // 0 .. 1
     static std::mt19937& generator();         // for distributions of the caller's own
+
+    // The part of this class's interface that only the tests use.
+    static void seed(std::uint32_t value);    // the same seed gives the same choices again
+
+    // The rest of this class's interface, which the game does not use.
+    static float zeroToOne();                 // 0 .. 1
 };
 
 }  // namespace tavix::platform

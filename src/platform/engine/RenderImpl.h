@@ -88,7 +88,6 @@ public:
     };
     void pushTarget(const Target& target);
     void popTarget();
-    const Target& target() const { return targets_.back(); }
     bool drawsToScreen() const { return targets_.size() == 1; }
     Target screenTarget() const;
     float screenScale() const { return screenTarget().scale; }
@@ -152,7 +151,6 @@ public:
     // Text input.
     void startTextInput(const Rect& caret);
     void stopTextInput();
-    bool textInputActive() const { return textInput_; }
 
     Canvas& canvas() { return canvas_; }
 
@@ -186,6 +184,11 @@ private:
     std::unordered_map<std::string, RoundedCopy> rounded_;
     std::uint64_t frame_ = 0;
     bool ttfOpen_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    const Target& target() const { return targets_.back(); }
+    bool textInputActive() const { return textInput_; }
 };
 
 // The renderer the director opened; null before that.

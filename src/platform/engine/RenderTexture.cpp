@@ -70,6 +70,8 @@ void RenderTexture::clear(Color4B colour) {
     if (!wasActive) end();
 }
 
+// The part of this class's interface that only the tests use.
+
 bool RenderTexture::saveToFile(const std::string& pngPath) {
     auto* r = detail::currentRenderer();
     if (!r || !texture_->data().texture) return false;

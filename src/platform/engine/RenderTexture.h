@@ -24,14 +24,19 @@ public:
     void clear(Color4B colour);
 
     TexturePtr getTexture() const { return texture_; }
-    Sprite::Ptr getSprite() const { return sprite_; }
-    bool saveToFile(const std::string& pngPath);
 
 private:
     TexturePtr texture_;
     Sprite::Ptr sprite_;
     bool active_ = false;
     int width_, height_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool saveToFile(const std::string& pngPath);
+
+    // The rest of this class's interface, which the game does not use.
+    Sprite::Ptr getSprite() const { return sprite_; }
 };
 
 }  // namespace tavix::platform

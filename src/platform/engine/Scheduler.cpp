@@ -70,14 +70,6 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
 
 void Scheduler::pauseTarget(Node* target) { paused_.insert(target); }
 void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(Node* target) const { return paused_.count(target) != 0; }
-
-std::size_t Scheduler::entryCount() const {
-    std::size_t n = 0;
-    for (auto& t : timers_) n += !t->removed;
-    for (auto& u : updates_) n += !u->removed;
-    return n;
-}
 
 void Scheduler::compact() {
     std::erase_if(timers_, [](const auto& t) { return t->removed; });
@@ -161,37 +153,9 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    auto& list = it->second.actions;
-    for (auto i = list.begin(); i != list.end(); ++i) {
-        if ((*i)->getTag() == tag) {
-            auto keep = *i;
-            list.erase(i);
-            keep->stop();
-            return;
-        }
-    }
-}
-
-Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return nullptr;
-    for (auto& a : it->second.actions)
-        if (a->getTag() == tag) return a.get();
-    return nullptr;
-}
-
 std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     auto it = targets_.find(target);
     return it == targets_.end() ? 0 : it->second.actions.size();
-}
-
-std::size_t ActionManager::actionCount() const {
-    std::size_t count = 0;
-    for (const auto& [target, entry] : targets_) count += entry.actions.size();
-    return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -240,5 +204,46 @@ void ActionManager::tick(double dt) {
 void ActionManager::reset() {
     targets_.clear();
 }
+
+// The part of this class's interface that only the tests use.
+
+std::size_t Scheduler::entryCount() const {
+    std::size_t n = 0;
+    for (auto& t : timers_) n += !t->removed;
+    for (auto& u : updates_) n += !u->removed;
+    return n;
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    auto& list = it->second.actions;
+    for (auto i = list.begin(); i != list.end(); ++i) {
+        if ((*i)->getTag() == tag) {
+            auto keep = *i;
+            list.erase(i);
+            keep->stop();
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (auto& a : it->second.actions)
+        if (a->getTag() == tag) return a.get();
+    return nullptr;
+}
+
+std::size_t ActionManager::actionCount() const {
+    std::size_t count = 0;
+    for (const auto& [target, entry] : targets_) count += entry.actions.size();
+    return count;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+bool Scheduler::isTargetPaused(Node* target) const { return paused_.count(target) != 0; }
 
 }  // namespace tavix::platform

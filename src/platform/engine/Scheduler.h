@@ -34,9 +34,7 @@ public:
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
-    bool isTargetPaused(Node* target) const;
 
-    std::size_t entryCount() const;  // live timers and updates
     void reset();                    // tests: forget everything
 
 private:
@@ -63,6 +61,13 @@ private:
     std::unordered_set<Node*> paused_;
     std::uint64_t nextOrder_ = 0;
     void compact();
+
+public:
+    // The part of this class's interface that only the tests use.
+    std::size_t entryCount() const;  // live timers and updates
+
+    // The rest of this class's interface, which the game does not use.
+    bool isTargetPaused(Node* target) const;
 };
 
 class ActionManager {
@@ -73,10 +78,7 @@ public:
     void addAction(std::shared_ptr<Action> action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, Node* target) const;
     std::size_t numberOfRunningActionsInTarget(Node* target) const;
-    std::size_t actionCount() const;  // running actions of all targets, paused ones too
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void reset();
@@ -89,6 +91,12 @@ private:
     };
     std::unordered_map<Node*, Entry> targets_;
     std::uint64_t nextOrder_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, Node* target) const;
+    std::size_t actionCount() const;  // running actions of all targets, paused ones too
 };
 
 }  // namespace tavix::platform

@@ -175,17 +175,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, con
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {
-    if (frame) store().frames[name] = std::move(frame);
-}
-
 SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) {
     auto& f = store().frames;
     auto it = f.find(name);
     return it == f.end() ? nullptr : it->second;
 }
-
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { store().frames.erase(name); }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetFile) {
     auto& s = store();
@@ -210,8 +204,6 @@ void SpriteFrameCache::removeAllSpriteFrames() {
     store().bySheet.clear();
 }
 
-std::size_t SpriteFrameCache::count() { return store().frames.size(); }
-
 // --- Sprite
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
@@ -221,13 +213,6 @@ Sprite::Ptr Sprite::create() { return std::make_shared<Sprite>(); }
 Sprite::Ptr Sprite::create(const std::string& imageName) {
     auto s = create();
     s->setTexture(TextureCache::addImage(imageName));
-    return s;
-}
-
-Sprite::Ptr Sprite::create(const std::string& imageName, const Rect& rect) {
-    auto s = create();
-    s->texture_ = TextureCache::addImage(imageName);
-    s->setTextureRect(rect);
     return s;
 }
 
@@ -325,21 +310,6 @@ AnimationPtr Animation::create(std::vector<SpriteFramePtr> frames, float delay) 
     return std::make_shared<Animation>(std::move(frames), delay);
 }
 
-void Animation::addFrameWithFileName(const std::string& imageName) {
-    auto texture = TextureCache::addImage(imageName);
-    frames_.push_back(SpriteFrame::create(texture, {{0, 0}, texture->contentSize()}, imageName));
-}
-
-void AnimationCache::addAnimation(AnimationPtr animation, const std::string& name) {
-    if (animation) animations()[name] = std::move(animation);
-}
-
-AnimationPtr AnimationCache::animationByName(const std::string& name) {
-    auto it = animations().find(name);
-    return it == animations().end() ? nullptr : it->second;
-}
-
-void AnimationCache::removeAnimationByName(const std::string& name) { animations().erase(name); }
 void AnimationCache::removeAll() { animations().clear(); }
 
 std::shared_ptr<Animate> Animate::create(AnimationPtr animation, bool restoreOriginalFrame) {
@@ -369,5 +339,38 @@ void Animate::stop() {
         if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setDisplayFrame(original_);
     ActionInterval::stop();
 }
+
+// The rest of this class's interface, which the game does not use.
+
+void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {
+    if (frame) store().frames[name] = std::move(frame);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { store().frames.erase(name); }
+
+std::size_t SpriteFrameCache::count() { return store().frames.size(); }
+
+Sprite::Ptr Sprite::create(const std::string& imageName, const Rect& rect) {
+    auto s = create();
+    s->texture_ = TextureCache::addImage(imageName);
+    s->setTextureRect(rect);
+    return s;
+}
+
+void Animation::addFrameWithFileName(const std::string& imageName) {
+    auto texture = TextureCache::addImage(imageName);
+    frames_.push_back(SpriteFrame::create(texture, {{0, 0}, texture->contentSize()}, imageName));
+}
+
+void AnimationCache::addAnimation(AnimationPtr animation, const std::string& name) {
+    if (animation) animations()[name] = std::move(animation);
+}
+
+AnimationPtr AnimationCache::animationByName(const std::string& name) {
+    auto it = animations().find(name);
+    return it == animations().end() ? nullptr : it->second;
+}
+
+void AnimationCache::removeAnimationByName(const std::string& name) { animations().erase(name); }
 
 }  // namespace tavix::platform

@@ -33,12 +33,14 @@ public:
     // their first definition.
     static bool addSpriteFramesWithFile(const std::string& sheetFile);
     static bool addSpriteFramesWithFile(const std::string& sheetFile, const std::string& imageFile);
-    static void addSpriteFrame(SpriteFramePtr frame, const std::string& name);
     static SpriteFramePtr spriteFrameByName(const std::string& name);  // null when unknown
-    static void removeSpriteFrameByName(const std::string& name);
     static void removeSpriteFramesFromFile(const std::string& sheetFile);
     static void removeUnusedSpriteFrames();
     static void removeAllSpriteFrames();
+
+    // The rest of this class's interface, which the game does not use.
+    static void addSpriteFrame(SpriteFramePtr frame, const std::string& name);
+    static void removeSpriteFrameByName(const std::string& name);
     static std::size_t count();
 };
 
@@ -49,7 +51,6 @@ public:
     static Ptr create();  // no picture
     // The image's texture; a missing image shows the placeholder (logged once).
     static Ptr create(const std::string& imageName);
-    static Ptr create(const std::string& imageName, const Rect& rect);
     static Ptr createWithTexture(TexturePtr texture);
     static Ptr createWithTexture(TexturePtr texture, const Rect& rect);
     static Ptr createWithSpriteFrame(SpriteFramePtr frame);
@@ -65,7 +66,6 @@ public:
     SpriteFramePtr displayFrame() const;
     bool isFrameDisplayed(const SpriteFramePtr& frame) const;
 
-    bool isBlendAdditive() const { return additive_; }
     void setBlendAdditive(bool additive) { additive_ = additive; }
     // Drawn without blending and without its opacity: for a picture with no transparent pixels,
     // which then costs a plain copy of its pixels.
@@ -89,12 +89,17 @@ private:
     TexturePtr scaledCopy_;  // of texture_'s rect_, while keepsScaledCopy_
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
+    bool isBlendAdditive() const { return additive_; }
     bool isOpaque() const { return opaque_; }
     bool keepsScaledCopy() const { return keepsScaledCopy_; }
+
+    // The rest of this class's interface, which the game does not use.
+    static Ptr create(const std::string& imageName, const Rect& rect);
 };
 
-// A node that groups sprites of one texture (drawing is the same as for any node).
+// A node that groups sprites of one texture (drawing is the same as for any node). The game does
+// not use this class.
 class SpriteBatchNode : public Node {
 public:
     using Ptr = std::shared_ptr<SpriteBatchNode>;
@@ -110,25 +115,30 @@ public:
     static std::shared_ptr<Animation> create(std::vector<SpriteFramePtr> frames, float delay);
     Animation(std::vector<SpriteFramePtr> frames, float delay) : frames_(std::move(frames)), delay_(delay) {}
     const std::vector<SpriteFramePtr>& getFrames() const { return frames_; }
-    void addFrame(SpriteFramePtr frame) { frames_.push_back(std::move(frame)); }
-    void addFrameWithFileName(const std::string& imageName);
-    float getDelay() const { return delay_; }
-    void setDelay(float d) { delay_ = d; }
     float duration() const { return delay_ * float(frames_.size()); }
 
 private:
     std::vector<SpriteFramePtr> frames_;
     float delay_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void addFrame(SpriteFramePtr frame) { frames_.push_back(std::move(frame)); }
+    void addFrameWithFileName(const std::string& imageName);
+    float getDelay() const { return delay_; }
+    void setDelay(float d) { delay_ = d; }
 };
 
 using AnimationPtr = std::shared_ptr<Animation>;
 
 class AnimationCache {
 public:
+    static void removeAll();
+
+    // The rest of this class's interface, which the game does not use.
     static void addAnimation(AnimationPtr animation, const std::string& name);
     static AnimationPtr animationByName(const std::string& name);
     static void removeAnimationByName(const std::string& name);
-    static void removeAll();
 };
 
 // Shows the animation's frames one after the other on a sprite, each for the delay; with

@@ -153,9 +153,6 @@ std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
     return {};
 }
 
-void ResourcePaths::addSearchPath(const std::filesystem::path& folder) { extraPaths().push_back(folder); }
-void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
-
 TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
     if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath);
     if (auto cached = cachedTexture(nameOrPath)) return cached->isPlaceholder() ? nullptr : cached;
@@ -208,10 +205,6 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner,
         });
 }
 
-void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
-    addImageAsync(nameOrPath, LifeGuard(), std::move(done));
-}
-
 void TextureCache::addTexture(const std::string& key, TexturePtr texture) {
     if (texture) cache()[key] = std::move(texture);
 }
@@ -241,19 +234,31 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
-std::size_t TextureCache::count() { return cache().size(); }
+int TextureCache::readsInFlight() { return readsStarted().load(); }
+
+// The part of this class's interface that only the tests use.
+
+void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
+
+void ThreadTextureContext::makeCurrent() { threadContext = true; }
+
+bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
+
+void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
+    addImageAsync(nameOrPath, LifeGuard(), std::move(done));
+}
 
 void TextureCache::keepPicturesRead(bool on) {
     keepingPictures = on;
     if (!on) keptPictures().clear();
 }
 
-int TextureCache::readsInFlight() { return readsStarted().load(); }
-
 // The rest of this class's interface, which the game does not use.
 
-void ThreadTextureContext::makeCurrent() { threadContext = true; }
 void ThreadTextureContext::clear() { threadContext = false; }
-bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
+
+void ResourcePaths::addSearchPath(const std::filesystem::path& folder) { extraPaths().push_back(folder); }
+
+std::size_t TextureCache::count() { return cache().size(); }
 
 }  // namespace tavix::platform

@@ -49,9 +49,13 @@ using TexturePtr = std::shared_ptr<Texture>;
 class ResourcePaths {
 public:
     static std::filesystem::path resolve(const std::string& nameOrPath);  // empty when absent
-    static void addSearchPath(const std::filesystem::path& folder);
-    static void clearSearchPaths();  // back to the bundle only
     static std::filesystem::path bundle();
+
+    // The part of this class's interface that only the tests use.
+    static void clearSearchPaths();  // back to the bundle only
+
+    // The rest of this class's interface, which the game does not use.
+    static void addSearchPath(const std::filesystem::path& folder);
 };
 
 // A thread's texture context, in place of a second rendering context that shares the main
@@ -62,10 +66,12 @@ public:
 // without one they refuse (logged) and give nothing. The main thread needs none.
 class ThreadTextureContext {
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static void makeCurrent();  // for the calling thread, until it ends or clear()
-    static void clear();
     static bool isCurrent();    // true on the main thread
+
+    // The rest of this class's interface, which the game does not use.
+    static void clear();
 };
 
 // The shared texture cache, keyed by the name an image was asked for.
@@ -81,7 +87,6 @@ public:
     // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
     // (also when the owner has gone).
     static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
-    static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
     // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
     // hand-over the queue dropped). Asked on the main thread, none means every picture asked
     // for so far has been applied.
@@ -93,7 +98,9 @@ public:
     static void removeTexture(const TexturePtr& texture);
     static void removeAllTextures();
     static void removeUnusedTextures();  // those only the cache still holds
-    static std::size_t count();
+
+    // The part of this class's interface that only the tests use.
+    static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
     // While on, a picture read from a file stays in the cache, decoded, as long as the process
     // runs: the remove calls above spare it. Only the live screens' fuzz target turns it on. The
     // removals must spare kept pictures because screens empty the cache as they go (the waiting
@@ -103,6 +110,9 @@ public:
     // under test. Turning it off forgets what was kept (the cache lets the pictures go at its
     // next removals).
     static void keepPicturesRead(bool on);
+
+    // The rest of this class's interface, which the game does not use.
+    static std::size_t count();
 };
 
 }  // namespace tavix::platform

@@ -48,36 +48,6 @@ void TouchDispatcher::removeDelegate(const void* delegate) {
     std::erase_if(toAdd_, [delegate](const Pending& p) { return p.handler->key == delegate; });
 }
 
-void TouchDispatcher::removeAllDelegates() {
-    for (auto* list : {&targeted_, &standard_}) {
-        for (auto& h : *list) h->removed = true;
-        if (!dispatching_) list->clear();
-    }
-    toAdd_.clear();
-}
-
-void TouchDispatcher::setPriority(const void* delegate, int priority) {
-    for (auto* list : {&targeted_, &standard_}) {
-        for (auto it = list->begin(); it != list->end(); ++it) {
-            if ((*it)->key == delegate && !(*it)->removed) {
-                auto h = *it;
-                if (dispatching_) {
-                    h->removed = true;
-                    auto copy = std::make_shared<Handler>(*h);
-                    copy->removed = false;
-                    copy->priority = priority;
-                    toAdd_.push_back({copy});
-                } else {
-                    list->erase(it);
-                    h->priority = priority;
-                    insert(h);
-                }
-                return;
-            }
-        }
-    }
-}
-
 void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     if (!enabled_ || touches.empty()) return;
     ++dispatching_;
@@ -150,6 +120,38 @@ void TouchDispatcher::reset() {
     standard_.clear();
     toAdd_.clear();
     enabled_ = true;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void TouchDispatcher::removeAllDelegates() {
+    for (auto* list : {&targeted_, &standard_}) {
+        for (auto& h : *list) h->removed = true;
+        if (!dispatching_) list->clear();
+    }
+    toAdd_.clear();
+}
+
+void TouchDispatcher::setPriority(const void* delegate, int priority) {
+    for (auto* list : {&targeted_, &standard_}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if ((*it)->key == delegate && !(*it)->removed) {
+                auto h = *it;
+                if (dispatching_) {
+                    h->removed = true;
+                    auto copy = std::make_shared<Handler>(*h);
+                    copy->removed = false;
+                    copy->priority = priority;
+                    toAdd_.push_back({copy});
+                } else {
+                    list->erase(it);
+                    h->priority = priority;
+                    insert(h);
+                }
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace tavix::platform

@@ -17,9 +17,6 @@ class Touch {
 public:
     Touch(int id, Point viewPoint) : id_(id), view_(viewPoint), previous_(viewPoint), start_(viewPoint) {}
     int getID() const { return id_; }
-    Point locationInView() const { return view_; }                   // top-left origin
-    Point previousLocationInView() const { return previous_; }
-    Point startLocationInView() const { return start_; }
     Point location() const { return viewToEngine(view_); }             // engine (bottom-left) points
     Point previousLocation() const { return viewToEngine(previous_); }
     void moveTo(Point viewPoint) {
@@ -30,6 +27,14 @@ public:
 private:
     int id_;
     Point view_, previous_, start_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    Point locationInView() const { return view_; }                   // top-left origin
+
+    // The rest of this class's interface, which the game does not use.
+    Point previousLocationInView() const { return previous_; }
+    Point startLocationInView() const { return start_; }
 };
 
 using TouchPtr = std::shared_ptr<Touch>;
@@ -64,10 +69,6 @@ public:
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
     void removeDelegate(const void* delegate);  // either kind; safe during delivery
-    void removeAllDelegates();
-    void setPriority(const void* delegate, int priority);
-    bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
 
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatch(Phase phase, const TouchSet& touches);
@@ -97,6 +98,15 @@ private:
     std::vector<Pending> toAdd_;
     void insert(std::shared_ptr<Handler> handler);
     void endDispatch();  // the end of a delivery: what it removed goes, what it added comes in
+
+public:
+    // The part of this class's interface that only the tests use.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    // The rest of this class's interface, which the game does not use.
+    void removeAllDelegates();
+    void setPriority(const void* delegate, int priority);
+    bool isEnabled() const { return enabled_; }
 };
 
 }  // namespace tavix::platform

@@ -38,9 +38,13 @@ std::string Base64::encode(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
+// The part of this class's interface that only the tests use.
+
 std::string Base64::encode(std::string_view bytes) {
     return encode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
+
+// The rest of this class's interface, which the game does not use.
 
 std::optional<std::vector<std::uint8_t>> Base64::decode(std::string_view text) {
     std::vector<std::uint8_t> bytes;

@@ -114,8 +114,6 @@ void Http::setStallSeconds(double seconds) {
     stallTime = static_cast<long>(whole);
 }
 
-double Http::stallSeconds() { return static_cast<double>(stallTime.load()); }
-
 HttpResponse Http::get(std::string_view url, double timeoutSeconds, CachePolicy cachePolicy, std::size_t maxBytes) {
     std::string body;
     Sink sink;
@@ -170,5 +168,9 @@ HttpResponse Http::download(std::string_view url, const std::filesystem::path& p
     }
     return response;
 }
+
+// The part of this class's interface that only the tests use.
+
+double Http::stallSeconds() { return static_cast<double>(stallTime.load()); }
 
 }  // namespace tavix::platform

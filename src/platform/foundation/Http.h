@@ -37,7 +37,6 @@ public:
     // The stall time of every request from now on, in whole seconds (at least 1); the
     // executable takes it from its environment for tests. Any thread.
     static void setStallSeconds(double seconds);
-    static double stallSeconds();
 
     static HttpResponse get(std::string_view url, double timeoutSeconds = 60,
                             CachePolicy cachePolicy = CachePolicy::Default, std::size_t maxBytes = kDefaultMaxBytes);
@@ -47,6 +46,9 @@ public:
     // the path as it was and no partial file behind. Memory use does not grow with the body.
     static HttpResponse download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
                                  CachePolicy cachePolicy, std::size_t maxBytes);
+
+    // The part of this class's interface that only the tests use.
+    static double stallSeconds();
 };
 
 }  // namespace tavix::platform

@@ -33,15 +33,6 @@ std::optional<json> Json::parse(std::string_view text) {
     }
 }
 
-std::optional<json> Json::readFile(const std::filesystem::path& path) {
-    auto text = Files::read(path);
-    if (!text) {
-        consoleWarning("Json: cannot read " + path.string());
-        return std::nullopt;
-    }
-    return parse(*text);
-}
-
 std::string Json::stringAt(const json& object, std::string_view key, std::string_view fallback) {
     if (!object.is_object()) return std::string(fallback);
     auto found = object.find(key);
@@ -73,6 +64,17 @@ std::int64_t Json::intAt(const json& object, std::string_view key, std::int64_t 
 
 std::string Json::dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The rest of this class's interface, which the game does not use.
+
+std::optional<json> Json::readFile(const std::filesystem::path& path) {
+    auto text = Files::read(path);
+    if (!text) {
+        consoleWarning("Json: cannot read " + path.string());
+        return std::nullopt;
+    }
+    return parse(*text);
 }
 
 }  // namespace tavix::platform

@@ -17,12 +17,14 @@ public:
     static constexpr int kMaxDepth = 64;  // arrays and objects nested deeper are bad input
 
     static std::optional<nlohmann::json> parse(std::string_view text);            // nullopt (logged) on bad input
-    static std::optional<nlohmann::json> readFile(const std::filesystem::path& path);
     static std::string stringAt(const nlohmann::json& object, std::string_view key,
                                 std::string_view fallback = {});                  // a number reads as its text
     static std::int64_t intAt(const nlohmann::json& object, std::string_view key,
                               std::int64_t fallback = 0);                          // a numeric text reads as its number
     static std::string dump(const nlohmann::json& value);                         // compact; bad UTF-8 replaced
+
+    // The rest of this class's interface, which the game does not use.
+    static std::optional<nlohmann::json> readFile(const std::filesystem::path& path);
 };
 
 }  // namespace tavix::platform

@@ -238,7 +238,7 @@ bool LocalNotifications::runCommand(const std::vector<std::string>& arguments) {
     return command->finish();
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 std::vector<LocalNotification> LocalNotifications::pending() {
     std::vector<LocalNotification> notifications;

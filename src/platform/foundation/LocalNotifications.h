@@ -55,7 +55,7 @@ public:
     static void useDesktopScheduler(CommandRunner runner);
     static bool runCommand(const std::vector<std::string>& arguments);  // waits for the program, at most 5 s
 
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static std::vector<LocalNotification> pending();
     static int badgeNumber();
     static void setPresenter(Presenter presenter);    // tests: see what is shown; empty: the desktop's service

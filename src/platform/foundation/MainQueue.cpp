@@ -126,22 +126,10 @@ std::size_t MainQueue::pending() {
     return s.tasks.size();
 }
 
-bool MainQueue::waitForPending(std::size_t count, std::chrono::steady_clock::time_point until) {
-    auto& s = queueState();
-    std::unique_lock lock(s.mutex);
-    return s.arrived.wait_until(lock, until, [&] { return s.tasks.size() >= count; });
-}
-
 bool MainQueue::isMainThread() {
     auto& s = queueState();
     std::lock_guard lock(s.mutex);
     return s.mainThread == std::this_thread::get_id();
-}
-
-void MainQueue::bindToCurrentThread() {
-    auto& s = queueState();
-    std::lock_guard lock(s.mutex);
-    s.mainThread = std::this_thread::get_id();
 }
 
 void MainQueue::wake() {
@@ -176,6 +164,20 @@ void MainQueue::reset() {
     s.open = true;
     s.mainThread = std::this_thread::get_id();
     s.ran.notify_all();
+}
+
+// The part of this class's interface that only the tests use.
+
+bool MainQueue::waitForPending(std::size_t count, std::chrono::steady_clock::time_point until) {
+    auto& s = queueState();
+    std::unique_lock lock(s.mutex);
+    return s.arrived.wait_until(lock, until, [&] { return s.tasks.size() >= count; });
+}
+
+void MainQueue::bindToCurrentThread() {
+    auto& s = queueState();
+    std::lock_guard lock(s.mutex);
+    s.mainThread = std::this_thread::get_id();
 }
 
 }  // namespace tavix::platform

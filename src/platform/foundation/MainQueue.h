@@ -25,11 +25,7 @@ public:
     // False when `until` passes first. done() must not post.
     static bool drainUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
     static std::size_t pending();                // tasks queued, not yet run (a postAndWait caller is waiting)
-    // Waits, running nothing, until `count` tasks are queued (woken by each post); false when
-    // `until` passes first. For tests that must see work arrive before the main thread runs it.
-    static bool waitForPending(std::size_t count, std::chrono::steady_clock::time_point until);
     static bool isMainThread();                  // true on the thread that owns the queue
-    static void bindToCurrentThread();           // the calling thread becomes the main thread
     static void wake();                          // wakes drainUntil to ask again, and a postAndWait
                                                  // caller whose queue was shut down
     // Called (on the posting thread) after each post and each wake(): the window loop's way to
@@ -37,6 +33,12 @@ public:
     static void setWakeHook(void (*hook)());
     static void shutdown();                      // drops pending tasks and releases every waiter
     static void reset();                         // tests: empty queue, current thread becomes main
+
+    // The part of this class's interface that only the tests use.
+    // Waits, running nothing, until `count` tasks are queued (woken by each post); false when
+    // `until` passes first. For tests that must see work arrive before the main thread runs it.
+    static bool waitForPending(std::size_t count, std::chrono::steady_clock::time_point until);
+    static void bindToCurrentThread();           // the calling thread becomes the main thread
 };
 
 }  // namespace tavix::platform

@@ -80,19 +80,21 @@ void NotificationCenter::post(std::string_view name, std::any object) {
     MainQueue::post([notification = std::move(notification)] { deliver(notification); });
 }
 
-void NotificationCenter::reset() {
-    std::vector<Observation> dropped;
-    auto& s = observerState();
-    std::lock_guard lock(s.mutex);
-    dropped.swap(s.entries);
-}
-
 NotificationCenter::Registration& NotificationCenter::Registration::operator=(Registration&& other) noexcept {
     if (this != &other) {
         removeObserver(token_);
         token_ = std::exchange(other.token_, 0);
     }
     return *this;
+}
+
+// The part of this class's interface that only the tests use.
+
+void NotificationCenter::reset() {
+    std::vector<Observation> dropped;
+    auto& s = observerState();
+    std::lock_guard lock(s.mutex);
+    dropped.swap(s.entries);
 }
 
 }  // namespace tavix::platform

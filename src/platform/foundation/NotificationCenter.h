@@ -25,21 +25,26 @@ public:
     static std::uint64_t addObserver(std::string_view name, Observer observer);  // returns a token (never 0)
     static void removeObserver(std::uint64_t token);                             // unknown tokens are ignored
     static void post(std::string_view name, std::any object = {});
-    static void reset();                                                         // tests: drops every observer
 
     // Removes its observer when it goes, so an owner cannot leave a callback that outlives it.
     class Registration {
     public:
         Registration() = default;
         Registration(std::string_view name, Observer observer) : token_(addObserver(name, std::move(observer))) {}
-        Registration(Registration&& other) noexcept : token_(std::exchange(other.token_, 0)) {}
         Registration& operator=(Registration&& other) noexcept;
         ~Registration() { removeObserver(token_); }
-        std::uint64_t token() const { return token_; }
 
     private:
         std::uint64_t token_ = 0;
+
+    public:
+        // The rest of this class's interface, which the game does not use.
+        Registration(Registration&& other) noexcept : token_(std::exchange(other.token_, 0)) {}
+        std::uint64_t token() const { return token_; }
     };
+
+    // The part of this class's interface that only the tests use.
+    static void reset();                                                         // tests: drops every observer
 };
 
 }  // namespace tavix::platform

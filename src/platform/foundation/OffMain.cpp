@@ -70,7 +70,7 @@ void OffMain::Line::serve(const std::shared_ptr<State>& state) {
     }
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void OffMain::Line::waitUntilIdle() {
     auto& s = *state_;

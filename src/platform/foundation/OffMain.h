@@ -76,15 +76,6 @@ private:
             }
         });
     }
-    // Calls `function`; what it throws is reported under `name`.
-    template <class Function>
-    static void guarded(const std::string& name, Function&& function) {
-        try {
-            function();
-        } catch (...) {
-            report(name, std::current_exception());
-        }
-    }
     static void report(const std::string& name, const std::exception_ptr& thrown);
     static void startThread(const std::string& name, std::unique_ptr<Work> job);
     // Posts the result's hand-over to the main thread, where it runs while `owner` lives.
@@ -116,9 +107,20 @@ public:
         std::shared_ptr<State> state_;  // shared with the line's thread
 
     public:
-        // The rest of this class's interface, which the game does not use.
+        // The part of this class's interface that only the tests use.
         void waitUntilIdle();  // tests: until every job given so far has run (its result posted)
     };
+
+    // The rest of this class's interface, which the game does not use.
+    // Calls `function`; what it throws is reported under `name`.
+    template <class Function>
+    static void guarded(const std::string& name, Function&& function) {
+        try {
+            function();
+        } catch (...) {
+            report(name, std::current_exception());
+        }
+    }
 };
 
 }  // namespace tavix::platform

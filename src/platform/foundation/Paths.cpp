@@ -68,11 +68,7 @@ fs::path Paths::documents() { return writableFolder("Documents"); }
 fs::path Paths::caches() { return writableFolder("Caches"); }
 fs::path Paths::settings() { return writableFolder("Settings"); }
 
-void Paths::setRoot(const fs::path& root) {
-    auto& s = pathState();
-    std::lock_guard lock(s.mutex);
-    s.root = root;
-}
+// The part of this class's interface that only the tests use.
 
 void Paths::setBundle(const fs::path& bundle) {
     auto& s = pathState();
@@ -85,6 +81,14 @@ void Paths::reset() {
     std::lock_guard lock(s.mutex);
     s.root.reset();
     s.bundle.reset();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Paths::setRoot(const fs::path& root) {
+    auto& s = pathState();
+    std::lock_guard lock(s.mutex);
+    s.root = root;
 }
 
 }  // namespace tavix::platform

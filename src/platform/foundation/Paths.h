@@ -15,9 +15,13 @@ public:
     static std::filesystem::path documents();   // root/Documents
     static std::filesystem::path caches();      // root/Caches
     static std::filesystem::path settings();    // root/Settings
-    static void setRoot(const std::filesystem::path& root);      // tests: move the data root
+
+    // The part of this class's interface that only the tests use.
     static void setBundle(const std::filesystem::path& bundle);  // tests: move the bundle
     static void reset();                        // back to the environment's choice
+
+    // The rest of this class's interface, which the game does not use.
+    static void setRoot(const std::filesystem::path& root);      // tests: move the data root
 };
 
 }  // namespace tavix::platform

@@ -38,22 +38,11 @@ const PlistValue& PlistValue::operator[](std::string_view key) const {
     return found ? *found : none();
 }
 
-const PlistValue& PlistValue::operator[](std::size_t index) const {
-    const auto* items = std::get_if<Array>(&value_);
-    return items && index < items->size() ? (*items)[index] : none();
-}
-
 const PlistValue* PlistValue::find(std::string_view key) const {
     const auto* entries = std::get_if<Dictionary>(&value_);
     if (!entries) return nullptr;
     auto found = entries->find(key);
     return found == entries->end() ? nullptr : &found->second;
-}
-
-std::size_t PlistValue::size() const {
-    if (const auto* entries = std::get_if<Dictionary>(&value_)) return entries->size();
-    if (const auto* items = std::get_if<Array>(&value_)) return items->size();
-    return 0;
 }
 
 std::string PlistValue::asString(std::string_view fallback) const {
@@ -97,22 +86,37 @@ bool PlistValue::asBool(bool fallback) const {
     return fallback;
 }
 
+// The part of this class's interface that only the tests use.
+
+const PlistValue& PlistValue::operator[](std::size_t index) const {
+    const auto* items = std::get_if<Array>(&value_);
+    return items && index < items->size() ? (*items)[index] : none();
+}
+
+std::size_t PlistValue::size() const {
+    if (const auto* entries = std::get_if<Dictionary>(&value_)) return entries->size();
+    if (const auto* items = std::get_if<Array>(&value_)) return items->size();
+    return 0;
+}
+
 const PlistValue::Dictionary& PlistValue::dictionary() const {
     static const Dictionary empty;
     const auto* entries = std::get_if<Dictionary>(&value_);
     return entries ? *entries : empty;
 }
 
-const PlistValue::Array& PlistValue::array() const {
-    static const Array empty;
-    const auto* items = std::get_if<Array>(&value_);
-    return items ? *items : empty;
-}
-
 const PlistValue::Data& PlistValue::data() const {
     static const Data empty;
     const auto* bytes = std::get_if<Data>(&value_);
     return bytes ? *bytes : empty;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+const PlistValue::Array& PlistValue::array() const {
+    static const Array empty;
+    const auto* items = std::get_if<Array>(&value_);
+    return items ? *items : empty;
 }
 
 }  // namespace tavix::platform

@@ -204,6 +204,8 @@ PlistValue PropertyList::readFile(const std::filesystem::path& path) {
     return std::move(*value);
 }
 
+// The part of this class's interface that only the tests use.
+
 PlistValue PropertyList::readBundle(std::string_view fileName) {
     return readFile(Paths::bundle() / fileName);
 }

@@ -14,6 +14,8 @@ class PropertyList {
 public:
     static std::optional<PlistValue> parse(std::string_view bytes);     // nullopt when not a property list
     static PlistValue readFile(const std::filesystem::path& path);      // none (logged) when unreadable
+
+    // The part of this class's interface that only the tests use.
     static PlistValue readBundle(std::string_view fileName);            // a file of the bundle, by name
 };
 

@@ -114,11 +114,6 @@ void LocalTestStore::finishTransaction(const std::string& transactionIdentifier)
     save();
 }
 
-std::vector<StoreTransaction> LocalTestStore::unfinished() const {
-    std::lock_guard guard(mutex_);
-    return unfinished_;
-}
-
 void LocalTestStore::report(std::vector<StoreTransaction> transactions) const {
     Observer observer;
     {
@@ -126,6 +121,13 @@ void LocalTestStore::report(std::vector<StoreTransaction> transactions) const {
         observer = observer_;
     }
     deliver(observer, std::move(transactions));
+}
+
+// The part of this class's interface that only the tests use.
+
+std::vector<StoreTransaction> LocalTestStore::unfinished() const {
+    std::lock_guard guard(mutex_);
+    return unfinished_;
 }
 
 }  // namespace tavix::platform

@@ -78,8 +78,6 @@ public:
     void addPayment(const std::string& productIdentifier) override;
     void finishTransaction(const std::string& transactionIdentifier) override;
 
-    std::vector<StoreTransaction> unfinished() const;  // in the order they were made
-
 private:
     void load();
     void save() const;  // with the lock held
@@ -90,6 +88,10 @@ private:
     std::vector<StoreTransaction> unfinished_;
     std::int64_t lastNumber_ = 0;
     Observer observer_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    std::vector<StoreTransaction> unfinished() const;  // in the order they were made
 };
 
 }  // namespace tavix::platform

@@ -64,6 +64,8 @@ bool Reachability::localWifiReachable() {
     return interfaceUp(true, true);
 }
 
+// The part of this class's interface that only the tests use.
+
 void Reachability::setOverride(std::optional<bool> reachable) {
     forced = reachable ? (*reachable ? 1 : 0) : -1;
 }

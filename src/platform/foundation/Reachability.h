@@ -13,6 +13,8 @@ class Reachability {
 public:
     static bool internetReachable();
     static bool localWifiReachable();
+
+    // The part of this class's interface that only the tests use.
     static void setOverride(std::optional<bool> reachable);  // tests: force both answers; nullopt: ask the system
 };
 

@@ -12,11 +12,6 @@ void RunLoop::Source::signal() {
     for (const RunLoop* loop : loops_) loop->wake();
 }
 
-bool RunLoop::Source::isSignalled() const {
-    std::lock_guard guard(mutex_);
-    return signalled_;
-}
-
 RunLoop::RunLoop(std::function<void()> wake) : wake_(std::move(wake)) {}
 
 RunLoop::~RunLoop() {
@@ -46,13 +41,6 @@ bool RunLoop::holdsSourceLocked(const Source* source) const {
     for (const auto& [name, mode] : modes_)
         for (const auto& held : mode.sources)
             if (held.get() == source) return true;
-    return false;
-}
-
-bool RunLoop::holdsTimerLocked(const Timer* timer) const {
-    for (const auto& [name, mode] : modes_)
-        for (const auto& held : mode.timers)
-            if (held.get() == timer) return true;
     return false;
 }
 
@@ -168,26 +156,7 @@ bool RunLoop::Timer::isValid() const {
     return valid_;
 }
 
-// The rest of this class's interface, which the game does not use.
-
-RunLoop::Timer::Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire)
-    : interval_(std::max(interval, Clock::duration::zero())), fire_(std::move(fire)), fireDate_(fireDate) {}
-
-RunLoop::Clock::time_point RunLoop::Timer::fireDate() const {
-    std::lock_guard guard(mutex_);
-    return fireDate_;
-}
-
-void RunLoop::Timer::setFireDate(Clock::time_point date) {
-    std::lock_guard guard(mutex_);  // held while waking, so that its loop does not go away meanwhile
-    fireDate_ = date;
-    if (loop_) loop_->wake();
-}
-
-void RunLoop::Timer::invalidate() {
-    std::lock_guard guard(mutex_);
-    valid_ = false;  // its loop drops it at its next run
-}
+// The part of this class's interface that only the tests use.
 
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) {
     if (!timer) return;
@@ -205,6 +174,40 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, const std::string& m
     wake();  // a main thread asleep until an earlier time asks again
 }
 
+bool RunLoop::containsTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) const {
+    std::lock_guard guard(mutex_);
+    const auto found = modes_.find(mode);
+    if (found == modes_.end()) return false;
+    const auto& timers = found->second.timers;
+    return std::find(timers.begin(), timers.end(), timer) != timers.end() && timer->isValid();
+}
+
+bool RunLoop::Source::isSignalled() const {
+    std::lock_guard guard(mutex_);
+    return signalled_;
+}
+
+RunLoop::Timer::Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire)
+    : interval_(std::max(interval, Clock::duration::zero())), fire_(std::move(fire)), fireDate_(fireDate) {}
+
+RunLoop::Clock::time_point RunLoop::Timer::fireDate() const {
+    std::lock_guard guard(mutex_);
+    return fireDate_;
+}
+
+void RunLoop::Timer::invalidate() {
+    std::lock_guard guard(mutex_);
+    valid_ = false;  // its loop drops it at its next run
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void RunLoop::Timer::setFireDate(Clock::time_point date) {
+    std::lock_guard guard(mutex_);  // held while waking, so that its loop does not go away meanwhile
+    fireDate_ = date;
+    if (loop_) loop_->wake();
+}
+
 void RunLoop::removeTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) {
     if (!timer) return;
     std::lock_guard guard(mutex_);
@@ -216,12 +219,11 @@ void RunLoop::removeTimer(const std::shared_ptr<Timer>& timer, const std::string
     if (timer->loop_ == this) timer->loop_ = nullptr;
 }
 
-bool RunLoop::containsTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) const {
-    std::lock_guard guard(mutex_);
-    const auto found = modes_.find(mode);
-    if (found == modes_.end()) return false;
-    const auto& timers = found->second.timers;
-    return std::find(timers.begin(), timers.end(), timer) != timers.end() && timer->isValid();
+bool RunLoop::holdsTimerLocked(const Timer* timer) const {
+    for (const auto& [name, mode] : modes_)
+        for (const auto& held : mode.timers)
+            if (held.get() == timer) return true;
+    return false;
 }
 
 }  // namespace tavix::platform

@@ -33,7 +33,6 @@ public:
     public:
         explicit Source(std::function<void()> perform) : perform_(std::move(perform)) {}
         void signal();                          // any thread; wakes the loops that hold it
-        bool isSignalled() const;
 
     private:
         friend class RunLoop;
@@ -41,6 +40,10 @@ public:
         mutable std::mutex mutex_;              // guards the two below
         bool signalled_ = false;
         std::vector<RunLoop*> loops_;           // the loops that hold it, in any mode
+
+    public:
+        // The part of this class's interface that only the tests use.
+        bool isSignalled() const;
     };
 
     explicit RunLoop(std::function<void()> wake = {});  // wake: asks the loop's thread to run again
@@ -70,18 +73,20 @@ private:
 
     void wake() const;
     bool holdsSourceLocked(const Source* source) const;  // in any mode
-    bool holdsTimerLocked(const Timer* timer) const;
 
     const std::function<void()> wake_;
     mutable std::mutex mutex_;                  // guards modes_; taken before a source's or timer's lock
     std::map<std::string, Mode> modes_;
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // Any thread. A timer already held by another loop is not added.
     void addTimer(const std::shared_ptr<Timer>& timer, const std::string& mode);
-    void removeTimer(const std::shared_ptr<Timer>& timer, const std::string& mode);
     bool containsTimer(const std::shared_ptr<Timer>& timer, const std::string& mode) const;
+
+    // The rest of this class's interface, which the game does not use.
+    bool holdsTimerLocked(const Timer* timer) const;
+    void removeTimer(const std::shared_ptr<Timer>& timer, const std::string& mode);
 };
 
 // A one-shot or repeating timer; a repeating one fires at most once a run, skipping the
@@ -100,13 +105,15 @@ private:
     RunLoop* loop_ = nullptr;               // a timer belongs to one loop, in any of its modes
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     // A zero interval: one-shot.
     Timer(Clock::time_point fireDate, Clock::duration interval, std::function<void()> fire);
     Clock::time_point fireDate() const;
+    void invalidate();                      // any thread
+
+    // The rest of this class's interface, which the game does not use.
     void setFireDate(Clock::time_point date);  // any thread; wakes the loop that holds it
     Clock::duration timeInterval() const { return interval_; }
-    void invalidate();                      // any thread
 };
 
 }  // namespace tavix::platform

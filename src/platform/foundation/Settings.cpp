@@ -116,21 +116,24 @@ std::optional<std::string> Settings::getString(std::string_view key) {
 }
 
 void Settings::setBool(std::string_view key, bool value) { store(key, value); }
-void Settings::setInt(std::string_view key, std::int64_t value) { store(key, value); }
 void Settings::setString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
-
-void Settings::remove(std::string_view key) {
-    auto& s = settingsState();
-    std::lock_guard lock(s.mutex);
-    load(s);
-    if (s.values.erase(std::string(key)) > 0) save(s);
-}
 
 bool Settings::synchronize() {
     auto& s = settingsState();
     std::lock_guard lock(s.mutex);
     load(s);
     return s.dirty ? save(s) : true;
+}
+
+// The part of this class's interface that only the tests use.
+
+void Settings::setInt(std::string_view key, std::int64_t value) { store(key, value); }
+
+void Settings::remove(std::string_view key) {
+    auto& s = settingsState();
+    std::lock_guard lock(s.mutex);
+    load(s);
+    if (s.values.erase(std::string(key)) > 0) save(s);
 }
 
 void Settings::reset() {

@@ -20,10 +20,12 @@ public:
     static std::int64_t getInt(std::string_view key, std::int64_t fallback = 0);  // fallback when absent or not a number
     static std::optional<std::string> getString(std::string_view key);           // nullopt when absent
     static void setBool(std::string_view key, bool value);
-    static void setInt(std::string_view key, std::int64_t value);
     static void setString(std::string_view key, std::string_view value);
-    static void remove(std::string_view key);
     static bool synchronize();          // writes pending changes; false when the file cannot be written
+
+    // The part of this class's interface that only the tests use.
+    static void setInt(std::string_view key, std::int64_t value);
+    static void remove(std::string_view key);
     static void reset();                // tests: forget the loaded values; the next use reads the file again
 };
 

@@ -140,7 +140,7 @@ void Subprocess::stopAll() {
     for (const auto& [id, alone] : r.programs) kill(id, alone);
 }
 
-// The rest of this class's interface, which the game does not use.
+// The part of this class's interface that only the tests use.
 
 void Subprocess::reset() {
     auto& r = running();

@@ -51,7 +51,7 @@ private:
     int status_ = -1;         // as waitpid gave it; -1 (no exit) until collected
 
 public:
-    // The rest of this class's interface, which the game does not use.
+    // The part of this class's interface that only the tests use.
     static void reset();  // tests: programs start again after stopAll
 };
 

@@ -92,12 +92,6 @@ void Timers::tick(double nowSeconds) {
     }
 }
 
-std::size_t Timers::pending() {
-    auto& s = timerState();
-    std::lock_guard lock(s.mutex);
-    return s.timers.size();
-}
-
 std::optional<double> Timers::nextDue() {
     auto& s = timerState();
     std::lock_guard lock(s.mutex);
@@ -115,6 +109,14 @@ void Timers::reset() {
     std::lock_guard lock(s.mutex);
     dropped.swap(s.timers);
     s.now.reset();
+}
+
+// The part of this class's interface that only the tests use.
+
+std::size_t Timers::pending() {
+    auto& s = timerState();
+    std::lock_guard lock(s.mutex);
+    return s.timers.size();
 }
 
 }  // namespace tavix::platform

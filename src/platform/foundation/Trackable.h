@@ -13,14 +13,17 @@ namespace tavix::platform {
 class Trackable {
 public:
     Trackable() : life_(std::make_shared<char>(0)) {}
-    Trackable(const Trackable&) : life_(std::make_shared<char>(0)) {}
-    Trackable& operator=(const Trackable&) { return *this; }
     virtual ~Trackable() = default;
 
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
 private:
     std::shared_ptr<char> life_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    Trackable(const Trackable&) : life_(std::make_shared<char>(0)) {}
+    Trackable& operator=(const Trackable&) { return *this; }
 };
 
 // Watches the life of a Trackable or of a shared object. An empty guard watches nothing and
@@ -38,14 +41,17 @@ public:
         : LifeGuard(object.lock()) {}
 
     bool alive() const { return !watching_ || !token_.expired(); }
-    bool watches(const LifeGuard& other) const {
-        return watching_ && other.watching_ && !token_.owner_before(other.token_) &&
-               !other.token_.owner_before(token_);
-    }
 
 private:
     std::weak_ptr<const void> token_;
     bool watching_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    bool watches(const LifeGuard& other) const {
+        return watching_ && other.watching_ && !token_.owner_before(other.token_) &&
+               !other.token_.owner_before(token_);
+    }
 };
 
 // A pointer to a Trackable that reads as null once the object has been destroyed.
@@ -59,11 +65,14 @@ public:
     T* get() const { return token_.expired() ? nullptr : object_; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const T* other) const { return get() == other; }
 
 private:
     T* object_ = nullptr;
     std::weak_ptr<const void> token_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    bool operator==(const T* other) const { return get() == other; }
 };
 
 }  // namespace tavix::platform

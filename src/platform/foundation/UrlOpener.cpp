@@ -50,11 +50,6 @@ bool UrlOpener::isOpenable(std::string_view url) {
     return true;
 }
 
-void UrlOpener::setProgram(std::string program) {
-    std::lock_guard lock(programMutex);
-    programName = std::move(program);
-}
-
 std::string UrlOpener::program() {
     std::lock_guard lock(programMutex);
     return programName.empty() ? std::string("xdg-open") : programName;
@@ -118,11 +113,6 @@ std::string UrlOpener::telephoneDigits(std::string_view number) {
     return digits;
 }
 
-void UrlOpener::setQueryProgram(std::string program) {
-    std::lock_guard lock(programMutex);
-    queryProgramName = std::move(program);
-}
-
 std::string UrlOpener::queryProgram() {
     std::lock_guard lock(programMutex);
     return queryProgramName.empty() ? std::string("xdg-mime") : queryProgramName;
@@ -171,6 +161,18 @@ bool UrlOpener::callTelephone(std::string_view number) {
     const std::string digits = telephoneDigits(number);
     if (digits.empty()) return false;
     return startOpener("tel:" + digits);
+}
+
+// The part of this class's interface that only the tests use.
+
+void UrlOpener::setProgram(std::string program) {
+    std::lock_guard lock(programMutex);
+    programName = std::move(program);
+}
+
+void UrlOpener::setQueryProgram(std::string program) {
+    std::lock_guard lock(programMutex);
+    queryProgramName = std::move(program);
 }
 
 }  // namespace tavix::platform

@@ -33,7 +33,6 @@ public:
     // not when the link was refused.
     static bool open(std::string_view url, std::function<void()> failed = {}, LifeGuard owner = {});
 
-    static void setProgram(std::string program);  // tests: another opener; empty = "xdg-open"
     static std::string program();
 
     static constexpr double kQuerySeconds = 2.0;
@@ -46,8 +45,11 @@ public:
     // Starts the desktop's program for "tel:" with the number's digits; false when the number
     // has no digit or the opener could not be started.
     static bool callTelephone(std::string_view number);
-    static void setQueryProgram(std::string program);  // tests: another query; empty = "xdg-mime"
     static std::string queryProgram();
+
+    // The part of this class's interface that only the tests use.
+    static void setProgram(std::string program);  // tests: another opener; empty = "xdg-open"
+    static void setQueryProgram(std::string program);  // tests: another query; empty = "xdg-mime"
 };
 
 }  // namespace tavix::platform

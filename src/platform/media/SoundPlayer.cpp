@@ -267,38 +267,6 @@ SoundPlayer::EffectId SoundPlayer::playEffect(std::string_view fileName) {
     return id;
 }
 
-bool SoundPlayer::effectPlaying(EffectId effect) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (effect == kNoEffect || s.device != Device::Open) return false;
-    for (int channel = 0; channel < kChannels; ++channel)
-        if (s.channelEffects[channel] == effect) return Mix_Playing(channel) != 0;
-    return false;
-}
-
-void SoundPlayer::pauseEffects() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.device != Device::Open) return;
-    freeEndedClips(s);
-    for (int channel = 0; channel < kChannels; ++channel) {
-        const Mix_Chunk* chunk = Mix_GetChunk(channel);
-        const auto isChunk = [chunk](const PlayingClip& clip) { return clip.chunk == chunk; };
-        const bool voice = std::any_of(s.clips.begin(), s.clips.end(), isChunk) || (s.single && isChunk(*s.single));
-        if (voice || Mix_Playing(channel) == 0 || Mix_Paused(channel) != 0) continue;
-        Mix_Pause(channel);
-        s.pausedEffects.push_back(channel);
-    }
-}
-
-void SoundPlayer::resumeEffects() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.device == Device::Open)
-        for (const int channel : s.pausedEffects) Mix_Resume(channel);
-    s.pausedEffects.clear();
-}
-
 void SoundPlayer::preloadEffect(std::string_view fileName) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -339,42 +307,6 @@ void SoundPlayer::resumeMusic() {
     if (s.enabled && s.device == Device::Open) Mix_ResumeMusic();
 }
 
-bool SoundPlayer::isMusicPlaying() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.device == Device::Open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
-}
-
-void SoundPlayer::setEnabled(bool enabled) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.enabled = enabled;
-    if (!enabled && s.device == Device::Open) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-    }
-}
-
-bool SoundPlayer::isEnabled() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.enabled;
-}
-
-void SoundPlayer::setEffectsVolume(float volume) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.effectsVolume = toMixerVolume(volume);
-    if (s.device == Device::Open) Mix_Volume(-1, s.effectsVolume);
-}
-
-void SoundPlayer::setMusicVolume(float volume) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.musicVolume = toMixerVolume(volume);
-    if (s.device == Device::Open) Mix_VolumeMusic(s.musicVolume);
-}
-
 SoundPlayer::ClipId SoundPlayer::playClip(std::span<const std::int16_t> samples, int rate) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -396,6 +328,89 @@ bool SoundPlayer::clipPlaying(ClipId clip) {
     if (clip == kNoClip || s.device != Device::Open) return false;
     freeEndedClips(s);
     return std::any_of(s.clips.begin(), s.clips.end(), [clip](const PlayingClip& playing) { return playing.id == clip; });
+}
+
+void SoundPlayer::stopSingleSound() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open) stopSingle(s);
+}
+
+bool SoundPlayer::singleSoundPlaying() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device != Device::Open || !s.single) return false;
+    return Mix_Playing(s.single->channel) != 0 && Mix_GetChunk(s.single->channel) == s.single->chunk;
+}
+
+bool SoundPlayer::audioAvailable() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return ensureDevice(s);
+}
+
+// The part of this class's interface that only the tests use.
+
+bool SoundPlayer::effectPlaying(EffectId effect) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (effect == kNoEffect || s.device != Device::Open) return false;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (s.channelEffects[channel] == effect) return Mix_Playing(channel) != 0;
+    return false;
+}
+
+void SoundPlayer::pauseEffects() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device != Device::Open) return;
+    freeEndedClips(s);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
+        const auto isChunk = [chunk](const PlayingClip& clip) { return clip.chunk == chunk; };
+        const bool voice = std::any_of(s.clips.begin(), s.clips.end(), isChunk) || (s.single && isChunk(*s.single));
+        if (voice || Mix_Playing(channel) == 0 || Mix_Paused(channel) != 0) continue;
+        Mix_Pause(channel);
+        s.pausedEffects.push_back(channel);
+    }
+}
+
+void SoundPlayer::resumeEffects() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.device == Device::Open)
+        for (const int channel : s.pausedEffects) Mix_Resume(channel);
+    s.pausedEffects.clear();
+}
+
+bool SoundPlayer::isMusicPlaying() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.device == Device::Open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SoundPlayer::setEnabled(bool enabled) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.enabled = enabled;
+    if (!enabled && s.device == Device::Open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+}
+
+void SoundPlayer::setEffectsVolume(float volume) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.effectsVolume = toMixerVolume(volume);
+    if (s.device == Device::Open) Mix_Volume(-1, s.effectsVolume);
+}
+
+void SoundPlayer::setMusicVolume(float volume) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.musicVolume = toMixerVolume(volume);
+    if (s.device == Device::Open) Mix_VolumeMusic(s.musicVolume);
 }
 
 int SoundPlayer::clipsPlaying() {
@@ -425,25 +440,6 @@ bool SoundPlayer::playSingleSound(std::span<const std::int16_t> samples, int rat
     Mix_Chunk* chunk = clipChunk(samples, rate);
     if (!chunk) return false;
     return playSingle(s, chunk);
-}
-
-void SoundPlayer::stopSingleSound() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.device == Device::Open) stopSingle(s);
-}
-
-bool SoundPlayer::singleSoundPlaying() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.device != Device::Open || !s.single) return false;
-    return Mix_Playing(s.single->channel) != 0 && Mix_GetChunk(s.single->channel) == s.single->chunk;
-}
-
-bool SoundPlayer::audioAvailable() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return ensureDevice(s);
 }
 
 std::size_t SoundPlayer::cachedEffects() {
@@ -478,6 +474,14 @@ void SoundPlayer::shutdown() {
     s.enabled = true;
     s.effectsVolume = MIX_MAX_VOLUME;
     s.musicVolume = MIX_MAX_VOLUME;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+bool SoundPlayer::isEnabled() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.enabled;
 }
 
 }  // namespace tavix::platform

@@ -25,22 +25,12 @@ public:
     static constexpr EffectId kNoEffect = 0;
 
     static EffectId playEffect(std::string_view fileName);
-    // Whether that effect still plays (standing still under pauseEffects counts): false once it
-    // has ended, was stopped, or its channel went to another sound.
-    static bool effectPlaying(EffectId effect);
     static void preloadEffect(std::string_view fileName);
-    static void pauseEffects();   // the effects playing stand still (not the music, clips or single sound)
-    static void resumeEffects();  // those go on
     static void playMusic(std::string_view fileName, bool loop = true);  // replaces the music playing
     static void preloadMusic(std::string_view fileName);  // loads it for the next playMusic; nothing while music plays
     static void stopMusic();
     static void pauseMusic();
     static void resumeMusic();
-    static bool isMusicPlaying();                 // playing and not paused
-    static void setEnabled(bool enabled);         // off: music stops, every play is ignored
-    static bool isEnabled();
-    static void setEffectsVolume(float volume);   // 0 silent .. 1 full
-    static void setMusicVolume(float volume);     // 0 silent .. 1 full
     // A voice clip (mono 16-bit samples at `rate`), played at once beside the music, the effects
     // and the other clips: its id (from 1 up, never reused), or kNoClip when it cannot play (no
     // device, sound off, kClipsLimit clips playing already, no samples).
@@ -48,13 +38,6 @@ public:
     static constexpr ClipId kNoClip = 0;
     static ClipId playClip(std::span<const std::int16_t> samples, int rate);
     static bool clipPlaying(ClipId clip);         // false once it has ended or was stopped
-    static int clipsPlaying();                    // clips still playing; those that ended are freed here
-    // The single sound: a sound file (any kind the effects take), or mono 16-bit samples at
-    // `rate`, played once beside everything else and not cached; each one stops and frees the one
-    // before. False when it cannot play (no device, sound off, an unreadable file, no samples).
-    // The caller chooses the file: this plays any path it is given.
-    static bool playSingleSound(const std::filesystem::path& file);
-    static bool playSingleSound(std::span<const std::int16_t> samples, int rate);
     static void stopSingleSound();
     static bool singleSoundPlaying();
     static bool audioAvailable();                 // opens the device if it is not open yet
@@ -65,8 +48,29 @@ public:
     static bool soundOutputPresent(const std::filesystem::path& devices = "/dev",
                                    const std::filesystem::path& runtime = runtimeFolder());
     static std::filesystem::path runtimeFolder();  // XDG_RUNTIME_DIR, or empty
+
+    // The part of this class's interface that only the tests use.
+    // Whether that effect still plays (standing still under pauseEffects counts): false once it
+    // has ended, was stopped, or its channel went to another sound.
+    static bool effectPlaying(EffectId effect);
+    static void pauseEffects();   // the effects playing stand still (not the music, clips or single sound)
+    static void resumeEffects();  // those go on
+    static bool isMusicPlaying();                 // playing and not paused
+    static void setEnabled(bool enabled);         // off: music stops, every play is ignored
+    static void setEffectsVolume(float volume);   // 0 silent .. 1 full
+    static void setMusicVolume(float volume);     // 0 silent .. 1 full
+    static int clipsPlaying();                    // clips still playing; those that ended are freed here
+    // The single sound: a sound file (any kind the effects take), or mono 16-bit samples at
+    // `rate`, played once beside everything else and not cached; each one stops and frees the one
+    // before. False when it cannot play (no device, sound off, an unreadable file, no samples).
+    // The caller chooses the file: this plays any path it is given.
+    static bool playSingleSound(const std::filesystem::path& file);
+    static bool playSingleSound(std::span<const std::int16_t> samples, int rate);
     static std::size_t cachedEffects();
     static void shutdown();                       // stops and frees everything, closes the device, restores the switches
+
+    // The rest of this class's interface, which the game does not use.
+    static bool isEnabled();
 };
 
 }  // namespace tavix::platform

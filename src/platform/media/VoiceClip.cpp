@@ -254,17 +254,6 @@ bool VoiceRecorder::isFull() const {
     return device_ != 0 && buffer_->samples.size() >= buffer_->limit;
 }
 
-bool VoiceRecorder::waitFull(std::chrono::milliseconds atMost) const {
-    if (device_ == 0) return false;
-    std::unique_lock lock(buffer_->mutex);
-    return buffer_->filled.wait_for(lock, atMost, [this] { return buffer_->samples.size() >= buffer_->limit; });
-}
-
-double VoiceRecorder::recordedSeconds() const {
-    std::lock_guard lock(buffer_->mutex);
-    return double(buffer_->samples.size()) / kSampleRate;
-}
-
 std::vector<float> VoiceRecorder::stop() {
     if (device_ == 0) return {};
     SDL_CloseAudioDevice(device_);  // waits for the callback: the buffer is ours again
@@ -272,6 +261,21 @@ std::vector<float> VoiceRecorder::stop() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(buffer_->mutex);
     return std::exchange(buffer_->samples, {});
+}
+
+// The part of this class's interface that only the tests use.
+
+bool VoiceRecorder::waitFull(std::chrono::milliseconds atMost) const {
+    if (device_ == 0) return false;
+    std::unique_lock lock(buffer_->mutex);
+    return buffer_->filled.wait_for(lock, atMost, [this] { return buffer_->samples.size() >= buffer_->limit; });
+}
+
+// The rest of this class's interface, which the game does not use.
+
+double VoiceRecorder::recordedSeconds() const {
+    std::lock_guard lock(buffer_->mutex);
+    return double(buffer_->samples.size()) / kSampleRate;
 }
 
 }  // namespace tavix::platform

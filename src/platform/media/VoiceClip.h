@@ -55,10 +55,6 @@ public:
     bool start(double maxSeconds);
     bool isRecording() const;
     bool isFull() const;            // maxSeconds of sound are in
-    // Blocks until the device's thread has filled the recording; false when `atMost` passes
-    // first or nothing is recording.
-    bool waitFull(std::chrono::milliseconds atMost) const;
-    double recordedSeconds() const;
     std::vector<float> stop();      // closes the device; the samples recorded (none when not recording)
 
 private:
@@ -67,6 +63,15 @@ private:
 
     std::shared_ptr<Buffer> buffer_;
     std::uint32_t device_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // Blocks until the device's thread has filled the recording; false when `atMost` passes
+    // first or nothing is recording.
+    bool waitFull(std::chrono::milliseconds atMost) const;
+
+    // The rest of this class's interface, which the game does not use.
+    double recordedSeconds() const;
 };
 
 }  // namespace tavix::platform

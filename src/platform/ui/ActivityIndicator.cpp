@@ -32,11 +32,6 @@ void ActivityIndicator::stopAnimating() {
     if (hidesWhenStopped_) setHidden(true);
 }
 
-void ActivityIndicator::setHidesWhenStopped(bool on) {
-    hidesWhenStopped_ = on;
-    if (on && !animating_) setHidden(true);
-}
-
 void ActivityIndicator::update(double dt) {
     if (!animating_) return;
     elapsed_ += dt;
@@ -57,6 +52,13 @@ void ActivityIndicator::drawContent(Painter& painter) {
         painter.line({c.x + inner * std::cos(angle), c.y + inner * std::sin(angle)},
                      {c.x + outer * std::cos(angle), c.y + outer * std::sin(angle)}, colour, width);
     }
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void ActivityIndicator::setHidesWhenStopped(bool on) {
+    hidesWhenStopped_ = on;
+    if (on && !animating_) setHidden(true);
 }
 
 }  // namespace tavix::platform::ui

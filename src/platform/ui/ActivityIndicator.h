@@ -12,12 +12,8 @@ public:
     explicit ActivityIndicator(IndicatorStyle style = IndicatorStyle::White);
 
     void setStyle(IndicatorStyle style);
-    void setColor(Color4B colour) { colour_ = colour; }
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return animating_; }
-    void setHidesWhenStopped(bool on);
-    int currentSpoke() const { return spoke_; }
 
     void update(double dt) override;
     void drawContent(Painter& painter) override;
@@ -28,6 +24,15 @@ private:
     bool hidesWhenStopped_ = true;
     double elapsed_ = 0;
     int spoke_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    int currentSpoke() const { return spoke_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void setColor(Color4B colour) { colour_ = colour; }
+    bool isAnimating() const { return animating_; }
+    void setHidesWhenStopped(bool on);
 };
 
 }  // namespace tavix::platform::ui

@@ -37,48 +37,6 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
 
 AlertView::~AlertView() = default;
 
-void AlertView::setTitle(std::string title) {
-    title_ = std::move(title);
-    if (visible_) build();
-}
-
-void AlertView::setMessage(std::string message) {
-    message_ = std::move(message);
-    if (visible_) build();
-}
-
-int AlertView::addButtonWithTitle(std::string title) {
-    buttonTitles_.push_back(std::move(title));
-    if (visible_) build();
-    return int(buttonTitles_.size()) - 1;
-}
-
-std::string AlertView::buttonTitleAtIndex(int index) const {
-    return index >= 0 && index < int(buttonTitles_.size()) ? buttonTitles_[std::size_t(index)] : std::string{};
-}
-
-Button* AlertView::buttonAtIndex(int index) const {
-    return index >= 0 && index < int(buttons_.size()) ? buttons_[std::size_t(index)].get() : nullptr;
-}
-
-void AlertView::setAlertViewStyle(AlertStyle style) {
-    style_ = style;
-    for (auto& f : fields_) f->removeFromSuperview();
-    fields_.clear();
-    int count = style == AlertStyle::Default ? 0 : style == AlertStyle::LoginAndPasswordInput ? 2 : 1;
-    for (int i = 0; i < count; ++i) {
-        auto field = make<TextField>(Rect{0, 0, kWidth - 2 * kPad, kFieldHeight});
-        field->setBorderStyle(BorderStyle::RoundedRect);
-        field->setFont(gameFont(15));
-        field->setSecureTextEntry(style == AlertStyle::SecureTextInput || i == 1);
-        fields_.push_back(field);
-    }
-}
-
-TextField* AlertView::textFieldAtIndex(int index) const {
-    return index >= 0 && index < int(fields_.size()) ? fields_[std::size_t(index)].get() : nullptr;
-}
-
 void AlertView::build() {
     float inner = kWidth - 2 * kPad;
     float y = kPad;
@@ -198,6 +156,52 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     if (Window* w = window()) w->removeAlert(this);
     setHidden(true);
     if (auto* d = delegate_.get()) d->alertViewDidDismissWithButtonIndex(*this, index);
+}
+
+// The part of this class's interface that only the tests use.
+
+std::string AlertView::buttonTitleAtIndex(int index) const {
+    return index >= 0 && index < int(buttonTitles_.size()) ? buttonTitles_[std::size_t(index)] : std::string{};
+}
+
+Button* AlertView::buttonAtIndex(int index) const {
+    return index >= 0 && index < int(buttons_.size()) ? buttons_[std::size_t(index)].get() : nullptr;
+}
+
+void AlertView::setAlertViewStyle(AlertStyle style) {
+    style_ = style;
+    for (auto& f : fields_) f->removeFromSuperview();
+    fields_.clear();
+    int count = style == AlertStyle::Default ? 0 : style == AlertStyle::LoginAndPasswordInput ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        auto field = make<TextField>(Rect{0, 0, kWidth - 2 * kPad, kFieldHeight});
+        field->setBorderStyle(BorderStyle::RoundedRect);
+        field->setFont(gameFont(15));
+        field->setSecureTextEntry(style == AlertStyle::SecureTextInput || i == 1);
+        fields_.push_back(field);
+    }
+}
+
+TextField* AlertView::textFieldAtIndex(int index) const {
+    return index >= 0 && index < int(fields_.size()) ? fields_[std::size_t(index)].get() : nullptr;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void AlertView::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (visible_) build();
+}
+
+void AlertView::setMessage(std::string message) {
+    message_ = std::move(message);
+    if (visible_) build();
+}
+
+int AlertView::addButtonWithTitle(std::string title) {
+    buttonTitles_.push_back(std::move(title));
+    if (visible_) build();
+    return int(buttonTitles_.size()) - 1;
 }
 
 }  // namespace tavix::platform::ui

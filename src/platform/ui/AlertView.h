@@ -34,26 +34,8 @@ public:
               std::string cancelButtonTitle = {}, std::vector<std::string> otherButtonTitles = {});
     ~AlertView() override;
 
-    const std::string& title() const { return title_; }
-    void setTitle(std::string title);
-    const std::string& message() const { return message_; }
-    void setMessage(std::string message);
-    AlertViewDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }
-
-    int addButtonWithTitle(std::string title);  // returns its index
-    int numberOfButtons() const { return int(buttonTitles_.size()); }
-    int cancelButtonIndex() const { return cancelIndex_; }
-    std::string buttonTitleAtIndex(int index) const;
-    Button* buttonAtIndex(int index) const;  // after show()
-
-    void setAlertViewStyle(AlertStyle style);
-    AlertStyle alertViewStyle() const { return style_; }
-    TextField* textFieldAtIndex(int index) const;
-
     // Shows it in the shared window (above any alert already shown).
     void show();
-    bool isVisible() const { return visible_; }
     // Goes away as if the button had been pressed, without telling "clicked".
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
@@ -72,6 +54,28 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
     bool visible_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    std::string buttonTitleAtIndex(int index) const;
+    Button* buttonAtIndex(int index) const;  // after show()
+
+    void setAlertViewStyle(AlertStyle style);
+    TextField* textFieldAtIndex(int index) const;
+    bool isVisible() const { return visible_; }
+
+    // The rest of this class's interface, which the game does not use.
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    const std::string& message() const { return message_; }
+    void setMessage(std::string message);
+    AlertViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }
+
+    int addButtonWithTitle(std::string title);  // returns its index
+    int numberOfButtons() const { return int(buttonTitles_.size()); }
+    int cancelButtonIndex() const { return cancelIndex_; }
+    AlertStyle alertViewStyle() const { return style_; }
 };
 
 }  // namespace tavix::platform::ui

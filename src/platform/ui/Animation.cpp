@@ -271,6 +271,8 @@ void Animator::cancelAnimations(View& view) {
         if (g->completion) g->completion(false);
 }
 
+// The part of this class's interface that only the tests use.
+
 std::size_t Animator::running() {
     auto& s = state();
     return std::size_t(std::count_if(s.groups.begin(), s.groups.end(), [](const auto& g) { return !g->done; }));

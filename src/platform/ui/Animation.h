@@ -40,8 +40,6 @@ class Animator {
 public:
     static void update(double dt);           // main thread, once per frame
     static void cancelAnimations(View& view);  // the view shows its own values at once
-    static std::size_t running();            // animations not yet completed
-    static void reset();                     // tests: drops everything without completions
 
     // What animate() does.
     static void start(const AnimationOptions& options, const std::function<void()>& changes,
@@ -49,6 +47,10 @@ public:
     // Views call this before an animatable value changes.
     static void willChange(View& view);
     static bool recording();
+
+    // The part of this class's interface that only the tests use.
+    static std::size_t running();            // animations not yet completed
+    static void reset();                     // tests: drops everything without completions
 };
 
 }  // namespace tavix::platform::ui

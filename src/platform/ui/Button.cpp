@@ -23,7 +23,6 @@ void Button::setImage(Image image, std::uint32_t state) { images_[state] = std::
 void Button::setBackgroundImage(Image image, std::uint32_t state) { backgrounds_[state] = std::move(image); }
 void Button::setTitle(std::string title, std::uint32_t state) { titles_[state] = std::move(title); }
 void Button::setTitleColor(Color4B colour, std::uint32_t state) { titleColors_[state] = colour; }
-void Button::setTitleShadowColor(Color4B colour, std::uint32_t state) { shadowColors_[state] = colour; }
 
 Image Button::imageForState(std::uint32_t state) const {
     auto* found = lookup(images_, state);
@@ -43,17 +42,6 @@ std::string Button::titleForState(std::uint32_t state) const {
 Color4B Button::titleColorForState(std::uint32_t state) const {
     auto* found = lookup(titleColors_, state);
     return found ? *found : Color4B{255, 255, 255, 255};
-}
-
-void Button::sizeToFit() {
-    Image image = backgroundImageForState(Normal);
-    if (image.empty()) image = imageForState(Normal);
-    Size s = image.size();
-    if (s.empty()) {
-        Size t = sizeOfText(titleForState(Normal), titleFont_);
-        s = t;
-    }
-    setFrame({frame().origin, s});
 }
 
 void Button::drawContent(Painter& painter) {
@@ -104,6 +92,21 @@ void Button::describeLayout(LayoutElement& element) const {
     } else if (!currentImage().empty()) {
         element.picture = currentImage().name();
     }
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Button::setTitleShadowColor(Color4B colour, std::uint32_t state) { shadowColors_[state] = colour; }
+
+void Button::sizeToFit() {
+    Image image = backgroundImageForState(Normal);
+    if (image.empty()) image = imageForState(Normal);
+    Size s = image.size();
+    if (s.empty()) {
+        Size t = sizeOfText(titleForState(Normal), titleFont_);
+        s = t;
+    }
+    setFrame({frame().origin, s});
 }
 
 }  // namespace tavix::platform::ui

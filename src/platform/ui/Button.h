@@ -20,7 +20,6 @@ public:
     void setBackgroundImage(Image image, std::uint32_t state = Normal);
     void setTitle(std::string title, std::uint32_t state = Normal);
     void setTitleColor(Color4B colour, std::uint32_t state = Normal);
-    void setTitleShadowColor(Color4B colour, std::uint32_t state = Normal);
 
     // What the button shows in a state (after falling back), and in its current one.
     Image imageForState(std::uint32_t state) const;
@@ -33,17 +32,12 @@ public:
 
     const Font& titleFont() const { return titleFont_; }
     void setTitleFont(const Font& font) { titleFont_ = font; }
-    Point titleShadowOffset() const { return titleShadowOffset_; }
-    void setTitleShadowOffset(Point offset) { titleShadowOffset_ = offset; }
     // Moves the title (positive left/top push it right/down).
     void setTitleOffset(Point offset) { titleOffset_ = offset; }
     // Without an image of its own, the highlighted state darkens the normal one, the disabled
     // state fades it.
     void setAdjustsImageWhenHighlighted(bool on) { adjustsWhenHighlighted_ = on; }
     void setAdjustsImageWhenDisabled(bool on) { adjustsWhenDisabled_ = on; }
-
-    // A button the size of its normal background image (or image), at `origin`.
-    void sizeToFit();
 
     void drawContent(Painter& painter) override;
     void describeLayout(LayoutElement& element) const override;
@@ -61,6 +55,15 @@ private:
     Point titleOffset_{0, 0};
     bool adjustsWhenHighlighted_ = true;
     bool adjustsWhenDisabled_ = true;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    void setTitleShadowColor(Color4B colour, std::uint32_t state = Normal);
+    Point titleShadowOffset() const { return titleShadowOffset_; }
+    void setTitleShadowOffset(Point offset) { titleShadowOffset_ = offset; }
+
+    // A button the size of its normal background image (or image), at `origin`.
+    void sizeToFit();
 };
 
 }  // namespace tavix::platform::ui

@@ -9,12 +9,6 @@ void Control::addTarget(LifeGuard target, std::uint32_t events, Action action) {
     actions_.push_back({std::move(target), events, std::move(action)});
 }
 
-void Control::removeTarget(const LifeGuard& target, std::uint32_t events) {
-    for (auto& e : actions_)
-        if (e.target.watches(target)) e.events &= ~events;
-    std::erase_if(actions_, [](const Entry& e) { return e.events == 0; });
-}
-
 void Control::sendActionsForControlEvents(std::uint32_t events) {
     std::erase_if(actions_, [](const Entry& e) { return !e.target.alive(); });
     // An action may change the list or let the control go: call from a copy, keep it alive.
@@ -89,6 +83,14 @@ void Control::touchesCancelled(const ViewTouch& touch) {
 void Control::describeLayout(LayoutElement& element) const {
     element.control = isUserInteractionEnabled();
     element.enabled = enabled_;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Control::removeTarget(const LifeGuard& target, std::uint32_t events) {
+    for (auto& e : actions_)
+        if (e.target.watches(target)) e.events &= ~events;
+    std::erase_if(actions_, [](const Entry& e) { return e.events == 0; });
 }
 
 }  // namespace tavix::platform::ui

@@ -48,7 +48,6 @@ public:
     // Calls `action` for the events while `target` lives (an empty guard: always).
     void addTarget(LifeGuard target, std::uint32_t events, Action action);
     void addAction(std::uint32_t events, Action action) { addTarget({}, events, std::move(action)); }
-    void removeTarget(const LifeGuard& target, std::uint32_t events = AllEvents);
     void removeAllActions() { actions_.clear(); }
     void sendActionsForControlEvents(std::uint32_t events);
 
@@ -56,11 +55,9 @@ public:
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected) { selected_ = selected; }
-    bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     std::uint32_t state() const;
     bool isTracking() const { return tracking_; }
-    bool isTouchInside() const { return touchInside_; }
 
     // A tap without a finger (the keyboard's): touch down, then touch up inside, highlighted in
     // between, as a tap would report them. A disabled control, or one a finger holds, does nothing.
@@ -99,6 +96,14 @@ private:
     int trackedTouch_ = -1;
     bool cancel_ = false;
     bool default_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isHighlighted() const { return highlighted_; }
+
+    // The rest of this class's interface, which the game does not use.
+    void removeTarget(const LifeGuard& target, std::uint32_t events = AllEvents);
+    bool isTouchInside() const { return touchInside_; }
 };
 
 }  // namespace tavix::platform::ui

@@ -4,12 +4,6 @@
 
 namespace tavix::platform::ui {
 
-Image Image::named(std::string name) {
-    Image image;
-    image.name_ = std::move(name);
-    return image;
-}
-
 Image Image::fromTexture(TexturePtr texture, float pixelsPerPoint) {
     Image image;
     image.texture_ = std::move(texture);
@@ -37,6 +31,14 @@ Size Image::size() const {
 Image Image::withSource(const Rect& pixels) const {
     Image image = *this;
     image.source_ = pixels;
+    return image;
+}
+
+// The part of this class's interface that only the tests use.
+
+Image Image::named(std::string name) {
+    Image image;
+    image.name_ = std::move(name);
     return image;
 }
 

@@ -12,8 +12,6 @@ namespace tavix::platform::ui {
 class Image {
 public:
     Image() = default;
-    // The named image from the bundle or the resource folders; loads when first drawn or sized.
-    static Image named(std::string name);
     // A texture made elsewhere (downloaded picture, render texture); `pixelsPerPoint` 2 by default.
     static Image fromTexture(TexturePtr texture, float pixelsPerPoint = 2);
 
@@ -25,16 +23,21 @@ public:
     Image withSource(const Rect& pixels) const;
     float pixelsPerPoint() const { return pixelsPerPoint_; }
 
-    bool operator==(const Image& other) const {
-        return name_ == other.name_ && texture_ == other.texture_ && source_ == other.source_;
-    }
-
 private:
     std::string name_;
     mutable TexturePtr texture_;
     mutable bool triedLoading_ = false;
     Rect source_;
     float pixelsPerPoint_ = 2;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // The named image from the bundle or the resource folders; loads when first drawn or sized.
+    static Image named(std::string name);
+
+    bool operator==(const Image& other) const {
+        return name_ == other.name_ && texture_ == other.texture_ && source_ == other.source_;
+    }
 };
 
 }  // namespace tavix::platform::ui

@@ -13,13 +13,6 @@ ImageView::ImageView() { setUserInteractionEnabled(false); }
 
 ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 
-ImageView::ImageView(Image image) : image_(std::move(image)) {
-    setUserInteractionEnabled(false);
-    sizeToFit();
-}
-
-void ImageView::sizeToFit() { setFrame({frame().origin, image_.size()}); }
-
 void ImageView::startAnimating() {
     if (frames_.empty()) return;
     animating_ = true;
@@ -71,5 +64,14 @@ void ImageView::describeLayout(LayoutElement& element) const {
     element.filled = element.filled || !image_.empty() || !frames_.empty();
     if (!image_.name().empty()) element.picture = image_.name();
 }
+
+// The part of this class's interface that only the tests use.
+
+ImageView::ImageView(Image image) : image_(std::move(image)) {
+    setUserInteractionEnabled(false);
+    sizeToFit();
+}
+
+void ImageView::sizeToFit() { setFrame({frame().origin, image_.size()}); }
 
 }  // namespace tavix::platform::ui

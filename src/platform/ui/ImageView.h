@@ -14,27 +14,16 @@ class ImageView : public View {
 public:
     ImageView();
     explicit ImageView(const Rect& frame);
-    explicit ImageView(Image image);  // sized to the image, at (0, 0)
 
-    const Image& image() const { return image_; }
     void setImage(Image image) { image_ = std::move(image); }
-    const Image& highlightedImage() const { return highlighted_; }
-    void setHighlightedImage(Image image) { highlighted_ = std::move(image); }
-    bool isHighlighted() const { return isHighlighted_; }
-    void setHighlighted(bool on) { isHighlighted_ = on; }
-    ContentMode contentMode() const { return mode_; }
-    void setContentMode(ContentMode mode) { mode_ = mode; }
-    void sizeToFit();
 
     // The sequence: each image for duration / count seconds; `repeatCount` 0 repeats forever.
     void setAnimationImages(std::vector<Image> images) { frames_ = std::move(images); }
-    const std::vector<Image>& animationImages() const { return frames_; }
     void setAnimationDuration(double seconds) { frameDuration_ = seconds; }
     void setAnimationRepeatCount(int count) { repeatCount_ = count; }
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return animating_; }
-    std::size_t currentFrame() const { return frame_; }
 
     // The picture drawn now.
     const Image& shownImage() const;
@@ -54,6 +43,23 @@ private:
     bool animating_ = false;
     double elapsed_ = 0;
     std::size_t frame_ = 0;
+
+public:
+    // The part of this class's interface that only the tests use.
+    explicit ImageView(Image image);  // sized to the image, at (0, 0)
+
+    const Image& image() const { return image_; }
+    void sizeToFit();
+    const std::vector<Image>& animationImages() const { return frames_; }
+
+    // The rest of this class's interface, which the game does not use.
+    const Image& highlightedImage() const { return highlighted_; }
+    void setHighlightedImage(Image image) { highlighted_ = std::move(image); }
+    bool isHighlighted() const { return isHighlighted_; }
+    void setHighlighted(bool on) { isHighlighted_ = on; }
+    ContentMode contentMode() const { return mode_; }
+    void setContentMode(ContentMode mode) { mode_ = mode; }
+    std::size_t currentFrame() const { return frame_; }
 };
 
 }  // namespace tavix::platform::ui

@@ -27,12 +27,9 @@ public:
     void setTextAlignment(TextAlign alignment) { alignment_ = alignment; }
     int numberOfLines() const { return lines_; }
     void setNumberOfLines(int lines);
-    LineBreak lineBreakMode() const { return lineBreak_; }
     void setLineBreakMode(LineBreak mode);
     // A copy of the text drawn below it, moved by the offset.
-    const std::optional<Color4B>& shadowColor() const { return shadowColor_; }
     void setShadowColor(std::optional<Color4B> colour) { shadowColor_ = colour; }
-    Point shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(Point offset) { shadowOffset_ = offset; }
 
     // The size the text needs within `limit` (a width of 0: unlimited), and the label made
@@ -68,6 +65,12 @@ private:
     mutable std::string shown_;
     mutable Size shownSize_;
     mutable float laidOutWidth_ = -1;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    LineBreak lineBreakMode() const { return lineBreak_; }
+    const std::optional<Color4B>& shadowColor() const { return shadowColor_; }
+    Point shadowOffset() const { return shadowOffset_; }
 };
 
 }  // namespace tavix::platform::ui

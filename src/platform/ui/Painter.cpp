@@ -110,17 +110,6 @@ void Painter::line(Point from, Point to, Color4B colour, float w) {
     canvas_->line(t.apply(from), t.apply(to), c, std::max(0.5f, w * scale));
 }
 
-void Painter::fillVerticalGradient(const Rect& rect, Color4B top, Color4B bottom) {
-    int rows = std::max(1, int(std::ceil(rect.size.height)));
-    float step = rect.size.height / float(rows);
-    for (int i = 0; i < rows; ++i) {
-        float f = rows == 1 ? 0 : float(i) / float(rows - 1);
-        auto mix = [f](std::uint8_t a, std::uint8_t b) { return std::uint8_t(std::lround(a + (b - a) * f)); };
-        fillRect({rect.minX(), rect.minY() + step * float(i), rect.size.width, step},
-                 {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
-    }
-}
-
 void Painter::drawImage(const Image& image, const Rect& destination, float alpha, std::optional<Color3B> tint) {
     if (destination.size.width == 0 || destination.size.height == 0) return;
     auto texture = image.texture();
@@ -194,6 +183,19 @@ void Painter::pushRoundedClip(const Rect& rect, float radius) {
 
 void Painter::popRoundedClip() {
     if (!rounded_.empty()) rounded_.pop_back();
+}
+
+// The rest of this class's interface, which the game does not use.
+
+void Painter::fillVerticalGradient(const Rect& rect, Color4B top, Color4B bottom) {
+    int rows = std::max(1, int(std::ceil(rect.size.height)));
+    float step = rect.size.height / float(rows);
+    for (int i = 0; i < rows; ++i) {
+        float f = rows == 1 ? 0 : float(i) / float(rows - 1);
+        auto mix = [f](std::uint8_t a, std::uint8_t b) { return std::uint8_t(std::lround(a + (b - a) * f)); };
+        fillRect({rect.minX(), rect.minY() + step * float(i), rect.size.width, step},
+                 {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
+    }
 }
 
 }  // namespace tavix::platform::ui

@@ -29,8 +29,6 @@ public:
     void fillRoundedRect(const Rect& rect, float radius, Color4B colour);
     void strokeRoundedRect(const Rect& rect, float radius, Color4B colour, float lineWidth = 1);
     void line(Point from, Point to, Color4B colour, float lineWidth = 1);
-    // Top to bottom colour ramp.
-    void fillVerticalGradient(const Rect& rect, Color4B top, Color4B bottom);
     void drawImage(const Image& image, const Rect& destination, float alpha = 1,
                    std::optional<Color3B> tint = std::nullopt);
     // Text with its first line's top at `topLeft`; wraps at words to `wrapWidth` when above 0.
@@ -65,6 +63,11 @@ private:
     State state_;
     std::vector<State> saved_;
     std::vector<RoundedClip> rounded_;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    // Top to bottom colour ramp.
+    void fillVerticalGradient(const Rect& rect, Color4B top, Color4B bottom);
 };
 
 }  // namespace tavix::platform::ui

@@ -41,13 +41,10 @@ public:
     void scrollRectToVisible(const Rect& rect, bool animated);
     Point maximumOffset() const;
 
-    bool isPagingEnabled() const { return paging_; }
     void setPagingEnabled(bool on) { paging_ = on; }
-    bool bounces() const { return bounces_; }
     void setBounces(bool on) { bounces_ = on; }
     void setAlwaysBounceHorizontal(bool on) { alwaysBounceH_ = on; }
     void setAlwaysBounceVertical(bool on) { alwaysBounceV_ = on; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool on) { scrollEnabled_ = on; }
     void setShowsHorizontalScrollIndicator(bool on) { showsH_ = on; }
     void setShowsVerticalScrollIndicator(bool on) { showsV_ = on; }
@@ -56,7 +53,6 @@ public:
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return motion_ == Motion::Gliding || motion_ == Motion::Settling; }
 
-    ScrollViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
 
     View* hitTest(Point local) override;
@@ -121,6 +117,14 @@ private:
     Point animationFrom_;
     double animationTime_ = 0;
     double indicatorsUntil_ = 0;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    bool isPagingEnabled() const { return paging_; }
+    bool bounces() const { return bounces_; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
+
+    ScrollViewDelegate* delegate() const { return delegate_.get(); }
 };
 
 }  // namespace tavix::platform::ui

@@ -13,16 +13,6 @@ TableViewCell::TableViewCell(std::string reuseIdentifier) : reuseIdentifier_(std
     addSubview(content_);
 }
 
-Label& TableViewCell::textLabel() {
-    if (!label_) {
-        label_ = make<Label>();
-        label_->setFont(Font{"Windsor", 17});
-        content_->addSubview(label_);
-        layoutSubviews();
-    }
-    return *label_;
-}
-
 void TableViewCell::layoutSubviews() {
     Size s = bounds().size;
     content_->setFrame({0, 0, s.width, s.height});
@@ -56,8 +46,6 @@ void TableViewCell::drawContent(Painter& painter) {
     }
     if (separator_) painter.fillRect({0, bounds().size.height - 1, bounds().size.width, 1}, {224, 224, 224, 255});
 }
-
-TableView::TableView() { setAlwaysBounceVertical(true); }
 
 TableView::TableView(const Rect& frame) : ScrollView(frame) { setAlwaysBounceVertical(true); }
 
@@ -110,34 +98,14 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
     return cell;
 }
 
-std::size_t TableView::pooledCellCount() const {
-    std::size_t n = 0;
-    for (auto& [id, cells] : pool_) n += cells.size();
-    return n;
-}
-
 Rect TableView::rectForRow(int row) const {
     if (row < 0 || row >= numberOfRows()) return {};
     return {0, rowTops_[std::size_t(row)], bounds().size.width, rowHeights_[std::size_t(row)]};
 }
 
-std::optional<int> TableView::rowAtPoint(Point p) const {
-    auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), p.y);
-    if (it == rowTops_.begin()) return std::nullopt;
-    int row = int(it - rowTops_.begin()) - 1;
-    if (p.y >= rowTops_[std::size_t(row)] + rowHeights_[std::size_t(row)]) return std::nullopt;
-    return row;
-}
-
 TableViewCell* TableView::cellForRow(int row) const {
     auto it = visible_.find(row);
     return it == visible_.end() ? nullptr : it->second.get();
-}
-
-std::vector<TableViewCell*> TableView::visibleCells() const {
-    std::vector<TableViewCell*> cells;
-    for (auto& [row, cell] : visible_) cells.push_back(cell.get());
-    return cells;
 }
 
 void TableView::layoutCells() {
@@ -262,6 +230,42 @@ void TableView::cellTapped(TableViewCell& cell) {
     selectRow(row, false);
     auto keep = weak_from_this().lock();
     if (auto* d = tableDelegate_.get()) d->didSelectRow(*this, row);
+}
+
+// The part of this class's interface that only the tests use.
+
+Label& TableViewCell::textLabel() {
+    if (!label_) {
+        label_ = make<Label>();
+        label_->setFont(Font{"Windsor", 17});
+        content_->addSubview(label_);
+        layoutSubviews();
+    }
+    return *label_;
+}
+
+std::vector<TableViewCell*> TableView::visibleCells() const {
+    std::vector<TableViewCell*> cells;
+    for (auto& [row, cell] : visible_) cells.push_back(cell.get());
+    return cells;
+}
+
+// The rest of this class's interface, which the game does not use.
+
+TableView::TableView() { setAlwaysBounceVertical(true); }
+
+std::optional<int> TableView::rowAtPoint(Point p) const {
+    auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), p.y);
+    if (it == rowTops_.begin()) return std::nullopt;
+    int row = int(it - rowTops_.begin()) - 1;
+    if (p.y >= rowTops_[std::size_t(row)] + rowHeights_[std::size_t(row)]) return std::nullopt;
+    return row;
+}
+
+std::size_t TableView::pooledCellCount() const {
+    std::size_t n = 0;
+    for (auto& [id, cells] : pool_) n += cells.size();
+    return n;
 }
 
 }  // namespace tavix::platform::ui

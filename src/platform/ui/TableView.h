@@ -28,14 +28,9 @@ public:
 
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     View& contentView() { return *content_; }
-    Label& textLabel();  // made on first use, filling the content view with a 10-point margin
-    bool isSelected() const { return selected_; }
     void setSelected(bool selected) { selected_ = selected; }
-    bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     void setSelectionStyle(SelectionStyle style) { style_ = style; }
     void setShowsSeparator(bool shown) { separator_ = shown; }  // the thin line under the row
-    int row() const { return row_; }  // the row it shows, -1 while pooled
 
     // Called before the data source gets the cell back from the pool.
     virtual void prepareForReuse();
@@ -58,6 +53,16 @@ private:
     SelectionStyle style_ = SelectionStyle::Blue;
     bool separator_ = true;
     int row_ = -1;
+
+public:
+    // The part of this class's interface that only the tests use.
+    Label& textLabel();  // made on first use, filling the content view with a 10-point margin
+    bool isSelected() const { return selected_; }
+    int row() const { return row_; }  // the row it shows, -1 while pooled
+
+    // The rest of this class's interface, which the game does not use.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 };
 
 class TableViewDataSource : public virtual Trackable {
@@ -75,13 +80,10 @@ public:
 
 class TableView : public ScrollView {
 public:
-    TableView();
     explicit TableView(const Rect& frame);
 
     void setDataSource(TableViewDataSource* source) { source_ = source; }
     void setTableDelegate(TableViewDelegate* delegate);
-    float rowHeight() const { return rowHeight_; }
-    void setRowHeight(float height) { rowHeight_ = height; }
 
     // Asks the data source again for everything and drops the selection.
     void reloadData();
@@ -89,9 +91,7 @@ public:
     // A pooled cell with that identifier (prepared for reuse), or null.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
     TableViewCell* cellForRow(int row) const;  // only rows in sight have one
-    std::vector<TableViewCell*> visibleCells() const;
     Rect rectForRow(int row) const;
-    std::optional<int> rowAtPoint(Point contentPoint) const;
 
     // The data source already holds the new rows; when animated the rows below slide down and
     // the new ones fade in, or slide in from the left.
@@ -101,9 +101,6 @@ public:
 
     void selectRow(int row, bool scrollToIt);
     void deselectRow(int row);
-    std::optional<int> selectedRow() const { return selected_; }
-
-    std::size_t pooledCellCount() const;
 
 protected:
     void didScroll() override;
@@ -125,6 +122,19 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
     std::optional<int> selected_;
     bool laying_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    void setRowHeight(float height) { rowHeight_ = height; }
+    std::vector<TableViewCell*> visibleCells() const;
+    std::optional<int> selectedRow() const { return selected_; }
+
+    // The rest of this class's interface, which the game does not use.
+    TableView();
+    float rowHeight() const { return rowHeight_; }
+    std::optional<int> rowAtPoint(Point contentPoint) const;
+
+    std::size_t pooledCellCount() const;
 };
 
 }  // namespace tavix::platform::ui

@@ -55,30 +55,21 @@ public:
     void setFont(const Font& font) { font_ = font; }
     Color4B textColor() const { return textColor_; }
     void setTextColor(Color4B colour) { textColor_ = colour; }
-    Color4B placeholderColor() const { return placeholderColor_; }
     void setPlaceholderColor(Color4B colour) { placeholderColor_ = colour; }
     TextAlign textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlign alignment) { alignment_ = alignment; }
-    bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool on) { secure_ = on; }
-    KeyboardType keyboardType() const { return keyboard_; }
     void setKeyboardType(KeyboardType type) { keyboard_ = type; }
-    ReturnKey returnKeyType() const { return returnKey_; }
     void setReturnKeyType(ReturnKey key) { returnKey_ = key; }
-    FieldViewMode clearButtonMode() const { return clearMode_; }
     void setClearButtonMode(FieldViewMode mode) { clearMode_ = mode; }
-    BorderStyle borderStyle() const { return border_; }
-    void setBorderStyle(BorderStyle style) { border_ = style; }
     // Drawn stretched behind the text (replaces the border).
     void setBackground(Image image) { background_ = std::move(image); }
     // A view at the left of the text (a margin, an icon), shown per the mode.
     void setLeftView(std::shared_ptr<View> view, FieldViewMode mode = FieldViewMode::Always);
-    View* leftView() const { return leftView_.get(); }
     // Stored for the platform's sake; typing is not corrected here.
     void setAutocorrection(bool on) { autocorrection_ = on; }
     void setAutocapitalization(bool on) { autocapitalization_ = on; }
 
-    TextFieldDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
 
     bool isEditing() const { return isFirstResponder(); }
@@ -86,8 +77,6 @@ public:
     // it would without a keyboard (a chat line: one press closes the window).
     bool escapeLeavesForm() const { return escapeLeavesForm_; }
     void setEscapeLeavesForm(bool on) { escapeLeavesForm_ = on; }
-    std::size_t caret() const { return caret_; }           // in characters
-    const std::string& markedText() const { return marked_; }
     // What the field shows for its text (dots when secure).
     std::string shownText() const;
     Rect clearButtonRect() const;  // in the field's coordinates; empty when not shown
@@ -147,6 +136,23 @@ private:
     std::size_t caret_ = 0;
     double blink_ = 0;
     bool touchOnClear_ = false;
+
+public:
+    // The part of this class's interface that only the tests use.
+    bool isSecureTextEntry() const { return secure_; }
+    KeyboardType keyboardType() const { return keyboard_; }
+    void setBorderStyle(BorderStyle style) { border_ = style; }
+
+    TextFieldDelegate* delegate() const { return delegate_.get(); }
+    const std::string& markedText() const { return marked_; }
+
+    // The rest of this class's interface, which the game does not use.
+    Color4B placeholderColor() const { return placeholderColor_; }
+    ReturnKey returnKeyType() const { return returnKey_; }
+    FieldViewMode clearButtonMode() const { return clearMode_; }
+    BorderStyle borderStyle() const { return border_; }
+    View* leftView() const { return leftView_.get(); }
+    std::size_t caret() const { return caret_; }           // in characters
 };
 
 }  // namespace tavix::platform::ui

@@ -31,17 +31,11 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
-    const Font& font() const { return font_; }
     void setFont(const Font& font);
-    Color4B textColor() const { return textColor_; }
     void setTextColor(Color4B colour) { textColor_ = colour; }
-    TextAlign textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlign alignment) { alignment_ = alignment; }
-    bool isEditable() const { return editable_; }
     void setEditable(bool on);
     void setTextDelegate(TextViewDelegate* delegate);
-    TextViewDelegate* textDelegate() const { return textDelegate_.get(); }
-    const std::string& markedText() const { return marked_; }
 
     bool canBecomeFirstResponder() const override { return editable_; }
     void insertText(std::string_view utf8) override;
@@ -77,6 +71,15 @@ private:
     std::string marked_;
     double blink_ = 0;
     static constexpr float kInset = 8;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    const Font& font() const { return font_; }
+    Color4B textColor() const { return textColor_; }
+    TextAlign textAlignment() const { return alignment_; }
+    bool isEditable() const { return editable_; }
+    TextViewDelegate* textDelegate() const { return textDelegate_.get(); }
+    const std::string& markedText() const { return marked_; }
 };
 
 }  // namespace tavix::platform::ui

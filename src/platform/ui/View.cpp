@@ -168,14 +168,6 @@ std::size_t View::frontLimit(const View* view, std::size_t index) const {
     return index;
 }
 
-void View::sendSubviewToBack(const View* view) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
-    if (it == subviews_.end()) return;
-    auto keep = *it;
-    subviews_.erase(it);
-    subviews_.insert(subviews_.begin(), std::move(keep));
-}
-
 void View::detachFromSuperview() {
     View* parent = superview_;
     if (!parent) return;
@@ -238,11 +230,6 @@ AffineTransform View::transformToWindow() const {
 Point View::convertToWindow(Point local) const { return transformToWindow().apply(local); }
 
 Point View::convertFromWindow(Point p) const { return invert(transformToWindow()).apply(p); }
-
-Point View::convertPoint(Point local, const View* to) const {
-    Point w = convertToWindow(local);
-    return to ? to->convertFromWindow(w) : w;
-}
 
 bool View::pointInside(Point local) const { return bounds().contains(local); }
 
@@ -407,6 +394,21 @@ Rect View::turnedBox(const AffineTransform& outer, const ViewTransform& t) const
         y1 = std::max(y1, p.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The part of this class's interface that only the tests use.
+
+void View::sendSubviewToBack(const View* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
+    if (it == subviews_.end()) return;
+    auto keep = *it;
+    subviews_.erase(it);
+    subviews_.insert(subviews_.begin(), std::move(keep));
+}
+
+Point View::convertPoint(Point local, const View* to) const {
+    Point w = convertToWindow(local);
+    return to ? to->convertFromWindow(w) : w;
 }
 
 }  // namespace tavix::platform::ui

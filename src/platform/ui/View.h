@@ -95,11 +95,9 @@ public:
     void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
     void bringSubviewToFront(const View* view);
-    void sendSubviewToBack(const View* view);
     // A view kept in front (a wait over everything, a short notice) stays above its siblings
     // kept less far in front (0, most views, not at all): one added, inserted or brought to the
     // front later goes just below the first sibling kept further in front than itself.
-    int frontLevel() const { return frontLevel_; }
     void setFrontLevel(int level) { frontLevel_ = level; }
     // Leaves the superview; the view is destroyed here unless someone else still holds it. A
     // subclass that keeps a mark of being shown clears it here first.
@@ -123,13 +121,10 @@ public:
     void setUserInteractionEnabled(bool on) { interactionEnabled_ = on; }
     bool clipsToBounds() const { return clips_; }
     void setClipsToBounds(bool on) { clips_ = on; }
-    float borderWidth() const { return borderWidth_; }
     void setBorderWidth(float width) { borderWidth_ = width; }
-    Color4B borderColor() const { return borderColor_; }
     void setBorderColor(Color4B colour) { borderColor_ = colour; }
     // Rounds the background colour and the border; with clipsToBounds also the pictures drawn
     // inside (the background image, image views and other pictures of the subviews).
-    float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius) { cornerRadius_ = radius; }
 
     // Coordinates: this view's points to and from the window's (and another view's). A turned
@@ -138,7 +133,6 @@ public:
     AffineTransform transformToWindow() const;
     Point convertToWindow(Point local) const;
     Point convertFromWindow(Point windowPoint) const;
-    Point convertPoint(Point local, const View* to) const;  // to == null: the window
 
     // Hit-testing in this view's own coordinates: the deepest visible, interactive view at the
     // point, subviews last-added first; null when none.
@@ -184,8 +178,6 @@ public:
     // What a layout record says of the view beyond its class, frame, opacity and background
     // (platform/engine/LayoutRecord.h); subclasses add what they are.
     virtual void describeLayout(LayoutElement& element) const {}
-    // Every frame is drawn in full: kept for callers that ask for a redraw.
-    void setNeedsDisplay() {}
 
     // Text input, for the views that take it (text fields).
     virtual bool canBecomeFirstResponder() const { return false; }
@@ -203,7 +195,6 @@ public:
     const ViewTransform& presentedTransform() const {
         return (animated_ & kAnimatedTransform) ? shown_.transform : transform_;
     }
-    bool isAnimating() const { return animated_ != 0; }
 
     // The window calls these.
     void drawTree(Painter& painter);
@@ -270,6 +261,20 @@ private:
 
 protected:
     void assertMainThread() const;
+
+public:
+    // The part of this class's interface that only the tests use.
+    void sendSubviewToBack(const View* view);
+    float borderWidth() const { return borderWidth_; }
+    Color4B borderColor() const { return borderColor_; }
+    float cornerRadius() const { return cornerRadius_; }
+    Point convertPoint(Point local, const View* to) const;  // to == null: the window
+    bool isAnimating() const { return animated_ != 0; }
+
+    // The rest of this class's interface, which the game does not use.
+    int frontLevel() const { return frontLevel_; }
+    // Every frame is drawn in full: kept for callers that ask for a redraw.
+    void setNeedsDisplay() {}
 };
 
 template <class T, class... Args>

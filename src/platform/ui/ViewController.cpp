@@ -16,10 +16,7 @@ std::shared_ptr<View> ViewController::viewPointer() {
 
 std::shared_ptr<View> ViewController::loadView() { return make<View>(Rect{0, 0, kScreenWidth, kScreenHeight}); }
 
-Window* ViewController::findWindow() {
-    if (window_) return window_;
-    return view_ ? view_->window() : nullptr;
-}
+// The part of this class's interface that only the tests use.
 
 void ViewController::presentModalViewController(std::shared_ptr<ViewController> controller, bool animated) {
     if (!controller || presented_ || controller.get() == this) return;
@@ -73,6 +70,11 @@ void ViewController::dismissModalViewControllerAnimated(bool animated) {
             view->setCenter({kScreenWidth / 2, kScreenHeight / 2});
             controller->viewDidDisappear(true);
         });
+}
+
+Window* ViewController::findWindow() {
+    if (window_) return window_;
+    return view_ ? view_->window() : nullptr;
 }
 
 }  // namespace tavix::platform::ui

@@ -18,15 +18,7 @@ public:
 
     View& view();                      // made by loadView on first use
     std::shared_ptr<View> viewPointer();
-    bool isViewLoaded() const { return view_ != nullptr; }
     void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
-
-    // Shows the controller's view above this one's (sliding up from the bottom when animated).
-    void presentModalViewController(std::shared_ptr<ViewController> controller, bool animated);
-    // Takes away what this controller presented (or, when it presented nothing, itself).
-    void dismissModalViewControllerAnimated(bool animated);
-    ViewController* presentedViewController() const { return presented_.get(); }
-    ViewController* presentingViewController() const { return presenting_.get(); }
 
 protected:
     virtual std::shared_ptr<View> loadView();  // a plain view of the whole screen
@@ -38,10 +30,22 @@ protected:
 private:
     friend class Window;
     Window* window_ = nullptr;  // set on the window's root controller
-    Window* findWindow();
     std::shared_ptr<View> view_;
     std::shared_ptr<ViewController> presented_;
     WeakRef<ViewController> presenting_;
+
+public:
+    // The part of this class's interface that only the tests use.
+    // Shows the controller's view above this one's (sliding up from the bottom when animated).
+    void presentModalViewController(std::shared_ptr<ViewController> controller, bool animated);
+    // Takes away what this controller presented (or, when it presented nothing, itself).
+    void dismissModalViewControllerAnimated(bool animated);
+    ViewController* presentedViewController() const { return presented_.get(); }
+    ViewController* presentingViewController() const { return presenting_.get(); }
+    Window* findWindow();
+
+    // The rest of this class's interface, which the game does not use.
+    bool isViewLoaded() const { return view_ != nullptr; }
 };
 
 }  // namespace tavix::platform::ui

@@ -75,8 +75,6 @@ View& Window::engineView() { return rootController_->view(); }
 
 Rect Window::keyboardFrame() { return {0, kScreenHeight - keyboardHeight, kScreenWidth, keyboardHeight}; }
 
-void Window::setKeyboardHeight(float height) { keyboardHeight = std::clamp(height, 0.0f, kScreenHeight); }
-
 float Window::keyboardLift(float points) { return keyboardHeight > 0 ? points : 0; }
 
 View* Window::hitTest(Point p) {
@@ -347,5 +345,9 @@ void Window::removeAlert(AlertView* alert) {
     keep->removeFromSuperview();
     if (!alerts_.empty()) alerts_.back()->setHidden(false);
 }
+
+// The part of this class's interface that only the tests use.
+
+void Window::setKeyboardHeight(float height) { keyboardHeight = std::clamp(height, 0.0f, kScreenHeight); }
 
 }  // namespace tavix::platform::ui

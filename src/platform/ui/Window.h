@@ -59,12 +59,8 @@ public:
 
     // The application's window; install() makes it the director's overlay (at start-up).
     static Window& shared();
-    // The main screen's bounds, in points: the game's device as it stands upright (portrait),
-    // kScreenHeight wide and kScreenWidth high. The window shows it on its side (landscape).
-    static Rect mainScreenBounds() { return {0, 0, kScreenHeight, kScreenWidth}; }
     static void install();
 
-    View& rootView() { return *root_; }
     ViewController& rootViewController() { return *rootController_; }
     // The engine's view: where screens add their views (its own touches go to the engine).
     View& engineView();
@@ -78,18 +74,12 @@ public:
     // Text input goes to the first responder; the keyboard shows while there is one.
     View* firstResponder() const { return firstResponder_.get(); }
     bool makeFirstResponder(View* view);
-    bool isKeyboardShown() const { return firstResponder_.get() != nullptr; }
     // Where the on-screen keyboard covers the screen while a field is edited: the bottom strip of
     // its height, none (the desktop's, the default) when typing takes no room on the screen. A
     // device with an on-screen keyboard sets its height at start-up.
     static Rect keyboardFrame();
-    static void setKeyboardHeight(float height);
     // How far a form lifts its fields above the keyboard: `points` with an on-screen keyboard, else 0.
     static float keyboardLift(float points);
-
-    // Alerts, newest on top; only the top one shows and takes touches, and it takes them all.
-    // A copy: callers may dismiss them while going through it.
-    std::vector<std::shared_ptr<AlertView>> alerts() const { return alerts_; }
 
     // The view under a window point (alerts first), or null for the bare engine view.
     View* hitTest(Point windowPoint);
@@ -142,6 +132,20 @@ private:
     bool textInputOn_ = false;
     std::weak_ptr<View> front_;   // the front view as last seen
     bool frontFieldAsked_ = true; // whether it has had its one chance at the keyboard
+
+public:
+    // The part of this class's interface that only the tests use.
+    // The main screen's bounds, in points: the game's device as it stands upright (portrait),
+    // kScreenHeight wide and kScreenWidth high. The window shows it on its side (landscape).
+    static Rect mainScreenBounds() { return {0, 0, kScreenHeight, kScreenWidth}; }
+
+    View& rootView() { return *root_; }
+    bool isKeyboardShown() const { return firstResponder_.get() != nullptr; }
+    static void setKeyboardHeight(float height);
+
+    // Alerts, newest on top; only the top one shows and takes touches, and it takes them all.
+    // A copy: callers may dismiss them while going through it.
+    std::vector<std::shared_ptr<AlertView>> alerts() const { return alerts_; }
 };
 
 }  // namespace tavix::platform::ui
