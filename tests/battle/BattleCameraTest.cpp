@@ -85,7 +85,7 @@ protected:
     // A turn's start: applied, and the camera's slide over.
     void turnStarts(int who) {
         nextTurn(who);
-        while (battle()->gameInfo().whoFire() != who) frames(1);
+        ASSERT_TRUE(stepUntil([who] { return battle()->gameInfo().whoFire() == who; })) << who << "'s turn";
         settleFighters();
     }
     // The walk replayed; every frame of it shows the walker.
@@ -96,6 +96,7 @@ protected:
             frames(1);
             framesOut += !inView(who);
         }
+        ASSERT_TRUE(battle()->actionList().empty()) << "the walk was replayed to its end";
         settleFighters();
         EXPECT_EQ(framesOut, 0) << who << " out of view while he walks";
         EXPECT_TRUE(inView(who)) << who << " after his walk";
@@ -117,6 +118,7 @@ protected:
             followed += battle()->isFiring;
             highest = std::max(highest, -battle()->getPosition().y);
         }
+        ASSERT_TRUE(battle()->actionList().empty()) << "the shot was replayed to its end";
         EXPECT_GT(followed, 60) << "the camera follows the shot";
         EXPECT_EQ(skyOnly, 0) << "frames of nothing but sky while " << who << "'s shot flies";
         EXPECT_GT(highest, 0) << "the view went up with the shot";

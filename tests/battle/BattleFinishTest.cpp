@@ -20,9 +20,9 @@ TEST_F(BattleTest, GameOverWaitsForTheShotThenTwoSecondsThenGoesBackToTheTable) 
         settleFighters();
         GameController::setShowWinnerScreen(false);
         testing::deliver(fight::fire(channel, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 1.0f, {{kMe, 100}}}}));
-        while (screen->actionNow() != ACTION_FIRE) frames(1);
+        ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FIRE; }));
         testing::deliver(table::finish(channel, kBoard, 1, {}, {}));  // while the shot is replayed
-        while (screen->actionNow() != ACTION_FINISH_GAME) frames(1);
+        ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FINISH_GAME; }));
         EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot landed first";
         frames(118);
         EXPECT_TRUE(opened_.empty());
@@ -49,7 +49,7 @@ TEST_F(BattleTest, GameOverAtATableOfNeitherChannelGoesToTheTown) {
     opened_.clear();
     overlay_->shows = 0;
     testing::deliver(table::finish(kOtherRoom, kBoard, 1, {}, {}));
-    while (screen->actionNow() != ACTION_FINISH_GAME) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FINISH_GAME; }));
     frames(118);
     EXPECT_TRUE(opened_.empty()) << "two seconds first";
     frames(4);

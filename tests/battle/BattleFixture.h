@@ -186,6 +186,13 @@ protected:
         }
         return n;
     }
+    // Frames until `done` holds (at most `limit`); whether it came. A wait on the state the test
+    // needs, which fails where that never comes instead of hanging.
+    template <class Condition>
+    static bool stepUntil(Condition done, int limit = 2000) {
+        for (int n = 0; n < limit && battle() != nullptr && !done(); ++n) frames(1);
+        return done();
+    }
     // The frames after which the queue holds `left` events (at most `limit`).
     static int framesUntil(std::size_t left, int limit = 600) {
         int n = 0;

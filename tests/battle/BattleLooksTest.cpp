@@ -9,6 +9,7 @@
 #include "battle/ChatText.h"
 #include "battle/StoneIngame.h"
 #include "physics/units/ExplosionNodes.h"
+#include "support/Pump.h"
 #include "support/ScreenProbe.h"
 #include "platform/engine/MutableTexture.h"
 #include "platform/engine/RenderTexture.h"
@@ -93,7 +94,8 @@ TEST_F(BattleLooksTest, TheBackdropScaledOnceLooksAsTheBackdropScaledInEveryFram
     EXPECT_FALSE(backdrop->midLayer()->isOpaque());
     const auto drawn = [this](const std::string& name) {
         const auto path = root_ / name;
-        frames(1);
+        EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
+        platform::Director::instance().drawFrame();
         EXPECT_TRUE(platform::Director::instance().saveScreenshot(path.string()));
         return platform::MutableTexture::createFromImage(path.string());
     };

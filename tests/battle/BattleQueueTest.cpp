@@ -42,7 +42,7 @@ TEST_F(BattleTest, ANextTurnThatArrivesDuringAShotIsAppliedOnlyAfterItsLastBulle
     settleFighters();
     testing::deliver(fight::fire(3, kBoard, kFoe,
                                  {{-1, -120, 150, 590, 130, 420, 100, 1.5f, {}}, {-1, -100, 160, 590, 130, 450, 100, 1.5f, {}}}));
-    while (screen->actionNow() != ACTION_FIRE) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FIRE; }));
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));  // while the shot is replayed
     frames(200);
     ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "the second bullet still flies";

@@ -32,11 +32,12 @@ protected:
         // The turns' clock: the frames' clock and the seconds a stop took from it.
         BatleScreen::setTurnClock([this] { return platform::Clock::now() + stoppedFor_; });
     }
-    // The program stopped for `seconds`: the machine's clock goes on, the frames' clock does not
-    // (the loop takes at most four steps to go on), and nothing is read meanwhile.
+    // The program stopped for `seconds`: the machine's clock goes on, the frames' clock does not,
+    // and nothing is read meanwhile. It goes on until a frame has read the turn's clock anew.
     void stop(double seconds) {
+        const int before = battle()->turnTime();
         stoppedFor_ += seconds;
-        frames(4);
+        EXPECT_TRUE(stepUntil([before] { return battle()->turnTime() != before; })) << "no frame read the turn's clock";
     }
     double stoppedFor_ = 0;
 
@@ -175,7 +176,7 @@ TEST_F(BattleResumeTest, APauseWithinTheTurnLeavesItsEventsToPlayAndCountsTheTim
     testing::deliver(fight::fire(3, kBoard, kFoe, {shot(580, 400, {})}));
     idle(1);
     resume();
-    while (screen->gameInfo().whoFire() != kFoe) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
     EXPECT_EQ(screen->hud()->secondsShown(), 17) << "20 s from the foe's turn's message, 3 s ago";
     framesUntil(2);
     ASSERT_EQ(screen->actionList().size(), 2u) << "the present turn's walk and shot play as they come";

@@ -220,7 +220,7 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     EXPECT_EQ(screen->hud()->secondsShown(), 19);
     // A shot in flight holds the next turn back; its count starts at once, unseen.
     testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 2.0f, {}}}));
-    while (screen->actionNow() != ACTION_FIRE) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FIRE; }));
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     EXPECT_FALSE(screen->isShowTime());
     EXPECT_EQ(screen->turnTime(), 20);
@@ -242,13 +242,13 @@ TEST_F(BattleTest, TheTimerShowsTheTurnsTimeFromItsFirstFrame) {
     auto* screen = startDuel(kFoe);
     drain();
     testing::deliver(fight::doneLoading());
-    while (screen->characterList().empty()) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return !screen->characterList().empty(); }));
     EXPECT_EQ(screen->hud()->secondsShown(), 20) << "the battle's first frame";
     frames(7 * 60);
     EXPECT_EQ(screen->hud()->secondsShown(), 13);
     // The foe's turn ends on 13; the player's begins with its whole time.
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
-    while (screen->gameInfo().whoFire() != kMe) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kMe; }));
     EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_EQ(screen->hud()->secondsShown(), 20) << "the own turn's first frame";
     // A next turn held back by the own shot's replay shows, on its first frame, its time less
@@ -257,7 +257,7 @@ TEST_F(BattleTest, TheTimerShowsTheTurnsTimeFromItsFirstFrame) {
     testing::deliver(fight::fire(3, kBoard, kMe, {{-1, 100, 150, 210, 130, 400, 100, 2.0f, {}}}));
     frames(30);
     testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
-    while (screen->gameInfo().whoFire() != kFoe) frames(1);
+    ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
     EXPECT_LE(screen->turnTime(), 18);
     EXPECT_EQ(screen->hud()->secondsShown(), screen->turnTime());
 }
