@@ -5,8 +5,9 @@
 // the carrier network, with a choice of the two; no network), lets the player check again,
 // and on the very first run asks for the language with the full-screen picker. OK leads on to
 // the login scene. Opened because the game server could not be reached or refused the client,
-// it says so where the network is there (in place of the first run's data warning). On the desktop the warning is a modal notice: Escape presses its OK where
-// that is its one button (not under the picker). Main thread.
+// it says so where the network is there (in place of the first run's data warning). On the
+// desktop the warning is a modal notice: Escape presses its OK where that is its one button (not
+// under the picker). Main thread.
 
 #include "core/ScreenLayer.h"
 #include "platform/ui/View.h"

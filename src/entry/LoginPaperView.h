@@ -8,10 +8,10 @@
 // server cannot be reached, stops answering or refuses the client, the first-run screen takes
 // its place and says so. Return in the last field (the password, or its repeat when signing up)
 // is Go. The name and password fields serve both tabs, each tab keeping its own texts: the
-// sign-up tab starts empty. The form lifts above an
-// on-screen keyboard while a field is edited; a desktop has none, and it stays. The typed
-// password stays in memory only; the login-success handler remembers it in the secret store,
-// a refused login forgets every stored copy. Main thread.
+// sign-up tab starts empty. The form lifts above an on-screen keyboard while a field is edited;
+// a desktop has none, and it stays. The typed password stays in memory only; the login-success
+// handler remembers it in the secret store, a refused login forgets every stored copy. Main
+// thread.
 
 #include "net/ConnectListeners.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -4,8 +4,8 @@
 // application ignores touches. One overlay for the whole run, made on first use in the shown
 // state (the first screen hides it when it is built); showing and hiding are idempotent, so the
 // touch block is always switched on and off in pairs. Every showing puts it on top of every
-// other view of the game view. It is a view of the overlay, and what the handlers reach through
-// their busy-overlay seam.
+// other view of the game view. It is a view, and the one the handlers reach through their
+// busy-overlay seam.
 // While it shows the player waits for the server: a request sent meanwhile that gets no
 // message back within the connection's time-out ends the connection (a `whileBusy` wait).
 // Main thread.
