@@ -104,10 +104,10 @@ protected:
     tavix::testing::ResourceHost resources_;
 };
 
-// After the failure: the first-run screen photographed, then its OK, back to the login form.
-std::string toldThenOk(const std::string& toldShot) {
-    return "until CONNECT FAIL\nwait 2\nscreenshot " + toldShot + "\ntap 240 240\n";
-}
+// After the failure: the first-run screen photographed.
+std::string told(const std::string& toldShot) { return "until CONNECT FAIL\nwait 2\nscreenshot " + toldShot + "\n"; }
+// Its OK, back to the login form (a new login scene, which brings the resources up to date).
+const std::string ok = "tap 240 240\n";
 
 TEST_F(LostServerEndToEndTest, AGoneServerIsToldOnTheFirstRunScreenWhoseOkLeadsBackToTheForm) {
     std::uint16_t closedPort;
@@ -116,8 +116,8 @@ TEST_F(LostServerEndToEndTest, AGoneServerIsToldOnTheFirstRunScreenWhoseOkLeadsB
         closedPort = gone.port();
     }
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
-    const int code = play(typeAndGo(shot("gone_form.png")) + toldThenOk(shot("server_gone.png")) +
-                          typeAndGo(shot("gone_form_again.png")) + toldThenOk(shot("server_gone_again.png")));
+    const int code = play(typeAndGo(shot("gone_form.png")) + told(shot("server_gone.png")) + ok +
+                          typeAndGo(shot("gone_form_again.png")) + told(shot("server_gone_again.png")));
     EXPECT_EQ(code, 0);
     for (const char* name : {"server_gone.png", "server_gone_again.png"}) {
         SCOPED_TRACE(name);
@@ -154,8 +154,8 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
             default: break;
         }
     });
-    const int code = play(typeAndGo(shot("silent_form.png")) + toldThenOk(shot("server_silent.png")) +
-                          typeAndGo(shot("silent_form_again.png")) + toldThenOk(shot("server_cut_short.png")) +
+    const int code = play(typeAndGo(shot("silent_form.png")) + told(shot("server_silent.png")) + ok +
+                          typeAndGo(shot("silent_form_again.png")) + told(shot("server_cut_short.png")) + ok +
                           typeAndGo(shot("silent_form_last.png")) + "until SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " +
                           shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
