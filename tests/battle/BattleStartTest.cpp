@@ -224,8 +224,9 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     EXPECT_FALSE(screen->isShowTime());
     EXPECT_EQ(screen->turnTime(), 20);
+    EXPECT_LT(screen->hud()->secondsShown(), 0) << "the last turn's number shows no more";
     frames(120);
-    EXPECT_EQ(screen->hud()->secondsShown(), 19) << "not shown while the shot flies";
+    EXPECT_LT(screen->hud()->secondsShown(), 0) << "not shown while the shot flies";
     EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
     drain();
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
