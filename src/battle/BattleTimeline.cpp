@@ -73,6 +73,12 @@ void BattleTimeline::queue(int kind, Values values, std::optional<TurnClock::Tim
 }
 
 void BattleTimeline::takeOver(std::vector<ActionObject>& carried) {
+    // A next turn among them counts from its message, as it would have on the last stage.
+    for (const auto& event : carried) {
+        if (event.getActionType() != ACTION_SWITCH_TURN) continue;
+        ++turnsWaiting_;
+        turnStartedAt_ = cameAt(event);
+    }
     events_.insert(events_.end(), carried.begin(), carried.end());
     carried.clear();
 }
@@ -170,12 +176,18 @@ void BattleTimeline::catchUp() {
 // ---- the turn's time
 
 void BattleTimeline::turnMessageCame(std::optional<TurnClock::Time> arrival) {
+    ++turnsWaiting_;
     isShowTime_ = false;
     turnTime_ = timeInTurn_;
     turnStartedAt_ = clock_.cameAt(arrival);
 }
 
 void BattleTimeline::everyoneLoadedCame(std::optional<TurnClock::Time> arrival) { turnStartedAt_ = clock_.cameAt(arrival); }
+
+void BattleTimeline::turnApplied() {
+    if (turnsWaiting_ > 0) --turnsWaiting_;
+    isShowTime_ = turnsWaiting_ == 0;
+}
 
 bool BattleTimeline::countDown() {
     // The turn's time less the whole seconds gone since its message came (a hair's margin keeps a
@@ -213,7 +225,7 @@ void BattleTimeline::battleBegins() {
     loadedHeld_ = false;
     storyReading_ = false;
     if (!turnStartedAt_) turnStartedAt_ = clock_.now();
-    isShowTime_ = true;
+    isShowTime_ = turnsWaiting_ == 0;  // a next turn that came meanwhile shows its time once applied
 }
 
 }  // namespace tavix::battle

@@ -24,7 +24,8 @@
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's
 // countdown is that time less the whole seconds gone since. It shows from the turn's first frame
-// (isShowTime), not while the next turn's message waits for the events before it; at 0 nothing
+// (isShowTime), not while a next turn's message waits for the events before it (the count then
+// is that turn's, which is not the present one); at 0 nothing
 // happens (the server ends the turn with its next-turn message), except that a turn whose time
 // went by while nothing was played is over (turnWentBy).
 //
@@ -123,7 +124,8 @@ public:
     // A next turn's message came (at `arrival`): its count starts then, and shows once it is applied.
     void turnMessageCame(std::optional<TurnClock::Time> arrival);
     void everyoneLoadedCame(std::optional<TurnClock::Time> arrival);  // the first turn's count starts
-    void showTime() { isShowTime_ = true; }  // the applied turn's time shows
+    // A next turn is applied: its time shows, unless a later turn's message waits too.
+    void turnApplied();
     // Counts the turn's time anew; whether its whole seconds changed.
     bool countDown();
     double timeLeft() const;  // seconds left of the present turn
@@ -139,7 +141,7 @@ public:
     bool gameInfoApplied();  // true when the battle begins now (every player has loaded already)
     bool everyoneLoaded();   // true when the battle begins now (the game info is applied already)
     // The battle begins: nothing more to report or read; the first turn counts (from now, for a
-    // loaded report that came with the last boss stage) and shows.
+    // loaded report that came with the last boss stage) and shows, unless its next turn came.
     void battleBegins();
     bool isDoneLoading() const { return isDoneLoading_; }
     bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
@@ -161,7 +163,8 @@ private:
     std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames
     int timeInTurn_ = 0;
     int turnTime_ = 0;
-    std::optional<double> turnStartedAt_;  // when the present turn's message came
+    std::optional<double> turnStartedAt_;  // when the last turn's message came
+    int turnsWaiting_ = 0;                 // next turns whose message came and that are not applied
     bool isShowTime_ = false;
     bool isDoneLoading_ = false;
     bool isDoneLoadPhysic_ = false;

@@ -234,7 +234,7 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     cameraWillFollowBullet = true;
     isFiring = false;
     isTouched = false;
-    timeline_.showTime();
+    timeline_.turnApplied();
     countDownTime(true);  // the turn's time shows from its first frame, never the last turn's number
 }
 

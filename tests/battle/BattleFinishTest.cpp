@@ -56,6 +56,8 @@ TEST_F(BattleTest, TheLastShotFliesBeforeTheResultBoardThoughTheEndComesRightBeh
     ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FINISH_GAME; }));
     EXPECT_EQ(fighterOf(kMe)->player().heal(), 0) << "the rival fell";
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the next turn was applied";
+    EXPECT_TRUE(screen->hud()->isShown()) << "and offered";
+    EXPECT_TRUE(screen->hud()->btnLeft()->isVisible());
     ASSERT_TRUE(stepUntil([&] { return clientLogText().find("EVENT DONE fire") != std::string::npos; }, 120));
     EXPECT_TRUE(opened_.empty()) << "the board waits its 2 s";
     ASSERT_TRUE(stepUntil([&] { return !opened_.empty(); }, 200));

@@ -43,7 +43,7 @@ public:
     void eventTaken(ActionObject&, int) override { framesLeft_ = 0; }
     void runEvent(ActionObject&, int kind, bool atOnce, bool offered) override {
         std::string line = std::string(nameOf(kind)) + (atOnce ? " at once" : " live");
-        if (kind == ACTION_SWITCH_TURN) timeline->showTime();  // the turn applied, its time shown
+        if (kind == ACTION_SWITCH_TURN) timeline->turnApplied();
         if (kind == ACTION_SWITCH_TURN && atOnce && offered) line += " offered";
         if (atOnce) {
             played.push_back(line);
@@ -231,6 +231,18 @@ TEST(BattleTimelineTest, TheCountRunsFromTheMessagesArrival) {
     timeline.turnMessageCame(at(130));
     timeline.countDown();
     EXPECT_EQ(timeline.turnTime(), kTurnSeconds);
+    // The time shows from the applied turn's first frame, never while a later turn's message waits.
+    timeline.turnApplied();
+    EXPECT_FALSE(timeline.isShowTime()) << "the turn applied is not the last that came";
+    timeline.turnApplied();
+    EXPECT_TRUE(timeline.isShowTime());
+    BattleTimeline late(stage, TurnClock([&now] { return at(now); }, true));
+    late.everyoneLoadedCame(at(99));
+    late.turnMessageCame(at(99.5));
+    late.battleBegins();
+    EXPECT_FALSE(late.isShowTime()) << "the first turn's next turn came before the battle began";
+    late.turnApplied();
+    EXPECT_TRUE(late.isShowTime());
     // A clock that reads no arrivals (a headless run's frames) counts every message from now.
     BattleTimeline frames(stage, TurnClock([&now] { return at(now); }, false));
     frames.setTimeInTurn(kTurnSeconds);
