@@ -22,10 +22,10 @@
 // event whose fighter is missing (or that comes before the fighters are placed) ends without
 // effect and is logged, so the queue never stops.
 //
-// The camera shows the turn's fighter when his turn starts (a slide, which no shake of the last
-// shot's explosion undoes) and while he walks or falls (easing); it follows the first bullet of a
-// shot, never so high that no ground shows between the HUD's rows, and the next turn's slide
-// brings it back.
+// The camera shows the turn's fighter when his turn starts (a slide, which a finger still down
+// from the last shot holds off no more) and while he walks or falls (easing); it follows the
+// first bullet of a shot, never so high that no ground shows between the HUD's rows, and the
+// next turn's slide brings it back.
 //
 // The scene (scene()) holds, from the bottom: the still backdrop (BackGroundLayer), this layer,
 // and the heads-up display (HUDLayer), which this layer drives but does not own. The camera
@@ -211,7 +211,7 @@ public:
     // ---- the own turn's controls and the touches set these
     bool isTouched = false;                  // a one-finger touch is down on the battle field
     bool firstTouchOnMainCharacter = false;  // that touch began on the own character's dial
-    bool cancelCamera = false;               // a touch during a followed shot: no camera request until it ends
+    bool cancelCamera = false;               // a touch during a followed shot: no camera request until it ends or the turn changes
     bool isFiring = false;                   // the camera follows a bullet
     bool cameraWillFollowBullet = true;      // the camera may follow the first bullet of a shot
 

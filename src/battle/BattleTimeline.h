@@ -114,9 +114,7 @@ public:
     std::vector<ActionObject> handOver();  // the events behind the head, taken out; the queue is empty after
     void clear();                          // the queue emptied, the head idle
     void close() { closed_ = true; }       // the battle is torn down: nothing more is queued or played
-    const std::vector<ActionObject>& events() const { return events_; }
     int status() const { return status_; }
-    int kind() const { return kind_; }  // the kind of the head being run
     bool isClosed() const { return closed_; }
 
     // ---- the turn's time
@@ -143,9 +141,6 @@ public:
     // The battle begins: nothing more to report or read; the first turn counts (from now, for a
     // loaded report that came with the last boss stage) and shows, unless its next turn came.
     void battleBegins();
-    bool isDoneLoading() const { return isDoneLoading_; }
-    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
-    bool isStoryReading() const { return storyReading_; }
 
 private:
     void take();    // the idle head is taken
@@ -170,6 +165,14 @@ private:
     bool isDoneLoadPhysic_ = false;
     bool loadedHeld_ = false;    // the terrain is built; the loaded report waits for the story
     bool storyReading_ = false;  // the story shows and its longest reading is not over
+
+public:
+    // The part of this class's interface that only the tests use.
+    const std::vector<ActionObject>& events() const { return events_; }
+    int kind() const { return kind_; }  // the kind of the head being run
+    bool isDoneLoading() const { return isDoneLoading_; }
+    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
+    bool isStoryReading() const { return storyReading_; }
 };
 
 }  // namespace tavix::battle

@@ -212,6 +212,10 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
         character->setStrength(state.pStrength());
         if (display != nullptr) display->handleMana(*character);
     }
+    // The last shot is over: a finger that stopped the camera following it (and may still be
+    // down, as the click that brings the window back to the front is) holds off no request of
+    // the new turn, so the slide shows the turn's fighter at every start.
+    cancelCamera = false;
     const int me = myPlayerId();
     for (const auto& character : characterList_) {
         if (const auto& picture = character->shooter()) picture->setAnimation_type(ANIM_STAND);
