@@ -17,13 +17,15 @@
 // time from one clock (TurnClock: the machine's steady clock in a window, the frames' clock in a
 // headless run, a test's own), set for every battle with setTurnClock. The layer plays what the
 // timeline says (it is the timeline's stage): it runs, waits and ends each event's handler, shows
-// the turn's time on the HUD and offers the own turn's controls. At 0 the controls stay until the
-// server's next turn; a turn whose time went by while nothing was played is not offered. An
+// the turn's time on the HUD and offers the own turn's controls. The turn's time shows from the
+// turn's first frame, together with the own turn's controls, and not while a next turn's message
+// waits for the events before it; at 0 the controls stay until the server's next turn; a turn
+// whose time went by while nothing was played is not offered. An
 // event whose fighter is missing (or that comes before the fighters are placed) ends without
 // effect and is logged, so the queue never stops.
 //
-// The camera shows the turn's fighter when his turn starts (a slide, which a finger still down
-// from the last shot holds off no more) and while he walks or falls (easing); it follows the
+// The camera shows the turn's fighter whole when his turn starts (a slide, which no finger still
+// down since the last shot holds off) and while he walks or falls (easing); it follows the
 // first bullet of a shot, never so high that no ground shows between the HUD's rows, and the
 // next turn's slide brings it back.
 //
