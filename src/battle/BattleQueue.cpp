@@ -149,7 +149,11 @@ void BatleScreen::runEvent(ActionObject& event, int kind, bool atOnce, bool offe
         case ACTION_FIRE: atOnce ? fireAtOnce(event) : handle_fire(event); break;
         case ACTION_ITEM_USE: atOnce ? buffAtOnce(event) : handle_buff(event); break;
         case ACTION_SWITCH_TURN:
-            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0)) switchTurn(*turn, offered);
+            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0)) {
+                switchTurn(*turn, offered);
+            } else {
+                timeline_.turnApplied();  // a change without its record changes nothing, but it came
+            }
             setActionStatus(ACTION_DONE);
             break;
         case ACTION_FINISH_GAME: handle_finishGame(); break;
