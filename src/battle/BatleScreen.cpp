@@ -20,14 +20,11 @@
 #include "physics/UnitMap.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -38,24 +35,14 @@ using platform::Point;
 
 namespace {
 
-std::function<double()>& turnClock() {
-    static std::function<double()> clock;  // empty: the steady clock
+std::optional<TurnClock>& installedClock() {
+    static std::optional<TurnClock> clock;  // none: the standard clock
     return clock;
 }
 
+TurnClock turnClock() { return installedClock() ? *installedClock() : TurnClock::standard(); }
+
 }  // namespace
-
-double BatleScreen::turnClockNow() {
-    if (const auto& clock = turnClock()) return clock();
-    if (turnsOnFrames()) return platform::Clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool BatleScreen::turnsOnFrames() {
-    // A headless run takes one step a frame at whatever pace the machine allows: its time is the
-    // frames' clock, and a turn lasts its frames however busy the machine is.
-    return !turnClock() && platform::Director::instance().isHeadless();
-}
 
 std::shared_ptr<platform::Scene> BatleScreen::scene() {
     auto scene = platform::Scene::create();
@@ -66,10 +53,8 @@ std::shared_ptr<platform::Scene> BatleScreen::scene() {
     return scene;
 }
 
-BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
+BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud), timeline_(*this, turnClock()) {
     setTouchEnabled(true);
-    isDoneLoading_ = false;
-    isDoneLoadPhysic_ = false;
     if (hud != nullptr) hud->setTarget(*this, [this] { exitGame(); }, [this] { doFire(); });
     GameResources::removeSpriteFrameForWaiting();  // does nothing here: each waiting room loads its own pictures
     initMap();
@@ -80,9 +65,7 @@ BatleScreen::BatleScreen(const std::shared_ptr<HUDLayer>& hud) : hud_(hud) {
     setScale(1.0f);
     setAnchorPoint({0, 0});
     // The events that came after the last boss stage's start, in their order.
-    auto& carried = ObjectRegistry::getInstance().nextStageMessages();
-    actionList_.insert(actionList_.end(), carried.begin(), carried.end());
-    carried.clear();
+    timeline_.takeOver(ObjectRegistry::getInstance().nextStageMessages());
     scheduleUpdate();
 }
 
@@ -253,7 +236,7 @@ const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { retur
 bool BatleScreen::isShaking() const { return shake_->isShaking(); }
 platform::Point BatleScreen::lastPosition() const { return shake_->restPosition(); }
 
-void BatleScreen::setTurnClock(std::function<double()> clock) { turnClock() = std::move(clock); }
+void BatleScreen::setTurnClock(std::optional<TurnClock> clock) { installedClock() = std::move(clock); }
 
 // The rest of this class's interface, which the game does not use.
 

@@ -3,37 +3,31 @@
 // the terrain unit, the fighters, the bullets, the speech bubbles and the battle's effects, and
 // it is the current screen while the battle runs, so the server's battle messages reach it
 // through the callbacks below. It does not apply a message when it arrives: each callback
-// wraps its record in one event (ActionObject) of the event queue, and the per-frame update
-// runs the queue's head until it reports that it is done, one event at a time in arrival
-// order. A shot's bullets therefore finish flying, and a walk finishes walking, before the
-// next turn's positions, hit points and wind are applied, however early the server sends them.
+// queues one event (ActionObject) on the battle's timeline (BattleTimeline), which the layer
+// drives once a frame and which says when each event plays: one at a time in arrival order, the
+// head until it reports that it is done. A shot's bullets therefore finish flying, and a walk
+// finishes walking, before the next turn's positions, hit points and wind are applied, however
+// early the server sends them; a game over's result board comes after the last shot, however
+// early the server sends the end.
 //
-// The queue's head moves 0 idle -> 1 running -> (2 waiting) -> 3 done -> 0; every event takes
-// at least three frames. An event whose fighter is missing (or that comes before the fighters
-// are placed) ends without effect and is logged, so the queue never stops.
+// The timeline holds the queue and its head's state (every event takes at least three frames),
+// the catch-up of turns that went by while nothing was played (a pause, a stop, a hidden window,
+// a machine a turn behind: applied at once, without their looks, sounds or camera; a battle over
+// meanwhile goes straight to its result), the turn's time and the start's phases; it reads the
+// time from one clock (TurnClock: the machine's steady clock in a window, the frames' clock in a
+// headless run, a test's own), set for every battle with setTurnClock. The layer plays what the
+// timeline says (it is the timeline's stage): it runs, waits and ends each event's handler, shows
+// the turn's time on the HUD and offers the own turn's controls. The turn's time shows from the
+// turn's first frame, together with the own turn's controls, and not while a next turn's message
+// waits for the events before it; at 0 the controls stay until the server's next turn; a turn
+// whose time went by while nothing was played is not offered. An
+// event whose fighter is missing (or that comes before the fighters are placed) ends without
+// effect and is logged, so the queue never stops.
 //
-// While the game is paused (the window inactive or minimised) nothing is played, but the
-// server's events still arrive and queue; a stopped program (a frozen machine, a debugger) finds
-// them in its connection when it goes on, and a slow machine may fall behind the server. The
-// events themselves tell what went by: a turn change (or game over) queued behind another turn
-// change, or whose message reached the machine while no frame was played (its arrival tells,
-// also when a stopped program reads it only later), shows that the turns before it are past. These
-// are caught up at once, on the frame that finds them, without their looks, sounds or camera (a
-// shot's bullets fly and carve exactly as in the replay, their frames run back to back; a walk or
-// push takes its steps at once), and no turn among them is offered but the present one, and that
-// one only while its time lasts. A battle over meanwhile goes straight to its result. The present
-// turn's walk and shot play as usual, however early the server sends the next turn.
-//
-// The turns' time runs on the machine's steady clock (turnClockNow), which goes on while the
-// game is paused or stopped and keeps the time a slow frame drops (a headless run, one step a
-// frame, runs it on the frames' clock): a turn's countdown is its time less the whole seconds
-// gone since its message reached the machine (MessageArrival: one that
-// waited in the connection while the program was stopped keeps its arrival), shown from the
-// turn's first frame; the own turn is not offered once it is over.
-//
-// The camera shows the turn's fighter when his turn starts (a slide) and while he walks or falls
-// (easing); it follows the first bullet of a shot, never so high that no ground shows between the
-// HUD's rows, and the next turn's slide brings it back.
+// The camera shows the turn's fighter whole when his turn starts (a slide, which no finger still
+// down since the last shot holds off) and while he walks or falls (easing); it follows the
+// first bullet of a shot, never so high that no ground shows between the HUD's rows, and the
+// next turn's slide brings it back.
 //
 // The scene (scene()) holds, from the bottom: the still backdrop (BackGroundLayer), this layer,
 // and the heads-up display (HUDLayer), which this layer drives but does not own. The camera
@@ -41,8 +35,8 @@
 // its scale the zoom. A battle ends by game over (back to the table 2 s later), by the own
 // leave (to the room list, or from the boss channel to the town), by the next boss stage (a
 // new battle scene that takes over the events still queued) or by a lost connection (torn
-// down at once). Teardown cancels every pending delayed call of the layer, so nothing of a
-// battle runs after it.
+// down at once). Teardown cancels every pending delayed call of the layer and closes the
+// timeline, so nothing of a battle runs after it.
 //
 // The own turn's controls build on this layer: the HUD's poll, the aiming dial around the own
 // character (made in initShooterList, driven first in update, read by the fire action), the
@@ -61,6 +55,7 @@
 // GlobalService::kLongestStoryReading seconds at most, so that reading keeps none of the first
 // turn's time and one reader cannot hold the table for ever.
 
+#include "battle/BattleTimeline.h"
 #include "core/ScreenLayer.h"
 #include "core/model/Battle.h"
 #include "core/social/ChatController.h"
@@ -122,11 +117,9 @@ class BatleScreen final : public ScreenLayer,
                           public OnIngameReceiveChat,
                           public OnShowStoryContent,
                           public FinishGameByDisconnect,
-                          public ShowErrorMessage {
+                          public ShowErrorMessage,
+                          private BattleTimeline::Stage {
 public:
-    // The state of the queue's head (`_actionStatus`).
-    enum BattleActionStatus : int { ACTION_IDLE = 0, ACTION_RUNNING = 1, ACTION_WAITING = 2, ACTION_DONE = 3 };
-
     static constexpr float MAX_ZOOM = 2.0f;
     static constexpr float MIN_ZOOM = 0.75f;
     static constexpr float kEnemyReadySeconds = 0.5f;   // another player's ready pose before his shot
@@ -137,9 +130,6 @@ public:
     static constexpr int kBulletInterval = 60;          // frames between two bullets of a shot
     static constexpr int kInvisibilitySpell = 2;
     static constexpr int kGateBoss = 7;
-    // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
-    // battle's loading among them, stay well below it).
-    static constexpr double kPausedAfterSeconds = 2.0;
     // While a shot is followed, the highest ground under the middle of the view stays this high on
     // the screen, and the highest of the whole view at least kShotGroundLowest: above the HUD's
     // bottom row (points).
@@ -187,7 +177,7 @@ public:
 
     // ---- the frame
     void update(float dt) override;
-    void handleAction(float dt);
+    void handleAction(float dt);  // one step of the timeline's queue
 
     // ---- camera
     void setCameraTo(platform::Point point, bool realTime);  // map point; (0, 0) and a cancelled camera do nothing
@@ -223,20 +213,21 @@ public:
     // ---- the own turn's controls and the touches set these
     bool isTouched = false;                  // a one-finger touch is down on the battle field
     bool firstTouchOnMainCharacter = false;  // that touch began on the own character's dial
-    bool cancelCamera = false;               // a touch during a followed shot: no camera request until it ends
+    bool cancelCamera = false;               // a touch during a followed shot: no camera request until it ends or the turn changes
     bool isFiring = false;                   // the camera follows a bullet
     bool cameraWillFollowBullet = true;      // the camera may follow the first bullet of a shot
 
 private:
-    using Values = std::vector<std::any>;
-    void queue(BattleActionType kind, Values values = {});
-    void startHead();  // the idle queue takes its next event
-    // One running step of the head; `atOnce`: the whole event, without its looks (a catch-up),
-    // a turn switch offering the own turn only when `offerTurn`.
-    void runHead(bool atOnce = false, bool offerTurn = true);
-    void finishHead();  // the head is done: its settled line, and it leaves
-    // The turns that went by, when the queue shows them, applied at once (see the header comment).
-    void catchUp();
+    using Values = BattleTimeline::Values;
+    void queue(BattleActionType kind, Values values = {});  // a message's event, with its arrival
+    // ---- the timeline's stage: the events played
+    void eventTaken(ActionObject& event, int kind) override;
+    void runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override;
+    void waitEvent(ActionObject& event, int kind, float dt) override;
+    void eventDone(int kind) override;  // its settled line
+    void resultAtOnce() override;       // game over, straight to the result
+    void turnWentBy() override;         // the own turn is not offered any more
+    void setActionStatus(int status) { timeline_.setStatus(status); }
 
     // ---- set-up (construction)
     void initMap();
@@ -266,15 +257,10 @@ private:
     void setStatus(const CharacterStatus& status, UnitCharacter& character);
     void resetWind();
     void checkEnemyFire();
-    void resetCountDown();  // the next turn's time counts from now
-    // Every frame: the seconds left of the turn, shown when they change (or `shownAnew`).
+    void resetCountDown();  // the next turn's time counts from its message's arrival, not shown until applied
+    // Every frame: the seconds left of the turn, shown when they change (or `shownAnew`). At 0
+    // nothing happens: the server ends the turn.
     void countDownTime(bool shownAnew = false);
-    double turnTimeLeft() const;  // seconds the turn clock leaves the present turn
-    static double turnClockNow();  // seconds on the turns' clock
-    static bool turnsOnFrames();   // the turns' clock is a headless run's frames' clock
-    // When the message being handled reached this machine, on the turns' clock (now, when its
-    // arrival is not known): a next turn that waited in the connection counts from its arrival.
-    static double messageCameAt();
     void refuseBattle();  // the terrain could not be built: leave the table
 
     // ---- shots
@@ -337,17 +323,12 @@ private:
     std::weak_ptr<HUDLayer> hud_;
     std::vector<std::shared_ptr<UnitMap>> unitMap_;
     std::vector<std::shared_ptr<UnitCharacter>> characterList_;
-    std::vector<ActionObject> actionList_;
-    int actionStatus_ = ACTION_IDLE;
-    int actionNow_ = 0;
+    // The event queue (actionList, its head's status and kind), the turn's time (turnTime,
+    // isShowTime) and the start's phases (isDoneLoading, isDoneLoadPhysic).
+    BattleTimeline timeline_;
     GamePlayInfo gameInfo_;
-    int turnTime_ = 0;
-    std::optional<double> turnStartedAt_;    // turnClockNow() when the present turn's message came
-    std::optional<double> lastFrameAt_;      // turnClockNow() at the last frame's update
-    std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames (turnClockNow())
     bool enemyFired_ = false;
     bool gameEnd_ = false;
-    bool isShowTime_ = false;
     bool lastTurnIsMine_ = false;
     bool canFire_ = false;
     bool nextStage_ = false;
@@ -360,12 +341,7 @@ private:
     float mapWidth_ = 0;
     float mapHeight_ = 0;
     std::shared_ptr<Map> nowMap_;
-    bool isDoneLoading_ = false;
-    bool isDoneLoadPhysic_ = false;
-    bool loadedHeld_ = false;    // the terrain is built; the done-loading request waits for the story
-    bool storyReading_ = false;  // the story shows and its longest reading is not over
     bool mapRefused_ = false;
-    bool tornDown_ = false;
     std::shared_ptr<ChangeGateBossDialog> changeGateDialog_;
     std::vector<int> leaveGame_;
     platform::Sprite::Ptr boss_gate_;
@@ -383,22 +359,22 @@ private:
 
 public:
     // The part of this class's interface that only the tests use.
-    const std::vector<ActionObject>& actionList() const { return actionList_; }
-    int actionStatus() const { return actionStatus_; }
-    int actionNow() const { return actionNow_; }
+    const std::vector<ActionObject>& actionList() const { return timeline_.events(); }
+    int actionStatus() const { return timeline_.status(); }
+    int actionNow() const { return timeline_.kind(); }
     const GamePlayInfo& gameInfo() const { return gameInfo_; }
     const std::vector<std::shared_ptr<UnitCharacter>>& characterList() const { return characterList_; }
     const std::vector<std::shared_ptr<UnitMap>>& unitMap() const { return unitMap_; }
     const std::vector<std::shared_ptr<ChatText>>& chatTextArray() const { return chatTextArray_; }
-    int turnTime() const { return turnTime_; }
-    bool isShowTime() const { return isShowTime_; }
+    int turnTime() const { return timeline_.turnTime(); }
+    bool isShowTime() const { return timeline_.isShowTime(); }
     bool lastTurnIsMine() const { return lastTurnIsMine_; }
     bool enemyFired() const { return enemyFired_; }
     bool canFire() const { return canFire_; }
     bool gameEnd() const { return gameEnd_; }
-    bool isDoneLoading() const { return isDoneLoading_; }
-    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
-    bool isTornDown() const { return tornDown_; }
+    bool isDoneLoading() const { return timeline_.isDoneLoading(); }
+    bool isDoneLoadPhysic() const { return timeline_.isDoneLoadPhysic(); }
+    bool isTornDown() const { return timeline_.isClosed(); }
     const Vector2& windVec() const { return windVec_; }
     const std::vector<int>& leaveGame() const { return leaveGame_; }
     ChangeGateBossDialog* changeGateDialog() const { return changeGateDialog_.get(); }
@@ -406,9 +382,9 @@ public:
     const platform::ParticleSystem::Ptr& particleEnergy() const;
     bool isShaking() const;
     platform::Point lastPosition() const;
-    bool isStoryReading() const { return storyReading_; }  // the story shows within its longest reading
-    // The turns' clock: seconds from any start; empty puts the machine's steady clock back.
-    static void setTurnClock(std::function<double()> clock);
+    bool isStoryReading() const { return timeline_.isStoryReading(); }  // the story shows within its longest reading
+    // The clock of every battle made from now on; none puts the standard one back.
+    static void setTurnClock(std::optional<TurnClock> clock);
     // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:
     // the camera moves the view (moveCamera) so that the point stays where it showed, as far as the
     // map's edges allow.

@@ -52,7 +52,7 @@ void BatleScreen::handle_buff(ActionObject& action, bool shown) {
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
         platform::consoleWarning("A spell of a player without a fighter is not replayed");
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     const int me = myPlayerId();
@@ -76,7 +76,7 @@ void BatleScreen::handle_buff(ActionObject& action, bool shown) {
         }
     }
     action.values().clear();
-    if (!effect) actionStatus_ = ACTION_DONE;  // nothing shown: no effect will end the event
+    if (!effect) setActionStatus(ACTION_DONE);  // nothing shown: no effect will end the event
 }
 
 void BatleScreen::showUseItem(UnitCharacter& character) {
@@ -93,13 +93,13 @@ void BatleScreen::showUseItem(UnitCharacter& character) {
 
 void BatleScreen::hideUseItem() {
     if (useItemSprite_ != nullptr) useItemSprite_->setVisible(false);
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 // ---- a bonus (kind 7)
 
 void BatleScreen::handle_showBonus(const ActionObject& action) {
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) return;
     if (auto* display = hud()) display->showBonusWithType(valueAt<int>(action, 1), valueAt<int>(action, 2), character->playerID());
@@ -108,7 +108,7 @@ void BatleScreen::handle_showBonus(const ActionObject& action) {
 // ---- hit points (kind 11)
 
 void BatleScreen::handle_playerInfo(const ActionObject& action) {
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
     const auto info = valueAt<std::shared_ptr<BatleUserInfo>>(action, 0);
     if (info == nullptr) return;
     for (const auto& row : info->userList())
@@ -120,7 +120,7 @@ void BatleScreen::handle_playerInfo(const ActionObject& action) {
 void BatleScreen::handle_show_story() {
     // The pages are in the store; the game info hides the overlay again.
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::showStoryContent() {
@@ -137,7 +137,7 @@ void BatleScreen::showStoryContent() {
     changeGateDialog_->addToOpenGLView();
     GameController::writeCLog("STORY SHOWN");
     // The loaded report waits while the player reads, but not for ever.
-    storyReading_ = true;
+    timeline_.storyShown();
     scheduleOnce(kStoryReadingKey, [this](float) { storyRead(); }, GlobalService::kLongestStoryReading);
 }
 

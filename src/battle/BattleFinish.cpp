@@ -33,16 +33,15 @@ constexpr const char* kMainScreenKey = "moveToMainScreen";
 void BatleScreen::handle_next_stage() {
     nextStage_ = true;
     auto& carried = ObjectRegistry::getInstance().nextStageMessages();
-    carried.insert(carried.end(), actionList_.begin() + 1, actionList_.end());
-    actionList_.clear();
+    for (auto& event : timeline_.handOver()) carried.push_back(std::move(event));
     finishGame();
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 // ---- another player left (kind 9)
 
 void BatleScreen::handle_leave_game(const ActionObject& action) {
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
     const int leaver = valueAt<int>(action, 0);
     UnitCharacter* character = findCharacter(leaver);
     if (character != nullptr && leaver != myPlayerId()) {
@@ -75,7 +74,7 @@ void BatleScreen::handle_exit_game() {
 
 bool BatleScreen::askBeforeClosingIfNeeded() {
     HUDLayer* display = hud();
-    if (display == nullptr || gameEnd_ || tornDown_) return false;
+    if (display == nullptr || gameEnd_ || timeline_.isClosed()) return false;
     display->hideSpells();  // the open spell list would keep the question away
     display->quit();
     return true;
@@ -86,13 +85,13 @@ bool BatleScreen::askBeforeClosingIfNeeded() {
 void BatleScreen::handle_finishGame() {
     gameEnd_ = true;
     scheduleOnce(kFinishKey, [this](float) { finishGame(); }, kFinishSeconds);
-    actionStatus_ = ACTION_WAITING;  // no later event of this battle runs
+    setActionStatus(ACTION_WAITING);  // no later event of this battle runs
 }
 
 // ---- teardown
 
 void BatleScreen::tearDownScene() {
-    tornDown_ = true;
+    timeline_.close();
     // Every pending delayed call of the battle goes with its timers.
     unscheduleAllSelectors();
     unscheduleUpdate();
@@ -133,7 +132,7 @@ void BatleScreen::finishGame() {
             checkLeaveGameOnBoss();
         }
     }
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::checkLeaveGameOnBoss() {
@@ -155,9 +154,8 @@ void BatleScreen::moveToMainScreen() {
 // ---- a lost connection
 
 void BatleScreen::finishGameByDisconnect() {
-    actionList_.clear();
-    actionStatus_ = ACTION_IDLE;
-    if (tornDown_) {
+    timeline_.clear();
+    if (timeline_.isClosed()) {
         // Torn down already (the own leave on its way to the town): only what is still pending
         // goes, so the login screen the caller opens is the last screen change.
         unscheduleAllSelectors();

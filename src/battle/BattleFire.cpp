@@ -43,7 +43,7 @@ void BatleScreen::handle_fire(ActionObject& action) {
     UnitCharacter* shooter = fire != nullptr ? findCharacter(fire->whoFire()) : nullptr;
     if (shooter == nullptr) {
         platform::consoleWarning("A shot of a player without a fighter is not replayed");
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     auto bullets = std::make_shared<Bullets>();
@@ -79,7 +79,7 @@ void BatleScreen::handle_fire(ActionObject& action) {
         bullets->push_back(std::move(bullet));
     }
     action.setValues({bullets});
-    actionStatus_ = ACTION_WAITING;
+    setActionStatus(ACTION_WAITING);
 }
 
 // ---- waiting for the ready pose, then flying (kind 2, every frame)
@@ -87,7 +87,7 @@ void BatleScreen::handle_fire(ActionObject& action) {
 void BatleScreen::handle_animation_fire(ActionObject& action, float dt) {
     const auto bullets = valueAt<std::shared_ptr<Bullets>>(action, 0);
     if (bullets == nullptr) {
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     if (gameInfo_.whoFire() == myPlayerId()) {
@@ -157,7 +157,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
         bullets.erase(ended);
         cameraWillFollowBullet = false;
     }
-    if (bullets.empty()) actionStatus_ = ACTION_DONE;
+    if (bullets.empty()) setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
@@ -175,9 +175,9 @@ void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
 // ---- the whole shot at once (a catch-up after a pause)
 
 void BatleScreen::fireAtOnce(ActionObject& action) {
-    if (actionStatus_ == ACTION_RUNNING) {
+    if (timeline_.status() == ACTION_RUNNING) {
         handle_fire(action);  // the bullets, as the replay makes them
-        if (actionStatus_ == ACTION_DONE) return;
+        if (timeline_.status() == ACTION_DONE) return;
     }
     // No ready pose: the bullets go at once.
     unschedule(kEnemyFireKey);
@@ -186,7 +186,7 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
     const auto bullets = valueAt<std::shared_ptr<Bullets>>(action, 0);
     if (bullets == nullptr || findCharacter(gameInfo_.whoFire()) == nullptr) {
         if (bullets != nullptr) endShot(*bullets);
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     // The replay's frames back to back: each bullet launches, carves, flies and blends its crater
@@ -200,7 +200,7 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
 void BatleScreen::endShot(Bullets& bullets) {
     for (const auto& bullet : bullets) bullet->removeFromParent(true);
     bullets.clear();
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 // ---- the gate's flash

@@ -14,7 +14,7 @@ void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
     if (walker == nullptr) {
         platform::consoleWarning("A walk of a player without a fighter is not replayed");
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     if (!atOnce) return moveUnit(*walker, move->moveArray());
@@ -24,18 +24,18 @@ void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
 }
 
 void BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<void()>& step) {
-    for (int frame = 0; actionStatus_ != ACTION_DONE && frame < kMostCatchUpFrames; ++frame) {
+    for (int frame = 0; timeline_.status() != ACTION_DONE && frame < kMostCatchUpFrames; ++frame) {
         if (character != nullptr) character->update(float(platform::kFrameStep));
         step();
     }
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
     if (character.isDroping()) return;  // the replay waits until the fall lands
     if (steps.empty()) {
         if (const auto& picture = character.shooter()) picture->setAnimation_type(ANIM_STAND);
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     MoveItem& stretch = steps.front();
@@ -60,7 +60,7 @@ void BatleScreen::pushAtOnce(ActionObject& action) {
 }
 
 void BatleScreen::handle_tranform(const ActionObject& action) {
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
         platform::consoleWarning("A teleport of a player without a fighter is not replayed");
@@ -76,13 +76,13 @@ void BatleScreen::handle_push(const ActionObject& action) {
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
         platform::consoleWarning("A push of a player without a fighter is not replayed");
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         return;
     }
     const Vector2 end(valueAt<float>(action, 1), valueAt<float>(action, 2));
     const bool placed = character->pushTo(end, valueAt<int>(action, 3), totalPush_);
     --totalPush_;
-    if (placed) actionStatus_ = ACTION_DONE;
+    if (placed) setActionStatus(ACTION_DONE);
 }
 
 }  // namespace tavix::battle

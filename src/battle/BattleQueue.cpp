@@ -1,5 +1,6 @@
-// The battle's event queue: the entry points that queue the server's events, the per-frame
-// update and the head's state machine.
+// The battle's events as the layer plays them: the entry points that queue the server's events
+// on the timeline, the per-frame update that drives it, and the layer's side of the timeline
+// (its stage): each event's handler run, waited and ended.
 
 #include "battle/ActionValues.h"
 #include "battle/AngleLayer.h"
@@ -12,12 +13,8 @@
 #include "core/GameController.h"
 #include "core/model/Player.h"
 #include "handlers/Notices.h"
+#include "net/MessageArrival.h"
 #include "physics/units/UnitCharacter.h"
-#include "platform/foundation/Log.h"
-
-#include <any>
-#include <optional>
-
 
 namespace tavix::battle {
 
@@ -33,34 +30,10 @@ const char* doneLine(int kind) {
     }
 }
 
-// Kinds a catch-up applies at once: the battle's events of the turns that went by, and the
-// start's, each of which takes effect in one step. The next boss stage and the own leave wait
-// for their turn in the queue; game over ends the run (it goes straight to the result then).
-bool appliesAtOnce(int kind) {
-    switch (kind) {
-        case ACTION_FINISH_GAME:
-        case ACTION_NEXT_STAGE:
-        case ACTION_EXIT_GAME: return false;
-        default: return true;
-    }
-}
-
-// A turn change's or game over's mark: when its message reached the machine, on the turns' clock.
-struct CameAt {
-    double seconds = 0;
-};
-
-std::optional<double> cameAt(const ActionObject& action) {
-    for (const auto& value : action.values())
-        if (const auto* mark = std::any_cast<CameAt>(&value)) return mark->seconds;
-    return std::nullopt;
-}
-
 }  // namespace
 
 void BatleScreen::queue(BattleActionType kind, Values values) {
-    if (tornDown_) return;  // a battle torn down plays nothing more
-    actionList_.emplace_back(kind, std::move(values));
+    timeline_.queue(kind, std::move(values), MessageArrival::current());
 }
 
 // ---- entry points
@@ -72,15 +45,17 @@ void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
 }
 
 void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
-    queue(ACTION_SWITCH_TURN, {std::move(nextTurn), CameAt{messageCameAt()}});
-    // The next turn's count starts now; its number shows again when the turn is applied.
-    isShowTime_ = false;
+    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});
+    // The next turn's count starts now, unseen: the turn's time shows no more, and shows again,
+    // the next turn's, when that turn is applied (a number left from this turn would read as the
+    // next turn's while the events before it still play).
     resetCountDown();
+    if (auto* display = hud()) display->resetTime(-1);
 }
 
 void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
 void BatleScreen::onFireHandler(std::shared_ptr<BulletFireData> fire) { queue(ACTION_FIRE, {std::move(fire)}); }
-void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME, {CameAt{messageCameAt()}}); }
+void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME); }
 
 void BatleScreen::onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) {
     if (isSuccess) queue(ACTION_ITEM_USE, {std::move(item)});
@@ -99,7 +74,7 @@ void BatleScreen::onPushWithUserID(int userId, float x, float y, int direction, 
 void BatleScreen::onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) { queue(ACTION_PLAYER_INFO, {std::move(info)}); }
 void BatleScreen::onDoneLoading() {
     queue(ACTION_DONE_LOADING);
-    turnStartedAt_ = messageCameAt();  // the first turn's time runs from here
+    timeline_.everyoneLoadedCame(MessageArrival::current());  // the first turn's time runs from here
 }
 void BatleScreen::onSOLeaveBoard(int playerId) { queue(ACTION_LEAVE_GAME, {playerId}); }
 void BatleScreen::onShowStoryContent() { queue(ACTION_SHOW_STORY); }
@@ -118,11 +93,8 @@ void BatleScreen::showErrorMessage(const std::string& text) {
 void BatleScreen::update(float dt) {
     // Turns that went by while nothing was played (a paused or stopped game, a slow machine)
     // are caught up before anything else moves.
-    const double now = turnClockNow();
-    if (lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds) unplayed_ = {{*lastFrameAt_, now}};
-    lastFrameAt_ = now;
-    catchUp();
-    if (tornDown_) return;  // a battle that ended meanwhile went straight to its result
+    timeline_.frameBegins();
+    if (timeline_.isClosed()) return;  // a battle that ended meanwhile went straight to its result
     if (angleLayer_ != nullptr && !angleLayer_->isDead()) angleLayer_->update(dt);
     // While the camera slides, no fighter and no control moves.
     if (CameraView::isFinish()) {
@@ -150,7 +122,7 @@ void BatleScreen::update(float dt) {
     for (const auto& bubble : chatTextArray_)
         if (bubble->isVisible()) checkChatPos(*bubble);
     handleAction(dt);
-    if (tornDown_) return;
+    if (timeline_.isClosed()) return;
     countDownTime();
     if (!settledLines_.empty()) writeSettledLines();
 }
@@ -163,103 +135,63 @@ void BatleScreen::writeSettledLines() {
     settledLines_.clear();
 }
 
-void BatleScreen::handleAction(float dt) {
-    switch (actionStatus_) {
-        case ACTION_IDLE:
-            if (!actionList_.empty()) startHead();
-            return;
-        case ACTION_RUNNING: runHead(); return;
-        case ACTION_WAITING:
-            if (actionNow_ == ACTION_FIRE && !actionList_.empty()) handle_animation_fire(actionList_.front(), dt);
-            return;
-        case ACTION_DONE: finishHead(); return;
-        default: actionStatus_ = ACTION_IDLE; return;
-    }
+void BatleScreen::handleAction(float dt) { timeline_.step(dt); }
+
+// ---- the timeline's stage
+
+void BatleScreen::eventTaken(ActionObject& event, int kind) {
+    if (kind == ACTION_PUSH) totalPush_ = valueAt<int>(event, 4);
 }
 
-void BatleScreen::startHead() {
-    actionNow_ = actionList_.front().getActionType();
-    if (actionNow_ == ACTION_PUSH) totalPush_ = valueAt<int>(actionList_.front(), 4);
-    actionStatus_ = ACTION_RUNNING;
-}
-
-void BatleScreen::runHead(bool atOnce, bool offerTurn) {
-    ActionObject& head = actionList_.front();
-    switch (actionNow_) {
-        case ACTION_MOVE: handle_move(head, atOnce); break;
-        case ACTION_FIRE: atOnce ? fireAtOnce(head) : handle_fire(head); break;
-        case ACTION_ITEM_USE: atOnce ? buffAtOnce(head) : handle_buff(head); break;
+void BatleScreen::runEvent(ActionObject& event, int kind, bool atOnce, bool offered) {
+    switch (kind) {
+        case ACTION_MOVE: handle_move(event, atOnce); break;
+        case ACTION_FIRE: atOnce ? fireAtOnce(event) : handle_fire(event); break;
+        case ACTION_ITEM_USE: atOnce ? buffAtOnce(event) : handle_buff(event); break;
         case ACTION_SWITCH_TURN:
-            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(head, 0)) switchTurn(*turn, offerTurn);
-            actionStatus_ = ACTION_DONE;
+            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0)) {
+                switchTurn(*turn, offered);
+            } else {
+                timeline_.turnApplied();  // a change without its record changes nothing, but it came
+            }
+            setActionStatus(ACTION_DONE);
             break;
         case ACTION_FINISH_GAME: handle_finishGame(); break;
-        case ACTION_TRANSFORM: handle_tranform(head); break;
-        case ACTION_SHOW_BONUS: handle_showBonus(head); break;
+        case ACTION_TRANSFORM: handle_tranform(event); break;
+        case ACTION_SHOW_BONUS: handle_showBonus(event); break;
         case ACTION_NEXT_STAGE: handle_next_stage(); break;
-        case ACTION_LEAVE_GAME: handle_leave_game(head); break;
-        case ACTION_PUSH: atOnce ? pushAtOnce(head) : handle_push(head); break;
-        case ACTION_PLAYER_INFO: handle_playerInfo(head); break;
+        case ACTION_LEAVE_GAME: handle_leave_game(event); break;
+        case ACTION_PUSH: atOnce ? pushAtOnce(event) : handle_push(event); break;
+        case ACTION_PLAYER_INFO: handle_playerInfo(event); break;
         case ACTION_GAME_INFO:
-            if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(head, 0)) handle_onBatle(*info);
-            actionStatus_ = ACTION_DONE;
+            if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(event, 0)) handle_onBatle(*info);
+            setActionStatus(ACTION_DONE);
             break;
         case ACTION_SHOW_STORY: handle_show_story(); break;
         case ACTION_DONE_LOADING: handle_done_loading(); break;
         case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); break;
         case ACTION_EXIT_GAME: handle_exit_game(); break;
-        default: actionStatus_ = ACTION_DONE; break;  // a kind nobody knows goes without effect
+        default: setActionStatus(ACTION_DONE); break;  // a kind nobody knows goes without effect
     }
 }
 
-void BatleScreen::finishHead() {
-    if (const char* line = doneLine(actionNow_)) settledLines_.emplace_back(line);
-    if (!actionList_.empty()) actionList_.erase(actionList_.begin());
-    actionStatus_ = ACTION_IDLE;
+void BatleScreen::waitEvent(ActionObject& event, int kind, float dt) {
+    if (kind == ACTION_FIRE) handle_animation_fire(event, dt);  // any other waits for its delayed call
 }
 
-// ---- catching up
+void BatleScreen::eventDone(int kind) {
+    if (const char* line = doneLine(kind)) settledLines_.emplace_back(line);
+}
 
-void BatleScreen::catchUp() {
-    // A turn change (or the game's end) queued behind another turn change shows that what comes
-    // before it is past: the server has moved on while nothing was played, or faster than this
-    // machine played. So does one whose message came while no frame was played (a pause, a stop:
-    // a stopped program reads it only later, but its arrival tells). The present turn's events
-    // before the next turn change play as usual, however early the server sent that change.
-    std::optional<std::size_t> last;  // the last turn change or game over of the run
-    bool past = false;
-    for (std::size_t i = 0; i < actionList_.size(); ++i) {
-        const int kind = actionList_[i].getActionType();
-        if (kind == ACTION_SWITCH_TURN || kind == ACTION_FINISH_GAME) {
-            const auto came = cameAt(actionList_[i]);
-            const bool cameUnplayed = unplayed_ && came && *came > unplayed_->first && *came <= unplayed_->second;
-            past = past || last.has_value() || cameUnplayed;
-            last = i;
-            if (kind == ACTION_FINISH_GAME) break;
-            continue;
-        }
-        if (!appliesAtOnce(kind)) break;
-    }
-    if (!last || !past) return;
-    // Every event up to the present turn's change at once, that change included; the present turn
-    // is offered only while its time lasts.
-    const bool finished = actionList_[*last].getActionType() == ACTION_FINISH_GAME;
-    const std::size_t count = *last + (finished ? 0 : 1);
-    platform::consoleDebug("Battle: " + std::to_string(count) + " events caught up");
-    for (std::size_t n = count; n > 0 && !tornDown_ && !actionList_.empty(); --n) {
-        if (actionStatus_ != ACTION_DONE) {
-            if (actionStatus_ != ACTION_RUNNING && actionStatus_ != ACTION_WAITING) startHead();
-            runHead(true, !finished && n == 1 && turnTimeLeft() > 0);
-            if (actionStatus_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
-        }
-        finishHead();
-    }
-    if (tornDown_ || !finished || actionList_.empty() || actionList_.front().getActionType() != ACTION_FINISH_GAME)
-        return;
-    // A battle that ended while nothing was played goes straight to its result.
-    startHead();
+void BatleScreen::resultAtOnce() {
     gameEnd_ = true;
     finishGame();
+}
+
+void BatleScreen::turnWentBy() {
+    HUDLayer* display = hud();
+    if (display != nullptr && lastTurnIsMine_ && gameInfo_.whoFire() == myPlayerId() && display->isShown())
+        display->showHud(false);
 }
 
 }  // namespace tavix::battle

@@ -24,7 +24,6 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace tavix::battle {
@@ -46,13 +45,13 @@ void BatleScreen::handle_init_map_and_shooter() {
     bool built = !mapRefused_;
     for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
     if (!built) {
-        actionStatus_ = ACTION_DONE;
+        setActionStatus(ACTION_DONE);
         refuseBattle();
         return;
     }
     initShooterList();
-    actionStatus_ = ACTION_DONE;
-    loadedHeld_ = true;
+    setActionStatus(ACTION_DONE);
+    timeline_.terrainBuilt();
     reportLoadedWhenRead();
 }
 
@@ -62,16 +61,13 @@ bool BatleScreen::tellsStory() const {
 }
 
 void BatleScreen::storyRead() {
-    if (!storyReading_) return;
-    storyReading_ = false;
+    if (!timeline_.storyEnds()) return;
     unschedule(kStoryReadingKey);
     reportLoadedWhenRead();
 }
 
 void BatleScreen::reportLoadedWhenRead() {
-    // The story shows with the game info: until that has come, a story to tell is still to come.
-    if (!loadedHeld_ || storyReading_ || (!isDoneLoadPhysic_ && tellsStory())) return;
-    loadedHeld_ = false;
+    if (!timeline_.takeLoadedReport(tellsStory())) return;
     GlobalService::getInstance().doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
 }
 
@@ -130,6 +126,7 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
     gameInfo_.setInfoWithWhoFire(info.whoFire(), info.windForce(), info.windAngle());
     gameInfo_.setTimeInTurn(info.timeInTurn());
+    timeline_.setTimeInTurn(info.timeInTurn());
     gameInfo_.setMaxTimes(info.maxTimes());
     mapCanExplose_ = info.explosionAllow();
     const bool mine = info.whoFire() == myPlayerId();
@@ -139,27 +136,27 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
         display->showHud(false);
         if (mine) display->showHud(true);
     }
-    isDoneLoadPhysic_ = true;
+    const bool begins = timeline_.gameInfoApplied();
     reportLoadedWhenRead();  // at once when no story shows
-    if (isDoneLoading_) doneLoadingAction();
+    if (begins) doneLoadingAction();
 }
 
 // ---- every player has loaded (kind 14)
 
 void BatleScreen::handle_done_loading() {
     platform::consoleDebug("handle done loading");
-    isDoneLoading_ = true;
+    const bool begins = timeline_.everyoneLoaded();
     if (changeGateDialog_ != nullptr) changeGateDialog_->showWarning(true);
-    if (isDoneLoadPhysic_) doneLoadingAction();
+    if (begins) doneLoadingAction();
     checkEnemyFire();
-    actionStatus_ = ACTION_DONE;
+    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::doneLoadingAction() {
     // The battle has begun: a story still open (read past its longest reading) closes, and a
-    // loaded report still held back has nothing left to tell.
-    loadedHeld_ = false;
-    storyReading_ = false;
+    // loaded report still held back has nothing left to tell; the first turn counts from every
+    // player's loaded report (or from now, for a report carried over from the last boss stage).
+    timeline_.battleBegins();
     unschedule(kStoryReadingKey);
     if (changeGateDialog_ != nullptr && changeGateDialog_->isShow()) changeGateDialog_->closeDialog();
     characterList_ = ObjectRegistry::getInstance().shooterList();
@@ -177,13 +174,9 @@ void BatleScreen::doneLoadingAction() {
         addChild(bubble, 0);
         chatTextArray_.push_back(std::move(bubble));
     }
-    // The first turn counts from every player's loaded report (or from now, for a report carried
-    // over from the last boss stage).
-    if (!turnStartedAt_) turnStartedAt_ = turnClockNow();
     scheduleOnce(kMusicKey, [this](float) { initBackgroundMusic(); }, 0.005);
     initElementSpriteSheet();
     initSpriteSheet();
-    isShowTime_ = true;
     countDownTime(true);  // the turn's time shows from its first frame
     killLeavers();
     resetPlayerScaleRatio();  // does nothing here: the fighters zoom with the layer
@@ -219,6 +212,10 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
         character->setStrength(state.pStrength());
         if (display != nullptr) display->handleMana(*character);
     }
+    // The last shot is over: a finger that stopped the camera following it (and may still be
+    // down, as the click that brings the window back to the front is) holds off no request of
+    // the new turn, so the slide shows the turn's fighter at every start.
+    cancelCamera = false;
     const int me = myPlayerId();
     for (const auto& character : characterList_) {
         if (const auto& picture = character->shooter()) picture->setAnimation_type(ANIM_STAND);
@@ -241,7 +238,7 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     cameraWillFollowBullet = true;
     isFiring = false;
     isTouched = false;
-    isShowTime_ = true;
+    timeline_.turnApplied();
     countDownTime(true);  // the turn's time shows from its first frame, never the last turn's number
 }
 
@@ -266,39 +263,12 @@ void BatleScreen::resetWind() {
 
 void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myPlayerId(); }
 
-void BatleScreen::resetCountDown() {
-    turnTime_ = gameInfo_.timeInTurn();
-    turnStartedAt_ = messageCameAt();
-}
-
-double BatleScreen::messageCameAt() {
-    const double now = turnClockNow();
-    const auto arrival = MessageArrival::current();
-    // The machine's seconds mean nothing on a headless run's frames' clock.
-    if (!arrival || turnsOnFrames()) return now;
-    const double ago = std::chrono::duration<double>(std::chrono::steady_clock::now() - *arrival).count();
-    return now - std::max(0.0, ago);
-}
-
-double BatleScreen::turnTimeLeft() const {
-    const double now = turnClockNow();
-    return turnStartedAt_.value_or(now) + gameInfo_.timeInTurn() - now;
-}
+void BatleScreen::resetCountDown() { timeline_.turnMessageCame(MessageArrival::current()); }
 
 void BatleScreen::countDownTime(bool shownAnew) {
-    // The turn's time less the whole seconds gone since its message came (a hair's margin keeps a
-    // whole second of frames from reading as a second less one).
-    const double now = turnClockNow();
-    const int left = gameInfo_.timeInTurn() - int(std::floor(now - turnStartedAt_.value_or(now) + 1e-6));
-    const bool changed = left != turnTime_;
-    turnTime_ = left;
-    if (!isShowTime_) return;
-    HUDLayer* display = hud();
-    if (display == nullptr) return;
-    if (changed || shownAnew) display->resetTime(turnTime_);
-    // The own turn is not offered once its time is over: the server has moved on.
-    if (turnTime_ <= 0 && lastTurnIsMine_ && gameInfo_.whoFire() == myPlayerId() && display->isShown())
-        display->showHud(false);
+    const bool changed = timeline_.countDown();
+    if (!timeline_.isShowTime()) return;
+    if (HUDLayer* display = hud(); display != nullptr && (changed || shownAnew)) display->resetTime(timeline_.turnTime());
 }
 
 }  // namespace tavix::battle

@@ -2,8 +2,9 @@
 // scripted game server. A guest at Bruno's table gets ready; the start brings both fighters
 // onto the table's map, the client says it has loaded (checked byte for byte), and Bruno's
 // turn is replayed: his walk, his shot with its crater at the server's explosion point and the
-// player's shorter bar; then the next turn and the finish take the player back to the table,
-// and the client sent nothing during Bruno's turn. A second run at the boss gate's table reads
+// player's shorter bar, though the server sends the next turn and the finish right behind the
+// shot; then they take the player back to the table, and the client sent nothing during Bruno's
+// turn. A second run at the boss gate's table reads
 // the stage's story for a while with the keys and still fires on the first turn, which begins
 // only once the story is closed. Closing the window in a battle asks whether to leave it. On the
 // desktop, Ctrl+wheel zooms the field.
@@ -192,31 +193,27 @@ TEST_F(BattleEndToEndTest, AnEnemysWalkAndShotAreReplayedThenTheNextTurnAndTheFi
             bruno.id = kBruno, bruno.x = kBrunoX, bruno.y = brunoY, bruno.element = 101;
             c.send(fight::start(kGame, kTable, settings, {me, bruno}));
         } else if (command == 104 && sub == 30) {
-            // Every player has loaded: Bruno walks and fires.
+            // Every player has loaded: Bruno walks and fires, and the server, which decides the
+            // result when the shot is fired, passes the turn and ends the battle right behind it.
             c.send(fight::doneLoading());
             c.send(fight::move(kGame, kTable, kBruno, kBrunoX - 10, brunoY, {{1, 10}}));
             c.send(fight::fire(kGame, kTable, kBruno, {bullet}));
+            c.send(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
+            c.send(table::finish(kGame, kTable, 0, {table::row(kBruno, 12, 2050, 50, 20)}, {table::row(kMe, 12, 1200, 0, 5)}));
         }
     });
 
     // The server and the client's own stages are awaited with until: the fighters landed (the
     // turn's messages are in by then), Bruno's shot replayed (his walk, ready pose, charge and
-    // flight, the crater and the bar), and back at the table once the result board has had its
-    // 3 s. The turn passes and the battle ends once the shot is replayed, as the server's replay
-    // time allows: sent with it, they would show the walk and shot as past.
+    // flight, the crater and the bar) before the result board, and back at the table once the
+    // board has had its 3 s.
     ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
                          "tap 240 235\nuntil BATTLE READY\n"
                          "screenshot " + shot("loaded.png") + "\n"
                          "until EVENT DONE fire\n"
                          "screenshot " + shot("after_shot.png") + "\n"
                          "until RESULT BOARD CLOSED\n"
-                         "screenshot " + shot("back.png") + "\n",
-                         [&](pid_t client) {
-                             ASSERT_TRUE(tavix::testing::waitForFile(client, shot("after_shot.png")));
-                             server_.sendNow(fight::nextTurn(kGame, kTable, kMe, 2, 0, {}));
-                             server_.sendNow(table::finish(kGame, kTable, 0, {table::row(kBruno, 12, 2050, 50, 20)},
-                                                           {table::row(kMe, 12, 1200, 0, 5)}));
-                         }));
+                         "screenshot " + shot("back.png") + "\n"));
 
     const auto loaded = load("loaded.png"), after = load("after_shot.png"), back = load("back.png");
     ASSERT_TRUE(loaded && after && back);

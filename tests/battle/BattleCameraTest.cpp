@@ -1,9 +1,12 @@
 // The battle's camera in a battle of four, on a map much taller than the screen with a plateau
-// in it: each turn's fighter is in view, between the HUD's rows, when his turn starts and while
-// he walks (off the plateau's edge too); a shot lobbed far above the ground is followed without
-// the view ever losing the ground; the next turn's slide brings the view to its fighter.
+// in it: each turn's fighter is wholly in view, between the HUD's rows, when his turn starts
+// (also with a finger still down since the last shot) and in view while he walks (off the
+// plateau's edge too); a shot lobbed far above the ground is followed without the view ever
+// losing the ground; the next turn's slide brings the view to its fighter.
 
 #include "battle/BattleFixture.h"
+
+#include "platform/engine/Director.h"
 
 #include <cmath>
 
@@ -59,6 +62,17 @@ protected:
         const Vector2& centre = fighterOf(id)->player().mPosition();
         const platform::Point at = onScreen({centre.x(), centre.y()});
         return at.x >= 0 && at.x <= 480 && at.y >= kBottomRow && at.y <= kTopRow;
+    }
+    // The fighter's whole figure (his picture, and the bar and name under it) shows between the
+    // HUD's rows.
+    static bool whollyInView(int id) {
+        const auto* c = fighterOf(id);
+        const float scale = battle()->getScale();
+        const platform::Point corner = onScreen(c->getPosition());  // the picture's lower-left corner
+        const platform::Size size = c->getContentSize();
+        constexpr float kUnder = 30;  // the bar and the name
+        return corner.x >= 0 && corner.x + size.width * scale <= 480 && corner.y - kUnder * scale >= kBottomRow &&
+               corner.y + size.height * scale <= kTopRow;
     }
     // Some ground shows between the HUD's rows.
     static bool groundInView() {
@@ -127,28 +141,49 @@ protected:
 
 TEST_F(BattleCameraTest, EachTurnsFighterIsInViewAtItsStartAndWhileHeWalksAndAShotNeverLeavesOnlySky) {
     beginFour(kFoe);
-    EXPECT_TRUE(inView(kFoe)) << "the first turn";
+    EXPECT_TRUE(whollyInView(kFoe)) << "the first turn";
     // Off the plateau's edge: he falls 200 points while walking.
     walkWatched(kFoe, 1, 70);
     EXPECT_LT(fighterOf(kFoe)->player().mFootPosition().y(), kLow + 5) << "down on the low ground";
     lobWatched(kFoe, 200, 600);
 
     turnStarts(kAlly);
-    EXPECT_TRUE(inView(kAlly));
+    EXPECT_TRUE(whollyInView(kAlly));
     walkWatched(kAlly, 2, 30);
     lobWatched(kAlly, 790, 500);
 
     turnStarts(kOtherFoe);
-    EXPECT_TRUE(inView(kOtherFoe));
+    EXPECT_TRUE(whollyInView(kOtherFoe));
     // Up against the plateau's wall and back.
     walkWatched(kOtherFoe, 1, 40);
     lobWatched(kOtherFoe, 40, 700);
 
     turnStarts(kMe);
-    EXPECT_TRUE(inView(kMe));
+    EXPECT_TRUE(whollyInView(kMe));
     turnStarts(kFoe);
-    EXPECT_TRUE(inView(kFoe));
+    EXPECT_TRUE(whollyInView(kFoe));
+}
+
+// A finger on the field during a followed shot stops the following until it lifts. Held down
+// across the turn change (the click that brings the window back to the front is such a finger),
+// it holds off no slide of the new turn: the turn's fighter shows whole at its start.
+TEST_F(BattleCameraTest, AFingerDownSinceTheLastShotKeepsNoTurnsFighterOutOfView) {
+    beginFour(kOtherFoe);
+    // The foe at the right lobs at the right end, far from the player at the left.
+    testing::deliver(fight::fire(GameController::getRoomID(), kBoard, kOtherFoe,
+                                 {{-1, 20, 250, 760, kLow + 32, 790, kLow, 2.6f, {}}}));
+    ASSERT_TRUE(stepUntil([] { return battle()->isFiring; })) << "the camera follows the shot";
+    auto& director = platform::Director::instance();
+    director.touchesBegan({{1, {240, 160}}});  // view points, in the middle of the field
+    EXPECT_TRUE(battle()->cancelCamera);
+    ASSERT_TRUE(stepUntil([] { return battle()->actionList().empty(); })) << "the shot ends";
+    EXPECT_FALSE(whollyInView(kMe)) << "the view is where the shot ended, far from the player";
+    turnStarts(kMe);
+    EXPECT_TRUE(whollyInView(kMe)) << "the turn's slide went, the finger still down";
+    director.touchesEnded({{1, {240, 160}}});
+    EXPECT_FALSE(battle()->cancelCamera);
 }
 
 }  // namespace
 }  // namespace tavix::battle::test
+

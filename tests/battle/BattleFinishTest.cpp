@@ -38,6 +38,32 @@ TEST_F(BattleTest, GameOverWaitsForTheShotThenTwoSecondsThenGoesBackToTheTable) 
     }
 }
 
+// A server that decides the result when the shot is fired sends the shot, the next turn and the
+// finish right after each other: the winning shot still flies and lands, the turn passes, and
+// the result board comes 2 s after, as it would after a server that waits out the flight.
+TEST_F(BattleTest, TheLastShotFliesBeforeTheResultBoardThoughTheEndComesRightBehindIt) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    opened_.clear();
+    testing::deliver(fight::fire(kGameChannel, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 1.0f, {{kMe, 1000}}}}));
+    testing::deliver(fight::nextTurn(kGameChannel, kBoard, kMe, 0, 0, {}));
+    testing::deliver(table::finish(kGameChannel, kBoard, 1, {}, {}));
+    ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FIRE; }));
+    int flying = 0;  // frames the shot was under way
+    while (screen->actionNow() == ACTION_FIRE && flying < 600) frames(1), ++flying;
+    EXPECT_GT(flying, 60) << "the shot flew at its pace";
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FINISH_GAME; }));
+    EXPECT_EQ(fighterOf(kMe)->player().heal(), 0) << "the rival fell";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the next turn was applied";
+    EXPECT_TRUE(screen->hud()->isShown()) << "and offered";
+    EXPECT_TRUE(screen->hud()->btnLeft()->isVisible());
+    ASSERT_TRUE(stepUntil([&] { return clientLogText().find("EVENT DONE fire") != std::string::npos; }, 120));
+    EXPECT_TRUE(opened_.empty()) << "the board waits its 2 s";
+    ASSERT_TRUE(stepUntil([&] { return !opened_.empty(); }, 200));
+    EXPECT_EQ(opened_, Kinds{Kind::WaitingScreen});
+}
+
 // A table of neither channel has no waiting room: the game over leads to the town, as the own
 // leave from such a table does, instead of leaving the emptied battle current.
 TEST_F(BattleTest, GameOverAtATableOfNeitherChannelGoesToTheTown) {

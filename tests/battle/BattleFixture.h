@@ -30,6 +30,7 @@
 #include "support/BattleMessages.h"
 #include "support/TableMessages.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,8 +60,10 @@ protected:
         installBattleUnits();
         BattleScreens::install();
         CameraView::reset();
-        // The turns' time runs on the frames' clock here, so that frames and idle time move it.
-        BatleScreen::setTurnClock([] { return platform::Clock::now(); });
+        // The turns' time is the machine's as the game reads it, arrivals included; here the frames,
+        // idle time and stops move it.
+        stoppedFor_ = 0;
+        BatleScreen::setTurnClock(TurnClock(&machineTime, true));
         platform::Random::seed(5);
         physicsWorld()->reset();
         physicsWorld()->cleanRegistry();
@@ -79,7 +82,7 @@ protected:
         physicsWorld()->reset();
         physicsWorld()->cleanRegistry();
         UnitCharacter::setRingMaker({});
-        BatleScreen::setTurnClock({});
+        BatleScreen::setTurnClock(std::nullopt);
         RoomsTest::TearDown();
     }
 
@@ -168,6 +171,13 @@ protected:
         return screen;
     }
 
+    // The machine's time here: the frames' clock and the seconds the program was stopped for.
+    static TurnClock::Time machineTime() {
+        using namespace std::chrono;
+        return TurnClock::Time{} + duration_cast<TurnClock::Time::duration>(duration<double>(platform::Clock::now() + stoppedFor_));
+    }
+    static inline double stoppedFor_ = 0;
+
     static BatleScreen* battle() { return dynamic_cast<BatleScreen*>(GameController::getScreen()); }
     static UnitCharacter* fighterOf(int id) { return battle() ? battle()->findCharacter(id) : nullptr; }
     // The turn's arrow over a fighter shows.
@@ -180,7 +190,7 @@ protected:
     static int drain(int limit = 2000) {
         int n = 0;
         while (n < limit && battle() != nullptr &&
-               !(battle()->actionList().empty() && battle()->actionStatus() == BatleScreen::ACTION_IDLE)) {
+               !(battle()->actionList().empty() && battle()->actionStatus() == ACTION_IDLE)) {
             frames(1);
             ++n;
         }

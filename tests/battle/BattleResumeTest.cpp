@@ -1,10 +1,10 @@
 // Turns that went by while nothing was played: the game paused (the window hidden), the program
 // stopped (a frozen machine, a debugger: the backlog is read only when it goes on), or a machine
-// that fell behind. The queue itself shows them (a turn change behind another, or behind a walk
-// or shot not yet begun) and they are applied at once, up to the present turn, the terrain carved
+// that fell behind. The queue itself shows them (a turn change that came while no frame was
+// played, or with another turn change behind it) and they are applied at once, the terrain carved
 // as the replay carves it; no turn among them is offered but the present one, and that only while
 // its time lasts; a battle over meanwhile goes straight to its result. The turns' clock goes on
-// while the game is paused or stopped.
+// while the game is paused or stopped. (The timeline's own tests take each order of arrivals.)
 
 #include "battle/BattleFixture.h"
 
@@ -27,11 +27,6 @@ struct Outcome {
 
 class BattleResumeTest : public BattleTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        // The turns' clock: the frames' clock and the seconds a stop took from it.
-        BatleScreen::setTurnClock([this] { return platform::Clock::now() + stoppedFor_; });
-    }
     // The program stopped for `seconds`: the machine's clock goes on, the frames' clock does not,
     // and nothing is read meanwhile. It goes on until a frame has read the turn's clock anew.
     void stop(double seconds) {
@@ -39,7 +34,6 @@ protected:
         stoppedFor_ += seconds;
         EXPECT_TRUE(stepUntil([before] { return battle()->turnTime() != before; })) << "no frame read the turn's clock";
     }
-    double stoppedFor_ = 0;
 
     // The game paused as the life cycle pauses it (the window inactive or minimised), and resumed.
     static void pause() {
@@ -207,7 +201,7 @@ TEST_F(BattleResumeTest, AStopIsCaughtUpFromTheEventsOnceItsBacklogIsRead) {
     testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
     {
         // The player's turn came 8 s before the program went on; its message waited in the connection.
-        const MessageArrival::Scope came(std::chrono::steady_clock::now() - std::chrono::seconds(8));
+        const MessageArrival::Scope came(machineTime() - std::chrono::seconds(8));
         testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, states(560, 850)));
     }
     frames(1);
@@ -231,7 +225,7 @@ TEST_F(BattleResumeTest, AStopAcrossOneTurnChangeIsCaughtUpByTheArrivalButALiveS
         if (stopped) stop(30);
         {
             // Read when the program went on; they came 10 s before.
-            const auto came = std::chrono::steady_clock::now() - std::chrono::seconds(stopped ? 10 : 0);
+            const auto came = machineTime() - std::chrono::seconds(stopped ? 10 : 0);
             const MessageArrival::Scope arrival(stopped ? std::optional<MessageArrival::Time>(came) : std::nullopt);
             testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 40}}));
             testing::deliver(fight::fire(3, kBoard, kFoe, {shot(560, 250, {{kMe, 150}})}));
@@ -256,8 +250,8 @@ TEST_F(BattleResumeTest, AStopAcrossOneTurnChangeIsCaughtUpByTheArrivalButALiveS
     }
 }
 
-// A machine that falls behind the server a whole turn catches up as a stopped one does: the shot
-// it still replays ends at once when the turn after the next one is queued.
+// A machine that falls behind the server a whole turn catches up: the shot it still replays ends
+// at once when the turn after the next one is queued, and the turn between goes by unoffered.
 TEST_F(BattleResumeTest, AMachineATurnBehindCatchesUpWhenTheTurnAfterTheNextIsQueued) {
     auto* screen = begin(kFoe);
     settleFighters();
@@ -269,10 +263,12 @@ TEST_F(BattleResumeTest, AMachineATurnBehindCatchesUpWhenTheTurnAfterTheNextIsQu
     EXPECT_EQ(screen->actionNow(), ACTION_FIRE) << "the next turn waits for the shot under way";
     testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
     frames(1);
-    EXPECT_TRUE(screen->actionList().empty());
-    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
-    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot ended at once";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
     EXPECT_FALSE(screen->hud()->isShown()) << "the player's turn went by";
+    EXPECT_LT(drain(), 5) << "the foe's turn follows at the queue's pace";
+    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    EXPECT_FALSE(screen->hud()->isShown());
     EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u);
 }
 

@@ -224,8 +224,9 @@ TEST_F(BattleTest, TheCountdownRestartsWhenTheNextTurnArrivesAndShowsAgainWhenIt
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     EXPECT_FALSE(screen->isShowTime());
     EXPECT_EQ(screen->turnTime(), 20);
+    EXPECT_LT(screen->hud()->secondsShown(), 0) << "the last turn's number shows no more";
     frames(120);
-    EXPECT_EQ(screen->hud()->secondsShown(), 19) << "not shown while the shot flies";
+    EXPECT_LT(screen->hud()->secondsShown(), 0) << "not shown while the shot flies";
     EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
     drain();
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
@@ -260,6 +261,31 @@ TEST_F(BattleTest, TheTimerShowsTheTurnsTimeFromItsFirstFrame) {
     ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
     EXPECT_LE(screen->turnTime(), 18);
     EXPECT_EQ(screen->hud()->secondsShown(), screen->turnTime());
+}
+
+// A next turn whose message comes before the events ahead of it have played (here the player's,
+// sent with every player's loaded report right behind the foe's walk and shot, as a slow machine
+// meets it) shows no time until it is applied: the number on the HUD is never the player's while
+// his controls are not there, and from his turn's first frame both show.
+TEST_F(BattleTest, TheOwnTurnsTimeShowsWithItsControlsFromItsFirstFrame) {
+    auto* screen = startDuel(kFoe);
+    drain();
+    auto* hud = screen->hud();
+    testing::deliver(fight::doneLoading());
+    testing::deliver(fight::move(3, kBoard, kFoe, 560, kGround, {{1, 20}}));
+    testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -100, 150, 590, 130, 400, 100, 1.0f, {}}}));
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    int n = 0, numbered = 0;  // frames, and those with a number shown, before the player's turn
+    for (; screen->gameInfo().whoFire() != kMe && n < 1200; ++n) {
+        frames(1);
+        numbered += screen->gameInfo().whoFire() != kMe && hud->secondsShown() >= 0;
+    }
+    EXPECT_GT(n, 60) << "the foe's walk and shot played first";
+    EXPECT_EQ(numbered, 0) << "frames with a number while the player's turn waited";
+    EXPECT_TRUE(hud->isShown());
+    EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnFire()->isVisible());
+    EXPECT_LT(screen->turnTime(), 20) << "counted from its message";
+    EXPECT_EQ(hud->secondsShown(), screen->turnTime());
 }
 
 // ---- the boss stage's story and the done-loading request

@@ -237,6 +237,43 @@ TEST_F(HUDControlsTest, TheHudShowsItsControlsForTheOwnTurnAndNothingOnceTheBatt
     EXPECT_FALSE(hud->allowTouch());
 }
 
+// Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn
+// with its next-turn message, and until then the player walks and fires as before.
+TEST_F(HUDControlsTest, AtZeroTheControlsStayUntilTheServersNextTurn) {
+    auto* screen = myTurn();
+    auto* hud = hudOf(screen);
+    auto* me = fighterOf(kMe);
+    turnRequests();
+    // The count runs out: the controls stay, and a walk goes on below 0.
+    ASSERT_TRUE(stepUntil([&] { return screen->turnTime() <= 0; }, 30 * 60));
+    EXPECT_TRUE(hud->isShown());
+    EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnRight()->isVisible() && hud->btnFire()->isVisible());
+    down(1, middleOf(*hud->btnRight()));
+    const float before = me->player().mFootPosition().x();
+    ASSERT_TRUE(stepUntil([&] { return screen->turnTime() <= -1; }, 3 * 60)) << "the count goes on below 0";
+    EXPECT_GT(me->player().mFootPosition().x(), before) << "the walk went on";
+    up(1, middleOf(*hud->btnRight()));
+    frames(1);
+    const auto walks = turnRequests();
+    EXPECT_FALSE(walks.empty());
+    for (const auto& line : walks) EXPECT_EQ(line.rfind("move 3 4 77 ", 0), 0u) << "the walk's reports alone: " << line;
+    EXPECT_LT(hud->secondsShown(), 0) << "no number below 0";
+    // A shot charged and fired after 0.
+    down(1, middleOf(*hud->btnFire()));
+    frames(30);
+    EXPECT_GT(hud->powerWidth(), 0) << "the charge fills";
+    up(1, middleOf(*hud->btnFire()));
+    const auto sent = turnRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("fire 3 4 ", 0), 0u) << sent[0];
+    // The server's next turn ends it.
+    EXPECT_TRUE(hud->isShown());
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    drain();
+    EXPECT_FALSE(hud->isShown());
+    EXPECT_FALSE(hud->btnLeft()->isVisible());
+}
+
 TEST_F(HUDControlsTest, TheBackButtonAsksAndOkLeavesBehindTheReplayUnderWay) {
     auto* screen = myTurn();
     auto* hud = hudOf(screen);
