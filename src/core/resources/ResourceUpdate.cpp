@@ -86,7 +86,7 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         base = std::move(*source);
         result.indexFetched = true;
         GameController::setServerUrl(base);
-    } else {
+    } else if (!platform::OffMain::stopping()) {  // (one the quit cut is no news)
         platform::consoleWarning("Resource index unusable: " + options_.indexLink);
     }
 
@@ -95,7 +95,7 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         const auto answer = platform::Http::get(base + ResourceServer::kAddressFile, options_.indexTimeout,
                                                 platform::CachePolicy::ReloadIgnoringCache, options_.maxAddressBytes);
         if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
-        if (!result.server) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
+        if (!result.server && !answer.stopped) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
     }
     {
         std::lock_guard lock(mutex_);
