@@ -342,6 +342,20 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
     }
 }
 
+TEST(AppHostRun, ASignalIgnoredWhenTheRunStartsStaysIgnored) {
+    // Started under nohup: the terminal's close (SIGHUP) does not end the game.
+    struct sigaction ignore {}, earlier {}, now {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &earlier);
+    Terminating listener;
+    AppOptions options;
+    options.frames = 30;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [] { ::raise(SIGHUP); }), 0);
+    EXPECT_EQ(listener.notices, 0) << "the run went on to its last frame";
+    sigaction(SIGHUP, &earlier, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
 TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
     // A command that hangs (a service manager that never answers) neither keeps the game nor
     // outlives it; after the run, no program starts.

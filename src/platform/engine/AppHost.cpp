@@ -104,8 +104,8 @@ void closeWindow(const std::function<bool()>& closing) {
 // quits at its next round (before its first round: at once). Once the loop has ended the game is
 // ending anyway: a signal then changes nothing. The handlers are the run's from its start to its
 // end (SDL's own are not used: they make a signal a quit event only while SDL's event system is
-// up and pumped), the earlier ones come back after. The pipe is made before the handlers, which
-// write to it.
+// up and pumped), the earlier ones come back after. A signal the game was started to ignore
+// (SIGHUP under nohup, say) stays ignored. The pipe is made before the handlers, which write to it.
 class TerminationSignals {
 public:
     TerminationSignals() {
@@ -117,7 +117,10 @@ public:
         action.sa_handler = note;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &earlier_[i]);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &earlier_[i]);
+            if (earlier_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);  // (nohup: stays ignored)
+        }
         if (piped) watcher_ = std::thread([] { watch(); });
     }
     ~TerminationSignals() {
