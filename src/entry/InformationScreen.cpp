@@ -100,7 +100,9 @@ void InforScreenLanguage::choose(const char* textTable) {
 
 std::shared_ptr<Scene> InformationScreen::scene() { return ScreenLayer::scene<InformationScreen>(); }
 
-InformationScreen::InformationScreen() {
+std::shared_ptr<Scene> InformationScreen::connectFailScene() { return ScreenLayer::scene<InformationScreen>(true); }
+
+InformationScreen::InformationScreen(bool connectFailed) : connectFailed_(connectFailed) {
     initAllImage();
     initBackground();
     initWarning();
@@ -176,7 +178,9 @@ void InformationScreen::connectToServer() {
 }
 
 void InformationScreen::setWarningData() {
-    txtWarning_->setText(GameResources::textOf("INFORSCREEN_FIRST_WARNING"));
+    // The network is there: after a failed connection the fault is the game server's, and the
+    // player is told so rather than warned of data charges.
+    txtWarning_->setText(GameResources::textOf(connectFailed_ ? "CONNECT_SERVER_FAIL" : "INFORSCREEN_FIRST_WARNING"));
     btnOk_->setHidden(false);
     btnOk_->setTag(kGoOn);
     btnUseWifi_->setHidden(true);

@@ -4,8 +4,10 @@
 // connect. It checks the network, shows one of three warnings (reachable over Wi-Fi; only over
 // the carrier network, with a choice of the two; no network), lets the player check again,
 // and on the very first run asks for the language with the full-screen picker. OK leads on to
-// the login scene. On the desktop the warning is a modal notice: Escape presses its OK where
-// that is its one button (not under the picker). Main thread.
+// the login scene. Opened because the game server could not be reached or refused the client,
+// it says so where the network is there (in place of the first run's data warning). On the
+// desktop the warning is a modal notice: Escape presses its OK where that is its one button (not
+// under the picker). Main thread.
 
 #include "core/ScreenLayer.h"
 #include "platform/ui/View.h"
@@ -54,8 +56,9 @@ class InformationScreen final : public ScreenLayer {
 public:
     enum Tag { kGoOn = 0, kCheckAgain = 1, kWifi = 1, kCarrier = 2 };
 
-    InformationScreen();
+    explicit InformationScreen(bool connectFailed = false);
     static std::shared_ptr<platform::Scene> scene();
+    static std::shared_ptr<platform::Scene> connectFailScene();  // after a failed connection
 
     void connectToServer();          // the network check (it opens no connection)
     void setWarningData();
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<platform::ui::Label> lbUseWifi_;
     std::shared_ptr<platform::ui::Label> lbUseCarrierNetwork_;
     std::shared_ptr<InforScreenLanguage> lang_;
+    bool connectFailed_;  // opened because the game server could not be reached or refused the client
 
 public:
     // The part of this class's interface that only the tests use.

@@ -8,6 +8,7 @@
 #include "entry/AskRegisterDialog.h"
 #include "entry/BusyOverlay.h"
 #include "entry/EntryNetwork.h"
+#include "entry/InformationScreen.h"
 #include "entry/SettingView.h"
 #include "entry/SmsActivation.h"
 #include "handlers/GlobalLogicHandler.h"
@@ -24,6 +25,8 @@
 #include "views/AlertDialog.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
+
+#include <utility>
 
 namespace tavix::entry {
 
@@ -327,6 +330,7 @@ void LoginPaperView::showUpdateFailed(std::string message) {
 
 void LoginPaperView::signInTouched() {
     if (hasActiveTab_ && signInActive_) return;
+    if (hasActiveTab_) swapTabTexts();
     signInActive();
     tavixHint_->setHidden(false);
     mRePassTextField_->setHidden(true);
@@ -336,11 +340,21 @@ void LoginPaperView::signInTouched() {
 
 void LoginPaperView::signUpTouched() {
     if (hasActiveTab_ && !signInActive_) return;
+    swapTabTexts();
     signUpActive();
     tavixHint_->setHidden(true);
     mRePassTextField_->setHidden(false);
     rePassBGView_->setHidden(false);
     rePassClear_->setHidden(false);
+}
+
+void LoginPaperView::swapTabTexts() {
+    // The name and password fields serve both tabs, and each tab keeps what was typed on it:
+    // the sign-up tab starts empty, never with the remembered sign-in name to type after.
+    std::string name = mIdTextField_->text();
+    std::string pass = mPassTextField_->text();
+    mIdTextField_->setText(std::exchange(otherTabName_, std::move(name)));
+    mPassTextField_->setText(std::exchange(otherTabPass_, std::move(pass)));
 }
 
 void LoginPaperView::signInActive() {
@@ -539,12 +553,13 @@ void LoginPaperView::onConnectOK() {
 }
 
 void LoginPaperView::onConnectFail() {
-    // The game server could not be reached or stopped answering: the player stays on the form,
-    // told so, and the next Go connects anew.
+    // The game server could not be reached, stopped answering or refused the client: the
+    // first-run screen replaces the login scene, checks the network and tells the player which
+    // failed; its OK brings a new login scene, whose form connects anew. A connection the server
+    // refused is closed without a word, so that its end is no lost connection.
     isConnectedToServer_ = false;
     if (GlobalService::isConnected()) GlobalService::getInstance().session().manualDisconnect();
-    hideOverlay();
-    toast(GameResources::textOf("CONNECT_SERVER_FAIL"), 4);
+    GameController::changeScreen(InformationScreen::connectFailScene());  // the last thing this form does
 }
 
 void LoginPaperView::checkSaveLogin() {

@@ -5,11 +5,13 @@
 // fields, a hint line and Go). Go connects when the form has no connection of its own yet
 // (closing a leftover one silently first), and once the server has accepted the client it
 // sends the language and then the login (or the registration on the sign-up tab); when the
-// server cannot be reached or stops answering, the form says so and stays, ready for Go; Return
-// in the last field (the password, or its repeat when signing up) is Go. The form lifts above an
-// on-screen keyboard while a field is edited; a desktop has none, and it stays. The typed
-// password stays in memory only; the login-success handler remembers it in the secret store,
-// a refused login forgets every stored copy. Main thread.
+// server cannot be reached, stops answering or refuses the client, the first-run screen takes
+// its place and says so. Return in the last field (the password, or its repeat when signing up)
+// is Go. The name and password fields serve both tabs, each tab keeping its own texts: the
+// sign-up tab starts empty. The form lifts above an on-screen keyboard while a field is edited;
+// a desktop has none, and it stays. The typed password stays in memory only; the login-success
+// handler remembers it in the secret store, a refused login forgets every stored copy. Main
+// thread.
 
 #include "net/ConnectListeners.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -107,6 +109,7 @@ private:
     void initUpdateFailure();
     void initSettingButton();
     void initClockView();
+    void swapTabTexts();  // the fields show the other tab's name and password
     void signInActive();
     void signUpActive();
     void playSwitch(platform::ui::Button& tab, float direction);
@@ -144,6 +147,8 @@ private:
     std::shared_ptr<SettingView> settingView_;
     std::shared_ptr<platform::ui::View> smsNotice_;
     std::string jsonDataUrl_;
+    std::string otherTabName_;  // what the tab not shown keeps in the name and password fields
+    std::string otherTabPass_;
     bool isConnectedToServer_ = false;
     bool signInActive_ = false;
     bool hasActiveTab_ = false;

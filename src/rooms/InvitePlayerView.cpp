@@ -26,8 +26,9 @@ constexpr float kNameLeft = 10;
 
 // ---- one row
 
-InvitePlayerItemView::InvitePlayerItemView(float y, float width, float height, std::int32_t playerId, bool isFriend,
-                                           const std::string& name, std::int32_t level)
+InvitePlayerItemView::InvitePlayerItemView(float y, float width, float height, const LifeGuard& target,
+                                           std::int32_t playerId, bool isFriend, const std::string& name,
+                                           std::int32_t level, InviteAction inviteAction)
     : Button(Rect(0, y, width, height)), _playerId(playerId), _isFriend(isFriend) {
     setBackgroundColor(views::kClear);
     addSubview(views::imageView(kBackground, Point{}, {210, 26}));
@@ -43,6 +44,9 @@ InvitePlayerItemView::InvitePlayerItemView(float y, float width, float height, s
     views::dressButton(*invite_, kInviteButton, kInvitePressed, GameResources::textOf("INVITE_DONE_BUTTON"),
                        {"Windsor", 14}, views::kWhite);
     invite_->setTag(playerId);
+    invite_->addTarget(target, TouchUpInside, [action = std::move(inviteAction)](Control& sender) {
+        if (action) action(static_cast<Button&>(sender));
+    });
     addSubview(invite_);
 }
 
@@ -66,11 +70,10 @@ void InvitePlayerScrollView::setListPlayer(const std::vector<std::shared_ptr<Fri
     for (std::size_t i = 0; i < players.size(); ++i) {
         const auto& player = players[i];
         if (!player) continue;
-        auto row = make<InvitePlayerItemView>(step * float(i), width - kRowNarrower, itemHeight,
+        auto row = make<InvitePlayerItemView>(step * float(i), width - kRowNarrower, itemHeight, *this,
                                               player->IDDB(), player->friendType() != FriendTypeStranger,
-                                              player->name(), player->level());
-        row->inviteButton()->addTarget(*this, TouchUpInside,
-                                       [this](Control& sender) { invitePlayer(static_cast<Button&>(sender)); });
+                                              player->name(), player->level(),
+                                              [this](Button& invite) { invitePlayer(invite); });
         insertSubviewBelow(row, scrollBar_.get());  // under the thumb
         rows_.push_back(std::move(row));
     }

@@ -11,6 +11,7 @@
 #include "views/DialogView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,13 +29,15 @@ public:
     static constexpr const char* kBackground = "i_khung_text.png";
     static constexpr const char* kInviteButton = "i_button_doi_ten_phong.png";
     static constexpr const char* kInvitePressed = "i_button_cap_nhat_click.png";
+    using InviteAction = std::function<void(platform::ui::Button& inviteButton)>;
 
-    InvitePlayerItemView(float y, float width, float height, std::int32_t playerId, bool isFriend,
-                         const std::string& name, std::int32_t level);
+    // A row at (0, y); its invite button runs `inviteAction` with itself while `target` lives.
+    InvitePlayerItemView(float y, float width, float height, const platform::ui::LifeGuard& target,
+                         std::int32_t playerId, bool isFriend, const std::string& name, std::int32_t level,
+                         InviteAction inviteAction);
 
     std::int32_t playerId() const { return _playerId; }
     bool isFriend() const { return _isFriend; }
-    platform::ui::Button* inviteButton() const { return invite_.get(); }
 
 private:
     std::int32_t _playerId;
@@ -44,6 +47,7 @@ private:
 
 public:
     // The part of this class's interface that only the tests use.
+    platform::ui::Button* inviteButton() const { return invite_.get(); }
     platform::ui::Label* nameLabel() const { return name_.get(); }
     platform::ui::Label* levelLabel() const { return level_.get(); }
 

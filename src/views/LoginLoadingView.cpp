@@ -25,29 +25,28 @@ LoginLoadingView& LoginLoadingView::getInstance() {
     auto& overlay = instance();
     if (!overlay) {
         overlay = std::make_shared<LoginLoadingView>();
+        overlay->showLoading();
         tavix::LoginLoadingView::install(overlay);
     }
     return *overlay;
 }
 
-LoginLoadingView::LoginLoadingView() {
-    view_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
-    view_->setFrontLevel(Toast::kFrontLevel);  // no dialog opens over the wait; a later toast does
+LoginLoadingView::LoginLoadingView() : View(Rect(0, 0, kScreenWidth, kScreenHeight)) {
+    setFrontLevel(Toast::kFrontLevel);  // no dialog opens over the wait; a later toast does
     auto left = make<ImageView>(Rect(0, 0, 240, 320));
     left->setImage(picture(kBackground));
-    view_->addSubview(left);
+    addSubview(left);
     auto right = make<ImageView>(Rect(240, 0, 240, 320));
     right->setImage(picture(kBackground));
     right->setTransform(ViewTransform::scale(-1, 1));  // the same picture, mirrored
-    view_->addSubview(right);
+    addSubview(right);
     initClockView();
     loadingText_ = make<Label>(Rect(0, 200, kScreenWidth, 20), GameResources::textOf("LOADING"));
     GameResources::resetUI(*loadingText_, "POPUP_ITEM", "LOADING_TEXT");
     loadingText_->setTextAlignment(TextAlign::Center);
     loadingText_->setTextColor(Color4B{114, 149, 174, 255});
     loadingText_->setBackgroundColor(std::nullopt);
-    view_->addSubview(loadingText_);
-    showLoading();
+    addSubview(loadingText_);
 }
 
 LoginLoadingView::~LoginLoadingView() = default;
@@ -62,7 +61,7 @@ void LoginLoadingView::initClockView() {
     mClockView_->setAnimationImages(std::move(frames));
     mClockView_->setAnimationDuration(kClockSeconds);
     mClockView_->setAnimationRepeatCount(0);
-    view_->addSubview(mClockView_);
+    addSubview(mClockView_);
     mClockView_->startAnimating();
 }
 
@@ -70,18 +69,25 @@ void LoginLoadingView::showLoading() {
     if (isLoading_) return;
     mClockView_->startAnimating();
     Window::beginIgnoringInteractionEvents();
-    glView().addSubview(view_);  // on top of everything on the game view, toasts included
+    glView().addSubview(shared_from_this());  // on top of everything on the game view, toasts included
     isLoading_ = true;
     serverWait_.begin();
 }
 
 void LoginLoadingView::hideLoading() {
     if (!isLoading_) return;
-    mClockView_->stopAnimating();
-    Window::endIgnoringInteractionEvents();
-    view_->removeFromSuperview();
-    isLoading_ = false;
-    serverWait_.end();
+    removeFromSuperview();
+}
+
+void LoginLoadingView::removeFromSuperview() {
+    // However it leaves the game view, the wait ends with it and touches come back.
+    if (isLoading_) {
+        mClockView_->stopAnimating();
+        Window::endIgnoringInteractionEvents();
+        isLoading_ = false;
+        serverWait_.end();
+    }
+    View::removeFromSuperview();
 }
 
 void LoginLoadingView::changeText(std::string text) { loadingText_->setText(std::move(text)); }

@@ -4,13 +4,15 @@
 // application ignores touches. One overlay for the whole run, made on first use in the shown
 // state (the first screen hides it when it is built); showing and hiding are idempotent, so the
 // touch block is always switched on and off in pairs. Every showing puts it on top of every
-// other view of the game view. It is what the handlers reach through their busy-overlay seam.
+// other view of the game view. It is a view, and the one the handlers reach through their
+// busy-overlay seam.
 // While it shows the player waits for the server: a request sent meanwhile that gets no
 // message back within the connection's time-out ends the connection (a `whileBusy` wait).
 // Main thread.
 
 #include "handlers/LoginLoadingView.h"
 #include "net/AnswerWait.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
@@ -18,31 +20,30 @@
 namespace tavix::platform::ui {
 class ImageView;
 class Label;
-class View;
 }  // namespace tavix::platform::ui
 
 namespace tavix::views {
 
-class LoginLoadingView final : public tavix::LoginLoadingView {
+class LoginLoadingView final : public platform::ui::View, public tavix::LoginLoadingView {
 public:
     static constexpr double kClockSeconds = 2.0;
     static constexpr const char* kBackground = "i_bg_login1.png";
 
-    // The one overlay, made (shown) on first use and installed as the handlers' seam.
+    // The one overlay, made on first use, shown, and installed as the handlers' seam.
     static LoginLoadingView& getInstance();
 
-    LoginLoadingView();
+    LoginLoadingView();  // hidden: its first showing needs it held (getInstance shows it)
     ~LoginLoadingView() override;
 
     void showLoading() override;
     void hideLoading() override;
     bool getIsLoading() const override { return isLoading_; }
     void changeText(std::string text) override;  // stays for later showings until changed again
+    void removeFromSuperview() override;           // hidden as by hideLoading
 
 private:
     void initClockView();
 
-    std::shared_ptr<platform::ui::View> view_;
     std::shared_ptr<platform::ui::Label> loadingText_;
     bool isLoading_ = false;
     AnswerWait serverWait_{PlayerWait::whileBusy};
@@ -52,7 +53,6 @@ public:
     // The part of this class's interface that only the tests use.
     static void reset();  // tests: forgets the overlay (hidden first) and the seam
 
-    platform::ui::View& view() const { return *view_; }
     platform::ui::ImageView* clock() const { return mClockView_.get(); }
     platform::ui::Label* loadingText() const { return loadingText_.get(); }
 };

@@ -1,7 +1,8 @@
 // A game server that is gone, or that takes the connection and then falls silent or cuts its
 // login answer short, played end to end: the real executable headless with an input script.
-// Each failure before the login ends in a plain message on the login form (no other screen, no
-// busy overlay left standing), and the next Go tries again. A server that falls silent after the
+// Each failure before the login ends on the first-run screen, which says in plain words that the
+// server cannot be reached (no busy overlay left standing); its OK leads to the login form, whose
+// Go tries again. A server that falls silent after the
 // login while the player waits for an answer (the shop's catalogue, the element choice, a
 // purchase) ends the connection: the lost connection's notice, its OK to the login, and the login
 // works again. A purchase the server leaves unanswered goes out once, however often Buy is tapped.
@@ -85,43 +86,53 @@ protected:
         return client > 0 ? waitForExit(client, std::chrono::seconds(540)) : -1;
     }
 
-    // The form with the failure's toast: the blue Go button, the name field, and the toast's
-    // gold text in its dark box, stacked up from y 280 over the lower half of the form, which the
-    // form before Go did not show.
-    void expectFormWithMessage(const MutableTexture& shot, const char* formBeforeGo) const {
-        EXPECT_TRUE(regionHas(shot, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
-        EXPECT_TRUE(regionHas(shot, 20, 200, 440, 62, [](Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }))
+    // The first-run screen with the failure: its paper with a few dark lines of text at its top
+    // and the gold OK below, where the form before Go showed its fields; no more lines where the
+    // first run's longer data warning goes on.
+    void expectFirstRunWithMessage(const MutableTexture& shot, const char* formBeforeGo) const {
+        EXPECT_TRUE(regionHas(shot, 90, 66, 300, 30, [](Color4B c) { return c.r < 90 && c.g < 70 && c.b < 60; }))
             << "the message";
-        EXPECT_TRUE(regionHas(shot, 150, 124, 150, 16, [](Color4B c) { return c.r < 60 && c.g < 45 && c.b < 35; }))
-            << "the name field";
+        EXPECT_FALSE(regionHas(shot, 90, 140, 300, 20, [](Color4B c) { return c.r < 90 && c.g < 70 && c.b < 60; }))
+            << "not the data warning";
+        EXPECT_TRUE(regionHas(shot, 200, 228, 80, 20, [](Color4B c) { return c.r > 220 && c.g > 160 && c.b < 110; }))
+            << "OK";
+        EXPECT_FALSE(regionHas(shot, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "no Go";
         auto before = MutableTexture::createFromImage(this->shot(formBeforeGo));
         ASSERT_TRUE(before);
-        EXPECT_GT(tavix::testing::pixelsDiffering(*before, shot, 0, 190, 480, 130), 1500) << "a message appeared";
+        EXPECT_GT(tavix::testing::pixelsDiffering(*before, shot, 0, 0, 480, 320), 20000) << "not the form";
     }
 
     fs::path root_;
     tavix::testing::ResourceHost resources_;
 };
 
-TEST_F(LostServerEndToEndTest, AGoneServerLeavesThePlayerOnTheFormToldAndReadyToRetry) {
+// After the failure: the first-run screen photographed.
+std::string told(const std::string& toldShot) { return "until CONNECT FAIL\nwait 2\nscreenshot " + toldShot + "\n"; }
+// Its OK, back to the login form (a new login scene, which brings the resources up to date).
+const std::string ok = "tap 240 240\n";
+
+TEST_F(LostServerEndToEndTest, AGoneServerIsToldOnTheFirstRunScreenWhoseOkLeadsBackToTheForm) {
     std::uint16_t closedPort;
     {
         ScriptedGameServer gone;
         closedPort = gone.port();
     }
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
-    const int code = play(typeAndGo(shot("gone_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_gone.png") +
-                          "\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_gone_again.png") +
-                          "\n");
+    const int code = play(typeAndGo(shot("gone_form.png")) + told(shot("server_gone.png")) + ok +
+                          typeAndGo(shot("gone_form_again.png")) + told(shot("server_gone_again.png")));
     EXPECT_EQ(code, 0);
     for (const char* name : {"server_gone.png", "server_gone_again.png"}) {
         SCOPED_TRACE(name);
         auto picture = MutableTexture::createFromImage(shot(name));
         ASSERT_TRUE(picture);
-        expectFormWithMessage(*picture, "gone_form.png");
-        // Not the first-run screen: no flags of the language picker.
+        expectFirstRunWithMessage(*picture, "gone_form.png");
+        // No flags of the language picker over it.
         EXPECT_FALSE(regionHas(*picture, 135, 115, 70, 50, [](Color4B c) { return c.r > 180 && c.g < 70 && c.b < 70; }));
     }
+    // The OK led back to the form, typed in again.
+    auto again = MutableTexture::createFromImage(shot("gone_form_again.png"));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(regionHas(*again, 220, 235, 40, 40, [](Color4B c) { return c.b > 200 && c.r < 120; })) << "Go";
 }
 
 TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn) {
@@ -145,12 +156,10 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
             default: break;
         }
     });
-    // A message already on screen is not shown twice: before the next Go, the first message's
-    // life (4 s and a quarter-second fade: 255 frames) runs out, so that the second failure shows
-    // a message of its own rather than the first one fading.
-    const int code = play(typeAndGo(shot("silent_form.png")) + "until CONNECT FAIL\nscreenshot " + shot("server_silent.png") +
-                          "\nwait 270\ntap 240 255\nuntil CONNECT FAIL\nscreenshot " + shot("server_cut_short.png") +
-                          "\ntap 240 255\nuntil SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " + shot("after_retry.png") + "\n");
+    const int code = play(typeAndGo(shot("silent_form.png")) + told(shot("server_silent.png")) + ok +
+                          typeAndGo(shot("silent_form_again.png")) + told(shot("server_cut_short.png")) + ok +
+                          typeAndGo(shot("silent_form_last.png")) + "until SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " +
+                          shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
     // Each connection started over: client information, then language and login where the
@@ -170,7 +179,7 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
         SCOPED_TRACE(name);
         auto picture = MutableTexture::createFromImage(shot(name));
         ASSERT_TRUE(picture);
-        expectFormWithMessage(*picture, "silent_form.png");
+        expectFirstRunWithMessage(*picture, "silent_form.png");
     }
     auto menu = MutableTexture::createFromImage(shot("after_retry.png"));
     ASSERT_TRUE(menu);

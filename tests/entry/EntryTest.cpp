@@ -18,6 +18,7 @@
 #include "entry/InformationScreen.h"
 #include "entry/LoginPaperView.h"
 #include "entry/LoginScreen.h"
+#include "handlers/GlobalLogicHandler.h"
 #include "handlers/LoginHandlers.h"
 #include "net/GlobalService.h"
 #include "net/IMobileClient.h"
@@ -82,6 +83,34 @@ TEST_F(EntryTest, TabsShowTheRepeatFieldOnSignUpAndTheHintOnSignIn) {
     EXPECT_TRUE(form().repassField()->isHidden());
 }
 
+TEST_F(EntryTest, TheSignUpTabStartsEmptyAndEachTabKeepsWhatWasTypedOnIt) {
+    GameController::saveLogin("alpha8", "", true);
+    form_.reset();
+    EXPECT_EQ(form().idField()->text(), "alpha8") << "sign-in shows the remembered name";
+    form().passField()->insertText("pw");
+
+    form().signUpTouched();
+    EXPECT_EQ(form().idField()->text(), "") << "no remembered name to type after";
+    EXPECT_EQ(form().passField()->text(), "");
+    EXPECT_EQ(form().repassField()->text(), "");
+    form().idField()->insertText("beta8");
+    form().passField()->insertText("new");
+    form().repassField()->insertText("new");
+
+    form().signInTouched();
+    EXPECT_EQ(form().idField()->text(), "alpha8");
+    EXPECT_EQ(form().passField()->text(), "pw");
+    form().signUpTouched();
+    EXPECT_EQ(form().idField()->text(), "beta8");
+    EXPECT_EQ(form().passField()->text(), "new");
+
+    // Go signs up with what the sign-up tab holds.
+    form().goTouched();
+    client_.connected = true;
+    LoginHandlers::onConnectOK();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "102 beta8 new "}));
+}
+
 TEST_F(EntryTest, ALoginWithoutNameOrPasswordDoesNothing) {
     const std::pair<const char*, const char*> cases[] = {{"", "pw"}, {"alice", ""}, {"", ""}};
     for (const auto& [name, pass] : cases) {
@@ -129,32 +158,76 @@ TEST_F(EntryTest, NoCharacterRequestWithTheLanguageBeforeASignIn) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"16 eng", "1 alice secret 2.6.6"}));
 }
 
-TEST_F(EntryTest, AnUnusableServerAddressTakesTheConnectionFailureRoad) {
+// The screen of the scene the game changes to next, kept by the scene replacer.
+struct NextScreen {
+    NextScreen() {
+        GameController::setSceneReplacer([this](std::shared_ptr<platform::Scene> next) {
+            if (next && !next->getChildren().empty()) scene = std::move(next);
+        });
+    }
+    InformationScreen* firstRun() const {
+        return scene ? dynamic_cast<InformationScreen*>(scene->getChildren().front().get()) : nullptr;
+    }
+    std::shared_ptr<platform::Scene> scene;
+};
+
+TEST_F(EntryTest, AFailedConnectionGoesToTheFirstRunScreenWhichSaysTheServerCannotBeReached) {
     GameController::setLanguage("EnglistTexts.plist");
-    const std::pair<std::string, int> cases[] = {{"", 4000}, {"127.0.0.1", 0}, {"127.0.0.1", 65536}, {"127.0.0.1", -1}};
+    platform::Reachability::setOverride(true);
+    NextScreen next;
+    // The connection attempt failed (nothing answered, or the server refused the client), or no
+    // usable address came with the resources and none was tried.
+    const std::pair<std::string, int> cases[] = {{"127.0.0.1", 4000}, {"", 4000}, {"127.0.0.1", 0},
+                                                 {"127.0.0.1", 65536}, {"127.0.0.1", -1}};
     for (const auto& [host, port] : cases) {
         SCOPED_TRACE(host + ":" + std::to_string(port));
-        notices_->toasts.clear();
+        next.scene.reset();
+        client_.calls.clear();
         form_.reset();
         GlobalService::getInstance().setHostName(host);
         GlobalService::getInstance().setHostPort(port);
         form().loginWithName("alice", "secret");
-        // The player stays on the form, told in plain words, and may try again.
-        EXPECT_TRUE(testing::pumpUntil([&] { return !notices_->toasts.empty(); }));
-        EXPECT_EQ(notices_->toasts, (std::vector<std::string>{GameResources::getText("CONNECT_SERVER_FAIL").value() + "/4"}));
+        EXPECT_TRUE(overlay_->shown);
+        if (!client_.calls.empty()) GlobalLogicHandler::getInstance().onConnectFail();  // as the connection reports it
+        EXPECT_TRUE(testing::pumpUntil([&] { return next.scene != nullptr; }));
+        auto* screen = next.firstRun();
+        ASSERT_NE(screen, nullptr) << "the first-run screen replaces the login";
+        EXPECT_EQ(screen->txtWarning()->text(), GameResources::getText("CONNECT_SERVER_FAIL").value())
+            << "the player is told, not warned of data charges";
+        EXPECT_FALSE(screen->btnOk()->isHidden());
+        EXPECT_EQ(screen->btnOk()->tag(), InformationScreen::kGoOn);
         EXPECT_FALSE(overlay_->shown);
-        EXPECT_TRUE(opened_.empty()) << "no other screen";
-        EXPECT_FALSE(form().isConnectedToServer());
+        EXPECT_TRUE(notices_->toasts.empty());
+        // Its OK leads to a new login scene, whose form connects anew.
+        opened_.clear();
+        screen->touchYes();
+        EXPECT_EQ(opened_, (std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::LoginScreen}));
     }
-    EXPECT_TRUE(client_.calls.empty()) << "no connection attempt to a bad address";
     EXPECT_NE(clientLogText().find("CONNECT FAIL"), std::string::npos);
 
-    // Go again, with an address now: the form connects anew.
-    GlobalService::getInstance().setHostName("127.0.0.1");
-    GlobalService::getInstance().setHostPort(4000);
+    // Without a network the screen's own warning says what is wrong.
+    platform::Reachability::setOverride(false);
+    InformationScreen offline(true);
+    EXPECT_EQ(offline.txtWarning()->text(), GameResources::textOf("NETWORK_SETTINGS"));
+    // Checked again with the network back: the server's failure is what it says. A first run
+    // still warns of data charges.
+    platform::Reachability::setOverride(true);
+    offline.touchYes();
+    EXPECT_EQ(offline.txtWarning()->text(), GameResources::textOf("CONNECT_SERVER_FAIL"));
+    InformationScreen firstRun;
+    EXPECT_EQ(firstRun.txtWarning()->text(), GameResources::textOf("INFORSCREEN_FIRST_WARNING"));
+}
+
+TEST_F(EntryTest, AServerThatRefusesTheClientIsLeftWithoutAWord) {
+    platform::Reachability::setOverride(true);
+    NextScreen next;
     form().loginWithName("alice", "secret");
-    EXPECT_EQ(client_.calls, (std::vector<std::string>{"connect 127.0.0.1:4000"}));
-    EXPECT_TRUE(overlay_->shown);
+    client_.connected = true;  // the server answered the client information with a refusal
+    client_.calls.clear();
+    GlobalLogicHandler::getInstance().onConnectFail();
+    EXPECT_TRUE(testing::pumpUntil([&] { return next.scene != nullptr; }));
+    EXPECT_EQ(client_.calls, (std::vector<std::string>{"manual disconnect"})) << "no lost connection follows";
+    EXPECT_NE(next.firstRun(), nullptr);
 }
 
 TEST_F(EntryTest, ARefusedLoginForgetsEveryStoredPassword) {

@@ -310,6 +310,21 @@ TEST_F(BetsAndInvitesTest, TheListShowsItsRowsNarrowsToFriendsAndInvitesOneAtATi
     EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Bob@0"}));
 }
 
+TEST_F(BetsAndInvitesTest, ARowsInviteButtonRunsItsTargetsActionWhileTheTargetLives) {
+    auto target = std::make_unique<platform::Trackable>();
+    std::vector<int> invited;
+    auto row = platform::ui::make<InvitePlayerItemView>(34, 345, 31, *target, 502, true, "Ann", 12,
+                                                        [&](platform::ui::Button& button) { invited.push_back(button.tag()); });
+    EXPECT_EQ(row->frame(), Rect(0, 34, 345, 31));
+    row->sendActionsForControlEvents(TouchUpInside);
+    EXPECT_TRUE(invited.empty()) << "a touch on the row beside its button does nothing";
+    press(row->inviteButton());
+    EXPECT_EQ(invited, std::vector<int>{502}) << "the button, tagged with the player's id, runs the action";
+    target.reset();
+    press(row->inviteButton());
+    EXPECT_EQ(invited, std::vector<int>{502}) << "nothing runs once the target has gone";
+}
+
 TEST_F(BetsAndInvitesTest, TheThumbTravelsTheVisibleListAsItScrolls) {
     auto* room = ownTable();
     std::vector<table::Invitable> players;

@@ -515,7 +515,7 @@ TEST_F(GalleryTest, TheBusyOverlayOverEverything) {
     EXPECT_TRUE(regionHas(*picture, {140, 196, 200, 20}, [](Color4B c) {
         return std::abs(c.r - 114) < 30 && std::abs(c.g - 149) < 30 && std::abs(c.b - 174) < 30;
     })) << "the caption";
-    EXPECT_EQ(gl().subviews().back().get(), &overlay.view());
+    EXPECT_EQ(gl().subviews().back().get(), static_cast<View*>(&overlay));
     EXPECT_FALSE(regionHas(*picture, {150, 200, 180, 65}, gold)) << "the toast lies under the night sky";
     EXPECT_TRUE(regionHas(*picture, {0, 0, 40, 40}, [](Color4B c) { return c.b > c.r && c.b < 120 && c.g < 80; }))
         << "the overlay's sky, over all the screen";

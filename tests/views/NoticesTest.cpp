@@ -250,10 +250,10 @@ TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
     auto& overlay = views::LoginLoadingView::getInstance();
     EXPECT_EQ(tavix::LoginLoadingView::getInstance().get(), &overlay) << "the handlers' seam";
     EXPECT_TRUE(overlay.getIsLoading()) << "made in its shown state";
-    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "over everything, toasts included";
+    EXPECT_EQ(gl().subviews().back().get(), static_cast<View*>(&overlay)) << "over everything, toasts included";
     auto dialog = make<View>(Rect{0, 0, 100, 100});
     gl().addSubview(dialog);
-    EXPECT_EQ(gl().subviews().back().get(), &overlay.view()) << "no dialog opens over the wait";
+    EXPECT_EQ(gl().subviews().back().get(), static_cast<View*>(&overlay)) << "no dialog opens over the wait";
     EXPECT_TRUE(Window::isIgnoringInteractionEvents());
     ImageView* clock = overlay.clock();
     EXPECT_EQ(clock->animationImages().size(), 16u) << "1 ... 9, then 8 ... 2";
@@ -270,7 +270,7 @@ TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
     overlay.changeText("Saving");
     overlay.hideLoading();
     EXPECT_FALSE(Window::isIgnoringInteractionEvents());
-    EXPECT_EQ(overlay.view().superview(), nullptr);
+    EXPECT_EQ(overlay.superview(), nullptr);
     EXPECT_FALSE(clock->isAnimating());
     tap({240, 160});
     EXPECT_EQ(pressed, 1);
@@ -282,6 +282,15 @@ TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
 
     overlay.showLoading();
     EXPECT_EQ(overlay.loadingText()->text(), "Saving") << "the caption stays for later showings";
+    overlay.hideLoading();
+
+    overlay.showLoading();
+    overlay.removeFromSuperview();  // taken off the game view without being hidden
+    EXPECT_FALSE(overlay.getIsLoading());
+    EXPECT_FALSE(Window::isIgnoringInteractionEvents()) << "the touch block goes with it";
+    EXPECT_FALSE(clock->isAnimating());
+    overlay.showLoading();
+    EXPECT_EQ(gl().subviews().back().get(), static_cast<View*>(&overlay)) << "and it shows again";
     overlay.hideLoading();
 }
 
