@@ -18,7 +18,7 @@
 #include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/PurchaseStore.h"
 #include "platform/engine/AppHost.h"
 
@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
         tavix::shop::ShopScreens::install();    // the shop and the bag
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
-    tavix::platform::MainQueue::shutdown();  // a reader waiting on the main thread is let go
+    // A job that outlived the quit's bound (named on the console) must not find the statics gone
+    // under it: the program then ends without them.
+    if (!tavix::platform::OffMain::awaitAll(std::chrono::steady_clock::now())) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
     return exitCode;
 }

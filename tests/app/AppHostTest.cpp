@@ -3,7 +3,9 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
+#include "platform/foundation/Http.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/Subprocess.h"
 #include "platform/foundation/Timers.h"
 #include "platform/lifecycle/AppLifecycle.h"
@@ -15,7 +17,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -35,10 +39,14 @@ std::filesystem::path tempDir() {
 // that only another round of the window loop would fire.
 struct Terminating : AppLifecycleListener {
     int notices = 0;
+    int backgrounds = 0;            // background notices before the termination notice
     bool openAfterEnd = false;
     int roundsAfterNotice = 0;
     std::function<void()> alsoAtNotice;
 
+    void applicationDidEnterBackground() override {
+        if (notices == 0) ++backgrounds;
+    }
     void applicationWillTerminate() override {
         ++notices;
         Director::instance().end();
@@ -50,7 +58,8 @@ struct Terminating : AppLifecycleListener {
 
 // Runs headless with the listener installed as the game installs it (once SDL is up): `atStart`
 // runs as the first scene is made, `inFrame` in a frame's step a few frames later; at most
-// `options.frames` frames.
+// `options.frames` frames. After it, jobs, downloads and the main queue work again, as in the
+// next test.
 int runTerminating(Terminating& listener, AppOptions options, const std::function<void()>& atStart,
                    const std::function<void()>& inFrame) {
     options.headless = true;
@@ -61,6 +70,9 @@ int runTerminating(Terminating& listener, AppOptions options, const std::functio
         return Scene::create();
     });
     AppLifecycle::install(nullptr);
+    OffMain::reset();
+    Http::reset();
+    MainQueue::reset();
     return code;
 }
 
@@ -271,6 +283,7 @@ TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminat
         options.script = c.script;
         EXPECT_EQ(runTerminating(listener, options, nullptr, c.inFrame), 0);
         EXPECT_EQ(listener.notices, 1);
+        EXPECT_EQ(listener.backgrounds, 1) << "the game leaves the screen before it ends";
         if (c.noticeInTheLoop) {
             EXPECT_TRUE(listener.openAfterEnd) << "the window closes only after the loop";
         }
@@ -282,8 +295,9 @@ TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminat
 }
 
 TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
-    // SIGTERM and SIGINT end the game as the desktop's quit does, with its termination notice, at
-    // any moment of a run, also once the window has closed; the handlers go when the run ends.
+    // SIGTERM, SIGINT and SIGHUP end the game as the desktop's quit does, with its termination
+    // notice, at any moment of a run, also once the window has closed; the handlers go when the
+    // run ends.
     struct Moment {
         const char* name;
         bool atStart = false;     // while the first scene is made
@@ -297,9 +311,9 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
         {"while the loop sleeps", false, false, true, false},
         {"after the window has closed", false, false, false, true},
     };
-    for (const int number : {SIGTERM, SIGINT}) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         for (const auto& m : moments) {
-            SCOPED_TRACE(std::string(m.name) + (number == SIGTERM ? " (SIGTERM)" : " (SIGINT)"));
+            SCOPED_TRACE(std::string(m.name) + " (" + sigabbrev_np(number) + ")");
             Terminating listener;
             std::thread sender;
             const auto signal = [number] { ::raise(number); };
@@ -328,6 +342,20 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
     }
 }
 
+TEST(AppHostRun, ASignalIgnoredWhenTheRunStartsStaysIgnored) {
+    // Started under nohup: the terminal's close (SIGHUP) does not end the game.
+    struct sigaction ignore {}, earlier {}, now {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &earlier);
+    Terminating listener;
+    AppOptions options;
+    options.frames = 30;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [] { ::raise(SIGHUP); }), 0);
+    EXPECT_EQ(listener.notices, 0) << "the run went on to its last frame";
+    sigaction(SIGHUP, &earlier, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
 TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
     // A command that hangs (a service manager that never answers) neither keeps the game nor
     // outlives it; after the run, no program starts.
@@ -344,5 +372,36 @@ TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
     EXPECT_TRUE(hanging->awaitEnd(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
     EXPECT_FALSE(hanging->finish());
     EXPECT_FALSE(Subprocess::start({"true"}, {}));
+    Subprocess::reset();
+}
+
+TEST(AppHostRun, AtItsEndEveryJobIsToldToStopAndWaitedForTheLinesFirst) {
+    // A job that works until it is told to stop has ended, and its thread been joined, when the
+    // run returns. A program given to a line at the termination notice (as the close's hand-over
+    // to the desktop's scheduler is) and taking a moment runs to its end before the programs
+    // still running are stopped.
+    Subprocess::reset();
+    OffMain::Line line("The scheduler's stand-in");
+    std::atomic<bool> workerEnded{false};
+    std::atomic<int> programSucceeded{-1};
+    Terminating listener;
+    listener.alsoAtNotice = [&] {
+        line.run(LifeGuard(), [&programSucceeded] {
+            auto program = Subprocess::start({"sh", "-c", "sleep 0.3"}, {.quiet = true});
+            programSucceeded = program && program->finish();
+            return programSucceeded.load();
+        }, [](int) {});
+    };
+    AppOptions options;
+    options.frames = 600;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [&workerEnded] {
+                  OffMain::run("The worker", [&workerEnded] {
+                      while (!OffMain::stopping()) std::this_thread::yield();
+                      workerEnded = true;
+                  });
+                  pushQuitEvent();
+              }), 0);
+    EXPECT_TRUE(workerEnded) << "told to stop, and waited for";
+    EXPECT_EQ(programSucceeded.load(), 1) << "the line's program ran to its end, not stopped";
     Subprocess::reset();
 }

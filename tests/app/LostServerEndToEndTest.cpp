@@ -73,13 +73,15 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
 
-    // Runs the client on the script; its exit code. The connection waits the client's own 15 s
-    // for an answer: a shorter wait, which a silent server would cost less, also ran out on the
-    // roads the server answers when a busy machine kept the client from its answers that long.
-    int play(const std::string& script) {
+    // Runs the client on the script; its exit code. The connection waits `answerSeconds` for an
+    // answer (TAVIX_ANSWER_TIMEOUT; the client's own limit is 15 s), so that a silent server
+    // costs the test little: long enough still for the sanitizer build on a busy machine to reach
+    // the answers the server does give (a second was not: there a connection's first request
+    // went out later than that).
+    int play(const std::string& script, int answerSeconds = 5) {
         std::ofstream(root_ / "script.txt") << script;
         const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_ / "script.txt").string()},
-                                    {"TAVIX_ROOT=" + root_.string()});
+                                    {"TAVIX_ROOT=" + root_.string(), "TAVIX_ANSWER_TIMEOUT=" + std::to_string(answerSeconds)});
         EXPECT_GT(client, 0);
         return client > 0 ? waitForExit(client, std::chrono::seconds(540)) : -1;
     }
@@ -332,7 +334,8 @@ TEST_F(LostServerEndToEndTest, AConnectionLostWhileLoggingInEndsInTheNoticeWhose
 
 // The player taps Buy, OK, then Buy and OK again, while the server stays silent after the
 // purchase: one purchase goes out (the buy button is off while it waits), and the connection's
-// answer time-out ends the connection with the lost connection's notice.
+// answer time-out, once the second taps have come, ends the connection with the lost
+// connection's notice.
 TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheConnection) {
     ScriptedGameServer server;
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
@@ -353,15 +356,19 @@ TEST_F(LostServerEndToEndTest, AServerSilentAfterABuyGetsOnePurchaseAndEndsTheCo
                               "tap 240 77\nwait 20\ntap 310 259\nwait 20\n"  // Buy, OK again
                               "screenshot " + shot("buy_waiting.png") + "\n"
                               "until SC_DISCONNECT\nwait 30\n"
-                              "screenshot " + shot("buy_lost.png") + "\n");
+                              "screenshot " + shot("buy_lost.png") + "\n",
+                          10);  // the second Buy and OK come while the first purchase waits
     EXPECT_EQ(code, 0);
     int purchases = 0;
     for (const auto& request : server.requests())
         if (request.commandId() == 46 && !request.data().empty() && request.data().front() == 2) ++purchases;
     EXPECT_EQ(purchases, 1) << "Buy tapped twice, one purchase";
+    auto waiting = MutableTexture::createFromImage(shot("buy_waiting.png"));
     auto lost = MutableTexture::createFromImage(shot("buy_lost.png"));
-    ASSERT_TRUE(lost);
+    ASSERT_TRUE(waiting && lost);
     expectLostNotice(*lost);
+    EXPECT_GT(tavix::testing::pixelsDiffering(*waiting, *lost, 0, 0, 480, 320), 20000)
+        << "the second taps came while the purchase waited, not over the notice";
 }
 
 TEST_F(LostServerEndToEndTest, AServerSilentAfterTheElementIsPickedEndsTheConnection) {

@@ -48,8 +48,19 @@ pid_t launch(const std::vector<std::string>& args, const std::vector<std::string
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    // The quit signals as a terminal gives them, whatever the test's runner ignores: the client
+    // keeps a signal ignored at its start.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quitSignals, number);
+    posix_spawnattr_setsigdefault(&attributes, &quitSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const bool started = argv.size() >= 2 && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    const bool started =
+        argv.size() >= 2 && posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) == 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started ? pid : -1;
 }

@@ -86,7 +86,7 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         base = std::move(*source);
         result.indexFetched = true;
         GameController::setServerUrl(base);
-    } else {
+    } else if (!platform::OffMain::stopping()) {  // (one the quit cut is no news)
         platform::consoleWarning("Resource index unusable: " + options_.indexLink);
     }
 
@@ -95,7 +95,7 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         const auto answer = platform::Http::get(base + ResourceServer::kAddressFile, options_.indexTimeout,
                                                 platform::CachePolicy::ReloadIgnoringCache, options_.maxAddressBytes);
         if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
-        if (!result.server) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
+        if (!result.server && !answer.stopped) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
     }
     {
         std::lock_guard lock(mutex_);
@@ -151,8 +151,10 @@ void ResourceUpdate::downloadResourcesData(const JSONReader& reader, const std::
     // A version counts only when every forced file of its id and kind arrived in this update.
     std::set<std::pair<std::string, std::int32_t>> incomplete;
     for (const auto& object : forcedFailures) incomplete.emplace(object.type(), object.ID());
-    for (const auto& object : lists.allDownloadLinkForce)
+    for (const auto& object : lists.allDownloadLinkForce) {
+        if (platform::OffMain::stopping()) break;  // the game quits: the rest is fetched again at the next start
         if (!incomplete.contains({object.type(), object.ID()})) object.insertToDatabase(database);
+    }
     database.close();
 }
 
@@ -162,13 +164,24 @@ std::vector<DownloadObject> ResourceUpdate::doDownloadResource(std::vector<Downl
     std::vector<DownloadObject> kept;
     std::vector<DownloadObject> failed;
     kept.reserve(list.size());
+    bool stopped = false;  // the game quits: what is left is fetched at the next start
     for (auto& object : list) {
+        stopped = stopped || platform::OffMain::stopping();
+        if (stopped) {
+            failed.push_back(std::move(object));
+            continue;
+        }
         const auto path = folder / ResourceCache::cacheName(object.link());
         bool fetched = !force && platform::Files::exists(path);
         bool broken = false;  // the download broke off: no answer, or not all of it
         if (!fetched) {
             const auto answer = platform::Http::download(object.link(), path, options_.fileTimeout,
                                                          platform::CachePolicy::ReloadIgnoringCache, options_.maxFileBytes);
+            if (answer.stopped) {  // cut by the quit: dropped, as nothing of it was kept
+                stopped = true;
+                failed.push_back(std::move(object));
+                continue;
+            }
             fetched = isSuccess(answer.status);
             broken = !answer.received() && !answer.tooLarge;
             if (broken) platform::consoleWarning("Resource download broke off: " + object.link() + " (" + answer.error + ")");

@@ -31,6 +31,9 @@
 // progress line, which shows only what the update has done: the share of the listed files in
 // place (at least 2 %, and 2 % until the lists are built); it reports complete once the update
 // has ended (main-thread part included) and succeeded.
+// At the game's quit (platform::OffMain::stop) the update stops between files: a download in
+// flight is cut and dropped, nothing more is fetched, and what it did not fetch, or whose
+// version it did not record, is fetched at the next start. Nothing is logged of it.
 // The update keeps itself alive until its thread ends; `stopListening` drops the callbacks
 // (for a screen that goes away first).
 

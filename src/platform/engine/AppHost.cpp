@@ -6,8 +6,10 @@
 #include "platform/engine/Overlay.h"
 #include "platform/engine/RenderImpl.h"
 #include "platform/engine/Texture.h"
+#include "platform/foundation/Http.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/Subprocess.h"
 
 #include <SDL.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -95,24 +98,30 @@ void closeWindow(const std::function<bool()>& closing) {
     pushQuit();
 }
 
-// SIGTERM and SIGINT end the game as the desktop's quit does, at any moment of a run: the handler
-// only notes the signal and writes to a pipe, whose watcher thread wakes a loop that sleeps while
-// the animation is stopped; the loop quits at its next round (before its first round: at once).
-// Once the loop has ended the game is ending anyway: a signal then changes nothing. The handlers
-// are the run's from its start to its end (SDL's own are not used: they make a signal a quit
-// event only while SDL's event system is up and pumped), the earlier ones come back after.
+// SIGTERM, SIGINT and SIGHUP (the terminal that started the game closed) end the game as the
+// desktop's quit does, at any moment of a run: the handler only notes the signal and writes to a
+// pipe, whose watcher thread wakes a loop that sleeps while the animation is stopped; the loop
+// quits at its next round (before its first round: at once). Once the loop has ended the game is
+// ending anyway: a signal then changes nothing. The handlers are the run's from its start to its
+// end (SDL's own are not used: they make a signal a quit event only while SDL's event system is
+// up and pumped), the earlier ones come back after. A signal the game was started to ignore
+// (SIGHUP under nohup, say) stays ignored. The pipe is made before the handlers, which write to it.
 class TerminationSignals {
 public:
     TerminationSignals() {
         received_ = 0;
         stopping_ = false;
+        const bool piped = wakePipe()[0] >= 0;
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         struct sigaction action {};
         action.sa_handler = note;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &earlier_[i]);
-        if (wakePipe()[0] >= 0) watcher_ = std::thread([] { watch(); });
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &earlier_[i]);
+            if (earlier_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);  // (nohup: stays ignored)
+        }
+        if (piped) watcher_ = std::thread([] { watch(); });
     }
     ~TerminationSignals() {
         stopWaking();
@@ -131,7 +140,7 @@ public:
     static bool received() { return received_ != 0; }
 
 private:
-    static constexpr int kSignals[] = {SIGTERM, SIGINT};
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
     // Made once and never closed, so that a handler running late on another thread never writes
     // to a closed descriptor.
@@ -291,6 +300,25 @@ void waitWhileStopped(const Director& director) {
     waitingForEvents = false;
 }
 
+// The longest the quit waits for the jobs given to a line before it (the reminder's hand-over, whose
+// command has a bound of its own of 5 s), and then for every other job.
+constexpr auto kLinesAtTheQuit = std::chrono::seconds(6);
+constexpr auto kJobsAtTheQuit = std::chrono::seconds(1);
+
+// The quit, once the window loop has ended and the main queue has been drained: every job is told
+// to stop (a download in flight is cut), the window and the renderer close, nothing more runs on
+// the main thread, the lines run what they were given (the reminder's hand-over), the programs
+// still running are stopped, and every job's thread ends and is joined within a bound.
+void endJobs(Director& director) {
+    OffMain::stop();
+    Http::stopAll();
+    director.end();  // the window and SDL close only now, after the loop
+    MainQueue::shutdown();  // a job waiting on the main thread is let go; what jobs hand over is dropped
+    OffMain::awaitLines(std::chrono::steady_clock::now() + kLinesAtTheQuit);
+    Subprocess::stopAll();  // what the programs still running would answer no longer matters
+    OffMain::awaitAll(std::chrono::steady_clock::now() + kJobsAtTheQuit);
+}
+
 }  // namespace
 
 std::string AppHost::usage() {
@@ -433,10 +461,11 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     signals.stopWaking();
     MainQueue::setWakeHook(nullptr);
     if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
-    MainQueue::drain();  // what the last events posted (a termination notice) still runs
+    // What the last events posted still runs: the termination notice, and the close's background
+    // notice, which gives the come-back reminder's hand-over to the desktop's scheduler.
+    MainQueue::drain();
     if (player && player->failedScreenshots() > 0) exitCode = 1;
-    director.end();  // the window and SDL close only now, after the loop
-    Subprocess::stopAll();  // what the programs still running would answer no longer matters
+    endJobs(director);
     SDL_Quit();
     return exitCode;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +46,67 @@ std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* targ
 void initialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The requests in flight, each run by a multi handle of its own, which the quit wakes so that it
+// ends at once. Never destroyed: a request still ending at exit finds it.
+struct InFlight {
+    std::mutex mutex;
+    std::set<CURLM*> requests;
+    bool stopped = false;  // the game quits: nothing more is fetched
+};
+
+InFlight& inFlight() {
+    static auto* requests = new InFlight;
+    return *requests;
+}
+
+// How long a request's wait for its connection sleeps at most before it looks at its time-outs
+// again; a stop wakes it at once.
+constexpr int kWaitMilliseconds = 1000;
+
+// Runs the request to its end, or until the quit stops it: its result, CURLE_ABORTED_BY_CALLBACK
+// when stopped.
+CURLcode performStoppably(CURL* curl) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    auto& requests = inFlight();
+    {
+        std::lock_guard lock(requests.mutex);
+        if (requests.stopped) {
+            curl_multi_remove_handle(multi.get(), curl);
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
+        requests.requests.insert(multi.get());
+    }
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            break;
+        }
+        {
+            std::lock_guard lock(requests.mutex);
+            if (requests.stopped) break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, kWaitMilliseconds, nullptr) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    {
+        std::lock_guard lock(requests.mutex);  // no wake-up reaches it once it goes
+        requests.requests.erase(multi.get());
+    }
+    curl_multi_remove_handle(multi.get(), curl);
+    return result;
 }
 
 // One request into the sink; the response without its body.
@@ -92,13 +154,15 @@ HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy ca
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = performStoppably(curl);
     if (result != CURLE_OK) {
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
         response.tooLarge = sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+        response.stopped = result == CURLE_ABORTED_BY_CALLBACK;
         response.error = response.tooLarge ? "the answer is larger than " + std::to_string(sink.maxBytes) + " bytes"
-                         : errorText[0]    ? errorText
-                                           : curl_easy_strerror(result);
+                         : response.stopped ? "stopped: the game quits"
+                         : errorText[0]     ? errorText
+                                            : curl_easy_strerror(result);
         return response;
     }
     long status = 0;
@@ -108,6 +172,13 @@ HttpResponse perform(std::string_view url, double timeoutSeconds, CachePolicy ca
 }
 
 }  // namespace
+
+void Http::stopAll() {
+    auto& requests = inFlight();
+    std::lock_guard lock(requests.mutex);
+    requests.stopped = true;
+    for (CURLM* request : requests.requests) curl_multi_wakeup(request);
+}
 
 void Http::setStallSeconds(double seconds) {
     const double whole = std::isfinite(seconds) ? std::ceil(std::clamp(seconds, 1.0, 86400.0)) : kDefaultStallSeconds;
@@ -172,5 +243,11 @@ HttpResponse Http::download(std::string_view url, const std::filesystem::path& p
 // The part of this class's interface that only the tests use.
 
 double Http::stallSeconds() { return static_cast<double>(stallTime.load()); }
+
+void Http::reset() {
+    auto& requests = inFlight();
+    std::lock_guard lock(requests.mutex);
+    requests.stopped = false;
+}
 
 }  // namespace tavix::platform

@@ -5,7 +5,8 @@
 // times out when, for the stall time (15 s), fewer than 64 bytes a second arrive (no answer at
 // all, or a trickle). A body is taken as the server sends it (no decompression is asked for or
 // done), and never beyond a size limit: a longer one fails the request (`tooLarge`).
-// `download` streams the body to a file.
+// `download` streams the body to a file. At the game's quit every request in flight ends at once
+// as one cut short (`stopped`), and none goes out after (stopAll).
 
 #include <cstddef>
 #include <filesystem>
@@ -25,6 +26,7 @@ struct HttpResponse {
     std::string error;     // why no response arrived; empty when one did
     bool timedOut = false;
     bool tooLarge = false; // the body ran past the size limit
+    bool stopped = false;  // the game quits: the request was cut, or never went out
     bool received() const { return status != 0; }
 };
 
@@ -47,8 +49,11 @@ public:
     static HttpResponse download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
                                  CachePolicy cachePolicy, std::size_t maxBytes);
 
+    static void stopAll();  // the game quits: the requests in flight end now, none starts after
+
     // The part of this class's interface that only the tests use.
     static double stallSeconds();
+    static void reset();    // tests: requests go out again after stopAll
 };
 
 }  // namespace tavix::platform

@@ -52,7 +52,7 @@ State& state() {
 // were issued (a stop issued after a hand-over runs after it); the main thread never waits for
 // them. Each one's answer comes back through the main queue.
 OffMain::Line& desktopCommands() {
-    static auto* commands = new OffMain::Line("The desktop's scheduler");  // never destroyed: its thread may still run at exit
+    static auto* commands = new OffMain::Line("The desktop's scheduler");  // never destroyed: its thread uses it to the end
     return *commands;
 }
 

@@ -15,8 +15,9 @@
 // The scheduler's commands run off the main thread, one after the other in the order they were
 // issued (a stop issued after a hand-over never overtakes it: an OffMain::Line); their answers come
 // back through the main queue. The programs are Subprocesses: the game's quit stops those still
-// running. Until its hand-over has answered, a notification is shown by neither the game nor,
-// as far as the game knows, the desktop: a check meanwhile leaves it for the next.
+// running, once the commands issued before it (the hand-over as the game closes) have run, each
+// within its bound. Until its hand-over has answered, a notification is shown by neither the game
+// nor, as far as the game knows, the desktop: a check meanwhile leaves it for the next.
 // Main thread.
 
 #include <chrono>

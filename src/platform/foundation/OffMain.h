@@ -13,11 +13,19 @@
 // that throws is reported too. Neither ends the game.
 //
 // What a job holds (its captures) is let go after its result is on its way to the main thread.
-// A job that runs a program starts it as a Subprocess, which the game's quit stops. Job threads
-// are never joined: what they use outlives them.
+// A job that runs a program starts it as a Subprocess, which the game's quit stops.
+//
+// At the game's quit (AppHost, once the window loop has ended) every job is told to stop and
+// waited for: `stop` starts no job after it and tells the running ones (a job's long work asks
+// `stopping` between its steps; a download in flight is cut, Http::stopAll); a line still runs
+// the jobs given to it before (the reminder's hand-over at the close) and then ends
+// (`awaitLines`); `awaitAll` waits, within a bound, for every job's thread to end and joins it, so
+// that nothing of a job runs once the program's statics go. What a job hands over after the stop
+// is not taken: nobody drains the main queue any more.
 
 #include "platform/foundation/Trackable.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -59,6 +67,13 @@ public:
         startThread(name, runThenHandOver(name, LifeGuard(), std::move(job), [](auto&&...) {}));
     }
 
+    // The quit, in this order (main thread).
+    using Deadline = std::chrono::steady_clock::time_point;
+    static void stop();                          // every job is told; none starts from now on
+    static bool stopping();                      // any thread: the game quits, a job's work ends early
+    static bool awaitLines(Deadline deadline);   // the lines' jobs given before the stop have run; false: not by then
+    static bool awaitAll(Deadline deadline);     // every job's thread has ended, joined; false: one still runs
+
 private:
     template <class Job, class Done>
     static std::unique_ptr<Work> runThenHandOver(std::string name, LifeGuard owner, Job job, Done done) {
@@ -77,13 +92,16 @@ private:
         });
     }
     static void report(const std::string& name, const std::exception_ptr& thrown);
-    static void startThread(const std::string& name, std::unique_ptr<Work> job);
+    // Runs `job` on a thread of its own, kept until the quit joins it (a line's thread counts as
+    // one of the lines' too); false when it could not start (the game quits, or no thread).
+    static bool startThread(const std::string& name, std::unique_ptr<Work> job, bool line = false);
     // Posts the result's hand-over to the main thread, where it runs while `owner` lives.
     static void handOver(const std::string& name, LifeGuard owner, std::unique_ptr<Work> result);
 
 public:
     // Jobs that run one after the other, in the order given, on one thread of the line's own
-    // (started with the first job; it lives as long as the program).
+    // (started with the first job; it lives until the quit, and runs the jobs given before the
+    // stop first).
     class Line {
     public:
         explicit Line(std::string name);
@@ -110,6 +128,9 @@ public:
         // The part of this class's interface that only the tests use.
         void waitUntilIdle();  // tests: until every job given so far has run (its result posted)
     };
+
+    // The part of this class's interface that only the tests use.
+    static void reset();  // tests: jobs start again after the stop
 
     // The rest of this class's interface, which the game does not use.
     // Calls `function`; what it throws is reported under `name`.

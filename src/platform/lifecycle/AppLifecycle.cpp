@@ -77,7 +77,15 @@ int watch(void*, SDL_Event* e) {
         case SDL_APP_DIDENTERFOREGROUND: post(Event::Active); break;
         case SDL_APP_LOWMEMORY: post(Event::MemoryWarning); break;
         case SDL_APP_TERMINATING:
-        case SDL_QUIT: post(Event::Terminate); break;  // the desktop's quit: the window closed, or a signal to end
+        case SDL_QUIT:  // the desktop's quit: the window closed, or a signal to end
+            // The game leaves the screen as it ends (its window goes): in the background first,
+            // so that the come-back reminder is handed to the desktop before the quit.
+            if (!s.inBackground) {
+                s.inBackground = true;
+                post(Event::Background);
+            }
+            post(Event::Terminate);
+            break;
         default: break;
     }
     return 0;
@@ -122,6 +130,7 @@ void AppLifecycle::install(AppLifecycleListener* listener) {
     if (listener != nullptr && !s.watching) {
         SDL_AddEventWatch(watch, nullptr);
         s.watching = true;
+        s.inBackground = false;  // a run starts on the screen
         s.memoryTimer = Timers::every(kMemoryCheckSeconds, checkMemory);
     } else if (listener == nullptr && s.watching) {
         SDL_DelEventWatch(watch, nullptr);

@@ -3,8 +3,9 @@
 // (resign active / become active), being minimised and restored (background / foreground),
 // memory running short (the system's low-memory event, or available memory below a twentieth
 // of the total, checked every few seconds), and termination (the window closed or the process
-// told to end; delivered as the window loop ends). The listener is called on the
-// main thread. Install once the director has started.
+// told to end; delivered as the window loop ends, after the background unless the game is there
+// already: its window goes). The listener is called on the main thread. Install once the
+// director has started.
 
 #include <cstdint>
 

@@ -92,12 +92,17 @@ TEST_F(RecordingOpener, WhileTheOpenerOfALinkHangsOpeningItAgainStartsNoOther) {
     EXPECT_TRUE(UrlOpener::open(link)) << "it is being opened";
     EXPECT_TRUE(UrlOpener::open(link));
     EXPECT_EQ(testing::runningCopies(hanging.path()), 1) << "taps on a hanging link start nothing";
+    // Another link: its opener's record is waited for before the copies are counted (a program
+    // just started may not show its command line yet: the kernel sets it as the program begins).
+    fs::remove(hanging.path().string() + ".out");
     ASSERT_TRUE(UrlOpener::open("https://example.org/other"));
-    EXPECT_EQ(testing::runningCopies(hanging.path()), 2) << "another link has an opener of its own";
+    EXPECT_EQ(testing::waitForRecord(hanging.path(), std::chrono::seconds(60)), "https://example.org/other\n")
+        << "another link has an opener of its own";
+    EXPECT_EQ(testing::runningCopies(hanging.path()), 2) << "and only one";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 
     hanging.release();
     hanging.release();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (testing::runningCopies(hanging.path()) > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
     // Both have ended: the next tap on the link starts an opener again (as soon as its end is seen).

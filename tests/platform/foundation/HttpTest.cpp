@@ -44,6 +44,8 @@ public:
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex_);
+            ++slowAsked_;
+            releasedChanged_.notify_all();
             releasedChanged_.wait(lock, [this] { return released_; });  // until the server stops
             response.set_content("late", "text/plain");
         });
@@ -109,6 +111,15 @@ public:
         thread_.join();
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Until "/slow" has been asked `count` times in all.
+    void waitForSlowRequests(int count) {
+        std::unique_lock lock(mutex_);
+        releasedChanged_.wait(lock, [this, count] { return slowAsked_ >= count; });
+    }
+    int slowRequests() {
+        std::lock_guard lock(mutex_);
+        return slowAsked_;
+    }
 
 private:
     httplib::Server server_;
@@ -117,6 +128,7 @@ private:
     std::mutex mutex_;
     std::condition_variable releasedChanged_;
     bool released_ = false;
+    int slowAsked_ = 0;
 };
 
 // A loopback port nobody listens on.
@@ -227,6 +239,37 @@ TEST(Http, ADownloadReplacesItsFileOnlyWithAWholeGoodAnswer) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"picture.png"});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Http, TheQuitCutsTheRequestsInFlightAndLetsNoneOutAfter) {
+    // Two requests the server holds (a get and a download, their caps a minute away): the quit
+    // ends both as stopped, not timed out, and leaves no file; a request after it never reaches
+    // the server. A test's reset lets requests out again.
+    const auto folder = std::filesystem::temp_directory_path() / ("tavix-http-quit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    LoopbackServer server;
+    tavix::platform::HttpResponse got, downloaded;
+    std::thread getting([&] { got = Http::get(server.base() + "/slow", 60); });
+    std::thread downloading(
+        [&] { downloaded = Http::download(server.base() + "/slow", folder / "late.png", 60, CachePolicy::Default, kLimit); });
+    server.waitForSlowRequests(2);
+    Http::stopAll();
+    getting.join();
+    downloading.join();
+    for (const auto* response : {&got, &downloaded}) {
+        EXPECT_TRUE(response->stopped);
+        EXPECT_FALSE(response->received());
+        EXPECT_FALSE(response->timedOut);
+        EXPECT_FALSE(response->error.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing half-written is left";
+
+    const auto after = Http::get(server.base() + "/slow", 60);
+    EXPECT_TRUE(after.stopped);
+    EXPECT_EQ(server.slowRequests(), 2) << "nothing goes out once the game quits";
+    Http::reset();
+    EXPECT_EQ(Http::get(server.base() + "/res1.json", kAnswerSeconds).status, 200);
     std::filesystem::remove_all(folder);
 }
 

@@ -122,6 +122,61 @@ TEST(OffMainLine, RunsItsJobsOneAfterTheOtherAndHandsOverTheirResultsInOrder) {
     EXPECT_EQ(mostAtOnce.load(), 1);
 }
 
+TEST(OffMainAtQuit, EveryJobIsToldAndWaitedForTheLinesRunWhatTheyWereGivenAndNothingStartsAfter) {
+    // A job that works until it is told to stop; a line whose first job holds it while two more
+    // wait behind it; at the stop, the line still runs the two, then ends, and the quit waits
+    // for all of them. A job, or a line's job, given after the stop never runs. What they hand
+    // over is left to the main queue, which the quit no longer drains.
+    MainQueue::reset();
+    std::atomic<bool> workerSawTheStop{false};
+    OffMain::run("The worker", [&workerSawTheStop] {
+        while (!OffMain::stopping()) std::this_thread::yield();
+        workerSawTheStop = true;
+    });
+    OffMain::Line line("The test line");
+    std::promise<void> holding;
+    std::atomic<int> lineJobsRun{0};
+    const auto lineJob = [&lineJobsRun] { return ++lineJobsRun; };
+    line.run(LifeGuard(), [held = holding.get_future().share(), &lineJobsRun] {
+        held.wait();
+        return ++lineJobsRun;
+    }, [](int) {});
+    line.run(LifeGuard(), lineJob, [](int) {});
+    line.run(LifeGuard(), lineJob, [](int) {});
+
+    OffMain::stop();
+    EXPECT_TRUE(OffMain::stopping());
+    std::atomic<bool> startedAfter{false};
+    OffMain::run("Too late", [&startedAfter] { startedAfter = true; });
+    line.run(LifeGuard(), [&startedAfter] { return startedAfter = true; }, [](bool) {});
+    EXPECT_FALSE(OffMain::awaitLines(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
+        << "the line's first job still holds it";
+    holding.set_value();
+    EXPECT_TRUE(OffMain::awaitLines(soon()));
+    EXPECT_EQ(lineJobsRun.load(), 3) << "what the line was given before the stop has run";
+    EXPECT_TRUE(OffMain::awaitAll(soon()));
+    EXPECT_TRUE(workerSawTheStop);
+    EXPECT_FALSE(startedAfter) << "nothing starts once the game quits";
+
+    // A job that does not end by the bound is named, and the quit says so.
+    std::promise<void> letGo;
+    OffMain::reset();
+    OffMain::run("The stubborn job", [held = letGo.get_future().share()] { held.wait(); });
+    OffMain::stop();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(OffMain::awaitAll(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("The stubborn job still runs at the quit"), std::string::npos);
+    letGo.set_value();
+    EXPECT_TRUE(OffMain::awaitAll(soon()));
+
+    OffMain::reset();  // and after a test's reset, jobs run again, the line with them
+    MainQueue::reset();
+    line.run(LifeGuard(), lineJob, [](int) {});
+    line.waitUntilIdle();
+    EXPECT_EQ(lineJobsRun.load(), 4);
+    MainQueue::reset();
+}
+
 // The pid a program prints first on its output, its child's.
 pid_t firstNumber(const Subprocess& program) {
     std::string text;

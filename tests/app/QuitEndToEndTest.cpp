@@ -1,0 +1,203 @@
+// Quitting the real executable, end to end.
+//   - At any moment of a first start's resource update (the index, the address file or a file
+//     held by the host, or the update over), by SIGTERM, SIGINT, SIGHUP or the window's close:
+//     the game ends at once with status 0 (in the sanitizer build: no report, no leak), leaves
+//     no file half-written, and the next start fetches what is missing and logs in.
+//   - Closing the game hands the come-back reminder to the desktop's scheduler, and waits for
+//     the hand-over before it stops the programs still running.
+
+#include "net/Message.h"
+#include "support/ClientProcess.h"
+#include "support/ClientRoot.h"
+#include "support/LayoutShots.h"
+#include "support/LoginForm.h"
+#include "support/RecordingScript.h"
+#include "support/ResourceHost.h"
+#include "support/ScriptedGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavix::Message;
+using tavix::testing::launch;
+using tavix::testing::Msg;
+using tavix::testing::ResourceHost;
+using tavix::testing::ScriptedGameServer;
+using tavix::testing::waitForExit;
+using namespace std::chrono_literals;
+
+// The update's files: the magic pictures 1 to 12 unversioned (fetched when missing), 13 to 24 of
+// version 1 (fetched, and their version recorded).
+constexpr int kFiles = 24;
+
+std::string picture(int id) { return "picture " + std::to_string(id); }
+std::string path(int id) { return "demo/" + std::to_string(id) + ".png"; }
+
+void serveFiles(ResourceHost& host) {
+    std::string ids;
+    for (int id = 1; id <= kFiles; ++id) {
+        host.setFile(path(id), picture(id));
+        ids += (id > 1 ? "," : "") + std::to_string(id) + (id > kFiles / 2 ? ".1" : "");
+    }
+    host.setIndex("{\"source\":\"" + host.source() + "\",\"magic\":{\"id\":\"" + ids + "\"}}");
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits (with a generous safety limit) until `reached` holds; false when the limit passes first or
+// the client has ended.
+bool waitUntil(pid_t client, const std::function<bool()>& reached) {
+    const auto limit = std::chrono::steady_clock::now() + 180s;
+    while (std::chrono::steady_clock::now() < limit) {
+        if (reached()) return true;
+        if (tavix::testing::hasExited(client)) return reached();
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The game server's answers on the way to the main menu.
+void answerLogin(ScriptedGameServer::Connection& connection, Message& request) {
+    switch (request.commandId()) {
+        case -36: connection.send(Msg(-36).byte(1)); break;
+        case 1:
+            connection.send(Msg(3).i32(77).utf("alice").utf("session-77"));
+            connection.send(Msg(21).byte(1));
+            break;
+        case 61: connection.send(Msg(61).utf("alice").i32(10).i32(2500).i64(1200).i64(0).utf("")); break;
+        default: break;
+    }
+}
+
+TEST(QuitEndToEnd, QuittingAtAnyMomentOfTheFirstUpdateEndsAtOnceAndTheNextStartLogsIn) {
+    // A quit that waited for the update (it held the game 12 to 16 s), or left its thread running
+    // while the program's statics went (a crash), fails here: the game must end well within the
+    // bound, with status 0. The host holds the moment's request until the game has quit.
+    const struct Moment {
+        const char* name;
+        std::function<void(ResourceHost&)> hold;  // what the host holds back
+        std::string asked;                        // the request that shows the moment reached ("": the update's end)
+        int quit;                                 // the signal; 0: the window's close
+    } moments[] = {
+        {"the index asked for", [](ResourceHost& host) { host.setIndexSlow(); }, "/resources/velkor/res1.json", SIGTERM},
+        {"the address file asked for", [](ResourceHost& host) { host.setSlow("brenmoserver.txt"); },
+         "/res/brenmoserver.txt", SIGINT},
+        {"a file missing downloaded", [](ResourceHost& host) { host.setSlow(path(6)); }, "/res/" + path(6), SIGHUP},
+        {"a newer file downloaded", [](ResourceHost& host) { host.setSlow(path(18)); }, "/res/" + path(18), SIGTERM},
+        {"the window closed during a download", [](ResourceHost& host) { host.setSlow(path(6)); }, "", 0},
+        {"the update over", [](ResourceHost&) {}, "", SIGINT},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.name);
+        ScriptedGameServer server;
+        server.onRequest(answerLogin);
+        ResourceHost host;
+        serveFiles(host);
+        host.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+        m.hold(host);
+        tavix::testing::ClientRoot root("quit-e2e", host,
+                                        "\"IS_NOT_FIRST_TIME\": true, \"WELCOME_STRING\": \"YES\", " +
+                                            tavix::testing::languageSetting());
+        const fs::path console = root.path() / "console.txt";
+        const fs::path clientLog = root.path() / "Documents" / "CLog.txt";
+
+        // The first start, quit at the moment. The window's close comes from the script, a few
+        // frames in: the held file keeps the update from its end meanwhile.
+        std::ofstream(root.path() / "first.txt") << (m.quit == 0 ? "wait 5\nclose\nwait 100000\n" : "wait 100000\n");
+        const pid_t first = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root.path() / "first.txt").string()},
+                                   {root.environment()}, console);
+        ASSERT_GT(first, 0);
+        if (m.quit != 0) {
+            const bool reached = waitUntil(first, [&] {
+                if (m.asked.empty()) return fileText(clientLog).find("RESOURCES UP TO DATE") != std::string::npos;
+                const auto asked = host.requests();
+                return std::find(asked.begin(), asked.end(), m.asked) != asked.end();
+            });
+            ASSERT_TRUE(reached) << fileText(console);
+            ::kill(first, m.quit);
+        }
+        EXPECT_EQ(waitForExit(first, 10s), 0) << fileText(console);
+        EXPECT_EQ(fileText(console).find("still runs at the quit"), std::string::npos) << fileText(console);
+        EXPECT_EQ(fileText(console).find("texture context"), std::string::npos) << fileText(console);
+        std::error_code noFolder;  // a quit before the update made it
+        for (const auto& entry : fs::directory_iterator(root.path() / "Caches", noFolder))
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << "half-written: " << entry.path();
+
+        // The next start: the host answers everything; the update fetches what is missing and the
+        // player logs in (once the form has come in).
+        host.releaseSlowAnswers();
+        serveFiles(host);
+        host.setAddressFile("game|127.0.0.1:" + std::to_string(server.port()) + "|");
+        std::ofstream(root.path() / "next.txt") << "until RESOURCES UP TO DATE\nwait 60\n"
+                                                << tavix::testing::typeLogin("alice", "secret") << "until SC_GAME_TYPE\n";
+        const pid_t next = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root.path() / "next.txt").string()},
+                                  {root.environment()}, console);
+        ASSERT_GT(next, 0);
+        EXPECT_EQ(waitForExit(next, 180s), 0) << fileText(console);
+        EXPECT_EQ(server.connections(), 1);
+        int whole = 0;
+        for (const auto& entry : fs::directory_iterator(root.path() / "Caches"))
+            for (int id = 1; id <= kFiles; ++id)
+                if (fileText(entry.path()) == picture(id)) ++whole;
+        EXPECT_EQ(whole, kFiles) << "every file in place, whole";
+    }
+}
+
+TEST(QuitEndToEnd, ClosingTheGameHandsTheComeBackReminderToTheDesktopsScheduler) {
+    // The game in a window (the tests' offscreen video), closed on its first screen. The
+    // desktop's scheduler takes a moment to answer: the quit waits for it, rather than stopping
+    // it with the programs still running, and the reminder's timer is asked for.
+    const fs::path folder = fs::temp_directory_path() / ("tavix-quit-reminder-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const fs::path bin = folder / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "systemd-run") << "#!/bin/sh\nsleep 0.5\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    fs::permissions(bin / "systemd-run", fs::perms::owner_all);
+    tavix::testing::writeRecordingScript(bin / "systemctl");
+    std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
+    fs::permissions(bin / "notify-send", fs::perms::owner_all);
+    std::ofstream(folder / "script.txt") << "wait 5\nclose\nwait 100000\n";
+
+    const char* path = std::getenv("PATH");
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--script", (folder / "script.txt").string()},
+                                {"TAVIX_ROOT=" + (folder / "root").string(), "TAVIX_HEADLESS=0",
+                                 // drawn without GL: the GL stack's own allocations are no leaks of the game's
+                                 "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                 "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                folder / "console.txt");
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, 60s), 0) << fileText(folder / "console.txt");
+
+    const std::string handOver = fileText(bin / "systemd-run.out");
+    EXPECT_EQ(handOver.rfind("--user\n--quiet\n--unit=tavix-reminder-" + std::to_string(client) + "-1\n", 0), 0u)
+        << handOver;
+    EXPECT_NE(handOver.find("\n--on-calendar="), std::string::npos) << handOver;
+    EXPECT_NE(handOver.find("\n" + std::string(TAVIX_EXECUTABLE) + "\n--reminder\n" + std::to_string(client) + "\n" +
+                            (bin / "notify-send").string() + "\n"),
+              std::string::npos)
+        << "the game's own program shows it, through the notifier: " << handOver;
+    fs::remove_all(folder);
+}
+
+}  // namespace
