@@ -35,11 +35,22 @@ struct TextureData {
 // A picture file decoded into a surface, when its header shows a PNG, JPEG or BMP of at most
 // kMaxPictureSide pixels a side and kMaxPicturePixels in all; any other file gives nullptr
 // before the decoder runs, so a downloaded file cannot make it allocate without bound.
+//
+// Read for a place of `fit` pixels (not empty): a picture with a side more than kFarLarger times
+// the place's is no picture for it and is refused at its header too; one larger than the place
+// is scaled down to fit inside it, its proportions kept (fittedPicture), as it is read. So a
+// small file that inflates to a huge picture costs what the picture the place was made for
+// costs, once decoded, and nothing of its size is kept or drawn.
 constexpr int kMaxPictureSide = 8192;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
+constexpr int kFarLarger = 4;
 // The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
 constexpr float kFarPixels = 1 << 24;
-SDL_Surface* loadPicture(const std::string& path);  // the caller frees it
+SDL_Surface* loadPicture(const std::string& path, Size fit = {});  // the caller frees it
+// A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
+// the average of the picture's pixels it covers (their colours weighted by their alpha), in
+// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The caller frees both.
+SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit);
 
 enum class Blend { Normal, Additive, None };
 
@@ -112,7 +123,7 @@ public:
     void popClip();
 
     // Textures.
-    std::unique_ptr<TextureData> loadImage(const std::string& path);
+    std::unique_ptr<TextureData> loadImage(const std::string& path, Size fit = {});  // see loadPicture
     std::unique_ptr<TextureData> makePlaceholder();
     std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);

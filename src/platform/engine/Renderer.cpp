@@ -319,9 +319,9 @@ std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) 
     return data;
 }
 
-std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path) {
+std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path, Size fit) {
     if (!sdl_ || path.empty()) return nullptr;
-    SDL_Surface* surface = loadPicture(path);
+    SDL_Surface* surface = loadPicture(path, fit);
     if (!surface) return nullptr;
     auto data = textureFromSurface(surface);
     SDL_FreeSurface(surface);
