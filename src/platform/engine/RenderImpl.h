@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -132,6 +133,19 @@ public:
     // picture it draws (so it looks the same), in the texture's own pixel format; null when it
     // cannot be made. Drawn at its own size, it costs a copy of its pixels, not a scaling.
     std::unique_ptr<TextureData> scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h);
+    // Whether a picture scaled once beforehand draws faster than one scaled as it is drawn: only
+    // on the software renderer, which scales on the CPU in every frame. A GL renderer samples a
+    // scaled picture as fast as one at its own size (Mesa's on the CPU too), so there a copy
+    // saves nothing, and its making (a texture of the screen's size, for a backdrop) would cost
+    // the frame of every change of the window's size.
+    bool scaledCopiesPay() const { return software_; }
+    // drawQuad for a picture drawn upright at another size than `uv`'s, from `copy`: the pixels
+    // scaled once to the whole pixels the quad covers, made here when it is missing or of another
+    // size, and drawn where the picture scaled in the frame would land. Draws the texture itself,
+    // letting the copy go, where no copy pays: a turned quad, one of its source's size, a
+    // renderer that scales as it draws (scaledCopiesPay).
+    void drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<SDL_FPoint, 4> corners, SDL_Color colour,
+                        Blend blend, bool flipX, bool flipY, TexturePtr& copy);
     // A copy of the texture's `uv` pixels scaled to w x h pixels, keeping only what lies inside
     // the rounded rectangle `inside` (pixels of the copy) with corners of `radius` pixels: the
     // rest turns transparent, the edge is anti-aliased. Made on the CPU (render into a target,
@@ -173,6 +187,7 @@ private:
                         const std::function<bool()>& read = {});
 
     bool headless_ = false;
+    bool software_ = true;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::vector<Target> targets_{Target{}};
