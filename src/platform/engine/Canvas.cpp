@@ -62,8 +62,11 @@ void Canvas::drawImageScaledOnce(const TexturePtr& texture, const Rect& source, 
                                  TexturePtr& copy) {
     if (!texture) return;
     auto& r = *renderer_;
+    // A picture without an alpha channel shown whole replaces what lies under it: a plain copy
+    // of its pixels, not a blend.
+    const Blend blend = alpha >= 1 && !texture->hasAlpha() ? Blend::None : Blend::Normal;
     r.drawScaledOnce(*texture, sourcePixels(texture->data(), source), viewCorners(r, dst), tinted(alpha, std::nullopt),
-                     Blend::Normal, false, false, copy);
+                     blend, false, false, copy);
 }
 
 void Canvas::drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& dst, const Rect& clip,

@@ -348,7 +348,8 @@ TEST_F(RenderingTest, RoundedClippingViewsCutTheirPicturesCorners) {
 }
 
 // An image view that keeps a scaled copy draws what one scaled in every frame draws, at every
-// size, turned (drawn from the picture itself), and after its picture changes.
+// size, turned (drawn from the picture itself), after its picture changes, and for a picture
+// without an alpha channel (whose copy is drawn without blending).
 TEST_F(RenderingTest, AnImageViewScaledOnceDrawsAsOneScaledInEveryFrame) {
     // 80 x 60 pixels: colour ramps across and down, the right quarter half transparent.
     const auto ramp = [](std::uint8_t blue) {
@@ -359,6 +360,8 @@ TEST_F(RenderingTest, AnImageViewScaledOnceDrawsAsOneScaledInEveryFrame) {
         return Image::fromTexture(pixels->texture());
     };
     const Image first = ramp(90), second = ramp(250);
+    const Image jpeg = Image::named(std::string(TAVIX_BUNDLE_DIR) + "/background.jpg");  // no alpha channel
+    ASSERT_TRUE(jpeg.texture());
     auto everyFrame = make<ImageView>(Rect{20, 0, 40, 30}), once = make<ImageView>(Rect{260, 0, 40, 30});
     once->setKeepsScaledCopy(true);
     EXPECT_TRUE(once->keepsScaledCopy());
@@ -377,6 +380,7 @@ TEST_F(RenderingTest, AnImageViewScaledOnceDrawsAsOneScaledInEveryFrame) {
         {"turned", {60, 45}, 30, &first},
         {"larger than its pixels", {200, 150}, 0, &first},
         {"another picture", {200, 150}, 0, &second},
+        {"a picture without an alpha channel, drawn without blending", {200, 150}, 0, &jpeg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
