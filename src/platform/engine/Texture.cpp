@@ -166,6 +166,20 @@ std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
 
 TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, Size{}); }
 
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, Size fit) {
+    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, fit);
+    if (auto cached = cachedTexture(key)) return cached->isPlaceholder() ? nullptr : cached;
+    auto* renderer = detail::currentRenderer();
+    if (!renderer) return nullptr;
+    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), fit);
+    if (!data) return nullptr;
+    auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
+    cache()[key] = texture;
+    keepPicture(key, texture);
+    return texture;
+}
+
 TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     if (auto texture = tryAddImage(nameOrPath)) return texture;
     if (!MainQueue::isMainThread()) {
@@ -209,20 +223,6 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGu
             const TexturePtr texture = textureOfPicture(key, nameOrPath, surface);
             if (done && owner.alive()) done(texture);
         });
-}
-
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, Size fit) {
-    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, fit);
-    const std::string key = cacheKey(nameOrPath, fit);
-    if (auto cached = cachedTexture(key)) return cached->isPlaceholder() ? nullptr : cached;
-    auto* renderer = detail::currentRenderer();
-    if (!renderer) return nullptr;
-    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), fit);
-    if (!data) return nullptr;
-    auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
-    cache()[key] = texture;
-    keepPicture(key, texture);
-    return texture;
 }
 
 TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, Size fit) {
