@@ -2,6 +2,8 @@
 // 100 views over it (a dialog of labels, buttons, image views, a text field and a scroll view
 // of rows), drawn headless. Also the same scene without views, and the views' update alone.
 
+#include "TakeTurns.h"
+
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/MutableTexture.h"
@@ -186,8 +188,53 @@ void BM_FrameTwentyRoundedPictures(benchmark::State& state) {
     Director::instance().reset();
 }
 
+// The town's frame as far as its picture goes: the bundle's town picture (960 x 640) in an image
+// view over the whole screen, under the corner buttons, drawn two ways taking turns in one loop,
+// in CPU time of this thread: scaled once to the screen's pixels (as the town draws it) and
+// scaled in every frame (as it was drawn before).
+void BM_FrameTownPicture(benchmark::State& state) {
+    if (!setUp(false)) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    auto town = TextureCache::tryAddImage(std::string(TAVIX_BUNDLE_DIR) + "/background.jpg");
+    if (!town) {
+        state.SkipWithError("no town picture");
+        return;
+    }
+    const auto view = [&](bool scaledOnce) {
+        auto shown = make<View>(Rect{0, 0, kScreenWidth, kScreenHeight});
+        auto picture = make<ImageView>(Rect{0, 0, kScreenWidth, kScreenHeight});
+        picture->setImage(Image::fromTexture(town));
+        picture->setKeepsScaledCopy(scaledOnce);
+        shown->addSubview(picture);
+        for (int i = 0; i < 3; ++i) {
+            auto corner = make<ImageView>(Rect{float(370 + (i % 2) * 58), float(i == 0 ? 14 : 278), 40, 40});
+            corner->setImage(Image::fromTexture(checker()));
+            shown->addSubview(corner);
+        }
+        Window::shared().engineView().addSubview(shown);
+        return shown;
+    };
+    const auto once = view(true), everyFrame = view(false);
+    const auto frameOf = [&](const std::shared_ptr<View>& shown, const std::shared_ptr<View>& hidden) {
+        hidden->setHidden(true);
+        shown->setHidden(false);
+        Director::instance().drawFrame();
+    };
+    frameOf(once, everyFrame);  // the copy is made
+    const auto times = tavix::bench::takeTurns<tavix::bench::ThreadCpuClock>(
+        state, [&] { frameOf(once, everyFrame); }, [&] { frameOf(everyFrame, once); });
+    state.counters["once_ms"] = times.firstNs / 1e6;
+    state.counters["every_frame_ms"] = times.secondNs / 1e6;
+    state.counters["every_frame_per_once"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
+    Window::shared().reset();
+    Director::instance().reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_FrameTownPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTwentyRoundedPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithHundredViews)->Unit(benchmark::kMillisecond);

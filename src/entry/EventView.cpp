@@ -25,7 +25,7 @@ constexpr const char* kSelect = "i_gift_select.png";
 // A gift's picture: its item picture when downloaded, else the gift box.
 Image giftPicture(std::int32_t giftId) {
     const std::string path = GameResources::getItemObject(giftId);
-    Image image = path == "Icon.png" ? Image() : views::picture(path);
+    Image image = path == "Icon.png" ? Image() : views::itemPicture(path);
     return image.size().empty() ? views::picture("i_gift_box_big.png") : image;
 }
 

@@ -213,6 +213,7 @@ void MainScreen::initMainView() {
     }
     auto background = make<ImageView>(Rect(0, 0, kScreenWidth, kScreenHeight));
     background->setImage(views::picture("background.jpg"));
+    background->setKeepsScaledCopy(true);  // the whole screen's picture: scaled once, not in every frame
     mMainView_->addSubview(background);
 }
 

@@ -64,7 +64,7 @@ void CustomItem::showItem(const std::string& itemImage, int itemID, int itemInde
 void CustomItem::loadPicture(const std::string& itemImage) {
     const auto path = GameController::resourceImagePath(itemImage);
     if (!path) return;
-    platform::TextureCache::addImageAsync(path->string(), platform::LifeGuard(*this),
+    platform::TextureCache::addImageAsync(path->string(), views::kItemPicturePixels, platform::LifeGuard(*this),
                                           [this, request = pictureRequest_](platform::TexturePtr loaded) {
                                               if (pictureRequest_ != request) return;  // the cell shows another item by now
                                               if (imgItem_ && loaded) imgItem_->setImage(Image::fromTexture(std::move(loaded)));

@@ -94,8 +94,8 @@ TexturePtr AvatarCharacter::bundlePicture(const std::string& name) {
 void AvatarCharacter::showItemPicture(const std::shared_ptr<Sprite>& layer, std::int32_t itemId, int depth) {
     // The downloaded item picture of the dressed avatar ("shop"), named by the id in decimal;
     // the fallback picture when it is not among the downloads. A picture in the cache shows at
-    // once; another is read and decoded off the main thread and shows when it arrives, unless
-    // the layer was dressed anew meanwhile.
+    // once; another is read and decoded off the main thread, fitted to the layer's place there,
+    // and shows when it arrives, unless the layer was dressed anew meanwhile.
     const std::uint64_t asked = ++layerAsks_[depth];
     const auto path = GameController::resourceImagePath(
         GameResources::getCachedResource(std::to_string(itemId), "ITEM", "png", kResourceShop));
@@ -104,13 +104,13 @@ void AvatarCharacter::showItemPicture(const std::shared_ptr<Sprite>& layer, std:
         return;
     }
     const std::string name = path->string();
-    if (TexturePtr cached = TextureCache::textureForKey(name); cached && !cached->isPlaceholder()) {
+    if (TexturePtr cached = TextureCache::cachedImage(name, kLayerPixels)) {
         textures_.push_back(cached);
         layer->setTexture(std::move(cached));
         return;
     }
     const std::weak_ptr<Sprite> shownLayer = layer;
-    TextureCache::addImageAsync(name, LifeGuard(self()), [this, shownLayer, depth, asked](TexturePtr picture) {
+    TextureCache::addImageAsync(name, kLayerPixels, LifeGuard(self()), [this, shownLayer, depth, asked](TexturePtr picture) {
         if (layerAsks_[depth] != asked) return;  // dressed anew since
         const auto shown = shownLayer.lock();
         if (!shown) return;

@@ -47,6 +47,10 @@ public:
     static constexpr std::int32_t kMaleHair = 11, kFemaleHair = 12;
     static constexpr std::int32_t kMaleClothes = 31, kFemaleClothes = 32;
     static constexpr float kLayoutScale = 0.8f;
+    // The pixels of the bodies' pictures, which every item layer is drawn over at its own pixel
+    // size: an item's picture is read for a place of that size (scaled down to it when larger,
+    // refused when a side is more than four times as long).
+    static constexpr platform::Size kLayerPixels{150, 150};
     static constexpr platform::Color4B kNameColour{63, 46, 23, 255};
     static constexpr platform::Color4B kLevelColour{197, 152, 83, 255};
     // Layer depths inside the holder.

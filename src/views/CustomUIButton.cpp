@@ -161,7 +161,7 @@ void CustomUIButton::initialLoading() {
         if (pictureRequest_ == request) doneLoading(std::move(loaded));
     };
     if (const auto path = GameController::resourceImagePath(name)) {
-        TextureCache::addImageAsync(path->string(), slot, std::move(done));
+        TextureCache::addImageAsync(path->string(), kItemPicturePixels, slot, std::move(done));
     } else {
         MainQueue::post(slot, [done = std::move(done)] { done(nullptr); });
     }

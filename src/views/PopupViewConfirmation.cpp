@@ -245,7 +245,7 @@ void PopupView::updateWithItemInfo(const ItemPtr& item) {
     infoView_->updateInfoWithItemInfo(*item);
     // The picture under "afterwards it will be" shows what the reset yields, as its name and
     // stats beside it do: a reset can take an item back to another look.
-    myItemView_->setImage(picture(GameResources::getItemObject(item->itemIdForImage())));
+    myItemView_->setImage(itemPicture(GameResources::getItemObject(item->itemIdForImage())));
 }
 
 }  // namespace tavix::views

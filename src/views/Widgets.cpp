@@ -28,6 +28,12 @@ Image picture(const std::string& name) {
     return texture ? Image::fromTexture(std::move(texture)) : Image();
 }
 
+Image itemPicture(const std::string& name) {
+    const auto path = GameController::resourceImagePath(name);
+    auto texture = path ? TextureCache::tryAddImage(path->string(), kItemPicturePixels) : nullptr;
+    return texture ? Image::fromTexture(std::move(texture)) : Image();
+}
+
 Image layoutPicture(std::string_view key) {
     const auto name = GameResources::getImageNameOf(key);
     return name ? picture(*name) : Image();

@@ -32,6 +32,11 @@ platform::ui::View& glView();
 // A picture by name through the game's image lookup (a plain name from the bundle, a path only
 // inside the caches folder); an empty picture when there is none.
 platform::ui::Image picture(const std::string& name);
+// An item's picture (a piece of gear or a magic stone), read for the place an item's picture
+// fills, kItemPicturePixels: a larger picture is scaled down to it as it is read, and one with a
+// side more than four times its side is refused (TextureCache::tryAddImage).
+inline constexpr platform::Size kItemPicturePixels{120, 120};  // the art's 60 points
+platform::ui::Image itemPicture(const std::string& name);
 // The picture of a layout key of the main layout table; empty when the key names none.
 platform::ui::Image layoutPicture(std::string_view key);
 // A picture's size in points (half its pixels), or `fallback` when it cannot be read.

@@ -8,11 +8,14 @@
 #include "core/resources/ResourceCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/InflatingPicture.h"
 #include "support/Pump.h"
 #include "support/ResourceFolder.h"
 #include "views/AvaMoney.h"
 #include "views/AvatarCharacter.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace tavix::views::test {
@@ -292,6 +295,49 @@ TEST_F(DressedAvatarTest, AnItemPictureNotYetReadIsReadOffTheMainThreadAndTheLas
     EXPECT_TRUE(tavix::testing::pumpUntilPicturesShown());
 }
 
+// A layer is drawn at its picture's pixel size over the body: an item's picture is read for the
+// body's place, a larger one scaled down to it off the main thread, one inflating far past it (a
+// file of a few kilobytes holding 8192 x 2048 pixels, or 4096 x 4096 at 16 bits a channel)
+// refused at its header, the layer then showing nothing, as for any unreadable picture.
+TEST_F(DressedAvatarTest, AnItemPictureIsReadForTheBodysPlaceAndOneFarLargerIsRefused) {
+    const auto folder = root_ / "large-items";
+    const struct {
+        int id;
+        std::string png;
+        Size shown;  // empty: refused
+    } cases[] = {
+        {9061, tavix::testing::inflatingPng(300, 300), {150, 150}},
+        {9062, tavix::testing::inflatingPng(600, 300), {150, 75}},
+        {9063, tavix::testing::inflatingPng(8192, 2048), {}},
+        {9064, tavix::testing::inflatingPng(4096, 4096, 0x5a28aaff, 16), {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(folder / "character1");
+        std::filesystem::create_directories(folder / "shop");
+        std::filesystem::copy_file(tavix::testing::standinResourceFolder() / "character1/61.png",
+                                   folder / "character1" / (std::to_string(c.id) + ".png"));
+        std::ofstream(folder / "shop" / (std::to_string(c.id) + ".png"), std::ios::binary) << c.png;
+    }
+    EXPECT_LT(cases[2].png.size(), 100'000u) << "a small file";
+    tavix::testing::cacheResourceFolder(folder, {"item"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ::testing::internal::CaptureStderr();
+        auto avatar = player("1_2_" + std::to_string(c.id));
+        const std::string name = shown(avatar->hat());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.shown.empty()) {
+            EXPECT_EQ(name, "");
+            EXPECT_NE(said.find("Picture refused, "), std::string::npos) << said;
+            EXPECT_NE(said.find(" pixels for 150 x 150: " + itemPicture(c.id)), std::string::npos) << said;
+            continue;
+        }
+        EXPECT_EQ(name, itemPicture(c.id));
+        EXPECT_EQ(avatar->hat()->getTexture()->contentSize(), c.shown);
+        EXPECT_EQ(avatar->hat()->getContentSize(), c.shown);
+    }
+}
+
 TEST_F(DressedAvatarTest, InTheShopTheAvatarShowsWithoutItsNameAndLevel) {
     auto avatar = player("1");
     avatar->imInShop(true);
@@ -308,11 +354,11 @@ TEST_F(DressedAvatarTest, AGoneAvatarTakesItsViewsOffTheGameViewAndItsPicturesOu
     for (const auto& view : avatar->nativeViews()) gl().addSubview(view);
     ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto hat = avatar->hat()->getTexture();
-    ASSERT_EQ(TextureCache::textureForKey(hat->name()), hat);
+    ASSERT_EQ(TextureCache::cachedImage(hat->name(), AvatarCharacter::kLayerPixels), hat);
     const std::size_t before = gl().subviews().size();
     avatar.reset();
     EXPECT_EQ(gl().subviews().size(), before - 4) << "name, level, plate and money leave";
-    EXPECT_EQ(TextureCache::textureForKey(hat->name()), nullptr);
+    EXPECT_EQ(TextureCache::cachedImage(hat->name(), AvatarCharacter::kLayerPixels), nullptr);
 }
 
 TEST_F(DressedAvatarTest, TheCoreBuildsTheseAvatarsOnceTheFactoryIsInstalled) {

@@ -212,7 +212,7 @@ TEST_F(ItemSlotTest, ASlotGoneBeforeItsPictureArrivesIsLeftAlone) {
     EXPECT_TRUE(gone.expired());
     // The picture reaches the texture cache in the same main-thread step that finds no slot.
     const std::string path = GameController::resourceImagePath(GameResources::getItemObject(61))->string();
-    EXPECT_TRUE(tavix::testing::pumpUntil([&] { return TextureCache::textureForKey(path) != nullptr; }));
+    EXPECT_TRUE(tavix::testing::pumpUntil([&] { return TextureCache::cachedImage(path, kItemPicturePixels) != nullptr; }));
 }
 
 TEST_F(ItemSlotTest, ARoundedViewIsACircleAboutItsOldCentre) {

@@ -220,8 +220,8 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
     EXPECT_EQ(popup->infoView()->statLine(0)->text(), "10 + 0%");
     const std::string yielded = GameResources::getItemObject(61);
     ASSERT_NE(yielded, "Icon.png") << "the stand-in's picture is among the downloads";
-    ASSERT_NE(picture(yielded).texture(), nullptr);
-    EXPECT_EQ(popup->myItemView()->image().texture(), picture(yielded).texture()) << "the yielded item's picture";
+    ASSERT_NE(views::itemPicture(yielded).texture(), nullptr);
+    EXPECT_EQ(popup->myItemView()->image().texture(), views::itemPicture(yielded).texture()) << "the yielded item's picture";
 
     // A notification has no panel and lets the preview pass.
     auto notice = PopupView::initPopupWith_NPCImageResource("UPGRADE_NPC_RESET_ITEMS");

@@ -3,6 +3,7 @@
 #include "platform/engine/RenderImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavix::platform {
@@ -27,18 +28,45 @@ void Canvas::line(Point from, Point to, Color4B c, float w) {
     r.drawQuad(nullptr, {0, 0, 0, 0}, corners, {c.r, c.g, c.b, c.a}, Blend::Normal);
 }
 
+namespace {
+
+// The source rectangle of a texture's pixels (empty: the whole texture).
+SDL_FRect sourcePixels(const detail::TextureData& data, const Rect& source) {
+    return source.empty() ? SDL_FRect{0, 0, float(data.width), float(data.height)}
+                          : SDL_FRect{source.minX(), source.minY(), source.size.width, source.size.height};
+}
+
+// A view rectangle's corners in pixels: bottom-left, bottom-right, top-right, top-left.
+std::array<SDL_FPoint, 4> viewCorners(const detail::Renderer& r, const Rect& dst) {
+    return {r.viewToPixels({dst.minX(), dst.maxY()}), r.viewToPixels({dst.maxX(), dst.maxY()}),
+            r.viewToPixels({dst.maxX(), dst.minY()}), r.viewToPixels({dst.minX(), dst.minY()})};
+}
+
+SDL_Color tinted(float alpha, std::optional<Color3B> tint) {
+    const Color3B t = tint.value_or(Color3B{});
+    return {t.r, t.g, t.b, Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f)};
+}
+
+}  // namespace
+
 void Canvas::drawImage(const TexturePtr& texture, const Rect& source, const Rect& dst, float alpha,
                        std::optional<Color3B> tint) {
     if (!texture) return;
     auto& r = *renderer_;
     auto& data = texture->data();
-    SDL_FRect uv = source.empty() ? SDL_FRect{0, 0, float(data.width), float(data.height)}
-                                  : SDL_FRect{source.minX(), source.minY(), source.size.width, source.size.height};
-    SDL_FPoint corners[4] = {r.viewToPixels({dst.minX(), dst.maxY()}), r.viewToPixels({dst.maxX(), dst.maxY()}),
-                             r.viewToPixels({dst.maxX(), dst.minY()}), r.viewToPixels({dst.minX(), dst.minY()})};
-    Color3B t = tint.value_or(Color3B{});
-    auto a = Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
-    r.drawQuad(&data, uv, corners, {t.r, t.g, t.b, a}, Blend::Normal);
+    const auto corners = viewCorners(r, dst);
+    r.drawQuad(&data, sourcePixels(data, source), corners.data(), tinted(alpha, tint), Blend::Normal);
+}
+
+void Canvas::drawImageScaledOnce(const TexturePtr& texture, const Rect& source, const Rect& dst, float alpha,
+                                 TexturePtr& copy) {
+    if (!texture) return;
+    auto& r = *renderer_;
+    // A picture without an alpha channel shown whole replaces what lies under it: a plain copy
+    // of its pixels, not a blend.
+    const Blend blend = alpha >= 1 && !texture->hasAlpha() ? Blend::None : Blend::Normal;
+    r.drawScaledOnce(*texture, sourcePixels(texture->data(), source), viewCorners(r, dst), tinted(alpha, std::nullopt),
+                     blend, false, false, copy);
 }
 
 void Canvas::drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& dst, const Rect& clip,

@@ -31,6 +31,13 @@ public:
 
     void drawImage(const TexturePtr& texture, const Rect& source, const Rect& destination,
                    float alpha = 1, std::optional<Color3B> tint = std::nullopt);
+    // The same from `copy`, the source scaled once to the pixels the destination covers, made
+    // when it is missing or of another size (a change of the window's size): a big picture drawn
+    // at a steady size (the town's) costs a copy of its pixels in each frame, not a scaling; one
+    // without an alpha channel, drawn whole, is drawn without blending. Where no copy pays (see
+    // DrawContext::drawTextureScaledOnce) the picture itself is drawn.
+    void drawImageScaledOnce(const TexturePtr& texture, const Rect& source, const Rect& destination, float alpha,
+                             TexturePtr& copy);
     // The same, keeping only what lies inside the rounded rectangle `clip` (view points, corners
     // of `radius` points): thumbnails and item pictures clipped to their corner radius.
     void drawImageRounded(const TexturePtr& texture, const Rect& source, const Rect& destination, const Rect& clip,

@@ -85,35 +85,9 @@ void DrawContext::drawTexture(Texture& texture, const Rect& source, const Rect& 
 
 void DrawContext::drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
                                         DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy) {
-    auto& r = *renderer_;
-    auto corners = quadCorners(r, transform_, local);
-    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
-                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
-    // The whole pixels the picture covers, as the software renderer takes a quad (its top left
-    // corner and its size each cut to whole pixels): the copy has that size, so drawing it
-    // scales nothing, and it lands where the picture scaled in the frame would.
-    const float left = std::min(corners[0].x, corners[1].x), top = std::min(corners[0].y, corners[3].y);
-    const int w = int(std::max(corners[0].x, corners[1].x) - left);
-    const int h = int(std::max(corners[0].y, corners[3].y) - top);
     const SDL_FRect uv{source.minX(), source.minY(), source.size.width, source.size.height};
-    const bool scaled = w != int(std::lround(uv.w)) || h != int(std::lround(uv.h));
-    if (!upright || !scaled || w <= 0 || h <= 0) {
-        copy.reset();
-        return drawTexture(texture, source, local, colour, blend, flipX, flipY);
-    }
-    for (auto& corner : corners) {  // each keeps its side
-        corner.x = corner.x == left ? left : left + float(w);
-        corner.y = corner.y == top ? top : top + float(h);
-    }
-    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h) {
-        copy = std::make_shared<Texture>(r.scaledCopy(texture.data(), uv, w, h), texture.name());
-        if (copy->pixelWidth() != w) {  // could not be made: the picture is scaled as it is drawn
-            copy.reset();
-            return drawTexture(texture, source, local, colour, blend, flipX, flipY);
-        }
-    }
-    r.drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), sdlColour(colour), rendererBlend(blend),
-               flipX, flipY);
+    renderer_->drawScaledOnce(texture, uv, quadCorners(*renderer_, transform_, local), sdlColour(colour),
+                              rendererBlend(blend), flipX, flipY, copy);
 }
 
 // --- Node

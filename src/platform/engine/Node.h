@@ -46,9 +46,10 @@ public:
                      DrawBlend blend = DrawBlend::Normal, bool flipX = false, bool flipY = false);
     // As drawTexture, for a picture drawn upright at another size than `source`'s: from `copy`,
     // the source scaled to the whole pixels the quad covers, made here when it is missing or of
-    // another size. Scaling a big picture costs far more than copying its pixels, so a picture
-    // drawn at a steady scale is scaled once (and again when the window's size changes) rather
-    // than in every frame. A turned quad, or one of its source's size, draws the texture itself.
+    // another size. Scaling a big picture in software costs far more than copying its pixels, so
+    // a picture drawn at a steady scale is scaled once (and again when the window's size changes)
+    // rather than in every frame. A turned quad, one of its source's size, or a renderer that
+    // scales as it draws (GL) draws the texture itself.
     void drawTextureScaledOnce(Texture& texture, const Rect& source, const Rect& local, Color4B colour,
                                DrawBlend blend, bool flipX, bool flipY, TexturePtr& copy);
 

@@ -3,8 +3,9 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -130,9 +131,31 @@ std::optional<std::string> bmpFault(const std::vector<unsigned char>& bytes) {
 // The largest picture file read: four times a download's bound.
 constexpr std::uintmax_t kMaxPictureFileBytes = 128u << 20;
 
+// The source pixels one pixel of a picture scaled down covers: from `first` on, each with the
+// share of it that lies under the scaled pixel (the shares add up to 1).
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// The spans of `to` pixels over `from` (to <= from).
+std::vector<Span> spans(int from, int to) {
+    std::vector<Span> out(static_cast<std::size_t>(to));
+    const double step = double(from) / double(to);
+    for (int i = 0; i < to; ++i) {
+        const double start = i * step, end = (i + 1) * step;
+        Span& span = out[static_cast<std::size_t>(i)];
+        span.first = std::min(from - 1, int(std::floor(start)));
+        const int last = std::clamp(int(std::ceil(end)) - 1, span.first, from - 1);
+        for (int s = span.first; s <= last; ++s)
+            span.weights.push_back(float((std::min(end, s + 1.0) - std::max(start, double(s))) / step));
+    }
+    return out;
+}
+
 }  // namespace
 
-SDL_Surface* loadPicture(const std::string& path) {
+SDL_Surface* loadPicture(const std::string& path, Size fit) {
     // The whole file is read once: the checks and the decoder see the same bytes.
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
@@ -167,6 +190,12 @@ SDL_Surface* loadPicture(const std::string& path) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
         return nullptr;
     }
+    const bool fitted = !fit.empty();
+    if (fitted && (double(width) > kFarLarger * double(fit.width) || double(height) > kFarLarger * double(fit.height))) {
+        consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels for " +
+                       std::to_string(std::lround(fit.width)) + " x " + std::to_string(std::lround(fit.height)) + ": " + path);
+        return nullptr;
+    }
     if (fault) {
         consoleWarning("Picture refused, " + *fault + ": " + path);
         return nullptr;
@@ -177,7 +206,58 @@ SDL_Surface* loadPicture(const std::string& path) {
                            : kind == Kind::Jpeg ? IMG_LoadJPG_RW(stream)
                                                 : IMG_LoadBMP_RW(stream);
     SDL_RWclose(stream);
-    return surface;
+    if (!surface || !fitted || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
+    SDL_Surface* scaled = fittedPicture(surface, fit);
+    SDL_FreeSurface(surface);
+    return scaled;
+}
+
+SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit) {
+    if (!picture || picture->w < 1 || picture->h < 1 || fit.empty()) return nullptr;
+    const double scale = std::min({1.0, double(fit.width) / picture->w, double(fit.height) / picture->h});
+    const int width = std::max(1, int(std::floor(picture->w * scale + 0.5)));
+    const int height = std::max(1, int(std::floor(picture->h * scale + 0.5)));
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!source) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) {
+        SDL_FreeSurface(source);
+        return nullptr;
+    }
+    // Across, then down: each output pixel takes the source pixels its span covers, weighted by
+    // how much of each it covers; colours are weighted by alpha, so a transparent pixel's colour
+    // bleeds into none of its neighbours.
+    const auto across = spans(source->w, width), down = spans(source->h, height);
+    std::vector<float> rows(std::size_t(source->h) * std::size_t(width) * 4, 0.0f);
+    for (int y = 0; y < source->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(source->pixels) + std::size_t(y) * std::size_t(source->pitch);
+        float* row = rows.data() + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const Span& span = across[std::size_t(x)];
+            for (std::size_t i = 0; i < span.weights.size(); ++i) {
+                const Uint8* p = in + std::size_t(span.first + int(i)) * 4;
+                const float alpha = float(p[3]) * span.weights[i];
+                for (int c = 0; c < 3; ++c) row[x * 4 + c] += float(p[c]) * alpha;
+                row[x * 4 + 3] += alpha;
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* target = static_cast<Uint8*>(out->pixels) + std::size_t(y) * std::size_t(out->pitch);
+        const Span& span = down[std::size_t(y)];
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < span.weights.size(); ++i) {
+                const float* p = rows.data() + (std::size_t(span.first) + i) * std::size_t(width) * 4 + std::size_t(x) * 4;
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * span.weights[i];
+            }
+            for (int c = 0; c < 3; ++c)
+                target[x * 4 + c] = sum[3] > 0 ? Uint8(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L)) : 0;
+            target[x * 4 + 3] = Uint8(std::clamp(std::lround(sum[3]), 0L, 255L));
+        }
+    }
+    SDL_FreeSurface(source);
+    return out;
 }
 
 }  // namespace tavix::platform::detail

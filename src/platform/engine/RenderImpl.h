@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -35,11 +36,22 @@ struct TextureData {
 // A picture file decoded into a surface, when its header shows a PNG, JPEG or BMP of at most
 // kMaxPictureSide pixels a side and kMaxPicturePixels in all; any other file gives nullptr
 // before the decoder runs, so a downloaded file cannot make it allocate without bound.
+//
+// Read for a place of `fit` pixels (not empty): a picture with a side more than kFarLarger times
+// the place's is no picture for it and is refused at its header too; one larger than the place
+// is scaled down to fit inside it, its proportions kept (fittedPicture), as it is read. So a
+// small file that inflates to a huge picture costs what the picture the place was made for
+// costs, once decoded, and nothing of its size is kept or drawn.
 constexpr int kMaxPictureSide = 8192;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
+constexpr int kFarLarger = 4;
 // The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
 constexpr float kFarPixels = 1 << 24;
-SDL_Surface* loadPicture(const std::string& path);  // the caller frees it
+SDL_Surface* loadPicture(const std::string& path, Size fit = {});  // the caller frees it
+// A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
+// the average of the picture's pixels it covers (their colours weighted by their alpha), in
+// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The caller frees both.
+SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit);
 
 enum class Blend { Normal, Additive, None };
 
@@ -112,7 +124,7 @@ public:
     void popClip();
 
     // Textures.
-    std::unique_ptr<TextureData> loadImage(const std::string& path);
+    std::unique_ptr<TextureData> loadImage(const std::string& path, Size fit = {});  // see loadPicture
     std::unique_ptr<TextureData> makePlaceholder();
     std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);
@@ -121,6 +133,19 @@ public:
     // picture it draws (so it looks the same), in the texture's own pixel format; null when it
     // cannot be made. Drawn at its own size, it costs a copy of its pixels, not a scaling.
     std::unique_ptr<TextureData> scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h);
+    // Whether a picture scaled once beforehand draws faster than one scaled as it is drawn: only
+    // on the software renderer, which scales on the CPU in every frame. A GL renderer samples a
+    // scaled picture as fast as one at its own size (Mesa's on the CPU too), so there a copy
+    // saves nothing, and its making (a texture of the screen's size, for a backdrop) would cost
+    // the frame of every change of the window's size.
+    bool scaledCopiesPay() const { return software_; }
+    // drawQuad for a picture drawn upright at another size than `uv`'s, from `copy`: the pixels
+    // scaled once to the whole pixels the quad covers, made here when it is missing or of another
+    // size, and drawn where the picture scaled in the frame would land. Draws the texture itself,
+    // letting the copy go, where no copy pays: a turned quad, one of its source's size, a
+    // renderer that scales as it draws (scaledCopiesPay).
+    void drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<SDL_FPoint, 4> corners, SDL_Color colour,
+                        Blend blend, bool flipX, bool flipY, TexturePtr& copy);
     // A copy of the texture's `uv` pixels scaled to w x h pixels, keeping only what lies inside
     // the rounded rectangle `inside` (pixels of the copy) with corners of `radius` pixels: the
     // rest turns transparent, the edge is anti-aliased. Made on the CPU (render into a target,
@@ -162,6 +187,7 @@ private:
                         const std::function<bool()>& read = {});
 
     bool headless_ = false;
+    bool software_ = true;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::vector<Target> targets_{Target{}};

@@ -91,6 +91,8 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
         window_ = nullptr;
         return false;
     }
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleWarning(std::string("SDL_ttf init failed: ") + TTF_GetError());
     ttfOpen_ = TTF_WasInit() != 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -319,9 +321,9 @@ std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) 
     return data;
 }
 
-std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path) {
+std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path, Size fit) {
     if (!sdl_ || path.empty()) return nullptr;
-    SDL_Surface* surface = loadPicture(path);
+    SDL_Surface* surface = loadPicture(path, fit);
     if (!surface) return nullptr;
     auto data = textureFromSurface(surface);
     SDL_FreeSurface(surface);
@@ -378,6 +380,35 @@ std::unique_ptr<TextureData> Renderer::scaledCopy(TextureData& texture, const SD
     copy->width = w;
     copy->height = h;
     return copy;
+}
+
+void Renderer::drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<SDL_FPoint, 4> corners,
+                              SDL_Color colour, Blend blend, bool flipX, bool flipY, TexturePtr& copy) {
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    // The whole pixels the picture covers, as the software renderer takes a quad (its top left
+    // corner and its size each cut to whole pixels): the copy has that size, so drawing it
+    // scales nothing, and it lands where the picture scaled in the frame would.
+    const float left = std::min(corners[0].x, corners[1].x), top = std::min(corners[0].y, corners[3].y);
+    const int w = int(std::max(corners[0].x, corners[1].x) - left);
+    const int h = int(std::max(corners[0].y, corners[3].y) - top);
+    const bool scaled = w != int(std::lround(uv.w)) || h != int(std::lround(uv.h));
+    if (!upright || !scaled || w <= 0 || h <= 0 || !scaledCopiesPay()) {
+        copy.reset();
+        return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
+    }
+    for (auto& corner : corners) {  // each keeps its side
+        corner.x = corner.x == left ? left : left + float(w);
+        corner.y = corner.y == top ? top : top + float(h);
+    }
+    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h) {
+        copy = std::make_shared<Texture>(scaledCopy(texture.data(), uv, w, h), texture.name());
+        if (copy->pixelWidth() != w) {  // could not be made: the picture is scaled as it is drawn
+            copy.reset();
+            return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
+        }
+    }
+    drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), colour, blend, flipX, flipY);
 }
 
 bool Renderer::drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,

@@ -74,7 +74,8 @@ public:
     // scaled to the pixels it covers on the screen and draws that: the picture is scaled once,
     // and again only when that size changes (the window's size, the sprite's scale), rather than
     // in every frame. For big pictures drawn at a steady scale (the battle's backdrop). The copy
-    // takes memory of its own, and misses a change of the picture's pixels in place.
+    // takes memory of its own, and misses a change of the picture's pixels in place. Only the
+    // software renderer keeps one: a GL renderer scales as it draws, at no cost.
     void setKeepsScaledCopy(bool keep);
 
     void draw(DrawContext& context) override;

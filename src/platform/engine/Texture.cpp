@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -34,7 +35,14 @@ std::unordered_map<std::string, TexturePtr>& keptPictures() {
 }
 bool keepingPictures = false;
 
-// The cached texture under the name; a kept picture is put back into the cache.
+// The cache's key of a picture read for a place of `fit` pixels: its name, and the place's size
+// unless it is read whole.
+std::string cacheKey(const std::string& nameOrPath, Size fit) {
+    if (fit.empty()) return nameOrPath;
+    return nameOrPath + "\n" + std::to_string(std::lround(fit.width)) + "x" + std::to_string(std::lround(fit.height));
+}
+
+// The cached texture under the key; a kept picture is put back into the cache.
 TexturePtr cachedTexture(const std::string& nameOrPath) {
     auto& c = cache();
     if (auto it = c.find(nameOrPath); it != c.end()) return it->second;
@@ -72,9 +80,10 @@ struct ReadInFlight {
 
 thread_local bool threadContext = false;
 
-// A picture read and decoded on the calling thread, which is not the main one.
-std::shared_ptr<SDL_Surface> readPicture(const std::string& path) {
-    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path),
+// A picture read and decoded on the calling thread, which is not the main one (for a place of
+// `fit` pixels: scaled to it there).
+std::shared_ptr<SDL_Surface> readPicture(const std::string& path, Size fit) {
+    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, fit),
                                          [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
     // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
     // storage, which SDL frees by itself only for threads it started.
@@ -82,40 +91,42 @@ std::shared_ptr<SDL_Surface> readPicture(const std::string& path) {
     return surface;
 }
 
-// On the main thread: the texture of a decoded picture, cached under the name (an earlier one
-// of that name wins); null without a renderer or a picture.
-TexturePtr textureOfPicture(const std::string& nameOrPath, const std::shared_ptr<SDL_Surface>& surface) {
-    if (auto it = cache().find(nameOrPath); it != cache().end() && !it->second->isPlaceholder()) return it->second;
+// On the main thread: the texture of a decoded picture, named `nameOrPath` and cached under
+// `key` (an earlier one of that key wins); null without a renderer or a picture.
+TexturePtr textureOfPicture(const std::string& key, const std::string& nameOrPath,
+                            const std::shared_ptr<SDL_Surface>& surface) {
+    if (auto it = cache().find(key); it != cache().end() && !it->second->isPlaceholder()) return it->second;
     auto* renderer = detail::currentRenderer();
     if (!renderer || !surface) return nullptr;
     auto data = renderer->textureFromSurface(surface.get());
     if (!data) return nullptr;
     auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
-    cache()[nameOrPath] = texture;
-    keepPicture(nameOrPath, texture);
+    cache()[key] = texture;
+    keepPicture(key, texture);
     return texture;
 }
 
 // tryAddImage on a thread other than the main one: the cache and the search paths are asked on
 // the main thread, the picture is read here, its texture is made on the main thread.
-TexturePtr tryAddImageOnThread(const std::string& nameOrPath) {
+TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
     if (!threadContext) {
         consoleWarning("TextureCache: " + escapeLogText(nameOrPath) + " asked for on a thread without a texture context");
         return nullptr;
     }
+    const std::string key = cacheKey(nameOrPath, fit);
     TexturePtr found;
     std::string path;
     MainQueue::postAndWait([&] {
-        if (auto cached = cachedTexture(nameOrPath))
+        if (auto cached = cachedTexture(key))
             found = cached->isPlaceholder() ? nullptr : cached;
         else
             path = ResourcePaths::resolve(nameOrPath).string();
     });
     if (found || path.empty()) return found;
-    const auto surface = readPicture(path);
+    const auto surface = readPicture(path, fit);
     if (!surface) return nullptr;
     TexturePtr texture;
-    MainQueue::postAndWait([&] { texture = textureOfPicture(nameOrPath, surface); });
+    MainQueue::postAndWait([&] { texture = textureOfPicture(key, nameOrPath, surface); });
     return texture;
 }
 
@@ -153,16 +164,19 @@ std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
     return {};
 }
 
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) {
-    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath);
-    if (auto cached = cachedTexture(nameOrPath)) return cached->isPlaceholder() ? nullptr : cached;
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, Size{}); }
+
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, Size fit) {
+    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, fit);
+    if (auto cached = cachedTexture(key)) return cached->isPlaceholder() ? nullptr : cached;
     auto* renderer = detail::currentRenderer();
     if (!renderer) return nullptr;
-    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string());
+    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), fit);
     if (!data) return nullptr;
     auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
-    cache()[nameOrPath] = texture;
-    keepPicture(nameOrPath, texture);
+    cache()[key] = texture;
+    keepPicture(key, texture);
     return texture;
 }
 
@@ -186,8 +200,14 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
 }
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
+    addImageAsync(nameOrPath, Size{}, std::move(owner), std::move(done));
+}
+
+void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+                                 std::function<void(TexturePtr)> done) {
     auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
-    if (auto cached = cachedTexture(nameOrPath)) {
+    const std::string key = cacheKey(nameOrPath, fit);
+    if (auto cached = cachedTexture(key)) {
         TexturePtr found = cached->isPlaceholder() ? nullptr : cached;
         MainQueue::post(std::move(owner), [found, done = std::move(done), inFlight = std::move(inFlight)] {
             if (done) done(found);
@@ -197,12 +217,17 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner,
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
     // The picture is the cache's whatever becomes of the owner: only `done` is the owner's.
     OffMain::run(
-        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path] { return readPicture(path); },
-        [nameOrPath, owner = std::move(owner), done = std::move(done),
+        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, fit] { return readPicture(path, fit); },
+        [key, nameOrPath, owner = std::move(owner), done = std::move(done),
          inFlight = std::move(inFlight)](std::shared_ptr<SDL_Surface> surface) {
-            const TexturePtr texture = textureOfPicture(nameOrPath, surface);
+            const TexturePtr texture = textureOfPicture(key, nameOrPath, surface);
             if (done && owner.alive()) done(texture);
         });
+}
+
+TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, Size fit) {
+    auto cached = cachedTexture(cacheKey(nameOrPath, fit));
+    return cached && !cached->isPlaceholder() ? cached : nullptr;
 }
 
 void TextureCache::addTexture(const std::string& key, TexturePtr texture) {

@@ -87,6 +87,18 @@ public:
     // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
     // (also when the owner has gone).
     static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
+    // The same for a picture shown in a place of `fit` pixels (an item's slot): read off the main
+    // thread, a picture larger than the place is scaled down there to fit inside it, its
+    // proportions kept, and one with a side more than four times the place's is refused at its
+    // header, as a picture too large for any place is. Cached apart from the picture read whole,
+    // under the same texture name.
+    static void addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+                              std::function<void(TexturePtr)> done);
+    // As tryAddImage, for a place of `fit` pixels as above (read on the calling thread).
+    static TexturePtr tryAddImage(const std::string& nameOrPath, Size fit);
+    // The picture read for a place of `fit` pixels (empty: read whole) that the cache holds; null
+    // when it holds none, or only its placeholder.
+    static TexturePtr cachedImage(const std::string& nameOrPath, Size fit);
     // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
     // hand-over the queue dropped). Asked on the main thread, none means every picture asked
     // for so far has been applied.

@@ -25,6 +25,11 @@ void ImageView::stopAnimating() {
     frame_ = 0;
 }
 
+void ImageView::setKeepsScaledCopy(bool keep) {
+    keepsScaledCopy_ = keep;
+    if (!keep) scaledCopy_.reset();
+}
+
 const Image& ImageView::shownImage() const {
     if (animating_ && !frames_.empty()) return frames_[std::min(frame_, frames_.size() - 1)];
     if (isHighlighted_ && !highlighted_.empty()) return highlighted_;
@@ -57,7 +62,13 @@ void ImageView::drawContent(Painter& painter) {
         Size d{s.width * scale, s.height * scale};
         dst = {b.minX() + (b.size.width - d.width) / 2, b.minY() + (b.size.height - d.height) / 2, d.width, d.height};
     }
-    painter.drawImage(image, dst);
+    if (!keepsScaledCopy_) return painter.drawImage(image, dst);
+    const TexturePtr picture = image.texture();
+    if (scaledPicture_.lock() != picture) {  // another picture shown: the copy was of the one before
+        scaledCopy_.reset();
+        scaledPicture_ = picture;
+    }
+    painter.drawImageScaledOnce(image, dst, scaledCopy_);
 }
 
 void ImageView::describeLayout(LayoutElement& element) const {

@@ -16,6 +16,12 @@ public:
     explicit ImageView(const Rect& frame);
 
     void setImage(Image image) { image_ = std::move(image); }
+    // Drawn upright at another size than its picture's, the view keeps a copy of the picture
+    // scaled to the pixels it covers and draws that: the picture is scaled once, and again only
+    // when that size changes (the window's), rather than in every frame. For a big picture drawn
+    // at a steady size (the town's); as Sprite::setKeepsScaledCopy, only where the renderer
+    // scales in software.
+    void setKeepsScaledCopy(bool keep);
 
     // The sequence: each image for duration / count seconds; `repeatCount` 0 repeats forever.
     void setAnimationImages(std::vector<Image> images) { frames_ = std::move(images); }
@@ -43,12 +49,16 @@ private:
     bool animating_ = false;
     double elapsed_ = 0;
     std::size_t frame_ = 0;
+    bool keepsScaledCopy_ = false;
+    TexturePtr scaledCopy_;                  // while keepsScaledCopy_
+    std::weak_ptr<Texture> scaledPicture_;  // the picture it was made from
 
 public:
     // The part of this class's interface that only the tests use.
     explicit ImageView(Image image);  // sized to the image, at (0, 0)
 
     const Image& image() const { return image_; }
+    bool keepsScaledCopy() const { return keepsScaledCopy_; }
     void sizeToFit();
     const std::vector<Image>& animationImages() const { return frames_; }
 

@@ -140,6 +140,15 @@ void Painter::drawImage(const Image& image, const Rect& destination, float alpha
     drawImageQuad(*canvas_, texture, image.source(), corners, a, tint);
 }
 
+void Painter::drawImageScaledOnce(const Image& image, const Rect& destination, TexturePtr& copy) {
+    if (!axisAligned() || !rounded_.empty()) {
+        copy.reset();
+        return drawImage(image, destination);
+    }
+    if (destination.size.width == 0 || destination.size.height == 0 || state_.alpha <= 0) return;
+    if (auto texture = image.texture()) canvas_->drawImageScaledOnce(texture, image.source(), mapRect(destination), state_.alpha, copy);
+}
+
 Size Painter::drawText(std::string_view utf8, const Font& font, Color4B colour, Point topLeft, float wrapWidth,
                        TextAlign align) {
     Color4B c = faded(colour);

@@ -31,6 +31,10 @@ public:
     void line(Point from, Point to, Color4B colour, float lineWidth = 1);
     void drawImage(const Image& image, const Rect& destination, float alpha = 1,
                    std::optional<Color3B> tint = std::nullopt);
+    // The same, drawn upright and outside rounded clips from `copy`, the picture scaled once to
+    // the pixels it covers (Canvas::drawImageScaledOnce); otherwise as drawImage, letting the
+    // copy go.
+    void drawImageScaledOnce(const Image& image, const Rect& destination, TexturePtr& copy);
     // Text with its first line's top at `topLeft`; wraps at words to `wrapWidth` when above 0.
     Size drawText(std::string_view utf8, const Font& font, Color4B colour, Point topLeft, float wrapWidth = 0,
                   TextAlign align = TextAlign::Left);

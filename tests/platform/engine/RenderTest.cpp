@@ -11,8 +11,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <iterator>
 #include <thread>
 
@@ -47,6 +48,23 @@ MutableTexture::Ptr shoot(const std::string& name) {
 
 // Screen point in view coordinates (top-left) of the 480 x 320 headless frame.
 Color4B at(const MutableTexture::Ptr& shot, int x, int y) { return shot->pixelAt(x, y); }
+
+// Writes the pixels `colour(x, y)` gives (y from the top), alpha included, to a PNG file.
+bool writePicture(const std::string& file, int width, int height, const std::function<Color4B(int, int)>& colour) {
+    auto pixels = MutableTexture::create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels->setPixelAt(x, y, colour(x, y));
+    auto sprite = Sprite::createWithTexture(pixels->texture());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setOpaque(true);  // copied as it is
+    auto rt = RenderTexture::create(width, height);
+    rt->beginWithClear({0, 0, 0, 0});
+    rt->visitNode(*sprite);
+    rt->end();
+    if (!rt->saveToFile(file)) return false;
+    const auto written = MutableTexture::createFromImage(file);
+    return written && written->pixelAt(0, 0) == colour(0, 0) && written->pixelAt(width - 1, height - 1) == colour(width - 1, height - 1);
+}
 
 class Stripe : public OverlayHost {
 public:
@@ -206,6 +224,90 @@ TEST_F(RenderTest, APictureFileIsDecodedOnlyWhenItsHeaderShowsAFittingSize) {
     auto fits = MutableTexture::createFromImage((dir / "fits.png").string());
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
+}
+
+// Read for a place, a picture larger than the place is scaled down to fit inside it where it is
+// read (on the main thread, or off it), its proportions kept and its colours averaged weighted by
+// their alpha; one with a side more than four times the place's is refused at its header. The
+// picture read whole is cached apart, under the same name.
+TEST_F(RenderTest, APictureReadForAPlaceIsScaledDownToItWhereItIsReadAndOneFarLargerIsRefused) {
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    const auto dir = tempDir();
+    const Size place{10, 10};
+    // The left half opaque red; the right half white and transparent by turns, pixel by pixel.
+    const auto pattern = [](int width) {
+        return [width](int x, int y) {
+            if (x < width / 2) return Color4B{255, 0, 0, 255};
+            return (x + y) % 2 ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0};
+        };
+    };
+    const struct {
+        const char* name;
+        int width, height;
+        int fittedWidth, fittedHeight;  // 0: refused
+    } cases[] = {
+        {"wide.png", 40, 20, 10, 5},          // proportions kept
+        {"small.png", 8, 6, 8, 6},            // smaller than the place: as it is
+        {"four-times.png", 40, 40, 10, 10},   // four times the place's side: still scaled
+        {"too-wide.png", 41, 10, 0, 0},
+        {"too-high.png", 12, 41, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string offMain = (dir / ("read-off-main-" + std::string(c.name))).string();
+        const std::string onMain = (dir / c.name).string();
+        ASSERT_TRUE(writePicture(offMain, c.width, c.height, pattern(c.width)));
+        ASSERT_TRUE(writePicture(onMain, c.width, c.height, pattern(c.width)));
+        ::testing::internal::CaptureStderr();
+        bool arrived = false;
+        TexturePtr readOffMain;
+        TextureCache::addImageAsync(offMain, place, LifeGuard(), [&](TexturePtr t) {
+            readOffMain = std::move(t);
+            arrived = true;
+        });
+        ASSERT_TRUE(MainQueue::drainUntil([&] { return arrived; }, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        const TexturePtr readOnMain = TextureCache::tryAddImage(onMain, place);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.fittedWidth == 0) {
+            EXPECT_EQ(readOffMain, nullptr);
+            EXPECT_EQ(readOnMain, nullptr);
+            const std::string refusal = "Picture refused, " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                        " pixels for 10 x 10: ";
+            EXPECT_NE(said.find(refusal + offMain), std::string::npos) << said;
+            EXPECT_NE(said.find(refusal + onMain), std::string::npos) << said;
+            EXPECT_TRUE(TextureCache::tryAddImage(onMain)) << "read whole, it fits the pictures' bounds";
+            continue;
+        }
+        for (const TexturePtr& fitted : {readOffMain, readOnMain}) {
+            ASSERT_TRUE(fitted);
+            EXPECT_EQ(fitted->pixelWidth(), c.fittedWidth);
+            EXPECT_EQ(fitted->pixelHeight(), c.fittedHeight);
+        }
+        EXPECT_EQ(readOffMain->name(), offMain);
+        EXPECT_EQ(TextureCache::cachedImage(offMain, place), readOffMain);
+        EXPECT_EQ(TextureCache::tryAddImage(onMain, place), readOnMain) << "cached";
+        EXPECT_EQ(TextureCache::cachedImage(onMain, {}), nullptr) << "not read whole yet";
+        const TexturePtr whole = TextureCache::tryAddImage(onMain);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->pixelWidth(), c.width);
+        EXPECT_EQ(whole->name(), onMain);
+        EXPECT_EQ(TextureCache::tryAddImage(onMain, place), readOnMain) << "the two are cached apart";
+    }
+    // Scaled down over a black ground: the red half red, the white and transparent half white at
+    // half its alpha (a grey of 128), not darkened by the transparent pixels' black.
+    auto shown = Sprite::createWithTexture(TextureCache::cachedImage((dir / "wide.png").string(), place));
+    shown->setAnchorPoint({0, 0});
+    shown->setPosition(100, 100);  // view rows 215 to 219
+    scene->addChild(shown);
+    frames(1);
+    auto shot = shoot("fitted.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 102, 217), (Color4B{255, 0, 0, 255}));
+    const Color4B grey = at(shot, 107, 217);
+    EXPECT_NEAR(grey.r, 128, 3);
+    EXPECT_NEAR(grey.g, 128, 3);
+    EXPECT_NEAR(grey.b, 128, 3);
 }
 
 TEST_F(RenderTest, APictureWhoseStructureRunsPastTheEndOfItsFileIsRefusedBeforeDecoding) {

@@ -347,4 +347,61 @@ TEST_F(RenderingTest, RoundedClippingViewsCutTheirPicturesCorners) {
     EXPECT_TRUE(near(shot->pixelAt(81, 141), picture)) << "a picture clear of the corners keeps its own corners";
 }
 
+// An image view that keeps a scaled copy draws what one scaled in every frame draws, at every
+// size, turned (drawn from the picture itself), after its picture changes, and for a picture
+// without an alpha channel (whose copy is drawn without blending).
+TEST_F(RenderingTest, AnImageViewScaledOnceDrawsAsOneScaledInEveryFrame) {
+    // 80 x 60 pixels: colour ramps across and down, the right quarter half transparent.
+    const auto ramp = [](std::uint8_t blue) {
+        auto pixels = MutableTexture::create(80, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                pixels->setPixelAt(x, y, {std::uint8_t(x * 3), std::uint8_t(y * 4), blue, std::uint8_t(x < 60 ? 255 : 128)});
+        return Image::fromTexture(pixels->texture());
+    };
+    const Image first = ramp(90), second = ramp(250);
+    const Image jpeg = Image::named(std::string(TAVIX_BUNDLE_DIR) + "/background.jpg");  // no alpha channel
+    ASSERT_TRUE(jpeg.texture());
+    auto everyFrame = make<ImageView>(Rect{20, 0, 40, 30}), once = make<ImageView>(Rect{260, 0, 40, 30});
+    once->setKeepsScaledCopy(true);
+    EXPECT_TRUE(once->keepsScaledCopy());
+    for (auto* view : {everyFrame.get(), once.get()}) {
+        view->setImage(first);
+        gl().addSubview(view->shared_from_this());
+    }
+    const struct {
+        const char* what;
+        Size size;
+        float turn;  // degrees
+        const Image* picture;
+    } cases[] = {
+        {"at half its pixels", {40, 30}, 0, &first},
+        {"stretched", {60, 90}, 0, &first},
+        {"turned", {60, 45}, 30, &first},
+        {"larger than its pixels", {200, 150}, 0, &first},
+        {"another picture", {200, 150}, 0, &second},
+        {"a picture without an alpha channel, drawn without blending", {200, 150}, 0, &jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto* view : {everyFrame.get(), once.get()}) {
+            view->setFrame({view->frame().minX(), 10, c.size.width, c.size.height});
+            view->setTransform(ViewTransform::rotate(c.turn * 3.14159265f / 180));
+            view->setImage(*c.picture);
+        }
+        frames(1);
+        auto shot = capture("scaled-once.png");
+        ASSERT_TRUE(shot);
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const Color4B a = shot->pixelAt(x, y), b = shot->pixelAt(x + 240, y);
+                differing += !near(a, b, 2);
+                drawn += lit(b);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawn, 300) << "the picture is drawn";
+    }
+}
+
 }  // namespace tavix::platform::ui::test
