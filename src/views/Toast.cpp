@@ -7,6 +7,7 @@
 #include "platform/engine/Menu.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
 #include "views/Widgets.h"
 
@@ -23,9 +24,19 @@ using namespace platform::ui;
 namespace {
 
 const Font kToastFont{"Windsor", Toast::kFontSize};
-// Three quarters black: at half, the gold text did not stand out from a light screen behind.
-constexpr Color4B kShade{0, 0, 0, 192};
+// Black through: at half, the gold text did not stand out from a light screen behind, and at
+// three quarters a player card's lines still showed through a message over it, as if the message
+// ran under the card. A message stands in front of what it lies over.
+constexpr Color4B kShade{0, 0, 0, 255};
 constexpr Color4B kBorder{0, 255, 255, 128};
+
+// How long a message takes to read, in whole seconds: a second to find it, and one for every 15
+// characters at a reader's pace. A server's refusal of a sentence is read in 4 s, not the 2 s a
+// handler's message is given.
+int readingSeconds(const std::string& text) {
+    constexpr std::size_t kCharactersASecond = 15;
+    return 1 + int((utf8::length(text) + kCharactersASecond - 1) / kCharactersASecond);
+}
 
 }  // namespace
 
@@ -33,7 +44,7 @@ void Toast::makeText(const std::string& text, int seconds) {
     if (findSameMessageBefore(text)) return;
     auto label = make<ToastLabel>();
     label->setTag(kTag);
-    resetLabel(text, seconds, *label, kMessageTop);
+    resetLabel(text, std::max(seconds, readingSeconds(text)), *label, kMessageTop);
     glView().addSubview(label);
     moveUpAllToastOnViewWithHeight(label->frame().size.height);
 }
@@ -314,6 +325,7 @@ void ToastLabel::update(double) { standClear(); }
 // ---- the banner
 
 ToastGlobal::ToastGlobal() {
+    setFrontLevel(Toast::kFrontLevel);  // in front of every view opened after it, as the messages are
     mText_ = make<Label>();
     addSubview(mText_);
 }
