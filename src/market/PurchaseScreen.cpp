@@ -285,8 +285,8 @@ void PurchaseScreen::touchesBegan(const ViewTouch& touch) {
 // ---- the typed fields (card form and exchange)
 
 bool PurchaseScreen::textFieldShouldBeginEditing(TextField& field) {
-    // The exchange's field that shows what the amount buys takes no typing (a Tab, a keyboard
-    // left from before Reverse): the paying field alone holds what OK asks for.
+    // The exchange's field that shows what the amount buys never takes the keyboard (a Tab to it,
+    // say): the paying field alone holds what OK asks for.
     const bool exchangeField = &field == goldInput_.get() || &field == stoneValue_.get();
     return !exchangeField || payingField(field);
 }
