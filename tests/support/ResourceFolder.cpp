@@ -97,7 +97,8 @@ std::string resourceIndexFor(const fs::path& folder, const std::string& source, 
             const std::uint32_t digest = digestOf(folder, kind, id);
             const int version =
                 versions ? versions(std::string(kind.key) + "/" + std::to_string(id), digest) : digestVersion(digest);
-            list += (list.empty() ? "" : ",") + std::to_string(id) + "." + std::to_string(version);
+            if (!list.empty()) list += ',';
+            list += std::to_string(id) + "." + std::to_string(version);
         }
         index[kind.key] = {{"id", list}};
     }
