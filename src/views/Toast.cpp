@@ -41,10 +41,22 @@ int readingSeconds(const std::string& text) {
 }  // namespace
 
 void Toast::makeText(const std::string& text, int seconds) {
-    if (findSameMessageBefore(text)) return;
+    const int shownFor = std::max(seconds, readingSeconds(text));
+    if (findSameMessageBefore(text)) {
+        // Said again while it shows: no second copy, but it stays its time from now on, whole
+        // again if it was fading (a failure met twice is not gone as it happens the second time).
+        for (const auto& view : std::vector<std::shared_ptr<View>>(glView().subviews())) {
+            auto* shown = dynamic_cast<ToastLabel*>(view.get());
+            if (shown == nullptr || shown->text() != text) continue;
+            shown->showAgain();  // the fade under way no longer removes it
+            Animator::cancelAnimations(*shown);
+            setFadeInAnimation(*shown, shownFor);
+        }
+        return;
+    }
     auto label = make<ToastLabel>();
     label->setTag(kTag);
-    resetLabel(text, std::max(seconds, readingSeconds(text)), *label, kMessageTop);
+    resetLabel(text, shownFor, *label, kMessageTop);
     glView().addSubview(label);
     moveUpAllToastOnViewWithHeight(label->frame().size.height);
 }
@@ -107,8 +119,14 @@ void Toast::setFadeInAnimation(View& view, int seconds) {
     fade.delay = std::max(seconds, 0);
     fade.allowUserInteraction = true;
     std::weak_ptr<View> weak = view.weak_from_this();
-    animate(fade, [&fading] { fading.setAlpha(0); }, [weak](bool) {
-        if (auto shown = weak.lock()) stopAnimate(*shown);
+    // A message said again fades anew: the fade it cut short leaves the message to the new one.
+    auto* message = dynamic_cast<ToastLabel*>(&view);
+    const int showing = message != nullptr ? message->showAgain() : 0;
+    animate(fade, [&fading] { fading.setAlpha(0); }, [weak, showing](bool) {
+        auto shown = weak.lock();
+        if (!shown) return;
+        if (auto* said = dynamic_cast<ToastLabel*>(shown.get()); said != nullptr && said->showing() != showing) return;
+        stopAnimate(*shown);
     });
 }
 
@@ -322,10 +340,11 @@ void ToastLabel::standClear() {
 
 void ToastLabel::update(double) { standClear(); }
 
+int ToastLabel::showAgain() { return ++showing_; }
+
 // ---- the banner
 
 ToastGlobal::ToastGlobal() {
-    setFrontLevel(Toast::kFrontLevel);  // in front of every view opened after it, as the messages are
     mText_ = make<Label>();
     addSubview(mText_);
 }

@@ -36,7 +36,8 @@ public:
     static constexpr float kNarrowest = 120;
 
     // Shows `text` for `seconds`, or for as long as it takes to read when that is longer (a second,
-    // and one for every 15 characters), then fades it out; nothing when the same text shows already.
+    // and one for every 15 characters), then fades it out. When the same text shows already, no
+    // second copy: that message stays its time from now on.
     static void makeText(const std::string& text, int seconds);
     // The world-chat banner for 2 s: no duplicate test, no stacking.
     static void makeGlobalMessText(const std::string& text);
@@ -70,9 +71,14 @@ public:
     void setHome(const platform::Rect& home);
     void standClear();  // to the clear place nearest its home
     void update(double dt) override;
+    // Its showings (the first, and each time its text is said again while it shows): only the
+    // fade of the latest removes it.
+    int showAgain();
+    int showing() const { return showing_; }
 
 private:
     platform::Rect home_;
+    int showing_ = 0;
 };
 
 // The world-chat banner: a box with one label over it; touching it opens the chat window on

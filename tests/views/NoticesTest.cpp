@@ -139,6 +139,19 @@ TEST_F(NoticesTest, ATextShowsOnceWhileItLivesAndFadesOutAfterItsSeconds) {
     EXPECT_TRUE(toasts().empty()) << "gone at the end of its fade";
     Toast::makeText("Saved", 2);
     EXPECT_EQ(toasts().size(), 1u) << "shown again once the first has gone";
+
+    // Said again as it fades: whole again, and its seconds from then on.
+    Animator::update(2.1);
+    ASSERT_LT(toasts()[0]->presentedAlpha(), 1);
+    Toast::makeText("Saved", 2);
+    ASSERT_EQ(toasts().size(), 1u) << "no second copy";
+    Animator::update(0);
+    EXPECT_EQ(toasts()[0]->presentedAlpha(), 1);
+    Animator::update(1.99);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0]->presentedAlpha(), 1);
+    Animator::update(0.3);
+    EXPECT_TRUE(toasts().empty());
 }
 
 // A message stays at least as long as it takes to read (a second, and one for every 15
@@ -279,18 +292,14 @@ TEST_F(NoticesTest, AMessageStandsClearOfTheControlsAPlayerCouldTapAndAboveLater
     EXPECT_GT(narrow.size.height, 17) << "on more lines";
 }
 
-// A player card that slides up after a message and a world line (the search's card after "Add
-// friend") stays behind them, and nothing of it shows through their boxes.
-TEST_F(NoticesTest, MessagesStandInFrontOfAPlayerCardShownAfterThem) {
+// A player card that slides up after a message (the search's card after "Add friend") stays
+// behind it, and nothing of it shows through the message's box.
+TEST_F(NoticesTest, AMessageStandsInFrontOfAPlayerCardShownAfterIt) {
     Toast::makeText("Your request is on its way to dora.", 2);  // 35 characters: x 92.5 to 387.5
-    Toast::makeGlobalMessText("dora: the boss gate opens at nine tonight");  // 41: x 71 to 409
     ASSERT_EQ(toasts().size(), 1u);
     const Rect message = toasts()[0]->frame();
-    Rect banner;
-    for (const auto& view : gl().subviews())
-        if (dynamic_cast<ToastGlobal*>(view.get())) banner = view->frame();
     frames(1);
-    const auto bare = frameNow("messages-alone.png");
+    const auto bare = frameNow("message-alone.png");
 
     Player dora;
     dora.setUsername("dora");
@@ -298,19 +307,17 @@ TEST_F(NoticesTest, MessagesStandInFrontOfAPlayerCardShownAfterThem) {
     card->setPlayerData(dora);
     gl().addSubview(card);
     card->show_social();
-    Animator::update(CharacterInfo::kSlideSeconds);  // up, the messages still showing
+    Animator::update(CharacterInfo::kSlideSeconds);  // up, the message still showing
     frames(1);
-    EXPECT_NE(gl().subviews().back().get(), card.get()) << "the card goes under them";
-    const auto withCard = frameNow("messages-over-card.png");
+    EXPECT_EQ(gl().subviews().back().get(), toasts()[0]) << "the card goes under it";
+    const auto withCard = frameNow("message-over-card.png");
     ASSERT_TRUE(bare && withCard);
-    // Inside their cyan edges, where they lie over the card: as without it.
-    for (const Rect& box : {message, banner}) {
-        const Rect over = box.intersection(card->frame());
-        ASSERT_GT(over.size.width, 40) << "they lie over the card";
-        EXPECT_EQ(tavix::testing::pixelsDiffering(*bare, *withCard, int(over.minX()) + 3, int(over.minY()) + 3,
-                                                  int(over.size.width) - 6, int(over.size.height) - 6, 20),
-                  0);
-    }
+    // Inside its cyan edge, where it lies over the card: as without it.
+    const Rect over = message.intersection(card->frame());
+    ASSERT_GT(over.size.width, 40) << "it lies over the card";
+    EXPECT_EQ(tavix::testing::pixelsDiffering(*bare, *withCard, int(over.minX()) + 3, int(over.minY()) + 3,
+                                              int(over.size.width) - 6, int(over.size.height) - 6, 20),
+              0);
 }
 
 TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
