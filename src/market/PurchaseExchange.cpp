@@ -113,6 +113,14 @@ void PurchaseScreen::changeMode() {
     stoneValue_->setPlaceholder(GameResources::textOf(stonePays ? "PURCHASE_INPUT_STONE" : "PURCHASE_GET_STONE_RESULT"));
     reverse_->setTag(mode);
     okChuyenVangDa_->setTag(mode);
+    // The keyboard follows the paying field: what is typed next is what the player pays, never
+    // the other field's amount, which only shows what it buys.
+    (stonePays ? stoneValue_ : goldInput_)->becomeFirstResponder();
+}
+
+bool PurchaseScreen::payingField(const TextField& field) const {
+    const bool stonePays = okChuyenVangDa_ && okChuyenVangDa_->tag() == 1;
+    return &field == (stonePays ? stoneValue_ : goldInput_).get();
 }
 
 namespace {

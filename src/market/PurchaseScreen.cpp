@@ -284,6 +284,13 @@ void PurchaseScreen::touchesBegan(const ViewTouch& touch) {
 
 // ---- the typed fields (card form and exchange)
 
+bool PurchaseScreen::textFieldShouldBeginEditing(TextField& field) {
+    // The exchange's field that shows what the amount buys never takes the keyboard (a Tab to it,
+    // say): the paying field alone holds what OK asks for.
+    const bool exchangeField = &field == goldInput_.get() || &field == stoneValue_.get();
+    return !exchangeField || payingField(field);
+}
+
 bool PurchaseScreen::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
     return !fitTypedChange(field.text(), range, replacement, kFormLimit);  // a change past the limit is refused whole
 }

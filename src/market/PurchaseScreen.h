@@ -16,7 +16,9 @@
 //   exchange  the paying amount (gold or stone) and what it buys at the configured ratios, in
 //             64-bit arithmetic (a ratio of 0 buys 0); stone buys whole gold only, so the
 //             question, the request (79) and the success name the stones a whole number of
-//             gold costs, and an amount that buys nothing is refused with its reason.
+//             gold costs, and an amount that buys nothing is refused with its reason. Reverse
+//             swaps the sides and gives the keyboard to the paying field; the other one shows
+//             what it buys and is never typed in.
 //
 // Closing hides the view (its host shows it again as it was left) and runs the host's close
 // action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
@@ -142,6 +144,7 @@ public:
     void okButtonTouchedInGetStone();
 
     // ---- TextFieldDelegate
+    bool textFieldShouldBeginEditing(platform::ui::TextField& field) override;  // the exchange's other field never
     bool shouldChangeCharactersInRange(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
@@ -186,6 +189,7 @@ private:
     void forgetCard();  // the form's serial and PIN emptied
     void buyInApp();
     void sendExchange();
+    bool payingField(const platform::ui::TextField& field) const;  // the exchange's field the player pays from
     void fillWholeBalance();
     // An alert with "CANCEL" and "OK" (`withCancel`) or "OK" alone; its answer goes to the
     // dispatch with its tag unless it has none (kNoAnswer).

@@ -7,6 +7,7 @@
 #include "platform/engine/Menu.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/Window.h"
 #include "views/Widgets.h"
 
@@ -23,17 +24,39 @@ using namespace platform::ui;
 namespace {
 
 const Font kToastFont{"Windsor", Toast::kFontSize};
-// Three quarters black: at half, the gold text did not stand out from a light screen behind.
-constexpr Color4B kShade{0, 0, 0, 192};
+// Black through: at half, the gold text did not stand out from a light screen behind, and at
+// three quarters a player card's lines still showed through a message over it, as if the message
+// ran under the card. A message stands in front of what it lies over.
+constexpr Color4B kShade{0, 0, 0, 255};
 constexpr Color4B kBorder{0, 255, 255, 128};
+
+// How long a message takes to read, in whole seconds: a second to find it, and one for every 15
+// characters at a reader's pace. A server's refusal of a sentence is read in 4 s, not the 2 s a
+// handler's message is given.
+int readingSeconds(const std::string& text) {
+    constexpr std::size_t kCharactersASecond = 15;
+    return 1 + int((utf8::length(text) + kCharactersASecond - 1) / kCharactersASecond);
+}
 
 }  // namespace
 
 void Toast::makeText(const std::string& text, int seconds) {
-    if (findSameMessageBefore(text)) return;
+    const int shownFor = std::max(seconds, readingSeconds(text));
+    if (findSameMessageBefore(text)) {
+        // Said again while it shows: no second copy, but it stays its time from now on, whole
+        // again if it was fading (a failure met twice is not gone as it happens the second time).
+        for (const auto& view : std::vector<std::shared_ptr<View>>(glView().subviews())) {
+            auto* shown = dynamic_cast<ToastLabel*>(view.get());
+            if (shown == nullptr || shown->text() != text) continue;
+            shown->showAgain();  // the fade under way no longer removes it
+            Animator::cancelAnimations(*shown);
+            setFadeInAnimation(*shown, shownFor);
+        }
+        return;
+    }
     auto label = make<ToastLabel>();
     label->setTag(kTag);
-    resetLabel(text, seconds, *label, kMessageTop);
+    resetLabel(text, shownFor, *label, kMessageTop);
     glView().addSubview(label);
     moveUpAllToastOnViewWithHeight(label->frame().size.height);
 }
@@ -96,8 +119,14 @@ void Toast::setFadeInAnimation(View& view, int seconds) {
     fade.delay = std::max(seconds, 0);
     fade.allowUserInteraction = true;
     std::weak_ptr<View> weak = view.weak_from_this();
-    animate(fade, [&fading] { fading.setAlpha(0); }, [weak](bool) {
-        if (auto shown = weak.lock()) stopAnimate(*shown);
+    // A message said again fades anew: the fade it cut short leaves the message to the new one.
+    auto* message = dynamic_cast<ToastLabel*>(&view);
+    const int showing = message != nullptr ? message->showAgain() : 0;
+    animate(fade, [&fading] { fading.setAlpha(0); }, [weak, showing](bool) {
+        auto shown = weak.lock();
+        if (!shown) return;
+        if (auto* said = dynamic_cast<ToastLabel*>(shown.get()); said != nullptr && said->showing() != showing) return;
+        stopAnimate(*shown);
     });
 }
 
@@ -310,6 +339,8 @@ void ToastLabel::standClear() {
 }
 
 void ToastLabel::update(double) { standClear(); }
+
+int ToastLabel::showAgain() { return ++showing_; }
 
 // ---- the banner
 

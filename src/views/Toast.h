@@ -4,8 +4,9 @@
 // by that tag (no other view on the game view carries it). A new message pushes the older ones
 // up; one that reaches the upper half is removed at once; a text already on screen is not shown
 // twice. Toasts live above the screens and survive screen changes; they stay in front of every
-// dialog and panel opened after them, above its dim, but for an alert that asks to stand in
-// front of them (the lost connection's notice). A message whose place in the stack would
+// view opened after them (a dialog, a panel, a player card), above its dim, but for an alert that
+// asks to stand in front of them (the lost connection's notice), and their black box lets
+// nothing behind show through their text. A message whose place in the stack would
 // cover an enabled control (a button, a field, a row) stands at the nearest place that covers
 // none, every frame anew, as dialogs come and go under it. Main thread.
 
@@ -34,7 +35,9 @@ public:
     static constexpr float kNarrowerStep = 20;  // a message with no room of its width tries narrower ones
     static constexpr float kNarrowest = 120;
 
-    // Shows `text` for `seconds`, then fades it out; nothing when the same text shows already.
+    // Shows `text` for `seconds`, or for as long as it takes to read when that is longer (a second,
+    // and one for every 15 characters), then fades it out. When the same text shows already, no
+    // second copy: that message stays its time from now on.
     static void makeText(const std::string& text, int seconds);
     // The world-chat banner for 2 s: no duplicate test, no stacking.
     static void makeGlobalMessText(const std::string& text);
@@ -68,9 +71,14 @@ public:
     void setHome(const platform::Rect& home);
     void standClear();  // to the clear place nearest its home
     void update(double dt) override;
+    // Its showings (the first, and each time its text is said again while it shows): only the
+    // fade of the latest removes it.
+    int showAgain();
+    int showing() const { return showing_; }
 
 private:
     platform::Rect home_;
+    int showing_ = 0;
 };
 
 // The world-chat banner: a box with one label over it; touching it opens the chat window on

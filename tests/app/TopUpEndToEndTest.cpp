@@ -191,8 +191,9 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         "tap 240 270\nwait 20\ntap 302 255\n"   // OK, and OK to the question
         "until SC_EXCHANGE\nwait 2\n"
         "screenshot " + shot("exchange_done.png") + "\n"  // its notice clear of the view's controls
-        // Stone for gold: 1000 typed buys 8 gold for 960; the question names the 960.
-        "tap 400 175\nwait 10\ntap 262 125\nwait 10\ntype 1000\n"
+        // Stone for gold: Reverse, and the keys go to the stone, now on top; 1000 typed buys 8
+        // gold for 960, and the question names the 960.
+        "tap 400 175\nwait 10\ntype 1000\n"
         "tap 240 270\nwait 20\n"
         "screenshot " + shot("exchange_stone.png") + "\n"
         "tap 302 255\n"

@@ -490,5 +490,73 @@ TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut
     EXPECT_TRUE(takeRequests().empty());
 }
 
+// The keys go where the player pays from: the exchange opens with the gold being typed, and
+// Reverse hands the keyboard to the stone, now on top. What the screen shows after typing is what
+// OK asks and what goes out; the field that only shows what it buys takes no typing.
+TEST_F(PurchaseScreenTest, ReverseGivesTheKeysToThePayingField) {
+    ConfigController::getInstance().setGold_to_stone_ratio(100);
+    ConfigController::getInstance().setStone_to_gold_ratio(120);
+    me().setGold(100);
+    me().setGameMoney(30000);
+    auto screen = open(PurchaseScreen::kExchangeTab);
+    TextField& gold = *screen->goldInput();
+    TextField& stone = *screen->stoneValue();
+    takeRequests();
+    auto& director = platform::Director::instance();
+    const auto key = [&director](int k) { director.keyDown(k); };
+    auto* ok = dynamic_cast<platform::ui::Button*>(screen->activeView()->subviews().back().get());
+    ASSERT_NE(ok, nullptr);
+    const platform::Point reverse{400, 175};
+    const auto exchangeAsked = [&](int direction) {
+        answerAlert(1);
+        auto sent = takeRequests();
+        EXPECT_EQ(sent.size(), 1u);
+        if (sent.empty()) return std::int64_t{-1};
+        EXPECT_EQ(sent[0].commandId(), 79);
+        EXPECT_EQ(sent[0].readByte(), direction);
+        const std::int64_t paid = sent[0].readLong();
+        deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
+        return paid;
+    };
+
+    frames(1);
+    ASSERT_EQ(window().firstResponder(), &gold) << "its lone field a tap reaches, ready for typing";
+    director.textInput("3");
+    EXPECT_EQ(stone.text(), "300");
+
+    tap(reverse);
+    ASSERT_EQ(screen->exchangeMode(), 1);
+    EXPECT_EQ(window().firstResponder(), &stone) << "the stone pays now, on top";
+    director.textInput("2500");
+    EXPECT_EQ(stone.text(), "2500");
+    EXPECT_EQ(gold.text(), "20");
+    key(platform::KeyTab);  // the other field is no stop for Tab
+    EXPECT_EQ(window().firstResponder(), &stone);
+    EXPECT_FALSE(gold.becomeFirstResponder()) << "what it buys is shown, never typed";
+    director.textInput("0");  // 25000 stones: still the paying field's
+    EXPECT_EQ(stone.text(), "25000");
+    EXPECT_EQ(gold.text(), "208");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{24960}, std::int64_t{208}}))
+        << "the gold shown, for the stones of its price";
+    EXPECT_EQ(exchangeAsked(1), 24960);
+
+    tap(reverse);
+    ASSERT_EQ(screen->exchangeMode(), 0);
+    EXPECT_EQ(window().firstResponder(), &gold) << "back to the gold, on top again";
+    EXPECT_EQ(stone.text(), "");
+    director.textInput("30");
+    EXPECT_EQ(stone.text(), "3000");
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM", {std::int64_t{30}, std::int64_t{3000}}));
+    EXPECT_EQ(exchangeAsked(0), 30);
+
+    // Put away (a tap beside the fields), the keyboard comes back with Reverse, on the payer.
+    tap({60, 300});
+    ASSERT_EQ(window().firstResponder(), nullptr);
+    tap(reverse);
+    EXPECT_EQ(window().firstResponder(), &stone);
+}
+
 }  // namespace
 }  // namespace tavix::market::test

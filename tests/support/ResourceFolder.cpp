@@ -58,16 +58,19 @@ std::set<int> idsIn(const fs::path& folder, const char* suffix) {
     return ids;
 }
 
-// A version from the contents of an id's files: it changes whenever one of them does.
-int versionOf(const fs::path& folder, const Kind& kind, int id) {
+// A digest of the contents of an id's files: it changes whenever one of them does.
+std::uint32_t digestOf(const fs::path& folder, const Kind& kind, int id) {
     std::uint32_t hash = 2166136261u;
     for (const auto& [sub, suffix] : kind.files) {
         const fs::path path = folder / sub / (std::to_string(id) + suffix);
         if (!fs::exists(path)) continue;
         for (const char c : platform::Files::read(path).value_or("")) hash = (hash ^ std::uint8_t(c)) * 16777619u;
     }
-    return int(hash % 1000000u) + 1;
+    return hash;
 }
+
+// The version of a digest alone: the same files, the same version on every run.
+int digestVersion(std::uint32_t digest) { return int(digest % 1000000u) + 1; }
 
 // The ids the index names for a kind.
 std::set<int> idsOf(const fs::path& folder, const Kind& kind) {
@@ -84,13 +87,19 @@ std::set<int> idsOf(const fs::path& folder, const Kind& kind) {
 
 fs::path standinResourceFolder() { return TAVIX_STANDIN_RESOURCES; }
 
-std::string resourceIndexFor(const fs::path& folder, const std::string& source) {
+std::string resourceIndexFor(const fs::path& folder, const std::string& source, const ResourceVersions& versions) {
     nlohmann::json index = {{"source", source}, {"exchange", 1}};
     for (const Kind& kind : kinds()) {
         const std::set<int> ids = idsOf(folder, kind);
         if (ids.empty()) continue;
         std::string list;
-        for (const int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id) + "." + std::to_string(versionOf(folder, kind, id));
+        for (const int id : ids) {
+            const std::uint32_t digest = digestOf(folder, kind, id);
+            const int version =
+                versions ? versions(std::string(kind.key) + "/" + std::to_string(id), digest) : digestVersion(digest);
+            if (!list.empty()) list += ',';
+            list += std::to_string(id) + "." + std::to_string(version);
+        }
         index[kind.key] = {{"id", list}};
     }
     return index.dump();

@@ -8,14 +8,14 @@ namespace tavix::testing {
 
 namespace fs = std::filesystem;
 
-void serveResourceFolder(ResourceHost& host, const fs::path& folder) {
+void serveResourceFolder(ResourceHost& host, const fs::path& folder, const ResourceVersions& versions) {
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file()) continue;
             host.setDiskFile(fs::relative(entry.path(), folder).generic_string(), entry.path());
         }
     }
-    host.setIndex(resourceIndexFor(folder, host.source()));
+    host.setIndex(resourceIndexFor(folder, host.source(), versions));
 }
 
 void serveStandinFolders(ResourceHost& host, const fs::path& copy, const std::vector<std::string>& folders) {

@@ -5,6 +5,7 @@
 #include "ViewsFixture.h"
 
 #include "core/Screen.h"
+#include "core/model/Player.h"
 #include "core/social/SocialRecords.h"
 #include "handlers/HandlerFrame.h"
 #include "platform/ui/AlertView.h"
@@ -12,11 +13,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "views/AlertDialog.h"
+#include "views/CharacterInfo.h"
 #include "views/CommonViews.h"
 #include "views/DialogView.h"
 #include "views/Toast.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tavix::views::test {
 namespace {
@@ -66,6 +69,13 @@ protected:
             if (auto* label = dynamic_cast<Label*>(view.get()); label != nullptr && view->tag() == Toast::kTag)
                 found.push_back(label);
         return found;
+    }
+    // The frame as drawn now (a probe, not a kept screenshot).
+    static platform::MutableTexture::Ptr frameNow(const std::string& name) {
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        platform::Director::instance().drawFrame();
+        if (!platform::Director::instance().saveScreenshot(path.string())) return nullptr;
+        return platform::MutableTexture::createFromImage(path.string());
     }
     static std::vector<float> tops() {
         std::vector<float> y;
@@ -129,6 +139,48 @@ TEST_F(NoticesTest, ATextShowsOnceWhileItLivesAndFadesOutAfterItsSeconds) {
     EXPECT_TRUE(toasts().empty()) << "gone at the end of its fade";
     Toast::makeText("Saved", 2);
     EXPECT_EQ(toasts().size(), 1u) << "shown again once the first has gone";
+
+    // Said again as it fades: whole again, and its seconds from then on.
+    Animator::update(2.1);
+    ASSERT_LT(toasts()[0]->presentedAlpha(), 1);
+    Toast::makeText("Saved", 2);
+    ASSERT_EQ(toasts().size(), 1u) << "no second copy";
+    Animator::update(0);
+    EXPECT_EQ(toasts()[0]->presentedAlpha(), 1);
+    Animator::update(1.99);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0]->presentedAlpha(), 1);
+    Animator::update(0.3);
+    EXPECT_TRUE(toasts().empty());
+}
+
+// A message stays at least as long as it takes to read (a second, and one for every 15
+// characters): a handler's 2 s are too short for a sentence of the server's.
+TEST_F(NoticesTest, AMessageStaysLongEnoughToRead) {
+    struct Case {
+        std::string text;
+        int seconds;    // asked for
+        double stays;   // full, before its fade
+    };
+    const Case cases[] = {
+        {"Collect more of this gift in the arena first.", 2, 4},  // 45 characters
+        {"Hãy thu thập thêm món quà này ở đấu trường trước.", 2, 5},  // 49, however many bytes
+        {"Collect more of this gift in the arena first.", 6, 6},  // longer when asked
+        {"Saved", 2, 2},
+        {"fifteen letter!", 2, 2},
+        {"sixteen letters!", 2, 3},
+    };
+    for (const auto& c : cases) {
+        for (auto* toast : toasts()) toast->removeFromSuperview();
+        Toast::makeText(c.text, c.seconds);
+        Animator::update(c.stays - 0.01);
+        ASSERT_EQ(toasts().size(), 1u) << c.text;
+        EXPECT_EQ(toasts()[0]->presentedAlpha(), 1) << c.text;
+        Animator::update(0.02);
+        EXPECT_LT(toasts()[0]->presentedAlpha(), 1) << c.text << ": its fade begins";
+        Animator::update(Toast::kFadeSeconds);
+        EXPECT_TRUE(toasts().empty()) << c.text;
+    }
 }
 
 TEST_F(NoticesTest, TheBannerStandsAloneOpensTheChatAndTouchesPassThroughMessages) {
@@ -238,6 +290,34 @@ TEST_F(NoticesTest, AMessageStandsClearOfTheControlsAPlayerCouldTapAndAboveLater
     EXPECT_GE(narrow.minX(), 300);
     EXPECT_LE(narrow.maxX(), 480);
     EXPECT_GT(narrow.size.height, 17) << "on more lines";
+}
+
+// A player card that slides up after a message (the search's card after "Add friend") stays
+// behind it, and nothing of it shows through the message's box.
+TEST_F(NoticesTest, AMessageStandsInFrontOfAPlayerCardShownAfterIt) {
+    Toast::makeText("Your request is on its way to dora.", 2);  // 35 characters: x 92.5 to 387.5
+    ASSERT_EQ(toasts().size(), 1u);
+    const Rect message = toasts()[0]->frame();
+    frames(1);
+    const auto bare = frameNow("message-alone.png");
+
+    Player dora;
+    dora.setUsername("dora");
+    auto card = make<CharacterInfo>(Rect{300, 192, 180, 128});  // the social screen's card
+    card->setPlayerData(dora);
+    gl().addSubview(card);
+    card->show_social();
+    Animator::update(CharacterInfo::kSlideSeconds);  // up, the message still showing
+    frames(1);
+    EXPECT_EQ(gl().subviews().back().get(), toasts()[0]) << "the card goes under it";
+    const auto withCard = frameNow("message-over-card.png");
+    ASSERT_TRUE(bare && withCard);
+    // Inside its cyan edge, where it lies over the card: as without it.
+    const Rect over = message.intersection(card->frame());
+    ASSERT_GT(over.size.width, 40) << "it lies over the card";
+    EXPECT_EQ(tavix::testing::pixelsDiffering(*bare, *withCard, int(over.minX()) + 3, int(over.minY()) + 3,
+                                              int(over.size.width) - 6, int(over.size.height) - 6, 20),
+              0);
 }
 
 TEST_F(NoticesTest, TheBusyOverlayBlocksEveryTouchInPairsAndKeepsItsCaption) {
