@@ -263,5 +263,8 @@ void BatleScreen::addAllImageOfWaitingScene() { GameResources::addSpriteForWaiti
 void BatleScreen::removeDebugSprite() { removeChildByTag(kDebugSpriteTag, true); }
 
 const platform::ParticleSystem::Ptr& BatleScreen::particleCenter() const { return charge_->centre(); }
+int BatleScreen::energyRadius() const { return ChargeEffect::kEnergyRadius; }
+float BatleScreen::particleTimePerform() const { return charge_->elapsed(); }
+float BatleScreen::shakeScreenTimePerform() const { return shake_->elapsed(); }
 
 }  // namespace tavix::battle

@@ -409,6 +409,9 @@ public:
     const std::string& ingameSound() const { return ingameSound_; }
     const platform::Sprite::Ptr& bossGate() const { return boss_gate_; }
     const platform::ParticleSystem::Ptr& particleCenter() const;
+    int energyRadius() const;             // the charge effect's ring, in points
+    float particleTimePerform() const;    // seconds the charge effect has run
+    float shakeScreenTimePerform() const; // seconds the screen's shake has run
     // Places every fighter on the map as loading does: on the map, the camera one easing step
     // toward the shooter, the turn arrow on his side only, each fighter at depth 1. A fighter
     // already on the layer is not placed again.

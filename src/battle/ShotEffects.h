@@ -37,6 +37,7 @@ public:
     // The rest of this class's interface, which the game does not use.
     bool isRunning() const;
     const platform::ParticleSystem::Ptr& centre() const { return centre_; }
+    float elapsed() const { return elapsed_; }  // seconds the effect has run
 };
 
 class ScreenShake {
@@ -57,6 +58,9 @@ private:
 public:
     // The part of this class's interface that only the tests use.
     platform::Point restPosition() const { return lastPosition_; }
+
+    // The rest of this class's interface, which the game does not use.
+    float elapsed() const { return elapsed_; }  // seconds the shake has run
 };
 
 }  // namespace tavix::battle
