@@ -41,6 +41,12 @@ QueueState& queueState() {
     return *instance;
 }
 
+// Made as the program starts, on the thread it starts on, which owns the queue from then on; not
+// on whichever thread asks first (the termination signals' watcher waking the window loop while
+// the first screen is still being built would take it, and every picture that screen asks for
+// would count as asked off the main thread).
+[[maybe_unused]] const QueueState& queueMadeAtStart = queueState();
+
 }  // namespace
 
 void MainQueue::post(Task task) {

@@ -1,10 +1,14 @@
 #include "platform/foundation/MainQueue.h"
+#include "support/ClientProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using tavix::platform::MainQueue;
@@ -59,4 +63,27 @@ TEST(MainQueue, ShutdownReleasesAWaiter) {
     MainQueue::shutdown();
     worker.join();
     MainQueue::reset();
+}
+
+// The queue belongs to the thread the program starts on, also when another thread asks it first
+// (a quit signal's watcher wakes the window loop before the main thread has posted anything).
+// Asked in a program of its own, the test alone, where nothing has asked the queue before.
+TEST(MainQueue, TheThreadTheProgramStartsOnOwnsItWhoeverAsksFirst) {
+    if (std::getenv("TAVIX_QUEUE_ASKED_FIRST_OFF_MAIN") != nullptr) {
+        bool asker = true;
+        std::thread([&asker] {
+            MainQueue::wake();
+            asker = MainQueue::isMainThread();
+        }).join();
+        EXPECT_FALSE(asker);
+        EXPECT_TRUE(MainQueue::isMainThread());
+        return;
+    }
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const pid_t program = tavix::testing::launch(
+        {self, "--gtest_filter=MainQueue.TheThreadTheProgramStartsOnOwnsItWhoeverAsksFirst"},
+        {"TAVIX_QUEUE_ASKED_FIRST_OFF_MAIN=1", "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"});
+    ASSERT_GT(program, 0);
+    EXPECT_EQ(tavix::testing::waitForExit(program, std::chrono::seconds(60)), 0);
 }
