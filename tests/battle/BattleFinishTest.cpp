@@ -64,6 +64,31 @@ TEST_F(BattleTest, TheLastShotFliesBeforeTheResultBoardThoughTheEndComesRightBeh
     EXPECT_EQ(opened_, Kinds{Kind::WaitingScreen});
 }
 
+// The winning shot carves the last of the rival's ground away, at the map's foot, and deals him
+// all he had left; the finish comes right behind it. Before the result board he dies and falls.
+TEST_F(BattleTest, ARivalWhoseLastGroundTheWinningShotTakesDiesAndFallsBeforeTheResultBoard) {
+    CollisionMap terrain = flatTerrain();
+    for (int x = 500; x < kMapWidth; ++x)
+        for (int y = 20; y < kGround; ++y) BitVector::setFalse(terrain.bits.get(), std::int64_t{x} * kMapHeight + y);
+    useMap(terrain);
+    auto* screen = begin(kMe);
+    settleFighters();
+    opened_.clear();
+    const std::shared_ptr<UnitCharacter> rival = screen->characterList().at(1);  // kept past the teardown
+    ASSERT_EQ(rival->playerID(), kFoe);
+    const float stood = rival->player().mFootPosition().y();
+    ASSERT_LT(stood, 25) << "on the thin ground";
+    testing::deliver(fight::fire(kGameChannel, kBoard, kMe, {{-1, 0, 150, 200, 130, 600, stood - 4, 1.0f, {{kFoe, 1000}}}}));
+    testing::deliver(table::finish(kGameChannel, kBoard, 0, {}, {}));
+    ASSERT_TRUE(stepUntil([&] { return rival->shooter()->isDie() || !opened_.empty(); }));
+    EXPECT_TRUE(opened_.empty()) << "dead before the board";
+    ASSERT_TRUE(stepUntil([&] { return rival->player().mFootPosition().y() < stood - 20 || !opened_.empty(); }));
+    EXPECT_TRUE(opened_.empty()) << "and falling through where his ground was";
+    EXPECT_TRUE(rival->isDroping());
+    ASSERT_TRUE(stepUntil([&] { return !opened_.empty(); }, 200));
+    EXPECT_EQ(opened_, Kinds{Kind::WaitingScreen});
+}
+
 // A table of neither channel has no waiting room: the game over leads to the town, as the own
 // leave from such a table does, instead of leaving the emptied battle current.
 TEST_F(BattleTest, GameOverAtATableOfNeitherChannelGoesToTheTown) {

@@ -121,9 +121,33 @@ protected:
     }
     // A client's fighter whose foot is put there does not fall: it stands where a fall ends.
     static bool standsOnGround(SkarnelPhysicSystem& world, float x, float y) {
+        return y > 0 && landing(world, x, y) == y;
+    }
+    // Where a client's fall from a foot at (x, y) ends: below 0 when nothing is under it.
+    static float landing(SkarnelPhysicSystem& world, float x, float y) {
         OrbitPlayer fall(true);
         fall.setupOrbit(world, Vector2(x, y), Vector2(), 0);
-        return y > 0 && fall.y1 == y;
+        return fall.y1;
+    }
+    // The centre of a client's body standing with its foot at (x, y).
+    static Vector2 centreAt(SkarnelPhysicSystem& world, float x, float y, float radius, float footLength) {
+        GamePlayer body(Vector2(x, y + footLength), radius, footLength, 60, true);
+        body.setFootPosition(Vector2(x, y));
+        world.setUpdirection(body);
+        body.refreshPositionCenter();
+        return body.mPosition();
+    }
+    // Where a shot at that angle and power, fired by a body of that radius centred there, explodes.
+    static std::optional<Vector2> explosionOf(SkarnelPhysicSystem& world, Vector2 from, float radius, int degrees, float power) {
+        const float radians = float(degrees) * 3.14159265f / 180;
+        const Vector2 velocity(std::cos(radians) * power * battle::kSpeedPerPower, std::sin(radians) * power * battle::kSpeedPerPower);
+        const float speed = std::hypot(velocity.x(), velocity.y());
+        from.addOtherY(velocity.x() / speed * (radius + 4), velocity.y() / speed * (radius + 4));
+        OrbitBullet orbit;
+        world.setupOrbit(orbit, from, velocity, 1.0f);
+        Vector2 end;
+        if (!world.getCollisionPos(orbit, &end, nullptr)) return std::nullopt;
+        return end;
     }
 
     // The dial's first reading for each fighter of a start as the client lands it, with the
@@ -327,28 +351,15 @@ TEST_F(StandinBattleTest, AShotSixtyPointsAwayHitsNothingAndLeavesTheFightersGro
     SkarnelPhysicSystem world;
     buildWorld(world, own->mapId);
     ASSERT_LT(blastReach(CollisionMapFile::loadFromBundle("alphamap.bin"), 0), 55.0f) << "a crater narrower than the gap";
-    const auto centreOf = [&world](const FighterSetup& f) {
-        GamePlayer body(Vector2(f.x, f.y + f.radiusR2), f.radiusR1, f.radiusR2, 60, true);
-        body.setFootPosition(Vector2(f.x, f.y));
-        world.setUpdirection(body);
-        body.refreshPositionCenter();
-        return body.mPosition();
-    };
+    const auto centreOf = [&world](const FighterSetup& f) { return centreAt(world, f.x, f.y, f.radiusR1, f.radiusR2); };
     const Vector2 from = centreOf(me), target = centreOf(kim);
     // The player's angle and power whose shot lands 60 points from Kim's centre.
     std::optional<std::pair<int, float>> aim;
     for (int degrees = 30; degrees <= 75 && !aim; ++degrees) {
-        const float radians = float(degrees) * 3.14159265f / 180;
         for (float power = 0.3f; power <= 1.5f && !aim; power += 0.001f) {
-            const Vector2 velocity(std::cos(radians) * power * battle::kSpeedPerPower, std::sin(radians) * power * battle::kSpeedPerPower);
-            const float speed = std::hypot(velocity.x(), velocity.y());
-            Vector2 launch = from;
-            launch.addOtherY(velocity.x() / speed * (me.radiusR1 + 4), velocity.y() / speed * (me.radiusR1 + 4));
-            OrbitBullet orbit;
-            world.setupOrbit(orbit, launch, velocity, 1.0f);
-            Vector2 end;
-            if (!world.getCollisionPos(orbit, &end, nullptr)) continue;
-            const float distance = std::hypot(end.x() - target.x(), end.y() - target.y());
+            const auto end = explosionOf(world, from, me.radiusR1, degrees, power);
+            if (!end) continue;
+            const float distance = std::hypot(end->x() - target.x(), end->y() - target.y());
             if (distance > 59.5f && distance < 60.5f) aim = {degrees, power};
         }
     }
@@ -373,6 +384,62 @@ TEST_F(StandinBattleTest, AShotSixtyPointsAwayHitsNothingAndLeavesTheFightersGro
     EXPECT_EQ(kimAfter.pHP(), 1000);
     EXPECT_FLOAT_EQ(kimAfter.footX(), kim.x);
     EXPECT_FLOAT_EQ(kimAfter.fooxY(), kim.y) << "he did not fall";
+}
+
+// A shot whose crater takes the last of a fighter's ground drops him out of the world, which
+// takes all he had left: the shot's message tells it as his damage, so a client, which sees no
+// more of the battle when that was his side's last fighter, shows him die and fall out.
+TEST_F(StandinBattleTest, AShotThatDropsAFighterOutOfTheWorldDealsHimAllHeHadLeft) {
+    lobby::Table* own = duel();
+    own->mapId = 6;  // islands in the sky, thin at their ends
+    const BattleStart start = started(*own);
+    loaded(alice_);
+    take(alice_);
+    ASSERT_EQ(start.gameInfo.whoFire(), alice_.player);
+    const FighterSetup& me = start.fighters[0];
+    ASSERT_GT(start.fighters[1].x, 1000) << "Kim far from the island's end";
+
+    // On a client's world, the end of an island where the player's shot straight down, from
+    // where he stands, carves away all the ground under him.
+    const auto* map = waiting_room::worldMap(own->mapId);
+    ASSERT_NE(map, nullptr);
+    std::optional<Vector2> foot, blast;
+    for (float x = 500; x < 540 && !foot; x += 1) {
+        SkarnelPhysicSystem world;
+        buildWorld(world, own->mapId);
+        const float y = landing(world, x, float(map->height));
+        if (y <= 0) continue;
+        const auto end = explosionOf(world, centreAt(world, x, y, me.radiusR1, me.radiusR2), me.radiusR1, -90, 0.1f);
+        if (!end) continue;
+        world.processExplosion(0, *end, Vector2());
+        if (landing(world, x, y) < 0) foot = Vector2(x, y), blast = end;
+    }
+    ASSERT_TRUE(foot) << "no place at the island's end to fall from";
+
+    handle(alice_, Msg(104).byte(2).i32(channel_).i32(own->number).i32(alice_.player).f32(foot->x()).f32(foot->y())
+                    .byte(2).i32(1));
+    handle(alice_, Msg(104).byte(4).i32(channel_).i32(own->number).i32(-90).f32(0.1f));
+    auto got = take(alice_);
+    auto shot = first(got, 4);
+    ASSERT_TRUE(shot);
+    const auto bullet = battle_messages::readFire(*shot).data->bullets().at(0);
+    EXPECT_NEAR(bullet.expX(), blast->x(), 0.01);
+    EXPECT_NEAR(bullet.expY(), blast->y(), 0.01);
+    EXPECT_EQ(bullet.damagePairs(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{alice_.player, 1000}}))
+        << "the blast's damage and the fall's, in one";
+
+    // His side has nobody left: Kim's side wins, with no turn between.
+    Kinds kinds;
+    advance(500ms);
+    got = take(alice_, &kinds);
+    auto finish = first(got, 16);
+    ASSERT_TRUE(finish) << ::testing::PrintToString(kinds);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "104/14"), 0);
+    finish->readInt();
+    finish->readInt();
+    EXPECT_EQ(finish->readByte(), 1) << "one winner";
+    EXPECT_EQ(finish->readByte(), 1) << "Kim's team";
+    EXPECT_EQ(finish->readInt(), 9150);
 }
 
 TEST_F(StandinBattleTest, APlayersWalkGoesToTheOthersAndHisShotLeavesAtHisAngleAndPower) {

@@ -325,8 +325,21 @@ float fire(Fight& fight, Fighter& shooter, Vector2 velocity) {
             f.hp = std::max(0, f.hp - damage);
             shot.bullet.damage.emplace_back(f.id, damage);
         }
-        for (auto& f : fight.fighters)
-            if (f.alive()) fall(fight, f);
+        // A fall out of the world takes all he has left: the message says so, as damage of this
+        // shot, or the clients would see him stand on with his hit points while he counts as dead.
+        for (auto& f : fight.fighters) {
+            if (!f.alive()) continue;
+            const std::int32_t left = f.hp;
+            fall(fight, f);
+            if (f.alive()) continue;
+            auto& pairs = shot.bullet.damage;
+            const auto hit = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == f.id; });
+            if (hit != pairs.end()) {
+                hit->second += left;
+            } else {
+                pairs.emplace_back(f.id, left);
+            }
+        }
     }
     tellTable(fight, fight::fire(fight.channel, fight.number, shooter.id, {shot.bullet}));
     const float flightSeconds = shot.bullet.duration > 0 ? shot.bullet.duration : kNoHitFlightSeconds;
