@@ -35,7 +35,9 @@ platform::ui::Image picture(const std::string& name);
 // An item's picture (a piece of gear or a magic stone), read for the place an item's picture
 // fills, kItemPicturePixels: a larger picture is scaled down to it as it is read, and one with a
 // side more than four times its side is refused (TextureCache::tryAddImage).
-inline constexpr platform::Size kItemPicturePixels{120, 120};  // the art's 60 points
+// The item art's own 150 pixels (75 points): the largest place an item's picture fills (the buy
+// dialog's 70 points) draws it scaled down, never up.
+inline constexpr platform::Size kItemPicturePixels{150, 150};
 platform::ui::Image itemPicture(const std::string& name);
 // The picture of a layout key of the main layout table; empty when the key names none.
 platform::ui::Image layoutPicture(std::string_view key);
