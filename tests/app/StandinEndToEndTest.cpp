@@ -221,7 +221,8 @@ TEST_F(StandinEndToEndTest, ASalePaysWhatItsDialogShowedAndNothingIsTakenForWhat
         "tap 310 259\nuntil SC_SUB_SELL_SHOP\nwait 20\n"
         "screenshot " + shot("sold.png") + "\n"
         "tap 5 5\nwait 30\n"
-        "tap 409 301\nwait 10\ntap 381 56\nwait 20\n"          // the stones: the passport
+        // The stones' tab: the bag shows them once the shop's catalogue of stones has come.
+        "tap 409 301\nuntil SC_LOAD_SHOP\ntap 381 56\nwait 20\n"  // the passport
         "tap 240 194\nwait 20\ntap 310 261\n"                  // Sell one, OK
         "until SC_SUB_SELL_SHOP\nwait 20\n"
         "screenshot " + shot("passport.png") + "\n"
@@ -292,7 +293,7 @@ TEST_F(StandinEndToEndTest, AGiftIsInTheBagAtOnceAndTheGateAnswersTheFirstTap) {
         "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"    // the shop
         "screenshot " + shot("shop_level.png") + "\n"
         "tap 18 285\nwait 40\n"                       // its bag
-        "tap 409 301\nwait 30\n"                      // the stones
+        "tap 409 301\nuntil SC_LOAD_SHOP\nwait 30\n"  // the stones, once their catalogue has come
         "screenshot " + shot("bag_stones.png") + "\n", "gift"));
 
     EXPECT_EQ(speakers(), 5);
