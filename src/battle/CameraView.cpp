@@ -11,10 +11,6 @@
 namespace tavix::battle {
 namespace {
 
-int cameraOffsetX = 0;
-int cameraOffsetY = 0;
-bool cameraMoveFinish = false;
-
 // Toward zero, saturating at the int range (a shot flung far off the map sends the camera there);
 // not a number gives 0.
 int truncated(float value) {

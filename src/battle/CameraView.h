@@ -40,6 +40,12 @@ public:
     static void centreOn(platform::Point mapPoint, platform::Size map, platform::Node& layer, bool realTime);
     static void keepOnMap(platform::Size map, platform::Node& layer);
 
+private:
+    static inline int cameraOffsetX = 0;  // the layer's coordinates at the screen's lower-left corner,
+    static inline int cameraOffsetY = 0;  // of the last view asked for
+    static inline bool cameraMoveFinish = false;  // false while a slide runs, and before the first centring
+
+public:
     // The part of this class's interface that only the tests use.
     static platform::Point getCameraOffset();
 
