@@ -45,9 +45,12 @@ bool soldByMe(const ItemInfo& listing) {
     return me && listing.sellerID() == me->IDDB();
 }
 
-// A typed price: its whole number (none, or a negative one, is 0); nullopt past the price rule.
+// A typed price as typed: its whole number (none, or a negative one, is 0).
+std::int64_t typedNumber(const TextField& field) { return std::max<std::int64_t>(typedWholeNumber(field.text()), 0); }
+
+// A typed price; nullopt past the price rule.
 std::optional<std::int32_t> typedPrice(const TextField& field) {
-    const std::int64_t typed = std::max<std::int64_t>(typedWholeNumber(field.text()), 0);
+    const std::int64_t typed = typedNumber(field);
     if (!isOfferedPrice(typed)) return std::nullopt;
     return static_cast<std::int32_t>(typed);
 }
@@ -125,7 +128,9 @@ void FlaeMarketScreen::doBuy() {
                                                                            : "CHO_TROI_CONFIRM_BUY_FEMALE");
             break;
         }
-        case kSell: message = GameResources::textOf("CHO_TROI_CONFIRM_SELL"); break;
+        case kSell:  // the prices the listing asks, as the fields hold them (an empty one is 0)
+            message = views::formatKey("CHO_TROI_CONFIRM_SELL", {typedNumber(*txtInputGold_), typedNumber(*txtInputStone_)});
+            break;
         case kRemove: message = GameResources::textOf("CHO_TROI_CONFIRM_REMOVE"); break;
         default: return;
     }

@@ -149,7 +149,7 @@ public:
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
-    // ---- the options' rules (Parts of no view: pure functions of their inputs)
+    // ---- the options' rules (no view: pure functions of their inputs)
     // Kind 0: entries of type "sms" are SMS options, all others card networks; the carrier
     // edition keeps only the network "brosk". Both these lists and the products below keep their
     // first 500 entries.

@@ -15,6 +15,7 @@
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/View.h"
 #include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
@@ -36,6 +37,7 @@
 #include "views/Widgets.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tavix::rooms {
 
@@ -56,6 +58,17 @@ constexpr Color4B kShade{0, 0, 0, 125};
 constexpr Point kMapCentre{240, 160};
 
 ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }
+
+// A point on the console, as "{x, y}".
+std::string pointText(Point at) {
+    char text[64];
+    std::snprintf(text, sizeof text, "{%g, %g}", double(at.x), double(at.y));
+    return text;
+}
+
+// A line of chat on the console: how long it is, never what it says (a player's words stay off
+// the console and whatever file it is written to).
+std::string chatText(const std::string& text) { return "[" + std::to_string(utf8::length(text)) + " characters]"; }
 
 std::shared_ptr<views::AvatarCharacter> figureOf(const std::shared_ptr<tavix::AvatarCharacter>& avatar) {
     return std::dynamic_pointer_cast<views::AvatarCharacter>(avatar);
@@ -249,6 +262,7 @@ void WaitingRoom::touchesBegan(const TouchSet& touches) {
     if (!manner_.boss && !enaleTouches_) return;
     if (touches.empty()) return;
     const Point at = touches.front()->location();
+    if (!manner_.boss) consoleDebug("touch location " + pointText(at));
     const float rate = manner_.boss ? kBossTouchRate : kTouchRate;
     for (const auto& avatar : registry().playerAvataList()) {
         auto figure = figureOf(avatar);
@@ -411,6 +425,7 @@ void WaitingRoom::setMineReady(bool ready) {
 
 void WaitingRoom::clickReady() {
     const bool can = canTouchReady(true);
+    if (!manner_.boss) consoleDebug("click ready can ready " + std::to_string(can ? 1 : 0));
     if (!isOwner()) {
         setMineReady(!isReady_);
         return;
@@ -961,11 +976,16 @@ void WaitingRoom::sendChatMessage() {
     std::string text = window->mChatFull();
     if (text.empty()) text = window->mText();
     if (text.empty()) return;
+    if (!manner_.boss) consoleDebug("send chat message");
     // The line joins the history when the server sends it back.
     GlobalService::getInstance().requestChatWithRoom(GameController::getRoomID(), GameController::getBoardID(), text);
 }
 
 void WaitingRoom::onChat(int userId, const std::string& text) {
+    if (!manner_.boss) {
+        consoleDebug("on chat " + chatText(text));
+        consoleDebug("receive text " + chatText(text));
+    }
     if (auto* figure = getAvatarWithPlayerId(userId)) showChatView(text, *figure);
     const auto player = playerWithId(userId);
     if (!player) return;  // not at this table: a bubble at most

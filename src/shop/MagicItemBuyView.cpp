@@ -19,6 +19,7 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
+// The amount's digits in the buttons' gold: black ones would not read on the half-black field.
 constexpr Color4B kFieldText{247, 227, 121, 255};
 }
 

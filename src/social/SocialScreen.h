@@ -88,7 +88,7 @@ class SocialScreen final : public ScreenLayer,
 public:
     static constexpr platform::Color4B kCream{255, 227, 177, 255};
     static constexpr platform::Color4B kTeal{0, 175, 157, 255};
-    static constexpr platform::Color4B kDarkTeal{16, 78, 80, 255};
+    static constexpr platform::Color4B kDarkTeal{38, 73, 78, 255};
     static constexpr int kContentTag = 1000;  // a friend row's level and message
     static constexpr int kNameTag = 1001;     // a friend row's name
     static constexpr std::size_t kSearchLimit = 15;  // UTF-16 units of a searched name

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "support/ShopMessages.h"
+#include "views/TextFormat.h"
 
 #include <algorithm>
 
@@ -239,6 +240,7 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     // Both prices left at 0: refused before it goes out, said why, and nothing waits.
     Notices::install(std::make_shared<views::CommonNotices>());  // the toasts of the handlers' seam
     press(*screen->actionButton());
+    EXPECT_EQ(alertText(), views::formatKey("CHO_TROI_CONFIRM_SELL", {std::int64_t{0}, std::int64_t{0}}));
     answerAlert(1);
     EXPECT_TRUE(takeRequests().empty());
     EXPECT_FALSE(MoneyWaits::waiting(MoneyAction::listing));
@@ -253,6 +255,8 @@ TEST_F(FlaeMarketScreenTest, AnOwnItemIsListedAtTheTypedPricesAndWithdrawnAgain)
     EXPECT_EQ(gold.text(), "12345");
     screen->textFieldDidBeginEditing(*screen->stoneField());
     press(*screen->actionButton());
+    EXPECT_EQ(alertText(), views::formatKey("CHO_TROI_CONFIRM_SELL", {std::int64_t{12345}, std::int64_t{0}}))
+        << "the question names the prices asked, the field being typed in as 0";
     answerAlert(1);  // the confirmation ends the editing: the empty stone field reads 0
     EXPECT_EQ(screen->stoneField()->text(), "0");
     auto sent = takeRequests();

@@ -1,18 +1,22 @@
 // The waiting rooms' tools without a server: the map behind the table and the owner's chooser
 // (a refused choice never locks it), the room settings (no password kept before the server
-// takes it, seat buttons never left disabled), room chat with its bubbles, the level-up reward
-// over the room, and the look of a seated table, its dialogs and a boss table.
+// takes it, seat buttons never left disabled), room chat with its bubbles and its console lines
+// (never a chat's words), the level-up reward over the room, and the look of a seated table, its
+// dialogs and a boss table.
 
 #include "rooms/WaitingFixture.h"
 
+#include "core/ClientLog.h"
 #include "core/social/ChatController.h"
 #include "handlers/ItemCallbacks.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Sprite.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Utf8.h"
 #include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
@@ -25,6 +29,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tavix::rooms::test {
 namespace {
@@ -339,6 +345,55 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
     EXPECT_EQ(dynamic_cast<views::ChatShowView*>(views[std::size_t(places.back())].get())->playerId(), 9001) << "the newest on top";
     EXPECT_LT(places.back(), at(room->betView()));
     EXPECT_EQ((*tab)->broughtToFront, 0) << "the chat window needs no lifting over a bubble";
+}
+
+// The normal room's debug lines tell a touch, the ready button's rule and the chat sent and
+// received, the chat by its length only: a player's words reach neither the console nor the
+// client log. The boss room writes none of them.
+TEST_F(WaitingToolsTest, TheConsoleTellsTouchesReadyAndChatButNeverTheWordsOfAChat) {
+    auto tab = std::make_shared<RoomTab*>(nullptr);
+    ChatController::setWindowMaker([tab] {
+        auto window = std::make_unique<RoomTab>();
+        *tab = window.get();
+        return window;
+    });
+    const auto clientLog = [] {
+        std::ifstream file(ClientLog::path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string said = testing::inTestLanguage("meet me at the gate", "gặp tôi ở cổng");
+    const std::string typed = testing::inTestLanguage("my secret plan", "kế hoạch bí mật");
+    auto* room = ownTable();
+    const std::size_t logBefore = clientLog().size();
+    platform::setConsoleVerbose(true);
+    ::testing::internal::CaptureStderr();
+    tap({40, 120});  // view coordinates: the engine's point is (40, 200)
+    room->clickReady();  // Bao is ready: the owner may start
+    room->buttonBar()->chatButton()->sendActionsForControlEvents(TouchUpInside);
+    ASSERT_NE(*tab, nullptr);
+    (*tab)->typed = typed;
+    (*tab)->send();
+    testing::deliver(table::chat(kGameChannel, kBoard, 9001, said));
+    std::string console = ::testing::internal::GetCapturedStderr();
+    const std::string length = "[" + std::to_string(platform::ui::utf8::length(said)) + " characters]";
+    for (const std::string& line : Lines{"touch location {40, 200}", "click ready can ready 1", "send chat message",
+                                         "on chat " + length, "receive text " + length})
+        EXPECT_NE(console.find(line + "\n"), std::string::npos) << line << " in:\n" << console;
+    const std::string log = clientLog().substr(logBefore);
+    for (const auto& words : {said, typed}) {
+        EXPECT_EQ(console.find(words), std::string::npos) << words;
+        EXPECT_EQ(log.find(words), std::string::npos) << words;
+    }
+    EXPECT_EQ(room->chatHistory().back()->text(), said) << "the line itself is kept for the chat window";
+
+    auto* boss = join(kBossChannel, kMe, {mine(), seated(9001, "Bao", true)}, {{kMe, 0}, {9001, 0}});
+    ASSERT_NE(boss, nullptr);
+    ::testing::internal::CaptureStderr();
+    boss->clickReady();
+    testing::deliver(table::chat(kBossChannel, kBoard, 9001, said));
+    console = ::testing::internal::GetCapturedStderr();
+    platform::setConsoleVerbose(false);
+    for (const char* line : {"click ready", "on chat", "receive text"}) EXPECT_EQ(console.find(line), std::string::npos) << line;
 }
 
 TEST_F(WaitingToolsTest, ALevelUpRewardOpensOverTheRoomAndTakesItsTouchesUntilChosen) {

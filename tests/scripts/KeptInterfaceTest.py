@@ -2,7 +2,8 @@
 """scripts/kept-interface on a small tree of its own, with the programs' symbols given as nm lists
 them: the constructs that fooled its reading of C++ (a constructor's list with braces, a lambda
 as a default argument and as a field, a nested class defined apart, overloads, a member
-template, virtual members) must not, and each kind of mismatch is found, once.
+template, one called with a lambda made in another member template's lambda, virtual members)
+must not, and each kind of mismatch is found, once.
     KeptInterfaceTest.py SOURCE_FOLDER
 """
 import os
@@ -37,7 +38,11 @@ public:
     T as() const {
         return T{};
     }
-    class Part;
+    template <class Function>
+    static void guarded(const char* name, Function&& function) {
+        function();
+    }
+    class Panel;
 
 private:
     void helper();
@@ -54,7 +59,7 @@ public:
     void tested();
 };
 
-class Screen::Part {
+class Screen::Panel {
 public:
     void touch();
 };
@@ -113,7 +118,8 @@ GAME = '''0000000000001000 T tavix::demo::Screen::Screen()
 0000000000001000 t tavix::demo::Screen::make(std::function<void ()>)::$_0::operator()() const
 0000000000001000 T tavix::demo::Screen::helper()
 0000000000001000 T tavix::demo::Screen::seen()
-0000000000001000 T tavix::demo::Screen::Part::touch()
+0000000000001000 t void tavix::demo::Screen::guarded<tavix::demo::Screen::later<main::$_0>(main::$_0)::{lambda()#1}::operator()()::{lambda()#1}>(char const*, tavix::demo::Screen::later<main::$_0>(main::$_0)::{lambda()#1}::operator()()::{lambda()#1}&&)
+0000000000001000 T tavix::demo::Screen::Panel::touch()
 0000000000001000 T tavix::demo::Misplaced::draw()
 0000000000001000 V vtable for tavix::demo::Screen
 '''
@@ -131,13 +137,13 @@ TOOLS = '''0000000000001000 T tavix::demo::Screen::standin()
 EXPECTED = [
     'src/demo/Screen.h:19: tavix::demo::Screen::count() const [live] is not reached by the game, only by the tests',
     'src/demo/Screen.h:24: tavix::demo::Screen::as() const [live] is not reached by the game, only by the tests',
-    'src/demo/Screen.h:36: tavix::demo::Screen::seen() [tests] is reached by the game',
-    'src/demo/Screen.h:37: tavix::demo::Screen::probe() [tests] is defined at src/demo/Screen.cpp:8 '
+    'src/demo/Screen.h:40: tavix::demo::Screen::seen() [tests] is reached by the game',
+    'src/demo/Screen.h:41: tavix::demo::Screen::probe() [tests] is defined at src/demo/Screen.cpp:8 '
     'in the live part of that file',
-    'src/demo/Screen.h:42: tavix::demo::Screen::tested() [kept] is used by the tests only',
-    'src/demo/Screen.h:58: tavix::demo::Unsaid::idle() [live] is not reached by the game, nor by the tests '
+    'src/demo/Screen.h:46: tavix::demo::Screen::tested() [kept] is used by the tests only',
+    'src/demo/Screen.h:62: tavix::demo::Unsaid::idle() [live] is not reached by the game, nor by the tests '
     '(the game uses nothing of this class: it may say so above it instead)',
-    'src/demo/Screen.h:61: tavix::demo::Misplaced has a private or protected section under its tests\' line '
+    'src/demo/Screen.h:65: tavix::demo::Misplaced has a private or protected section under its tests\' line '
     'or kept line',
 ]
 

@@ -91,6 +91,15 @@ private:
             }
         });
     }
+    // Calls `function`; what it throws is reported under `name`.
+    template <class Function>
+    static void guarded(const std::string& name, Function&& function) {
+        try {
+            function();
+        } catch (...) {
+            report(name, std::current_exception());
+        }
+    }
     static void report(const std::string& name, const std::exception_ptr& thrown);
     // Runs `job` on a thread of its own, kept until the quit joins it (a line's thread counts as
     // one of the lines' too); false when it could not start (the game quits, or no thread).
@@ -131,17 +140,6 @@ public:
 
     // The part of this class's interface that only the tests use.
     static void reset();  // tests: jobs start again after the stop
-
-    // The rest of this class's interface, which the game does not use.
-    // Calls `function`; what it throws is reported under `name`.
-    template <class Function>
-    static void guarded(const std::string& name, Function&& function) {
-        try {
-            function();
-        } catch (...) {
-            report(name, std::current_exception());
-        }
-    }
 };
 
 }  // namespace tavix::platform
