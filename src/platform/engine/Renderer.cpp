@@ -482,7 +482,9 @@ TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (!ttfOpen_) return nullptr;
     std::filesystem::path path;
-    if (name == "Windsor" || name.empty()) {
+    // The bundle's sans stands for the game font and for the system's "Arial" that the battle's
+    // small texts ask for: neither is a font this computer lacks.
+    if (name == "Windsor" || name == "Arial" || name.empty()) {
         path = ResourcePaths::resolve("fonts/DejaVuSans.ttf");
     } else if (name == "Windsor-Bold") {
         path = ResourcePaths::resolve("fonts/DejaVuSans-Bold.ttf");
@@ -492,7 +494,7 @@ TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
         if (path.empty()) path = ResourcePaths::resolve(name + ".ttf");
     }
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixels);
-    if (!f && !(name == "Windsor" || name.empty())) {
+    if (!f && !(name == "Windsor" || name == "Arial" || name.empty())) {
         static std::set<std::string> logged;
         if (logged.insert(name).second) consoleWarning("Font not found, using the game font: " + name);
         f = font("Windsor", points, scale);

@@ -52,6 +52,16 @@ TEST_F(TextTest, AnUnknownFontFallsBackToTheGameFont) {
     auto unknown = LabelTTF::create("Same text", "NoSuchFont", 15);
     EXPECT_GT(windsor->getContentSize().width, 0);
     EXPECT_EQ(unknown->getContentSize(), windsor->getContentSize());
+    // The battle's "Arial" is the bundle's sans, as the game font is, and nothing on the console
+    // says it is missing; a font the bundle lacks is said once.
+    ::testing::internal::CaptureStderr();
+    auto arial = LabelTTF::create("Same text", "Arial", 15);
+    LabelTTF::create("Same text", "NoSuchFontEither", 15);
+    LabelTTF::create("Same text", "NoSuchFontEither", 16);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(arial->getContentSize(), windsor->getContentSize());
+    EXPECT_EQ(console.find("Arial"), std::string::npos) << console;
+    EXPECT_EQ(console, "Font not found, using the game font: NoSuchFontEither\n");
     auto boxed = LabelTTF::create("a b c d e f g h", "Windsor", 15, {30, 80}, TextAlign::Center);
     EXPECT_EQ(boxed->getContentSize(), (Size{30, 80}));
 }
