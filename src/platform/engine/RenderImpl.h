@@ -223,7 +223,14 @@ private:
     std::uint64_t frame_ = 0;
     bool ttfOpen_ = false;
 
+    bool everyQuadAsGiven_ = false;  // see setDrawsEveryQuadAsGiven
+
 public:
+    // The part of this class's interface that only the tests use.
+    // Every quad to SDL as it is given (on): none left out by reaches(), and drawScaledOnce's
+    // copies made unmirrored and mirrored in each draw, as before they were.
+    void setDrawsEveryQuadAsGiven(bool on) { everyQuadAsGiven_ = on; }
+
     // The rest of this class's interface, which the game does not use.
     const Target& target() const { return targets_.back(); }
     bool textInputActive() const { return textInput_; }

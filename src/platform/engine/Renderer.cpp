@@ -279,6 +279,7 @@ void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPo
 }
 
 bool Renderer::reaches(const SDL_FPoint corners[4]) const {
+    if (everyQuadAsGiven_) return true;
     SDL_Rect area{};
     if (!clips_.empty()) area = clips_.back();
     else SDL_RenderGetViewport(sdl_, &area);
@@ -434,7 +435,7 @@ void Renderer::drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<
     // The mirrors drawQuad would take from the corners and the flips, made once into the copy.
     const bool mirrorX = (corners[1].x < corners[0].x) != flipX;
     const bool mirrorY = (corners[3].y > corners[0].y) != flipY;
-    const int mirror = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    const int mirror = everyQuadAsGiven_ ? SDL_FLIP_NONE : (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (!upright || (!scaled && mirror == SDL_FLIP_NONE) || w <= 0 || h <= 0 || !scaledCopiesPay()) {
         copy.reset();
         return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
@@ -448,6 +449,13 @@ void Renderer::drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<
             copy.reset();
             return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
         }
+    }
+    if (everyQuadAsGiven_) {  // the copy unmirrored, mirrored as the picture is
+        for (auto& corner : corners) {
+            corner.x = corner.x == left ? left : right;
+            corner.y = corner.y == top ? top : bottom;
+        }
+        return drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), colour, blend, flipX, flipY);
     }
     drawQuad(&copy->data(), {0, 0, float(w), float(h)}, placed, colour, blend);
 }
