@@ -7,6 +7,7 @@
 // the backdrop blended, every picture handed to the renderer as it is given.
 // TAVIX_BENCH_SCREENSHOT_NOW and _BEFORE name PNG files for one frame drawn both ways.
 
+#include "ShopStage.h"
 #include "TakeTurns.h"
 
 #include "core/GameController.h"
@@ -17,9 +18,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Window.h"
 #include "shop/BagScreen.h"
 #include "shop/MarketSelectType.h"
 
@@ -39,21 +38,12 @@ constexpr platform::Point kMirrorCentre{360, 160};  // where the shop lays its b
 // bundle's layout and a signed-in player with a hat in the bag.
 struct Stage {
     Stage() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::MainQueue::reset();
         platform::DirectorOptions options;
         options.headless = false;
         options.windowWidth = 960;
         options.windowHeight = 640;
-        ready = platform::Director::instance().start(options);
-        platform::ui::Window::install();
-        platform::Paths::setBundle(TAVIX_BUNDLE_DIR);
-        GameResources::reset();
-        UIController::setMyInfo(nullptr);
-        UIController::myInfo()->level().setLv(15);
-        UIController::myInfo()->userProfile().setGender(1);
+        ready = bench::startTheShopsStage(options);
         auto hat = std::make_shared<ItemInfo>();
         hat->setInventoryItemId(903);
         hat->setItemId(63);
