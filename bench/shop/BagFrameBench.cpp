@@ -76,7 +76,8 @@ void BM_BagsHatsTabInASoftwareWindowNowAndBefore(benchmark::State& state) {
     // The backdrop as the bag lays it, and the mirror it no longer draws.
     platform::Sprite* backdrop = nullptr;
     for (const auto& child : bag->getChildren())
-        if (auto* sprite = dynamic_cast<platform::Sprite*>(child.get()); sprite && sprite->isOpaque()) backdrop = sprite;
+        if (auto* sprite = dynamic_cast<platform::Sprite*>(child.get()); sprite && sprite->isOpaque())
+            backdrop = sprite;
     if (!backdrop) return state.SkipWithError("no opaque backdrop");
     auto mirror = GameResources::createSpriteFlipX(true, shop::BagScreen::kBackgroundKey, kTable);
     mirror->setPosition(kMirrorCentre);

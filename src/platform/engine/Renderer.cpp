@@ -408,8 +408,9 @@ std::unique_ptr<TextureData> Renderer::scaledCopy(TextureData& texture, const SD
             const int fromY = (mirror & SDL_FLIP_VERTICAL) ? h - 1 - y : y;
             for (int x = 0; x < w; ++x) {
                 const int fromX = (mirror & SDL_FLIP_HORIZONTAL) ? w - 1 - x : x;
-                std::memcpy(&mirrored[std::size_t(y) * pitch + std::size_t(x) * std::size_t(size)],
-                            &pixels[std::size_t(fromY) * pitch + std::size_t(fromX) * std::size_t(size)], std::size_t(size));
+                const std::size_t to = std::size_t(y) * pitch + std::size_t(x) * std::size_t(size);
+                const std::size_t from = std::size_t(fromY) * pitch + std::size_t(fromX) * std::size_t(size);
+                std::memcpy(&mirrored[to], &pixels[from], std::size_t(size));
             }
         }
         if (SDL_UpdateTexture(copy->texture, nullptr, mirrored.data(), int(pitch)) != 0) return nullptr;
@@ -435,7 +436,8 @@ void Renderer::drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<
     // The mirrors drawQuad would take from the corners and the flips, made once into the copy.
     const bool mirrorX = (corners[1].x < corners[0].x) != flipX;
     const bool mirrorY = (corners[3].y > corners[0].y) != flipY;
-    const int mirror = everyQuadAsGiven_ ? SDL_FLIP_NONE : (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    const int mirror =
+        everyQuadAsGiven_ ? SDL_FLIP_NONE : (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (!upright || (!scaled && mirror == SDL_FLIP_NONE) || w <= 0 || h <= 0 || !scaledCopiesPay()) {
         copy.reset();
         return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);

@@ -493,8 +493,8 @@ TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWith
                  {1.25f, 1.25f, 0, false, false}, {1, 1, 0, true, false},          {0.75f, 1.5f, 0, true, false},
                  {0.5f, 0.5f, 0, true, true}};
     for (const auto& size : sizes) {
-        SCOPED_TRACE(::testing::Message() << size.scaleX << " x " << size.scaleY << (size.flipX ? " mirrored across" : "")
-                                          << (size.flipY ? " and down" : ""));
+        SCOPED_TRACE(::testing::Message() << size.scaleX << " x " << size.scaleY
+                                          << (size.flipX ? " mirrored across" : "") << (size.flipY ? " and down" : ""));
         for (auto* shown : {everyFrame.get(), once.get()}) {
             shown->setScaleX(size.scaleX);
             shown->setScaleY(size.scaleY);
