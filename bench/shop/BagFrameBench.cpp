@@ -82,10 +82,13 @@ void BM_BagsHatsTabInASoftwareWindowNowAndBefore(benchmark::State& state) {
     auto mirror = GameResources::createSpriteFlipX(true, shop::BagScreen::kBackgroundKey, kTable);
     mirror->setPosition(kMirrorCentre);
     bag->addChild(mirror, -1);
-    const auto frameOf = [&](bool before) {
+    const auto drawnAs = [&](bool before) {
         mirror->setVisible(before);
         backdrop->setOpaque(!before);
         director.setDrawsEveryPictureAsGiven(before);
+    };
+    const auto frameOf = [&](bool before) {
+        drawnAs(before);
         director.drawFrame();
     };
     for (int i = 0; i < 30; ++i) {  // the slots' pictures read off the main thread come in
@@ -93,7 +96,7 @@ void BM_BagsHatsTabInASoftwareWindowNowAndBefore(benchmark::State& state) {
         frameOf(false);
     }
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_NOW");
-    frameOf(true);
+    drawnAs(true);  // the same frame drawn again, as before
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_BEFORE");
     const auto times =
         bench::takeTurns<bench::ThreadCpuClock>(state, [&] { frameOf(false); }, [&] { frameOf(true); });

@@ -349,7 +349,7 @@ void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
     };
     frameOf(false);
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_NOW");
-    frameOf(true);
+    director.setDrawsEveryPictureAsGiven(true);  // the same frame drawn again, as before
     screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_BEFORE");
     const auto times = bench::takeTurns<bench::ThreadCpuClock>(
         state, [&] { frameOf(false); }, [&] { frameOf(true); });
