@@ -4,15 +4,13 @@
 // one from the first to the last and back, each turn passing the slots of the page that left to
 // the page that comes in.
 
+#include "ShopStage.h"
 #include "TakeTurns.h"
 
-#include "core/GameController.h"
-#include "core/GameResources.h"
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "platform/engine/Director.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/Paths.h"
 #include "platform/ui/Window.h"
 #include "shop/BagScrollView.h"
 #include "views/CustomUIButton.h"
@@ -51,18 +49,9 @@ std::vector<std::shared_ptr<ItemInfo>> staffs(int count) {
 // The director headless, the overlay window, the bundle's layout and a signed-in player.
 struct Stage {
     Stage() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::MainQueue::reset();
         platform::DirectorOptions options;
         options.headless = true;
-        ready = platform::Director::instance().start(options);
-        platform::ui::Window::install();
-        platform::Paths::setBundle(TAVIX_BUNDLE_DIR);
-        GameResources::reset();
-        UIController::setMyInfo(nullptr);
-        UIController::myInfo()->level().setLv(15);
-        UIController::myInfo()->userProfile().setGender(1);
+        ready = bench::startTheShopsStage(options);
     }
     bool ready = false;
 };

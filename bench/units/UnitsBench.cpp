@@ -19,6 +19,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -314,9 +315,54 @@ void BM_BattleFrameOverItsBackdrop(benchmark::State& state) {
     state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
 
+// The battle frame of BM_BattleFrameOverItsBackdrop at the own turn, the HUD's controls shown
+// (its left walk button a mirrored picture, the fire button's ring turning, the own turn's banner
+// parked off the screen) and its chat's views on the screen's overlay, parked off the screen until
+// the chat opens, and a fifth fighter out of view on the right. Its CPU time on this thread,
+// drawn two ways taking turns in one loop: as the renderer draws it now (a picture wholly outside
+// the drawing area left out, the mirrored button drawn plain from its copy made mirrored) and as
+// it drew before (every picture to SDL, the copy mirrored in each draw). TAVIX_BENCH_SCREENSHOT_NOW
+// and _BEFORE name PNG files for one frame drawn both ways.
+void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
+    Skirmish skirmish;
+    platform::ui::Window::install();  // the overlay the HUD lays its views on
+    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+    auto& scene = *skirmish.battle.scene;
+    scene.addChild(battle::BackGroundLayer::createWithPictures((resources / "map/1.png").string(),
+                                                               (resources / "object/7.png").string()),
+                   -1);
+    auto hud = battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize);
+    scene.addChild(hud, 1);
+    hud->showHud(true);
+    hud->showMyTurn();
+    auto away = UnitCharacter::initwithPlayerID(5, Vector2(700, 420), 12, 12, false);
+    away->setElementType(101);
+    away->initShooter("1_0_81_1_35_2_63_3_13");
+    away->addPlayerToMap();
+    skirmish.battle.layer->addChild(away);
+    skirmish.fighters.push_back(away);
+    skirmish.settle();
+    auto& director = platform::Director::instance();
+    const auto frameOf = [&](bool asGiven) {
+        director.setDrawsEveryPictureAsGiven(asGiven);
+        skirmish.frame();
+    };
+    frameOf(false);
+    screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_NOW");
+    director.setDrawsEveryPictureAsGiven(true);  // the same frame drawn again, as before
+    screenshotIfAsked("TAVIX_BENCH_SCREENSHOT_BEFORE");
+    const auto times = bench::takeTurns<bench::ThreadCpuClock>(
+        state, [&] { frameOf(false); }, [&] { frameOf(true); });
+    director.setDrawsEveryPictureAsGiven(false);
+    state.counters["now_ms"] = times.firstNs / 1e6;
+    state.counters["before_ms"] = times.secondNs / 1e6;
+    state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
+}
+
 BENCHMARK(BM_ShotReplayWithUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameOverItsBackdrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameAtTheOwnTurnNowAndBefore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavix

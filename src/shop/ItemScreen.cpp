@@ -36,6 +36,15 @@ namespace {
 constexpr Point kMirrorCentre{360, 160};
 constexpr Color4B kLevelColour{234, 208, 155, 255};
 
+// Whether a layout sprite (centred on its position) covers the whole screen.
+bool coversTheScreen(const Sprite& sprite) {
+    const Size shown{sprite.getTextureRect().size.width * std::fabs(sprite.getScaleX()),
+                     sprite.getTextureRect().size.height * std::fabs(sprite.getScaleY())};
+    const Point at = sprite.getPosition();
+    return at.x - shown.width / 2 <= 0 && at.x + shown.width / 2 >= kScreenWidth && at.y - shown.height / 2 <= 0 &&
+           at.y + shown.height / 2 >= kScreenHeight;
+}
+
 }  // namespace
 
 ItemScreen::ItemScreen() = default;
@@ -47,10 +56,20 @@ ItemScreen::~ItemScreen() = default;
 void ItemScreen::initBackground(const char* backgroundKey) {
     mainView_ = make<View>(Rect(0, 0, kScreenWidth, kScreenHeight));
     addView(mainView_);
-    auto mirror = GameResources::createSpriteFlipX(true, backgroundKey, kTable);
-    mirror->setPosition(kMirrorCentre);
-    addChild(mirror, 0);
-    addChild(GameResources::createSprite(backgroundKey, kTable), 0);
+    // The backdrop: a picture of half the screen (the shop's) with its mirror beside it. A picture
+    // without an alpha channel replaces what lies under it, so it is drawn without blending; one
+    // that also covers the whole screen (the bag's) would hide its mirror wholly, which is then
+    // left out.
+    auto picture = GameResources::createSprite(backgroundKey, kTable);
+    const bool opaque = picture->getTexture() != nullptr && !picture->getTexture()->hasAlpha();
+    picture->setOpaque(opaque);
+    if (!opaque || !coversTheScreen(*picture)) {
+        auto mirror = GameResources::createSpriteFlipX(true, backgroundKey, kTable);
+        mirror->setPosition(kMirrorCentre);
+        mirror->setOpaque(opaque);
+        addChild(mirror, 0);
+    }
+    addChild(picture, 0);
     spellBtn_ = screenButton("i_icon_bua_chu.png", "i_icon_bua_chu_click.png", Point(0, 40), [this] { spellTouched(); });
     // Without the battle screens' spell chooser the button would do nothing.
     spellBtn_->setHidden(!PopupSpellList::installed());

@@ -341,4 +341,8 @@ void Director::touchesCancelled(const std::vector<int>& ids) {
     TouchDispatcher::instance().dispatch(TouchDispatcher::Phase::Cancelled, cancelled);
 }
 
+void Director::setDrawsEveryPictureAsGiven(bool on) {
+    if (renderer_) renderer_->setDrawsEveryQuadAsGiven(on);
+}
+
 }  // namespace tavix::platform

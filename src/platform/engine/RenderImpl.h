@@ -27,6 +27,7 @@ struct TextureData {
     SDL_Texture* texture = nullptr;
     int width = 0;   // pixels
     int height = 0;
+    int mirrored = 0;  // a scaled copy's: the SDL_RendererFlip its pixels were made with (scaledCopy)
     TextureData();
     ~TextureData();
     TextureData(const TextureData&) = delete;
@@ -114,6 +115,10 @@ public:
     // A textured (or plain, when texture is null) quad given by its four corners in target
     // pixels: bottom-left, bottom-right, top-right, top-left of the picture; `uv` gives the
     // source rectangle in texture pixels.
+    // A quad that lies wholly outside the target's drawing area (its clip, else the whole target)
+    // lands no pixel and is left out before the SDL renderer sees it: the software one makes the
+    // scratch pictures of a mirrored, turned or blended quad before it clips (a fighter out of
+    // view, the own turn's banner parked off the screen).
     void drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPoint corners[4],
                   SDL_Color colour, Blend blend, bool flipX = false, bool flipY = false);
     void fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend = Blend::Normal);
@@ -130,20 +135,24 @@ public:
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);
 
     // A copy of the texture's `uv` pixels scaled to w x h pixels, made as the renderer scales a
-    // picture it draws (so it looks the same), in the texture's own pixel format; null when it
-    // cannot be made. Drawn at its own size, it costs a copy of its pixels, not a scaling.
-    std::unique_ptr<TextureData> scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h);
+    // picture it draws (so it looks the same), in the texture's own pixel format, mirrored as
+    // `mirror` (an SDL_RendererFlip) asks; null when it cannot be made. Drawn at its own size and
+    // unmirrored, it costs a copy of its pixels, not a scaling nor a mirroring.
+    std::unique_ptr<TextureData> scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h, int mirror = 0);
     // Whether a picture scaled once beforehand draws faster than one scaled as it is drawn: only
     // on the software renderer, which scales on the CPU in every frame. A GL renderer samples a
     // scaled picture as fast as one at its own size (Mesa's on the CPU too), so there a copy
     // saves nothing, and its making (a texture of the screen's size, for a backdrop) would cost
     // the frame of every change of the window's size.
     bool scaledCopiesPay() const { return software_; }
-    // drawQuad for a picture drawn upright at another size than `uv`'s, from `copy`: the pixels
-    // scaled once to the whole pixels the quad covers, made here when it is missing or of another
-    // size, and drawn where the picture scaled in the frame would land. Draws the texture itself,
-    // letting the copy go, where no copy pays: a turned quad, one of its source's size, a
-    // renderer that scales as it draws (scaledCopiesPay).
+    // drawQuad for a picture drawn upright at another size than `uv`'s, or mirrored, from `copy`:
+    // the pixels scaled once to the whole pixels the quad covers and mirrored once as the quad and
+    // the flips mirror them, made here when it is missing or of another size or mirror, and drawn
+    // unmirrored where the picture scaled in the frame would land. (The software renderer mirrors
+    // a picture through a scratch picture of its size, made and zeroed in every draw: the bag's
+    // mirrored backdrop cost that in every frame.) Draws the texture itself, letting the copy go,
+    // where no copy pays: a turned quad, one of its source's size unmirrored, a renderer that
+    // scales as it draws (scaledCopiesPay).
     void drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<SDL_FPoint, 4> corners, SDL_Color colour,
                         Blend blend, bool flipX, bool flipY, TexturePtr& copy);
     // A copy of the texture's `uv` pixels scaled to w x h pixels, keeping only what lies inside
@@ -185,6 +194,9 @@ private:
     // in use before come back. False when the target could not be drawn into or `read` failed.
     bool drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,
                         const std::function<bool()>& read = {});
+    // Whether any of the quad (corners in pixels of the current target) lies inside its drawing
+    // area: its innermost clip, else its viewport.
+    bool reaches(const SDL_FPoint corners[4]) const;
 
     bool headless_ = false;
     bool software_ = true;
@@ -211,7 +223,14 @@ private:
     std::uint64_t frame_ = 0;
     bool ttfOpen_ = false;
 
+    bool everyQuadAsGiven_ = false;  // see setDrawsEveryQuadAsGiven
+
 public:
+    // The part of this class's interface that only the tests use.
+    // Every quad to SDL as it is given (on): none left out by reaches(), and drawScaledOnce's
+    // copies made unmirrored and mirrored in each draw, as before they were.
+    void setDrawsEveryQuadAsGiven(bool on) { everyQuadAsGiven_ = on; }
+
     // The rest of this class's interface, which the game does not use.
     const Target& target() const { return targets_.back(); }
     bool textInputActive() const { return textInput_; }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace tavix::platform::detail {
@@ -229,6 +230,7 @@ void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPo
     // whose place is not a number, is not drawn. No picture of the game comes near that size.
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(corners[i].x) <= kFarPixels && std::fabs(corners[i].y) <= kFarPixels)) return;
+    if (!reaches(corners)) return;
     SDL_Vertex v[4];
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture && texture->width > 0 && texture->height > 0) {
@@ -274,6 +276,20 @@ void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPo
         return;
     }
     SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
+}
+
+bool Renderer::reaches(const SDL_FPoint corners[4]) const {
+    if (everyQuadAsGiven_) return true;
+    SDL_Rect area{};
+    if (!clips_.empty()) area = clips_.back();
+    else SDL_RenderGetViewport(sdl_, &area);
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, corners[i].x), right = std::max(right, corners[i].x);
+        top = std::min(top, corners[i].y), bottom = std::max(bottom, corners[i].y);
+    }
+    return right > float(area.x) && left < float(area.x + area.w) && bottom > float(area.y) &&
+           top < float(area.y + area.h);
 }
 
 void Renderer::fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend) {
@@ -369,16 +385,40 @@ float roundedCoverage(float x, float y, const SDL_FRect& r, float radius) {
 
 }  // namespace
 
-std::unique_ptr<TextureData> Renderer::scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h) {
+std::unique_ptr<TextureData> Renderer::scaledCopy(TextureData& texture, const SDL_FRect& uv, int w, int h, int mirror) {
     if (!sdl_ || !texture.texture || w <= 0 || h <= 0) return nullptr;
     Uint32 format = SDL_PIXELFORMAT_RGBA32;
     SDL_QueryTexture(texture.texture, &format, nullptr, nullptr, nullptr);
     auto copy = std::make_unique<TextureData>();
     copy->texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!copy->texture || !drawScaledInto(copy->texture, texture.texture, uv)) return nullptr;
+    if (!copy->texture) return nullptr;
+    if (mirror == SDL_FLIP_NONE) {
+        if (!drawScaledInto(copy->texture, texture.texture, uv)) return nullptr;
+    } else {
+        // Scaled as above, read back and mirrored pixel by pixel: the very pixels a mirrored draw
+        // of the unmirrored copy puts on the screen.
+        const int size = SDL_BYTESPERPIXEL(format);
+        const std::size_t pitch = std::size_t(w) * std::size_t(size);
+        std::vector<Uint8> pixels(pitch * std::size_t(h)), mirrored(pixels.size());
+        if (size <= 0 || !drawScaledInto(copy->texture, texture.texture, uv, [&] {
+                return SDL_RenderReadPixels(sdl_, nullptr, format, pixels.data(), int(pitch)) == 0;
+            }))
+            return nullptr;
+        for (int y = 0; y < h; ++y) {
+            const int fromY = (mirror & SDL_FLIP_VERTICAL) ? h - 1 - y : y;
+            for (int x = 0; x < w; ++x) {
+                const int fromX = (mirror & SDL_FLIP_HORIZONTAL) ? w - 1 - x : x;
+                const std::size_t to = std::size_t(y) * pitch + std::size_t(x) * std::size_t(size);
+                const std::size_t from = std::size_t(fromY) * pitch + std::size_t(fromX) * std::size_t(size);
+                std::memcpy(&mirrored[to], &pixels[from], std::size_t(size));
+            }
+        }
+        if (SDL_UpdateTexture(copy->texture, nullptr, mirrored.data(), int(pitch)) != 0) return nullptr;
+    }
     SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
     copy->width = w;
     copy->height = h;
+    copy->mirrored = mirror;
     return copy;
 }
 
@@ -393,22 +433,33 @@ void Renderer::drawScaledOnce(Texture& texture, const SDL_FRect& uv, std::array<
     const int w = int(std::max(corners[0].x, corners[1].x) - left);
     const int h = int(std::max(corners[0].y, corners[3].y) - top);
     const bool scaled = w != int(std::lround(uv.w)) || h != int(std::lround(uv.h));
-    if (!upright || !scaled || w <= 0 || h <= 0 || !scaledCopiesPay()) {
+    // The mirrors drawQuad would take from the corners and the flips, made once into the copy.
+    const bool mirrorX = (corners[1].x < corners[0].x) != flipX;
+    const bool mirrorY = (corners[3].y > corners[0].y) != flipY;
+    const int mirror =
+        everyQuadAsGiven_ ? SDL_FLIP_NONE : (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    if (!upright || (!scaled && mirror == SDL_FLIP_NONE) || w <= 0 || h <= 0 || !scaledCopiesPay()) {
         copy.reset();
         return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
     }
-    for (auto& corner : corners) {  // each keeps its side
-        corner.x = corner.x == left ? left : left + float(w);
-        corner.y = corner.y == top ? top : top + float(h);
-    }
-    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h) {
-        copy = std::make_shared<Texture>(scaledCopy(texture.data(), uv, w, h), texture.name());
+    const float right = left + float(w), bottom = top + float(h);
+    const SDL_FPoint placed[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    if (!reaches(placed)) return;  // nothing to make a copy for
+    if (!copy || copy->pixelWidth() != w || copy->pixelHeight() != h || copy->data().mirrored != mirror) {
+        copy = std::make_shared<Texture>(scaledCopy(texture.data(), uv, w, h, mirror), texture.name());
         if (copy->pixelWidth() != w) {  // could not be made: the picture is scaled as it is drawn
             copy.reset();
             return drawQuad(&texture.data(), uv, corners.data(), colour, blend, flipX, flipY);
         }
     }
-    drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), colour, blend, flipX, flipY);
+    if (everyQuadAsGiven_) {  // the copy unmirrored, mirrored as the picture is
+        for (auto& corner : corners) {
+            corner.x = corner.x == left ? left : right;
+            corner.y = corner.y == top ? top : bottom;
+        }
+        return drawQuad(&copy->data(), {0, 0, float(w), float(h)}, corners.data(), colour, blend, flipX, flipY);
+    }
+    drawQuad(&copy->data(), {0, 0, float(w), float(h)}, placed, colour, blend);
 }
 
 bool Renderer::drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,

@@ -70,12 +70,13 @@ public:
     // Drawn without blending and without its opacity: for a picture with no transparent pixels,
     // which then costs a plain copy of its pixels.
     void setOpaque(bool opaque) { opaque_ = opaque; }
-    // Drawn upright at another size than its picture's, the sprite keeps a copy of the picture
-    // scaled to the pixels it covers on the screen and draws that: the picture is scaled once,
-    // and again only when that size changes (the window's size, the sprite's scale), rather than
-    // in every frame. For big pictures drawn at a steady scale (the battle's backdrop). The copy
+    // Drawn upright at another size than its picture's, or mirrored, the sprite keeps a copy of
+    // the picture scaled to the pixels it covers on the screen, mirrored as it is shown, and draws
+    // that: the picture is scaled and mirrored once, and again only when that size or mirror
+    // changes (the window's size, the sprite's scale or flip), rather than in every frame. For big
+    // pictures drawn at a steady scale (the battle's backdrop, the shop's mirrored one). The copy
     // takes memory of its own, and misses a change of the picture's pixels in place. Only the
-    // software renderer keeps one: a GL renderer scales as it draws, at no cost.
+    // software renderer keeps one: a GL renderer scales and mirrors as it draws, at no cost.
     void setKeepsScaledCopy(bool keep);
 
     void draw(DrawContext& context) override;

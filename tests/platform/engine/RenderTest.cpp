@@ -460,8 +460,9 @@ TEST(MutablePixels, ReadWriteOutsideIsHarmlessAndImagesLoadTopRowFirst) {
 }
 
 // A sprite that keeps a scaled copy of its picture draws what the picture scaled in every frame
-// draws, at each size it is given and turned too; an opaque one draws its picture's colours
-// without blending, transparent pixels included.
+// draws, at each size it is given, mirrored (its copy made mirrored, at its own size too) and
+// turned; an opaque one draws its picture's colours without blending, transparent pixels
+// included.
 TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWithoutBlending) {
     auto scene = runScene();
     scene->addChild(LayerColor::create({0, 128, 0, 255}));
@@ -483,16 +484,23 @@ TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWith
     };
     auto everyFrame = sprite({20, 160}, false), once = sprite({240, 160}, true);
     // The same picture over the screen's ground at 0.5, 0.75 across by 1.5 down, turned by 30
-    // degrees (no copy: drawn as it is), and 1.25 again.
+    // degrees (no copy: drawn as it is), and 1.25 again; mirrored across at its own size and at
+    // 0.75 by 1.5, and both ways at 0.5.
     const struct {
         float scaleX, scaleY, rotation;
-    } sizes[] = {{0.5f, 0.5f, 0}, {0.75f, 1.5f, 0}, {1.25f, 1.25f, 30}, {1.25f, 1.25f, 0}};
+        bool flipX, flipY;
+    } sizes[] = {{0.5f, 0.5f, 0, false, false},  {0.75f, 1.5f, 0, false, false}, {1.25f, 1.25f, 30, false, false},
+                 {1.25f, 1.25f, 0, false, false}, {1, 1, 0, true, false},          {0.75f, 1.5f, 0, true, false},
+                 {0.5f, 0.5f, 0, true, true}};
     for (const auto& size : sizes) {
-        SCOPED_TRACE(size.scaleX);
+        SCOPED_TRACE(::testing::Message() << size.scaleX << " x " << size.scaleY
+                                          << (size.flipX ? " mirrored across" : "") << (size.flipY ? " and down" : ""));
         for (auto* shown : {everyFrame.get(), once.get()}) {
             shown->setScaleX(size.scaleX);
             shown->setScaleY(size.scaleY);
             shown->setRotation(size.rotation);
+            shown->setFlipX(size.flipX);
+            shown->setFlipY(size.flipY);
         }
         frames(2);
         auto shot = shoot("scaled-once.png");
@@ -509,8 +517,11 @@ TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWith
     }
     // Drawn opaque at its own size: the transparent rows show their red, the half-transparent
     // quarter its colour unmixed with the ground.
-    everyFrame->setScale(1);
-    once->setScale(1);
+    for (auto* shown : {everyFrame.get(), once.get()}) {
+        shown->setScale(1);
+        shown->setFlipX(false);
+        shown->setFlipY(false);
+    }
     once->setOpaque(true);
     frames(1);
     auto shot = shoot("opaque.png");
@@ -522,6 +533,60 @@ TEST_F(RenderTest, ASpriteScaledOnceDrawsAsOneScaledEveryFrameAndAnOpaqueOneWith
     EXPECT_NEAR(unmixed.g, 120, 4);
     EXPECT_EQ(unmixed.b, 90);
     EXPECT_NEAR(mixed.b, 45, 2) << "blended: half the picture's blue over the ground's none";
+}
+
+// A picture is left out only where none of it lands: one reaching a pixel into the screen from
+// any side, or into a render texture, shows that pixel, and a fill within a clip shows up to the
+// clip's edge; beyond, nothing is drawn and what lies there stays.
+TEST_F(RenderTest, APictureReachingAPixelIntoTheDrawingAreaShowsIt) {
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    auto pixels = MutableTexture::create(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) pixels->setPixelAt(x, y, {255, 0, 0, 255});
+    const auto place = [&](Node& parent, Point at, bool flip, bool scaledOnce) {
+        auto sprite = Sprite::createWithTexture(pixels->texture());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(at);
+        sprite->setFlipX(flip);  // a mirrored picture takes the other road through the renderer
+        sprite->setScale(scaledOnce ? 0.75f : 1);
+        sprite->setKeepsScaledCopy(scaledOnce);
+        parent.addChild(sprite);
+    };
+    // A pixel in at the left (engine x -19), the right (x 479), the top (y 319) and the bottom
+    // (y -19, view row 319); the scaled ones 15 points wide.
+    place(*scene, {-19, 150}, false, false);
+    place(*scene, {479, 150}, true, false);
+    place(*scene, {200, 319}, false, true);
+    place(*scene, {300, -14}, true, true);
+    place(*scene, {-20, 60}, false, false);  // touching the left edge from outside: nothing of it lands
+    // Into a render texture of 40 x 40 shown at (100, 100): a picture a pixel in from its right.
+    auto target = RenderTexture::create(40, 40);
+    auto inside = Node::create();
+    place(*inside, {39, 10}, false, false);
+    target->beginWithClear({0, 0, 255, 255});
+    target->visitNode(*inside);
+    target->end();
+    target->setPosition(120, 120);  // centred there: its pixels over 100..140
+    scene->addChild(target);
+    Director::instance().drawFrame();
+    auto shot = shoot("edges.png");
+    ASSERT_TRUE(shot);
+    const Color4B red{255, 0, 0, 255}, ground{0, 128, 0, 255};
+    EXPECT_EQ(at(shot, 0, 160), red) << "left";
+    EXPECT_EQ(at(shot, 479, 160), red) << "right";
+    EXPECT_EQ(at(shot, 205, 0), red) << "top";
+    EXPECT_EQ(at(shot, 305, 319), red) << "bottom";
+    EXPECT_EQ(at(shot, 0, 250), ground) << "nothing of the one outside";
+    EXPECT_EQ(at(shot, 139, 320 - 130), red) << "the render texture's last column";
+    EXPECT_EQ(at(shot, 138, 320 - 130), (Color4B{0, 0, 255, 255})) << "and its ground beside it";
+    Stripe stripe;  // the bottom rows blue, and yellow clipped to their first 40 points
+    Director::instance().setOverlay(&stripe);
+    Director::instance().drawFrame();
+    shot = shoot("clipped.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(shot, 39, 310), (Color4B{255, 255, 0, 255})) << "the clip's last column";
+    EXPECT_EQ(at(shot, 40, 310), (Color4B{0, 0, 255, 255})) << "past the clip";
 }
 
 TEST_F(RenderTest, MutableTextureShowsWrittenPixelsAfterAnUploadOfTheirRegion) {
