@@ -35,13 +35,11 @@ void BatleScreen::handle_next_stage() {
     auto& carried = ObjectRegistry::getInstance().nextStageMessages();
     for (auto& event : timeline_.handOver()) carried.push_back(std::move(event));
     finishGame();
-    setActionStatus(ACTION_DONE);
 }
 
 // ---- another player left (kind 9)
 
 void BatleScreen::handle_leave_game(const ActionObject& action) {
-    setActionStatus(ACTION_DONE);
     const int leaver = valueAt<int>(action, 0);
     UnitCharacter* character = findCharacter(leaver);
     if (character != nullptr && leaver != myPlayerId()) {
@@ -84,8 +82,8 @@ bool BatleScreen::askBeforeClosingIfNeeded() {
 
 void BatleScreen::handle_finishGame() {
     gameEnd_ = true;
+    endSending();  // a game over carried over from the last boss stage came before this HUD
     scheduleOnce(kFinishKey, [this](float) { finishGame(); }, kFinishSeconds);
-    setActionStatus(ACTION_WAITING);  // no later event of this battle runs
 }
 
 // ---- teardown
@@ -132,7 +130,6 @@ void BatleScreen::finishGame() {
             checkLeaveGameOnBoss();
         }
     }
-    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::checkLeaveGameOnBoss() {

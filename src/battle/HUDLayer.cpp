@@ -215,6 +215,10 @@ void HUDLayer::fire() {
 }
 
 void HUDLayer::finishGame() {
+    // The controls go; a charge under way ends without a shot, a walk without its report.
+    showHud(false);
+    resetControl();
+    moveArray_.clear();
     targetLeaveGame_ = {};
     actionLeaveGame_ = nullptr;
     actionFire_ = nullptr;
@@ -241,6 +245,7 @@ void HUDLayer::showHud(bool shown) {
 }
 
 void HUDLayer::showMyTurn() {
+    if (isFinishGame_) return;
     allowTouch_ = true;
     // The banner comes in from the left, rests in the middle for half a second and leaves right.
     const Size window = platform::Director::instance().getWinSize();

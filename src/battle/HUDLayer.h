@@ -25,8 +25,9 @@
 // was typed (privately when it is a "/m" line to a friend, see ChatLine.h) and closes it.
 //
 // The tutorial's HUD (setTutorialHud) shows no chat, voice or back button, no timer and no
-// spells icon, and reports no walks. After finishGame the HUD shows nothing more and runs no
-// action. Its overlay views leave the game view with its scene. Main thread.
+// spells icon, and reports no walks. After finishGame (the battle is over) the HUD shows nothing
+// more, runs no action and sends nothing: a charge under way ends without a shot. Its overlay
+// views leave the game view with its scene. Main thread.
 
 #include "core/model/Battle.h"
 #include "platform/engine/Label.h"
@@ -112,7 +113,7 @@ public:
     void setTutorialHud();
     void hideFireButton() { isHideFireBtn_ = true; }
     void unHideFireButton() { isHideFireBtn_ = false; }
-    void finishGame();                             // the battle is over: no action, no showing any more
+    void finishGame();                             // the battle is over: controls gone, no action, nothing sent
     // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
     // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
     void removeAllTexture();
