@@ -122,6 +122,7 @@ public:
     static constexpr float MIN_ZOOM = 0.75f;
     static constexpr float kEnemyReadySeconds = 0.5f;   // another player's ready pose before his shot
     static constexpr float kSpellFrameSeconds = 0.1f;
+    static constexpr float kSpellUseSeconds = 9 * kSpellFrameSeconds;  // the spell-use circle, its nine frames
     static constexpr float kFinishSeconds = 2.0f;       // from game over to the way back
     static constexpr float kLeaveToTownSeconds = 0.016f;
     static constexpr int kFirstBulletDelay = 31;        // frames
@@ -378,7 +379,6 @@ public:
     bool enemyFired() const { return enemyFired_; }
     bool canFire() const { return canFire_; }
     bool gameEnd() const { return gameEnd_; }
-    StartPhase startPhase() const { return timeline_.startPhase(); }
     bool isDoneLoading() const;     // every player has loaded
     bool isDoneLoadPhysic() const;  // the game info is applied
     bool isTornDown() const { return timeline_.isClosed(); }

@@ -84,7 +84,7 @@ void BatleScreen::showUseItem(UnitCharacter& character) {
         useItemSprite_->runAction(
             platform::Animate::create(platform::Animation::create(useItemFrames_, kSpellFrameSeconds), false));
     }
-    scheduleOnce(kHideUseItemKey, [this](float) { hideUseItem(); }, 9 * kSpellFrameSeconds);
+    scheduleOnce(kHideUseItemKey, [this](float) { hideUseItem(); }, kSpellUseSeconds);
 }
 
 void BatleScreen::hideUseItem() {

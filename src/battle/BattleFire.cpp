@@ -185,7 +185,8 @@ void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
 
 BattleActionStatus BatleScreen::fireAtOnce(ActionObject& action) {
     // The bullets as the replay makes them, unless it has made them already (a shot under way).
-    if (valueAt<std::shared_ptr<Bullets>>(action, 0) == nullptr && handle_fire(action) == ACTION_DONE) return ACTION_DONE;
+    const bool made = valueAt<std::shared_ptr<Bullets>>(action, 0) != nullptr;
+    if (!made && handle_fire(action) == ACTION_DONE) return ACTION_DONE;
     // No ready pose: the bullets go at once.
     unschedule(kEnemyFireKey);
     enemyFired_ = false;

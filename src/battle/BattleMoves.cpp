@@ -24,7 +24,7 @@ BattleActionStatus BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     return framesAtOnce(walker, [&] { return moveUnit(*walker, move->moveArray(), false); });
 }
 
-BattleActionStatus BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<BattleActionStatus()>& step) {
+BattleActionStatus BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<Status()>& step) {
     for (int frame = 0; frame < kMostCatchUpFrames; ++frame) {
         if (character != nullptr) character->update(float(platform::kFrameStep));
         if (step() == ACTION_DONE) break;

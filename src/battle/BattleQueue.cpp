@@ -17,7 +17,7 @@
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Geometry.h"
 
-#include <numeric>
+#include <algorithm>
 
 namespace tavix::battle {
 
@@ -151,15 +151,15 @@ double BatleScreen::secondsAtPace(const ActionObject& event, int kind) const {
             // A step a frame, and a frame for each stretch it uses up (its falls are not foreseen).
             const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(event, 0);
             if (move == nullptr) return 0;
-            const auto& steps = move->moveArray();
-            return frame * std::accumulate(steps.begin(), steps.end(), double(steps.size()),
-                                           [](double sum, const MoveItem& stretch) { return sum + std::max(stretch.time(), 0); });
+            double frames = 0;
+            for (const MoveItem& stretch : move->moveArray()) frames += 1 + std::max(stretch.time(), 0);
+            return frame * frames;
         }
         case ACTION_FIRE: {
             const auto fire = valueAt<std::shared_ptr<BulletFireData>>(event, 0);
             return fire != nullptr ? shotSeconds(*fire) : 0;
         }
-        case ACTION_ITEM_USE: return 9 * kSpellFrameSeconds;  // the spell-use circle
+        case ACTION_ITEM_USE: return kSpellUseSeconds;
         case ACTION_PUSH: return frame * std::max(valueAt<int>(event, 4), 0);
         case ACTION_FINISH_GAME: return kFinishSeconds;
         default: return 0;  // the rest take effect in one step

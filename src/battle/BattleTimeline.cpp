@@ -119,9 +119,11 @@ void BattleTimeline::step(float dt) {
     switch (status_) {
         case ACTION_IDLE: take(); return;
         case ACTION_RUNNING: run(false, kind_ == ACTION_SWITCH_TURN && isPresent(0) && timeLeft() > 0); return;
-        case ACTION_WAITING:
-            if (const BattleActionStatus state = stage_.waitEvent(events_.front(), kind_, dt); !closed_) status_ = state;
+        case ACTION_WAITING: {
+            const BattleActionStatus state = stage_.waitEvent(events_.front(), kind_, dt);
+            if (!closed_) status_ = state;
             return;
+        }
         case ACTION_DONE: finish(); return;
     }
 }
@@ -150,7 +152,8 @@ void BattleTimeline::finish() {
 
 std::vector<ActionObject> BattleTimeline::handOver() {
     std::vector<ActionObject> rest;
-    if (!events_.empty()) rest.assign(std::make_move_iterator(events_.begin() + 1), std::make_move_iterator(events_.end()));
+    if (!events_.empty())
+        rest.assign(std::make_move_iterator(events_.begin() + 1), std::make_move_iterator(events_.end()));
     events_.clear();
     for (auto& event : rest) movePlayed(event, -played_);
     return rest;
@@ -175,6 +178,7 @@ double BattleTimeline::lateness(const ActionObject& event) const {
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {
+    if (index == 0 && status_ == ACTION_DONE) return 0;
     if (index == 0 && status_ != ACTION_IDLE) return std::max(0.0, headPace_ - headPlayed_);
     const ActionObject& event = events_[index];
     return stage_.secondsAtPace(event, event.getActionType()) + kEventSeconds;

@@ -169,7 +169,6 @@ public:
     StartStep gameInfoApplied(bool storyShows);  // `storyShows`: the game info opened a story
     StartStep everyoneLoaded();
     StartStep storyRead();  // the story closed, or its longest reading is over
-    StartPhase startPhase() const { return phase_; }
 
 private:
     void take();  // the idle head is taken
@@ -207,6 +206,7 @@ public:
     // The part of this class's interface that only the tests use.
     const std::vector<ActionObject>& events() const { return events_; }
     int kind() const { return kind_; }  // the kind of the head being run
+    StartPhase startPhase() const { return phase_; }
 };
 
 }  // namespace tavix::battle

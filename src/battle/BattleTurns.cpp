@@ -63,9 +63,11 @@ void BatleScreen::storyRead() {
 
 void BatleScreen::takeStartStep(StartStep step) {
     switch (step) {
-        case StartStep::ReportLoaded:
-            GlobalService::getInstance().doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
+        case StartStep::ReportLoaded: {
+            auto& service = GlobalService::getInstance();
+            service.doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
             return;
+        }
         case StartStep::Begin: doneLoadingAction(); return;
         case StartStep::Wait: return;
     }

@@ -269,7 +269,8 @@ TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
         std::vector<int> flown;
         bool flying = false;
         std::map<const UnitBullet*, Vector2> last;
-        for (int frame = 0; frame < 1200 && !(screen->actionList().empty() && flown.size() >= (later > 0 ? 2u : 1u)); ++frame) {
+        const std::size_t shots = later > 0 ? 2 : 1;
+        for (int frame = 0; frame < 1200 && !(screen->actionList().empty() && flown.size() >= shots); ++frame) {
             if (later > 0 && frame == int(later * 60)) {
                 testing::deliver(foeShot());
                 testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
@@ -287,7 +288,7 @@ TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
             if (seen) ++flown.back();
             flying = seen;
         }
-        ASSERT_EQ(flown.size(), later > 0 ? 2u : 1u);
+        ASSERT_EQ(flown.size(), shots);
         for (const int frames : flown) EXPECT_GE(frames, int(1.2 * 60) - 2) << "a flight of 1.2 s";
         EXPECT_EQ(fighterOf(kFoe)->player().heal(), 800) << "the player's shot landed";
         EXPECT_EQ(fighterOf(kMe)->player().heal(), later > 0 ? 900 : 1000);

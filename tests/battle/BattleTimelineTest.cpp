@@ -177,12 +177,15 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {"shot live", "turn live", "walk live", "shot live", "finish live"}},
         {"one frame of 0.9 s during the shot: it plays on", {{1, F}, {1, T}}, Gap{1.3, 2.2, false},
          {"shot live", "turn live offered"}},
-        {"one of 1.6 s: what it fell behind beyond kBehindAfterSeconds goes at the shot's end",
+        {"one of 1.6 s: the shot's last moments, by which the frames fell over a second behind, at once",
          {{1, F}, {1, T}},
          Gap{1.3, 2.9, false},
          {"shot live", "shot at once", "turn at once offered"}},
-        {"a machine a little slow (45 frames a second) plays every shot whole", {{1, F}, {1, T}, {1.4, F}, {1.4, T}}, {},
-         twoTurnsLive, 1.0 / 45},
+        {"a machine a little slow (45 frames a second) plays every shot whole",
+         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {},
+         twoTurnsLive,
+         1.0 / 45},
         // ---- a machine truly behind: a step a frame, 10 frames a second
         {"a machine truly behind: each shot ends at once once its backlog has waited longer than it takes",
          {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
@@ -229,8 +232,9 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
 TEST(BattleTimelineTest, AtZeroNothingHappensButATurnThatRanOutUnplayedIsOver) {
     const int T = ACTION_SWITCH_TURN;
     EXPECT_EQ(play({{1, T}}, {}, 40), Lines{"turn live offered"}) << "played through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), (Lines{"turn live offered", "time went by"})) << "paused through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), (Lines{"turn live offered", "time went by"})) << "stopped through its end";
+    const Lines wentBy{"turn live offered", "time went by"};
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), wentBy) << "paused through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), wentBy) << "stopped through its end";
     EXPECT_EQ(play({{1, T}}, Gap{5, 15, false}, 40), Lines{"turn live offered"}) << "a pause within it";
 }
 
@@ -247,7 +251,8 @@ struct AtOnceStage final : BattleTimeline::Stage {
 
 // Frames until the queue is empty and idle.
 void drain(BattleTimeline& timeline) {
-    for (int n = 0; n < 100 && !(timeline.events().empty() && timeline.status() == ACTION_IDLE); ++n) timeline.step(float(kFrame));
+    for (int n = 0; n < 100 && !(timeline.events().empty() && timeline.status() == ACTION_IDLE); ++n)
+        timeline.step(float(kFrame));
 }
 
 // The turn's count: its time less the whole seconds since its message came, shown once the turn
@@ -326,7 +331,9 @@ TEST(BattleTimelineTest, TheStartReportsOnceAndBeginsWhenTheGameInfoAndEveryPlay
         {"every player before the game info (a boss stage's carried events)",
          {"terrain", "everyone", "info"},
          {"report", "wait", "begin"}},
-        {"a story: the report once it is read", {"terrain story", "info story", "read", "everyone"}, {"wait", "wait", "report", "begin"}},
+        {"a story: the report once it is read",
+         {"terrain story", "info story", "read", "everyone"},
+         {"wait", "wait", "report", "begin"}},
         {"a story to come that does not show: the report with the game info",
          {"terrain story", "info", "everyone"},
          {"wait", "report", "begin"}},
