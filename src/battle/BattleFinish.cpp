@@ -72,7 +72,8 @@ void BatleScreen::handle_exit_game() {
 
 bool BatleScreen::askBeforeClosingIfNeeded() {
     HUDLayer* display = hud();
-    if (display == nullptr || gameEnd_ || timeline_.isClosed()) return false;
+    // Over (its game over has come, though its last shot may still play): it quits at once.
+    if (display == nullptr || gameEnd_ || timeline_.isClosed() || display->isFinishGame()) return false;
     display->hideSpells();  // the open spell list would keep the question away
     display->quit();
     return true;

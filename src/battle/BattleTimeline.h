@@ -153,7 +153,6 @@ public:
     std::vector<ActionObject> handOver();  // the events behind the head, taken out; the queue is empty after
     void clear();                          // the queue emptied, the head idle
     void close() { closed_ = true; }       // the battle is torn down: nothing more is queued or played
-    BattleActionStatus status() const { return status_; }
     bool isClosed() const { return closed_; }
 
     // ---- the turn's time
@@ -205,7 +204,8 @@ private:
 public:
     // The part of this class's interface that only the tests use.
     const std::vector<ActionObject>& events() const { return events_; }
-    int kind() const { return kind_; }  // the kind of the head being run
+    BattleActionStatus status() const { return status_; }  // the head's state
+    int kind() const { return kind_; }                       // the kind of the head being run
     StartPhase startPhase() const { return phase_; }
 };
 

@@ -134,6 +134,7 @@ public:
 
     // ---- what the battle reads
     int hudStatus() const { return hudStatus_; }
+    bool isFinishGame() const { return isFinishGame_; }  // the battle is over: finishGame came
     float firePower() const { return firePower_; }
     platform::Rect spellsRect() const;
 
@@ -258,7 +259,6 @@ public:
 
     // The rest of this class's interface, which the game does not use.
     void setHudStatus(int status) { hudStatus_ = status; }
-    bool isFinishGame() const { return isFinishGame_; }
     const platform::Sprite::Ptr& powerCount() const { return powerCount_; }
     const platform::ParticleSystem::Ptr& flame() const { return fire_; }
     float height() const { return height_; }

@@ -255,6 +255,7 @@ TEST_F(HUDControlsTest, AGameOverWhileTheFireButtonIsHeldEndsTheChargeWithoutASh
         frames(1);
         EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle) << "the charge or walk ended";
         EXPECT_FALSE(hud->btnFire()->isVisible() || hud->btnLeft()->isVisible()) << "the controls went";
+        EXPECT_FALSE(screen->askBeforeClosingIfNeeded()) << "the window's close asks nothing any more";
         frames(110);  // a full bar would have fired by itself by now
         up(1, middleOf(*button));
         frames(2);
