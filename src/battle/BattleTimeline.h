@@ -22,14 +22,14 @@
 //    events take to play at their pace, by more than kBehindAfterSeconds: a machine truly behind,
 //    whose frames play less time than goes by. The wait runs from the change's arrival, less the
 //    time the frames have played since; each event's pace is the stage's word.
-// Nothing else is. A head that plays live stays live however much comes behind it (a quick
-// server sends the shot, the next turn, the rival's shot and the turn after it within a second,
-// or the shot and two turn changes in one write), and a game over right behind the present
-// turn's change proves nothing (a server that decides the result when the shot is fired sends the
-// end with it). What is past is applied at once, on the frame that finds it, up to and with the
-// last change that is past, without its looks; no turn among them is offered but the last, and
-// that one only on the terms above. A game over that came while nothing was played goes straight
-// to its result.
+// Nothing else is. While the frames keep their pace, a head that plays live stays live however
+// much comes behind it (a quick server sends the shot, the next turn, the rival's shot and the
+// turn after it within a second, or the shot and two turn changes in one write), and a game over
+// right behind the present turn's change proves nothing (a server that decides the result when
+// the shot is fired sends the end with it). What is past is applied at once, on the frame that
+// finds it, up to and with the last change that is past, without its looks; no turn among them is
+// offered but the last, and that one only on the terms above. A game over that came while nothing
+// was played goes straight to its result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's

@@ -352,8 +352,9 @@ void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {
 // ---- leaving
 
 void HUDLayer::quit() {
-    // The in-battle spell list, while open, keeps the back button from asking.
-    if (isSpellListShown()) return;
+    // The in-battle spell list, while open, keeps the back button from asking; a battle that is
+    // over has nothing left to leave (its board comes by itself).
+    if (isSpellListShown() || isFinishGame_) return;
     if (!leaveGameDialog_) {
         leaveGameDialog_ = std::make_shared<LeaveGameDialog>(platform::ui::LifeGuard(*this), [this] { leaveGame(); });
     }

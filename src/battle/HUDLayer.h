@@ -123,7 +123,7 @@ public:
     // consulted).
     void getHudStatus(UnitCharacter& character, const platform::Node& layer);
     void doFire();                                 // fires when charging; always lets go of the controls
-    void quit();                                   // the back button: the leave question
+    void quit();                                   // the back button: the leave question, unless the battle is over
     void showChat();                               // the chat button: the field slides in
     bool checkChatMessage(const std::string& text);  // sends a private line to a friend; true when it was one
     void touchesBegan(const platform::TouchSet& touches) override;

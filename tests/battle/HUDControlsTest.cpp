@@ -256,6 +256,8 @@ TEST_F(HUDControlsTest, AGameOverWhileTheFireButtonIsHeldEndsTheChargeWithoutASh
         EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle) << "the charge or walk ended";
         EXPECT_FALSE(hud->btnFire()->isVisible() || hud->btnLeft()->isVisible()) << "the controls went";
         EXPECT_FALSE(screen->askBeforeClosingIfNeeded()) << "the window's close asks nothing any more";
+        hud->quit();
+        EXPECT_EQ(hud->leaveGameDialog(), nullptr) << "nor does the back button";
         frames(110);  // a full bar would have fired by itself by now
         up(1, middleOf(*button));
         frames(2);
