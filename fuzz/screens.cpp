@@ -131,7 +131,7 @@ void settle() {
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         const auto* battle = dynamic_cast<battle::BatleScreen*>(GameController::getScreen());
         if (battle == nullptr) return framesUntilIdle(frame < kEntranceFrames ? kEntranceFrames - frame : 0);
-        if (battle->actionList().empty() && battle->actionStatus() == battle::ACTION_IDLE) return;
+        if (battle->actionList().empty() && battle->actionStatus() == battle::BattleActionStatus::ACTION_IDLE) return;
         frames(1);
     }
 }

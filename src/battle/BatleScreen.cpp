@@ -233,6 +233,16 @@ std::optional<float> BatleScreen::highestGroundAround(float x, float halfWidth) 
 
 const platform::ParticleSystem::Ptr& BatleScreen::particleEnergy() const { return charge_->energy(); }
 
+bool BatleScreen::isDoneLoading() const {
+    const StartPhase phase = timeline_.startPhase();
+    return phase == StartPhase::EveryoneLoaded || phase == StartPhase::Begun;
+}
+
+bool BatleScreen::isDoneLoadPhysic() const {
+    const StartPhase phase = timeline_.startPhase();
+    return phase == StartPhase::StoryRead || phase == StartPhase::PlayersAwaited || phase == StartPhase::Begun;
+}
+
 bool BatleScreen::isShaking() const { return shake_->isShaking(); }
 platform::Point BatleScreen::lastPosition() const { return shake_->restPosition(); }
 

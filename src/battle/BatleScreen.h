@@ -10,19 +10,17 @@
 // early the server sends them; a game over's result board comes after the last shot, however
 // early the server sends the end.
 //
-// The timeline holds the queue and its head's state (every event takes at least three frames),
-// the catch-up of turns that went by while nothing was played (a pause, a stop, a hidden window,
-// a machine a turn behind: applied at once, without their looks, sounds or camera; a battle over
-// meanwhile goes straight to its result), the turn's time and the start's phases; it reads the
-// time from one clock (TurnClock: the machine's steady clock in a window, the frames' clock in a
-// headless run, a test's own), set for every battle with setTurnClock. The layer plays what the
-// timeline says (it is the timeline's stage): it runs, waits and ends each event's handler, shows
-// the turn's time on the HUD and offers the own turn's controls. The turn's time shows from the
-// turn's first frame, together with the own turn's controls, and not while a next turn's message
-// waits for the events before it; at 0 the controls stay until the server's next turn; a turn
-// whose time went by while nothing was played is not offered. An
-// event whose fighter is missing (or that comes before the fighters are placed) ends without
-// effect and is logged, so the queue never stops.
+// The timeline holds the queue and its head's state, the catch-up of what is past (what came
+// while nothing was played, and the backlog of a machine truly behind: applied at once, without
+// its looks, sounds or camera; a battle over meanwhile goes straight to its result), the turn's
+// time and the start's phase; BattleTimeline.h tells their rules. It reads the time from one
+// clock (TurnClock: the machine's steady clock in a window, the frames' clock in a headless run,
+// a test's own), set for every battle with setTurnClock. The layer plays what the timeline says
+// (it is the timeline's stage): it runs, waits and ends each event's handler, answering the
+// head's state after each step, tells each event's pace, shows the turn's time on the HUD and
+// offers the own turn's controls. An event whose fighter is missing (or that comes before the
+// fighters are placed) ends without effect and is logged, so the queue never stops. Once the
+// game over has come, nothing more is sent for the battle: a charge under way ends without a shot.
 //
 // The camera shows the turn's fighter whole when his turn starts (a slide, which no finger still
 // down since the last shot holds off) and while he walks or falls (easing); it follows the
@@ -124,6 +122,7 @@ public:
     static constexpr float MIN_ZOOM = 0.75f;
     static constexpr float kEnemyReadySeconds = 0.5f;   // another player's ready pose before his shot
     static constexpr float kSpellFrameSeconds = 0.1f;
+    static constexpr float kSpellUseSeconds = 9 * kSpellFrameSeconds;  // the spell-use circle, its nine frames
     static constexpr float kFinishSeconds = 2.0f;       // from game over to the way back
     static constexpr float kLeaveToTownSeconds = 0.016f;
     static constexpr int kFirstBulletDelay = 31;        // frames
@@ -140,6 +139,7 @@ public:
     static constexpr int kMostCatchUpFrames = 60 * 60 * 10;
     static constexpr const char* kStartBubbleText = "Game On !!!";  // never shown
     static constexpr const char* kStoryReadingKey = "storyReading";  // the story's longest reading
+    static constexpr const char* kHideUseItemKey = "hideUseItem";    // the spell-use circle's end
 
     // Background, battle layer, HUD.
     static std::shared_ptr<platform::Scene> scene();
@@ -219,15 +219,17 @@ public:
 
 private:
     using Values = BattleTimeline::Values;
+    using Status = BattleActionStatus;
     void queue(BattleActionType kind, Values values = {});  // a message's event, with its arrival
-    // ---- the timeline's stage: the events played
+    // ---- the timeline's stage: the events played, each handler answering the head's state
     void eventTaken(ActionObject& event, int kind) override;
-    void runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override;
-    void waitEvent(ActionObject& event, int kind, float dt) override;
+    double secondsAtPace(const ActionObject& event, int kind) const override;
+    Status runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override;
+    Status waitEvent(ActionObject& event, int kind, float dt) override;
     void eventDone(int kind) override;  // its settled line
     void resultAtOnce() override;       // game over, straight to the result
     void turnWentBy() override;         // the own turn is not offered any more
-    void setActionStatus(int status) { timeline_.setStatus(status); }
+    void endSending();                  // the game is over: the HUD sends nothing more, a charge ends
 
     // ---- set-up (construction)
     void initMap();
@@ -251,32 +253,37 @@ private:
     void handle_onBatle(const GamePlayInfo& info);
     void handle_done_loading();
     void doneLoadingAction();
+    void takeStartStep(StartStep step);  // the loaded report, or the battle's beginning, when due
     void killLeavers();
     // offered: the own turn shows its controls and banner (a turn caught up after a pause may not).
     void switchTurn(const NextturnData& turn, bool offered = true);
     void setStatus(const CharacterStatus& status, UnitCharacter& character);
     void resetWind();
     void checkEnemyFire();
-    void resetCountDown();  // the next turn's time counts from its message's arrival, not shown until applied
+    // A next turn's message came: the present turn's number goes from the HUD (the timeline counts
+    // the next turn's time from the message's arrival and shows it once the turn is applied).
+    void resetCountDown();
     // Every frame: the seconds left of the turn, shown when they change (or `shownAnew`). At 0
     // nothing happens: the server ends the turn.
     void countDownTime(bool shownAnew = false);
     void refuseBattle();  // the terrain could not be built: leave the table
 
     // ---- shots
-    void handle_fire(ActionObject& action);
-    void handle_animation_fire(ActionObject& action, float dt);
+    Status handle_fire(ActionObject& action);  // the bullets made: waiting; no shooter: done
+    Status handle_animation_fire(ActionObject& action, float dt);
     void allowEnemyFire();
-    // One frame of the bullets. Not `shown` (a catch-up): without the camera, the explosion's sound
-    // and shake, the hiding and the charge sparks, and every ended bullet goes in the frame.
-    void fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets, bool shown = true);
+    // One frame of the bullets; done once none is left. Not `shown` (a catch-up): without the
+    // camera, the explosion's sound and shake, the hiding and the charge sparks, and every ended
+    // bullet goes in the frame.
+    Status fireBullet(float dt, std::vector<std::shared_ptr<UnitBullet>>& bullets, bool shown = true);
     void endShot(std::vector<std::shared_ptr<UnitBullet>>& bullets);
+    double shotSeconds(const BulletFireData& fire) const;  // the replay's charge, ready pose, flights and explosions
     // One easing step of the camera toward a followed bullet, no higher than keeps ground in view.
     void followShot(platform::Point at);
     // The top of the highest ground (map points) in the columns within `halfWidth` of `x`; none
     // when they hold no ground.
     std::optional<float> highestGroundAround(float x, float halfWidth) const;
-    void fireAtOnce(ActionObject& action);  // the shot's frames back to back, quiet
+    Status fireAtOnce(ActionObject& action);  // the shot's frames back to back, quiet
     // A bullet's damage pairs on the fighters; `shown`: the gate flashes when hit.
     void hitFighters(const UnitBullet& bullet, bool shown);
     void hit_gate_animation();
@@ -285,36 +292,36 @@ private:
     void writeSettledLines();  // the waiting lines, once the camera and every fighter stand still
 
     // ---- moves, pushes, teleports
-    void handle_move(ActionObject& action, bool atOnce = false);  // atOnce: every step now (a catch-up)
-    // One step of a walk; `followed`: the camera eases toward the walker.
-    void moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed = true);
-    void pushAtOnce(ActionObject& action);
+    Status handle_move(ActionObject& action, bool atOnce = false);  // atOnce: every step now (a catch-up)
+    // One step of a walk; `followed`: the camera eases toward the walker. Done once no step is left.
+    Status moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed = true);
+    Status pushAtOnce(ActionObject& action);
     // A walk's or push's frames back to back: the fighter's update, then the event's `step`, until
     // the event is done. Without a fighter, `step` alone takes one frame (it logs and ends the event).
-    void framesAtOnce(UnitCharacter* character, const std::function<void()>& step);
+    Status framesAtOnce(UnitCharacter* character, const std::function<Status()>& step);
     void handle_tranform(const ActionObject& action);
-    void handle_push(const ActionObject& action);
+    Status handle_push(const ActionObject& action);
 
     // ---- spells, bonuses, hit points, story
-    void handle_buff(ActionObject& action, bool shown = true);  // `shown`: with its sound and circle
+    // `shown`: with its sound and circle, which the event waits for (its end ends the event).
+    Status handle_buff(ActionObject& action, bool shown = true);
     void buffAtOnce(ActionObject& action);  // the spell's effect on the fighters, without its circle
     void showUseItem(UnitCharacter& character);
     void hideUseItem();
     void handle_showBonus(const ActionObject& action);
     void handle_playerInfo(const ActionObject& action);
     void handle_show_story();
-    void showStoryContent();
+    bool showStoryContent();  // whether the story shows
     // ---- the done-loading request, which starts the table's clock: sent once the terrain is
     // built, after the boss stage's story has been read (closed, or read its longest)
-    bool tellsStory() const;      // the game info shows the story: the boss channel, with pages
-    void storyRead();             // the story closed, or its longest reading is over
-    void reportLoadedWhenRead();  // the request, unless the story is still read or to come
+    bool tellsStory() const;  // the game info shows the story: the boss channel, with pages
+    void storyRead();         // the story closed, or its longest reading is over
 
     // ---- leaving and finishing
     void handle_next_stage();
     void handle_leave_game(const ActionObject& action);
     void handle_exit_game();
-    void handle_finishGame();
+    void handle_finishGame();  // the head waits until the way back replaces the scene
     void finishGame();
     void checkLeaveGameOnBoss();
     void moveToMainScreen();
@@ -324,9 +331,9 @@ private:
     std::vector<std::shared_ptr<UnitMap>> unitMap_;
     std::vector<std::shared_ptr<UnitCharacter>> characterList_;
     // The event queue (actionList, its head's status and kind), the turn's time (turnTime,
-    // isShowTime) and the start's phases (isDoneLoading, isDoneLoadPhysic).
+    // isShowTime, the time in turn) and the start's phase (isDoneLoading, isDoneLoadPhysic).
     BattleTimeline timeline_;
-    GamePlayInfo gameInfo_;
+    GamePlayInfo gameInfo_;  // the shooter, the wind, the most turns; the time in turn is the timeline's
     bool enemyFired_ = false;
     bool gameEnd_ = false;
     bool lastTurnIsMine_ = false;
@@ -360,7 +367,7 @@ private:
 public:
     // The part of this class's interface that only the tests use.
     const std::vector<ActionObject>& actionList() const { return timeline_.events(); }
-    int actionStatus() const { return timeline_.status(); }
+    BattleActionStatus actionStatus() const { return timeline_.status(); }
     int actionNow() const { return timeline_.kind(); }
     const GamePlayInfo& gameInfo() const { return gameInfo_; }
     const std::vector<std::shared_ptr<UnitCharacter>>& characterList() const { return characterList_; }
@@ -372,8 +379,8 @@ public:
     bool enemyFired() const { return enemyFired_; }
     bool canFire() const { return canFire_; }
     bool gameEnd() const { return gameEnd_; }
-    bool isDoneLoading() const { return timeline_.isDoneLoading(); }
-    bool isDoneLoadPhysic() const { return timeline_.isDoneLoadPhysic(); }
+    bool isDoneLoading() const;     // every player has loaded
+    bool isDoneLoadPhysic() const;  // the game info is applied
     bool isTornDown() const { return timeline_.isClosed(); }
     const Vector2& windVec() const { return windVec_; }
     const std::vector<int>& leaveGame() const { return leaveGame_; }
@@ -382,7 +389,8 @@ public:
     const platform::ParticleSystem::Ptr& particleEnergy() const;
     bool isShaking() const;
     platform::Point lastPosition() const;
-    bool isStoryReading() const { return timeline_.isStoryReading(); }  // the story shows within its longest reading
+    // The story shows within its longest reading, the loaded report waiting for it.
+    bool isStoryReading() const { return timeline_.startPhase() == StartPhase::StoryRead; }
     // The clock of every battle made from now on; none puts the standard one back.
     static void setTurnClock(std::optional<TurnClock> clock);
     // scale:scaleCenter: zooms to `newScale` (kept within MIN_ZOOM and MAX_ZOOM) about a map point:

@@ -17,9 +17,7 @@
 
 namespace tavix::battle {
 
-namespace {
-constexpr const char* kHideUseItemKey = "hideUseItem";
-}
+using enum BattleActionStatus;
 
 void BatleScreen::initUseItemEffect() {
     // The spell-use circle: frames 1 to 5 and back to 1.
@@ -46,14 +44,12 @@ void BatleScreen::buffAtOnce(ActionObject& action) {
     hideUseItem();
 }
 
-void BatleScreen::handle_buff(ActionObject& action, bool shown) {
-    if (action.values().empty()) return;  // shown already; the effect's end ends the event
+BattleActionStatus BatleScreen::handle_buff(ActionObject& action, bool shown) {
     // The effect and the strength cost go to the turn's shooter, whoever the record names.
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
         platform::consoleWarning("A spell of a player without a fighter is not replayed");
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     const int me = myPlayerId();
     bool effect = false;
@@ -75,8 +71,8 @@ void BatleScreen::handle_buff(ActionObject& action, bool shown) {
             }
         }
     }
-    action.values().clear();
-    if (!effect) setActionStatus(ACTION_DONE);  // nothing shown: no effect will end the event
+    action.values().clear();  // applied: a catch-up does not apply it again
+    return effect ? ACTION_WAITING : ACTION_DONE;  // the effect's end ends the event
 }
 
 void BatleScreen::showUseItem(UnitCharacter& character) {
@@ -88,18 +84,16 @@ void BatleScreen::showUseItem(UnitCharacter& character) {
         useItemSprite_->runAction(
             platform::Animate::create(platform::Animation::create(useItemFrames_, kSpellFrameSeconds), false));
     }
-    scheduleOnce(kHideUseItemKey, [this](float) { hideUseItem(); }, 9 * kSpellFrameSeconds);
+    scheduleOnce(kHideUseItemKey, [this](float) { hideUseItem(); }, kSpellUseSeconds);
 }
 
 void BatleScreen::hideUseItem() {
     if (useItemSprite_ != nullptr) useItemSprite_->setVisible(false);
-    setActionStatus(ACTION_DONE);
 }
 
 // ---- a bonus (kind 7)
 
 void BatleScreen::handle_showBonus(const ActionObject& action) {
-    setActionStatus(ACTION_DONE);
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) return;
     if (auto* display = hud()) display->showBonusWithType(valueAt<int>(action, 1), valueAt<int>(action, 2), character->playerID());
@@ -108,7 +102,6 @@ void BatleScreen::handle_showBonus(const ActionObject& action) {
 // ---- hit points (kind 11)
 
 void BatleScreen::handle_playerInfo(const ActionObject& action) {
-    setActionStatus(ACTION_DONE);
     const auto info = valueAt<std::shared_ptr<BatleUserInfo>>(action, 0);
     if (info == nullptr) return;
     for (const auto& row : info->userList())
@@ -120,12 +113,11 @@ void BatleScreen::handle_playerInfo(const ActionObject& action) {
 void BatleScreen::handle_show_story() {
     // The pages are in the store; the game info hides the overlay again.
     if (auto overlay = LoginLoadingView::getInstance()) overlay->showLoading();
-    setActionStatus(ACTION_DONE);
 }
 
-void BatleScreen::showStoryContent() {
+bool BatleScreen::showStoryContent() {
     // Only in the boss channel; a story without pages is not shown.
-    if (!tellsStory()) return;
+    if (!tellsStory()) return false;
     if (changeGateDialog_ == nullptr) {
         changeGateDialog_ = std::make_shared<ChangeGateBossDialog>();
         changeGateDialog_->setOnClose(platform::ui::LifeGuard(*this), [this] {
@@ -137,8 +129,8 @@ void BatleScreen::showStoryContent() {
     changeGateDialog_->addToOpenGLView();
     GameController::writeCLog("STORY SHOWN");
     // The loaded report waits while the player reads, but not for ever.
-    timeline_.storyShown();
     scheduleOnce(kStoryReadingKey, [this](float) { storyRead(); }, GlobalService::kLongestStoryReading);
+    return true;
 }
 
 }  // namespace tavix::battle

@@ -35,13 +35,11 @@ void BatleScreen::handle_next_stage() {
     auto& carried = ObjectRegistry::getInstance().nextStageMessages();
     for (auto& event : timeline_.handOver()) carried.push_back(std::move(event));
     finishGame();
-    setActionStatus(ACTION_DONE);
 }
 
 // ---- another player left (kind 9)
 
 void BatleScreen::handle_leave_game(const ActionObject& action) {
-    setActionStatus(ACTION_DONE);
     const int leaver = valueAt<int>(action, 0);
     UnitCharacter* character = findCharacter(leaver);
     if (character != nullptr && leaver != myPlayerId()) {
@@ -74,7 +72,8 @@ void BatleScreen::handle_exit_game() {
 
 bool BatleScreen::askBeforeClosingIfNeeded() {
     HUDLayer* display = hud();
-    if (display == nullptr || gameEnd_ || timeline_.isClosed()) return false;
+    // Over (its game over has come, though its last shot may still play): it quits at once.
+    if (display == nullptr || gameEnd_ || timeline_.isClosed() || display->isFinishGame()) return false;
     display->hideSpells();  // the open spell list would keep the question away
     display->quit();
     return true;
@@ -84,8 +83,8 @@ bool BatleScreen::askBeforeClosingIfNeeded() {
 
 void BatleScreen::handle_finishGame() {
     gameEnd_ = true;
+    endSending();  // a game over carried over from the last boss stage came before this HUD
     scheduleOnce(kFinishKey, [this](float) { finishGame(); }, kFinishSeconds);
-    setActionStatus(ACTION_WAITING);  // no later event of this battle runs
 }
 
 // ---- teardown
@@ -132,7 +131,6 @@ void BatleScreen::finishGame() {
             checkLeaveGameOnBoss();
         }
     }
-    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::checkLeaveGameOnBoss() {

@@ -21,6 +21,8 @@
 
 namespace tavix::battle {
 
+using enum BattleActionStatus;
+
 namespace {
 
 using Bullets = std::vector<std::shared_ptr<UnitBullet>>;
@@ -38,13 +40,12 @@ int teamOf(int playerId) {
 
 // ---- making the bullets (kind 2, first frame)
 
-void BatleScreen::handle_fire(ActionObject& action) {
+BattleActionStatus BatleScreen::handle_fire(ActionObject& action) {
     const auto fire = valueAt<std::shared_ptr<BulletFireData>>(action, 0);
     UnitCharacter* shooter = fire != nullptr ? findCharacter(fire->whoFire()) : nullptr;
     if (shooter == nullptr) {
         platform::consoleWarning("A shot of a player without a fighter is not replayed");
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     auto bullets = std::make_shared<Bullets>();
     const auto& records = fire->bullets();
@@ -79,30 +80,38 @@ void BatleScreen::handle_fire(ActionObject& action) {
         bullets->push_back(std::move(bullet));
     }
     action.setValues({bullets});
-    setActionStatus(ACTION_WAITING);
+    return ACTION_WAITING;
+}
+
+double BatleScreen::shotSeconds(const BulletFireData& fire) const {
+    // Each bullet's delay and flight (a flight ends by the longest), the last explosion's looks,
+    // and another player's ready pose before it all.
+    double longest = 0;
+    const auto& records = fire.bullets();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const double delay = double(int(i) * kBulletInterval + kFirstBulletDelay) * platform::kFrameStep;
+        const double flight = std::clamp(double(records[i].durMove()), 0.0, double(UnitBullet::kMaxFlightSeconds));
+        longest = std::max(longest, delay + flight);
+    }
+    const double ready = fire.whoFire() != myPlayerId() ? kEnemyReadySeconds : 0;
+    return ready + longest + UnitBullet::kExplosionSeconds;
 }
 
 // ---- waiting for the ready pose, then flying (kind 2, every frame)
 
-void BatleScreen::handle_animation_fire(ActionObject& action, float dt) {
+BattleActionStatus BatleScreen::handle_animation_fire(ActionObject& action, float dt) {
     const auto bullets = valueAt<std::shared_ptr<Bullets>>(action, 0);
-    if (bullets == nullptr) {
-        setActionStatus(ACTION_DONE);
-        return;
-    }
-    if (gameInfo_.whoFire() == myPlayerId()) {
-        fireBullet(dt, *bullets);
-        return;
-    }
+    if (bullets == nullptr) return ACTION_DONE;
+    if (gameInfo_.whoFire() == myPlayerId()) return fireBullet(dt, *bullets);
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (enemyFired_) {
         if (shooter != nullptr && shooter->shooter() != nullptr) shooter->shooter()->setAnimation_type(ANIM_READY_FIRE);
         scheduleOnce(kEnemyFireKey, [this](float) { allowEnemyFire(); }, kEnemyReadySeconds);
         enemyFired_ = false;
-        return;
+        return ACTION_WAITING;
     }
-    if (!canFire_) return;  // the ready pose still shows
-    fireBullet(dt, *bullets);
+    if (!canFire_) return ACTION_WAITING;  // the ready pose still shows
+    return fireBullet(dt, *bullets);
 }
 
 void BatleScreen::allowEnemyFire() {
@@ -113,14 +122,14 @@ void BatleScreen::allowEnemyFire() {
 
 // ---- one frame of the bullets
 
-void BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
+BattleActionStatus BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
     if (shown && cancelCamera) cameraWillFollowBullet = false;
     UnitCharacter* shooter = findCharacter(gameInfo_.whoFire());
     if (shooter == nullptr) {
         // The turn's shooter has no fighter here: the shot cannot be replayed.
         platform::consoleWarning("The shooter of a shot has no fighter: the shot ends");
         endShot(bullets);
-        return;
+        return ACTION_DONE;
     }
     for (const auto& bullet : bullets) {
         bullet->update(dt);
@@ -157,7 +166,7 @@ void BatleScreen::fireBullet(float dt, Bullets& bullets, bool shown) {
         bullets.erase(ended);
         cameraWillFollowBullet = false;
     }
-    if (bullets.empty()) setActionStatus(ACTION_DONE);
+    return bullets.empty() ? ACTION_DONE : ACTION_WAITING;
 }
 
 void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
@@ -174,11 +183,10 @@ void BatleScreen::hitFighters(const UnitBullet& bullet, bool shown) {
 
 // ---- the whole shot at once (a catch-up after a pause)
 
-void BatleScreen::fireAtOnce(ActionObject& action) {
-    if (timeline_.status() == ACTION_RUNNING) {
-        handle_fire(action);  // the bullets, as the replay makes them
-        if (timeline_.status() == ACTION_DONE) return;
-    }
+BattleActionStatus BatleScreen::fireAtOnce(ActionObject& action) {
+    // The bullets as the replay makes them, unless it has made them already (a shot under way).
+    const bool made = valueAt<std::shared_ptr<Bullets>>(action, 0) != nullptr;
+    if (!made && handle_fire(action) == ACTION_DONE) return ACTION_DONE;
     // No ready pose: the bullets go at once.
     unschedule(kEnemyFireKey);
     enemyFired_ = false;
@@ -186,8 +194,7 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
     const auto bullets = valueAt<std::shared_ptr<Bullets>>(action, 0);
     if (bullets == nullptr || findCharacter(gameInfo_.whoFire()) == nullptr) {
         if (bullets != nullptr) endShot(*bullets);
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     // The replay's frames back to back: each bullet launches, carves, flies and blends its crater
     // in the frame it would have, so the terrain ends up as the replay leaves it.
@@ -195,12 +202,12 @@ void BatleScreen::fireAtOnce(ActionObject& action) {
     for (const auto& bullet : *bullets) bullet->setQuiet();
     for (int frame = 0; !bullets->empty() && frame < kMostCatchUpFrames; ++frame) fireBullet(dt, *bullets, false);
     endShot(*bullets);
+    return ACTION_DONE;
 }
 
 void BatleScreen::endShot(Bullets& bullets) {
     for (const auto& bullet : bullets) bullet->removeFromParent(true);
     bullets.clear();
-    setActionStatus(ACTION_DONE);
 }
 
 // ---- the gate's flash

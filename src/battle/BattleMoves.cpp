@@ -9,40 +9,40 @@
 
 namespace tavix::battle {
 
-void BatleScreen::handle_move(ActionObject& action, bool atOnce) {
+using enum BattleActionStatus;
+
+BattleActionStatus BatleScreen::handle_move(ActionObject& action, bool atOnce) {
     const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(action, 0);
     UnitCharacter* walker = move != nullptr ? findCharacter(move->whoMove()) : nullptr;
     if (walker == nullptr) {
         platform::consoleWarning("A walk of a player without a fighter is not replayed");
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     if (!atOnce) return moveUnit(*walker, move->moveArray());
     // The replay's frames back to back, a fall going on between the steps as in the frames,
     // without the camera.
-    framesAtOnce(walker, [&] { moveUnit(*walker, move->moveArray(), false); });
+    return framesAtOnce(walker, [&] { return moveUnit(*walker, move->moveArray(), false); });
 }
 
-void BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<void()>& step) {
-    for (int frame = 0; timeline_.status() != ACTION_DONE && frame < kMostCatchUpFrames; ++frame) {
+BattleActionStatus BatleScreen::framesAtOnce(UnitCharacter* character, const std::function<Status()>& step) {
+    for (int frame = 0; frame < kMostCatchUpFrames; ++frame) {
         if (character != nullptr) character->update(float(platform::kFrameStep));
-        step();
+        if (step() == ACTION_DONE) break;
     }
-    setActionStatus(ACTION_DONE);
+    return ACTION_DONE;
 }
 
-void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
-    if (character.isDroping()) return;  // the replay waits until the fall lands
+BattleActionStatus BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& steps, bool followed) {
+    if (character.isDroping()) return ACTION_RUNNING;  // the replay waits until the fall lands
     if (steps.empty()) {
         if (const auto& picture = character.shooter()) picture->setAnimation_type(ANIM_STAND);
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     MoveItem& stretch = steps.front();
     // A used-up stretch, or one whose direction is neither left nor right, goes in a frame of its own.
     if (stretch.time() < 1 || (stretch.direction() != MoveItem::kLeft && stretch.direction() != MoveItem::kRight)) {
         steps.erase(steps.begin());
-        return;
+        return ACTION_RUNNING;
     }
     if (stretch.direction() == MoveItem::kRight) {
         character.moveRight();
@@ -51,16 +51,16 @@ void BatleScreen::moveUnit(UnitCharacter& character, std::vector<MoveItem>& step
     }
     if (followed) moveCameraWithPlayer(character);
     stretch.setTime(stretch.time() - 1);  // a step the ground refused counts too
+    return ACTION_RUNNING;
 }
 
 // A push at once (a catch-up after a pause): the replay's frames back to back, as a walk's. A
 // push without a fighter takes one frame, in which handle_push logs it and ends it.
-void BatleScreen::pushAtOnce(ActionObject& action) {
-    framesAtOnce(findCharacter(valueAt<int>(action, 0)), [&] { handle_push(action); });
+BattleActionStatus BatleScreen::pushAtOnce(ActionObject& action) {
+    return framesAtOnce(findCharacter(valueAt<int>(action, 0)), [&] { return handle_push(action); });
 }
 
 void BatleScreen::handle_tranform(const ActionObject& action) {
-    setActionStatus(ACTION_DONE);
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
         platform::consoleWarning("A teleport of a player without a fighter is not replayed");
@@ -72,17 +72,16 @@ void BatleScreen::handle_tranform(const ActionObject& action) {
     setCameraTo({at.x(), at.y()}, false);
 }
 
-void BatleScreen::handle_push(const ActionObject& action) {
+BattleActionStatus BatleScreen::handle_push(const ActionObject& action) {
     UnitCharacter* character = findCharacter(valueAt<int>(action, 0));
     if (character == nullptr) {
         platform::consoleWarning("A push of a player without a fighter is not replayed");
-        setActionStatus(ACTION_DONE);
-        return;
+        return ACTION_DONE;
     }
     const Vector2 end(valueAt<float>(action, 1), valueAt<float>(action, 2));
     const bool placed = character->pushTo(end, valueAt<int>(action, 3), totalPush_);
     --totalPush_;
-    if (placed) setActionStatus(ACTION_DONE);
+    return placed ? ACTION_DONE : ACTION_RUNNING;
 }
 
 }  // namespace tavix::battle

@@ -15,8 +15,13 @@
 #include "handlers/Notices.h"
 #include "net/MessageArrival.h"
 #include "physics/units/UnitCharacter.h"
+#include "platform/engine/Geometry.h"
+
+#include <algorithm>
 
 namespace tavix::battle {
+
+using enum BattleActionStatus;
 
 namespace {
 
@@ -45,17 +50,16 @@ void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
 }
 
 void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
-    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});
-    // The next turn's count starts now, unseen: the turn's time shows no more, and shows again,
-    // the next turn's, when that turn is applied (a number left from this turn would read as the
-    // next turn's while the events before it still play).
+    queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});  // its count starts, unseen until it is applied
     resetCountDown();
-    if (auto* display = hud()) display->resetTime(-1);
 }
 
 void BatleScreen::onMoveHandler(std::shared_ptr<CharacterMoveData> move) { queue(ACTION_MOVE, {std::move(move)}); }
 void BatleScreen::onFireHandler(std::shared_ptr<BulletFireData> fire) { queue(ACTION_FIRE, {std::move(fire)}); }
-void BatleScreen::onFinishGame() { queue(ACTION_FINISH_GAME); }
+void BatleScreen::onFinishGame() {
+    queue(ACTION_FINISH_GAME);
+    endSending();  // the battle is over on the server: nothing more goes out for it
+}
 
 void BatleScreen::onItemUseOnBattle(std::shared_ptr<ItemInfo> item, bool isSuccess) {
     if (isSuccess) queue(ACTION_ITEM_USE, {std::move(item)});
@@ -72,10 +76,7 @@ void BatleScreen::onPushWithUserID(int userId, float x, float y, int direction, 
 }
 
 void BatleScreen::onPlayerInfoBattle(std::shared_ptr<BatleUserInfo> info) { queue(ACTION_PLAYER_INFO, {std::move(info)}); }
-void BatleScreen::onDoneLoading() {
-    queue(ACTION_DONE_LOADING);
-    timeline_.everyoneLoadedCame(MessageArrival::current());  // the first turn's time runs from here
-}
+void BatleScreen::onDoneLoading() { queue(ACTION_DONE_LOADING); }  // the first turn's time runs from here
 void BatleScreen::onSOLeaveBoard(int playerId) { queue(ACTION_LEAVE_GAME, {playerId}); }
 void BatleScreen::onShowStoryContent() { queue(ACTION_SHOW_STORY); }
 void BatleScreen::exitGame() { queue(ACTION_EXIT_GAME); }
@@ -143,40 +144,64 @@ void BatleScreen::eventTaken(ActionObject& event, int kind) {
     if (kind == ACTION_PUSH) totalPush_ = valueAt<int>(event, 4);
 }
 
-void BatleScreen::runEvent(ActionObject& event, int kind, bool atOnce, bool offered) {
+double BatleScreen::secondsAtPace(const ActionObject& event, int kind) const {
+    constexpr double frame = platform::kFrameStep;
     switch (kind) {
-        case ACTION_MOVE: handle_move(event, atOnce); break;
-        case ACTION_FIRE: atOnce ? fireAtOnce(event) : handle_fire(event); break;
-        case ACTION_ITEM_USE: atOnce ? buffAtOnce(event) : handle_buff(event); break;
-        case ACTION_SWITCH_TURN:
-            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0)) {
-                switchTurn(*turn, offered);
-            } else {
-                timeline_.turnApplied();  // a change without its record changes nothing, but it came
-            }
-            setActionStatus(ACTION_DONE);
-            break;
-        case ACTION_FINISH_GAME: handle_finishGame(); break;
-        case ACTION_TRANSFORM: handle_tranform(event); break;
-        case ACTION_SHOW_BONUS: handle_showBonus(event); break;
-        case ACTION_NEXT_STAGE: handle_next_stage(); break;
-        case ACTION_LEAVE_GAME: handle_leave_game(event); break;
-        case ACTION_PUSH: atOnce ? pushAtOnce(event) : handle_push(event); break;
-        case ACTION_PLAYER_INFO: handle_playerInfo(event); break;
-        case ACTION_GAME_INFO:
-            if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(event, 0)) handle_onBatle(*info);
-            setActionStatus(ACTION_DONE);
-            break;
-        case ACTION_SHOW_STORY: handle_show_story(); break;
-        case ACTION_DONE_LOADING: handle_done_loading(); break;
-        case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); break;
-        case ACTION_EXIT_GAME: handle_exit_game(); break;
-        default: setActionStatus(ACTION_DONE); break;  // a kind nobody knows goes without effect
+        case ACTION_MOVE: {
+            // A step a frame, and a frame for each stretch it uses up (its falls are not foreseen).
+            const auto move = valueAt<std::shared_ptr<CharacterMoveData>>(event, 0);
+            if (move == nullptr) return 0;
+            double frames = 0;
+            for (const MoveItem& stretch : move->moveArray()) frames += 1 + std::max(stretch.time(), 0);
+            return frame * frames;
+        }
+        case ACTION_FIRE: {
+            const auto fire = valueAt<std::shared_ptr<BulletFireData>>(event, 0);
+            return fire != nullptr ? shotSeconds(*fire) : 0;
+        }
+        case ACTION_ITEM_USE: return kSpellUseSeconds;
+        case ACTION_PUSH: return frame * std::max(valueAt<int>(event, 4), 0);
+        case ACTION_FINISH_GAME: return kFinishSeconds;
+        default: return 0;  // the rest take effect in one step
     }
 }
 
-void BatleScreen::waitEvent(ActionObject& event, int kind, float dt) {
-    if (kind == ACTION_FIRE) handle_animation_fire(event, dt);  // any other waits for its delayed call
+BattleActionStatus BatleScreen::runEvent(ActionObject& event, int kind, bool atOnce, bool offered) {
+    switch (kind) {
+        case ACTION_MOVE: return handle_move(event, atOnce);
+        case ACTION_FIRE: return atOnce ? fireAtOnce(event) : handle_fire(event);
+        case ACTION_ITEM_USE:
+            if (!atOnce) return handle_buff(event);
+            buffAtOnce(event);
+            return ACTION_DONE;
+        case ACTION_SWITCH_TURN:
+            // A change without its record changes nothing, but it came (the timeline counts it).
+            if (const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0)) switchTurn(*turn, offered);
+            return ACTION_DONE;
+        case ACTION_FINISH_GAME: handle_finishGame(); return ACTION_WAITING;
+        case ACTION_TRANSFORM: handle_tranform(event); return ACTION_DONE;
+        case ACTION_SHOW_BONUS: handle_showBonus(event); return ACTION_DONE;
+        case ACTION_NEXT_STAGE: handle_next_stage(); return ACTION_DONE;
+        case ACTION_LEAVE_GAME: handle_leave_game(event); return ACTION_DONE;
+        case ACTION_PUSH: return atOnce ? pushAtOnce(event) : handle_push(event);
+        case ACTION_PLAYER_INFO: handle_playerInfo(event); return ACTION_DONE;
+        case ACTION_GAME_INFO:
+            if (const auto info = valueAt<std::shared_ptr<GamePlayInfo>>(event, 0)) handle_onBatle(*info);
+            return ACTION_DONE;
+        case ACTION_SHOW_STORY: handle_show_story(); return ACTION_DONE;
+        case ACTION_DONE_LOADING: handle_done_loading(); return ACTION_DONE;
+        case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); return ACTION_DONE;
+        case ACTION_EXIT_GAME: handle_exit_game(); return ACTION_DONE;
+        default: return ACTION_DONE;  // a kind nobody knows goes without effect
+    }
+}
+
+BattleActionStatus BatleScreen::waitEvent(ActionObject& event, int kind, float dt) {
+    switch (kind) {
+        case ACTION_FIRE: return handle_animation_fire(event, dt);
+        case ACTION_ITEM_USE: return isScheduled(kHideUseItemKey) ? ACTION_WAITING : ACTION_DONE;  // the circle's end
+        default: return ACTION_WAITING;  // game over waits for the way back
+    }
 }
 
 void BatleScreen::eventDone(int kind) {
@@ -186,6 +211,10 @@ void BatleScreen::eventDone(int kind) {
 void BatleScreen::resultAtOnce() {
     gameEnd_ = true;
     finishGame();
+}
+
+void BatleScreen::endSending() {
+    if (auto* display = hud()) display->finishGame();
 }
 
 void BatleScreen::turnWentBy() {

@@ -2,30 +2,23 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Geometry.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace tavix::battle {
+
+using enum BattleActionStatus;
 
 namespace {
 
 using Seconds = std::chrono::duration<double>;
 
 double secondsOf(TurnClock::Time time) { return Seconds(time.time_since_epoch()).count(); }
-
-// A turn change's or game over's mark: when its message reached the machine, on the turns' clock.
-struct CameAt {
-    double seconds = 0;
-};
-
-std::optional<double> cameAt(const ActionObject& event) {
-    for (const auto& value : event.values())
-        if (const auto* mark = std::any_cast<CameAt>(&value)) return mark->seconds;
-    return std::nullopt;
-}
 
 bool endsTurn(int kind) { return kind == ACTION_SWITCH_TURN || kind == ACTION_FINISH_GAME; }
 
@@ -38,6 +31,16 @@ bool appliesAtOnce(int kind) {
         case ACTION_NEXT_STAGE:
         case ACTION_EXIT_GAME: return false;
         default: return true;
+    }
+}
+
+constexpr double kEventSeconds = BattleTimeline::kEventFrames * platform::kFrameStep;
+
+// The mark's frames' seconds moved by `played` (a hand-over between two timelines' counts).
+void movePlayed(ActionObject& event, double played) {
+    if (auto mark = event.arrival()) {
+        mark->played += played;
+        event.setArrival(mark);
     }
 }
 
@@ -68,18 +71,31 @@ BattleTimeline::BattleTimeline(Stage& stage, TurnClock clock) : stage_(stage), c
 
 void BattleTimeline::queue(int kind, Values values, std::optional<TurnClock::Time> arrival) {
     if (closed_) return;  // a battle torn down plays nothing more
-    if (endsTurn(kind)) values.emplace_back(CameAt{clock_.cameAt(arrival)});
-    events_.emplace_back(kind, std::move(values));
+    const double came = clock_.cameAt(arrival);
+    ActionObject event(kind, std::move(values));
+    if (endsTurn(kind)) event.setArrival(ArrivalMark{came, played_});
+    if (kind == ACTION_SWITCH_TURN) {
+        // The next turn's count starts now, unseen: the time shows again, this turn's, once it is
+        // applied (a number left from the present turn would read as the next one's meanwhile).
+        ++turnsWaiting_;
+        isShowTime_ = false;
+        turnTime_ = timeInTurn_;
+        turnStartedAt_ = came;
+    } else if (kind == ACTION_DONE_LOADING) {
+        turnStartedAt_ = came;  // the first turn's time runs from every player's loaded report
+    }
+    events_.push_back(std::move(event));
 }
 
 void BattleTimeline::takeOver(std::vector<ActionObject>& carried) {
-    // A next turn among them counts from its message, as it would have on the last stage.
-    for (const auto& event : carried) {
+    for (auto& event : carried) {
+        movePlayed(event, played_);
+        // A next turn among them counts from its message, as it would have on the last stage.
         if (event.getActionType() != ACTION_SWITCH_TURN) continue;
         ++turnsWaiting_;
-        turnStartedAt_ = cameAt(event);
+        if (const auto mark = event.arrival()) turnStartedAt_ = mark->cameAt;
     }
-    events_.insert(events_.end(), carried.begin(), carried.end());
+    events_.insert(events_.end(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
     carried.clear();
 }
 
@@ -94,21 +110,38 @@ void BattleTimeline::frameBegins() {
 }
 
 void BattleTimeline::step(float dt) {
+    played_ += dt;
+    headPlayed_ += dt;
+    if (events_.empty() && status_ != ACTION_DONE) {
+        status_ = ACTION_IDLE;
+        return;
+    }
     switch (status_) {
-        case ACTION_IDLE:
-            if (!events_.empty()) take();
+        case ACTION_IDLE: take(); return;
+        case ACTION_RUNNING: run(false, kind_ == ACTION_SWITCH_TURN && isPresent(0) && timeLeft() > 0); return;
+        case ACTION_WAITING: {
+            const BattleActionStatus state = stage_.waitEvent(events_.front(), kind_, dt);
+            if (!closed_) status_ = state;
             return;
-        case ACTION_RUNNING: stage_.runEvent(events_.front(), kind_, false, true); return;
-        case ACTION_WAITING: stage_.waitEvent(events_.front(), kind_, dt); return;
+        }
         case ACTION_DONE: finish(); return;
-        default: status_ = ACTION_IDLE; return;
     }
 }
 
 void BattleTimeline::take() {
     kind_ = events_.front().getActionType();
     status_ = ACTION_RUNNING;
+    headPace_ = stage_.secondsAtPace(events_.front(), kind_) + kEventSeconds;
+    headPlayed_ = 0;
     stage_.eventTaken(events_.front(), kind_);
+}
+
+BattleActionStatus BattleTimeline::run(bool atOnce, bool offered) {
+    const bool turn = kind_ == ACTION_SWITCH_TURN;
+    if (turn) applyTurn();
+    const BattleActionStatus state = stage_.runEvent(events_.front(), kind_, atOnce, offered);
+    if (!closed_) status_ = turn ? ACTION_DONE : state;  // a turn change takes one step
+    return status_;
 }
 
 void BattleTimeline::finish() {
@@ -119,8 +152,10 @@ void BattleTimeline::finish() {
 
 std::vector<ActionObject> BattleTimeline::handOver() {
     std::vector<ActionObject> rest;
-    if (!events_.empty()) rest.assign(events_.begin() + 1, events_.end());
+    if (!events_.empty())
+        rest.assign(std::make_move_iterator(events_.begin() + 1), std::make_move_iterator(events_.end()));
     events_.clear();
+    for (auto& event : rest) movePlayed(event, -played_);
     return rest;
 }
 
@@ -132,38 +167,53 @@ void BattleTimeline::clear() {
 // ---- catching up
 
 bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
-    const auto came = cameAt(event);
-    return unplayed_ && came && *came > unplayed_->first && *came <= unplayed_->second;
+    const auto mark = event.arrival();
+    return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt <= unplayed_->second;
+}
+
+double BattleTimeline::lateness(const ActionObject& event) const {
+    const auto mark = event.arrival();
+    if (!mark) return 0;
+    return clock_.now() - mark->cameAt - (played_ - mark->played);
+}
+
+double BattleTimeline::paceLeft(std::size_t index) const {
+    if (index == 0 && status_ == ACTION_DONE) return 0;
+    if (index == 0 && status_ != ACTION_IDLE) return std::max(0.0, headPace_ - headPlayed_);
+    const ActionObject& event = events_[index];
+    return stage_.secondsAtPace(event, event.getActionType()) + kEventSeconds;
+}
+
+bool BattleTimeline::isPresent(std::size_t index) const {
+    return std::none_of(events_.begin() + std::ptrdiff_t(index) + 1, events_.end(),
+                        [](const ActionObject& event) { return endsTurn(event.getActionType()); });
 }
 
 void BattleTimeline::catchUp() {
     if (closed_) return;
     // The last event that is past: a change that came while no frame was played, or a turn
-    // change with another turn change queued behind it.
+    // change whose backlog has waited longer than it takes at its pace (a machine behind).
     std::optional<std::size_t> past;
-    std::optional<std::size_t> lastTurnChange;
+    double before = 0;  // the seconds the events before the one looked at still take at their pace
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        const int kind = events_[i].getActionType();
-        if (endsTurn(kind) && cameUnplayed(events_[i])) past = i;
-        if (kind == ACTION_SWITCH_TURN) {
-            if (lastTurnChange) past = std::max(past.value_or(0), *lastTurnChange);
-            lastTurnChange = i;
-        }
+        const ActionObject& event = events_[i];
+        const int kind = event.getActionType();
+        const bool behind = kind == ACTION_SWITCH_TURN && lateness(event) > before + kBehindAfterSeconds;
+        if (endsTurn(kind) && (behind || cameUnplayed(event))) past = i;
         if (!appliesAtOnce(kind)) break;
+        before += paceLeft(i);
     }
     if (!past) return;
     const bool finished = events_[*past].getActionType() == ACTION_FINISH_GAME;
-    // The last change applied is the present turn's only when no other change follows it.
-    const bool present = std::none_of(events_.begin() + std::ptrdiff_t(*past) + 1, events_.end(),
-                                      [](const ActionObject& e) { return endsTurn(e.getActionType()); });
+    const bool present = isPresent(*past);  // the last change applied is the present turn's
     // Every event up to the last change that is past at once, that change included (a game over
     // is not run: its result follows).
     const std::size_t count = *past + (finished ? 0 : 1);
     platform::consoleDebug("Battle: " + std::to_string(count) + " events caught up");
     for (std::size_t n = count; n > 0 && !closed_ && !events_.empty(); --n) {
-        if (status_ != ACTION_DONE) {
-            if (status_ != ACTION_RUNNING && status_ != ACTION_WAITING) take();
-            stage_.runEvent(events_.front(), kind_, true, !finished && n == 1 && present && timeLeft() > 0);
+        if (status_ == ACTION_IDLE) take();
+        if (status_ == ACTION_RUNNING || status_ == ACTION_WAITING) {
+            run(true, !finished && n == 1 && present && timeLeft() > 0);
             if (status_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
         }
         finish();
@@ -175,16 +225,7 @@ void BattleTimeline::catchUp() {
 
 // ---- the turn's time
 
-void BattleTimeline::turnMessageCame(std::optional<TurnClock::Time> arrival) {
-    ++turnsWaiting_;
-    isShowTime_ = false;
-    turnTime_ = timeInTurn_;
-    turnStartedAt_ = clock_.cameAt(arrival);
-}
-
-void BattleTimeline::everyoneLoadedCame(std::optional<TurnClock::Time> arrival) { turnStartedAt_ = clock_.cameAt(arrival); }
-
-void BattleTimeline::turnApplied() {
+void BattleTimeline::applyTurn() {
     if (turnsWaiting_ > 0) --turnsWaiting_;
     isShowTime_ = turnsWaiting_ == 0;
 }
@@ -202,30 +243,48 @@ double BattleTimeline::timeLeft() const {
     return turnStartedAt_.value_or(now) + timeInTurn_ - now;
 }
 
-// ---- the start's phases
+// ---- the start's phase
 
-bool BattleTimeline::takeLoadedReport(bool storyToCome) {
+StartStep BattleTimeline::terrainBuilt(bool storyToCome) {
+    if (phase_ != StartPhase::Building) return StartStep::Wait;
     // The story shows with the game info: until that is applied, a story to tell is still to come.
-    if (!loadedHeld_ || storyReading_ || (!isDoneLoadPhysic_ && storyToCome)) return false;
-    loadedHeld_ = false;
-    return true;
+    phase_ = storyToCome ? StartPhase::ReportHeld : StartPhase::InfoAwaited;
+    return storyToCome ? StartStep::Wait : StartStep::ReportLoaded;
 }
 
-bool BattleTimeline::gameInfoApplied() {
-    isDoneLoadPhysic_ = true;
-    return isDoneLoading_;
+StartStep BattleTimeline::gameInfoApplied(bool storyShows) {
+    switch (phase_) {
+        case StartPhase::ReportHeld:
+            phase_ = storyShows ? StartPhase::StoryRead : StartPhase::PlayersAwaited;
+            return storyShows ? StartStep::Wait : StartStep::ReportLoaded;
+        case StartPhase::InfoAwaited: phase_ = StartPhase::PlayersAwaited; return StartStep::Wait;
+        case StartPhase::EveryoneLoaded: return begin();
+        default: return StartStep::Wait;
+    }
 }
 
-bool BattleTimeline::everyoneLoaded() {
-    isDoneLoading_ = true;
-    return isDoneLoadPhysic_;
+StartStep BattleTimeline::everyoneLoaded() {
+    switch (phase_) {
+        case StartPhase::StoryRead:  // the report held back goes unsaid
+        case StartPhase::PlayersAwaited: return begin();
+        case StartPhase::Begun: return StartStep::Wait;
+        default: phase_ = StartPhase::EveryoneLoaded; return StartStep::Wait;
+    }
 }
 
-void BattleTimeline::battleBegins() {
-    loadedHeld_ = false;
-    storyReading_ = false;
+StartStep BattleTimeline::storyRead() {
+    if (phase_ != StartPhase::StoryRead) return StartStep::Wait;
+    phase_ = StartPhase::PlayersAwaited;
+    return StartStep::ReportLoaded;
+}
+
+StartStep BattleTimeline::begin() {
+    // Nothing more to report or read; the first turn counts (from now, for a loaded report that
+    // came with the last boss stage) and shows, unless its next turn came meanwhile.
+    phase_ = StartPhase::Begun;
     if (!turnStartedAt_) turnStartedAt_ = clock_.now();
-    isShowTime_ = turnsWaiting_ == 0;  // a next turn that came meanwhile shows its time once applied
+    isShowTime_ = turnsWaiting_ == 0;
+    return StartStep::Begin;
 }
 
 }  // namespace tavix::battle

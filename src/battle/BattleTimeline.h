@@ -1,37 +1,48 @@
 #pragma once
-// The battle's timeline: when each of the server's battle events plays, and the turn's time. The
-// battle layer (BatleScreen) drives it, once a frame, and plays what it says; it knows nothing of
-// fighters, pictures or the HUD, and reads the time from the clock it is given.
+// The battle's timeline: when each of the server's battle events plays, the turn's time and the
+// start's phase. The battle layer (BatleScreen) drives it once a frame and plays what it says (it
+// is the timeline's Stage); the timeline knows nothing of fighters, pictures or the HUD, and reads
+// the time from the clock it is given. Its rules are told here, once.
 //
 // The event queue. Each of the server's battle messages becomes one event (ActionObject) queued
-// in arrival order; the head runs until it reports that it is done, one event at a time. The
-// head moves 0 idle -> 1 running -> (2 waiting) -> 3 done -> 0, a step a frame, so every event
-// takes at least three frames; the stage (the battle layer) runs and waits the head and ends it
-// (setStatus).
+// in arrival order; the head plays until the stage answers that it is done, one event at a time.
+// The head moves idle -> running -> (waiting) -> done -> idle, a step a frame, so every event
+// takes at least three frames; after each step of the head the stage answers its state (still
+// running, waiting, or done). A shot's bullets therefore finish flying, and a walk its steps,
+// before the next turn's change is applied, however early the server sends it, and a game over's
+// board comes after the last shot. A turn change takes one step; it offers the own turn only when
+// it is the present turn (no other turn change and no game over waits behind it) and its time
+// lasts.
 //
-// Catching up. While nothing is played (the game paused, the window hidden, the program
-// stopped, a frame that took kPausedAfterSeconds or more), the server's events still come and
-// queue; the events themselves tell which turns are past. A turn is past when its change (the
-// next-turn message that ends it) came while no frame was played (its arrival on the clock tells,
-// also when a stopped program reads the message only later), or when a further turn change is
-// queued behind its own change (a machine a turn behind). A game over is past only by its
-// arrival: right behind the present turn's change it proves nothing, and the present turn's
-// events play at their pace before its board. What is past is applied at once, on the frame
-// that finds it, up to and with the last change that is past; no turn among them is offered
-// but the last, and that one only when no other change follows it and its time lasts. A game
-// over that came while nothing was played goes straight to its result.
+// Catching up. What is past is told by the events themselves, every frame before anything plays:
+//  - a turn change or a game over whose message came while no frame was played: the game paused,
+//    the window hidden, the program stopped (its arrival on the clock tells, also when a stopped
+//    program reads the message only later), a frame of kPausedAfterSeconds or more;
+//  - a turn change whose backlog (the events queued before it) has waited longer than those
+//    events take to play at their pace, by more than kBehindAfterSeconds: a machine truly behind,
+//    whose frames play less time than goes by. The wait runs from the change's arrival, less the
+//    time the frames have played since; each event's pace is the stage's word.
+// Nothing else is. While the frames keep their pace, a head that plays live stays live however
+// much comes behind it (a quick server sends the shot, the next turn, the rival's shot and the
+// turn after it within a second, or the shot and two turn changes in one write), and a game over
+// right behind the present turn's change proves nothing (a server that decides the result when
+// the shot is fired sends the end with it). What is past is applied at once, on the frame that
+// finds it, up to and with the last change that is past, without its looks; no turn among them is
+// offered but the last, and that one only on the terms above. A game over that came while nothing
+// was played goes straight to its result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's
 // countdown is that time less the whole seconds gone since. It shows from the turn's first frame
 // (isShowTime), not while a next turn's message waits for the events before it (the count then
-// is that turn's, which is not the present one); at 0 nothing
-// happens (the server ends the turn with its next-turn message), except that a turn whose time
-// went by while nothing was played is over (turnWentBy).
+// is that turn's, which is not the present one); at 0 nothing happens (the server ends the turn
+// with its next-turn message), except that a turn whose time went by while nothing was played is
+// over (turnWentBy).
 //
-// The start's phases. The terrain built, the loaded report (done-loading request) waits while the
-// boss stage's story is read; the battle begins once the game info is applied and every player
-// has loaded, in either order. Main thread.
+// The start's phase (StartPhase). The terrain built, the loaded report (the done-loading request)
+// goes at once, or waits for the game info when a story may come with it, and then while the
+// story is read; the battle begins once the game info is applied and every player has loaded, in
+// either order. Once every player has loaded, nothing more is reported. Main thread.
 
 #include "core/model/Battle.h"
 
@@ -73,7 +84,25 @@ private:
 };
 
 // The state of the queue's head.
-enum BattleActionStatus : int { ACTION_IDLE = 0, ACTION_RUNNING = 1, ACTION_WAITING = 2, ACTION_DONE = 3 };
+enum class BattleActionStatus : int { ACTION_IDLE = 0, ACTION_RUNNING = 1, ACTION_WAITING = 2, ACTION_DONE = 3 };
+
+// Where the battle's start stands.
+enum class StartPhase : int {
+    Building,        // the terrain is not built yet
+    ReportHeld,      // built; the loaded report waits for the game info, which may bring a story
+    InfoAwaited,     // built and reported; the game info is still to come
+    StoryRead,       // the game info applied; the loaded report waits while its story is read
+    PlayersAwaited,  // the game info applied and reported; every player's report is still to come
+    EveryoneLoaded,  // every player has loaded; the game info is still to come
+    Begun,           // the battle has begun
+};
+
+// What the stage does at a step of the start.
+enum class StartStep : int {
+    Wait,          // nothing yet
+    ReportLoaded,  // send the loaded report now
+    Begin,         // the battle begins now
+};
 
 class BattleTimeline {
 public:
@@ -82,16 +111,26 @@ public:
     // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
     // battle's loading among them, stay well below it).
     static constexpr double kPausedAfterSeconds = 2.0;
+    // How much longer than its events take at their pace a backlog may wait before the machine is
+    // behind: slow frames now and then (a busy machine's, a window being moved) add up to less.
+    static constexpr double kBehindAfterSeconds = 1.0;
+    // The frames every event takes (taken, run, done), beside its own pace.
+    static constexpr int kEventFrames = 3;
 
     // What plays the events (the battle layer).
     class Stage {
     public:
         // The head was taken; it runs from the next frame.
         virtual void eventTaken(ActionObject& event, int kind) = 0;
-        // One running step of the head. `atOnce`: the whole event now, without its looks (a
-        // catch-up); a turn change then offers the own turn only when `offered`.
-        virtual void runEvent(ActionObject& event, int kind, bool atOnce, bool offered) = 0;
-        virtual void waitEvent(ActionObject& event, int kind, float dt) = 0;  // a frame of a waiting head
+        // The seconds a queued event takes to play at its pace (its steps, its flight, its waits),
+        // beside the kEventFrames every event takes.
+        virtual double secondsAtPace(const ActionObject& event, int kind) const = 0;
+        // One running step of the head; the head's state after it. `atOnce`: the whole event now,
+        // without its looks (a catch-up), which the stage answers with done unless it cannot; a
+        // turn change offers the own turn only when `offered`.
+        virtual BattleActionStatus runEvent(ActionObject& event, int kind, bool atOnce, bool offered) = 0;
+        // A frame of a waiting head; the head's state after it.
+        virtual BattleActionStatus waitEvent(ActionObject& event, int kind, float dt) = 0;
         virtual void eventDone(int kind) = 0;  // the head is done and leaves
         virtual void resultAtOnce() = 0;       // a game over that came while nothing was played: its result now
         virtual void turnWentBy() = 0;         // the present turn's time went by while nothing was played
@@ -103,76 +142,71 @@ public:
     BattleTimeline(Stage& stage, TurnClock clock);
 
     // ---- the queue
-    // Queues a message's event; `arrival` is when the message reached the machine. Nothing is
-    // queued once the timeline is closed.
+    // Queues a message's event; `arrival` is when the message reached the machine. A next turn's
+    // message starts its turn's count (shown once it is applied); every player's loaded report
+    // starts the first turn's. Nothing is queued once the timeline is closed.
     void queue(int kind, Values values, std::optional<TurnClock::Time> arrival);
     void takeOver(std::vector<ActionObject>& carried);  // events handed over from the last stage, in order
     // The frame's start: notes a gap since the last frame and catches up what the queue shows past.
     void frameBegins();
-    void step(float dt);  // one step of the head's state machine
-    void setStatus(int status) { status_ = status; }
+    void step(float dt);                   // one step of the head's state machine, a frame of `dt` seconds
     std::vector<ActionObject> handOver();  // the events behind the head, taken out; the queue is empty after
     void clear();                          // the queue emptied, the head idle
     void close() { closed_ = true; }       // the battle is torn down: nothing more is queued or played
-    int status() const { return status_; }
     bool isClosed() const { return closed_; }
 
     // ---- the turn's time
     void setTimeInTurn(int seconds) { timeInTurn_ = seconds; }
-    // A next turn's message came (at `arrival`): its count starts then, and shows once it is applied.
-    void turnMessageCame(std::optional<TurnClock::Time> arrival);
-    void everyoneLoadedCame(std::optional<TurnClock::Time> arrival);  // the first turn's count starts
-    // A next turn is applied: its time shows, unless a later turn's message waits too.
-    void turnApplied();
     // Counts the turn's time anew; whether its whole seconds changed.
     bool countDown();
     double timeLeft() const;  // seconds left of the present turn
     int turnTime() const { return turnTime_; }
     bool isShowTime() const { return isShowTime_; }
 
-    // ---- the start's phases
-    void terrainBuilt() { loadedHeld_ = true; }
-    // The loaded report is due (the terrain built, no story read or still to come): true once.
-    bool takeLoadedReport(bool storyToCome);
-    void storyShown() { storyReading_ = true; }
-    bool storyEnds() { return std::exchange(storyReading_, false); }  // whether it was read until now
-    bool gameInfoApplied();  // true when the battle begins now (every player has loaded already)
-    bool everyoneLoaded();   // true when the battle begins now (the game info is applied already)
-    // The battle begins: nothing more to report or read; the first turn counts (from now, for a
-    // loaded report that came with the last boss stage) and shows, unless its next turn came.
-    void battleBegins();
+    // ---- the start's phase: each step says what the stage does now
+    StartStep terrainBuilt(bool storyToCome);   // `storyToCome`: the game info may bring a story
+    StartStep gameInfoApplied(bool storyShows);  // `storyShows`: the game info opened a story
+    StartStep everyoneLoaded();
+    StartStep storyRead();  // the story closed, or its longest reading is over
 
 private:
-    void take();    // the idle head is taken
+    void take();  // the idle head is taken
+    // Runs the head (a turn change is applied first); its state after it.
+    BattleActionStatus run(bool atOnce, bool offered);
     void finish();  // the done head leaves
     void catchUp();
     bool cameUnplayed(const ActionObject& event) const;
+    // The seconds the frames have played less than went by since the event's message came.
+    double lateness(const ActionObject& event) const;
+    double paceLeft(std::size_t index) const;  // the seconds the queued event still takes at its pace
+    bool isPresent(std::size_t index) const;   // no turn change or game over behind it
+    void applyTurn();                           // a next turn is applied: its time shows, unless a later one waits
+    StartStep begin();                          // the battle begins: the first turn counts and shows
 
     Stage& stage_;
     TurnClock clock_;
     std::vector<ActionObject> events_;
-    int status_ = ACTION_IDLE;
+    BattleActionStatus status_ = BattleActionStatus::ACTION_IDLE;
     int kind_ = 0;
     bool closed_ = false;
     std::optional<double> lastFrameAt_;                  // the clock at the last frame's start
     std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames
+    double played_ = 0;                                  // seconds the frames have played
+    double headPace_ = 0;                                // the head's seconds at its pace, frames included
+    double headPlayed_ = 0;                              // seconds the frames have played since the head was taken
     int timeInTurn_ = 0;
     int turnTime_ = 0;
     std::optional<double> turnStartedAt_;  // when the last turn's message came
     int turnsWaiting_ = 0;                 // next turns whose message came and that are not applied
     bool isShowTime_ = false;
-    bool isDoneLoading_ = false;
-    bool isDoneLoadPhysic_ = false;
-    bool loadedHeld_ = false;    // the terrain is built; the loaded report waits for the story
-    bool storyReading_ = false;  // the story shows and its longest reading is not over
+    StartPhase phase_ = StartPhase::Building;
 
 public:
     // The part of this class's interface that only the tests use.
     const std::vector<ActionObject>& events() const { return events_; }
-    int kind() const { return kind_; }  // the kind of the head being run
-    bool isDoneLoading() const { return isDoneLoading_; }
-    bool isDoneLoadPhysic() const { return isDoneLoadPhysic_; }
-    bool isStoryReading() const { return storyReading_; }
+    BattleActionStatus status() const { return status_; }  // the head's state
+    int kind() const { return kind_; }                       // the kind of the head being run
+    StartPhase startPhase() const { return phase_; }
 };
 
 }  // namespace tavix::battle

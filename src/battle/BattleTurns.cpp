@@ -15,7 +15,6 @@
 #include "handlers/LoginLoadingView.h"
 #include "handlers/Notices.h"
 #include "net/GlobalService.h"
-#include "net/MessageArrival.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/UnitMap.h"
 #include "physics/Wind.h"
@@ -45,14 +44,11 @@ void BatleScreen::handle_init_map_and_shooter() {
     bool built = !mapRefused_;
     for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
     if (!built) {
-        setActionStatus(ACTION_DONE);
         refuseBattle();
         return;
     }
     initShooterList();
-    setActionStatus(ACTION_DONE);
-    timeline_.terrainBuilt();
-    reportLoadedWhenRead();
+    takeStartStep(timeline_.terrainBuilt(tellsStory()));  // the report at once when no story may come
 }
 
 bool BatleScreen::tellsStory() const {
@@ -61,14 +57,20 @@ bool BatleScreen::tellsStory() const {
 }
 
 void BatleScreen::storyRead() {
-    if (!timeline_.storyEnds()) return;
     unschedule(kStoryReadingKey);
-    reportLoadedWhenRead();
+    takeStartStep(timeline_.storyRead());
 }
 
-void BatleScreen::reportLoadedWhenRead() {
-    if (!timeline_.takeLoadedReport(tellsStory())) return;
-    GlobalService::getInstance().doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
+void BatleScreen::takeStartStep(StartStep step) {
+    switch (step) {
+        case StartStep::ReportLoaded: {
+            auto& service = GlobalService::getInstance();
+            service.doneLoadingWithRoomId(GameController::getRoomID(), GameController::getBoardID());
+            return;
+        }
+        case StartStep::Begin: doneLoadingAction(); return;
+        case StartStep::Wait: return;
+    }
 }
 
 void BatleScreen::refuseBattle() {
@@ -122,10 +124,9 @@ void BatleScreen::initGate(UnitCharacter& gate) {
 // ---- the start message's game info (kind 12)
 
 void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
-    showStoryContent();
+    const bool storyShows = showStoryContent();
     if (auto overlay = LoginLoadingView::getInstance()) overlay->hideLoading();
     gameInfo_.setInfoWithWhoFire(info.whoFire(), info.windForce(), info.windAngle());
-    gameInfo_.setTimeInTurn(info.timeInTurn());
     timeline_.setTimeInTurn(info.timeInTurn());
     gameInfo_.setMaxTimes(info.maxTimes());
     mapCanExplose_ = info.explosionAllow();
@@ -136,27 +137,23 @@ void BatleScreen::handle_onBatle(const GamePlayInfo& info) {
         display->showHud(false);
         if (mine) display->showHud(true);
     }
-    const bool begins = timeline_.gameInfoApplied();
-    reportLoadedWhenRead();  // at once when no story shows
-    if (begins) doneLoadingAction();
+    // The loaded report when it waited for no story, or the beginning when every player has loaded.
+    takeStartStep(timeline_.gameInfoApplied(storyShows));
 }
 
 // ---- every player has loaded (kind 14)
 
 void BatleScreen::handle_done_loading() {
     platform::consoleDebug("handle done loading");
-    const bool begins = timeline_.everyoneLoaded();
+    const StartStep step = timeline_.everyoneLoaded();
     if (changeGateDialog_ != nullptr) changeGateDialog_->showWarning(true);
-    if (begins) doneLoadingAction();
+    takeStartStep(step);
     checkEnemyFire();
-    setActionStatus(ACTION_DONE);
 }
 
 void BatleScreen::doneLoadingAction() {
-    // The battle has begun: a story still open (read past its longest reading) closes, and a
-    // loaded report still held back has nothing left to tell; the first turn counts from every
-    // player's loaded report (or from now, for a report carried over from the last boss stage).
-    timeline_.battleBegins();
+    // The battle has begun (the timeline counts the first turn): a story still open (read past
+    // its longest reading) closes, and a loaded report still held back has nothing left to tell.
     unschedule(kStoryReadingKey);
     if (changeGateDialog_ != nullptr && changeGateDialog_->isShow()) changeGateDialog_->closeDialog();
     characterList_ = ObjectRegistry::getInstance().shooterList();
@@ -238,7 +235,6 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     cameraWillFollowBullet = true;
     isFiring = false;
     isTouched = false;
-    timeline_.turnApplied();
     countDownTime(true);  // the turn's time shows from its first frame, never the last turn's number
 }
 
@@ -263,7 +259,9 @@ void BatleScreen::resetWind() {
 
 void BatleScreen::checkEnemyFire() { enemyFired_ = gameInfo_.whoFire() != myPlayerId(); }
 
-void BatleScreen::resetCountDown() { timeline_.turnMessageCame(MessageArrival::current()); }
+void BatleScreen::resetCountDown() {
+    if (auto* display = hud()) display->resetTime(-1);
+}
 
 void BatleScreen::countDownTime(bool shownAnew) {
     const bool changed = timeline_.countDown();

@@ -151,7 +151,7 @@ void HUDLayer::appendMoveRecord(UnitCharacter& character) {
 
 void HUDLayer::updateMoveWithPlayer(UnitCharacter& character) {
     if (character.moveCount() != 0) appendMoveRecord(character);
-    if (reportsWalks_) {
+    if (reportsWalks_ && !isFinishGame_) {  // nothing is sent once the battle is over
         const Vector2& foot = character.player().mFootPosition();
         GlobalService::getInstance().requestMoveWithRoomId(GameController::getRoomID(), GameController::getBoardID(),
                                                            character.playerID(), foot.x(), foot.y(), moveArray_);

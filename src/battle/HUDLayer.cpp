@@ -215,6 +215,10 @@ void HUDLayer::fire() {
 }
 
 void HUDLayer::finishGame() {
+    // The controls go; a charge under way ends without a shot, a walk without its report.
+    showHud(false);
+    resetControl();
+    moveArray_.clear();
     targetLeaveGame_ = {};
     actionLeaveGame_ = nullptr;
     actionFire_ = nullptr;
@@ -241,6 +245,7 @@ void HUDLayer::showHud(bool shown) {
 }
 
 void HUDLayer::showMyTurn() {
+    if (isFinishGame_) return;
     allowTouch_ = true;
     // The banner comes in from the left, rests in the middle for half a second and leaves right.
     const Size window = platform::Director::instance().getWinSize();
@@ -347,8 +352,9 @@ void HUDLayer::playVoice(std::span<const std::uint8_t> clip) {
 // ---- leaving
 
 void HUDLayer::quit() {
-    // The in-battle spell list, while open, keeps the back button from asking.
-    if (isSpellListShown()) return;
+    // The in-battle spell list, while open, keeps the back button from asking; a battle that is
+    // over has nothing left to leave (its board comes by itself).
+    if (isSpellListShown() || isFinishGame_) return;
     if (!leaveGameDialog_) {
         leaveGameDialog_ = std::make_shared<LeaveGameDialog>(platform::ui::LifeGuard(*this), [this] { leaveGame(); });
     }

@@ -25,8 +25,9 @@
 // was typed (privately when it is a "/m" line to a friend, see ChatLine.h) and closes it.
 //
 // The tutorial's HUD (setTutorialHud) shows no chat, voice or back button, no timer and no
-// spells icon, and reports no walks. After finishGame the HUD shows nothing more and runs no
-// action. Its overlay views leave the game view with its scene. Main thread.
+// spells icon, and reports no walks. After finishGame (the battle is over) the HUD shows nothing
+// more, runs no action and sends nothing: a charge under way ends without a shot. Its overlay
+// views leave the game view with its scene. Main thread.
 
 #include "core/model/Battle.h"
 #include "platform/engine/Label.h"
@@ -112,7 +113,7 @@ public:
     void setTutorialHud();
     void hideFireButton() { isHideFireBtn_ = true; }
     void unHideFireButton() { isHideFireBtn_ = false; }
-    void finishGame();                             // the battle is over: no action, no showing any more
+    void finishGame();                             // the battle is over: controls gone, no action, nothing sent
     // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
     // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
     void removeAllTexture();
@@ -122,7 +123,7 @@ public:
     // consulted).
     void getHudStatus(UnitCharacter& character, const platform::Node& layer);
     void doFire();                                 // fires when charging; always lets go of the controls
-    void quit();                                   // the back button: the leave question
+    void quit();                                   // the back button: the leave question, unless the battle is over
     void showChat();                               // the chat button: the field slides in
     bool checkChatMessage(const std::string& text);  // sends a private line to a friend; true when it was one
     void touchesBegan(const platform::TouchSet& touches) override;
@@ -133,6 +134,7 @@ public:
 
     // ---- what the battle reads
     int hudStatus() const { return hudStatus_; }
+    bool isFinishGame() const { return isFinishGame_; }  // the battle is over: finishGame came
     float firePower() const { return firePower_; }
     platform::Rect spellsRect() const;
 
@@ -257,7 +259,6 @@ public:
 
     // The rest of this class's interface, which the game does not use.
     void setHudStatus(int status) { hudStatus_ = status; }
-    bool isFinishGame() const { return isFinishGame_; }
     const platform::Sprite::Ptr& powerCount() const { return powerCount_; }
     const platform::ParticleSystem::Ptr& flame() const { return fire_; }
     float height() const { return height_; }

@@ -39,8 +39,9 @@ TEST_F(BattleTest, GameOverWaitsForTheShotThenTwoSecondsThenGoesBackToTheTable) 
 }
 
 // A server that decides the result when the shot is fired sends the shot, the next turn and the
-// finish right after each other: the winning shot still flies and lands, the turn passes, and
-// the result board comes 2 s after, as it would after a server that waits out the flight.
+// finish right after each other: the winning shot still flies and lands, the turn passes (the
+// player's, which the game's end takes from him), and the result board comes 2 s after, as it
+// would after a server that waits out the flight.
 TEST_F(BattleTest, TheLastShotFliesBeforeTheResultBoardThoughTheEndComesRightBehindIt) {
     auto* screen = begin(kFoe);
     settleFighters();
@@ -56,8 +57,9 @@ TEST_F(BattleTest, TheLastShotFliesBeforeTheResultBoardThoughTheEndComesRightBeh
     ASSERT_TRUE(stepUntil([&] { return screen->actionNow() == ACTION_FINISH_GAME; }));
     EXPECT_EQ(fighterOf(kMe)->player().heal(), 0) << "the rival fell";
     EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the next turn was applied";
-    EXPECT_TRUE(screen->hud()->isShown()) << "and offered";
-    EXPECT_TRUE(screen->hud()->btnLeft()->isVisible());
+    EXPECT_FALSE(screen->hud()->isShown()) << "but not offered: the game is over";
+    EXPECT_FALSE(screen->hud()->btnLeft()->isVisible() || screen->hud()->btnFire()->isVisible());
+    EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u) << "no banner";
     ASSERT_TRUE(stepUntil([&] { return clientLogText().find("EVENT DONE fire") != std::string::npos; }, 120));
     EXPECT_TRUE(opened_.empty()) << "the board waits its 2 s";
     ASSERT_TRUE(stepUntil([&] { return !opened_.empty(); }, 200));

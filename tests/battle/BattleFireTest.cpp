@@ -31,7 +31,7 @@ TEST_F(BattleTest, AShotsBulletsLaunchASecondApartEachAfterAChargeEffectAtItsLau
     frames(2);  // taken, then the bullets made
     const Bullets bullets = bulletsInFlight(battle());
     ASSERT_EQ(bullets.size(), 3u);
-    EXPECT_EQ(screen->actionStatus(), ACTION_WAITING);
+    EXPECT_EQ(screen->actionStatus(), BattleActionStatus::ACTION_WAITING);
     std::vector<int> launched(3, 0), charged(3, 0);
     for (int frame = 1; frame <= 160; ++frame) {
         frames(1);

@@ -190,7 +190,7 @@ protected:
     static int drain(int limit = 2000) {
         int n = 0;
         while (n < limit && battle() != nullptr &&
-               !(battle()->actionList().empty() && battle()->actionStatus() == ACTION_IDLE)) {
+               !(battle()->actionList().empty() && battle()->actionStatus() == BattleActionStatus::ACTION_IDLE)) {
             frames(1);
             ++n;
         }

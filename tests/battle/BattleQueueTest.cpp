@@ -16,7 +16,7 @@ TEST_F(BattleTest, EventsRunOneAtATimeInArrivalOrderThreeFramesEach) {
     screen->onTranformationWithUser(kFoe, 500, 100, 500, 112);
     ASSERT_EQ(screen->actionList().size(), 2u);
     frames(1);
-    EXPECT_EQ(screen->actionStatus(), ACTION_RUNNING) << "taken, nothing else in that frame";
+    EXPECT_EQ(screen->actionStatus(), BattleActionStatus::ACTION_RUNNING) << "taken, nothing else in that frame";
     EXPECT_EQ(screen->actionNow(), ACTION_SHOW_BONUS);
     EXPECT_EQ(framesUntil(1), 2);
     EXPECT_EQ(fighterOf(kFoe)->player().mFootPosition().x(), 600) << "the teleport has not run yet";
@@ -24,7 +24,7 @@ TEST_F(BattleTest, EventsRunOneAtATimeInArrivalOrderThreeFramesEach) {
     EXPECT_EQ(screen->actionNow(), ACTION_TRANSFORM);
     EXPECT_EQ(fighterOf(kFoe)->player().mFootPosition().x(), 500);
     EXPECT_EQ(framesUntil(0), 1);
-    EXPECT_EQ(screen->actionStatus(), ACTION_IDLE);
+    EXPECT_EQ(screen->actionStatus(), BattleActionStatus::ACTION_IDLE);
 
     // A refused spell queues nothing; a spell used does.
     auto spell = std::make_shared<ItemInfo>();
@@ -60,7 +60,7 @@ TEST_F(BattleTest, AfterGameOverNoLaterEventOfTheBattleRuns) {
     testing::deliver(fight::move(3, kBoard, kFoe, 0, 0, {{1, 20}}));
     frames(100);
     EXPECT_EQ(screen->actionNow(), ACTION_FINISH_GAME);
-    EXPECT_EQ(screen->actionStatus(), ACTION_WAITING);
+    EXPECT_EQ(screen->actionStatus(), BattleActionStatus::ACTION_WAITING);
     EXPECT_EQ(screen->actionList().size(), 3u);
     EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
     EXPECT_EQ(fighterOf(kFoe)->player().mFootPosition().x(), 600);

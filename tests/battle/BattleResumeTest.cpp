@@ -1,17 +1,18 @@
 // Turns that went by while nothing was played: the game paused (the window hidden), the program
 // stopped (a frozen machine, a debugger: the backlog is read only when it goes on), or a machine
-// that fell behind. The queue itself shows them (a turn change that came while no frame was
-// played, or with another turn change behind it) and they are applied at once, the terrain carved
-// as the replay carves it; no turn among them is offered but the present one, and that only while
-// its time lasts; a battle over meanwhile goes straight to its result. The turns' clock goes on
-// while the game is paused or stopped. (The timeline's own tests take each order of arrivals.)
+// truly behind; and a quick server, whose turns a machine that keeps its pace plays whole. What is
+// past is applied at once (BattleTimeline.h tells the rule), the terrain carved as the replay
+// carves it; a battle over meanwhile goes straight to its result. The turns' clock goes on while
+// the game is paused or stopped. (The timeline's own tests take each order of arrivals.)
 
 #include "battle/BattleFixture.h"
 
 #include "net/MessageArrival.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Geometry.h"
 
 #include <chrono>
+#include <map>
 #include <optional>
 
 namespace tavix::battle::test {
@@ -250,24 +251,82 @@ TEST_F(BattleResumeTest, AStopAcrossOneTurnChangeIsCaughtUpByTheArrivalButALiveS
     }
 }
 
-// A machine that falls behind the server a whole turn catches up: the shot it still replays ends
-// at once when the turn after the next one is queued, and the turn between goes by unoffered.
-TEST_F(BattleResumeTest, AMachineATurnBehindCatchesUpWhenTheTurnAfterTheNextIsQueued) {
+// However quickly the server sends what follows, the player's shot flies whole while the frames
+// keep their pace: the foe's next turn comes with it, and his quick shot and the player's next
+// turn 0.4, 0.8 or 1.2 s later; or the shot and two next turns come in one write (the foe's turn
+// skipped). The foe's shot then flies whole too, and only the present turn is offered.
+TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
+    const auto foeShot = [] { return fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}); };
+    for (const double later : {0.4, 0.8, 1.2, 0.0}) {
+        SCOPED_TRACE(later > 0 ? "the foe's shot and the player's turn " + std::to_string(later) + " s later"
+                               : std::string("the shot and two turns in one write"));
+        auto* screen = begin(kMe);
+        settleFighters();
+        testing::deliver(fight::fire(3, kBoard, kMe, {shot(210, 500, {{kFoe, 200}})}));
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        if (later == 0) testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        // The frames in which a bullet flies in sight (it moved since the last frame), each shot's own.
+        std::vector<int> flown;
+        bool flying = false;
+        std::map<const UnitBullet*, Vector2> last;
+        const std::size_t shots = later > 0 ? 2 : 1;
+        for (int frame = 0; frame < 1200 && !(screen->actionList().empty() && flown.size() >= shots); ++frame) {
+            if (later > 0 && frame == int(later * 60)) {
+                testing::deliver(foeShot());
+                testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+            }
+            frames(1);
+            bool seen = false;
+            for (const auto& child : screen->getChildren()) {
+                const auto* bullet = dynamic_cast<const UnitBullet*>(child.get());
+                if (bullet == nullptr || !bullet->isShooting() || !bullet->isVisible()) continue;
+                const auto before = last.find(bullet);
+                seen = seen || (before != last.end() && !(before->second == bullet->mPosition()));
+                last[bullet] = bullet->mPosition();
+            }
+            if (seen && !flying) flown.push_back(0);
+            if (seen) ++flown.back();
+            flying = seen;
+        }
+        ASSERT_EQ(flown.size(), shots);
+        for (const int frames : flown) EXPECT_GE(frames, int(1.2 * 60) - 2) << "a flight of 1.2 s";
+        EXPECT_EQ(fighterOf(kFoe)->player().heal(), 800) << "the player's shot landed";
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), later > 0 ? 900 : 1000);
+        EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
+        EXPECT_TRUE(screen->hud()->isShown()) << "the player's turn is offered";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A machine truly behind (it draws ten frames a second, a step each, so it plays a sixth of the
+// time that goes by) catches up: once the backlog before a turn change has waited longer than
+// its events take at their pace, the shot under way ends at once and the turn between goes by
+// unoffered.
+TEST_F(BattleResumeTest, AMachineTrulyBehindCatchesUpOnceTheBacklogHasWaitedLongerThanItTakes) {
     auto* screen = begin(kFoe);
     settleFighters();
+    const auto slowFrames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            stoppedFor_ += 0.1 - platform::kFrameStep;
+            frames(1);
+        }
+    };
     testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
-    frames(40);
-    ASSERT_EQ(screen->actionNow(), ACTION_FIRE);
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
-    frames(1);
-    EXPECT_EQ(screen->actionNow(), ACTION_FIRE) << "the next turn waits for the shot under way";
     testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
-    frames(1);
-    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot ended at once";
-    EXPECT_EQ(screen->gameInfo().whoFire(), kMe);
-    EXPECT_FALSE(screen->hud()->isShown()) << "the player's turn went by";
-    EXPECT_LT(drain(), 5) << "the foe's turn follows at the queue's pace";
-    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+    slowFrames(20);
+    ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "two seconds: the shot still plays";
+    EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000);
+    int n = 0;
+    while (n < 200 && fighterOf(kMe)->player().heal() == 1000) slowFrames(1), ++n;
+    EXPECT_LT(n, 60) << "the shot ended at once, long before its 180 frames";
+    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
+    EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the player's turn applied with it";
+    EXPECT_FALSE(screen->hud()->isShown()) << "but not offered: the foe's turn is behind it";
+    slowFrames(1);
+    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe) << "which is as far behind: at once too";
+    EXPECT_TRUE(screen->actionList().empty());
     EXPECT_FALSE(screen->hud()->isShown());
     EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u);
 }

@@ -91,7 +91,7 @@ TEST_F(BattleSpellsTest, AHitPointsEventSetsEachNamedFightersHitPointsAndBar) {
     EXPECT_EQ(fighterOf(kFoe)->player().heal(), 250);
     EXPECT_FLOAT_EQ(fighterOf(kFoe)->healWidth(), fullBar / 4) << "the bar shows a quarter of 1000";
     EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
-    EXPECT_EQ(screen->actionStatus(), ACTION_IDLE);
+    EXPECT_EQ(screen->actionStatus(), BattleActionStatus::ACTION_IDLE);
 }
 
 }  // namespace

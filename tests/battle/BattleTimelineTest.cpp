@@ -1,6 +1,6 @@
 // The battle's timeline on its own: queues of the server's events, each with its arrival times
-// against the frames, and what plays at its pace and what at once. A shot flies for 1.5 s and a
-// walk takes half a second when they play; a turn lasts 20 s.
+// against the frames, and what plays at its pace and what at once; the turn's count; the start's
+// phase. A shot flies for 1.5 s and a walk takes half a second when they play; a turn lasts 20 s.
 
 #include "battle/BattleTimeline.h"
 
@@ -16,6 +16,7 @@ namespace tavix::battle {
 namespace {
 
 using Lines = std::vector<std::string>;
+using enum BattleActionStatus;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr int kShotFrames = 90, kWalkFrames = 30;
@@ -41,37 +42,36 @@ const char* nameOf(int kind) {
 class Stage final : public BattleTimeline::Stage {
 public:
     void eventTaken(ActionObject&, int) override { framesLeft_ = 0; }
-    void runEvent(ActionObject&, int kind, bool atOnce, bool offered) override {
+    double secondsAtPace(const ActionObject&, int kind) const override {
+        switch (kind) {
+            case ACTION_FIRE: return kShotFrames * kFrame;
+            case ACTION_MOVE: return kWalkFrames * kFrame;
+            default: return 0;
+        }
+    }
+    BattleActionStatus runEvent(ActionObject&, int kind, bool atOnce, bool offered) override {
         std::string line = std::string(nameOf(kind)) + (atOnce ? " at once" : " live");
-        if (kind == ACTION_SWITCH_TURN) timeline->turnApplied();
-        if (kind == ACTION_SWITCH_TURN && atOnce && offered) line += " offered";
+        if (kind == ACTION_SWITCH_TURN && offered) line += " offered";
         if (atOnce) {
             played.push_back(line);
-            timeline->setStatus(ACTION_DONE);
-            return;
+            return ACTION_DONE;
         }
         switch (kind) {
             case ACTION_FIRE:  // the bullets made, then they fly
                 played.push_back(line);
                 framesLeft_ = kShotFrames;
-                timeline->setStatus(ACTION_WAITING);
-                return;
+                return ACTION_WAITING;
             case ACTION_MOVE:  // a step a frame
                 if (framesLeft_ == 0) played.push_back(line), framesLeft_ = kWalkFrames;
-                if (--framesLeft_ == 0) timeline->setStatus(ACTION_DONE);
-                return;
+                return --framesLeft_ == 0 ? ACTION_DONE : ACTION_RUNNING;
             case ACTION_FINISH_GAME:  // the board 2 s later; nothing after it runs
                 played.push_back(line);
-                timeline->setStatus(ACTION_WAITING);
-                return;
-            default:
-                played.push_back(line);
-                timeline->setStatus(ACTION_DONE);
-                return;
+                return ACTION_WAITING;
+            default: played.push_back(line); return ACTION_DONE;
         }
     }
-    void waitEvent(ActionObject&, int kind, float) override {
-        if (kind == ACTION_FIRE && --framesLeft_ == 0) timeline->setStatus(ACTION_DONE);
+    BattleActionStatus waitEvent(ActionObject&, int kind, float) override {
+        return kind == ACTION_FIRE && --framesLeft_ == 0 ? ACTION_DONE : ACTION_WAITING;
     }
     void eventDone(int) override {}
     void resultAtOnce() override {
@@ -93,15 +93,17 @@ struct Arrival {
 };
 
 // While nothing is played: a pause (the window hidden: the messages are handled as they come)
-// or a stop (a frozen program: they are read on the first frame after it).
+// or a stop (a frozen program: they are read on the first frame after it). Under 2 s, one slow
+// frame.
 struct Gap {
     double from, to;
     bool stopped;
 };
 
-// Frames every 1/60 s from 0 to `until` seconds but in the gap; each message queued when it
-// comes, as the battle layer's entry points queue it.
-Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0) {
+// Frames every `frameEvery` seconds from 0 to `until` seconds but in the gap, each a step of
+// 1/60 s (a machine that draws fewer frames plays less than the time that goes by); each message
+// queued when it comes, as the battle layer's entry points queue it.
+Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, double frameEvery = kFrame) {
     Stage stage;
     double now = 0;
     BattleTimeline timeline(stage, TurnClock([&now] { return at(now); }, true));
@@ -109,16 +111,14 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
     timeline.setTimeInTurn(kTurnSeconds);
     std::size_t next = 0;
     const auto read = [&] {
-        for (; next < arrivals.size() && arrivals[next].at <= now + 1e-9; ++next) {
+        for (; next < arrivals.size() && arrivals[next].at <= now + 1e-9; ++next)
             timeline.queue(arrivals[next].kind, {}, at(arrivals[next].at));
-            if (arrivals[next].kind == ACTION_SWITCH_TURN) timeline.turnMessageCame(at(arrivals[next].at));
-        }
     };
     timeline.frameBegins();
     const double end = std::max({until, arrivals.empty() ? 0 : arrivals.back().at + 10, gap ? gap->to + 1 : 0});
     bool gapEnded = false;
     for (int frame = 1; now < end && !timeline.isClosed(); ++frame) {
-        now = frame * kFrame;
+        now = frame * frameEvery;
         const bool inGap = gap && now > gap->from && now < gap->to;
         if (inGap) {
             if (!gap->stopped) read();
@@ -135,32 +135,66 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
     return stage.played;
 }
 
+// However quickly the server sends what follows, a shot flies whole while the frames keep their
+// pace: only what came while nothing was played, and the backlog of a machine truly behind, are
+// applied at once.
 TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
+    const Lines twoTurnsLive{"shot live", "turn live", "shot live", "turn live offered"};
     const struct {
         const char* what;
         std::vector<Arrival> arrivals;
         std::optional<Gap> gap;
         Lines played;
+        double frameEvery = kFrame;
     } cases[] = {
+        // ---- live
         {"shot, next turn and finish back to back: the shot flies, the turn passes, then the board",
          {{1, F}, {1, T}, {1, E}},
          {},
          {"shot live", "turn live", "finish live"}},
         {"the same, the finish during the shot", {{1, F}, {1, T}, {2, E}}, {}, {"shot live", "turn live", "finish live"}},
         {"shot and finish alone", {{1, F}, {1, E}}, {}, {"shot live", "finish live"}},
-        {"a machine a turn behind: the first turn at once",
-         {{1, F}, {1, T}, {1, W}, {1, F}, {1, T}},
+        {"a quick rival: the player's shot and the rival's turn, 0.4 s later his shot and the player's turn",
+         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
          {},
-         {"shot at once", "turn at once", "walk live", "shot live", "turn live"}},
-        {"the same falling behind while the first shot flies: it ends at once",
+         twoTurnsLive},
+        {"the same 0.8 s later", {{1, F}, {1, T}, {1.8, F}, {1.8, T}}, {}, twoTurnsLive},
+        {"the same 1.2 s later", {{1, F}, {1, T}, {2.2, F}, {2.2, T}}, {}, twoTurnsLive},
+        {"the shot and two next turns in one write (a turn skipped): only the last is offered",
+         {{1, F}, {1, T}, {1, T}},
+         {},
+         {"shot live", "turn live", "turn live offered"}},
+        {"a turn's events and the next one's in one write", {{1, F}, {1, T}, {1, W}, {1, F}, {1, T}}, {},
+         {"shot live", "turn live", "walk live", "shot live", "turn live offered"}},
+        {"turns coming while the first shot flies: it still flies whole",
          {{1, F}, {1.5, T}, {1.6, W}, {1.8, F}, {2, T}},
          {},
-         {"shot live", "shot at once", "turn at once", "walk live", "shot live", "turn live"}},
+         {"shot live", "turn live", "walk live", "shot live", "turn live offered"}},
         {"a finish a turn behind proves nothing: the last turn plays before the board",
          {{1, F}, {1, T}, {1, W}, {1, F}, {1, E}},
          {},
          {"shot live", "turn live", "walk live", "shot live", "finish live"}},
+        {"one frame of 0.9 s during the shot: it plays on", {{1, F}, {1, T}}, Gap{1.3, 2.2, false},
+         {"shot live", "turn live offered"}},
+        {"one of 1.6 s: the shot's last moments, by which the frames fell over a second behind, at once",
+         {{1, F}, {1, T}},
+         Gap{1.3, 2.9, false},
+         {"shot live", "shot at once", "turn at once offered"}},
+        {"a machine a little slow (45 frames a second) plays every shot whole",
+         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {},
+         twoTurnsLive,
+         1.0 / 45},
+        // ---- a machine truly behind: a step a frame, 10 frames a second
+        {"a machine truly behind: each shot ends at once once its backlog has waited longer than it takes",
+         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {},
+         {"shot live", "shot at once", "turn at once", "shot live", "shot at once", "turn at once offered"},
+         0.1},
+        {"a turn's walk on a machine that draws 5 frames a second", {{1, W}, {1, F}, {1, T}}, {},
+         {"walk live", "walk at once", "shot at once", "turn at once offered"}, 0.2},
+        // ---- nothing played
         {"a next turn during a pause: at once, the present turn offered",
          {{1, F}, {2, T}},
          Gap{0.5, 6, false},
@@ -174,6 +208,10 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {{1, F}, {1, T}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 30, false},
          {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once", "time went by"}},
+        {"a pause in the middle of a shot whose turn has come: the rest of it at once",
+         {{1, F}, {1, T}},
+         Gap{1.5, 4, false},
+         {"shot live", "shot at once", "turn at once offered"}},
         {"shot, next turn and finish during a stop: straight to the board",
          {{1, F}, {1, T}, {1, E}},
          Gap{0.5, 6, true},
@@ -183,72 +221,151 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
         {"a finish during a stop behind a live shot's turn: the board at once",
          {{1, F}, {1, T}, {4, E}},
          Gap{3, 8, true},
-         {"shot live", "turn live", "board at once"}},
+         {"shot live", "turn live offered", "board at once"}},
         {"after a pause, what comes live plays live", {{7, F}, {7, T}, {7, E}}, Gap{0.5, 6, false}, {"shot live", "turn live", "finish live"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(play(c.arrivals, c.gap), c.played) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(play(c.arrivals, c.gap, 0, c.frameEvery), c.played) << c.what;
 }
 
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn.
 // Only a turn whose time went by while nothing was played is over.
 TEST(BattleTimelineTest, AtZeroNothingHappensButATurnThatRanOutUnplayedIsOver) {
     const int T = ACTION_SWITCH_TURN;
-    EXPECT_EQ(play({{1, T}}, {}, 40), Lines{"turn live"}) << "played through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), (Lines{"turn live", "time went by"})) << "paused through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), (Lines{"turn live", "time went by"})) << "stopped through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 15, false}, 40), Lines{"turn live"}) << "a pause within it";
+    EXPECT_EQ(play({{1, T}}, {}, 40), Lines{"turn live offered"}) << "played through its end";
+    const Lines wentBy{"turn live offered", "time went by"};
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), wentBy) << "paused through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), wentBy) << "stopped through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 15, false}, 40), Lines{"turn live offered"}) << "a pause within it";
+}
+
+// A stage that plays every event in one step.
+struct AtOnceStage final : BattleTimeline::Stage {
+    void eventTaken(ActionObject&, int) override {}
+    double secondsAtPace(const ActionObject&, int) const override { return 0; }
+    BattleActionStatus runEvent(ActionObject&, int, bool, bool) override { return ACTION_DONE; }
+    BattleActionStatus waitEvent(ActionObject&, int, float) override { return ACTION_DONE; }
+    void eventDone(int) override {}
+    void resultAtOnce() override {}
+    void turnWentBy() override {}
+};
+
+// Frames until the queue is empty and idle.
+void drain(BattleTimeline& timeline) {
+    for (int n = 0; n < 100 && !(timeline.events().empty() && timeline.status() == ACTION_IDLE); ++n)
+        timeline.step(float(kFrame));
 }
 
 // The turn's count: its time less the whole seconds since its message came, shown once the turn
 // is applied; the first turn counts from every player's loaded report.
 TEST(BattleTimelineTest, TheCountRunsFromTheMessagesArrival) {
-    struct Null final : BattleTimeline::Stage {
-        void eventTaken(ActionObject&, int) override {}
-        void runEvent(ActionObject&, int, bool, bool) override {}
-        void waitEvent(ActionObject&, int, float) override {}
-        void eventDone(int) override {}
-        void resultAtOnce() override {}
-        void turnWentBy() override {}
-    } stage;
+    AtOnceStage stage;
     double now = 100;
+    const auto begun = [&](BattleTimeline& timeline) {
+        timeline.terrainBuilt(false);
+        timeline.gameInfoApplied(false);
+        return timeline.everyoneLoaded() == StartStep::Begin;
+    };
     BattleTimeline timeline(stage, TurnClock([&now] { return at(now); }, true));
     timeline.setTimeInTurn(kTurnSeconds);
-    timeline.everyoneLoadedCame(at(97));
-    timeline.battleBegins();
+    timeline.queue(ACTION_DONE_LOADING, {}, at(97));
+    ASSERT_TRUE(begun(timeline));
     EXPECT_TRUE(timeline.isShowTime());
     EXPECT_TRUE(timeline.countDown());
     EXPECT_EQ(timeline.turnTime(), 17);
     now = 100.5;
     EXPECT_FALSE(timeline.countDown()) << "the same whole seconds";
+    drain(timeline);
     // A next turn that waited in the connection 4 s counts from its arrival, unseen until applied.
-    timeline.turnMessageCame(at(96.5));
+    timeline.queue(ACTION_SWITCH_TURN, {}, at(96.5));
     EXPECT_FALSE(timeline.isShowTime());
     EXPECT_EQ(timeline.turnTime(), kTurnSeconds);
     timeline.countDown();
     EXPECT_EQ(timeline.turnTime(), 16);
     EXPECT_NEAR(timeline.timeLeft(), 16, 1e-6);
     // An arrival the clock has not reached yet counts from now.
-    timeline.turnMessageCame(at(130));
+    timeline.queue(ACTION_SWITCH_TURN, {}, at(130));
     timeline.countDown();
     EXPECT_EQ(timeline.turnTime(), kTurnSeconds);
     // The time shows from the applied turn's first frame, never while a later turn's message waits.
-    timeline.turnApplied();
+    timeline.step(float(kFrame));
+    timeline.step(float(kFrame));
     EXPECT_FALSE(timeline.isShowTime()) << "the turn applied is not the last that came";
-    timeline.turnApplied();
+    drain(timeline);
     EXPECT_TRUE(timeline.isShowTime());
+
     BattleTimeline late(stage, TurnClock([&now] { return at(now); }, true));
-    late.everyoneLoadedCame(at(99));
-    late.turnMessageCame(at(99.5));
-    late.battleBegins();
+    late.queue(ACTION_DONE_LOADING, {}, at(99));
+    late.queue(ACTION_SWITCH_TURN, {}, at(99.5));
+    ASSERT_TRUE(begun(late));
     EXPECT_FALSE(late.isShowTime()) << "the first turn's next turn came before the battle began";
-    late.turnApplied();
+    drain(late);
     EXPECT_TRUE(late.isShowTime());
     // A clock that reads no arrivals (a headless run's frames) counts every message from now.
     BattleTimeline frames(stage, TurnClock([&now] { return at(now); }, false));
     frames.setTimeInTurn(kTurnSeconds);
-    frames.turnMessageCame(at(90));
+    frames.queue(ACTION_SWITCH_TURN, {}, at(90));
     frames.countDown();
     EXPECT_EQ(frames.turnTime(), kTurnSeconds);
+}
+
+// The start's phase: the loaded report goes once the terrain is built, or once the story the game
+// info brings has been read; the battle begins when the game info is applied and every player
+// has loaded, in either order; once every player has loaded nothing more is reported.
+TEST(BattleTimelineTest, TheStartReportsOnceAndBeginsWhenTheGameInfoAndEveryPlayerHaveCome) {
+    const auto stepName = [](StartStep step) {
+        switch (step) {
+            case StartStep::Wait: return "wait";
+            case StartStep::ReportLoaded: return "report";
+            case StartStep::Begin: return "begin";
+        }
+        return "?";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> calls;  // terrain, terrain story, info, info story, everyone, read
+        Lines steps;
+    } cases[] = {
+        {"no story: the report with the terrain, the beginning with every player",
+         {"terrain", "info", "everyone"},
+         {"report", "wait", "begin"}},
+        {"every player before the game info (a boss stage's carried events)",
+         {"terrain", "everyone", "info"},
+         {"report", "wait", "begin"}},
+        {"a story: the report once it is read",
+         {"terrain story", "info story", "read", "everyone"},
+         {"wait", "wait", "report", "begin"}},
+        {"a story to come that does not show: the report with the game info",
+         {"terrain story", "info", "everyone"},
+         {"wait", "report", "begin"}},
+        {"the battle begins while the story is read: the report goes unsaid",
+         {"terrain story", "info story", "everyone", "read"},
+         {"wait", "wait", "begin", "wait"}},
+        {"every player loaded while the report waits for the game info: nothing more is said",
+         {"terrain story", "everyone", "info story", "read"},
+         {"wait", "wait", "begin", "wait"}},
+        {"a story after the report went: nothing more to say", {"terrain", "info story", "read", "everyone"},
+         {"report", "wait", "wait", "begin"}},
+        {"a second game info or loaded report changes nothing",
+         {"terrain", "info", "everyone", "everyone", "info", "read"},
+         {"report", "wait", "begin", "wait", "wait", "wait"}},
+    };
+    for (const auto& c : cases) {
+        AtOnceStage stage;
+        BattleTimeline timeline(stage, TurnClock([] { return at(0); }, true));
+        EXPECT_EQ(timeline.startPhase(), StartPhase::Building);
+        Lines steps;
+        for (const auto& call : c.calls) {
+            StartStep step = StartStep::Wait;
+            if (call == "terrain" || call == "terrain story") step = timeline.terrainBuilt(call == "terrain story");
+            if (call == "info" || call == "info story") step = timeline.gameInfoApplied(call == "info story");
+            if (call == "everyone") step = timeline.everyoneLoaded();
+            if (call == "read") step = timeline.storyRead();
+            steps.push_back(stepName(step));
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_EQ(timeline.startPhase(), StartPhase::Begun) << c.what;
+        EXPECT_TRUE(timeline.isShowTime()) << c.what;
+    }
 }
 
 }  // namespace

@@ -237,6 +237,39 @@ TEST_F(HUDControlsTest, TheHudShowsItsControlsForTheOwnTurnAndNothingOnceTheBatt
     EXPECT_FALSE(hud->allowTouch());
 }
 
+// After the game over nothing more is sent for the battle: a charge under way when it comes ends
+// without a shot, though the bar fills up and the button is let go later, and so does a walk
+// without its report.
+TEST_F(HUDControlsTest, AGameOverWhileTheFireButtonIsHeldEndsTheChargeWithoutAShot) {
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "charging");
+        auto* screen = myTurn();
+        auto* hud = hudOf(screen);
+        GameController::setShowWinnerScreen(false);
+        turnRequests();
+        const auto& button = walking ? hud->btnRight() : hud->btnFire();
+        down(1, middleOf(*button));
+        frames(30);
+        if (walking) turnRequests();  // the first 21 steps went out before the end
+        testing::deliver(table::finish(GameController::getRoomID(), kBoard, 0, {}, {}));
+        frames(1);
+        EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle) << "the charge or walk ended";
+        EXPECT_FALSE(hud->btnFire()->isVisible() || hud->btnLeft()->isVisible()) << "the controls went";
+        EXPECT_FALSE(screen->askBeforeClosingIfNeeded()) << "the window's close asks nothing any more";
+        hud->quit();
+        EXPECT_EQ(hud->leaveGameDialog(), nullptr) << "nor does the back button";
+        frames(110);  // a full bar would have fired by itself by now
+        up(1, middleOf(*button));
+        frames(2);
+        EXPECT_TRUE(turnRequests().empty());
+        EXPECT_TRUE(screen->gameEnd());
+        ASSERT_TRUE(stepUntil([] { return battle() == nullptr; }, 200)) << "back to the table";
+        EXPECT_TRUE(turnRequests().empty());
+        TearDown();
+        SetUp();
+    }
+}
+
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn
 // with its next-turn message, and until then the player walks and fires as before.
 TEST_F(HUDControlsTest, AtZeroTheControlsStayUntilTheServersNextTurn) {

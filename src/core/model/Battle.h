@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,14 @@ enum BattleActionType : std::int32_t {
     ACTION_EXIT_GAME = 16,            // nothing
 };
 
+// When a turn change's or game over's message reached the machine, as the battle's timeline
+// marks its event for the catch-up: the seconds on the turns' clock, and the seconds of frames
+// the timeline had played by then.
+struct ArrivalMark {
+    double cameAt = 0;
+    double played = 0;
+};
+
 // One entry of the battle scene's event queue.
 class ActionObject {
 public:
@@ -174,6 +183,7 @@ public:
 
     TAVIX_VALUE_FIELD(std::int32_t, actionType, setActionType, 0)  // a BattleActionType
     TAVIX_OBJECT_FIELD(std::vector<std::any>, values, setValues)   // the event's arguments
+    TAVIX_VALUE_FIELD(std::optional<ArrivalMark>, arrival, setArrival, std::nullopt)  // the timeline's mark
 };
 
 }  // namespace tavix

@@ -169,7 +169,7 @@ void UnitBullet::blendAtX(float x, float y) {
             blendCrater(x, y);
         }
         // The pending call keeps the bullet alive until it has run.
-        platform::Timers::after(0.8, [self = std::static_pointer_cast<UnitBullet>(shared_from_this())] {
+        platform::Timers::after(kExplosionSeconds, [self = std::static_pointer_cast<UnitBullet>(shared_from_this())] {
             self->releaseBullet();
         });
     } else {

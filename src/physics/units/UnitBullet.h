@@ -29,6 +29,7 @@ public:
     // _status values.
     enum Status { kWaiting = 0, kLaunched = 1, kFlying = 2, kArrived = 3 };
     static constexpr float kMaxFlightSeconds = 60.0f;  // the hit search's own bound
+    static constexpr double kExplosionSeconds = 0.8;   // an explosion's looks, after which the bullet ends
     static constexpr int kHitTag = 1005;               // hit animation and special wave
     static constexpr int kTrailTag = -50;
 
