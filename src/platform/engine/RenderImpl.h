@@ -50,7 +50,8 @@ constexpr float kFarPixels = 1 << 24;
 SDL_Surface* loadPicture(const std::string& path, Size fit = {});  // the caller frees it
 // A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
 // the average of the picture's pixels it covers (their colours weighted by their alpha), in
-// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The caller frees both.
+// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The picture is read a row at a time:
+// beside it only the copy and a few rows are made. The caller frees both.
 SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit);
 
 enum class Blend { Normal, Additive, None };

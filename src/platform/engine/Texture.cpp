@@ -78,6 +78,22 @@ struct ReadInFlight {
     ReadInFlight& operator=(const ReadInFlight&) = delete;
 };
 
+// One read of a picture for a key, and everyone waiting for it: the main thread adds the waiters
+// asking for the key while it is read, and the read's hand-over answers them all. The reads
+// under way, by key, watched (a hand-over the queue dropped takes its read with it).
+struct Waiter {
+    LifeGuard owner;
+    std::function<void(TexturePtr)> done;
+    std::shared_ptr<ReadInFlight> inFlight;
+};
+struct SharedRead {
+    std::vector<Waiter> waiters;
+};
+std::unordered_map<std::string, std::weak_ptr<SharedRead>>& readsUnderWay() {
+    static auto* reads = new std::unordered_map<std::string, std::weak_ptr<SharedRead>>;  // never destroyed (used at exit)
+    return *reads;
+}
+
 thread_local bool threadContext = false;
 
 // A picture read and decoded on the calling thread, which is not the main one (for a place of
@@ -214,14 +230,30 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGu
         });
         return;
     }
+    // A read of the key under way answers this ask too: the picture is read once however many
+    // ask for it meanwhile (the slots of a grid showing one item).
+    auto& underWay = readsUnderWay();
+    if (const auto it = underWay.find(key); it != underWay.end()) {
+        if (const auto read = it->second.lock()) {
+            read->waiters.push_back({std::move(owner), std::move(done), std::move(inFlight)});
+            return;
+        }
+    }
+    auto read = std::make_shared<SharedRead>();
+    read->waiters.push_back({std::move(owner), std::move(done), std::move(inFlight)});
+    underWay[key] = read;
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
-    // The picture is the cache's whatever becomes of the owner: only `done` is the owner's.
+    // The picture is the cache's whatever becomes of the owners: only each `done` is its owner's.
     OffMain::run(
         "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, fit] { return readPicture(path, fit); },
-        [key, nameOrPath, owner = std::move(owner), done = std::move(done),
-         inFlight = std::move(inFlight)](std::shared_ptr<SDL_Surface> surface) {
+        [key, nameOrPath, read = std::move(read)](std::shared_ptr<SDL_Surface> surface) {
+            if (auto it = readsUnderWay().find(key); it != readsUnderWay().end() && it->second.lock() == read)
+                readsUnderWay().erase(it);
             const TexturePtr texture = textureOfPicture(key, nameOrPath, surface);
-            if (done && owner.alive()) done(texture);
+            const std::vector<Waiter> waiters = std::move(read->waiters);
+            read->waiters.clear();
+            for (const Waiter& waiter : waiters)
+                if (waiter.done && waiter.owner.alive()) waiter.done(texture);
         });
 }
 
