@@ -1,5 +1,6 @@
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <SDL_image.h>
 
@@ -153,7 +154,21 @@ std::vector<Span> spans(int from, int to) {
     return out;
 }
 
+// The files decoded on the main thread while they are noted: main-thread state.
+struct MainThreadDecodes {
+    bool noting = false;
+    std::vector<std::string> files;
+};
+MainThreadDecodes& mainThreadDecodeList() {
+    static MainThreadDecodes decodes;
+    return decodes;
+}
+
 }  // namespace
+
+void noteMainThreadDecodes(bool on) { mainThreadDecodeList() = {on, {}}; }
+
+std::vector<std::string> mainThreadDecodes() { return mainThreadDecodeList().files; }
 
 SDL_Surface* loadPicture(const std::string& path, Size fit) {
     // The whole file is read once: the checks and the decoder see the same bytes.
@@ -200,6 +215,7 @@ SDL_Surface* loadPicture(const std::string& path, Size fit) {
         consoleWarning("Picture refused, " + *fault + ": " + path);
         return nullptr;
     }
+    if (MainQueue::isMainThread() && mainThreadDecodeList().noting) mainThreadDecodeList().files.push_back(path);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* surface = kind == Kind::Png    ? IMG_LoadPNG_RW(stream)

@@ -48,6 +48,10 @@ constexpr int kFarLarger = 4;
 // The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
 constexpr float kFarPixels = 1 << 24;
 SDL_Surface* loadPicture(const std::string& path, Size fit = {});  // the caller frees it
+// The files loadPicture decoded on the main thread while noting them (TextureCache's
+// noteMainThreadDecodes).
+void noteMainThreadDecodes(bool on);
+std::vector<std::string> mainThreadDecodes();
 // A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
 // the average of the picture's pixels it covers (their colours weighted by their alpha), in
 // SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The picture is read a row at a time:

@@ -305,6 +305,10 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<vo
     addImageAsync(nameOrPath, LifeGuard(), std::move(done));
 }
 
+void TextureCache::noteMainThreadDecodes(bool on) { detail::noteMainThreadDecodes(on); }
+
+std::vector<std::string> TextureCache::mainThreadDecodes() { return detail::mainThreadDecodes(); }
+
 void TextureCache::keepPicturesRead(bool on) {
     keepingPictures = on;
     if (!on) keptPictures().clear();

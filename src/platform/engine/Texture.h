@@ -113,6 +113,10 @@ public:
 
     // The part of this class's interface that only the tests use.
     static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
+    // While on, the picture files decoded on the main thread are noted, in order, from the moment
+    // it was turned on: the tests' proof that nothing a place reads for itself is.
+    static void noteMainThreadDecodes(bool on);
+    static std::vector<std::string> mainThreadDecodes();
     // While on, a picture read from a file stays in the cache, decoded, as long as the process
     // runs: the remove calls above spare it. Only the live screens' fuzz target turns it on. The
     // removals must spare kept pictures because screens empty the cache as they go (the waiting
