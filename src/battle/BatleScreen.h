@@ -342,6 +342,7 @@ private:
     float mapHeight_ = 0;
     std::shared_ptr<Map> nowMap_;
     bool mapRefused_ = false;
+    bool terrainBuilt_ = false;  // its collision maps placed; its downloaded pictures may still be on their way
     std::shared_ptr<ChangeGateBossDialog> changeGateDialog_;
     std::vector<int> leaveGame_;
     platform::Sprite::Ptr boss_gate_;

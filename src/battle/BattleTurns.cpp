@@ -42,13 +42,21 @@ platform::Point physicsPoint(const UnitCharacter& character) {
 // ---- building the battle (kind 15)
 
 void BatleScreen::handle_init_map_and_shooter() {
-    bool built = !mapRefused_;
-    for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
-    if (!built) {
-        setActionStatus(ACTION_DONE);
-        refuseBattle();
-        return;
+    // The terrain is built once; its downloaded pictures are read off the main thread, and the
+    // event runs on, frame after frame, until they have all come: the battle is reported loaded
+    // (and so begins) only on a terrain that shows its picture.
+    if (!terrainBuilt_) {
+        terrainBuilt_ = true;
+        bool built = !mapRefused_;
+        for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
+        if (!built) {
+            setActionStatus(ACTION_DONE);
+            refuseBattle();
+            return;
+        }
     }
+    for (const auto& terrain : unitMap_)
+        if (!terrain->isPictureRead()) return;
     initShooterList();
     setActionStatus(ACTION_DONE);
     timeline_.terrainBuilt();

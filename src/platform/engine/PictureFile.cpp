@@ -170,7 +170,7 @@ void noteMainThreadDecodes(bool on) { mainThreadDecodeList() = {on, {}}; }
 
 std::vector<std::string> mainThreadDecodes() { return mainThreadDecodeList().files; }
 
-SDL_Surface* loadPicture(const std::string& path, Size fit) {
+SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place) {
     // The whole file is read once: the checks and the decoder see the same bytes.
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
@@ -205,7 +205,8 @@ SDL_Surface* loadPicture(const std::string& path, Size fit) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
         return nullptr;
     }
-    const bool fitted = !fit.empty();
+    const Size fit = place.pixels;
+    const bool fitted = !place.whole();
     if (fitted && (double(width) > kFarLarger * double(fit.width) || double(height) > kFarLarger * double(fit.height))) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels for " +
                        std::to_string(std::lround(fit.width)) + " x " + std::to_string(std::lround(fit.height)) + ": " + path);
@@ -222,7 +223,7 @@ SDL_Surface* loadPicture(const std::string& path, Size fit) {
                            : kind == Kind::Jpeg ? IMG_LoadJPG_RW(stream)
                                                 : IMG_LoadBMP_RW(stream);
     SDL_RWclose(stream);
-    if (!surface || !fitted || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
+    if (!surface || !fitted || place.cut || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
     SDL_Surface* scaled = fittedPicture(surface, fit);
     SDL_FreeSurface(surface);
     return scaled;

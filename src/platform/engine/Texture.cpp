@@ -35,11 +35,12 @@ std::unordered_map<std::string, TexturePtr>& keptPictures() {
 }
 bool keepingPictures = false;
 
-// The cache's key of a picture read for a place of `fit` pixels: its name, and the place's size
-// unless it is read whole.
-std::string cacheKey(const std::string& nameOrPath, Size fit) {
-    if (fit.empty()) return nameOrPath;
-    return nameOrPath + "\n" + std::to_string(std::lround(fit.width)) + "x" + std::to_string(std::lround(fit.height));
+// The cache's key of a picture read for a place: its name, and the place's size (and whether
+// the picture is cut into pieces) unless it is read whole.
+std::string cacheKey(const std::string& nameOrPath, const PicturePlace& place) {
+    if (place.whole()) return nameOrPath;
+    return nameOrPath + "\n" + std::to_string(std::lround(place.pixels.width)) + "x" +
+           std::to_string(std::lround(place.pixels.height)) + (place.cut ? " cut" : "");
 }
 
 // The cached texture under the key; a kept picture is put back into the cache.
@@ -96,10 +97,10 @@ std::unordered_map<std::string, std::weak_ptr<SharedRead>>& readsUnderWay() {
 
 thread_local bool threadContext = false;
 
-// A picture read and decoded on the calling thread, which is not the main one (for a place of
-// `fit` pixels: scaled to it there).
-std::shared_ptr<SDL_Surface> readPicture(const std::string& path, Size fit) {
-    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, fit),
+// A picture read and decoded on the calling thread, which is not the main one (for a place:
+// scaled to it there).
+std::shared_ptr<SDL_Surface> readPicture(const std::string& path, const PicturePlace& place) {
+    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, place),
                                          [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
     // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
     // storage, which SDL frees by itself only for threads it started.
@@ -124,12 +125,12 @@ TexturePtr textureOfPicture(const std::string& key, const std::string& nameOrPat
 
 // tryAddImage on a thread other than the main one: the cache and the search paths are asked on
 // the main thread, the picture is read here, its texture is made on the main thread.
-TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
+TexturePtr tryAddImageOnThread(const std::string& nameOrPath, const PicturePlace& place) {
     if (!threadContext) {
         consoleWarning("TextureCache: " + escapeLogText(nameOrPath) + " asked for on a thread without a texture context");
         return nullptr;
     }
-    const std::string key = cacheKey(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, place);
     TexturePtr found;
     std::string path;
     MainQueue::postAndWait([&] {
@@ -139,7 +140,7 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
             path = ResourcePaths::resolve(nameOrPath).string();
     });
     if (found || path.empty()) return found;
-    const auto surface = readPicture(path, fit);
+    const auto surface = readPicture(path, place);
     if (!surface) return nullptr;
     TexturePtr texture;
     MainQueue::postAndWait([&] { texture = textureOfPicture(key, nameOrPath, surface); });
@@ -147,6 +148,8 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
 }
 
 }  // namespace
+
+std::shared_ptr<void> detail::pictureReadUnderWay() { return std::make_shared<ReadInFlight>(); }
 
 Texture::Texture(std::unique_ptr<detail::TextureData> data, std::string name)
     : data_(std::move(data)), name_(std::move(name)) {
@@ -180,15 +183,15 @@ std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
     return {};
 }
 
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, Size{}); }
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, PicturePlace{}); }
 
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, Size fit) {
-    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, fit);
-    const std::string key = cacheKey(nameOrPath, fit);
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, PicturePlace place) {
+    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, place);
+    const std::string key = cacheKey(nameOrPath, place);
     if (auto cached = cachedTexture(key)) return cached->isPlaceholder() ? nullptr : cached;
     auto* renderer = detail::currentRenderer();
     if (!renderer) return nullptr;
-    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), fit);
+    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), place);
     if (!data) return nullptr;
     auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
     cache()[key] = texture;
@@ -216,13 +219,13 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
 }
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
-    addImageAsync(nameOrPath, Size{}, std::move(owner), std::move(done));
+    addImageAsync(nameOrPath, PicturePlace{}, std::move(owner), std::move(done));
 }
 
-void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+void TextureCache::addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                                  std::function<void(TexturePtr)> done) {
     auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
-    const std::string key = cacheKey(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, place);
     if (auto cached = cachedTexture(key)) {
         TexturePtr found = cached->isPlaceholder() ? nullptr : cached;
         MainQueue::post(std::move(owner), [found, done = std::move(done), inFlight = std::move(inFlight)] {
@@ -245,7 +248,7 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGu
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
     // The picture is the cache's whatever becomes of the owners: only each `done` is its owner's.
     OffMain::run(
-        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, fit] { return readPicture(path, fit); },
+        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, place] { return readPicture(path, place); },
         [key, nameOrPath, read = std::move(read)](std::shared_ptr<SDL_Surface> surface) {
             if (auto it = readsUnderWay().find(key); it != readsUnderWay().end() && it->second.lock() == read)
                 readsUnderWay().erase(it);
@@ -257,8 +260,8 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGu
         });
 }
 
-TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, Size fit) {
-    auto cached = cachedTexture(cacheKey(nameOrPath, fit));
+TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, PicturePlace place) {
+    auto cached = cachedTexture(cacheKey(nameOrPath, place));
     return cached && !cached->isPlaceholder() ? cached : nullptr;
 }
 

@@ -44,6 +44,20 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// The place a picture is read for, in pixels (empty: the picture whole). A picture with a side
+// more than four times the place's is no picture for it and is refused at its header. One larger
+// than the place is scaled down to fit inside it, its proportions kept, unless it is `cut`: a
+// picture cut into pieces by its pixels' coordinates (a figure's part, whose pieces all lie
+// within the place) keeps its pixels.
+struct PicturePlace {
+    PicturePlace() = default;
+    PicturePlace(Size size, bool cutIntoPieces = false) : pixels(size), cut(cutIntoPieces) {}  // NOLINT: a place is its size
+    bool whole() const { return pixels.empty(); }
+
+    Size pixels;
+    bool cut = false;
+};
+
 // Where images, sheets and fonts given by a bare name are looked for: the bundle folder
 // first, then further folders added by the application (downloaded resources) or tests.
 class ResourcePaths {
@@ -87,18 +101,18 @@ public:
     // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
     // (also when the owner has gone).
     static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
-    // The same for a picture shown in a place of `fit` pixels (an item's slot): read off the main
+    // The same for a picture shown in a place (an item's slot, PicturePlace): read off the main
     // thread, a picture larger than the place is scaled down there to fit inside it, its
-    // proportions kept, and one with a side more than four times the place's is refused at its
-    // header, as a picture too large for any place is. Cached apart from the picture read whole,
-    // under the same texture name.
-    static void addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+    // proportions kept (unless it is cut into pieces), and one with a side more than four times
+    // the place's is refused at its header, as a picture too large for any place is. Cached apart
+    // from the picture read whole, under the same texture name.
+    static void addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                               std::function<void(TexturePtr)> done);
-    // As tryAddImage, for a place of `fit` pixels as above (read on the calling thread).
-    static TexturePtr tryAddImage(const std::string& nameOrPath, Size fit);
-    // The picture read for a place of `fit` pixels (empty: read whole) that the cache holds; null
-    // when it holds none, or only its placeholder.
-    static TexturePtr cachedImage(const std::string& nameOrPath, Size fit);
+    // As tryAddImage, for a place as above (read on the calling thread).
+    static TexturePtr tryAddImage(const std::string& nameOrPath, PicturePlace place);
+    // The picture read for the place (empty: read whole) that the cache holds; null when it
+    // holds none, or only its placeholder.
+    static TexturePtr cachedImage(const std::string& nameOrPath, PicturePlace place);
     // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
     // hand-over the queue dropped). Asked on the main thread, none means every picture asked
     // for so far has been applied.

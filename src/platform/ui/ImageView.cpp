@@ -19,13 +19,13 @@ void ImageView::setImage(Image image) {
     image_ = std::move(image);
 }
 
-void ImageView::readImage(const std::string& path, Size fit, float pixelsPerPoint) {
+void ImageView::readImage(const std::string& path, PicturePlace place, float pixelsPerPoint) {
     const std::uint64_t asked = ++imageAsks_;
-    if (TexturePtr cached = TextureCache::cachedImage(path, fit)) {
+    if (TexturePtr cached = TextureCache::cachedImage(path, place)) {
         image_ = Image::fromTexture(std::move(cached), pixelsPerPoint);
         return;
     }
-    TextureCache::addImageAsync(path, fit, LifeGuard(*this), [this, asked, pixelsPerPoint](TexturePtr picture) {
+    TextureCache::addImageAsync(path, place, LifeGuard(*this), [this, asked, pixelsPerPoint](TexturePtr picture) {
         if (asked != imageAsks_ || !picture) return;  // another picture asked for since, or none read
         image_ = Image::fromTexture(std::move(picture), pixelsPerPoint);
     });

@@ -18,11 +18,11 @@ public:
     explicit ImageView(const Rect& frame);
 
     void setImage(Image image);  // a picture still being read for the view (readImage) then never shows
-    // Shows the picture file at `path` read for a place of `fit` pixels off the main thread
+    // Shows the picture file at `path` read for a place off the main thread
     // (TextureCache::addImageAsync), at `pixelsPerPoint`: at once when the cache holds it, else
     // once read. Until then, and when it cannot be read, the view shows what it showed. A later
     // setImage or readImage wins over a read still on its way.
-    void readImage(const std::string& path, Size fit, float pixelsPerPoint = 2);
+    void readImage(const std::string& path, PicturePlace place, float pixelsPerPoint = 2);
     const Image& image() const { return image_; }
     // Drawn upright at another size than its picture's, the view keeps a copy of the picture
     // scaled to the pixels it covers and draws that: the picture is scaled once, and again only
