@@ -98,10 +98,11 @@ private:
     Shooter(int bossType);
     // One item of the paper doll, asked for: the part's cut list and drawing, then its cut file's
     // pieces and its picture once read.
+    using PartDrawing = void (Shooter::*)(const platform::TexturePtr&);
     struct PartAsked {
         int itemId = 0;
         std::vector<CutPiece>* partCuts = nullptr;
-        void (Shooter::*draw)(const platform::TexturePtr&) = nullptr;
+        PartDrawing draw = nullptr;
         std::optional<std::vector<CutPiece>> pieces;
         platform::TexturePtr picture;
     };

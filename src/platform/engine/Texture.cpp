@@ -218,10 +218,6 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     return texture;
 }
 
-void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
-    addImageAsync(nameOrPath, PicturePlace{}, std::move(owner), std::move(done));
-}
-
 void TextureCache::addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                                  std::function<void(TexturePtr)> done) {
     auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
@@ -303,6 +299,10 @@ void ResourcePaths::clearSearchPaths() { extraPaths().clear(); }
 void ThreadTextureContext::makeCurrent() { threadContext = true; }
 
 bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
+
+void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
+    addImageAsync(nameOrPath, PicturePlace{}, std::move(owner), std::move(done));
+}
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
     addImageAsync(nameOrPath, LifeGuard(), std::move(done));

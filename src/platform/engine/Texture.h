@@ -97,15 +97,14 @@ public:
     // The image's texture, or null when it cannot be loaded (no placeholder, no log).
     // Both work on another thread whose texture context is current (ThreadTextureContext).
     static TexturePtr tryAddImage(const std::string& nameOrPath);
-    // Reads the image off the main thread (OffMain) and hands its texture (null when it cannot be
-    // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
-    // (also when the owner has gone).
-    static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
-    // The same for a picture shown in a place (an item's slot, PicturePlace): read off the main
-    // thread, a picture larger than the place is scaled down there to fit inside it, its
-    // proportions kept (unless it is cut into pieces), and one with a side more than four times
-    // the place's is refused at its header, as a picture too large for any place is. Cached apart
-    // from the picture read whole, under the same texture name.
+    // Reads the picture for a place (an item's slot, PicturePlace) off the main thread (OffMain)
+    // and hands its texture (null when it cannot be read) to `done` on the main thread, unless
+    // `owner` has gone by then; cached like addImage (also when the owner has gone), apart from
+    // the picture read whole, under the same texture name. A picture larger than the place is
+    // scaled down to fit inside it where it is read, its proportions kept (unless it is cut into
+    // pieces), and one with a side more than four times the place's is refused at its header, as
+    // a picture too large for any place is. A read under way answers every ask for the same
+    // picture and place that comes meanwhile.
     static void addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                               std::function<void(TexturePtr)> done);
     // As tryAddImage, for a place as above (read on the calling thread).
@@ -126,6 +125,8 @@ public:
     static void removeUnusedTextures();  // those only the cache still holds
 
     // The part of this class's interface that only the tests use.
+    // As addImageAsync, the picture read whole.
+    static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
     static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
     // While on, the picture files decoded on the main thread are noted, in order, from the moment
     // it was turned on: the tests' proof that nothing a place reads for itself is.
