@@ -183,11 +183,19 @@ std::array<std::vector<Sprite::Ptr>*, 5> Shooter::spriteLists() {
 
 // ---- loading one item into its part
 
-void Shooter::getBody(int itemId) { partsAsked_.push_back({itemId, &bodyPosArr_, &Shooter::drawBody}); }
-void Shooter::getHair(int itemId) { partsAsked_.push_back({itemId, &hairPosArr_, &Shooter::drawHair}); }
-void Shooter::getHat(int itemId) { partsAsked_.push_back({itemId, &hatPosArr_, &Shooter::drawHat}); }
-void Shooter::getClothes(int itemId) { partsAsked_.push_back({itemId, &clothesPosArr_, &Shooter::drawClothes}); }
-void Shooter::getStaff(int itemId) { partsAsked_.push_back({itemId, &staffPosArr_, &Shooter::drawStaff}); }
+void Shooter::getBody(int itemId) { askPart(itemId, bodyPosArr_, &Shooter::drawBody); }
+void Shooter::getHair(int itemId) { askPart(itemId, hairPosArr_, &Shooter::drawHair); }
+void Shooter::getHat(int itemId) { askPart(itemId, hatPosArr_, &Shooter::drawHat); }
+void Shooter::getClothes(int itemId) { askPart(itemId, clothesPosArr_, &Shooter::drawClothes); }
+void Shooter::getStaff(int itemId) { askPart(itemId, staffPosArr_, &Shooter::drawStaff); }
+
+void Shooter::askPart(int itemId, std::vector<CutPiece>& partCuts, PartDrawing draw) {
+    PartAsked part;
+    part.itemId = itemId;
+    part.partCuts = &partCuts;
+    part.draw = draw;
+    partsAsked_.push_back(std::move(part));
+}
 
 void Shooter::readParts() {
     // Each item's picture is read off the main thread for the pose sheet its pieces are laid on
@@ -205,7 +213,7 @@ void Shooter::readParts() {
             --partsLeft_;
             continue;
         }
-        const platform::PicturePlace sheet(platform::Size(float(kDollSide), float(kDollSide)), true);
+        const platform::PicturePlace sheet{platform::Size{float(kDollSide), float(kDollSide)}, true};
         platform::TextureCache::addImageAsync(picture, sheet, platform::LifeGuard(self),
                                               [self, i](platform::TexturePtr read) {
                                                   if (const auto shooter = self.lock()) shooter->partRead(i, std::move(read));

@@ -121,6 +121,7 @@ private:
     void getHat(int itemId);
     void getClothes(int itemId);
     void getStaff(int itemId);
+    void askPart(int itemId, std::vector<CutPiece>& partCuts, PartDrawing draw);  // its picture read by readParts
     void readParts();
     void partRead(std::size_t index, platform::TexturePtr picture);
     void drawParts();  // every part from its picture and pieces, into the pose sheet
