@@ -110,8 +110,7 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
             // Read for the tile's picture's place off the main thread, as every downloaded picture.
             const Size size = fetchedFor->bounds().size;
             const Size place(size.width - 10, size.height - 10);
-            platform::TextureCache::addImageAsync(file.string(), views::artPixels(place), platform::LifeGuard(weak),
-                                                  [weak, place](platform::TexturePtr picture) {
+            const auto shown = [weak, place](platform::TexturePtr picture) {
                 const auto tile = weak.lock();
                 if (!picture) return;  // unreadable: the name stays
                 auto view = make<ImageView>(Rect(Point(5, 5), place));
@@ -119,7 +118,8 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
                 view->setUserInteractionEnabled(false);
                 tile->addSubview(view);
                 tile->setTitle("");
-            });
+            };
+            platform::TextureCache::addImageAsync(file.string(), views::artPixels(place), platform::LifeGuard(weak), shown);
         });
 }
 
