@@ -1,11 +1,26 @@
 #include "battle/BackGroundLayer.h"
 
+#include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/ObjectRegistry.h"
 #include "core/model/RoomRecords.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Texture.h"
+#include "views/Widgets.h"
 
 namespace tavix::battle {
+
+namespace {
+
+void stretchOverWindow(platform::Sprite& sprite) {
+    const platform::Size window = platform::Director::instance().getWinSize();
+    const platform::Size picture = sprite.getContentSize();
+    // Each axis on its own: a picture of another shape is stretched, not cropped.
+    if (picture.width > 0) sprite.setScaleX(window.width / picture.width);
+    if (picture.height > 0) sprite.setScaleY(window.height / picture.height);
+}
+
+}  // namespace
 
 std::shared_ptr<BackGroundLayer> BackGroundLayer::init() {
     const auto map = ObjectRegistry::getInstance().map();
@@ -20,30 +35,35 @@ std::shared_ptr<BackGroundLayer> BackGroundLayer::initTutorial() {
 
 std::shared_ptr<BackGroundLayer> BackGroundLayer::createWithPictures(const std::string& sky, const std::string& middle) {
     auto layer = std::make_shared<BackGroundLayer>();
-    layer->bgImage_ = screenSprite(sky);
-    // The sky covers the screen's black: without an alpha channel it needs no blending.
-    const auto& skyPicture = layer->bgImage_->getTexture();
-    layer->bgImage_->setOpaque(skyPicture && !skyPicture->hasAlpha());
+    layer->bgImage_ = screenSprite(sky, true);
     layer->addChild(layer->bgImage_, kSkyZ);
     if (!middle.empty()) {
-        layer->midLayer_ = screenSprite(middle);
+        layer->midLayer_ = screenSprite(middle, false);
         layer->addChild(layer->midLayer_, kMiddleZ);
     }
     return layer;
 }
 
-platform::Sprite::Ptr BackGroundLayer::screenSprite(const std::string& file) {
-    auto sprite = platform::Sprite::create(file);
-    const platform::Size window = platform::Director::instance().getWinSize();
-    const platform::Size picture = sprite->getContentSize();
-    // Each axis on its own: a picture of another shape is stretched, not cropped.
-    if (picture.width > 0) sprite->setScaleX(window.width / picture.width);
-    if (picture.height > 0) sprite->setScaleY(window.height / picture.height);
+platform::Sprite::Ptr BackGroundLayer::screenSprite(const std::string& file, bool sky) {
+    auto sprite = platform::Sprite::create();
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(0, 0);
     // Scaled once to the screen's pixels (and again when the window's size changes), not in
     // every frame: the two pictures cover the whole screen.
     sprite->setKeepsScaledCopy(true);
+    // The picture is read for the screen's place off the main thread, and shows once it has come.
+    const platform::Size window = platform::Director::instance().getWinSize();
+    const std::weak_ptr<platform::Sprite> shown = sprite;
+    GameController::readResourceImage(file, views::artPixels(window), platform::LifeGuard(sprite),
+                                      [shown, sky](platform::TexturePtr picture) {
+                                          const auto sprite = shown.lock();
+                                          if (!sprite || !picture) return;
+                                          // The sky covers the screen's black: without an alpha
+                                          // channel it needs no blending.
+                                          if (sky) sprite->setOpaque(!picture->hasAlpha());
+                                          sprite->setTexture(std::move(picture));
+                                          stretchOverWindow(*sprite);
+                                      });
     return sprite;
 }
 

@@ -247,7 +247,7 @@ private:
     void removeAllTexture();
 
     // ---- start, loading, turns
-    void handle_init_map_and_shooter();
+    Status handle_init_map_and_shooter();  // running until the terrain's pictures have come
     void initShooterList();
     void initGate(UnitCharacter& gate);
     void handle_onBatle(const GamePlayInfo& info);
@@ -349,6 +349,7 @@ private:
     float mapHeight_ = 0;
     std::shared_ptr<Map> nowMap_;
     bool mapRefused_ = false;
+    bool terrainBuilt_ = false;  // its collision maps placed; its downloaded pictures may still be on their way
     std::shared_ptr<ChangeGateBossDialog> changeGateDialog_;
     std::vector<int> leaveGame_;
     platform::Sprite::Ptr boss_gate_;

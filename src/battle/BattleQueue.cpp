@@ -190,7 +190,7 @@ BattleActionStatus BatleScreen::runEvent(ActionObject& event, int kind, bool atO
             return ACTION_DONE;
         case ACTION_SHOW_STORY: handle_show_story(); return ACTION_DONE;
         case ACTION_DONE_LOADING: handle_done_loading(); return ACTION_DONE;
-        case ACTION_INIT_MAP_AND_SHOOTER: handle_init_map_and_shooter(); return ACTION_DONE;
+        case ACTION_INIT_MAP_AND_SHOOTER: return handle_init_map_and_shooter();
         case ACTION_EXIT_GAME: handle_exit_game(); return ACTION_DONE;
         default: return ACTION_DONE;  // a kind nobody knows goes without effect
     }

@@ -40,15 +40,24 @@ platform::Point physicsPoint(const UnitCharacter& character) {
 
 // ---- building the battle (kind 15)
 
-void BatleScreen::handle_init_map_and_shooter() {
-    bool built = !mapRefused_;
-    for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
-    if (!built) {
-        refuseBattle();
-        return;
+BattleActionStatus BatleScreen::handle_init_map_and_shooter() {
+    // The terrain is built once; its downloaded pictures are read off the main thread, and the
+    // event runs on, frame after frame, until they have all come: the battle is reported loaded
+    // (and so begins) only on a terrain that shows its picture.
+    if (!terrainBuilt_) {
+        terrainBuilt_ = true;
+        bool built = !mapRefused_;
+        for (const auto& terrain : unitMap_) built = terrain->initPhysicMap() && built;
+        if (!built) {
+            refuseBattle();
+            return ACTION_DONE;
+        }
     }
+    for (const auto& terrain : unitMap_)
+        if (!terrain->isPictureRead()) return ACTION_RUNNING;
     initShooterList();
     takeStartStep(timeline_.terrainBuilt(tellsStory()));  // the report at once when no story may come
+    return ACTION_DONE;
 }
 
 bool BatleScreen::tellsStory() const {

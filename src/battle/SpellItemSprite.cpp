@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "platform/engine/Texture.h"
+#include "views/Widgets.h"
 
 #include <algorithm>
 #include <cassert>
@@ -17,14 +18,30 @@ SpellItemSprite::SpellItemSprite(std::shared_ptr<ItemInfo> item) : itemInfo_(std
 std::shared_ptr<SpellItemSprite> SpellItemSprite::create(std::shared_ptr<ItemInfo> item) {
     assert(item != nullptr);
     auto entry = std::make_shared<SpellItemSprite>(std::move(item));
-    if (auto picture = GameController::getResourceImage(GameResources::getBoot(entry->itemInfo_->itemIdForImage())))
-        entry->setTexture(std::move(picture));
-    // Pictures come in any size (a missing one is the stand-in icon): the entry is a slot's size.
-    const platform::Size pixels = entry->getContentSize();
-    const float side = std::max(pixels.width, pixels.height);
-    if (side > 0) entry->setScale(kSize / side);
     entry->initMarks();
+    // The picture is read for a spell's place off the main thread and shows once it has come.
+    const std::weak_ptr<SpellItemSprite> weak = entry;
+    GameController::readResourceImage(GameResources::getBoot(entry->itemInfo_->itemIdForImage()),
+                                      views::kSpellPicturePixels, platform::LifeGuard(entry),
+                                      [weak](platform::TexturePtr picture) {
+                                          const auto shown = weak.lock();
+                                          if (shown && picture) shown->showPicture(std::move(picture));
+                                      });
     return entry;
+}
+
+void SpellItemSprite::showPicture(platform::TexturePtr picture) {
+    setTexture(std::move(picture));
+    // Pictures come in any size (a missing one is the stand-in icon): the entry is a slot's size.
+    const platform::Size pixels = getContentSize();
+    const float side = std::max(pixels.width, pixels.height);
+    if (side > 0) setScale(kSize / side);
+    // The marks are laid over the picture anew, in its pixels.
+    removeChild(selectMark_);
+    removeChild(disableMark_);
+    initMarks();
+    selectMark_->setVisible(isSelected_);
+    disableMark_->setVisible(isDisable_);
 }
 
 // Both marks cover the picture, centred on it, in its own pixels; hidden at first.

@@ -21,8 +21,8 @@ public:
     // The grid's cover: black at the dimmed slot's alpha (102 of 255).
     static constexpr auto kCoverOpacity = std::uint8_t(views::CustomUIButton::kCoverAlpha * 255 + 0.5f);
 
-    // The entry of `item` (never null): its picture by the spell's image id, neither chosen nor
-    // disabled.
+    // The entry of `item` (never null): its picture by the spell's image id (read for a spell's
+    // place off the main thread, shown once it has come), neither chosen nor disabled.
     static std::shared_ptr<SpellItemSprite> create(std::shared_ptr<ItemInfo> item);
     explicit SpellItemSprite(std::shared_ptr<ItemInfo> item);  // no picture or marks yet: use create
 
@@ -39,6 +39,7 @@ public:
 
 private:
     void initMarks();
+    void showPicture(platform::TexturePtr picture);  // the picture once read, and the marks over it
 
     std::shared_ptr<ItemInfo> itemInfo_;
     platform::Sprite::Ptr selectMark_;

@@ -60,7 +60,8 @@ SpellListItem::SpellListItem(const Rect& frame, const ItemInfo& item, std::funct
       itemID_(item.itemId()) {
     const Rect whole(Point{}, frame.size);
     icon_ = make<Button>(whole);
-    icon_->setBackgroundImage(views::picture(GameResources::getBoot(item.itemIdForImage())));
+    views::readPicture(GameResources::getBoot(item.itemIdForImage()), views::kSpellPicturePixels, LifeGuard(*icon_),
+                       [raw = icon_.get()](Image picture) { raw->setBackgroundImage(std::move(picture)); });
     icon_->addTarget(*this, TouchUpInside, [this](Control&) { chose(); });
     addSubview(icon_);
     imgBackGround_ = make<ImageView>(whole);

@@ -14,6 +14,7 @@
 #include "core/UIController.h"
 
 #include "platform/engine/Geometry.h"
+#include "platform/foundation/Trackable.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -77,7 +78,19 @@ public:
     static void removeTransactionScreen();      // removes the first trade view and empties its slot
     static void removeInviteTransactionPopup(); // removes every trade invitation pop-up
     using SceneReplacer = std::function<void(std::shared_ptr<platform::Scene>)>;
-    static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);  // cached; nullptr when none
+    // A picture of the bundle by name, read whole on the main thread and kept; nullptr when none.
+    // A downloaded file (a path inside the caches folder) is read only for the place it fills,
+    // by readResourceImage: here it gives nullptr, so nothing the resource host serves is ever
+    // decoded on the main thread.
+    static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);
+    // The picture of `name` (a bundle name, or a downloaded file: resourceImagePath) read for a
+    // place of `pixels` off the main thread (platform::TextureCache::addImageAsync: scaled down
+    // there to fit inside the place when larger, refused at its header when a side is over four
+    // times the place's) and handed to `done` on the main thread while `owner` lives: before
+    // this returns when the texture cache holds it already or there is no such file, else once
+    // read; null when there is none or it cannot be read.
+    static void readResourceImage(std::string_view name, platform::Size pixels, platform::LifeGuard owner,
+                                  std::function<void(std::shared_ptr<platform::Texture>)> done);
     // Where an image name may load from: a plain name only inside the bundle, an absolute path
     // only inside the caches folder (downloaded resources); nullopt for anything else.
     static std::optional<std::filesystem::path> resourceImagePath(std::string_view name);

@@ -10,6 +10,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -112,12 +113,30 @@ std::shared_ptr<platform::Texture> GameController::getResourceImage(std::string_
     auto& cache = ObjectRegistry::getInstance().resourceImageDict();
     const std::string key(name);
     if (auto found = cache.find(key); found != cache.end()) return found->second;
+    if (fs::path(key).is_absolute()) {
+        platform::consoleWarning("A downloaded picture is read only for its place: " + platform::escapeLogText(key));
+        return nullptr;
+    }
     const auto path = resourceImagePath(name);
     if (!path) return nullptr;
     auto texture = platform::TextureCache::tryAddImage(path->string());
     if (!texture) return nullptr;
     cache.emplace(key, texture);
     return texture;
+}
+
+void GameController::readResourceImage(std::string_view name, platform::Size pixels, platform::LifeGuard owner,
+                                       std::function<void(std::shared_ptr<platform::Texture>)> done) {
+    const auto path = resourceImagePath(name);
+    if (!path) {
+        if (done && owner.alive()) done(nullptr);
+        return;
+    }
+    if (auto cached = platform::TextureCache::cachedImage(path->string(), pixels)) {
+        if (done && owner.alive()) done(std::move(cached));
+        return;
+    }
+    platform::TextureCache::addImageAsync(path->string(), pixels, std::move(owner), std::move(done));
 }
 
 void GameController::purgeResourceImages() {

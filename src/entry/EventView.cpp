@@ -21,12 +21,14 @@ using views::kGold;
 namespace {
 
 constexpr const char* kSelect = "i_gift_select.png";
+constexpr const char* kGiftBox = "i_gift_box_big.png";
 
-// A gift's picture: its item picture when downloaded, else the gift box.
-Image giftPicture(std::int32_t giftId) {
+// A gift's picture: its item picture when downloaded, else the gift box, which also shows while
+// the item picture is read and when it cannot be.
+void showGiftPicture(ImageView& view, std::int32_t giftId) {
+    view.setImage(views::picture(kGiftBox));
     const std::string path = GameResources::getItemObject(giftId);
-    Image image = path == "Icon.png" ? Image() : views::itemPicture(path);
-    return image.size().empty() ? views::picture("i_gift_box_big.png") : image;
+    if (path != "Icon.png") views::showItemPicture(view, path);
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ GiftButton::GiftButton(float height, std::shared_ptr<GiftItem> gift) : giftItem_
     setBackgroundImage(views::picture(kSelect), Highlighted);
     setAdjustsImageWhenHighlighted(false);
     auto picture = make<ImageView>(bounds());
-    picture->setImage(giftPicture(item.giftId()));
+    showGiftPicture(*picture, item.giftId());
     picture->setUserInteractionEnabled(false);
     addSubview(picture);
     auto number = views::gameLabel({}, std::to_string(item.count()), 13, kGold);
@@ -170,14 +172,26 @@ std::int32_t EventView::countGiftBoxWithId(std::int32_t giftId) {
 }
 
 void EventView::resetGiftNumber(std::int32_t count, std::int32_t imageId) {
+    const std::uint64_t asked = ++giftIconAsks_;
     if (count == -1) {
         mNumberLbl_->setHidden(true);
         mGiftIcon_->setHidden(true);
         return;
     }
-    const Image picture = giftPicture(imageId);
-    mGiftIcon_->setImage(picture);
     mNumberLbl_->setText(GameResources::textOf("gift_money") + std::to_string(count));
+    mNumberLbl_->setHidden(false);
+    mGiftIcon_->setHidden(false);
+    // The gift box, and the gift's item picture in its place once it has been read (when downloaded).
+    showGiftIcon(views::picture(kGiftBox));
+    const std::string path = GameResources::getItemObject(imageId);
+    if (path == "Icon.png") return;
+    views::readPicture(path, views::kItemPicturePixels, LifeGuard(*this), [this, asked](Image picture) {
+        if (asked == giftIconAsks_ && !picture.empty()) showGiftIcon(picture);
+    });
+}
+
+void EventView::showGiftIcon(const Image& picture) {
+    mGiftIcon_->setImage(picture);
     const Size text = views::measureText(mNumberLbl_->text(), mNumberLbl_->font());
     const Rect panel = mBgNumber_->frame();
     Size icon = picture.size();
@@ -185,8 +199,6 @@ void EventView::resetGiftNumber(std::int32_t count, std::int32_t imageId) {
     const float x = (kScreenWidth - (text.width + icon.width + 7)) / 2;
     mNumberLbl_->setFrame(Rect(x, panel.minY() + (panel.size.height - text.height) / 2 + 1, text.width, text.height));
     mGiftIcon_->setFrame(Rect(x + text.width + 7, panel.midY() - icon.height / 2, icon.width, icon.height));
-    mNumberLbl_->setHidden(false);
-    mGiftIcon_->setHidden(false);
 }
 
 void EventView::okTouched() {

@@ -59,6 +59,8 @@ public:
     void resetGiftNumber(std::int32_t count, std::int32_t imageId);
 
 private:
+    void showGiftIcon(const platform::ui::Image& picture);  // beside the count, laid out at its size
+
     std::shared_ptr<platform::ui::ScrollView> mGifts_;
     std::shared_ptr<platform::ui::Button> mOkBtn_;
     std::shared_ptr<platform::ui::Button> info_;
@@ -67,6 +69,7 @@ private:
     std::shared_ptr<platform::ui::ImageView> mBgNumber_;
     std::shared_ptr<platform::ui::Label> mChooseGiftLbl_;
     std::vector<std::shared_ptr<GiftButton>> buttons_;
+    std::uint64_t giftIconAsks_ = 0;  // the counts shown so far: a picture read answers only the last
 
 public:
     // The part of this class's interface that only the tests use.

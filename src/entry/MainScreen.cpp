@@ -30,6 +30,7 @@
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace tavix::entry {
@@ -237,10 +238,6 @@ void MainScreen::initCornerButtons() {
 }
 
 void MainScreen::initEventButton() {
-    const auto icons = GameResources::getMapIcons(-100);
-    const bool downloaded = !icons.empty() && icons[0] != "Icon.png";
-    const std::string normal = downloaded ? icons[0] : "i_icon_gift.png";
-    const std::string pressed = downloaded && icons.size() > 1 ? icons[1] : "i_icon_gift_click.png";
 
     const Size glowSize = views::imageSize("i_icon_glow.png", {72, 72});
     const Size shown(glowSize.width / 1.8f, glowSize.height / 1.8f);
@@ -255,10 +252,23 @@ void MainScreen::initEventButton() {
     turn.allowUserInteraction = true;
     animate(turn, [raw = glow.get()] { raw->setTransform(ViewTransform::rotate(-2 * std::numbers::pi_v<float>)); });
 
+    // The event's own icons when downloaded, read for the button's place off the main thread; the
+    // gift icons until they have come, and when they cannot be read.
     eventButton_ = make<Button>(kEventButton);
-    eventButton_->setBackgroundImage(views::picture(normal));
-    eventButton_->setBackgroundImage(views::picture(pressed), Highlighted);
+    eventButton_->setBackgroundImage(views::picture("i_icon_gift.png"));
+    eventButton_->setBackgroundImage(views::picture("i_icon_gift_click.png"), Highlighted);
     eventButton_->setAdjustsImageWhenHighlighted(false);
+    const auto icons = GameResources::getMapIcons(-100);
+    if (!icons.empty() && icons[0] != "Icon.png") {
+        const ControlState states[] = {Normal, Highlighted};
+        for (std::size_t i = 0; i < std::min<std::size_t>(icons.size(), 2); ++i) {
+            if (icons[i] == "Icon.png") continue;  // not downloaded
+            views::readPicture(icons[i], views::artPixels(kEventButton.size), LifeGuard(*eventButton_),
+                               [raw = eventButton_.get(), state = states[i]](Image icon) {
+                                   if (!icon.empty()) raw->setBackgroundImage(icon, state);
+                               });
+        }
+    }
     eventButton_->addTarget(*this, TouchUpInside, [this](Control&) { eventTouched(); });
     mMainView_->addSubview(eventButton_);
     AnimationOptions pulse;

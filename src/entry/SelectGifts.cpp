@@ -4,7 +4,6 @@
 #include "core/model/Reward.h"
 #include "handlers/MoneyWaits.h"
 #include "net/GlobalService.h"
-#include "physics/ScaledPicture.h"
 #include "platform/engine/Random.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
@@ -25,31 +24,24 @@ namespace {
 constexpr const char* kCardPicture = "lvUp_khung_vat_pham.png";
 
 constexpr const char* kUnknownItemPicture = "i_gift_box_big.png";
-constexpr float kPixelsPerPoint = 2;  // the screen's scale, the art's density
 
 Size cardSize() { return views::imageSize(kCardPicture, {54, 62}); }
 
-// The picture of a gift kind, redrawn at the size it shows at on a card of size `card`: an item's
-// at the card's size less 3 points, the others' at half their pixels.
+// The picture of a gift kind and the size it shows at on a card of size `card`: an item's at
+// the card's size less 3 points (the gift box, until the item's own picture has been read, and
+// when it has none), the others' at half their pixels.
 std::pair<Image, Size> iconOf(const GiftBonusItem& gift, Size card) {
-    std::shared_ptr<MutablePicture> pixels;
-    Size size;
+    const char* name = nullptr;
     switch (gift.itemType()) {
-        case GiftBonusItem::kItem: {
-            const std::string path = GameResources::getItemObject(gift.imageId());
-            if (path != "Icon.png") pixels = readResourcePicture(path);
-            if (!pixels) pixels = readResourcePicture(kUnknownItemPicture);
-            size = Size(card.width - 3, card.height - 3);
-            break;
-        }
-        case GiftBonusItem::kStone: pixels = readResourcePicture("i_iconStone.png"); break;
-        case GiftBonusItem::kExperience: pixels = readResourcePicture("i_exp_new.png"); break;
-        case GiftBonusItem::kGold: pixels = readResourcePicture("i_iconGold.png"); break;
+        case GiftBonusItem::kItem: return {views::picture(kUnknownItemPicture), Size(card.width - 3, card.height - 3)};
+        case GiftBonusItem::kStone: name = "i_iconStone.png"; break;
+        case GiftBonusItem::kExperience: name = "i_exp_new.png"; break;
+        case GiftBonusItem::kGold: name = "i_iconGold.png"; break;
         default: return {Image(), Size()};  // a kind without a picture shows its amount only
     }
-    if (!pixels) return {Image(), gift.itemType() == GiftBonusItem::kItem ? size : Size(24, 24)};
-    if (size.empty()) size = Size(float(pixels->width()) / 2, float(pixels->height()) / 2);
-    return {GiftUIButton::scaleWithImage(*pixels, size), size};
+    Image image = views::picture(name);
+    const Size size = image.size();
+    return {std::move(image), size.empty() ? Size(24, 24) : size};
 }
 
 // The engine's one random source, which tests can seed.
@@ -80,13 +72,13 @@ void GiftUIButton::setImageInfo() {
     setImage(std::move(image),
              Rect(std::floor(size.width / 2 - iconSize.width / 2), 3, iconSize.width, iconSize.height), size,
              *itemInfoCurrent_);
+    // An item's own picture, read for an item's place off the main thread, takes the gift box's
+    // place once it has come.
+    if (itemInfoCurrent_->itemType() == GiftBonusItem::kItem) {
+        const std::string path = GameResources::getItemObject(itemInfoCurrent_->imageId());
+        if (path != "Icon.png") views::showItemPicture(*icon_, path);
+    }
     setUserInteractionEnabled(false);
-}
-
-Image GiftUIButton::scaleWithImage(const MutablePicture& image, const Size& size) {
-    auto texture = scaledTexture(image, int(std::lround(size.width * kPixelsPerPoint)),
-                                 int(std::lround(size.height * kPixelsPerPoint)));
-    return texture ? Image::fromTexture(std::move(texture), kPixelsPerPoint) : Image();
 }
 
 void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& sizeButton, const GiftBonusItem& itemInfo) {

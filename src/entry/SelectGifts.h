@@ -16,7 +16,6 @@
 
 namespace tavix {
 class GiftBonusItem;
-class MutablePicture;
 }  // namespace tavix
 
 namespace tavix::platform::ui {
@@ -36,14 +35,11 @@ public:
 
     GiftUIButton(const platform::Rect& frame, std::shared_ptr<GiftBonusItem> gift);
     void setImageInfo();  // turns it over; it takes no touches from then on
-    // Places the icon (redrawn at its size) at the origin of `oringinImage` and the gift's amount
+    // Places the icon (drawn at its size) at the origin of `oringinImage` and the gift's amount
     // below it, across a card of `sizeButton`.
     using platform::ui::Button::setImage;
     void setImage(platform::ui::Image image, const platform::Rect& oringinImage, const platform::Size& sizeButton,
                   const GiftBonusItem& itemInfo);
-    // The picture redrawn, stretched, into a new transparent picture of `size` points at the
-    // screen's two pixels a point; empty while nothing can be drawn (no window).
-    static platform::ui::Image scaleWithImage(const MutablePicture& image, const platform::Size& size);
 
 private:
     std::shared_ptr<GiftBonusItem> itemInfoCurrent_;

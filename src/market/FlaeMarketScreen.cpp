@@ -515,7 +515,8 @@ void FlaeMarketScreen::refreshItemInfo(const ItemInfo& item) {
     }
     imgKhamNam_->setHidden(!magic);
     lblKhamNam_->setHidden(!magic);
-    imgItem_->setImage(views::itemPicture(GameResources::getItemObject(item.itemIdForImage())));
+    imgItem_->setImage({});
+    views::showItemPicture(*imgItem_, GameResources::getItemObject(item.itemIdForImage()));
     imgItem_->setHidden(false);
     const std::string_view mark = genderMark(item.itemGenderRequire());
     if (!mark.empty()) imgGioiTinh_->setImage(views::picture(std::string(mark)));

@@ -105,17 +105,21 @@ void PurchaseScreen::fetchCardPicture(const std::string& thumb, const std::share
             return response.status >= 200 && response.status < 300;
         },
         [weak, file](bool fetched) {
-            if (!fetched) return;
-            platform::TextureCache::addImageAsync(file.string(), platform::LifeGuard(weak), [weak](platform::TexturePtr picture) {
+            const auto fetchedFor = weak.lock();
+            if (!fetched || !fetchedFor) return;
+            // Read for the tile's picture's place off the main thread, as every downloaded picture.
+            const Size size = fetchedFor->bounds().size;
+            const Size place(size.width - 10, size.height - 10);
+            const auto shown = [weak, place](platform::TexturePtr picture) {
                 const auto tile = weak.lock();
                 if (!picture) return;  // unreadable: the name stays
-                const Size size = tile->bounds().size;
-                auto view = make<ImageView>(Rect(5, 5, size.width - 10, size.height - 10));
+                auto view = make<ImageView>(Rect(Point(5, 5), place));
                 view->setImage(Image::fromTexture(std::move(picture)));
                 view->setUserInteractionEnabled(false);
                 tile->addSubview(view);
                 tile->setTitle("");
-            });
+            };
+            platform::TextureCache::addImageAsync(file.string(), views::artPixels(place), platform::LifeGuard(weak), shown);
         });
 }
 

@@ -382,7 +382,8 @@ void TransactionScreen::showItem(View& panel, int tagBase, const ItemInfo& item)
         inlay->setHidden(!magic);
     }
     if (auto* picture = tagged<ImageView>(panel, tagBase + kPicture)) {
-        picture->setImage(views::itemPicture(GameResources::getItemObject(item.itemIdForImage())));
+        picture->setImage({});
+        views::showItemPicture(*picture, GameResources::getItemObject(item.itemIdForImage()));
         picture->setHidden(false);
     }
     if (auto* gender = tagged<ImageView>(panel, tagBase + kGender)) {

@@ -1,11 +1,9 @@
 #include "physics/ScaledPicture.h"
 
-#include "core/GameController.h"
 #include "platform/engine/MutableTexture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace tavix {
 
@@ -15,11 +13,6 @@ std::shared_ptr<MutablePicture> readPicture(const std::string& nameOrPath) {
     const std::size_t bytes = std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4;
     return std::make_shared<MutablePicture>(image->pixelWidth(), image->pixelHeight(),
                                             std::vector<std::uint8_t>(image->data(), image->data() + bytes));
-}
-
-std::shared_ptr<MutablePicture> readResourcePicture(std::string_view name) {
-    const auto path = GameController::resourceImagePath(name);
-    return path ? readPicture(path->string()) : nullptr;
 }
 
 MutablePicture scaledPicture(const MutablePicture& picture, int width, int height) {
@@ -57,14 +50,6 @@ MutablePicture scaledPicture(const MutablePicture& picture, int width, int heigh
         }
     }
     return MutablePicture(width, height, std::move(out));
-}
-
-platform::TexturePtr scaledTexture(const MutablePicture& picture, int width, int height) {
-    const MutablePicture redrawn = scaledPicture(picture, width, height);
-    if (redrawn.width() < 1 || redrawn.height() < 1) return nullptr;
-    auto pixels = platform::MutableTexture::create(redrawn.width(), redrawn.height());
-    std::memcpy(pixels->data(), redrawn.bytes(), std::size_t(redrawn.width()) * std::size_t(redrawn.height()) * 4);
-    return pixels->texture();
 }
 
 }  // namespace tavix

@@ -61,16 +61,38 @@ bool UnitMap::initPhysicMap() {
 }
 
 void UnitMap::initColormapWithWidth(float width, float height) {
-    std::shared_ptr<MutablePicture> picture =
-        pictureLoader() ? pictureLoader()(colorFile_) : readPicture(colorFile_);
-    if (picture == nullptr) {
-        platform::consoleWarning("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
-        picture = std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));
-    }
     contentWidth_ = width;
     contentHeight_ = height;
-    setColorMapTexture(std::move(picture));
     setContentSize({width, height});
+    const auto clear = [width, height] {
+        return std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));
+    };
+    if (!pictureLoader() && std::filesystem::path(colorFile_).is_absolute()) {
+        setColorMapTexture(clear());
+        pictureRead_ = false;
+        const std::weak_ptr<UnitMap> self = std::static_pointer_cast<UnitMap>(weak_from_this().lock());
+        platform::MutableTexture::readImageAsync(
+            colorFile_, platform::Size(width, height), platform::LifeGuard(self), [self](platform::MutableTexture::Ptr read) {
+                const auto terrain = self.lock();
+                if (!terrain) return;
+                terrain->pictureRead_ = true;
+                if (read == nullptr) {
+                    platform::consoleWarning("Terrain picture " + terrain->colorFile_ + " missing; the terrain shows clear");
+                    return;
+                }
+                const std::uint8_t* bytes = read->data();
+                terrain->setColorMapTexture(std::make_shared<MutablePicture>(
+                    read->pixelWidth(), read->pixelHeight(),
+                    std::vector<std::uint8_t>(bytes, bytes + std::size_t(read->pixelWidth()) * std::size_t(read->pixelHeight()) * 4)));
+            });
+        return;
+    }
+    std::shared_ptr<MutablePicture> picture = pictureLoader() ? pictureLoader()(colorFile_) : readPicture(colorFile_);
+    if (picture == nullptr) {
+        platform::consoleWarning("Terrain picture " + colorFile_ + " missing; the terrain shows clear");
+        picture = clear();
+    }
+    setColorMapTexture(std::move(picture));
 }
 
 void UnitMap::setColorMapTexture(std::shared_ptr<MutablePicture> picture) {

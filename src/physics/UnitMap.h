@@ -51,7 +51,12 @@ public:
     // False (logged) when the file is refused; the world is then left unchanged.
     bool initPhysicMap(SkarnelPhysicSystem& world);
     bool initPhysicMap();  // into the app-wide store's world
+    // The colour picture at the collision map's size. A downloaded one (an absolute path) is read
+    // for the terrain's place off the main thread: scaled down to it when larger, refused at its
+    // header when a side is over four times the place's; the terrain shows clear until it has
+    // come (isPictureRead), and when it cannot be read. A bundle picture is read at once.
     void initColormapWithWidth(float width, float height);
+    bool isPictureRead() const { return pictureRead_; }
     // imageWithImage:scaledToSize: the picture redrawn smoothly at a size in points, at the
     // screen's two pixels a point (the art's density).
     static MutablePicture imageWithImage(const MutablePicture& picture, float width, float height);
@@ -74,6 +79,7 @@ private:
     float contentWidth_ = 0;
     float contentHeight_ = 0;
     int planIndex_ = -1;
+    bool pictureRead_ = true;  // false while a downloaded colour picture is read
     platform::MutableTexture::Ptr texture_;  // what the engine draws; mirrors colorMapTexture_
     platform::Sprite::Ptr colorMap_;
 

@@ -67,11 +67,14 @@ void ChoseMapScreen::initGrid() {
         const Map& map = *mapList_[i];
         const float column = float(i / 2), row = float(i % 2);
         auto button = make<Button>(Rect(kMargin + kColumn * column, kRow * row, kButton.width, kButton.height));
+        // The map's icons, read for the button's place off the main thread, show as they come.
         const auto icons = GameResources::getMapIcons(map.mapID());
-        const Image pressed = views::picture(icons.at(1));
-        button->setBackgroundImage(views::picture(icons.at(0)), Normal);
-        button->setBackgroundImage(pressed, Highlighted);
-        button->setBackgroundImage(pressed, Selected);
+        views::readPicture(icons.at(0), views::artPixels(kButton), LifeGuard(*button),
+                           [raw = button.get()](Image normal) { raw->setBackgroundImage(normal, Normal); });
+        views::readPicture(icons.at(1), views::artPixels(kButton), LifeGuard(*button), [raw = button.get()](Image pressed) {
+            raw->setBackgroundImage(pressed, Highlighted);
+            raw->setBackgroundImage(pressed, Selected);
+        });
         button->setAdjustsImageWhenHighlighted(false);
         button->setTag(int(i));
         button->addTarget(*this, TouchUpInside, [this](Control& sender) { mapSelected(static_cast<Button&>(sender)); });

@@ -6,7 +6,6 @@
 #include "core/UIController.h"
 #include "core/model/Player.h"
 #include "handlers/LoginLoadingView.h"
-#include "physics/ScaledPicture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -32,7 +31,6 @@ constexpr Color4B kStoneColour{20, 56, 60, 255};
 constexpr Color4B kAmountColour{16, 62, 84, 255};
 constexpr Color4B kTitleShadow{70, 40, 16, 255};
 constexpr float kAmountWidening = 8;
-constexpr float kPixelsPerPoint = 2;  // the screen's scale, the art's density
 
 Rect location(const char* key) { return GameController::getResourceRectByKey(key); }
 Point locationPoint(const char* key) { return GameController::getResourcePositionByKey(key); }
@@ -49,12 +47,6 @@ std::shared_ptr<Label> label(const Rect& frame, float size, Color4B colour, Text
     return made;
 }
 
-// A reward's picture by name, fitted and redrawn (ItemView::scaleImage); empty when there is none.
-Image redrawn(const std::string& name) {
-    const auto pixels = readResourcePicture(name);
-    return pixels ? ItemView::scaleImage(*pixels) : Image();
-}
-
 Rect truncated(const Rect& rect) {
     return Rect(std::trunc(rect.minX()), std::trunc(rect.minY()), std::trunc(rect.size.width),
                 std::trunc(rect.size.height));
@@ -63,14 +55,6 @@ Rect truncated(const Rect& rect) {
 }  // namespace
 
 // ---- one reward
-
-Image ItemView::scaleImage(const MutablePicture& image) {
-    const Size fitted = fittedSize(Size(float(image.width()) / kPixelsPerPoint, float(image.height()) / kPixelsPerPoint),
-                                   location(kIconPlace).size);
-    auto texture = scaledTexture(image, int(std::lround(fitted.width * kPixelsPerPoint)),
-                                 int(std::lround(fitted.height * kPixelsPerPoint)));
-    return texture ? Image::fromTexture(std::move(texture), kPixelsPerPoint) : Image();
-}
 
 Size ItemView::fittedSize(Size picture, Size box) {
     const float bw = std::trunc(box.width), bh = std::trunc(box.height);
@@ -91,9 +75,9 @@ ItemView::ItemView(const Rect& frame, const Bonus& bonus, int kind) : View(frame
     const char* name = kind == 0 ? "i_iconStone.png" : kind == 1 ? "i_exp_new_nhan_thuong.png" : "i_iconGold.png";
     const std::int32_t amount = kind == 0 ? bonus.stone() : kind == 1 ? bonus.exp() : bonus.gold();
     // Fitted, and shown at that size in the middle of the icon's place.
-    const Image image = redrawn(name);
+    const Image image = views::picture(name);
     const Rect place = location(kIconPlace);
-    const Size fitted = image.size();
+    const Size fitted = fittedSize(image.size(), place.size);
     itemIcon_ = make<ImageView>(Rect(place.midX() - fitted.width / 2, place.midY() - fitted.height / 2, fitted.width,
                                      fitted.height));
     itemIcon_->setImage(image);
@@ -108,9 +92,10 @@ ItemView::ItemView(const Rect& frame, const Bonus& bonus, int kind) : View(frame
 
 ItemView::ItemView(const Rect& frame, const BonusItem& item) : View(frame) {
     setBackgroundColor(views::kClear);
-    // The item's picture, fitted, is stretched over the whole place.
+    // The item's picture, read for an item's place off the main thread, is stretched over the
+    // whole place; the place is empty until it has been read.
     itemIcon_ = make<ImageView>(location(kIconPlace));
-    itemIcon_->setImage(redrawn(GameResources::getItemObject(item.imageId())));
+    views::showItemPicture(*itemIcon_, GameResources::getItemObject(item.imageId()));
     addSubview(itemIcon_);
     lbNumber_ = label(location("RESULT_ITEM_VIEW_NUM"), 12, kAmountColour);
     lbNumber_->setText(std::to_string(item.numItems()));

@@ -19,7 +19,6 @@
 namespace tavix {
 class Bonus;
 class BonusItem;
-class MutablePicture;
 class Player;
 }  // namespace tavix
 namespace tavix::platform::ui {
@@ -30,9 +29,10 @@ class Label;
 
 namespace tavix::rooms {
 
-// One reward with its amount: a currency (0 stone, 1 experience, 2 gold) or an item. Its icon
-// is the picture redrawn at its fitted size (scaleImage): a currency's shown at that size in the
-// middle of the icon's place, an item's stretched over the whole place.
+// One reward with its amount: a currency (0 stone, 1 experience, 2 gold) or an item. A
+// currency's picture is shown at its fitted size (fittedSize) in the middle of the icon's place;
+// an item's, read for an item's place off the main thread (views::showItemPicture), is
+// stretched over the whole place.
 class ItemView final : public platform::ui::View {
 public:
     static constexpr const char* kIconPlace = "RESULT_ITEM_VIEW_ICON";
@@ -40,10 +40,6 @@ public:
     ItemView(const platform::Rect& frame, const Bonus& bonus, int kind);
     ItemView(const platform::Rect& frame, const BonusItem& item);
 
-    // The picture fitted into the icon's place (fittedSize of its size in points, half its
-    // pixels, into kIconPlace) and redrawn into a new transparent picture of that size at the
-    // screen's two pixels a point; empty when nothing can draw.
-    static platform::ui::Image scaleImage(const MutablePicture& image);
     // A picture of `pictureSize` points fitted into `box`: a wide one to the box's width, a tall
     // or square one to its height, the other side in proportion; whole points.
     static platform::Size fittedSize(platform::Size pictureSize, platform::Size box);

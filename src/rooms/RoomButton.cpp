@@ -126,6 +126,11 @@ void RoomButton::initPictures() {
     }
 }
 
+void RoomButton::setThumbnail(const Image& thumbMapImage) {
+    thumpMapImg_ = thumbMapImage;
+    thumpMapView_->setImage(thumpMapImg_);
+}
+
 int RoomButton::lampsThatFit(float cardWidth, float lampWidth) {
     if (!(cardWidth > 0)) return 0;
     return static_cast<int>(std::floor((cardWidth + kSeatGap) / (std::max(lampWidth, 0.0f) + kSeatGap)));

@@ -38,6 +38,8 @@ public:
     static int lampsThatFit(float cardWidth, float lampWidth);
 
     const RoomInfo& roomInfo() const { return roomInfo_; }
+    // The map's thumbnail, once it has been read (the card shows none until then).
+    void setThumbnail(const platform::ui::Image& thumbMapImage);
     void animateSelect();       // the thumbnail and its frame grow by 5 points a side in 0.2 s, then
     void animateSelectSmall();  // shrink back in 0.2 s
 

@@ -91,17 +91,31 @@ void RoomScrollView::hideLoading() {
 }
 
 Image RoomScrollView::getThumbMapById(std::int32_t mapId) {
-    for (const auto& thumb : thumpMapImageList_)
-        if (thumb.mapId == mapId) return thumb.image;
+    const auto known = [this, mapId]() -> const ThumbMap* {
+        for (const auto& thumb : thumpMapImageList_)
+            if (thumb.mapId == mapId) return &thumb;
+        return nullptr;
+    };
+    if (const ThumbMap* thumb = known()) return thumb->image;
     // A map whose thumbnail cannot be read is kept too, so it is not tried again.
-    thumpMapImageList_.push_back({mapId, loader_ ? loader_(mapId) : Image()});
-    return thumpMapImageList_.back().image;
+    thumpMapImageList_.push_back({mapId, Image()});
+    if (loader_)
+        loader_(mapId, LifeGuard(*this), [this, mapId](Image image) { thumbnailRead(mapId, image); });
+    return known()->image;  // read at once, or empty until it comes
 }
 
-Image RoomScrollView::downloadedThumbnail(std::int32_t mapId) {
+void RoomScrollView::thumbnailRead(std::int32_t mapId, const Image& image) {
+    for (auto& thumb : thumpMapImageList_)
+        if (thumb.mapId == mapId) thumb.image = image;
+    for (auto* card : cards())
+        if (card->roomInfo().mapID() == mapId) card->setThumbnail(image);
+}
+
+void RoomScrollView::downloadedThumbnail(std::int32_t mapId, const LifeGuard& owner, std::function<void(Image)> done) {
     const std::string path = GameResources::getThumbMap(mapId);
-    if (path == "Icon.png") return {};  // not downloaded: the lookup's stand-in picture is no thumbnail
-    return views::picture(path);
+    if (path == "Icon.png") return done(Image());  // not downloaded: the lookup's stand-in picture is no thumbnail
+    const Size place = GameController::getResourceRectByKey("ROOM_BUTTON_THUMP_MAP").size;
+    views::readPicture(path, views::artPixels(place), owner, std::move(done));
 }
 
 void RoomScrollView::scrollViewDidScroll(ScrollView&) {

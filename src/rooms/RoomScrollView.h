@@ -1,7 +1,7 @@
 #pragma once
 // The horizontal row of room cards of a room list: one card per room of the list it is given,
 // rebuilt whole for every list, at (pitch x i, top) with the pitch and top of "ROOM_BUTTON_POS".
-// Map thumbnails are loaded once per map for the life of the view. A marker slides along the
+// Map thumbnails are read once per map for the life of the view, off the main thread. A marker slides along the
 // scroll bar's line as the row scrolls, and a touched card pulses and is reported to the target
 // as activeRoom. Main thread.
 
@@ -25,7 +25,7 @@ class RoomButton;
 
 struct ThumbMap {
     std::int32_t mapId = 0;
-    platform::ui::Image image;  // empty when the file could not be read
+    platform::ui::Image image;  // empty while it is read, and when the file could not be read
 };
 
 class RoomScrollView : public platform::ui::ScrollView, public platform::ui::ScrollViewDelegate {
@@ -40,20 +40,27 @@ public:
     void initListRooms(const std::vector<RoomInfo>& rooms);  // every card anew, in list order
     const std::optional<RoomInfo>& activeRoom() const { return activeRoom_; }
 
-    platform::ui::Image getThumbMapById(std::int32_t mapId);  // from the cache, or loaded once
+    // The map's thumbnail as far as it has been read (empty until then): each map's is read once,
+    // and the cards of that map show it when it comes.
+    platform::ui::Image getThumbMapById(std::int32_t mapId);
     void showLoading();
     void hideLoading();
     void removeAllButton();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
     void button_touched(RoomButton& card);
 
-    // How a map's thumbnail is read (tests count the reads); by default the downloaded file.
-    using ThumbnailLoader = std::function<platform::ui::Image(std::int32_t mapId)>;
+    // How a map's thumbnail is read (tests count the reads): it hands the picture (empty when
+    // there is none) to `done` on the main thread, at once or later, while `owner` lives. By
+    // default the downloaded file, read for the thumbnail's place off the main thread.
+    using ThumbnailLoader = std::function<void(std::int32_t mapId, const platform::ui::LifeGuard& owner,
+                                               std::function<void(platform::ui::Image)> done)>;
 
     std::vector<RoomButton*> cards() const;
 
 private:
-    static platform::ui::Image downloadedThumbnail(std::int32_t mapId);
+    static void downloadedThumbnail(std::int32_t mapId, const platform::ui::LifeGuard& owner,
+                                    std::function<void(platform::ui::Image)> done);
+    void thumbnailRead(std::int32_t mapId, const platform::ui::Image& image);  // kept, and shown on its cards
 
     std::vector<RoomInfo> roomList_;
     std::optional<RoomInfo> activeRoom_;

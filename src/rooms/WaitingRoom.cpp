@@ -56,6 +56,7 @@ constexpr Color4B kTeamZeroName{255, 243, 206, 255};
 constexpr Color4B kTeamOneName{74, 52, 13, 255};
 constexpr Color4B kShade{0, 0, 0, 125};
 constexpr Point kMapCentre{240, 160};
+constexpr Size kMapPoints{480, 320};  // the map covers the screen
 
 ObjectRegistry& registry() { return ObjectRegistry::getInstance(); }
 
@@ -627,15 +628,23 @@ Sprite* WaitingRoom::mapBackground(std::int32_t mapId) const {
 }
 
 std::shared_ptr<Sprite> WaitingRoom::makeMapBackground(std::int32_t mapId) {
-    auto texture = GameController::getResourceImage(GameResources::getMap(mapId));
-    auto sprite = texture ? Sprite::createWithTexture(texture) : Sprite::create();
-    const Size size = sprite->getContentSize();
+    // The map's picture is read for the screen's place off the main thread; the table shows no
+    // map until it has come.
+    auto sprite = Sprite::create();
     sprite->setPosition(kMapCentre);
-    if (size.width > 0 && size.height > 0) {
-        sprite->setScaleX(480 / size.width);
-        sprite->setScaleY(320 / size.height);
-    }
     addChild(sprite, kMapDepth, mapId + kMapTagOffset);
+    const std::weak_ptr<Sprite> shown = sprite;
+    GameController::readResourceImage(GameResources::getMap(mapId), views::artPixels(kMapPoints), LifeGuard(sprite),
+                                      [shown](TexturePtr texture) {
+                                          const auto sprite = shown.lock();
+                                          if (!sprite || !texture) return;
+                                          sprite->setTexture(texture);
+                                          const Size size = sprite->getContentSize();
+                                          if (size.width > 0 && size.height > 0) {
+                                              sprite->setScaleX(kMapPoints.width / size.width);
+                                              sprite->setScaleY(kMapPoints.height / size.height);
+                                          }
+                                      });
     return sprite;
 }
 

@@ -65,7 +65,8 @@ void BuyOrSellItemView::createItemImage(std::int32_t imageId, const std::string&
         itemImageView_ = std::move(picture.image);
         itemName_ = std::move(picture.name);
     }
-    itemImageView_->setImage(views::itemPicture(GameResources::getItemObject(imageId)));
+    itemImageView_->setImage({});
+    views::showItemPicture(*itemImageView_, GameResources::getItemObject(imageId));
     itemName_->setText(name);
 }
 

@@ -63,7 +63,8 @@ void MagicItemBuyView::createItemImage(std::int32_t imageId, const std::string& 
         itemImageView_ = std::move(picture.image);
         itemName_ = std::move(picture.name);
     }
-    itemImageView_->setImage(views::itemPicture(GameResources::getMagic(imageId)));
+    itemImageView_->setImage({});
+    views::showItemPicture(*itemImageView_, GameResources::getMagic(imageId));
     itemName_->setText(name);
 }
 

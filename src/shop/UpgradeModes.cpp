@@ -205,7 +205,7 @@ bool UpgradeScreen::fillConfirmation(const ItemPtr& item, views::PopupView::Conf
             const ItemPtr& target = arrayTransferItems_[*transferItemsSelected_];
             row.title = GameResources::textOf("UPGRADE_TRANSFORM_CLOTHES_TITLE");
             row.text = GameResources::textOf("UPGRADE_TEXT_TRANSFORM_ITEM");
-            row.transformItemImage = views::itemPicture(GameResources::getItemObject(target->itemIdForImage()));
+            row.transformItemPicture = GameResources::getItemObject(target->itemIdForImage());
             row.transformItemName = target->itemName();
             row.gold = goldTransform();
             row.stone = stoneTransform();

@@ -500,7 +500,7 @@ void UpgradeScreen::transferSelected() {
         return;
     }
     views::PopupView::Confirmation row;
-    row.myItemImage = views::itemPicture(GameResources::getItemObject(item->itemIdForImage()));
+    row.myItemPicture = GameResources::getItemObject(item->itemIdForImage());
     row.myItemName = item->itemName();
     if (!fillConfirmation(item, row)) return;
     alert_ = views::PopupView::workshopConfirmation();

@@ -83,7 +83,7 @@ std::shared_ptr<CustomUIButton> CustomUIButton::initWithBoostItem(const ItemInfo
     auto slot = make<CustomUIButton>(frame);
     slot->initBackground();
     slot->contentView_ = make<ImageView>(Rect(kInset, kInset, frame.size.width - 2 * kInset, frame.size.height - 2 * kInset));
-    slot->contentView_->setImage(picture(GameResources::getBoot(item.itemIdForImage())));
+    showPicture(*slot->contentView_, GameResources::getBoot(item.itemIdForImage()), kSpellPicturePixels);
     slot->addContentView();
     slot->addSelectView(std::move(imageSelect));
     slot->setSelectedState(false);

@@ -48,7 +48,8 @@ public:
     // A slot of a ready picture, without an item record.
     static std::shared_ptr<CustomUIButton> initWithFrame(const platform::Rect& frame, bool showFull,
                                                          platform::ui::Image imgContent, platform::ui::Image imageSelect);
-    // A spell's slot: its picture by the spell's image id, the cover shown.
+    // A spell's slot: its picture by the spell's image id (read for a spell's place off the main
+    // thread, shown once it has come), the cover shown.
     static std::shared_ptr<CustomUIButton> initWithBoostItem(const ItemInfo& item, const platform::Rect& frame,
                                                              platform::ui::Image imageSelect);
 

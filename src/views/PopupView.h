@@ -54,9 +54,9 @@ public:
     struct Confirmation {
         std::string title;
         std::string text;
-        platform::ui::Image myItemImage;
+        std::string myItemPicture;  // the item's picture, by the image lookup's name
         std::string myItemName;
-        std::optional<platform::ui::Image> transformItemImage;  // the look the item takes
+        std::optional<std::string> transformItemPicture;        // the picture of the look the item takes
         std::string transformItemName;
         std::int32_t transforItemLevel = -1;                    // the level it moves to; -1 none
         std::optional<std::string> khamNamInfo;                 // the element set into it

@@ -146,7 +146,8 @@ void PopupView::setTitle(const Confirmation& row, const LifeGuard& target, std::
     if (!btnConfirm1_) return;  // not the confirmation variant
     setTitle(row.title);
     lblText_->setText(row.text);
-    myItemView_->setImage(row.myItemImage);
+    myItemView_->setImage({});
+    showItemPicture(*myItemView_, row.myItemPicture);
     lbMyItemName_->setText(row.myItemName);
     lbGold_->setText(amount(row.gold));
     lbStone_->setText(std::to_string(row.stone));
@@ -179,8 +180,9 @@ void PopupView::setTitle(const Confirmation& row, const LifeGuard& target, std::
         lbGold_->setFrame(rectOf("UPGRADE_TRANSFER_LEVEL_GOLD_VALUE_RECT"));
         choiceButtons("UPGRADE_SCREEN_USE_STONE", "UPGRADE_SCREEN_USE_GOLD", row.gold.has_value());
         portrait("UPGRADE_NPC_TRANSFER_LEVEL", 5);
-    } else if (row.transformItemImage) {  // transfer clothes: the item, then the look it takes
-        transformItemView_->setImage(*row.transformItemImage);
+    } else if (row.transformItemPicture) {  // transfer clothes: the item, then the look it takes
+        transformItemView_->setImage({});
+        showItemPicture(*transformItemView_, *row.transformItemPicture);
         lbTransformName_->setText(row.transformItemName);
         transformItemView_->setHidden(false);
         lbTransformName_->setHidden(false);
@@ -245,7 +247,8 @@ void PopupView::updateWithItemInfo(const ItemPtr& item) {
     infoView_->updateInfoWithItemInfo(*item);
     // The picture under "afterwards it will be" shows what the reset yields, as its name and
     // stats beside it do: a reset can take an item back to another look.
-    myItemView_->setImage(itemPicture(GameResources::getItemObject(item->itemIdForImage())));
+    myItemView_->setImage({});
+    showItemPicture(*myItemView_, GameResources::getItemObject(item->itemIdForImage()));
 }
 
 }  // namespace tavix::views

@@ -28,11 +28,20 @@ Image picture(const std::string& name) {
     return texture ? Image::fromTexture(std::move(texture)) : Image();
 }
 
-Image itemPicture(const std::string& name) {
-    const auto path = GameController::resourceImagePath(name);
-    auto texture = path ? TextureCache::tryAddImage(path->string(), kItemPicturePixels) : nullptr;
-    return texture ? Image::fromTexture(std::move(texture)) : Image();
+void readPicture(const std::string& name, Size pixels, LifeGuard owner, std::function<void(Image)> done) {
+    GameController::readResourceImage(name, pixels, std::move(owner), [done = std::move(done)](TexturePtr texture) {
+        if (done) done(texture ? Image::fromTexture(std::move(texture)) : Image());
+    });
 }
+
+void showPicture(ImageView& view, const std::string& name, Size pixels) {
+    if (const auto path = GameController::resourceImagePath(name))
+        view.readImage(path->string(), pixels);
+    else
+        view.setImage(view.image());  // none: what it shows stays, and no earlier read shows
+}
+
+void showItemPicture(ImageView& view, const std::string& name) { showPicture(view, name, kItemPicturePixels); }
 
 Image layoutPicture(std::string_view key) {
     const auto name = GameResources::getImageNameOf(key);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Geometry.h"
+#include "platform/foundation/Trackable.h"
 #include "platform/ui/Image.h"
 
 #include <functional>
@@ -29,16 +30,31 @@ inline constexpr platform::Color4B kPaperInk{90, 52, 24};  // captions on the pa
 // The game view: where screens, dialogs and toasts lay their views.
 platform::ui::View& glView();
 
-// A picture by name through the game's image lookup (a plain name from the bundle, a path only
-// inside the caches folder); an empty picture when there is none.
+// A bundle picture by name through the game's image lookup, read on the main thread; an empty
+// picture when there is none. A download is read only for its place (readPicture below).
 platform::ui::Image picture(const std::string& name);
-// An item's picture (a piece of gear or a magic stone), read for the place an item's picture
-// fills, kItemPicturePixels: a larger picture is scaled down to it as it is read, and one with a
-// side more than four times its side is refused (TextureCache::tryAddImage).
-// The item art's own 150 pixels (75 points): the largest place an item's picture fills (the buy
-// dialog's 70 points) draws it scaled down, never up.
+// A place of `points`, in the art's pixels: two a point (the art is drawn at double density).
+constexpr platform::Size artPixels(platform::Size points) { return {points.width * 2, points.height * 2}; }
+// A picture by the game's image lookup's name (a download the resource host served, or a
+// bundle picture) read for a place of `pixels` off the main thread
+// (GameController::readResourceImage: scaled down there to fit inside the place when larger,
+// refused at its header when a side is more than four times the place's), handed to `done` at
+// two pixels a point while `owner` lives: before this returns when it is read already or there
+// is none, else once read; an empty picture when there is none or it cannot be read. Every
+// picture from the resource host is read so, for the place where it shows.
+void readPicture(const std::string& name, platform::Size pixels, platform::LifeGuard owner,
+                 std::function<void(platform::ui::Image)> done);
+// The same, shown in `view` (ImageView::readImage): until it has been read, and when it cannot
+// be, the view shows what it showed; a later picture set or asked for wins.
+void showPicture(platform::ui::ImageView& view, const std::string& name, platform::Size pixels);
+// An item's picture (a piece of gear or a magic stone) is read for kItemPicturePixels, the item
+// art's own 150 pixels (75 points): the largest place an item's picture fills (the buy dialog's
+// 70 points) draws it scaled down, never up.
 inline constexpr platform::Size kItemPicturePixels{150, 150};
-platform::ui::Image itemPicture(const std::string& name);
+void showItemPicture(platform::ui::ImageView& view, const std::string& name);
+// A spell's picture is read for kSpellPicturePixels, the spell art's own 120 pixels (60 points):
+// the largest place a spell's picture fills (the shop's spell cells).
+inline constexpr platform::Size kSpellPicturePixels{120, 120};
 // The picture of a layout key of the main layout table; empty when the key names none.
 platform::ui::Image layoutPicture(std::string_view key);
 // A picture's size in points (half its pixels), or `fallback` when it cannot be read.

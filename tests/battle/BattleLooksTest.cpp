@@ -9,17 +9,24 @@
 #include "battle/ChatText.h"
 #include "battle/StoneIngame.h"
 #include "physics/units/ExplosionNodes.h"
+#include "battle/sSpellList.h"
+#include "support/HostilePictures.h"
 #include "support/Pump.h"
+#include "support/ResourceFolder.h"
 #include "support/ScreenProbe.h"
 #include "platform/engine/MutableTexture.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
+#include "views/Widgets.h"
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 namespace tavix::battle::test {
 namespace {
@@ -34,12 +41,13 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 class BattleLooksTest : public BattleTest {
 protected:
-    // A plain picture of the given pixel size, written as a PNG under the test's root.
+    // A plain picture of the given pixel size, written as a PNG among the downloads.
     std::string picture(const std::string& name, int width, int height) {
         auto target = platform::RenderTexture::create(width, height);
         target->beginWithClear({50, 100, 200, 255});
         target->end();
-        const auto path = (root_ / name).string();
+        std::filesystem::create_directories(platform::Paths::caches());
+        const auto path = (platform::Paths::caches() / name).string();
         EXPECT_TRUE(target->saveToFile(path));
         return path;
     }
@@ -53,6 +61,7 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
     for (const auto& sky : skies) {
         auto backdrop = BackGroundLayer::createWithPictures(picture("sky" + std::to_string(sky.width) + ".png", sky.width, sky.height),
                                                             picture("middle.png", 240, 160));
+        ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
         EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleX(), sky.scaleX) << sky.width << "x" << sky.height;
         EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleY(), sky.scaleY);
         EXPECT_EQ(backdrop->bgImage()->getAnchorPoint(), Point(0, 0));
@@ -72,15 +81,89 @@ TEST_F(BattleLooksTest, TheBackdropStretchesTheSkyAndTheFirstMiddleLayerOverTheS
     ObjectRegistry::getInstance().setMap(map);
     auto backdrop = BackGroundLayer::init();
     ASSERT_NE(backdrop->midLayer(), nullptr);
-    EXPECT_EQ(textureOf(*backdrop->midLayer()), textureOf(*platform::Sprite::create(GameResources::getMapObj(31))));
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    EXPECT_EQ(textureOf(*backdrop->midLayer()), GameController::resourceImagePath(GameResources::getMapObj(31))->string());
     map->setPlans({});
     backdrop = BackGroundLayer::init();
     EXPECT_EQ(backdrop->midLayer(), nullptr);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     // A sky not downloaded: the placeholder, stretched all the same.
     const Size window = platform::Director::instance().getWinSize();
     const Size size = backdrop->bgImage()->getContentSize();
     EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleX() * size.width, window.width);
     EXPECT_FLOAT_EQ(backdrop->bgImage()->getScaleY() * size.height, window.height);
+}
+
+// The battle's places that show a picture the resource host served, each tried with pictures
+// that cost far more than their files or lie about themselves: each is read for the place it
+// fills off the main thread, refused at its header or scaled down to the place, and a place whose
+// picture comes to nothing shows what it showed before a picture came.
+TEST_F(BattleLooksTest, EachPlaceReadsItsDownloadedPictureForItselfOffTheMainThread) {
+    platform::TextureCache::noteMainThreadDecodes(true);
+    const Size screen = views::artPixels(platform::Director::instance().getWinSize());
+    auto map = std::make_shared<Map>();
+    ObjectRegistry::getInstance().setMap(map);
+    // Each place: where its picture lies among the downloads, the place's pixels, the name the
+    // game looks it up by, and what it shows once built for the picture of an id.
+    const struct {
+        const char* what;
+        const char* folder;
+        const char* kind;
+        Size place;
+        std::function<std::string(int id)> name;
+        std::function<std::function<platform::TexturePtr()>(int id)> show;
+    } places[] = {
+        {"the battle's sky", "map", "map", screen, GameResources::getMap,
+         [map](int id) {
+             map->setMapID(id);
+             map->setPlans({});
+             auto backdrop = BackGroundLayer::init();
+             return [backdrop] { return backdrop->bgImage()->getTexture(); };
+         }},
+        {"the battle's middle layer", "object", "mapObject", screen, GameResources::getMapObj,
+         [map](int id) {
+             MapPlan middle;
+             middle.setImgID(id);
+             middle.setPosZ(-1);
+             map->setMapID(0);
+             map->setPlans({middle});
+             auto backdrop = BackGroundLayer::init();
+             return [backdrop] { return backdrop->midLayer()->getTexture(); };
+         }},
+        {"a spell of the battle's list", "boost", "boost", views::kSpellPicturePixels, GameResources::getBoot,
+         [](int id) {
+             ItemInfo spell;
+             spell.setItemIdForImage(id);
+             auto entry = platform::ui::make<SpellListItem>(platform::Rect(0, 0, 55, 55), spell, [](SpellListItem&) {});
+             return [entry] { return entry->icon()->backgroundImageForState(platform::ui::Normal).texture(); };
+         }},
+    };
+    const auto folder = root_ / "hostile";
+    int id = 700;
+    for (const auto& place : places)
+        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
+            const auto file = folder / place.folder / (std::to_string(id++) + ".png");
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << hostile.bytes;
+        }
+    tavix::testing::cacheResourceFolder(folder, {"map", "mapObject", "boost"});
+
+    id = 700;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
+            SCOPED_TRACE(hostile.what);
+            ::testing::internal::CaptureStderr();
+            const auto shown = place.show(id);
+            ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(tavix::testing::readAsTheCaseSays(hostile, place.name(id), place.place, said));
+            EXPECT_EQ(shown(), tavix::testing::pictureReadFor(place.name(id), place.place))
+                << "the place shows the picture read for it, or nothing, as before a picture came";
+            ++id;
+        }
+    }
+    platform::TextureCache::noteMainThreadDecodes(false);
 }
 
 // The backdrop's pictures are scaled to the screen once, and the sky, without an alpha channel,
@@ -90,6 +173,7 @@ TEST_F(BattleLooksTest, TheBackdropScaledOnceLooksAsTheBackdropScaledInEveryFram
     auto backdrop = BackGroundLayer::initTutorial();
     layer->addChild(backdrop);
     ASSERT_NE(backdrop->midLayer(), nullptr);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     EXPECT_TRUE(backdrop->bgImage()->isOpaque());
     EXPECT_FALSE(backdrop->midLayer()->isOpaque());
     const auto drawn = [this](const std::string& name) {

@@ -12,8 +12,10 @@
 #include "core/GameResources.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Overlay.h"
+#include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "support/InflatingPicture.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
@@ -48,6 +50,28 @@ TEST_F(BattleTest, TheStartBuildsTheSceneTheTerrainAndTheFightersAndSaysLoadedOn
     EXPECT_TRUE(screen->isDoneLoadPhysic());
     EXPECT_FALSE(screen->isDoneLoading());
     EXPECT_FALSE(overlay_->shown) << "the game info hides the waiting room's busy overlay";
+}
+
+// A downloaded terrain picture is read for the terrain off the main thread: the battle says it
+// has loaded (and so can begin) only once the picture has come.
+TEST_F(BattleTest, TheBattleSaysLoadedOnlyOnceItsTerrainsDownloadedPictureHasCome) {
+    UnitMap::setPictureLoader({});
+    std::filesystem::create_directories(platform::Paths::caches());
+    const auto picture = platform::Paths::caches() / "terrain.png";
+    ASSERT_TRUE(platform::Files::writeAtomically(picture, tavix::testing::inflatingPng(kMapWidth, kMapHeight)));
+    for (auto& plan : ObjectRegistry::getInstance().map()->plans())
+        if (plan.imgID() >= 0) plan.setPlanSrcLink(picture.string());
+    auto* screen = startDuel();
+    ASSERT_NE(screen, nullptr);
+    // The frame that builds the terrain starts the read; its picture comes in a later one.
+    ASSERT_TRUE(stepUntil([&] { return !screen->unitMap().empty() && screen->unitMap()[0]->planIndex() >= 0; }));
+    EXPECT_FALSE(screen->unitMap()[0]->isPictureRead());
+    EXPECT_EQ(screen->actionList()[0].getActionType(), ACTION_INIT_MAP_AND_SHOOTER) << "the event waits";
+    EXPECT_TRUE(requests().empty());
+    drain();
+    EXPECT_TRUE(screen->unitMap()[0]->isPictureRead());
+    EXPECT_EQ(screen->unitMap()[0]->colorMapTexture()->width(), kMapWidth);
+    EXPECT_EQ(requests(), Lines{"done loading 3 4"});
 }
 
 TEST_F(BattleTest, TheBattleBeginsOnceTheGameInfoIsAppliedAndEveryPlayerHasLoadedInEitherOrder) {

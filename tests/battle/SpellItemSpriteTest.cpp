@@ -6,6 +6,9 @@
 #include "battle/SpellItemSprite.h"
 #include "core/GameResources.h"
 #include "platform/engine/Texture.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
+#include "views/Widgets.h"
 
 #include <functional>
 
@@ -30,10 +33,13 @@ TEST_F(SpellItemSpriteTest, AChoiceTogglesUnlessDisabledAndEachFlagShowsItsMark)
     spell->setItemIdForImage(7);
     auto entry = SpellItemSprite::create(spell);
 
-    // The record is the list's own; the picture is the spell's, a slot's size, the marks over it.
+    // The record is the list's own; the picture is the spell's, read for a spell's place off the
+    // main thread, shown at a slot's size once it has come, the marks over it.
     EXPECT_EQ(entry->itemInfo(), spell);
+    EXPECT_EQ(entry->getTexture(), nullptr) << "none until it has been read";
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     ASSERT_NE(entry->getTexture(), nullptr);
-    EXPECT_EQ(entry->getTexture(), GameController::getResourceImage(GameResources::getBoot(7)));
+    EXPECT_EQ(entry->getTexture(), tavix::testing::pictureReadFor(GameResources::getBoot(7), views::kSpellPicturePixels));
     EXPECT_FALSE(entry->getTexture()->isPlaceholder());
     EXPECT_FLOAT_EQ(entry->getContentSize().width * entry->getScale(), SpellItemSprite::kSize);
     for (const auto& mark : {entry->selectMark(), entry->disableMark()}) {

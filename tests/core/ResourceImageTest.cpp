@@ -2,6 +2,9 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Texture.h"
+#include "support/Pump.h"
+
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -57,13 +60,52 @@ TEST_F(ResourceImageTest, ImagesAreLoadedOnceUntilAMemoryWarning) {
     auto first = GameController::getResourceImage("splash.png");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GameController::getResourceImage("splash.png"), first);
-    EXPECT_NE(GameController::getResourceImage((platform::Paths::caches() / "ABCDEF.png").string()), nullptr);
     EXPECT_EQ(GameController::getResourceImage("absent.png"), nullptr);
+    // A download is read only for its place (readResourceImage): here it gives nothing, and says so.
+    const std::string download = (platform::Paths::caches() / "ABCDEF.png").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(GameController::getResourceImage(download), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("A downloaded picture is read only for its place: " + download),
+              std::string::npos);
 
     GameController::purgeResourceImages();
     auto again = GameController::getResourceImage("splash.png");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, first) << "loaded from disk again";
+}
+
+// A picture by name is read for its place off the main thread: handed over at once when the
+// cache holds it or there is no such file, else once read; never to an owner that has gone.
+TEST_F(ResourceImageTest, APictureIsReadForItsPlaceOffTheMainThreadAndHandedToItsOwner) {
+    ASSERT_TRUE(platform::Director::instance().start({.headless = true}));
+    platform::TextureCache::noteMainThreadDecodes(true);
+    const std::string download = (platform::Paths::caches() / "ABCDEF.png").string();
+    const platform::Size place{1, 1};
+    std::vector<platform::TexturePtr> given;
+    const auto keep = [&given](platform::TexturePtr texture) { given.push_back(std::move(texture)); };
+    GameController::readResourceImage(download, place, platform::LifeGuard(), keep);
+    EXPECT_TRUE(given.empty()) << "read off the main thread";
+    ASSERT_TRUE(tavix::testing::pumpUntil([&] { return !given.empty(); }));
+    ASSERT_NE(given[0], nullptr);
+    EXPECT_EQ(given[0]->pixelWidth(), 1);
+    GameController::readResourceImage(download, place, platform::LifeGuard(), keep);
+    ASSERT_EQ(given.size(), 2u) << "the cache's, at once";
+    EXPECT_EQ(given[1], given[0]);
+    GameController::readResourceImage("absent.png", place, platform::LifeGuard(), keep);
+    ASSERT_EQ(given.size(), 3u) << "no such file: nothing, at once";
+    EXPECT_EQ(given[2], nullptr);
+    GameController::readResourceImage("splash.png", {2, 2}, platform::LifeGuard(), keep);  // a bundle picture alike
+    ASSERT_TRUE(tavix::testing::pumpUntil([&] { return given.size() == 4; }));
+    EXPECT_NE(given[3], nullptr);
+    // An owner gone before the picture comes is never given it.
+    auto owner = std::make_shared<int>(0);
+    platform::TextureCache::removeAllTextures();
+    GameController::readResourceImage(download, place, platform::LifeGuard(owner), keep);
+    owner.reset();
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    EXPECT_EQ(given.size(), 4u);
+    EXPECT_TRUE(platform::TextureCache::mainThreadDecodes().empty());
+    platform::TextureCache::noteMainThreadDecodes(false);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include "ViewsFixture.h"
 
 #include "core/GameController.h"
+#include "core/GameResources.h"
 #include "core/model/Reward.h"
 #include "entry/SelectGifts.h"
-#include "physics/MutablePicture.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
 #include "views/Widgets.h"
-
-#include <cmath>
 
 namespace tavix::entry::test {
 namespace {
@@ -38,16 +38,21 @@ TEST_F(GiftGalleryTest, TheDearestAmountsShowWholeOnTheTurnedCards) {
     panel->removeFromSuperview();
 }
 
-// Each turned card's icon is its picture redrawn at the size it shows at, at two pixels a point:
-// an item's (the gift box's, for an item without a picture) at the card's size less 3 points, the
-// others' at half their pixels.
-TEST_F(GiftGalleryTest, TheIconsAreTheirPicturesRedrawnAtTheSizeTheyShowAt) {
+// Each turned card's icon is its picture drawn at the size it shows at: an item's at the card's
+// size less 3 points (its picture read for an item's place off the main thread, the gift box's
+// until then and for an item without a picture), the others' at half their pixels.
+TEST_F(GiftGalleryTest, TheIconsShowAtTheSizeTheirKindsShowAt) {
+    tavix::testing::cacheResourceFolder(tavix::testing::standinResourceFolder(), {"item"});
+    const std::pair<std::int8_t, std::int32_t> kindsAndPictures[] = {
+        {GiftBonusItem::kStone, 0},      {GiftBonusItem::kItem, 61}, {GiftBonusItem::kGold, 0},
+        {GiftBonusItem::kExperience, 0}, {GiftBonusItem::kItem, 987654},  // an item without a picture
+    };
     std::vector<std::shared_ptr<GiftBonusItem>> gifts;
-    for (const std::int8_t kind : {GiftBonusItem::kStone, GiftBonusItem::kItem, GiftBonusItem::kGold, GiftBonusItem::kExperience}) {
+    for (const auto& [kind, picture] : kindsAndPictures) {
         auto gift = std::make_shared<GiftBonusItem>();
         gift->setItemType(kind);
         gift->setValue(kind == GiftBonusItem::kItem ? 204 : 500);
-        gift->setImageId(kind == GiftBonusItem::kItem ? 204 : 0);
+        gift->setImageId(picture);
         gift->setCount(1);
         gifts.push_back(gift);
     }
@@ -56,29 +61,31 @@ TEST_F(GiftGalleryTest, TheIconsAreTheirPicturesRedrawnAtTheSizeTheyShowAt) {
     gl().addSubview(panel);
     panel->btnList()[0]->sendActionsForControlEvents(platform::ui::TouchUpInside);
     const platform::Size card = panel->btnList()[0]->bounds().size;
-    const std::pair<std::size_t, platform::Size> icons[] = {
-        {0, views::imageSize("i_iconStone.png", {})},
-        {1, {card.width - 3, card.height - 3}},
-        {2, views::imageSize("i_iconGold.png", {})},
-        {3, views::imageSize("i_exp_new.png", {})},
+    const std::string downloaded = GameResources::getItemObject(61);
+    ASSERT_NE(downloaded, "Icon.png") << "the stand-in's item picture is among the downloads";
+    const auto cardIcon = panel->btnList()[1]->icon();
+    EXPECT_EQ(cardIcon->image().texture(), views::picture("i_gift_box_big.png").texture()) << "the gift box, while read";
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    const struct {
+        std::size_t index;
+        platform::Size size;
+        platform::TexturePtr picture;
+    } icons[] = {
+        {0, views::imageSize("i_iconStone.png", {}), views::picture("i_iconStone.png").texture()},
+        {1, {card.width - 3, card.height - 3}, tavix::testing::pictureReadFor(downloaded, views::kItemPicturePixels)},
+        {2, views::imageSize("i_iconGold.png", {}), views::picture("i_iconGold.png").texture()},
+        {3, views::imageSize("i_exp_new.png", {}), views::picture("i_exp_new.png").texture()},
+        {4, {card.width - 3, card.height - 3}, views::picture("i_gift_box_big.png").texture()},  // not downloaded
     };
-    for (const auto& [index, size] : icons) {
-        SCOPED_TRACE(index);
-        ASSERT_FALSE(size.empty());
-        auto* icon = panel->btnList()[index]->icon();
-        EXPECT_EQ(icon->frame().size, size);
-        const auto texture = icon->image().texture();
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->pixelWidth(), int(std::lround(size.width * 2)));
-        EXPECT_EQ(texture->pixelHeight(), int(std::lround(size.height * 2)));
-        EXPECT_EQ(icon->image().size(), size);
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.index);
+        ASSERT_FALSE(icon.size.empty());
+        ASSERT_NE(icon.picture, nullptr);
+        auto* view = panel->btnList()[icon.index]->icon();
+        EXPECT_EQ(view->frame().size, icon.size);
+        EXPECT_EQ(view->image().texture(), icon.picture);
     }
     panel->removeFromSuperview();
-
-    const auto redrawn = GiftUIButton::scaleWithImage(MutablePicture(4, 2), {3, 5});
-    ASSERT_NE(redrawn.texture(), nullptr);
-    EXPECT_EQ(redrawn.texture()->pixelWidth(), 6) << "stretched to the size, at the screen's scale";
-    EXPECT_EQ(redrawn.texture()->pixelHeight(), 10);
 }
 
 }  // namespace

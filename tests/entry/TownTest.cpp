@@ -15,6 +15,7 @@
 #include "handlers/MarketCallbacks.h"
 #include "entry/LvUpScene.h"
 #include "entry/MainScreen.h"
+#include "entry/SelectGifts.h"
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
@@ -24,10 +25,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "support/HostilePictures.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
 #include "views/AlertDialog.h"
 #include "views/NPCDialogView.h"
 #include "views/PopupView.h"
 #include "views/TextControls.h"
+#include "views/Widgets.h"
+
+#include <fstream>
 
 namespace tavix {
 namespace {
@@ -641,6 +648,91 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
     tap(*exchange->giftButtons()[0]);
     tap(*exchange->okButton());
     EXPECT_TRUE(requests().empty());
+}
+
+// ---- downloaded pictures
+
+// The town's places that show a picture the resource host served, each tried with pictures that
+// cost far more than their files or lie about themselves: each is read for the place it fills
+// off the main thread, refused at its header or scaled down to the place, and a place whose
+// picture comes to nothing shows what it showed before a picture came.
+TEST_F(TownTest, EachPlaceReadsItsDownloadedPictureForItselfOffTheMainThread) {
+    ConfigController::getInstance().setIsInEvent(true);
+    platform::TextureCache::noteMainThreadDecodes(true);
+    const auto firstImageView = [](platform::ui::View& view) -> platform::ui::ImageView* {
+        for (const auto& subview : view.subviews())
+            if (auto* image = dynamic_cast<platform::ui::ImageView*>(subview.get())) return image;
+        return nullptr;
+    };
+    const platform::TexturePtr giftBox = views::picture("i_gift_box_big.png").texture();
+    // Each place: where its picture lies among the downloads (the id, when the place reads one of
+    // its own), the place's pixels, the name the game looks it up by, what the place shows before a
+    // picture comes, and what it shows once built for the picture of an id.
+    const struct {
+        const char* what;
+        const char* file;
+        const char* kind;
+        std::optional<int> ownId;
+        platform::Size place;
+        std::function<std::string(int id)> name;
+        platform::TexturePtr before;
+        std::function<std::function<platform::TexturePtr()>(int id)> show;
+    } places[] = {
+        {"the town's event icon", "mapicon/-100.0.png", "mapicon", -100, views::artPixels({40, 40}),
+         [](int) { return GameResources::getMapIcons(-100).at(0); }, views::picture("i_icon_gift.png").texture(),
+         [this](int) {
+             auto& menu = open();
+             return [button = menu.eventButton()] {
+                 return button->backgroundImageForState(platform::ui::Normal).texture();
+             };
+         }},
+        {"a gift of the event exchange", "demo/%.png", "magic", std::nullopt, views::kItemPicturePixels,
+         GameResources::getItemObject, giftBox,
+         [&firstImageView](int id) {
+             auto gift = std::make_shared<GiftItem>();
+             gift->setGiftId(id);
+             gift->setCount(1);
+             auto button = std::make_shared<entry::GiftButton>(50, gift);
+             return [button, &firstImageView] { return firstImageView(*button)->image().texture(); };
+         }},
+        {"a level-up gift card", "demo/%.png", "magic", std::nullopt, views::kItemPicturePixels,
+         GameResources::getItemObject, giftBox,
+         [](int id) {
+             auto gift = std::make_shared<GiftBonusItem>();
+             gift->setItemType(GiftBonusItem::kItem);
+             gift->setImageId(id);
+             gift->setCount(1);
+             auto panel = std::make_shared<entry::SelectGifts>(entry::GiftList{gift}, 1, platform::ui::LifeGuard(),
+                                                                [] {}, [] { return 0u; });
+             panel->btnList()[0]->sendActionsForControlEvents(platform::ui::TouchUpInside);
+             return [panel] { return panel->btnList()[0]->icon()->image().texture(); };
+         }},
+    };
+    int id = 700;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
+            SCOPED_TRACE(hostile.what);
+            // Laid among the downloads; a place of a fixed id is read afresh for each.
+            const int read = place.ownId.value_or(id++);
+            std::string file = place.file;
+            if (const auto at = file.find('%'); at != std::string::npos) file.replace(at, 1, std::to_string(read));
+            const auto folder = root_ / "hostile" / std::to_string(read);
+            std::filesystem::create_directories((folder / file).parent_path());
+            std::ofstream(folder / file, std::ios::binary) << hostile.bytes;
+            tavix::testing::cacheResourceFolder(folder, {place.kind});
+            platform::TextureCache::removeAllTextures();
+
+            ::testing::internal::CaptureStderr();
+            const auto shown = place.show(read);
+            ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(tavix::testing::readAsTheCaseSays(hostile, place.name(read), place.place, said));
+            const platform::TexturePtr picture = tavix::testing::pictureReadFor(place.name(read), place.place);
+            EXPECT_EQ(shown(), picture ? picture : place.before) << "the picture read for the place, or what it showed before";
+        }
+    }
+    platform::TextureCache::noteMainThreadDecodes(false);
 }
 
 }  // namespace

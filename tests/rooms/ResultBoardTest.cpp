@@ -7,7 +7,6 @@
 
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
-#include "physics/MutablePicture.h"
 #include "handlers/ItemCallbacks.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -16,6 +15,8 @@
 #include "rooms/WaitingReadyButton.h"
 #include "rooms/WaitingView.h"
 #include "support/LayoutShots.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
 #include "support/ScreenProbe.h"
 #include "support/TownMessages.h"
 
@@ -120,34 +121,29 @@ TEST_F(ResultBoardTest, TheBoardListsWinnersThenLosersWithTheirMarksAndRewards) 
                                                                std::to_string(165 + 3 * step) + ":1"}));
     EXPECT_EQ(rewardTexts(*rows[1]), (std::vector<std::string>{"165:50", std::to_string(165 + step) + ":20",
                                                                std::to_string(165 + 2 * step) + ":30"}));
-    // Each icon is its picture redrawn at its fitted size, at two pixels a point: a currency's
-    // shown at that size in the middle of its place, its amount a little wider than the layout's;
-    // an item's stretched over the whole place.
+    // A currency's icon is its picture shown at its fitted size in the middle of its place, its
+    // amount a little wider than the layout's; an item's is its picture read for an item's place
+    // off the main thread, stretched over the whole place.
     const Rect icon = GameController::getResourceRectByKey("RESULT_ITEM_VIEW_ICON");
     const Rect number = GameController::getResourceRectByKey("RESULT_ITEM_VIEW_NUM");
-    const auto redrawnAt = [&](const ItemView& slot, const std::string& picture) {
-        SCOPED_TRACE(picture);
-        const Size fitted = ItemView::fittedSize(views::imageSize(picture, {}), icon.size);
-        ASSERT_FALSE(fitted.empty());
-        const auto texture = slot.itemIcon()->image().texture();
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->pixelWidth(), int(fitted.width * 2));
-        EXPECT_EQ(texture->pixelHeight(), int(fitted.height * 2));
-        EXPECT_EQ(slot.itemIcon()->image().size(), fitted);
-    };
     const auto& stone = *rows[0]->rewards()[0];
-    redrawnAt(stone, "i_iconStone.png");
-    EXPECT_EQ(stone.itemIcon()->frame().size, stone.itemIcon()->image().size());
+    const Size fitted = ItemView::fittedSize(views::imageSize("i_iconStone.png", {}), icon.size);
+    ASSERT_FALSE(fitted.empty());
+    EXPECT_EQ(stone.itemIcon()->image().texture(), views::picture("i_iconStone.png").texture());
+    EXPECT_EQ(stone.itemIcon()->frame().size, fitted);
     EXPECT_FLOAT_EQ(stone.itemIcon()->frame().midX(), icon.midX());
     EXPECT_FLOAT_EQ(stone.itemIcon()->frame().midY(), icon.midY());
     EXPECT_EQ(stone.number()->frame(), Rect(number.minX() - 8, number.minY(), number.size.width + 16, number.size.height));
     const auto& item = *rows[0]->rewards()[2];
-    redrawnAt(item, GameResources::getItemObject(201));
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    const auto itemPicture = tavix::testing::pictureReadFor(GameResources::getItemObject(201), views::kItemPicturePixels);
+    ASSERT_NE(itemPicture, nullptr);
+    EXPECT_EQ(item.itemIcon()->image().texture(), itemPicture);
     EXPECT_EQ(item.itemIcon()->frame(), icon);
     EXPECT_EQ(item.number()->frame(), number);
 }
 
-TEST_F(ResultBoardTest, ThePictureOfARewardIsFittedByItsLongerSideAndRedrawnAtThatSize) {
+TEST_F(ResultBoardTest, ThePictureOfARewardIsFittedByItsLongerSide) {
     const struct {
         Size picture, box, fitted;
     } cases[] = {
@@ -159,18 +155,6 @@ TEST_F(ResultBoardTest, ThePictureOfARewardIsFittedByItsLongerSideAndRedrawnAtTh
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemView::fittedSize(c.picture, c.box), c.fitted) << c.picture.width << "x" << c.picture.height;
-
-    // Redrawn for the icon's place: a wide picture of 120 x 40 pixels (60 x 20 points) at the
-    // place's width, at two pixels a point.
-    const Size place = GameController::getResourceRectByKey("RESULT_ITEM_VIEW_ICON").size;
-    ASSERT_GT(int(place.width), 0);
-    const auto image = ItemView::scaleImage(MutablePicture(120, 40));
-    const Size fitted = ItemView::fittedSize({60, 20}, place);
-    EXPECT_EQ(image.size(), fitted);
-    ASSERT_NE(image.texture(), nullptr);
-    EXPECT_EQ(image.texture()->pixelWidth(), int(fitted.width * 2));
-    EXPECT_EQ(image.texture()->pixelHeight(), int(fitted.height * 2));
-    EXPECT_TRUE(ItemView::scaleImage(MutablePicture(0, 0)).empty()) << "no picture, nothing to show";
 }
 
 TEST_F(ResultBoardTest, TheRoomWaitsBeneathTheBoardForThreeSecondsThenStandsAsTheListsSay) {

@@ -10,7 +10,10 @@
 #include "rooms/RoomScrollView.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavix::rooms::test {
 namespace {
@@ -24,9 +27,13 @@ protected:
     void SetUp() override {
         RoomsTest::SetUp();
         row_ = std::make_shared<RoomScrollView>(GameController::getResourceRectByKey("ROOM_SCREEN_SCROLL"));
-        row_->setThumbnailLoader([this](std::int32_t mapId) {
+        // Each read answers when the test says, as a read off the main thread comes later.
+        row_->setThumbnailLoader([this](std::int32_t mapId, const platform::LifeGuard& owner,
+                                        std::function<void(Image)> done) {
             ++reads_[mapId];
-            return mapId == 99 ? Image() : solidPicture(200, 120, {40, 120, 200, 255});
+            unanswered_.push_back([mapId, owner, done = std::move(done)] {
+                if (owner.alive()) done(mapId == 99 ? Image() : solidPicture(200, 120, {40, 120, 200, 255}));
+            });
         });
         gl().addSubview(row_);
         pitch_ = GameController::getResourcePositionByKey("ROOM_BUTTON_POS").x;
@@ -47,7 +54,13 @@ protected:
     }
 
     std::shared_ptr<RoomScrollView> row_;
+    void answerThumbnailReads() {
+        const auto answers = std::exchange(unanswered_, {});
+        for (const auto& answer : answers) answer();
+    }
+
     std::map<std::int32_t, int> reads_;
+    std::vector<std::function<void()>> unanswered_;
     float pitch_ = 0;
 };
 
@@ -203,11 +216,19 @@ TEST_F(RoomCardsTest, AMapThumbnailIsReadOnceForTheLifeOfTheRowEvenWhenItCannotB
     auto sameMap = room(2);
     sameMap.setMapID(room(1).mapID());
     row_->initListRooms({room(1), sameMap, unreadable});
-    row_->initListRooms({room(1), unreadable});  // a refresh rebuilds every card
+    row_->initListRooms({room(1), sameMap, unreadable});  // a refresh rebuilds every card
+    EXPECT_EQ(reads_[room(1).mapID()], 1) << "one read under way";
+    EXPECT_EQ(reads_[99], 1);
+    EXPECT_TRUE(card(0)->thumpMapView()->image().empty()) << "no thumbnail while it is read";
+    answerThumbnailReads();
+    EXPECT_FALSE(card(0)->thumpMapView()->image().empty()) << "the cards of the map show it once it has come";
+    EXPECT_FALSE(card(1)->thumpMapView()->image().empty());
+    EXPECT_TRUE(card(2)->thumpMapView()->image().empty()) << "a card without a picture";
+    row_->initListRooms({room(1), unreadable});
     EXPECT_EQ(reads_[room(1).mapID()], 1);
     EXPECT_EQ(reads_[99], 1);
-    EXPECT_FALSE(card(0)->thumpMapView()->image().empty());
-    EXPECT_TRUE(card(1)->thumpMapView()->image().empty()) << "a card without a picture";
+    EXPECT_FALSE(card(0)->thumpMapView()->image().empty()) << "known from then on";
+    EXPECT_TRUE(unanswered_.empty());
 }
 
 TEST_F(RoomCardsTest, TheMarkerStaysOnScreenAtRestAndSlidesTheLineAsTheRowScrolls) {

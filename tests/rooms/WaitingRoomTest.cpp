@@ -86,8 +86,12 @@ TEST_F(WaitingRoomTest, AGuestSeesHisTableSeatedDressedAndNamedAndTellsTheServer
 
     // The map list arrives: the table's map lies behind it, named on the bar.
     testing::deliver(table::mapList(0, normalMaps()));
+    // The map's picture, read for the screen's place off the main thread, covers the screen.
     ASSERT_NE(room->mapBackground(1), nullptr);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    ASSERT_NE(room->mapBackground(1)->getTexture(), nullptr);
     EXPECT_EQ(room->mapBackground(1)->getScaleX(), 480 / room->mapBackground(1)->getContentSize().width);
+    EXPECT_EQ(room->mapBackground(1)->getScaleY(), 320 / room->mapBackground(1)->getContentSize().height);
     EXPECT_EQ(room->buttonBar()->mapNameButton()->currentTitle(), "Green Valley");
 }
 

@@ -1,5 +1,6 @@
 #include "support/ResourceFolder.h"
 
+#include "core/GameController.h"
 #include "core/resources/ResourceCache.h"
 #include "platform/foundation/Files.h"
 
@@ -124,6 +125,11 @@ void cacheResourceFolder(const fs::path& folder, const std::vector<std::string>&
         }
     }
     ResourceCache::setResourceFolderContents();
+}
+
+platform::TexturePtr pictureReadFor(const std::string& name, platform::Size pixels) {
+    const auto path = GameController::resourceImagePath(name);
+    return path ? platform::TextureCache::cachedImage(path->string(), pixels) : nullptr;
 }
 
 }  // namespace tavix::testing

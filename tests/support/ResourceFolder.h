@@ -6,6 +6,8 @@
 // the stand-in gives versions of its own that rise with every change (StandinResources.h), as a
 // client fetches an id's files again only for a version greater than the one it holds.
 
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Texture.h"
 #include "support/ResourceHost.h"
 
 #include <cstdint>
@@ -39,5 +41,10 @@ void serveStandinFolders(ResourceHost& host, const std::filesystem::path& copy, 
 // taken anew. For view tests that show downloaded pictures without a download.
 void cacheResourceFolder(const std::filesystem::path& folder, const std::vector<std::string>& kinds = {},
                          const std::string& source = "http://127.0.0.1/res/");
+
+// The picture of `name` (a bundle name or a downloaded file, as the game's image lookup finds
+// it) that the texture cache holds read for a place of `pixels` (GameController::readResourceImage);
+// null when it holds none.
+platform::TexturePtr pictureReadFor(const std::string& name, platform::Size pixels);
 
 }  // namespace tavix::testing

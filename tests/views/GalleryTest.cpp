@@ -472,7 +472,7 @@ TEST_F(GalleryTest, EveryQuestionFitsItsDialog) {
     // The workshop's confirmation in four modes (the reset's, which waits for its preview, is the
     // workshop gallery's), the names as long as names come.
     PopupView::Confirmation row;
-    row.myItemImage = picture("i_icon_vang.png");
+    row.myItemPicture = "i_icon_vang.png";
     row.myItemName = said("Flame orb staff", "Gậy cầu lửa");
     row.gold = 20;
     row.stone = 600;
@@ -490,7 +490,7 @@ TEST_F(GalleryTest, EveryQuestionFitsItsDialog) {
     };
     confirmation("question-workshop-look.png", "UPGRADE_TRANSFORM_CLOTHES_TITLE", "UPGRADE_TEXT_TRANSFORM_ITEM",
                  [&](PopupView::Confirmation& r) {
-                     r.transformItemImage = picture("i_icon_vang.png");
+                     r.transformItemPicture = "i_icon_vang.png";
                      r.transformItemName = said("Queen's crown", "Vương miện hoàng hậu");
                  });
     confirmation("question-workshop-level.png", "UPGRADE_TRANSFORM_LEVEL_TITLE", "UPGRADE_TEXT_TRANSFORM_ITEM",

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/Pump.h"
 #include "support/RecordingClient.h"
 #include "support/ResourceFolder.h"
 #include "views/InfoView.h"
@@ -39,7 +40,7 @@ protected:
         Confirmation r;
         r.title = "Title";
         r.text = "Go on?";
-        r.myItemImage = picture("i_icon_vang.png");
+        r.myItemPicture = "i_icon_vang.png";
         r.myItemName = "Oak staff";
         r.gold = 20;
         r.stone = 600;
@@ -69,11 +70,11 @@ TEST_F(WorkshopConfirmationTest, EachModeLaysOutWhatItsArgumentsChoose) {
     EXPECT_EQ(popup->confirmButton(0)->frame().origin.y, 250);
 
     Confirmation clothes = row();
-    clothes.transformItemImage = picture("i_icon_da.png");
+    clothes.transformItemPicture = "i_icon_da.png";
     clothes.transformItemName = "Witch hat";
     Confirmation level = row();
     level.transforItemLevel = 3;
-    level.transformItemImage = picture("i_icon_da.png");  // the level wins
+    level.transformItemPicture = "i_icon_da.png";  // the level wins
     Confirmation magic = row();
     magic.khamNamInfo = "Fire magic";
     Confirmation reset = row();
@@ -205,7 +206,10 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
               (Rect{ok.origin.x - 16, ok.origin.y + 12, ok.size.width - 4, ok.size.height - 4}));
     EXPECT_EQ(popup->infoView()->lbItemName()->text(), "") << "empty until the preview";
 
-    EXPECT_EQ(popup->myItemView()->image().texture(), picture("i_icon_vang.png").texture()) << "the item's own picture";
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    const auto ownPicture = tavix::testing::pictureReadFor("i_icon_vang.png", kItemPicturePixels);
+    ASSERT_NE(ownPicture, nullptr);
+    EXPECT_EQ(popup->myItemView()->image().texture(), ownPicture) << "the item's own picture";
 
     // The reset takes the item back to another look: the preview shows that one, by name, stats
     // and picture.
@@ -220,8 +224,10 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
     EXPECT_EQ(popup->infoView()->statLine(0)->text(), "10 + 0%");
     const std::string yielded = GameResources::getItemObject(61);
     ASSERT_NE(yielded, "Icon.png") << "the stand-in's picture is among the downloads";
-    ASSERT_NE(views::itemPicture(yielded).texture(), nullptr);
-    EXPECT_EQ(popup->myItemView()->image().texture(), views::itemPicture(yielded).texture()) << "the yielded item's picture";
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    const auto yieldedPicture = tavix::testing::pictureReadFor(yielded, kItemPicturePixels);
+    ASSERT_NE(yieldedPicture, nullptr);
+    EXPECT_EQ(popup->myItemView()->image().texture(), yieldedPicture) << "the yielded item's picture";
 
     // A notification has no panel and lets the preview pass.
     auto notice = PopupView::initPopupWith_NPCImageResource("UPGRADE_NPC_RESET_ITEMS");

@@ -6,6 +6,7 @@
 #include "core/model/ItemInfo.h"
 #include "physics/units/ItemCutFile.h"
 #include "platform/engine/Action.h"
+#include "platform/engine/Texture.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -155,10 +156,9 @@ void Shooter::addImageToNowSpriteWithAvata(const std::string& avatar) {
     if (!look.wears(ItemInfo::kClothes)) getClothes(kDefaultClothes[gender_]);
     if (!look.wears(ItemInfo::kHair)) getHair(kDefaultHair[gender_]);
 
+    // The pose sheet is transparent until every part's picture has come and been drawn into it.
     render_ = platform::RenderTexture::create(int(width_), int(height_));
-    addAllSprite();
-    for (auto* pieces : spriteLists()) pieces->clear();
-    for (auto* cuts : {&bodyPosArr_, &hairPosArr_, &clothesPosArr_, &hatPosArr_, &staffPosArr_}) cuts->clear();
+    readParts();
 
     // Poses row by row from the sheet's bottom (texture y 0) upward.
     std::size_t entry = 0;
@@ -183,45 +183,63 @@ std::array<std::vector<Sprite::Ptr>*, 5> Shooter::spriteLists() {
 
 // ---- loading one item into its part
 
-// One item's picture as a texture, held while its part is drawn and then taken out of the
-// texture cache (the pieces keep what they need), and its cut file's pieces as the part's cut
-// list. A missing picture or cut file (the look-up's fallback) gives neither.
-class Shooter::ItemPicture {
-public:
-    ItemPicture(int itemId, std::vector<CutPiece>& partCuts) {
-        const std::string picture = getAvata(itemId);
-        std::optional<std::vector<CutPiece>> cuts = getTxt(itemId);
-        if (picture == ResourceCache::kFallback || !cuts) {
-            platform::consoleWarning("Figure part " + std::to_string(itemId) + " is not downloaded; the figure is drawn without it");
-            return;
+void Shooter::getBody(int itemId) { askPart(itemId, bodyPosArr_, &Shooter::drawBody); }
+void Shooter::getHair(int itemId) { askPart(itemId, hairPosArr_, &Shooter::drawHair); }
+void Shooter::getHat(int itemId) { askPart(itemId, hatPosArr_, &Shooter::drawHat); }
+void Shooter::getClothes(int itemId) { askPart(itemId, clothesPosArr_, &Shooter::drawClothes); }
+void Shooter::getStaff(int itemId) { askPart(itemId, staffPosArr_, &Shooter::drawStaff); }
+
+void Shooter::askPart(int itemId, std::vector<CutPiece>& partCuts, PartDrawing draw) {
+    PartAsked part;
+    part.itemId = itemId;
+    part.partCuts = &partCuts;
+    part.draw = draw;
+    partsAsked_.push_back(std::move(part));
+}
+
+void Shooter::readParts() {
+    // Each item's picture is read off the main thread for the pose sheet its pieces are laid on
+    // (a picture with a side over four times the sheet's is refused at its header), at its own
+    // pixels, which the pieces are cut by. A missing picture or cut file (the look-up's fallback)
+    // gives no pieces.
+    partsLeft_ = partsAsked_.size();
+    const std::weak_ptr<Shooter> self = weak_from_this();
+    for (std::size_t i = 0; i < partsAsked_.size(); ++i) {
+        PartAsked& part = partsAsked_[i];
+        const std::string picture = getAvata(part.itemId);
+        part.pieces = getTxt(part.itemId);
+        if (picture == ResourceCache::kFallback || !part.pieces) {
+            platform::consoleWarning("Figure part " + std::to_string(part.itemId) + " is not downloaded; the figure is drawn without it");
+            --partsLeft_;
+            continue;
         }
-        texture = platform::TextureCache::tryAddImage(picture);
-        if (texture != nullptr) partCuts = std::move(*cuts);
+        const platform::PicturePlace sheet{platform::Size{float(kDollSide), float(kDollSide)}, true};
+        platform::TextureCache::addImageAsync(picture, sheet, platform::LifeGuard(self),
+                                              [self, i](platform::TexturePtr read) {
+                                                  if (const auto shooter = self.lock()) shooter->partRead(i, std::move(read));
+                                              });
     }
-    ~ItemPicture() {
-        if (texture != nullptr) platform::TextureCache::removeTexture(texture);
+    if (partsLeft_ == 0) drawParts();
+}
+
+void Shooter::partRead(std::size_t index, platform::TexturePtr picture) {
+    partsAsked_[index].picture = std::move(picture);
+    if (--partsLeft_ == 0) drawParts();
+}
+
+void Shooter::drawParts() {
+    for (PartAsked& part : partsAsked_) {
+        if (!part.picture || !part.pieces) continue;
+        *part.partCuts = std::move(*part.pieces);
+        (this->*part.draw)(part.picture);
     }
-    ItemPicture(const ItemPicture&) = delete;
-    ItemPicture& operator=(const ItemPicture&) = delete;
-    explicit operator bool() const { return texture != nullptr; }
-
-    platform::TexturePtr texture;
-};
-
-void Shooter::getBody(int itemId) {
-    if (const ItemPicture item{itemId, bodyPosArr_}) drawBody(item.texture);
-}
-void Shooter::getHair(int itemId) {
-    if (const ItemPicture item{itemId, hairPosArr_}) drawHair(item.texture);
-}
-void Shooter::getHat(int itemId) {
-    if (const ItemPicture item{itemId, hatPosArr_}) drawHat(item.texture);
-}
-void Shooter::getClothes(int itemId) {
-    if (const ItemPicture item{itemId, clothesPosArr_}) drawClothes(item.texture);
-}
-void Shooter::getStaff(int itemId) {
-    if (const ItemPicture item{itemId, staffPosArr_}) drawStaff(item.texture);
+    addAllSprite();
+    for (auto* pieces : spriteLists()) pieces->clear();
+    for (auto* cuts : {&bodyPosArr_, &hairPosArr_, &clothesPosArr_, &hatPosArr_, &staffPosArr_}) cuts->clear();
+    // The pictures leave the texture cache: the pose sheet holds what was drawn of them.
+    for (const PartAsked& part : partsAsked_)
+        if (part.picture) platform::TextureCache::removeTexture(part.picture);
+    partsAsked_.clear();
 }
 
 void Shooter::drawBody(const platform::TexturePtr& texture) {

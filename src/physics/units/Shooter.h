@@ -2,7 +2,8 @@
 // The picture of one fighter on the battle map. A player's figure is a paper doll: the body of
 // the gender and the hair, clothes, hat and staff the avatar string names, cut out of their
 // item pictures piece by piece as each item's cut file says and drawn once into a 384 x 384
-// pose sheet of nine 128 x 128 poses (three rows of three). A boss is a ready-made sprite
+// pose sheet of nine 128 x 128 poses (three rows of three), once every item's picture, read off
+// the main thread, has come (the sheet is transparent until then). A boss is a ready-made sprite
 // sheet chosen by its boss type. Either way one sprite, nowSprite, shows the fighter; its
 // animations switch poses or sheet frames; a winged boss has a second sprite for its wings,
 // and every fighter has a picture that replaces it while dead.
@@ -60,8 +61,9 @@ public:
     static constexpr int kPoseSide = 128;         // one pose, and one boss frame
     static constexpr int kNoBody = -1;            // gender field other than 0 or 1
 
-    // initWithAvata:bossType:. For a boss the string is not read. A paper doll composes at
-    // once and queues its first animation update on the main thread.
+    // initWithAvata:bossType:. For a boss the string is not read. A paper doll asks for its
+    // items' pictures, composes once they have come, and queues its first animation update on
+    // the main thread.
     static std::shared_ptr<Shooter> initWithAvata(const std::string& avatar, int bossType);
     Shooter(const Shooter&) = delete;
     Shooter& operator=(const Shooter&) = delete;
@@ -94,7 +96,16 @@ public:
 
 private:
     Shooter(int bossType);
-    class ItemPicture;
+    // One item of the paper doll, asked for: the part's cut list and drawing, then its cut file's
+    // pieces and its picture once read.
+    using PartDrawing = void (Shooter::*)(const platform::TexturePtr&);
+    struct PartAsked {
+        int itemId = 0;
+        std::vector<CutPiece>* partCuts = nullptr;
+        PartDrawing draw = nullptr;
+        std::optional<std::vector<CutPiece>> pieces;
+        platform::TexturePtr picture;
+    };
 
     // ---- the paper doll: the composition's steps
     void initShooterWithAvata(const std::string& avatar);          // alive, the sprite; queues the first update
@@ -102,13 +113,18 @@ private:
     void initNowSpriteProperties();                                // anchor, scale, place; the doll's flipped
     void addImageToNowSpriteWithAvata(const std::string& avatar);  // the items, the pose sheet, its frames
     void addAllSprite();                                           // every piece into the pose sheet
-    // Loading one item into its part: its picture, and its cut file's pieces as the part's cut
-    // list, then the part drawn from them; an item without either gives no pieces.
+    // Loading one item into its part: its picture (read off the main thread, readParts), and its
+    // cut file's pieces as the part's cut list, then the part drawn from them once every part's
+    // picture has come (drawParts); an item without either gives no pieces.
     void getBody(int itemId);
     void getHair(int itemId);
     void getHat(int itemId);
     void getClothes(int itemId);
     void getStaff(int itemId);
+    void askPart(int itemId, std::vector<CutPiece>& partCuts, PartDrawing draw);  // its picture read by readParts
+    void readParts();
+    void partRead(std::size_t index, platform::TexturePtr picture);
+    void drawParts();  // every part from its picture and pieces, into the pose sheet
     // Drawing one part: a piece of the picture for each entry of the part's cut list.
     void drawBody(const platform::TexturePtr& texture);
     void drawHair(const platform::TexturePtr& texture);
@@ -180,6 +196,8 @@ private:
     std::vector<platform::Sprite::Ptr> staffSpriteArr_;
     std::vector<CutPiece> clothesPosArr_;
     std::vector<platform::Sprite::Ptr> clothesSpriteArr_;
+    std::vector<PartAsked> partsAsked_;  // in the order asked, until drawn
+    std::size_t partsLeft_ = 0;          // of them, whose pictures are still on their way
     platform::RenderTexture::Ptr render_;
     platform::Sprite::Ptr nowSprite_;
     platform::Sprite::Ptr deadSprite_;

@@ -1,6 +1,8 @@
 #include "platform/engine/MutableTexture.h"
 
 #include "platform/engine/RenderImpl.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/OffMain.h"
 
 #include <SDL_image.h>
 
@@ -16,22 +18,45 @@ MutableTexture::Ptr MutableTexture::create(int width, int height) {
     return std::make_shared<MutableTexture>(width, height);
 }
 
-MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
-    auto path = ResourcePaths::resolve(image);
-    if (path.empty()) return nullptr;
-    SDL_Surface* loaded = detail::loadPicture(path.string());
+namespace {
+
+// The pixels of a decoded picture, which this frees; null without one.
+MutableTexture::Ptr pixelsOf(SDL_Surface* loaded) {
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
-    auto t = create(rgba->w, rgba->h);
+    auto t = MutableTexture::create(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(t->pixels_.data() + std::size_t(y) * t->width_ * 4,
+        std::memcpy(t->data() + std::size_t(y) * std::size_t(t->pixelWidth()) * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch, std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return t;
+}
+
+}  // namespace
+
+MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
+    auto path = ResourcePaths::resolve(image);
+    if (path.empty()) return nullptr;
+    return pixelsOf(detail::loadPicture(path.string()));
+}
+
+void MutableTexture::readImageAsync(const std::string& image, PicturePlace place, LifeGuard owner,
+                                    std::function<void(Ptr)> done) {
+    const std::string path = ResourcePaths::resolve(image).string();  // search paths are main-thread state
+    OffMain::run(
+        "Reading the picture " + escapeLogText(image), std::move(owner),
+        [path, place] {
+            Ptr pixels = path.empty() ? nullptr : pixelsOf(detail::loadPicture(path, place));
+            SDL_TLSCleanup();  // SDL's error text of this thread, which SDL frees only for its own threads
+            return pixels;
+        },
+        [done = std::move(done), underWay = detail::pictureReadUnderWay()](Ptr pixels) {
+            if (done) done(std::move(pixels));
+        });
 }
 
 void MutableTexture::upload() {

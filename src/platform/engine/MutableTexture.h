@@ -7,6 +7,7 @@
 #include "platform/engine/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     using Ptr = std::shared_ptr<MutableTexture>;
     static Ptr create(int width, int height);              // fully transparent
     static Ptr createFromImage(const std::string& image);  // null when the image cannot be read
+    // The pixels of the picture file read for a place off the main thread (as
+    // TextureCache::addImageAsync reads one), handed to `done` on the main thread while `owner`
+    // lives; null when it cannot be read. Counted by TextureCache::readsInFlight until then.
+    static void readImageAsync(const std::string& image, PicturePlace place, LifeGuard owner,
+                               std::function<void(Ptr)> done);
     MutableTexture(int width, int height);
 
     int pixelWidth() const { return width_; }

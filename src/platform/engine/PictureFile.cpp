@@ -1,5 +1,6 @@
 #include "platform/engine/RenderImpl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <SDL_image.h>
 
@@ -153,9 +154,23 @@ std::vector<Span> spans(int from, int to) {
     return out;
 }
 
+// The files decoded on the main thread while they are noted: main-thread state.
+struct MainThreadDecodes {
+    bool noting = false;
+    std::vector<std::string> files;
+};
+MainThreadDecodes& mainThreadDecodeList() {
+    static MainThreadDecodes decodes;
+    return decodes;
+}
+
 }  // namespace
 
-SDL_Surface* loadPicture(const std::string& path, Size fit) {
+void noteMainThreadDecodes(bool on) { mainThreadDecodeList() = {on, {}}; }
+
+std::vector<std::string> mainThreadDecodes() { return mainThreadDecodeList().files; }
+
+SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place) {
     // The whole file is read once: the checks and the decoder see the same bytes.
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
@@ -190,7 +205,8 @@ SDL_Surface* loadPicture(const std::string& path, Size fit) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels: " + path);
         return nullptr;
     }
-    const bool fitted = !fit.empty();
+    const Size fit = place.pixels;
+    const bool fitted = !place.whole();
     if (fitted && (double(width) > kFarLarger * double(fit.width) || double(height) > kFarLarger * double(fit.height))) {
         consoleWarning("Picture refused, " + std::to_string(width) + " x " + std::to_string(height) + " pixels for " +
                        std::to_string(std::lround(fit.width)) + " x " + std::to_string(std::lround(fit.height)) + ": " + path);
@@ -200,13 +216,14 @@ SDL_Surface* loadPicture(const std::string& path, Size fit) {
         consoleWarning("Picture refused, " + *fault + ": " + path);
         return nullptr;
     }
+    if (MainQueue::isMainThread() && mainThreadDecodeList().noting) mainThreadDecodeList().files.push_back(path);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* surface = kind == Kind::Png    ? IMG_LoadPNG_RW(stream)
                            : kind == Kind::Jpeg ? IMG_LoadJPG_RW(stream)
                                                 : IMG_LoadBMP_RW(stream);
     SDL_RWclose(stream);
-    if (!surface || !fitted || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
+    if (!surface || !fitted || place.cut || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
     SDL_Surface* scaled = fittedPicture(surface, fit);
     SDL_FreeSurface(surface);
     return scaled;
@@ -217,46 +234,63 @@ SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit) {
     const double scale = std::min({1.0, double(fit.width) / picture->w, double(fit.height) / picture->h});
     const int width = std::max(1, int(std::floor(picture->w * scale + 0.5)));
     const int height = std::max(1, int(std::floor(picture->h * scale + 0.5)));
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!source) return nullptr;
+    // A picture of palette indices, or with a colour key, is turned into colours whole, as the
+    // renderer would; any other is read a row at a time below, so nothing of the picture's size
+    // is made beside the decoded picture.
+    SDL_Surface* converted = nullptr;
+    if (SDL_ISPIXELFORMAT_INDEXED(picture->format->format) || SDL_HasColorKey(picture)) {
+        converted = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!converted) return nullptr;
+    }
+    const SDL_Surface* source = converted ? converted : picture;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) {
-        SDL_FreeSurface(source);
+        if (converted) SDL_FreeSurface(converted);
         return nullptr;
     }
     // Across, then down: each output pixel takes the source pixels its span covers, weighted by
     // how much of each it covers; colours are weighted by alpha, so a transparent pixel's colour
-    // bleeds into none of its neighbours.
+    // bleeds into none of its neighbours. Each source row is scaled across once: the rows under
+    // one output row's span follow those of the row before, sharing at most its last.
     const auto across = spans(source->w, width), down = spans(source->h, height);
-    std::vector<float> rows(std::size_t(source->h) * std::size_t(width) * 4, 0.0f);
-    for (int y = 0; y < source->h; ++y) {
+    std::vector<Uint8> sourceRow(std::size_t(source->w) * 4);
+    std::vector<float> scaledRow(std::size_t(width) * 4), lastRow(std::size_t(width) * 4);
+    int lastRowIndex = -1;
+    const auto rowScaledAcross = [&](int y) -> const std::vector<float>& {
+        if (y == lastRowIndex) return lastRow;
         const auto* in = static_cast<const Uint8*>(source->pixels) + std::size_t(y) * std::size_t(source->pitch);
-        float* row = rows.data() + std::size_t(y) * std::size_t(width) * 4;
+        if (SDL_ConvertPixels(source->w, 1, source->format->format, in, source->pitch, SDL_PIXELFORMAT_RGBA32,
+                              sourceRow.data(), int(sourceRow.size())) != 0)
+            std::fill(sourceRow.begin(), sourceRow.end(), Uint8{0});
+        std::fill(lastRow.begin(), lastRow.end(), 0.0f);
         for (int x = 0; x < width; ++x) {
             const Span& span = across[std::size_t(x)];
             for (std::size_t i = 0; i < span.weights.size(); ++i) {
-                const Uint8* p = in + std::size_t(span.first + int(i)) * 4;
+                const Uint8* p = sourceRow.data() + std::size_t(span.first + int(i)) * 4;
                 const float alpha = float(p[3]) * span.weights[i];
-                for (int c = 0; c < 3; ++c) row[x * 4 + c] += float(p[c]) * alpha;
-                row[x * 4 + 3] += alpha;
+                for (int c = 0; c < 3; ++c) lastRow[std::size_t(x) * 4 + std::size_t(c)] += float(p[c]) * alpha;
+                lastRow[std::size_t(x) * 4 + 3] += alpha;
             }
         }
-    }
+        lastRowIndex = y;
+        return lastRow;
+    };
     for (int y = 0; y < height; ++y) {
-        auto* target = static_cast<Uint8*>(out->pixels) + std::size_t(y) * std::size_t(out->pitch);
         const Span& span = down[std::size_t(y)];
+        std::fill(scaledRow.begin(), scaledRow.end(), 0.0f);
+        for (std::size_t i = 0; i < span.weights.size(); ++i) {
+            const std::vector<float>& row = rowScaledAcross(span.first + int(i));
+            for (std::size_t k = 0; k < scaledRow.size(); ++k) scaledRow[k] += row[k] * span.weights[i];
+        }
+        auto* target = static_cast<Uint8*>(out->pixels) + std::size_t(y) * std::size_t(out->pitch);
         for (int x = 0; x < width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (std::size_t i = 0; i < span.weights.size(); ++i) {
-                const float* p = rows.data() + (std::size_t(span.first) + i) * std::size_t(width) * 4 + std::size_t(x) * 4;
-                for (int c = 0; c < 4; ++c) sum[c] += p[c] * span.weights[i];
-            }
+            const float* sum = scaledRow.data() + std::size_t(x) * 4;
             for (int c = 0; c < 3; ++c)
                 target[x * 4 + c] = sum[3] > 0 ? Uint8(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L)) : 0;
             target[x * 4 + 3] = Uint8(std::clamp(std::lround(sum[3]), 0L, 255L));
         }
     }
-    SDL_FreeSurface(source);
+    if (converted) SDL_FreeSurface(converted);
     return out;
 }
 

@@ -38,20 +38,28 @@ struct TextureData {
 // kMaxPictureSide pixels a side and kMaxPicturePixels in all; any other file gives nullptr
 // before the decoder runs, so a downloaded file cannot make it allocate without bound.
 //
-// Read for a place of `fit` pixels (not empty): a picture with a side more than kFarLarger times
-// the place's is no picture for it and is refused at its header too; one larger than the place
-// is scaled down to fit inside it, its proportions kept (fittedPicture), as it is read. So a
-// small file that inflates to a huge picture costs what the picture the place was made for
-// costs, once decoded, and nothing of its size is kept or drawn.
+// Read for a place (not whole): a picture with a side more than kFarLarger times the place's is
+// no picture for it and is refused at its header too; one larger than the place is scaled down
+// to fit inside it, its proportions kept (fittedPicture), as it is read, unless it is cut into
+// pieces (it keeps its pixels). So a small file that inflates to a huge picture costs what the
+// picture the place was made for costs, once decoded, and nothing of its size is kept or drawn.
 constexpr int kMaxPictureSide = 8192;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
 constexpr int kFarLarger = 4;
 // The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
 constexpr float kFarPixels = 1 << 24;
-SDL_Surface* loadPicture(const std::string& path, Size fit = {});  // the caller frees it
+SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place = {});  // the caller frees it
+// A picture read under way off the main thread: counted by TextureCache::readsInFlight until
+// the token is let go (with its hand-over to the main thread, run or dropped).
+std::shared_ptr<void> pictureReadUnderWay();
+// The files loadPicture decoded on the main thread while noting them (TextureCache's
+// noteMainThreadDecodes).
+void noteMainThreadDecodes(bool on);
+std::vector<std::string> mainThreadDecodes();
 // A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
 // the average of the picture's pixels it covers (their colours weighted by their alpha), in
-// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The caller frees both.
+// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The picture is read a row at a time:
+// beside it only the copy and a few rows are made. The caller frees both.
 SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit);
 
 enum class Blend { Normal, Additive, None };
@@ -129,7 +137,7 @@ public:
     void popClip();
 
     // Textures.
-    std::unique_ptr<TextureData> loadImage(const std::string& path, Size fit = {});  // see loadPicture
+    std::unique_ptr<TextureData> loadImage(const std::string& path, const PicturePlace& place = {});  // see loadPicture
     std::unique_ptr<TextureData> makePlaceholder();
     std::unique_ptr<TextureData> makeTexture(int w, int h, int access);
     std::unique_ptr<TextureData> textureFromSurface(SDL_Surface* surface);

@@ -337,9 +337,9 @@ std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) 
     return data;
 }
 
-std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path, Size fit) {
+std::unique_ptr<TextureData> Renderer::loadImage(const std::string& path, const PicturePlace& place) {
     if (!sdl_ || path.empty()) return nullptr;
-    SDL_Surface* surface = loadPicture(path, fit);
+    SDL_Surface* surface = loadPicture(path, place);
     if (!surface) return nullptr;
     auto data = textureFromSurface(surface);
     SDL_FreeSurface(surface);

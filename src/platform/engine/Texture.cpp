@@ -35,11 +35,12 @@ std::unordered_map<std::string, TexturePtr>& keptPictures() {
 }
 bool keepingPictures = false;
 
-// The cache's key of a picture read for a place of `fit` pixels: its name, and the place's size
-// unless it is read whole.
-std::string cacheKey(const std::string& nameOrPath, Size fit) {
-    if (fit.empty()) return nameOrPath;
-    return nameOrPath + "\n" + std::to_string(std::lround(fit.width)) + "x" + std::to_string(std::lround(fit.height));
+// The cache's key of a picture read for a place: its name, and the place's size (and whether
+// the picture is cut into pieces) unless it is read whole.
+std::string cacheKey(const std::string& nameOrPath, const PicturePlace& place) {
+    if (place.whole()) return nameOrPath;
+    return nameOrPath + "\n" + std::to_string(std::lround(place.pixels.width)) + "x" +
+           std::to_string(std::lround(place.pixels.height)) + (place.cut ? " cut" : "");
 }
 
 // The cached texture under the key; a kept picture is put back into the cache.
@@ -78,12 +79,28 @@ struct ReadInFlight {
     ReadInFlight& operator=(const ReadInFlight&) = delete;
 };
 
+// One read of a picture for a key, and everyone waiting for it: the main thread adds the waiters
+// asking for the key while it is read, and the read's hand-over answers them all. The reads
+// under way, by key, watched (a hand-over the queue dropped takes its read with it).
+struct Waiter {
+    LifeGuard owner;
+    std::function<void(TexturePtr)> done;
+    std::shared_ptr<ReadInFlight> inFlight;
+};
+struct SharedRead {
+    std::vector<Waiter> waiters;
+};
+std::unordered_map<std::string, std::weak_ptr<SharedRead>>& readsUnderWay() {
+    static auto* reads = new std::unordered_map<std::string, std::weak_ptr<SharedRead>>;  // never destroyed (used at exit)
+    return *reads;
+}
+
 thread_local bool threadContext = false;
 
-// A picture read and decoded on the calling thread, which is not the main one (for a place of
-// `fit` pixels: scaled to it there).
-std::shared_ptr<SDL_Surface> readPicture(const std::string& path, Size fit) {
-    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, fit),
+// A picture read and decoded on the calling thread, which is not the main one (for a place:
+// scaled to it there).
+std::shared_ptr<SDL_Surface> readPicture(const std::string& path, const PicturePlace& place) {
+    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, place),
                                          [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
     // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
     // storage, which SDL frees by itself only for threads it started.
@@ -108,12 +125,12 @@ TexturePtr textureOfPicture(const std::string& key, const std::string& nameOrPat
 
 // tryAddImage on a thread other than the main one: the cache and the search paths are asked on
 // the main thread, the picture is read here, its texture is made on the main thread.
-TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
+TexturePtr tryAddImageOnThread(const std::string& nameOrPath, const PicturePlace& place) {
     if (!threadContext) {
         consoleWarning("TextureCache: " + escapeLogText(nameOrPath) + " asked for on a thread without a texture context");
         return nullptr;
     }
-    const std::string key = cacheKey(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, place);
     TexturePtr found;
     std::string path;
     MainQueue::postAndWait([&] {
@@ -123,7 +140,7 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
             path = ResourcePaths::resolve(nameOrPath).string();
     });
     if (found || path.empty()) return found;
-    const auto surface = readPicture(path, fit);
+    const auto surface = readPicture(path, place);
     if (!surface) return nullptr;
     TexturePtr texture;
     MainQueue::postAndWait([&] { texture = textureOfPicture(key, nameOrPath, surface); });
@@ -131,6 +148,8 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath, Size fit) {
 }
 
 }  // namespace
+
+std::shared_ptr<void> detail::pictureReadUnderWay() { return std::make_shared<ReadInFlight>(); }
 
 Texture::Texture(std::unique_ptr<detail::TextureData> data, std::string name)
     : data_(std::move(data)), name_(std::move(name)) {
@@ -164,15 +183,15 @@ std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
     return {};
 }
 
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, Size{}); }
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, PicturePlace{}); }
 
-TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, Size fit) {
-    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, fit);
-    const std::string key = cacheKey(nameOrPath, fit);
+TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath, PicturePlace place) {
+    if (!MainQueue::isMainThread()) return tryAddImageOnThread(nameOrPath, place);
+    const std::string key = cacheKey(nameOrPath, place);
     if (auto cached = cachedTexture(key)) return cached->isPlaceholder() ? nullptr : cached;
     auto* renderer = detail::currentRenderer();
     if (!renderer) return nullptr;
-    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), fit);
+    auto data = renderer->loadImage(ResourcePaths::resolve(nameOrPath).string(), place);
     if (!data) return nullptr;
     auto texture = std::make_shared<Texture>(std::move(data), nameOrPath);
     cache()[key] = texture;
@@ -199,14 +218,10 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
     return texture;
 }
 
-void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
-    addImageAsync(nameOrPath, Size{}, std::move(owner), std::move(done));
-}
-
-void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+void TextureCache::addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                                  std::function<void(TexturePtr)> done) {
     auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
-    const std::string key = cacheKey(nameOrPath, fit);
+    const std::string key = cacheKey(nameOrPath, place);
     if (auto cached = cachedTexture(key)) {
         TexturePtr found = cached->isPlaceholder() ? nullptr : cached;
         MainQueue::post(std::move(owner), [found, done = std::move(done), inFlight = std::move(inFlight)] {
@@ -214,19 +229,35 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Size fit, LifeGu
         });
         return;
     }
+    // A read of the key under way answers this ask too: the picture is read once however many
+    // ask for it meanwhile (the slots of a grid showing one item).
+    auto& underWay = readsUnderWay();
+    if (const auto it = underWay.find(key); it != underWay.end()) {
+        if (const auto read = it->second.lock()) {
+            read->waiters.push_back({std::move(owner), std::move(done), std::move(inFlight)});
+            return;
+        }
+    }
+    auto read = std::make_shared<SharedRead>();
+    read->waiters.push_back({std::move(owner), std::move(done), std::move(inFlight)});
+    underWay[key] = read;
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
-    // The picture is the cache's whatever becomes of the owner: only `done` is the owner's.
+    // The picture is the cache's whatever becomes of the owners: only each `done` is its owner's.
     OffMain::run(
-        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, fit] { return readPicture(path, fit); },
-        [key, nameOrPath, owner = std::move(owner), done = std::move(done),
-         inFlight = std::move(inFlight)](std::shared_ptr<SDL_Surface> surface) {
+        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, place] { return readPicture(path, place); },
+        [key, nameOrPath, read = std::move(read)](std::shared_ptr<SDL_Surface> surface) {
+            if (auto it = readsUnderWay().find(key); it != readsUnderWay().end() && it->second.lock() == read)
+                readsUnderWay().erase(it);
             const TexturePtr texture = textureOfPicture(key, nameOrPath, surface);
-            if (done && owner.alive()) done(texture);
+            const std::vector<Waiter> waiters = std::move(read->waiters);
+            read->waiters.clear();
+            for (const Waiter& waiter : waiters)
+                if (waiter.done && waiter.owner.alive()) waiter.done(texture);
         });
 }
 
-TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, Size fit) {
-    auto cached = cachedTexture(cacheKey(nameOrPath, fit));
+TexturePtr TextureCache::cachedImage(const std::string& nameOrPath, PicturePlace place) {
+    auto cached = cachedTexture(cacheKey(nameOrPath, place));
     return cached && !cached->isPlaceholder() ? cached : nullptr;
 }
 
@@ -269,9 +300,17 @@ void ThreadTextureContext::makeCurrent() { threadContext = true; }
 
 bool ThreadTextureContext::isCurrent() { return threadContext || MainQueue::isMainThread(); }
 
+void TextureCache::addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done) {
+    addImageAsync(nameOrPath, PicturePlace{}, std::move(owner), std::move(done));
+}
+
 void TextureCache::addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done) {
     addImageAsync(nameOrPath, LifeGuard(), std::move(done));
 }
+
+void TextureCache::noteMainThreadDecodes(bool on) { detail::noteMainThreadDecodes(on); }
+
+std::vector<std::string> TextureCache::mainThreadDecodes() { return detail::mainThreadDecodes(); }
 
 void TextureCache::keepPicturesRead(bool on) {
     keepingPictures = on;

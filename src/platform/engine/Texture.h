@@ -44,6 +44,20 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// The place a picture is read for, in pixels (empty: the picture whole). A picture with a side
+// more than four times the place's is no picture for it and is refused at its header. One larger
+// than the place is scaled down to fit inside it, its proportions kept, unless it is `cut`: a
+// picture cut into pieces by its pixels' coordinates (a figure's part, whose pieces all lie
+// within the place) keeps its pixels.
+struct PicturePlace {
+    PicturePlace() = default;
+    PicturePlace(Size size, bool cutIntoPieces = false) : pixels(size), cut(cutIntoPieces) {}  // NOLINT: a place is its size
+    bool whole() const { return pixels.empty(); }
+
+    Size pixels;
+    bool cut = false;
+};
+
 // Where images, sheets and fonts given by a bare name are looked for: the bundle folder
 // first, then further folders added by the application (downloaded resources) or tests.
 class ResourcePaths {
@@ -83,22 +97,21 @@ public:
     // The image's texture, or null when it cannot be loaded (no placeholder, no log).
     // Both work on another thread whose texture context is current (ThreadTextureContext).
     static TexturePtr tryAddImage(const std::string& nameOrPath);
-    // Reads the image off the main thread (OffMain) and hands its texture (null when it cannot be
-    // read) to `done` on the main thread, unless `owner` has gone by then; cached like addImage
-    // (also when the owner has gone).
-    static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
-    // The same for a picture shown in a place of `fit` pixels (an item's slot): read off the main
-    // thread, a picture larger than the place is scaled down there to fit inside it, its
-    // proportions kept, and one with a side more than four times the place's is refused at its
-    // header, as a picture too large for any place is. Cached apart from the picture read whole,
-    // under the same texture name.
-    static void addImageAsync(const std::string& nameOrPath, Size fit, LifeGuard owner,
+    // Reads the picture for a place (an item's slot, PicturePlace) off the main thread (OffMain)
+    // and hands its texture (null when it cannot be read) to `done` on the main thread, unless
+    // `owner` has gone by then; cached like addImage (also when the owner has gone), apart from
+    // the picture read whole, under the same texture name. A picture larger than the place is
+    // scaled down to fit inside it where it is read, its proportions kept (unless it is cut into
+    // pieces), and one with a side more than four times the place's is refused at its header, as
+    // a picture too large for any place is. A read under way answers every ask for the same
+    // picture and place that comes meanwhile.
+    static void addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                               std::function<void(TexturePtr)> done);
-    // As tryAddImage, for a place of `fit` pixels as above (read on the calling thread).
-    static TexturePtr tryAddImage(const std::string& nameOrPath, Size fit);
-    // The picture read for a place of `fit` pixels (empty: read whole) that the cache holds; null
-    // when it holds none, or only its placeholder.
-    static TexturePtr cachedImage(const std::string& nameOrPath, Size fit);
+    // As tryAddImage, for a place as above (read on the calling thread).
+    static TexturePtr tryAddImage(const std::string& nameOrPath, PicturePlace place);
+    // The picture read for the place (empty: read whole) that the cache holds; null when it
+    // holds none, or only its placeholder.
+    static TexturePtr cachedImage(const std::string& nameOrPath, PicturePlace place);
     // Reads addImageAsync has started whose `done` has not yet run on the main thread (or whose
     // hand-over the queue dropped). Asked on the main thread, none means every picture asked
     // for so far has been applied.
@@ -112,7 +125,13 @@ public:
     static void removeUnusedTextures();  // those only the cache still holds
 
     // The part of this class's interface that only the tests use.
+    // As addImageAsync, the picture read whole.
+    static void addImageAsync(const std::string& nameOrPath, LifeGuard owner, std::function<void(TexturePtr)> done);
     static void addImageAsync(const std::string& nameOrPath, std::function<void(TexturePtr)> done);  // for nobody in particular
+    // While on, the picture files decoded on the main thread are noted, in order, from the moment
+    // it was turned on: the tests' proof that nothing a place reads for itself is.
+    static void noteMainThreadDecodes(bool on);
+    static std::vector<std::string> mainThreadDecodes();
     // While on, a picture read from a file stays in the cache, decoded, as long as the process
     // runs: the remove calls above spare it. Only the live screens' fuzz target turns it on. The
     // removals must spare kept pictures because screens empty the cache as they go (the waiting

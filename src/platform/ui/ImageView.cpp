@@ -1,6 +1,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/engine/LayoutRecord.h"
+#include "platform/engine/Texture.h"
 
 #include "platform/ui/Painter.h"
 
@@ -12,6 +13,23 @@ namespace tavix::platform::ui {
 ImageView::ImageView() { setUserInteractionEnabled(false); }
 
 ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+void ImageView::setImage(Image image) {
+    ++imageAsks_;
+    image_ = std::move(image);
+}
+
+void ImageView::readImage(const std::string& path, PicturePlace place, float pixelsPerPoint) {
+    const std::uint64_t asked = ++imageAsks_;
+    if (TexturePtr cached = TextureCache::cachedImage(path, place)) {
+        image_ = Image::fromTexture(std::move(cached), pixelsPerPoint);
+        return;
+    }
+    TextureCache::addImageAsync(path, place, LifeGuard(*this), [this, asked, pixelsPerPoint](TexturePtr picture) {
+        if (asked != imageAsks_ || !picture) return;  // another picture asked for since, or none read
+        image_ = Image::fromTexture(std::move(picture), pixelsPerPoint);
+    });
+}
 
 void ImageView::startAnimating() {
     if (frames_.empty()) return;

@@ -4,6 +4,8 @@
 
 #include "platform/ui/View.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tavix::platform::ui {
@@ -15,7 +17,13 @@ public:
     ImageView();
     explicit ImageView(const Rect& frame);
 
-    void setImage(Image image) { image_ = std::move(image); }
+    void setImage(Image image);  // a picture still being read for the view (readImage) then never shows
+    // Shows the picture file at `path` read for a place off the main thread
+    // (TextureCache::addImageAsync), at `pixelsPerPoint`: at once when the cache holds it, else
+    // once read. Until then, and when it cannot be read, the view shows what it showed. A later
+    // setImage or readImage wins over a read still on its way.
+    void readImage(const std::string& path, PicturePlace place, float pixelsPerPoint = 2);
+    const Image& image() const { return image_; }
     // Drawn upright at another size than its picture's, the view keeps a copy of the picture
     // scaled to the pixels it covers and draws that: the picture is scaled once, and again only
     // when that size changes (the window's), rather than in every frame. For a big picture drawn
@@ -49,6 +57,7 @@ private:
     bool animating_ = false;
     double elapsed_ = 0;
     std::size_t frame_ = 0;
+    std::uint64_t imageAsks_ = 0;  // the images set or asked for so far: a read answers only the last
     bool keepsScaledCopy_ = false;
     TexturePtr scaledCopy_;                  // while keepsScaledCopy_
     std::weak_ptr<Texture> scaledPicture_;  // the picture it was made from
@@ -57,7 +66,6 @@ public:
     // The part of this class's interface that only the tests use.
     explicit ImageView(Image image);  // sized to the image, at (0, 0)
 
-    const Image& image() const { return image_; }
     bool keepsScaledCopy() const { return keepsScaledCopy_; }
     void sizeToFit();
     const std::vector<Image>& animationImages() const { return frames_; }

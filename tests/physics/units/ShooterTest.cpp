@@ -1,7 +1,12 @@
 #include "UnitsTestSupport.h"
 
 #include "physics/units/Shooter.h"
+#include "platform/engine/Texture.h"
+#include "platform/foundation/Files.h"
+#include "support/HostilePictures.h"
+#include "support/Pump.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -53,6 +58,7 @@ TEST_F(ShooterTest, PaperDollLoadsTheBodyTheNamedGearAndOnlyTheMissingDefaults) 
     for (const Case& c : cases) {
         const auto shooter = Shooter::initWithAvata(c.avatar, BOSS_PLAYER);
         ASSERT_NE(shooter->poseSheet(), nullptr);
+        ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
         const auto sheet = readBack(*shooter->poseSheet(), "sheet");
         for (const FigurePart& part : kParts) {
             const bool wanted = std::find(c.drawn.begin(), c.drawn.end(), part.itemId) != c.drawn.end();
@@ -80,6 +86,7 @@ TEST_F(ShooterTest, PartsAreDrawnBodyHairClothesHatStaffAndEachPieceAsItsCutFile
     listParts();
     // The string names the staff first; the drawing order is still body, hair, clothes, hat, staff.
     const auto shooter = Shooter::initWithAvata("1_0_3_2_5_1_11_3_9", BOSS_PLAYER);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto sheet = readBack(*shooter->poseSheet(), "sheet");
     EXPECT_TRUE(same(sheet->pixelAt(42, 60), {200, 0, 0, 255}));      // body ring
     EXPECT_TRUE(same(sheet->pixelAt(46, 60), {0, 200, 0, 255}));      // hair ring
@@ -100,6 +107,7 @@ TEST_F(ShooterTest, PosesAreCutRowByRowAndShowUprightOnTheFlippedSprite) {
     addPart(-6, 128, 128, {200, 0, 0, 255}, "0 0 20 20 10 10 30 30 0 0 20 20 300 300 320 320");
     listParts();
     const auto shooter = Shooter::initWithAvata("1", BOSS_PLAYER);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     EXPECT_EQ(shooter->getFrameAtX(0, 0)->rect, (platform::Rect{0, 256, 128, 128}));
     EXPECT_EQ(shooter->getFrameAtX(2, 2)->rect, (platform::Rect{256, 0, 128, 128}));
     EXPECT_EQ(shooter->getFrameAtX(3, 0), nullptr);
@@ -132,9 +140,44 @@ TEST_F(ShooterTest, MissingPartsLeaveTheFigureWithoutThem) {
     addPart(-6, 8, 8, {200, 0, 0, 255}, "0 0 8 8 10 10 18 18");
     listParts();  // no hair, no clothes, no cut file for item 4
     const auto shooter = Shooter::initWithAvata("1_2_4", BOSS_PLAYER);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto sheet = readBack(*shooter->poseSheet(), "sheet");
     EXPECT_EQ(sheet->pixelAt(14, 14).r, 200);
     EXPECT_NE(shooter->getFrameAtX(1, 1), nullptr);
+}
+
+// A part's picture is read off the main thread for the pose sheet its pieces are laid on, at its
+// own pixels: one with a side more than four times the sheet's is refused at its header, and the
+// figure is drawn without it; the pose sheet is transparent until every part's picture has come.
+TEST_F(ShooterTest, APartsPictureIsReadOffTheMainThreadForThePoseSheet) {
+    platform::TextureCache::noteMainThreadDecodes(true);
+    const int sheet = Shooter::kDollSide;
+    int read = 0;
+    for (const auto& hostile : tavix::testing::hostilePictures({float(sheet), float(sheet)})) {
+        SCOPED_TRACE(hostile.what);
+        const std::filesystem::path picture = partFile(-6, "character1", "png");
+        ASSERT_TRUE(platform::Files::writeAtomically(picture, hostile.bytes));
+        ASSERT_TRUE(platform::Files::writeAtomically(partFile(-6, "text1", "txt"), "0 0 8 8 10 10 18 18"));
+        listParts();
+        ::testing::internal::CaptureStderr();
+        const auto shooter = Shooter::initWithAvata("1", BOSS_PLAYER);
+        EXPECT_EQ(readBack(*shooter->poseSheet(), "before")->pixelAt(14, 14).a, 0) << "transparent until it has come";
+        ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const bool drawn = readBack(*shooter->poseSheet(), "sheet")->pixelAt(14, 14).a != 0;
+        EXPECT_EQ(drawn, !hostile.refused && hostile.shows);
+        if (hostile.refused)
+            EXPECT_NE(said.find("Picture refused, " + std::to_string(hostile.width) + " x " + std::to_string(hostile.height) +
+                                " pixels for " + std::to_string(sheet) + " x " + std::to_string(sheet) + ": " +
+                                picture.string()),
+                      std::string::npos)
+                << said;
+        const auto decoded = platform::TextureCache::mainThreadDecodes();
+        EXPECT_EQ(std::find(decoded.begin(), decoded.end(), picture.string()), decoded.end());
+        read += drawn;
+    }
+    EXPECT_GT(read, 0);
+    platform::TextureCache::noteMainThreadDecodes(false);
 }
 
 using BossShooterTest = ShooterTest;  // the bundle's boss sheets

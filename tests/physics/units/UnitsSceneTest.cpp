@@ -8,6 +8,7 @@
 #include "core/model/Player.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
+#include "support/Pump.h"
 
 #include <cmath>
 #include <set>
@@ -150,7 +151,8 @@ void referenceCarve(std::vector<bool>& bits, int width, int height, const Collis
 }
 
 TEST_F(UnitsSceneTest, AScriptedShotFliesExplodesCarvesAndHurtsTheBoss) {
-    // The doll's nine poses are nine different pictures.
+    // The doll's nine poses are nine different pictures, once its parts' pictures have come.
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto poses = readBack(*doll_->shooter()->poseSheet(), "poses");
     std::set<std::vector<std::uint8_t>> distinct;
     for (int cell = 0; cell < 9; ++cell) {

@@ -8,6 +8,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/InflatingPicture.h"
 
 #include <chrono>
 #include <filesystem>
@@ -308,6 +309,32 @@ TEST_F(RenderTest, APictureReadForAPlaceIsScaledDownToItWhereItIsReadAndOneFarLa
     EXPECT_NEAR(grey.r, 128, 3);
     EXPECT_NEAR(grey.g, 128, 3);
     EXPECT_NEAR(grey.b, 128, 3);
+}
+
+// A picture cut into pieces by its pixels' coordinates (a figure's part) keeps its pixels when
+// read for a place, and is only refused at its header when a side is over four times the
+// place's; it is cached apart from the same file read to fit the place.
+TEST_F(RenderTest, APictureCutIntoPiecesKeepsItsPixelsAndIsRefusedOnlyFarPastItsPlace) {
+    const auto dir = tempDir();
+    const std::string kept = (dir / "cut-kept.png").string(), far = (dir / "cut-far.png").string();
+    std::ofstream(kept, std::ios::binary) << tavix::testing::inflatingPng(40, 20);
+    std::ofstream(far, std::ios::binary) << tavix::testing::inflatingPng(41, 10);
+    const PicturePlace place(Size{10, 10}, true);
+    TexturePtr read;
+    bool arrived = false;
+    TextureCache::addImageAsync(kept, place, LifeGuard(), [&](TexturePtr t) {
+        read = std::move(t);
+        arrived = true;
+    });
+    ASSERT_TRUE(MainQueue::drainUntil([&] { return arrived; }, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pixelWidth(), 40);
+    EXPECT_EQ(read->pixelHeight(), 20);
+    EXPECT_EQ(TextureCache::cachedImage(kept, Size{10, 10}), nullptr) << "apart from the picture fitted to the place";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(TextureCache::tryAddImage(far, place), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Picture refused, 41 x 10 pixels for 10 x 10: " + far),
+              std::string::npos);
 }
 
 TEST_F(RenderTest, APictureWhoseStructureRunsPastTheEndOfItsFileIsRefusedBeforeDecoding) {

@@ -6,7 +6,12 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf8.h"
 #include "platform/engine/Overlay.h"
+#include "platform/engine/Texture.h"
+#include "support/InflatingPicture.h"
+#include "support/Pump.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,45 @@ TEST_F(ContentViewsTest, ImageSequenceStepsThroughItsImagesThenStops) {
     }
     EXPECT_EQ(seen.substr(0, 13), "aabbccaabbccs") << "two rounds of a tenth of a second each, then the still";
     EXPECT_FALSE(view->isAnimating());
+}
+
+// An image view asked for a picture file shows it once it has been read for the view's place off
+// the main thread, or at once when the cache holds it; until then it shows what it showed, and so
+// when the file cannot be read; a picture set or asked for later wins over one on its way.
+TEST_F(ContentViewsTest, AnImageReadForItsPlaceShowsOnceItHasComeUnlessAnotherCameSince) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "image-view-reads";
+    std::filesystem::create_directories(folder);
+    const auto write = [&folder](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    };
+    const std::string wide = write("wide.png", tavix::testing::inflatingPng(40, 20));
+    const std::string other = write("other.png", tavix::testing::inflatingPng(20, 20));
+    const std::string broken = write("broken.png", "not a picture");
+    const Size place{20, 10};
+    auto view = make<ImageView>(Rect{0, 0, 20, 10});
+    const Image before = Image::named("still.png");
+    view->setImage(before);
+
+    view->readImage(wide, place);
+    EXPECT_EQ(view->image(), before) << "what it showed, while the picture is read";
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    const TexturePtr read = view->image().texture();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pixelWidth(), 20) << "scaled down to the place";
+    EXPECT_EQ(read->pixelHeight(), 10);
+
+    view->readImage(broken, place);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    EXPECT_EQ(view->image().texture(), read) << "a file that cannot be read leaves what it showed";
+
+    view->readImage(other, place);
+    view->setImage(before);
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+    EXPECT_EQ(view->image(), before) << "set since: the picture read comes too late";
+
+    view->readImage(wide, place);
+    EXPECT_EQ(view->image().texture(), read) << "the cache's, at once";
 }
 
 TEST_F(ContentViewsTest, ReadOnlyTextViewWrapsAndScrollsItsText) {
