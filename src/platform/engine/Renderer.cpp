@@ -5,12 +5,25 @@
 #include "platform/foundation/Log.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIX_LEAK_CHECKED 1
+#endif
+#endif
 
 namespace tavix::platform::detail {
 namespace {
@@ -32,6 +45,25 @@ std::size_t utf8Next(std::string_view s, std::size_t i) {
     std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
     return std::min(s.size(), i + n);
 }
+
+#ifdef TAVIX_LEAK_CHECKED
+// In the sanitizer build the GL drivers a renderer loaded stay loaded to the program's end. The
+// renderer's close unloads them, and what the system's driver keeps to its end (its shader
+// compiler's), pointed to only from its own data, would then show as leaked at exit, from a
+// library no longer there to be named by the leak checker's suppressions.
+void keepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("/libgallium") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const auto& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 }  // namespace
 
@@ -93,6 +125,9 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     }
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#ifdef TAVIX_LEAK_CHECKED
+    if (!software_) keepGlDriversLoaded();
+#endif
     if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleWarning(std::string("SDL_ttf init failed: ") + TTF_GetError());
     ttfOpen_ = TTF_WasInit() != 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
