@@ -59,11 +59,19 @@ struct Terminating : AppLifecycleListener {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+void pushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // the life-cycle posts its termination notice to the main queue as it goes in
+}
+
+}  // namespace
+
 // The runs of the game's window loop in this process, each as the game's only one. A run stops
 // what the game's quit stops (jobs, downloads, programs, the main queue): before each run, and
-// after each test, they work again. The termination signals start with their default actions, whatever
-// this program was started with (a script's background job starts with SIGINT ignored, which a
-// run keeps), and come back as they were after.
+// after each test, they work again. The termination signals start with their default actions,
+// whatever this program was started with (a script's background job starts with SIGINT ignored,
+// which a run keeps), and come back as they were after.
 class AppHostRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,14 +111,6 @@ protected:
 private:
     struct sigaction earlier_[std::size(kTerminationSignals)] {};
 };
-
-void pushQuitEvent() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // the life-cycle posts its termination notice to the main queue as it goes in
-}
-
-}  // namespace
 
 TEST(AppHostArguments, ReadsTheOptionsAndRefusesBadOnes) {
     std::string error;
