@@ -418,6 +418,10 @@ TEST_F(AppHostRun, ASignalWhileTheGameStartsEndsTheStartAtItsNextStep) {
         EXPECT_EQ(scenes, beforeTheWindow ? 0 : 1);
         EXPECT_EQ(draws, 0) << "no frame";
         EXPECT_EQ(listener.notices, beforeTheWindow ? 0 : 1) << "the quit's notice, once the game listens";
+        if (beforeTheWindow) {
+            EXPECT_FALSE(Director::instance().start({.headless = true})) << "the window's opening, too, stops";
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        }
         struct sigaction now {};
         sigaction(SIGTERM, nullptr, &now);
         EXPECT_NE(now.sa_handler, SIG_DFL) << "the game's handler outlives the run";

@@ -301,7 +301,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     // The start, step by step: a quit noted meanwhile ends it at its next step (no window, no
     // first scene, or no frame: the loop below quits at its first round). The application's
     // first scene asks between its own steps too, and comes back empty when it went no further.
-    if (!TerminationSignals::received() && !director.start(d)) return 1;
+    if (!TerminationSignals::received() && !director.start(d) && !TerminationSignals::received()) return 1;
     std::shared_ptr<Scene> scene;
     if (!TerminationSignals::received() && firstScene) scene = firstScene();
     if (director.isStarted()) director.runWithScene(scene ? scene : placeholder());

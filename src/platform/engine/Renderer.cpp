@@ -3,6 +3,7 @@
 #include "platform/engine/LayoutRecord.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TerminationSignals.h"
 
 #include <SDL_image.h>
 #include <dlfcn.h>
@@ -101,10 +102,20 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window's close comes alone: AppHost answers it
+    // A quit noted meanwhile (a termination signal during a slow start) ends the opening at its
+    // next step: the GL renderer alone takes seconds to make on a busy machine.
+    const auto quitNoted = [this] {
+        if (!TerminationSignals::received()) return false;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return true;
+    };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         consoleWarning(std::string("SDL video init failed: ") + SDL_GetError());
         return false;
     }
+    if (quitNoted()) return false;
     Uint32 flags = headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                windowHeight, flags);
@@ -112,6 +123,7 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
         consoleWarning(std::string("SDL window failed: ") + SDL_GetError());
         return false;
     }
+    if (quitNoted()) return false;
     if (!headless) {
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                    SDL_RENDERER_TARGETTEXTURE);
