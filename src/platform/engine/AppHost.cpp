@@ -276,8 +276,9 @@ std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>
 }
 
 int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
-    // The termination signals are noted from here on (SDL's own handlers are off): the game's,
-    // set as the program starts, or the run's own when nothing set them before (the tests').
+    // The termination signals are noted from here on: the game's, set as the program starts, or
+    // the run's own when nothing set them before (the tests'). SDL's own handlers are off: they
+    // make a signal a quit event only while SDL's event system is up and pumped.
     TerminationSignals signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::optional<InputScriptPlayer> player;
@@ -361,7 +362,9 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             }
         }
         for (int i = 0; i < steps && !director.isEnding(); ++i) director.tick();  // headless: exactly one step a frame
-        if (!director.isAnimating() || director.isEnding()) continue;  // stopped or ended during this frame's step: not drawn
+        // Stopped, ended or quit (a signal: the loop quits at its next round) during this frame's
+        // step: not drawn.
+        if (!director.isAnimating() || director.isEnding() || TerminationSignals::received()) continue;
         director.render();
         ++frames;
         if (headless && player && player->awaitingClock()) {
