@@ -20,6 +20,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/OffMain.h"
 #include "platform/foundation/PurchaseStore.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/engine/AppHost.h"
 
 #include <chrono>
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     // The desktop's timer shows the come-back reminder through this program (its Open starts the game).
     if (const auto code = tavix::platform::DesktopReminder::runIfAsked(std::vector<std::string>(argv + 1, argv + argc)))
         return *code;
+    // A quit signal is noted from here on: the start goes no further than the step it is at,
+    // rather than the signal ending the program by its default action or waiting for the window
+    // loop (a start on a busy machine takes seconds).
+    const tavix::platform::TerminationSignals signals;
     std::string error;
     auto options = AppHost::parseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
@@ -87,14 +92,20 @@ int main(int argc, char** argv) {
     tavix::GlobalLogicHandler::install();  // the server's answers reach their handlers
     tavix::installPhysicSystemMaker();      // the battle terrain's world, made on first use
     tavix::installBattleUnits();            // the start message's fighters become battle characters
-    const int exitCode = AppHost::run(*options, [] {
-        tavix::views::CommonViews::install();    // the overlay window, toasts, alerts, the busy overlay
-        tavix::entry::EntryScreens::install();  // the first-run and login screens
-        tavix::rooms::RoomScreens::install();   // the room lists and the boss gate
-        tavix::battle::BattleScreens::install();  // the battle and the fighters' element rings
-        tavix::social::SocialScreens::install();  // the social screen and the chat window
-        tavix::market::MarketScreens::install();  // the flea market, the trade views and the top-up view
-        tavix::shop::ShopScreens::install();    // the shop and the bag
+    const int exitCode = AppHost::run(*options, []() -> std::shared_ptr<tavix::platform::Scene> {
+        void (*const installs[])() = {
+            tavix::views::CommonViews::install,    // the overlay window, toasts, alerts, the busy overlay
+            tavix::entry::EntryScreens::install,   // the first-run and login screens
+            tavix::rooms::RoomScreens::install,    // the room lists and the boss gate
+            tavix::battle::BattleScreens::install,  // the battle and the fighters' element rings
+            tavix::social::SocialScreens::install,  // the social screen and the chat window
+            tavix::market::MarketScreens::install,  // the flea market, the trade views and the top-up view
+            tavix::shop::ShopScreens::install,     // the shop and the bag
+        };
+        for (const auto install : installs) {
+            if (tavix::platform::TerminationSignals::received()) return nullptr;  // quit meanwhile: no first screen
+            install();
+        }
         return tavix::AppDelegate::shared().applicationDidFinishLaunching();
     });
     // A job that outlived the quit's bound (named on the console) must not find the statics gone

@@ -14,6 +14,7 @@
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/LocalNotifications.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/Timers.h"
 #include "platform/secret/SecretServiceStore.h"
 #include "platform/ui/AlertView.h"
@@ -33,10 +34,15 @@ AppDelegate& AppDelegate::shared() {
 }
 
 std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
+    // A quit noted while the start is slow (a termination signal) ends it at its next step: no
+    // first screen is made, and the window loop quits at once.
+    const auto quitting = [] { return platform::TerminationSignals::received(); };
+    if (quitting()) return nullptr;
     if (auto store = platform::SecretServiceStore::open())
         platform::CredentialStore::install(std::move(store));
     else
         consoleWarning("No secret store answers: passwords are not remembered");
+    if (quitting()) return nullptr;
     if (!CoreServices::soundOutput()) CoreServices::setSoundOutput(std::make_shared<MediaSoundOutput>());
     StandInScreens::installMissing();
     setWindow(&platform::ui::Window::shared());
@@ -51,6 +57,7 @@ std::shared_ptr<platform::Scene> AppDelegate::applicationDidFinishLaunching() {
     // The purchase helper observes the payment store from here on, and takes up at once the
     // purchases an earlier run left unfinished.
     if (const auto observer = CoreServices::paymentObserver()) observer->observePayments();
+    if (quitting()) return nullptr;
 
     std::shared_ptr<platform::Scene> first;
     if (GameController::build_Brosk()) {

@@ -33,7 +33,8 @@ public:
 
     // Start-up once the director has started; answers the scene to run first: the first screen,
     // or in the carrier edition an empty scene under the splash picture, which gives way to the
-    // first screen after a second.
+    // first screen after a second. Nothing once a quit was noted (a termination signal): the start
+    // then goes no further than the step it is at.
     std::shared_ptr<platform::Scene> applicationDidFinishLaunching();
     static std::shared_ptr<platform::Scene> firstScene();  // login when "IS_NOT_FIRST_TIME" is YES, else first-run
     // The carrier edition's splash picture, an image view over the whole screen on the engine's

@@ -7,6 +7,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/OffMain.h"
 #include "platform/foundation/Subprocess.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/Timers.h"
 #include "platform/lifecycle/AppLifecycle.h"
 #include "support/ClientProcess.h"
@@ -56,25 +57,7 @@ struct Terminating : AppLifecycleListener {
     }
 };
 
-// Runs headless with the listener installed as the game installs it (once SDL is up): `atStart`
-// runs as the first scene is made, `inFrame` in a frame's step a few frames later; at most
-// `options.frames` frames. After it, jobs, downloads and the main queue work again, as in the
-// next test.
-int runTerminating(Terminating& listener, AppOptions options, const std::function<void()>& atStart,
-                   const std::function<void()>& inFrame) {
-    options.headless = true;
-    const int code = AppHost::run(options, [&] {
-        AppLifecycle::install(&listener);
-        if (atStart) atStart();
-        if (inFrame) Timers::after(0.05, inFrame);
-        return Scene::create();
-    });
-    AppLifecycle::install(nullptr);
-    OffMain::reset();
-    Http::reset();
-    MainQueue::reset();
-    return code;
-}
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void pushQuitEvent() {
     SDL_Event quit{};
@@ -83,6 +66,51 @@ void pushQuitEvent() {
 }
 
 }  // namespace
+
+// The runs of the game's window loop in this process, each as the game's only one. A run stops
+// what the game's quit stops (jobs, downloads, programs, the main queue): before each run, and
+// after each test, they work again. The termination signals start with their default actions,
+// whatever this program was started with (a script's background job starts with SIGINT ignored,
+// which a run keeps), and come back as they were after.
+class AppHostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i)
+            sigaction(kTerminationSignals[i], &byDefault, &earlier_[i]);
+    }
+    void TearDown() override {
+        resetWhatARunStops();
+        for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i)
+            sigaction(kTerminationSignals[i], &earlier_[i], nullptr);
+    }
+    static void resetWhatARunStops() {
+        AppLifecycle::install(nullptr);
+        OffMain::reset();
+        Http::reset();
+        Subprocess::reset();
+        MainQueue::reset();
+    }
+    // Runs headless with the listener installed as the game installs it (once SDL is up):
+    // `atStart` runs as the first scene is made, `inFrame` in a frame's step a few frames later;
+    // at most `options.frames` frames.
+    static int runTerminating(Terminating& listener, AppOptions options, const std::function<void()>& atStart,
+                              const std::function<void()>& inFrame) {
+        options.headless = true;
+        resetWhatARunStops();
+        return AppHost::run(options, [&] {
+            AppLifecycle::install(&listener);
+            if (atStart) atStart();
+            if (inFrame) Timers::after(0.05, inFrame);
+            return Scene::create();
+        });
+    }
+
+private:
+    struct sigaction earlier_[std::size(kTerminationSignals)] {};
+};
 
 TEST(AppHostArguments, ReadsTheOptionsAndRefusesBadOnes) {
     std::string error;
@@ -109,7 +137,7 @@ TEST(AppHostArguments, ReadsTheOptionsAndRefusesBadOnes) {
     }
 }
 
-TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
+TEST_F(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
     auto dir = tempDir();
     std::ofstream(dir / "script.txt") << "# a tap on the left half turns the layer red\n"
                                          "wait 1\ntap 100 100\nwait 2\nscreenshot "
@@ -152,7 +180,7 @@ TEST(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AppHostRun, DrawsNothingWhileTheAnimationIsStoppedAndDrawsAgainOnceStarted) {
+TEST_F(AppHostRun, DrawsNothingWhileTheAnimationIsStoppedAndDrawsAgainOnceStarted) {
     // The third frame drawn stops the animation. While stopped, a timer falls due (the wait ends
     // for it), then a post from another thread ends the wait at once and starts the animation
     // again; the run ends when ten frames have been drawn.
@@ -253,7 +281,7 @@ TEST(TavixExecutable, AReminderWhoseOpenIsChosenBecomesTheGame) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminationNotice) {
+TEST_F(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminationNotice) {
     // The notice ends the director. When it runs inside a round of the loop (SDL hands out an event
     // pushed during a round of polling only in the next round, and the round drains the main queue
     // first), the window and SDL stay open until the loop has stopped, and the loop stops after
@@ -294,7 +322,7 @@ TEST(AppHostRun, EndsOnceTerminatingWhicheverComesFirstTheQuitEventOrTheTerminat
     std::filesystem::remove_all(dir);
 }
 
-TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
+TEST_F(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
     // SIGTERM, SIGINT and SIGHUP end the game as the desktop's quit does, with its termination
     // notice, at any moment of a run, also once the window has closed; the handlers go when the
     // run ends.
@@ -311,7 +339,7 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
         {"while the loop sleeps", false, false, true, false},
         {"after the window has closed", false, false, false, true},
     };
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int number : kTerminationSignals) {
         for (const auto& m : moments) {
             SCOPED_TRACE(std::string(m.name) + " (" + sigabbrev_np(number) + ")");
             Terminating listener;
@@ -342,7 +370,7 @@ TEST(AppHostRun, EndsCleanlyOnTerminationSignalsAtAnyMoment) {
     }
 }
 
-TEST(AppHostRun, ASignalIgnoredWhenTheRunStartsStaysIgnored) {
+TEST_F(AppHostRun, ASignalIgnoredWhenTheRunStartsStaysIgnored) {
     // Started under nohup: the terminal's close (SIGHUP) does not end the game.
     struct sigaction ignore {}, earlier {}, now {};
     ignore.sa_handler = SIG_IGN;
@@ -356,10 +384,56 @@ TEST(AppHostRun, ASignalIgnoredWhenTheRunStartsStaysIgnored) {
     EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
-TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
+TEST_F(AppHostRun, ASignalWhileTheGameStartsEndsTheStartAtItsNextStep) {
+    // The game notes the signals from its first statement, long before its window loop runs (a
+    // start on a busy machine takes seconds): one noted before the window opens ends the run
+    // there, with no first scene; one noted while the first scene is made ends it before the
+    // first frame. Either way the run ends as a quit does.
+    struct Drawn : Node {
+        int* draws = nullptr;
+        void draw(DrawContext&) override { ++*draws; }
+    };
+    for (const bool beforeTheWindow : {true, false}) {
+        SCOPED_TRACE(beforeTheWindow ? "before the window opens" : "while the first scene is made");
+        const TerminationSignals game;  // as the game holds them, from its start to its end
+        if (beforeTheWindow) ::raise(SIGTERM);
+        Terminating listener;
+        int scenes = 0;
+        int draws = 0;
+        AppOptions options;
+        options.headless = true;
+        options.frames = 600;  // a signal that goes unseen ends the run here
+        resetWhatARunStops();
+        const int code = AppHost::run(options, [&] {
+            ++scenes;
+            AppLifecycle::install(&listener);
+            ::raise(SIGTERM);
+            auto scene = Scene::create();
+            auto drawn = std::make_shared<Drawn>();
+            drawn->draws = &draws;
+            scene->addChild(drawn);
+            return scene;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(scenes, beforeTheWindow ? 0 : 1);
+        EXPECT_EQ(draws, 0) << "no frame";
+        EXPECT_EQ(listener.notices, beforeTheWindow ? 0 : 1) << "the quit's notice, once the game listens";
+        if (beforeTheWindow) {
+            EXPECT_FALSE(Director::instance().start({.headless = true})) << "the window's opening, too, stops";
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        }
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL) << "the game's handler outlives the run";
+    }
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "and goes with the game";
+}
+
+TEST_F(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
     // A command that hangs (a service manager that never answers) neither keeps the game nor
     // outlives it; after the run, no program starts.
-    Subprocess::reset();
     std::optional<Subprocess> hanging;
     Terminating listener;
     AppOptions options;
@@ -372,15 +446,13 @@ TEST(AppHostRun, StopsTheProgramsStillRunningOnceTheWindowLoopHasEnded) {
     EXPECT_TRUE(hanging->awaitEnd(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
     EXPECT_FALSE(hanging->finish());
     EXPECT_FALSE(Subprocess::start({"true"}, {}));
-    Subprocess::reset();
 }
 
-TEST(AppHostRun, AtItsEndEveryJobIsToldToStopAndWaitedForTheLinesFirst) {
+TEST_F(AppHostRun, AtItsEndEveryJobIsToldToStopAndWaitedForTheLinesFirst) {
     // A job that works until it is told to stop has ended, and its thread been joined, when the
     // run returns. A program given to a line at the termination notice (as the close's hand-over
     // to the desktop's scheduler is) and taking a moment runs to its end before the programs
     // still running are stopped.
-    Subprocess::reset();
     OffMain::Line line("The scheduler's stand-in");
     std::atomic<bool> workerEnded{false};
     std::atomic<int> programSucceeded{-1};
@@ -403,5 +475,4 @@ TEST(AppHostRun, AtItsEndEveryJobIsToldToStopAndWaitedForTheLinesFirst) {
               }), 0);
     EXPECT_TRUE(workerEnded) << "told to stop, and waited for";
     EXPECT_EQ(programSucceeded.load(), 1) << "the line's program ran to its end, not stopped";
-    Subprocess::reset();
 }

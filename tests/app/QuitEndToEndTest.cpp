@@ -92,21 +92,31 @@ void answerLogin(ScriptedGameServer::Connection& connection, Message& request) {
 
 TEST(QuitEndToEnd, QuittingAtAnyMomentOfTheFirstUpdateEndsAtOnceAndTheNextStartLogsIn) {
     // A quit that waited for the update (it held the game 12 to 16 s), or left its thread running
-    // while the program's statics went (a crash), fails here: the game must end well within the
-    // bound, with status 0. The host holds the moment's request until the game has quit.
+    // while the program's statics went (a crash), fails here: the game must end with status 0,
+    // asking the host for nothing more, its update's thread ended within the quit's own bound.
+    // The host holds the moment's request until the game has quit. The time is counted from the
+    // quit, not from the start (which a busy machine makes long).
     const struct Moment {
         const char* name;
         std::function<void(ResourceHost&)> hold;  // what the host holds back
         std::string asked;                        // the request that shows the moment reached ("": the update's end)
         int quit;                                 // the signal; 0: the window's close
+        int unasked;                              // the first file never asked for (0: none)
     } moments[] = {
-        {"the index asked for", [](ResourceHost& host) { host.setIndexSlow(); }, "/resources/velkor/res1.json", SIGTERM},
+        {"the index asked for", [](ResourceHost& host) { host.setIndexSlow(); }, "/resources/velkor/res1.json", SIGTERM, 1},
         {"the address file asked for", [](ResourceHost& host) { host.setSlow("brenmoserver.txt"); },
-         "/res/brenmoserver.txt", SIGINT},
-        {"a file missing downloaded", [](ResourceHost& host) { host.setSlow(path(6)); }, "/res/" + path(6), SIGHUP},
-        {"a newer file downloaded", [](ResourceHost& host) { host.setSlow(path(18)); }, "/res/" + path(18), SIGTERM},
-        {"the window closed during a download", [](ResourceHost& host) { host.setSlow(path(6)); }, "", 0},
-        {"the update over", [](ResourceHost&) {}, "", SIGINT},
+         "/res/brenmoserver.txt", SIGINT, 1},
+        {"a file missing downloaded", [](ResourceHost& host) { host.setSlow(path(6)); }, "/res/" + path(6), SIGHUP, 7},
+        {"a newer file downloaded", [](ResourceHost& host) { host.setSlow(path(18)); }, "/res/" + path(18), SIGTERM, 19},
+        // The script closes the window once the file before the held one has failed (its line in
+        // the client log): the update is then on the held file's download.
+        {"the window closed during a download",
+         [](ResourceHost& host) {
+             host.setStatus(path(5), 404);
+             host.setSlow(path(6));
+         },
+         "FILE NOT FOUND AT", 0, 7},
+        {"the update over", [](ResourceHost&) {}, "RESOURCES UP TO DATE", SIGINT, 0},
     };
     for (const auto& m : moments) {
         SCOPED_TRACE(m.name);
@@ -122,24 +132,25 @@ TEST(QuitEndToEnd, QuittingAtAnyMomentOfTheFirstUpdateEndsAtOnceAndTheNextStartL
         const fs::path console = root.path() / "console.txt";
         const fs::path clientLog = root.path() / "Documents" / "CLog.txt";
 
-        // The first start, quit at the moment. The window's close comes from the script, a few
-        // frames in: the held file keeps the update from its end meanwhile.
-        std::ofstream(root.path() / "first.txt") << (m.quit == 0 ? "wait 5\nclose\nwait 100000\n" : "wait 100000\n");
+        // The first start, quit at the moment: a signal once the host was asked for the held
+        // request (or the update is over), the window's close from the script.
+        std::ofstream(root.path() / "first.txt") << (m.quit == 0 ? "until " + m.asked + "\nclose\nwait 100000\n"
+                                                                 : std::string("wait 100000\n"));
         const pid_t first = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root.path() / "first.txt").string()},
                                    {root.environment()}, console);
         ASSERT_GT(first, 0);
-        if (m.quit != 0) {
-            const bool reached = waitUntil(first, [&] {
-                if (m.asked.empty()) return fileText(clientLog).find("RESOURCES UP TO DATE") != std::string::npos;
-                const auto asked = host.requests();
-                return std::find(asked.begin(), asked.end(), m.asked) != asked.end();
-            });
-            ASSERT_TRUE(reached) << fileText(console);
-            ::kill(first, m.quit);
-        }
+        const bool reached = waitUntil(first, [&] {
+            if (!m.asked.starts_with("/")) return fileText(clientLog).find(m.asked) != std::string::npos;
+            const auto asked = host.requests();
+            return std::find(asked.begin(), asked.end(), m.asked) != asked.end();
+        });
+        ASSERT_TRUE(reached) << fileText(console);
+        if (m.quit != 0) ::kill(first, m.quit);
         EXPECT_EQ(waitForExit(first, 10s), 0) << fileText(console);
         EXPECT_EQ(fileText(console).find("still runs at the quit"), std::string::npos) << fileText(console);
         EXPECT_EQ(fileText(console).find("texture context"), std::string::npos) << fileText(console);
+        for (int id = m.unasked; id > 0 && id <= kFiles; ++id)
+            EXPECT_EQ(host.requestCount(path(id)), 0) << "asked after the quit: " << path(id);
         std::error_code noFolder;  // a quit before the update made it
         for (const auto& entry : fs::directory_iterator(root.path() / "Caches", noFolder))
             EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << "half-written: " << entry.path();

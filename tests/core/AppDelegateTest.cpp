@@ -9,10 +9,13 @@
 #include "platform/foundation/DesktopReminder.h"
 #include "platform/foundation/LocalNotifications.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingScript.h"
+
+#include <signal.h>
 
 #include <fstream>
 #include <regex>
@@ -87,6 +90,33 @@ TEST_F(AppDelegateTest, StartUpMakesThePaymentObserverAndTheFirstScreenThenWrite
     EXPECT_EQ(lines[3], "GameVersion: 1.2.3");
     EXPECT_EQ(lines[4], "IPHONE VERSION");
     EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(-- BeginTime: \d\d:\d\d:\d\d \S+ --)"))) << lines[5];
+}
+
+TEST_F(AppDelegateTest, AQuitNotedWhileTheGameStartsEndsTheStartAtItsNextStep) {
+    // A termination signal while the start is slow: the step under way ends, and nothing after it
+    // runs: no first screen, no log header (the window loop then quits at once).
+    struct sigaction byDefault {}, earlier {};
+    byDefault.sa_handler = SIG_DFL;  // whatever this program was started with
+    sigaction(SIGTERM, &byDefault, &earlier);
+    {
+        const platform::TerminationSignals game;  // as the game holds them from its start
+        struct Observer final : PaymentObserver {
+            explicit Observer(Strings& made) : made(made) {}
+            void observePayments() override {
+                made.push_back("payments observed");
+                ::raise(SIGTERM);
+            }
+            Strings& made;
+        };
+        CoreServices::setPaymentObserver(std::make_shared<Observer>(made_));
+        EXPECT_EQ(AppDelegate::shared().applicationDidFinishLaunching(), nullptr);
+        EXPECT_EQ(made_, (Strings{"payments observed"}));
+        EXPECT_EQ(clientLogText(), "");
+        made_.clear();
+        EXPECT_EQ(AppDelegate::shared().applicationDidFinishLaunching(), nullptr);
+        EXPECT_TRUE(made_.empty()) << "noted before the start: none of its steps";
+    }
+    sigaction(SIGTERM, &earlier, nullptr);
 }
 
 TEST_F(AppDelegateTest, BackgroundSchedulesTheComeBackReminderAndBecomingActiveRemovesIt) {

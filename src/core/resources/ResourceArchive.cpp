@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/OffMain.h"
 #include "platform/foundation/Paths.h"
 
 #include <fcntl.h>
@@ -190,6 +191,7 @@ std::optional<std::int32_t> ResourceArchive::extract(const std::filesystem::path
     if (!zip) return std::nullopt;
     std::int32_t written = 0;
     for (int step = unzGoToFirstFile(zip.get()); step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
+        if (platform::OffMain::stopping()) break;
         unz_file_info64 info{};
         char nameBuffer[1024] = {};
         if (unzGetCurrentFileInfo64(zip.get(), &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK)

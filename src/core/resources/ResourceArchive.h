@@ -18,7 +18,8 @@ public:
     // nullopt: cannot be opened (missing, unreadable, not a plain file, not an archive).
     static std::optional<std::int32_t> entryCount(const std::filesystem::path& archive);
     // Writes every plain top-level entry into `folder`, replacing files of the same name;
-    // the number of files written, or nullopt when the archive cannot be opened.
+    // the number of files written, or nullopt when the archive cannot be opened. At the game's
+    // quit (OffMain::stopping) it stops between entries: the next start unpacks it again.
     static std::optional<std::int32_t> extract(const std::filesystem::path& archive, const std::filesystem::path& folder);
     static bool isPlainName(std::string_view name);
 };

@@ -71,9 +71,14 @@ void ResourceUpdate::stopListening() {
 }
 
 ResourceUpdateResult ResourceUpdate::prepareResources() {
+    // At the game's quit the update goes no further than the step it is at (each asks
+    // OffMain::stopping, the files' own steps too): what it did not fetch, or whose version it did
+    // not record, is fetched at the next start.
+    const auto stopping = [] { return platform::OffMain::stopping(); };
     ResourceUpdateResult result;
     platform::Files::removeLeftovers(ResourceCache::getResourceFolder());  // downloads an earlier run left cut off
     unzipResourceFile();  // needs no network
+    if (stopping()) return result;
 
     // The index and the base link it names.
     const JSONReader reader = JSONReader::initWithUrl(options_.indexLink, options_.indexTimeout, options_.maxIndexBytes);
@@ -86,9 +91,10 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         base = std::move(*source);
         result.indexFetched = true;
         GameController::setServerUrl(base);
-    } else if (!platform::OffMain::stopping()) {  // (one the quit cut is no news)
+    } else if (!stopping()) {  // (one the quit cut is no news)
         platform::consoleWarning("Resource index unusable: " + options_.indexLink);
     }
+    if (stopping()) return result;
 
     // The game server's address.
     if (!base.empty()) {
@@ -97,6 +103,7 @@ ResourceUpdateResult ResourceUpdate::prepareResources() {
         if (isSuccess(answer.status)) result.server = ResourceServer::parseServerAddress(answer.body);
         if (!result.server && !answer.stopped) platform::consoleWarning("Game server address unreadable at " + base + ResourceServer::kAddressFile);
     }
+    if (stopping()) return result;  // (the resource database is not even opened)
     {
         std::lock_guard lock(mutex_);
         server_ = result.server;

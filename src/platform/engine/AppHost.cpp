@@ -11,21 +11,16 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/OffMain.h"
 #include "platform/foundation/Subprocess.h"
+#include "platform/foundation/TerminationSignals.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace tavix::platform {
 namespace {
@@ -97,91 +92,6 @@ void closeWindow(const std::function<bool()>& closing) {
     if (closing && !closing()) return;
     pushQuit();
 }
-
-// SIGTERM, SIGINT and SIGHUP (the terminal that started the game closed) end the game as the
-// desktop's quit does, at any moment of a run: the handler only notes the signal and writes to a
-// pipe, whose watcher thread wakes a loop that sleeps while the animation is stopped; the loop
-// quits at its next round (before its first round: at once). Once the loop has ended the game is
-// ending anyway: a signal then changes nothing. The handlers are the run's from its start to its
-// end (SDL's own are not used: they make a signal a quit event only while SDL's event system is
-// up and pumped), the earlier ones come back after. A signal the game was started to ignore
-// (SIGHUP under nohup, say) stays ignored. The pipe is made before the handlers, which write to it.
-class TerminationSignals {
-public:
-    TerminationSignals() {
-        received_ = 0;
-        stopping_ = false;
-        const bool piped = wakePipe()[0] >= 0;
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        struct sigaction action {};
-        action.sa_handler = note;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-            sigaction(kSignals[i], nullptr, &earlier_[i]);
-            if (earlier_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);  // (nohup: stays ignored)
-        }
-        if (piped) watcher_ = std::thread([] { watch(); });
-    }
-    ~TerminationSignals() {
-        stopWaking();
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &earlier_[i], nullptr);
-    }
-    TerminationSignals(const TerminationSignals&) = delete;
-    TerminationSignals& operator=(const TerminationSignals&) = delete;
-
-    // The loop has ended: nothing needs waking any more (signals are still noted).
-    void stopWaking() {
-        if (!watcher_.joinable()) return;
-        stopping_ = true;
-        poke();
-        watcher_.join();
-    }
-    static bool received() { return received_ != 0; }
-
-private:
-    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-    // Made once and never closed, so that a handler running late on another thread never writes
-    // to a closed descriptor.
-    static const int* wakePipe() {
-        static const auto* ends = [] {
-            auto* made = new int[2]{-1, -1};
-            if (::pipe2(made, O_CLOEXEC | O_NONBLOCK) != 0) made[0] = made[1] = -1;
-            return made;
-        }();
-        return ends;
-    }
-    static void poke() {
-        const char byte = 1;
-        const int end = wakePipe()[1];
-        if (end >= 0 && ::write(end, &byte, 1) < 0) {
-            // full or gone: a byte already waits to be read, or nothing listens
-        }
-    }
-    static void note(int number) {
-        const int saved = errno;
-        received_ = number;
-        poke();
-        errno = saved;
-    }
-    static void watch() {
-        const int end = wakePipe()[0];
-        while (!stopping_) {
-            pollfd readable{end, POLLIN, 0};
-            if (::poll(&readable, 1, -1) < 0 && errno != EINTR) return;
-            char bytes[16];
-            while (::read(end, bytes, sizeof bytes) > 0) {
-            }
-            if (received() && !stopping_) MainQueue::wake();  // through the wake hook: a stopped loop's wait ends
-        }
-    }
-
-    static inline std::atomic<int> received_{0};
-    static inline std::atomic<bool> stopping_{false};
-    struct sigaction earlier_[std::size(kSignals)] {};
-    std::thread watcher_;
-};
 
 // Returns false when the application should quit. `exposed` is set when the window asks for its
 // picture again (uncovered or resized).
@@ -366,6 +276,11 @@ std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>
 }
 
 int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
+    // The termination signals are noted from here on: the game's, set as the program starts, or
+    // the run's own when nothing set them before (the tests'). SDL's own handlers are off: they
+    // make a signal a quit event only while SDL's event system is up and pumped.
+    TerminationSignals signals;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::optional<InputScriptPlayer> player;
     if (!options.script.empty()) {
         std::string error;
@@ -381,13 +296,16 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         };
         player.emplace(std::move(*commands), options.clientLog, std::move(settled));
     }
-    TerminationSignals signals;
     auto& director = Director::instance();
     DirectorOptions d;
     d.headless = options.headless;
-    if (!director.start(d)) return 1;
-    auto scene = firstScene ? firstScene() : nullptr;
-    director.runWithScene(scene ? scene : placeholder());
+    // The start, step by step: a quit noted meanwhile ends it at its next step (no window, no
+    // first scene, or no frame: the loop below quits at its first round). The application's
+    // first scene asks between its own steps too, and comes back empty when it went no further.
+    if (!TerminationSignals::received() && !director.start(d) && !TerminationSignals::received()) return 1;
+    std::shared_ptr<Scene> scene;
+    if (!TerminationSignals::received() && firstScene) scene = firstScene();
+    if (director.isStarted()) director.runWithScene(scene ? scene : placeholder());
 
     const bool headless = director.isHeadless();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -444,7 +362,9 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             }
         }
         for (int i = 0; i < steps && !director.isEnding(); ++i) director.tick();  // headless: exactly one step a frame
-        if (!director.isAnimating() || director.isEnding()) continue;  // stopped or ended during this frame's step: not drawn
+        // Stopped, ended or quit (a signal: the loop quits at its next round) during this frame's
+        // step: not drawn.
+        if (!director.isAnimating() || director.isEnding() || TerminationSignals::received()) continue;
         director.render();
         ++frames;
         if (headless && player && player->awaitingClock()) {
@@ -458,9 +378,10 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
     director.windowLoopEnded();
-    signals.stopWaking();
+    TerminationSignals::stopWaking();
     MainQueue::setWakeHook(nullptr);
-    if (!options.screenshot.empty() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
+    // (a run quit before its window opened has no frame to keep)
+    if (!options.screenshot.empty() && director.isStarted() && !director.saveScreenshot(options.screenshot)) exitCode = 1;
     // What the last events posted still runs: the termination notice, and the close's background
     // notice, which gives the come-back reminder's hand-over to the desktop's scheduler.
     MainQueue::drain();

@@ -39,7 +39,10 @@ public:
     static std::string usage();
 
     // Returns the process exit code. Headless without --frames runs until the script ends
-    // (one frame when there is no script). At its end every job is told to stop and waited for
+    // (one frame when there is no script). A termination signal (TerminationSignals) ends it as
+    // the desktop's quit does; one noted before the window loop runs ends the start at its next
+    // step (the window opened, the first scene made), and the loop quits before its first frame.
+    // At its end every job is told to stop and waited for
     // (OffMain), after the lines' jobs the programs still running are stopped (Subprocess), and
     // the main queue is shut: nothing runs on the main thread after.
     static int run(const AppOptions& options, const FirstScene& firstScene);

@@ -41,8 +41,9 @@ class Director {
 public:
     static Director& instance();
 
-    // Opens the window and renderer (once); false when SDL cannot. Headless mode is also
-    // chosen by the environment variable TAVIX_HEADLESS=1.
+    // Opens the window and renderer (once); false when SDL cannot, or when a quit was noted
+    // meanwhile (TerminationSignals: the opening goes no further than its step). Headless mode is
+    // also chosen by the environment variable TAVIX_HEADLESS=1.
     bool start(const DirectorOptions& options = {});
     // Leaves the scene, drops caches, closes the window. Asked while the window loop runs (between
     // windowLoopStarted and windowLoopEnded), it only marks the director as ending: the loop stops

@@ -84,7 +84,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Opens the window and renderer. Headless: offscreen video driver, software renderer,
-    // window of exactly 480 x 320 pixels.
+    // window of exactly 480 x 320 pixels. A quit noted meanwhile (TerminationSignals) ends the
+    // opening at its next step, what was opened closed again, with false.
     bool open(bool headless, int windowWidth, int windowHeight, const char* title);
     void close();
     bool isOpen() const { return sdl_ != nullptr; }

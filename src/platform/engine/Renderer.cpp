@@ -3,8 +3,11 @@
 #include "platform/engine/LayoutRecord.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TerminationSignals.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIX_LEAK_CHECKED 1
+#endif
+#endif
 
 namespace tavix::platform::detail {
 namespace {
@@ -33,6 +47,25 @@ std::size_t utf8Next(std::string_view s, std::size_t i) {
     std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
     return std::min(s.size(), i + n);
 }
+
+#ifdef TAVIX_LEAK_CHECKED
+// In the sanitizer build the GL drivers a renderer loaded stay loaded to the program's end. The
+// renderer's close unloads them, and what the system's driver keeps to its end (its shader
+// compiler's), pointed to only from its own data, would then show as leaked at exit, from a
+// library no longer there to be named by the leak checker's suppressions.
+void keepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("/libgallium") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const auto& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 }  // namespace
 
@@ -70,10 +103,20 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the window's close comes alone: AppHost answers it
+    // A quit noted meanwhile (a termination signal during a slow start) ends the opening at its
+    // next step: the GL renderer alone takes seconds to make on a busy machine.
+    const auto quitNoted = [this] {
+        if (!TerminationSignals::received()) return false;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return true;
+    };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         consoleWarning(std::string("SDL video init failed: ") + SDL_GetError());
         return false;
     }
+    if (quitNoted()) return false;
     Uint32 flags = headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                windowHeight, flags);
@@ -81,6 +124,7 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
         consoleWarning(std::string("SDL window failed: ") + SDL_GetError());
         return false;
     }
+    if (quitNoted()) return false;
     if (!headless) {
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                    SDL_RENDERER_TARGETTEXTURE);
@@ -94,6 +138,9 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
     }
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#ifdef TAVIX_LEAK_CHECKED
+    if (!software_) keepGlDriversLoaded();
+#endif
     if (TTF_WasInit() == 0 && TTF_Init() != 0) consoleWarning(std::string("SDL_ttf init failed: ") + TTF_GetError());
     ttfOpen_ = TTF_WasInit() != 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);

@@ -61,6 +61,12 @@ InFlight& inFlight() {
     return *requests;
 }
 
+bool stoppedAll() {
+    auto& requests = inFlight();
+    std::lock_guard lock(requests.mutex);
+    return requests.stopped;
+}
+
 // How long a request's wait for its connection sleeps at most before it looks at its time-outs
 // again; a stop wakes it at once.
 constexpr int kWaitMilliseconds = 1000;
@@ -221,6 +227,13 @@ HttpResponse Http::download(std::string_view url, const std::filesystem::path& p
         return true;
     };
     HttpResponse response = perform(url, timeoutSeconds, cachePolicy, sink);
+    if (!response.stopped && stoppedAll()) {
+        // Whole only as the game quits: dropped as a cut one is, so that keeping it (its flush to
+        // the disk) does not hold up the quit. It is fetched again at the next start.
+        response = HttpResponse{};
+        response.stopped = true;
+        response.error = "stopped: the game quits";
+    }
     const bool whole = response.status >= 200 && response.status <= 299 && !writeFailed;
     bool kept = false;
     if (whole) {

@@ -45,7 +45,9 @@ public:
 
     // The body goes to a temporary file beside `path` as it arrives; only the whole body of a
     // 2xx answer takes the path's place (by a rename), so a failed or cut-off download leaves
-    // the path as it was and no partial file behind. Memory use does not grow with the body.
+    // the path as it was and no partial file behind. Memory use does not grow with the body. One
+    // that ends whole only once the game quits is dropped as a cut one (`stopped`): its keeping
+    // does not hold up the quit.
     static HttpResponse download(std::string_view url, const std::filesystem::path& path, double timeoutSeconds,
                                  CachePolicy cachePolicy, std::size_t maxBytes);
 

@@ -2,6 +2,7 @@
 
 #include "core/CoreTestSupport.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/OffMain.h"
 
 #include <zip.h>
 
@@ -64,6 +65,20 @@ TEST_F(ResourceArchiveTest, OnlyPlainTopLevelNamesAreWrittenIntoTheFolder) {
     EXPECT_FALSE(ResourceArchive::entryCount(folder).has_value());
     ASSERT_EQ(::mkfifo((work / "pipe.zip").c_str(), 0600), 0);
     EXPECT_FALSE(ResourceArchive::extract(work / "pipe.zip", folder).has_value());
+}
+
+// At the game's quit the unpacking goes no further than the entry it is at (each is a write to
+// the disk): nothing more is written, and the next start unpacks the archive whole.
+TEST_F(ResourceArchiveTest, AtTheGamesQuitNoFurtherEntryIsWritten) {
+    const auto archive = root_ / "Caches.zip";
+    const auto folder = root_ / "Caches";
+    std::filesystem::create_directories(folder);
+    writeZip(archive, {{"A.png", "a"}, {"B.txt", "b"}});
+    platform::OffMain::stop();
+    EXPECT_EQ(ResourceArchive::extract(archive, folder), 0);
+    platform::OffMain::reset();
+    EXPECT_TRUE(platform::Files::list(folder).empty());
+    EXPECT_EQ(ResourceArchive::extract(archive, folder), 2);
 }
 
 std::string randomBytes(std::size_t size, unsigned seed) {

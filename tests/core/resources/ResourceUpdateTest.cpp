@@ -7,6 +7,8 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Http.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
+#include "platform/foundation/Paths.h"
 #include "support/Gzip.h"
 #include "support/Pump.h"
 #include "support/ResourceHost.h"
@@ -15,6 +17,9 @@
 #include <zip.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -65,8 +70,9 @@ protected:
         EXPECT_TRUE(testing::pumpUntil([&] { return update->isFinished(); }, std::chrono::seconds(20)));
         return results_.empty() ? ResourceUpdateResult{} : results_.back();
     }
-    std::filesystem::path cached(const std::string& relative) const {
-        return ResourceCache::getResourceFolder() / ResourceCache::cacheName(host_.source() + relative);
+    std::filesystem::path cached(const std::string& relative) const { return cached(host_, relative); }
+    static std::filesystem::path cached(const testing::ResourceHost& host, const std::string& relative) {
+        return ResourceCache::getResourceFolder() / ResourceCache::cacheName(host.source() + relative);
     }
     std::string link(const std::string& relative) const { return host_.source() + relative; }
 
@@ -265,6 +271,60 @@ TEST_F(ResourceUpdateTest, AStalledIndexFailsTheUpdateLongBeforeItsCap) {
     EXPECT_FALSE(results_.back().succeeded());
     EXPECT_FALSE(update->updatePercent().complete);
     EXPECT_TRUE(onlyTwo);
+}
+
+TEST_F(ResourceUpdateTest, AtTheQuitItGoesNoFurtherThanTheStepItIsAt) {
+    // The game quits (every job told to stop, the downloads in flight cut) while the update waits
+    // on the host: it asks for nothing more, records no version and leaves no file half-written;
+    // stopped before its lists, it does not even make its database (writes to the disk, which a
+    // busy disk holds for seconds).
+    const struct Moment {
+        const char* name;
+        std::function<void(testing::ResourceHost&)> hold;
+        std::string asked;  // the request held
+    } moments[] = {
+        {"the index", [](testing::ResourceHost& host) { host.setIndexSlow(); }, "/resources/velkor/res1.json"},
+        {"the address file", [](testing::ResourceHost& host) { host.setSlow("brenmoserver.txt"); }, "/res/brenmoserver.txt"},
+        {"a file", [](testing::ResourceHost& host) { host.setSlow("map/13.png"); }, "/res/map/13.png"},
+    };
+    const auto database = platform::Paths::caches() / Database::kFileName;
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.name);
+        std::error_code ignored;
+        std::filesystem::remove(database, ignored);
+        testing::ResourceHost host;  // holds its request until it goes
+        host.setAddressFile("brenmo|127.0.0.1:7777|x");
+        host.setIndex(nlohmann::json{{"source", host.source()}, {"map", {{"id", "12.1,13.1"}}}}.dump());
+        for (const std::string relative : {"map/12.png", "map/13.png", "thumb/12.png", "thumb/13.png"})
+            host.setFile(relative, "file " + relative);
+        m.hold(host);
+        ResourceUpdate::Options options;
+        options.indexLink = host.indexLink();
+        options.archive = archive_;
+        const auto update = ResourceUpdate::start({}, std::move(options));
+        const auto asked = [&] {
+            const auto requests = host.requests();
+            return std::find(requests.begin(), requests.end(), m.asked) != requests.end();
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!asked() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        ASSERT_TRUE(asked());
+
+        platform::OffMain::stop();
+        platform::Http::stopAll();
+        EXPECT_TRUE(update->waitUntilFinished(std::chrono::seconds(60)));
+        platform::OffMain::reset();
+        platform::Http::reset();
+        EXPECT_EQ(host.requests().back(), m.asked) << "nothing asked after it";
+        const bool listed = m.asked.starts_with("/res/map/");
+        EXPECT_EQ(platform::Files::exists(database), listed);
+        if (listed) {
+            EXPECT_EQ(Database().getVersionOfMap(12), 0) << "no version recorded";
+            EXPECT_EQ(platform::Files::read(cached(host, "map/12.png")), "file map/12.png");
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(ResourceCache::getResourceFolder(), ignored))
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ResourceUpdateTest, AnUnusableIndexOrAddressFetchesNothingFromIt) {

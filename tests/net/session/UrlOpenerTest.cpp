@@ -1,6 +1,7 @@
 #include "platform/foundation/UrlOpener.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/OffMain.h"
 #include "support/RecordingScript.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,12 @@ namespace fs = std::filesystem;
 class RecordingOpener : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A folder of its own for each run of each test (gtest_repeat runs a test again in this
+        // process): no run meets the programs or the records of an earlier one.
+        static int runs = 0;
         folder_ = fs::temp_directory_path() / ("tavix-opener-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                               "-" + std::to_string(++runs));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         script_ = folder_ / "opener";
@@ -111,9 +116,9 @@ TEST_F(RecordingOpener, WhileTheOpenerOfALinkHangsOpeningItAgainStartsNoOther) {
         std::this_thread::yield();
     }
     EXPECT_EQ(testing::runningCopies(hanging.path()), 1);
-    hanging.release();  // and it ends before its folder goes
-    while (testing::runningCopies(hanging.path()) > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+    hanging.release();  // and it ends before its folder goes, and its end is seen: the link is free
+    // again for whatever opens it next (this test run again, say)
+    EXPECT_TRUE(platform::OffMain::awaitAll(until));
 }
 
 TEST(UrlOpenerTelephone, OnlyTheDigitsOfANumberAreKept) {

@@ -1,0 +1,109 @@
+#include "platform/foundation/TerminationSignals.h"
+
+#include "platform/foundation/MainQueue.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <iterator>
+#include <thread>
+
+namespace tavix::platform {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+std::atomic<int> noted{0};  // the last signal noted; 0: none
+std::atomic<bool> stopping{false};
+
+// Made once and never closed, so that a handler running late on another thread never writes to a
+// closed descriptor.
+const int* wakePipe() {
+    static const auto* ends = [] {
+        auto* made = new int[2]{-1, -1};
+        if (::pipe2(made, O_CLOEXEC | O_NONBLOCK) != 0) made[0] = made[1] = -1;
+        return made;
+    }();
+    return ends;
+}
+
+void poke() {
+    const char byte = 1;
+    const int end = wakePipe()[1];
+    if (end >= 0 && ::write(end, &byte, 1) < 0) {
+        // full or gone: a byte already waits to be read, or nothing listens
+    }
+}
+
+void note(int number) {
+    const int saved = errno;
+    noted = number;
+    poke();
+    errno = saved;
+}
+
+void watch() {
+    const int end = wakePipe()[0];
+    while (!stopping) {
+        pollfd readable{end, POLLIN, 0};
+        if (::poll(&readable, 1, -1) < 0 && errno != EINTR) return;
+        char bytes[16];
+        while (::read(end, bytes, sizeof bytes) > 0) {
+        }
+        if (noted != 0 && !stopping) MainQueue::wake();  // through the wake hook: a stopped loop's wait ends
+    }
+}
+
+// The handlers and their watcher, shared by the holders living at once.
+struct Holders {
+    int count = 0;
+    struct sigaction earlier[std::size(kSignals)] {};
+    std::thread watcher;
+};
+
+Holders& holders() {
+    static auto* shared = new Holders;  // never destroyed: a holder may outlive the statics
+    return *shared;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals() {
+    auto& h = holders();
+    if (h.count++ > 0) return;
+    noted = 0;
+    stopping = false;
+    const bool piped = wakePipe()[0] >= 0;  // before the handlers, which write to it
+    struct sigaction action {};
+    action.sa_handler = note;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], nullptr, &h.earlier[i]);
+        if (h.earlier[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);  // (nohup: stays ignored)
+    }
+    if (piped) h.watcher = std::thread(watch);
+}
+
+TerminationSignals::~TerminationSignals() {
+    auto& h = holders();
+    if (--h.count > 0) return;
+    stopWaking();
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &h.earlier[i], nullptr);
+}
+
+bool TerminationSignals::received() { return noted != 0; }
+
+void TerminationSignals::stopWaking() {
+    auto& h = holders();
+    if (!h.watcher.joinable()) return;
+    stopping = true;
+    poke();
+    h.watcher.join();
+}
+
+}  // namespace tavix::platform
