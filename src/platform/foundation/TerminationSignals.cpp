@@ -94,6 +94,7 @@ TerminationSignals::~TerminationSignals() {
     if (--h.count > 0) return;
     stopWaking();
     for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &h.earlier[i], nullptr);
+    noted = 0;  // the note was the holders': what starts after them starts afresh
 }
 
 bool TerminationSignals::received() { return noted != 0; }

@@ -22,7 +22,7 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    static bool received();  // a signal was noted since the handlers were set
+    static bool received();  // a signal was noted since the handlers were set (forgotten when the last holder goes)
     // The window loop has ended: nothing needs waking any more (signals are still noted).
     static void stopWaking();
 };

@@ -166,12 +166,13 @@ TEST_F(ShooterTest, APartsPictureIsReadOffTheMainThreadForThePoseSheet) {
         const std::string said = ::testing::internal::GetCapturedStderr();
         const bool drawn = readBack(*shooter->poseSheet(), "sheet")->pixelAt(14, 14).a != 0;
         EXPECT_EQ(drawn, !hostile.refused && hostile.shows);
-        if (hostile.refused)
+        if (hostile.refused) {
             EXPECT_NE(said.find("Picture refused, " + std::to_string(hostile.width) + " x " + std::to_string(hostile.height) +
                                 " pixels for " + std::to_string(sheet) + " x " + std::to_string(sheet) + ": " +
                                 picture.string()),
                       std::string::npos)
                 << said;
+        }
         const auto decoded = platform::TextureCache::mainThreadDecodes();
         EXPECT_EQ(std::find(decoded.begin(), decoded.end(), picture.string()), decoded.end());
         read += drawn;
