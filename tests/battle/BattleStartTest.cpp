@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/InflatingPicture.h"
+#include "support/Pump.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
 
@@ -68,6 +69,7 @@ TEST_F(BattleTest, TheBattleSaysLoadedOnlyOnceItsTerrainsDownloadedPictureHasCom
     EXPECT_FALSE(screen->unitMap()[0]->isPictureRead());
     EXPECT_EQ(screen->actionList()[0].getActionType(), ACTION_INIT_MAP_AND_SHOOTER) << "the event waits";
     EXPECT_TRUE(requests().empty());
+    ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());  // the read's own time, whatever the frames'
     drain();
     EXPECT_TRUE(screen->unitMap()[0]->isPictureRead());
     EXPECT_EQ(screen->unitMap()[0]->colorMapTexture()->width(), kMapWidth);
