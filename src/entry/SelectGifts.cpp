@@ -81,6 +81,8 @@ void GiftUIButton::setImageInfo() {
     setUserInteractionEnabled(false);
 }
 
+Image GiftUIButton::scaleWithImage(const Image& image, const Size& size) { return views::redrawnPicture(image, size); }
+
 void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& sizeButton, const GiftBonusItem& itemInfo) {
     icon_ = make<ImageView>(oringinImage);
     icon_->setImage(std::move(image));

@@ -52,6 +52,10 @@ public:
     bool turned() const { return turned_; }
     platform::ui::ImageView* icon() const { return icon_.get(); }
     platform::ui::Label* amount() const { return amount_.get(); }
+    // The picture redrawn, stretched, into a new transparent picture of `size` points at the
+    // screen's two pixels a point; empty while nothing can be drawn (no window). (The cards show
+    // their icons at their size in views of their own instead.)
+    static platform::ui::Image scaleWithImage(const platform::ui::Image& image, const platform::Size& size);
 
     // The rest of this class's interface, which the game does not use.
     const std::shared_ptr<GiftBonusItem>& itemInfoCurrent() const { return itemInfoCurrent_; }

@@ -70,6 +70,10 @@ Size ItemView::fittedSize(Size picture, Size box) {
     return Size(w, h);
 }
 
+Image ItemView::scaleImage(const Image& image) {
+    return views::redrawnPicture(image, fittedSize(image.size(), location(kIconPlace).size));
+}
+
 ItemView::ItemView(const Rect& frame, const Bonus& bonus, int kind) : View(frame) {
     setBackgroundColor(views::kClear);
     const char* name = kind == 0 ? "i_iconStone.png" : kind == 1 ? "i_exp_new_nhan_thuong.png" : "i_iconGold.png";

@@ -52,6 +52,11 @@ public:
     // The part of this class's interface that only the tests use.
     platform::ui::ImageView* itemIcon() const { return itemIcon_.get(); }
     platform::ui::Label* number() const { return lbNumber_.get(); }
+    // The picture fitted into the icon's place (fittedSize of its size in points, half its
+    // pixels, into kIconPlace) and redrawn into a new transparent picture of that size at two
+    // pixels a point; empty when nothing can draw. (The board shows its pictures at their fitted
+    // size in views of their own instead, an item's read for its place off the main thread.)
+    static platform::ui::Image scaleImage(const platform::ui::Image& image);
 };
 
 // One player's row.

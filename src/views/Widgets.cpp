@@ -2,12 +2,16 @@
 
 #include "core/GameController.h"
 #include "core/GameResources.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
+
+#include <cmath>
 
 namespace tavix::views {
 
@@ -42,6 +46,25 @@ void showPicture(ImageView& view, const std::string& name, Size pixels) {
 }
 
 void showItemPicture(ImageView& view, const std::string& name) { showPicture(view, name, kItemPicturePixels); }
+
+Image redrawnPicture(const Image& image, Size points) {
+    const auto texture = image.texture();
+    const Size pixels = artPixels(points);
+    const int width = int(std::lround(pixels.width)), height = int(std::lround(pixels.height));
+    if (!texture || width < 1 || height < 1) return Image();
+    const Rect from = image.source().empty() ? Rect(Point(0, 0), texture->contentSize()) : image.source();
+    if (from.size.width <= 0 || from.size.height <= 0) return Image();
+    auto sheet = RenderTexture::create(width, height);
+    auto sprite = Sprite::createWithTexture(texture, from);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScaleX(float(width) / from.size.width);
+    sprite->setScaleY(float(height) / from.size.height);
+    sprite->setFlipY(true);  // the sheet keeps its bottom row first; a picture shows its top row first
+    sheet->begin();
+    sheet->visitNode(*sprite);
+    sheet->end();
+    return sheet->getTexture()->pixelWidth() > 0 ? Image::fromTexture(sheet->getTexture()) : Image();
+}
 
 Image layoutPicture(std::string_view key) {
     const auto name = GameResources::getImageNameOf(key);

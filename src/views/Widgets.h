@@ -55,6 +55,9 @@ void showItemPicture(platform::ui::ImageView& view, const std::string& name);
 // A spell's picture is read for kSpellPicturePixels, the spell art's own 120 pixels (60 points):
 // the largest place a spell's picture fills (the shop's spell cells).
 inline constexpr platform::Size kSpellPicturePixels{120, 120};
+// The picture drawn, stretched, into a new transparent picture of `points` at two pixels a point
+// (main thread); empty when a side is below a pixel or nothing can draw (no window).
+platform::ui::Image redrawnPicture(const platform::ui::Image& image, platform::Size points);
 // The picture of a layout key of the main layout table; empty when the key names none.
 platform::ui::Image layoutPicture(std::string_view key);
 // A picture's size in points (half its pixels), or `fallback` when it cannot be read.

@@ -86,6 +86,11 @@ TEST_F(GiftGalleryTest, TheIconsShowAtTheSizeTheirKindsShowAt) {
         EXPECT_EQ(view->image().texture(), icon.picture);
     }
     panel->removeFromSuperview();
+    // A card's picture redrawn at another size (the views' redrawing, whose pixels its own test
+    // reads).
+    const auto redrawn = GiftUIButton::scaleWithImage(views::picture("i_iconGold.png"), {card.width - 3, card.height - 3});
+    ASSERT_FALSE(redrawn.empty());
+    EXPECT_EQ(redrawn.size(), (platform::Size{card.width - 3, card.height - 3}));
 }
 
 }  // namespace

@@ -155,6 +155,12 @@ TEST_F(ResultBoardTest, ThePictureOfARewardIsFittedByItsLongerSide) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemView::fittedSize(c.picture, c.box), c.fitted) << c.picture.width << "x" << c.picture.height;
+    // Redrawn so, into the icon's place.
+    const auto picture = views::picture("i_iconStone.png");
+    const Size icon = GameController::getResourceRectByKey(ItemView::kIconPlace).size;
+    const auto scaled = ItemView::scaleImage(picture);
+    ASSERT_FALSE(scaled.empty());
+    EXPECT_EQ(scaled.size(), ItemView::fittedSize(picture.size(), icon));
 }
 
 TEST_F(ResultBoardTest, TheRoomWaitsBeneathTheBoardForThreeSecondsThenStandsAsTheListsSay) {

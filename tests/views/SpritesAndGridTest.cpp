@@ -5,13 +5,17 @@
 
 #include "ViewsFixture.h"
 
+#include "platform/engine/Director.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "views/LayoutSprites.h"
 #include "views/RecyclingCells.h"
 #include "views/SUIScrollView.h"
 #include "views/ScrollBar.h"
+#include "views/Widgets.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace tavix::views::test {
@@ -181,6 +185,37 @@ TEST_F(SpritesTest, ALayoutSpriteShowsAtHalfScaleAtItsPosition) {
     plate->setText("Stop");
     EXPECT_EQ(plate->textInside()->getString(), "Stop");
     EXPECT_EQ(CustomSprite::initWithResources("LOOSE_PLATE")->getPosition(), (Point{0, 0})) << "no position: (0, 0)";
+}
+
+// A picture redrawn at another size keeps its top on top, stretched over the new size, at two
+// pixels a point; a size below a pixel gives nothing.
+TEST_F(SpritesTest, APictureRedrawnAtAnotherSizeIsStretchedUpright) {
+    auto halves = MutableTexture::create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) halves->setPixelAt(x, y, y < 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255});
+    const Image picture = Image::fromTexture(halves->texture());
+    ASSERT_EQ(picture.size(), (Size{2, 2}));
+    const Image redrawn = redrawnPicture(picture, {40, 20});
+    ASSERT_FALSE(redrawn.empty());
+    EXPECT_EQ(redrawn.size(), (Size{40, 20}));
+    ASSERT_NE(redrawn.texture(), nullptr);
+    EXPECT_EQ(redrawn.texture()->pixelWidth(), 80);
+    EXPECT_TRUE(redrawnPicture(picture, {0.2f, 20}).empty());
+    EXPECT_TRUE(redrawnPicture(Image(), {40, 20}).empty());
+
+    auto shown = make<ImageView>(Rect(100, 100, 40, 20));
+    shown->setImage(redrawn);
+    gl().addSubview(shown);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "redrawn.png";
+    Director::instance().drawFrame();
+    ASSERT_TRUE(Director::instance().saveScreenshot(path.string()));
+    shown->removeFromSuperview();
+    const auto screen = MutableTexture::createFromImage(path.string());
+    ASSERT_NE(screen, nullptr);
+    for (const int x : {102, 120, 137}) {
+        EXPECT_EQ(screen->pixelAt(x, 103), (Color4B{255, 0, 0, 255})) << "top, at x " << x;
+        EXPECT_EQ(screen->pixelAt(x, 116), (Color4B{0, 0, 255, 255})) << "bottom, at x " << x;
+    }
 }
 
 // ---- the grid
