@@ -266,9 +266,12 @@ TEST(TavixExecutable, AReminderWhoseOpenIsChosenBecomesTheGame) {
                                 << (chosen ? "echo open\n" : "");
         std::filesystem::permissions(notifier, std::filesystem::perms::owner_all);
         const auto root = dir / (chosen ? "root-open" : "root-close");
+        // The game it becomes takes no arguments: it runs headless for a frame by its environment,
+        // whatever the test's own.
         const pid_t pid = tavix::testing::launch({TAVIX_EXECUTABLE, "--reminder", "0", notifier.string(),
                                                   "--app-name=tavix", "--action=open=Open", "--", "tavix", "Come back"},
-                                                 {"TAVIX_ROOT=" + root.string()});
+                                                 {"TAVIX_ROOT=" + root.string(), "TAVIX_HEADLESS=1",
+                                                  "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
         ASSERT_GT(pid, 0);
         EXPECT_EQ(tavix::testing::waitForExit(pid, std::chrono::seconds(120)), 0);
         std::ifstream shown(notifier.string() + ".out");
