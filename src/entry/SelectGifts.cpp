@@ -81,8 +81,6 @@ void GiftUIButton::setImageInfo() {
     setUserInteractionEnabled(false);
 }
 
-Image GiftUIButton::scaleWithImage(const Image& image, const Size& size) { return views::redrawnPicture(image, size); }
-
 void GiftUIButton::setImage(Image image, const Rect& oringinImage, const Size& sizeButton, const GiftBonusItem& itemInfo) {
     icon_ = make<ImageView>(oringinImage);
     icon_->setImage(std::move(image));
@@ -197,5 +195,9 @@ void SelectGifts::choseGift(GiftUIButton& card) {
     }
     if (auto selector = selector_; selector && target_.alive()) selector();
 }
+
+// The part of this class's interface that only the tests use.
+
+Image GiftUIButton::scaleWithImage(const Image& image, const Size& size) { return views::redrawnPicture(image, size); }
 
 }  // namespace tavix::entry

@@ -70,10 +70,6 @@ Size ItemView::fittedSize(Size picture, Size box) {
     return Size(w, h);
 }
 
-Image ItemView::scaleImage(const Image& image) {
-    return views::redrawnPicture(image, fittedSize(image.size(), location(kIconPlace).size));
-}
-
 ItemView::ItemView(const Rect& frame, const Bonus& bonus, int kind) : View(frame) {
     setBackgroundColor(views::kClear);
     const char* name = kind == 0 ? "i_iconStone.png" : kind == 1 ? "i_exp_new_nhan_thuong.png" : "i_iconGold.png";
@@ -258,6 +254,12 @@ void ResultScreen::removeResultView() {
     auto self = shared_from_this();
     if (closeAction_ && targetClose_.alive()) closeAction_();
     removeFromParent(true);
+}
+
+// The part of this class's interface that only the tests use.
+
+Image ItemView::scaleImage(const Image& image) {
+    return views::redrawnPicture(image, fittedSize(image.size(), location(kIconPlace).size));
 }
 
 }  // namespace tavix::rooms
