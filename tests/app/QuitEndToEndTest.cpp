@@ -133,11 +133,14 @@ TEST(QuitEndToEnd, QuittingAtAnyMomentOfTheFirstUpdateEndsAtOnceAndTheNextStartL
         const fs::path clientLog = root.path() / "Documents" / "CLog.txt";
 
         // The first start, quit at the moment: a signal once the host was asked for the held
-        // request (or the update is over), the window's close from the script.
-        std::ofstream(root.path() / "first.txt") << (m.quit == 0 ? "until " + m.asked + "\nclose\nwait 100000\n"
-                                                                 : std::string("wait 100000\n"));
-        const pid_t first = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root.path() / "first.txt").string()},
-                                   {root.environment()}, console);
+        // request (or the update is over), the window's close from the script. It runs in a
+        // window (the tests' offscreen video, drawn without GL), which goes on until it is quit
+        // however fast its frames go.
+        std::ofstream(root.path() / "first.txt") << (m.quit == 0 ? "until " + m.asked + "\nclose\n" : std::string());
+        const pid_t first = launch({TAVIX_EXECUTABLE, "--script", (root.path() / "first.txt").string()},
+                                   {root.environment(), "TAVIX_HEADLESS=0", "SDL_RENDER_DRIVER=software",
+                                    "SDL_FRAMEBUFFER_ACCELERATION=0"},
+                                   console);
         ASSERT_GT(first, 0);
         const bool reached = waitUntil(first, [&] {
             if (!m.asked.starts_with("/")) return fileText(clientLog).find(m.asked) != std::string::npos;
@@ -188,7 +191,7 @@ TEST(QuitEndToEnd, ClosingTheGameHandsTheComeBackReminderToTheDesktopsScheduler)
     tavix::testing::writeRecordingScript(bin / "systemctl");
     std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
     fs::permissions(bin / "notify-send", fs::perms::owner_all);
-    std::ofstream(folder / "script.txt") << "wait 5\nclose\nwait 100000\n";
+    std::ofstream(folder / "script.txt") << "wait 5\nclose\n";  // in a window, which goes on until it is quit
 
     const char* path = std::getenv("PATH");
     const pid_t client = launch({TAVIX_EXECUTABLE, "--script", (folder / "script.txt").string()},

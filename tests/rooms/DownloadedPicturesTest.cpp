@@ -95,7 +95,10 @@ TEST_F(DownloadedPicturesTest, EachPlaceReadsItsPictureForItselfOffTheMainThread
              testing::deliver(table::finish(kGameChannel, kBoard, 0, {alice}, {table::row(9001, 6, 900, 0, 5)}));
              GameController::setShowWinnerScreen(true);
              GameController::backToWaitingScreen();
-             frames(1);
+             EXPECT_TRUE(framesUntil([] {
+                 const auto* back = dynamic_cast<WaitingRoom*>(GameController::getScreen());
+                 return back && back->resultBoard();
+             })) << "the room with its board";
              auto* room = dynamic_cast<WaitingRoom*>(GameController::getScreen());
              auto* board = room ? room->resultBoard() : nullptr;
              const ItemView* reward = board ? board->rows().at(0)->rewards().at(2).get() : nullptr;

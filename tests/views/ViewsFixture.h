@@ -23,8 +23,10 @@
 #include "views/LoginLoadingView.h"
 #include "views/Widgets.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tavix::views::test {
@@ -82,6 +84,15 @@ protected:
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) platform::Director::instance().tick();
+    }
+    // Frames until `done` holds; false when it has not by the conditions' time-out.
+    static bool framesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + tavix::testing::kConditionTimeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            platform::Director::instance().tick();
+        }
+        return true;
     }
     static void tap(platform::Point p) {
         platform::Director::instance().touchesBegan({{1, p}});
