@@ -19,6 +19,7 @@
 #include "entry/SettingView.h"
 #include "entry/TownDialogs.h"
 #include "handlers/EventController.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
@@ -34,6 +35,7 @@
 #include "views/TextControls.h"
 #include "views/Widgets.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace tavix {
@@ -657,6 +659,9 @@ TEST_F(TownTest, TheEventButtonAsksForTheListUntilOneHasComeThenOpensTheExchange
 // off the main thread, refused at its header or scaled down to the place, and a place whose
 // picture comes to nothing shows what it showed before a picture came.
 TEST_F(TownTest, EachPlaceReadsItsDownloadedPictureForItselfOffTheMainThread) {
+    // The pictures read become textures: a renderer, headless, whatever ran before in this program.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(platform::Director::instance().start({.headless = true}));
     ConfigController::getInstance().setIsInEvent(true);
     platform::TextureCache::noteMainThreadDecodes(true);
     const auto firstImageView = [](platform::ui::View& view) -> platform::ui::ImageView* {
@@ -723,13 +728,8 @@ TEST_F(TownTest, EachPlaceReadsItsDownloadedPictureForItselfOffTheMainThread) {
             tavix::testing::cacheResourceFolder(folder, {place.kind});
             platform::TextureCache::removeAllTextures();
 
-            ::testing::internal::CaptureStderr();
-            const auto shown = place.show(read);
-            ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            EXPECT_TRUE(tavix::testing::readAsTheCaseSays(hostile, place.name(read), place.place, said));
-            const platform::TexturePtr picture = tavix::testing::pictureReadFor(place.name(read), place.place);
-            EXPECT_EQ(shown(), picture ? picture : place.before) << "the picture read for the place, or what it showed before";
+            tavix::testing::expectShownAsRead(hostile, [&] { return place.name(read); }, place.place, [&] { return place.show(read); },
+                                              place.before);
         }
     }
     platform::TextureCache::noteMainThreadDecodes(false);

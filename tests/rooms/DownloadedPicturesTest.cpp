@@ -16,7 +16,6 @@
 #include "rooms/RoomScrollView.h"
 #include "support/HostilePictures.h"
 #include "support/InflatingPicture.h"
-#include "support/Pump.h"
 
 #include <algorithm>
 #include <fstream>
@@ -122,21 +121,7 @@ TEST_F(DownloadedPicturesTest, EachPlaceReadsItsPictureForItselfOffTheMainThread
     }
     tavix::testing::cacheResourceFolder(folder, {"map", "mapicon", "magic"});
 
-    id = 700;
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.what);
-        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
-            SCOPED_TRACE(hostile.what);
-            ::testing::internal::CaptureStderr();
-            const auto shown = place.show(id);
-            ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            EXPECT_TRUE(tavix::testing::readAsTheCaseSays(hostile, place.name(id), place.place, said));
-            const TexturePtr read = tavix::testing::pictureReadFor(place.name(id), place.place);
-            EXPECT_EQ(shown(), read) << "the place shows the picture read for it, or nothing, as before a picture came";
-            ++id;
-        }
-    }
+    tavix::testing::tryEveryPlace(places, 700);
 }
 
 }  // namespace

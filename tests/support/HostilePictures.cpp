@@ -3,6 +3,8 @@
 #include "core/GameController.h"
 #include "platform/engine/Texture.h"
 #include "support/InflatingPicture.h"
+#include "support/Pump.h"
+#include "support/ResourceFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,20 @@ std::vector<HostilePicture> hostilePictures(platform::Size place) {
     if (!inside || !fitted)
         return ::testing::AssertionFailure() << "read at " << width << " x " << height << " for " << placeText;
     return ::testing::AssertionSuccess();
+}
+
+void expectShownAsRead(const HostilePicture& hostile, const std::function<std::string()>& name, platform::Size place,
+                       const std::function<std::function<platform::TexturePtr()>()>& show,
+                       const platform::TexturePtr& before) {
+    ::testing::internal::CaptureStderr();
+    const auto shown = show();
+    const bool arrived = pumpUntilPicturesShown();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(arrived) << "the pictures never arrived";
+    const std::string named = name();
+    EXPECT_TRUE(readAsTheCaseSays(hostile, named, place, said));
+    const platform::TexturePtr picture = pictureReadFor(named, place);
+    EXPECT_EQ(shown(), picture ? picture : before) << "the picture read for the place, or what it showed before";
 }
 
 }  // namespace tavix::testing

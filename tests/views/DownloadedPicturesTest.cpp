@@ -13,7 +13,6 @@
 #include "views/CustomUIButton.h"
 #include "views/PopupView.h"
 
-#include <fstream>
 #include <functional>
 
 namespace tavix::views::test {
@@ -66,30 +65,9 @@ TEST_F(DownloadedPicturesTest, EachPlaceReadsItsPictureForItselfOffTheMainThread
          }},
     };
     const auto folder = root_ / "hostile";
-    int id = 700;
-    for (const auto& place : places)
-        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
-            const auto file = folder / place.folder / (std::to_string(id++) + ".png");
-            std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << hostile.bytes;
-        }
+    tavix::testing::writeHostilePictures(folder, places, 700);
     tavix::testing::cacheResourceFolder(folder, {"magic", "boost"});
-
-    id = 700;
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.what);
-        for (const auto& hostile : tavix::testing::hostilePictures(place.place)) {
-            SCOPED_TRACE(hostile.what);
-            ::testing::internal::CaptureStderr();
-            const auto shown = place.show(id);
-            ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            EXPECT_TRUE(tavix::testing::readAsTheCaseSays(hostile, place.name(id), place.place, said));
-            EXPECT_EQ(shown(), tavix::testing::pictureReadFor(place.name(id), place.place))
-                << "the place shows the picture read for it, or nothing, as before a picture came";
-            ++id;
-        }
-    }
+    tavix::testing::tryEveryPlace(places, 700);
     platform::TextureCache::noteMainThreadDecodes(false);
 }
 
