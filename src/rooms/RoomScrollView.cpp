@@ -91,17 +91,14 @@ void RoomScrollView::hideLoading() {
 }
 
 Image RoomScrollView::getThumbMapById(std::int32_t mapId) {
-    const auto known = [this, mapId]() -> const ThumbMap* {
-        for (const auto& thumb : thumpMapImageList_)
-            if (thumb.mapId == mapId) return &thumb;
-        return nullptr;
-    };
-    if (const ThumbMap* thumb = known()) return thumb->image;
+    for (const auto& thumb : thumpMapImageList_)
+        if (thumb.mapId == mapId) return thumb.image;
     // A map whose thumbnail cannot be read is kept too, so it is not tried again.
+    const std::size_t at = thumpMapImageList_.size();
     thumpMapImageList_.push_back({mapId, Image()});
     if (loader_)
         loader_(mapId, LifeGuard(*this), [this, mapId](Image image) { thumbnailRead(mapId, image); });
-    return known()->image;  // read at once, or empty until it comes
+    return thumpMapImageList_[at].image;  // read at once, or empty until it comes
 }
 
 void RoomScrollView::thumbnailRead(std::int32_t mapId, const Image& image) {

@@ -20,11 +20,10 @@ MutableTexture::Ptr MutableTexture::create(int width, int height) {
 
 namespace {
 
-// The pixels of a decoded picture, which this frees; null without one.
+// The pixels of a decoded picture; null without one.
 MutableTexture::Ptr pixelsOf(SDL_Surface* loaded) {
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
     auto t = MutableTexture::create(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
@@ -41,7 +40,10 @@ MutableTexture::Ptr pixelsOf(SDL_Surface* loaded) {
 MutableTexture::Ptr MutableTexture::createFromImage(const std::string& image) {
     auto path = ResourcePaths::resolve(image);
     if (path.empty()) return nullptr;
-    return pixelsOf(detail::loadPicture(path.string()));
+    SDL_Surface* loaded = detail::loadPicture(path.string());
+    auto pixels = pixelsOf(loaded);
+    if (loaded) SDL_FreeSurface(loaded);
+    return pixels;
 }
 
 void MutableTexture::readImageAsync(const std::string& image, PicturePlace place, LifeGuard owner,
@@ -49,11 +51,7 @@ void MutableTexture::readImageAsync(const std::string& image, PicturePlace place
     const std::string path = ResourcePaths::resolve(image).string();  // search paths are main-thread state
     OffMain::run(
         "Reading the picture " + escapeLogText(image), std::move(owner),
-        [path, place] {
-            Ptr pixels = path.empty() ? nullptr : pixelsOf(detail::loadPicture(path, place));
-            SDL_TLSCleanup();  // SDL's error text of this thread, which SDL frees only for its own threads
-            return pixels;
-        },
+        [path, place] { return pixelsOf(detail::loadPictureOffMain(path, place).get()); },
         [done = std::move(done), underWay = detail::pictureReadUnderWay()](Ptr pixels) {
             if (done) done(std::move(pixels));
         });

@@ -229,6 +229,15 @@ SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place) {
     return scaled;
 }
 
+std::shared_ptr<SDL_Surface> loadPictureOffMain(const std::string& path, const PicturePlace& place) {
+    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : loadPicture(path, place),
+                                         [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
+    // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
+    // storage, which SDL frees by itself only for threads it started.
+    SDL_TLSCleanup();
+    return surface;
+}
+
 SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit) {
     if (!picture || picture->w < 1 || picture->h < 1 || fit.empty()) return nullptr;
     const double scale = std::min({1.0, double(fit.width) / picture->w, double(fit.height) / picture->h});

@@ -49,6 +49,9 @@ constexpr int kFarLarger = 4;
 // The farthest a drawn quad may reach from the output's origin, in pixels (see drawQuad).
 constexpr float kFarPixels = 1 << 24;
 SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place = {});  // the caller frees it
+// loadPicture on a thread other than the main one (null for an empty path), freed with its last
+// holder; what SDL keeps of the thread's error text is let go.
+std::shared_ptr<SDL_Surface> loadPictureOffMain(const std::string& path, const PicturePlace& place);
 // A picture read under way off the main thread: counted by TextureCache::readsInFlight until
 // the token is let go (with its hand-over to the main thread, run or dropped).
 std::shared_ptr<void> pictureReadUnderWay();

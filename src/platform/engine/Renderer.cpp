@@ -19,14 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVIX_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVIX_LEAK_CHECKED 1
-#endif
-#endif
-
 namespace tavix::platform::detail {
 namespace {
 
@@ -582,7 +574,8 @@ TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
     std::filesystem::path path;
     // The bundle's sans stands for the game font and for the system's "Arial" that the battle's
     // small texts ask for: neither is a font this computer lacks.
-    if (name == "Windsor" || name == "Arial" || name.empty()) {
+    const bool gameFont = name == "Windsor" || name == "Arial" || name.empty();
+    if (gameFont) {
         path = ResourcePaths::resolve("fonts/DejaVuSans.ttf");
     } else if (name == "Windsor-Bold") {
         path = ResourcePaths::resolve("fonts/DejaVuSans-Bold.ttf");
@@ -592,7 +585,7 @@ TTF_Font* Renderer::font(const std::string& name, float points, float scale) {
         if (path.empty()) path = ResourcePaths::resolve(name + ".ttf");
     }
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixels);
-    if (!f && !(name == "Windsor" || name == "Arial" || name.empty())) {
+    if (!f && !gameFont) {
         static std::set<std::string> logged;
         if (logged.insert(name).second) consoleWarning("Font not found, using the game font: " + name);
         f = font("Windsor", points, scale);

@@ -97,17 +97,6 @@ std::unordered_map<std::string, std::weak_ptr<SharedRead>>& readsUnderWay() {
 
 thread_local bool threadContext = false;
 
-// A picture read and decoded on the calling thread, which is not the main one (for a place:
-// scaled to it there).
-std::shared_ptr<SDL_Surface> readPicture(const std::string& path, const PicturePlace& place) {
-    std::shared_ptr<SDL_Surface> surface(path.empty() ? nullptr : detail::loadPicture(path, place),
-                                         [](SDL_Surface* s) { if (s) SDL_FreeSurface(s); });
-    // A picture that cannot be opened or decoded leaves SDL's error text in this thread's
-    // storage, which SDL frees by itself only for threads it started.
-    SDL_TLSCleanup();
-    return surface;
-}
-
 // On the main thread: the texture of a decoded picture, named `nameOrPath` and cached under
 // `key` (an earlier one of that key wins); null without a renderer or a picture.
 TexturePtr textureOfPicture(const std::string& key, const std::string& nameOrPath,
@@ -140,7 +129,7 @@ TexturePtr tryAddImageOnThread(const std::string& nameOrPath, const PicturePlace
             path = ResourcePaths::resolve(nameOrPath).string();
     });
     if (found || path.empty()) return found;
-    const auto surface = readPicture(path, place);
+    const auto surface = detail::loadPictureOffMain(path, place);
     if (!surface) return nullptr;
     TexturePtr texture;
     MainQueue::postAndWait([&] { texture = textureOfPicture(key, nameOrPath, surface); });
@@ -244,7 +233,7 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, PicturePlace pla
     std::string path = ResourcePaths::resolve(nameOrPath).string();  // resolved here: search paths are main-thread state
     // The picture is the cache's whatever becomes of the owners: only each `done` is its owner's.
     OffMain::run(
-        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, place] { return readPicture(path, place); },
+        "Reading the picture " + escapeLogText(nameOrPath), LifeGuard(), [path, place] { return detail::loadPictureOffMain(path, place); },
         [key, nameOrPath, read = std::move(read)](std::shared_ptr<SDL_Surface> surface) {
             if (auto it = readsUnderWay().find(key); it != readsUnderWay().end() && it->second.lock() == read)
                 readsUnderWay().erase(it);

@@ -18,13 +18,6 @@
 #include <iterator>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVIX_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVIX_LEAK_CHECKED 1
-#endif
-#endif
 #if TAVIX_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
