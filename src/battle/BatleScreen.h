@@ -10,16 +10,16 @@
 // early the server sends them; a game over's result board comes after the last shot, however
 // early the server sends the end.
 //
-// The timeline holds the queue and its head's state, the catch-up of what is past (what came
-// while nothing was played, and the backlog of a machine truly behind: applied at once, without
-// its looks, sounds or camera; a battle over meanwhile goes straight to its result), the turn's
-// time and the start's phase; BattleTimeline.h tells their rules. It reads the time from one
-// clock (TurnClock: the machine's steady clock in a window, the frames' clock in a headless run,
-// a test's own), set for every battle with setTurnClock. The layer plays what the timeline says
-// (it is the timeline's stage): it runs, waits and ends each event's handler, answering the
-// head's state after each step, tells each event's pace, shows the turn's time on the HUD and
-// offers the own turn's controls. An event whose fighter is missing (or that comes before the
-// fighters are placed) ends without effect and is logged, so the queue never stops. Once the
+// The timeline holds the queue and its head's state, the catch-up of what is past (what came while
+// nothing was played, and the backlog that keeps the player's own turn from a machine truly behind:
+// applied at once, without its looks, sounds or camera; a battle over meanwhile goes straight to
+// its result), the turn's time and the start's phase; BattleTimeline.h tells their rules. It reads
+// the time from one clock (TurnClock: the machine's steady clock in a window, the frames' clock in
+// a headless run, a test's own), set for every battle with setTurnClock. The layer plays what the
+// timeline says (it is the timeline's stage): it runs, waits and ends each event's handler,
+// answering the head's state after each step, tells each event's pace, shows the turn's time on the
+// HUD and offers the own turn's controls. An event whose fighter is missing (or that comes before
+// the fighters are placed) ends without effect and is logged, so the queue never stops. Once the
 // game over has come, nothing more is sent for the battle: a charge under way ends without a shot.
 //
 // The camera shows the turn's fighter whole when his turn starts (a slide, which no finger still
@@ -224,6 +224,7 @@ private:
     // ---- the timeline's stage: the events played, each handler answering the head's state
     void eventTaken(ActionObject& event, int kind) override;
     double secondsAtPace(const ActionObject& event, int kind) const override;
+    bool isOwnTurn(const ActionObject& event) const override;
     Status runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override;
     Status waitEvent(ActionObject& event, int kind, float dt) override;
     void eventDone(int kind) override;  // its settled line

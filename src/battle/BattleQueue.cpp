@@ -166,6 +166,11 @@ double BatleScreen::secondsAtPace(const ActionObject& event, int kind) const {
     }
 }
 
+bool BatleScreen::isOwnTurn(const ActionObject& event) const {
+    const auto turn = valueAt<std::shared_ptr<NextturnData>>(event, 0);
+    return turn != nullptr && turn->whoMove() == myPlayerId();
+}
+
 BattleActionStatus BatleScreen::runEvent(ActionObject& event, int kind, bool atOnce, bool offered) {
     switch (kind) {
         case ACTION_MOVE: return handle_move(event, atOnce);

@@ -102,11 +102,14 @@ void BattleTimeline::takeOver(std::vector<ActionObject>& carried) {
 void BattleTimeline::frameBegins() {
     const double now = clock_.now();
     const bool gap = lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds;
-    if (gap) unplayed_ = {{*lastFrameAt_, now}};
+    if (gap) {
+        unplayed_ = {{*lastFrameAt_, now}};
+        playedAtGap_ = played_;
+    }
     lastFrameAt_ = now;
-    catchUp();
+    catchUp(gap);
     // A turn whose time went by while nothing was played is over: the server has moved on.
-    if (gap && !closed_ && isShowTime_ && timeLeft() <= 0) stage_.turnWentBy();
+    if (gap && !closed_ && isShowTime_ && !timeLasts()) stage_.turnWentBy();
 }
 
 void BattleTimeline::step(float dt) {
@@ -118,7 +121,7 @@ void BattleTimeline::step(float dt) {
     }
     switch (status_) {
         case ACTION_IDLE: take(); return;
-        case ACTION_RUNNING: run(false, kind_ == ACTION_SWITCH_TURN && isPresent(0) && timeLeft() > 0); return;
+        case ACTION_RUNNING: run(false, kind_ == ACTION_SWITCH_TURN && isPresent(0)); return;
         case ACTION_WAITING: {
             const BattleActionStatus state = stage_.waitEvent(events_.front(), kind_, dt);
             if (!closed_) status_ = state;
@@ -171,10 +174,23 @@ bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
     return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt <= unplayed_->second;
 }
 
-double BattleTimeline::lateness(const ActionObject& event) const {
+bool BattleTimeline::isBehind(std::size_t index, double before) const {
+    const ActionObject& event = events_[index];
     const auto mark = event.arrival();
-    if (!mark) return 0;
-    return clock_.now() - mark->cameAt - (played_ - mark->played);
+    if (!mark || event.getActionType() != ACTION_SWITCH_TURN || !stage_.isOwnTurn(event) || !isPresent(index) ||
+        !timeLasts())
+        return false;
+    // The wait, and the frames' seconds in it, from the change's arrival or from the last gap (the
+    // first frame after a gap settled what came before it).
+    double since = mark->cameAt;
+    double playedThen = mark->played;
+    if (unplayed_ && unplayed_->second > since) {
+        since = unplayed_->second;
+        playedThen = playedAtGap_;
+    }
+    const double waited = clock_.now() - since;
+    const double played = played_ - playedThen;
+    return waited > 2 * (played + before) + kBehindAfterSeconds;
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {
@@ -189,20 +205,26 @@ bool BattleTimeline::isPresent(std::size_t index) const {
                         [](const ActionObject& event) { return endsTurn(event.getActionType()); });
 }
 
-void BattleTimeline::catchUp() {
+void BattleTimeline::catchUp(bool afterGap) {
     if (closed_) return;
-    // The last event that is past: a change that came while no frame was played, or a turn
-    // change whose backlog has waited longer than it takes at its pace (a machine behind).
+    // The last event that is past: a change that came while no frame was played, a turn change
+    // that waited through a gap, or the own turn kept from its time by a machine behind.
     std::optional<std::size_t> past;
-    double before = 0;  // the seconds the events before the one looked at still take at their pace
+    std::optional<std::size_t> last;  // the last change looked at
+    double before = 0;                // the seconds the events before the one looked at still take at their pace
+    double beforeLast = 0;
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const ActionObject& event = events_[i];
         const int kind = event.getActionType();
-        const bool behind = kind == ACTION_SWITCH_TURN && lateness(event) > before + kBehindAfterSeconds;
-        if (endsTurn(kind) && (behind || cameUnplayed(event))) past = i;
+        if (endsTurn(kind)) {
+            if (cameUnplayed(event) || (afterGap && kind == ACTION_SWITCH_TURN)) past = i;
+            last = i;
+            beforeLast = before;
+        }
         if (!appliesAtOnce(kind)) break;
         before += paceLeft(i);
     }
+    if (last && past != last && isBehind(*last, beforeLast)) past = last;
     if (!past) return;
     const bool finished = events_[*past].getActionType() == ACTION_FINISH_GAME;
     const bool present = isPresent(*past);  // the last change applied is the present turn's
@@ -213,7 +235,7 @@ void BattleTimeline::catchUp() {
     for (std::size_t n = count; n > 0 && !closed_ && !events_.empty(); --n) {
         if (status_ == ACTION_IDLE) take();
         if (status_ == ACTION_RUNNING || status_ == ACTION_WAITING) {
-            run(true, !finished && n == 1 && present && timeLeft() > 0);
+            run(true, !finished && n == 1 && present && timeLasts());
             if (status_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
         }
         finish();
@@ -237,6 +259,8 @@ bool BattleTimeline::countDown() {
     const int left = timeInTurn_ - int(std::floor(now - turnStartedAt_.value_or(now) + 1e-6));
     return std::exchange(turnTime_, left) != left;
 }
+
+bool BattleTimeline::timeLasts() const { return timeInTurn_ <= 0 || timeLeft() > 0; }
 
 double BattleTimeline::timeLeft() const {
     const double now = clock_.now();

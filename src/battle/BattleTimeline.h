@@ -10,26 +10,32 @@
 // takes at least three frames; after each step of the head the stage answers its state (still
 // running, waiting, or done). A shot's bullets therefore finish flying, and a walk its steps,
 // before the next turn's change is applied, however early the server sends it, and a game over's
-// board comes after the last shot. A turn change takes one step; it offers the own turn only when
-// it is the present turn (no other turn change and no game over waits behind it) and its time
-// lasts.
+// board comes after the last shot. A turn change takes one step; played live, it offers the own
+// turn whenever it is the present turn (no other turn change and no game over waits behind it),
+// whatever its count: the seconds its replay took are counted off, and a count below 0 is hidden.
 //
 // Catching up. What is past is told by the events themselves, every frame before anything plays:
 //  - a turn change or a game over whose message came while no frame was played: the game paused,
 //    the window hidden, the program stopped (its arrival on the clock tells, also when a stopped
 //    program reads the message only later), a frame of kPausedAfterSeconds or more;
-//  - a turn change whose backlog (the events queued before it) has waited longer than those
-//    events take to play at their pace, by more than kBehindAfterSeconds: a machine truly behind,
-//    whose frames play less time than goes by. The wait runs from the change's arrival, less the
-//    time the frames have played since; each event's pace is the stage's word.
-// Nothing else is. While the frames keep their pace, a head that plays live stays live however
-// much comes behind it (a quick server sends the shot, the next turn, the rival's shot and the
-// turn after it within a second, or the shot and two turn changes in one write), and a game over
-// right behind the present turn's change proves nothing (a server that decides the result when
-// the shot is fired sends the end with it). What is past is applied at once, on the frame that
-// finds it, up to and with the last change that is past, without its looks; no turn among them is
-// offered but the last, and that one only on the terms above. A game over that came while nothing
-// was played goes straight to its result.
+//  - on the first frame after such a gap, every turn change that came before it and still waits:
+//    what stood before it was not seen, and the turn's time went on. It is settled on that frame,
+//    and the gap counts for nothing after it;
+//  - the player's own turn change, when it is the present turn, its time lasts, and its backlog
+//    (the events queued before it) has waited more than twice what it takes at its pace, by more
+//    than kBehindAfterSeconds: a machine truly behind, whose frames play less than half the time
+//    that goes by, would otherwise eat the turn's time with the replay. The wait runs from the
+//    change's arrival (or from the last gap, if later), against the time the frames have played
+//    since; each event's pace is the stage's word.
+// Nothing else is. While no own turn waits, a machine however slow plays every shot whole, and a
+// game over's last shot too; while the frames play half the time or more, a head that plays live
+// stays live however much comes behind it (a quick server sends the shot, the next turn, the
+// rival's shot and the turn after it within a second, or the shot and two turn changes in one
+// write), and a game over right behind the present turn's change proves nothing (a server that
+// decides the result when the shot is fired sends the end with it). What is past is applied at
+// once, on the frame that finds it, up to and with the last change that is past, without its
+// looks; no turn among them is offered but the last, and that one only while its time lasts. A
+// game over that came while nothing was played goes straight to its result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's
@@ -37,7 +43,8 @@
 // (isShowTime), not while a next turn's message waits for the events before it (the count then
 // is that turn's, which is not the present one); at 0 nothing happens (the server ends the turn
 // with its next-turn message), except that a turn whose time went by while nothing was played is
-// over (turnWentBy).
+// over (turnWentBy). A time in turn of 0 counts nothing: such a turn lasts until the server's next
+// turn.
 //
 // The start's phase (StartPhase). The terrain built, the loaded report (the done-loading request)
 // goes at once, or waits for the game info when a story may come with it, and then while the
@@ -111,8 +118,9 @@ public:
     // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
     // battle's loading among them, stay well below it).
     static constexpr double kPausedAfterSeconds = 2.0;
-    // How much longer than its events take at their pace a backlog may wait before the machine is
-    // behind: slow frames now and then (a busy machine's, a window being moved) add up to less.
+    // How much longer than twice what its events take at their pace an own turn's backlog may wait
+    // before the machine is behind: slow frames now and then (a busy machine's, a window being
+    // moved) add up to less.
     static constexpr double kBehindAfterSeconds = 1.0;
     // The frames every event takes (taken, run, done), beside its own pace.
     static constexpr int kEventFrames = 3;
@@ -125,6 +133,8 @@ public:
         // The seconds a queued event takes to play at its pace (its steps, its flight, its waits),
         // beside the kEventFrames every event takes.
         virtual double secondsAtPace(const ActionObject& event, int kind) const = 0;
+        // Whether a turn change gives the turn to the player.
+        virtual bool isOwnTurn(const ActionObject& event) const = 0;
         // One running step of the head; the head's state after it. `atOnce`: the whole event now,
         // without its looks (a catch-up), which the stage answers with done unless it cannot; a
         // turn change offers the own turn only when `offered`.
@@ -174,12 +184,14 @@ private:
     // Runs the head (a turn change is applied first); its state after it.
     BattleActionStatus run(bool atOnce, bool offered);
     void finish();  // the done head leaves
-    void catchUp();
+    void catchUp(bool afterGap);  // `afterGap`: the first frame after a gap between frames
     bool cameUnplayed(const ActionObject& event) const;
-    // The seconds the frames have played less than went by since the event's message came.
-    double lateness(const ActionObject& event) const;
+    // Whether the queued change is the own present turn, kept from its time by a machine behind;
+    // `before`: the seconds the events before it still take at their pace.
+    bool isBehind(std::size_t index, double before) const;
     double paceLeft(std::size_t index) const;  // the seconds the queued event still takes at its pace
     bool isPresent(std::size_t index) const;   // no turn change or game over behind it
+    bool timeLasts() const;                     // the last turn's time is not over (a time of 0 never is)
     void applyTurn();                           // a next turn is applied: its time shows, unless a later one waits
     StartStep begin();                          // the battle begins: the first turn counts and shows
 
@@ -192,6 +204,7 @@ private:
     std::optional<double> lastFrameAt_;                  // the clock at the last frame's start
     std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames
     double played_ = 0;                                  // seconds the frames have played
+    double playedAtGap_ = 0;                             // played_ at the last gap's end
     double headPace_ = 0;                                // the head's seconds at its pace, frames included
     double headPlayed_ = 0;                              // seconds the frames have played since the head was taken
     int timeInTurn_ = 0;

@@ -300,35 +300,41 @@ TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
 }
 
 // A machine truly behind (it draws ten frames a second, a step each, so it plays a sixth of the
-// time that goes by) catches up: once the backlog before a turn change has waited longer than
-// its events take at their pace, the shot under way ends at once and the turn between goes by
-// unoffered.
-TEST_F(BattleResumeTest, AMachineTrulyBehindCatchesUpOnceTheBacklogHasWaitedLongerThanItTakes) {
-    auto* screen = begin(kFoe);
-    settleFighters();
-    const auto slowFrames = [](int n) {
-        for (int i = 0; i < n; ++i) {
-            stoppedFor_ += 0.1 - platform::kFrameStep;
-            frames(1);
-        }
+// time that goes by) gives the player his turn: once the backlog before the player's own turn has
+// waited more than twice what it takes at its pace, the shot under way ends at once and the turn
+// is offered. With no turn of the player's waiting (the foe's turn follows his), a cut would gain
+// nothing: the shot flies whole.
+TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerFromHisTurn) {
+    const auto slowFrame = [] {
+        stoppedFor_ += 0.1 - platform::kFrameStep;
+        frames(1);
     };
-    testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
-    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
-    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
-    slowFrames(20);
-    ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "two seconds: the shot still plays";
-    EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000);
-    int n = 0;
-    while (n < 200 && fighterOf(kMe)->player().heal() == 1000) slowFrames(1), ++n;
-    EXPECT_LT(n, 60) << "the shot ended at once, long before its 180 frames";
-    EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
-    EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the player's turn applied with it";
-    EXPECT_FALSE(screen->hud()->isShown()) << "but not offered: the foe's turn is behind it";
-    slowFrames(1);
-    EXPECT_EQ(screen->gameInfo().whoFire(), kFoe) << "which is as far behind: at once too";
-    EXPECT_TRUE(screen->actionList().empty());
-    EXPECT_FALSE(screen->hud()->isShown());
-    EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u);
+    for (const bool ownTurnLast : {true, false}) {
+        SCOPED_TRACE(ownTurnLast ? "the player's turn last" : "the foe's turn behind the player's");
+        auto* screen = begin(kFoe);
+        settleFighters();
+        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        if (!ownTurnLast) testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        int n = 0;
+        for (; n < 20; ++n) slowFrame();
+        ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "two seconds: the shot still plays";
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000);
+        // The shot takes 180 frames at its pace (the foe's ready pose, the flight, the explosion).
+        for (; n < 400 && !screen->actionList().empty(); ++n) slowFrame();
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot landed";
+        if (ownTurnLast) {
+            EXPECT_LT(n, 120) << "the shot ended at once, well before its 180 frames";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the player's turn applied with it";
+            EXPECT_TRUE(screen->hud()->isShown()) << "and offered";
+        } else {
+            EXPECT_GE(n, 180) << "the shot played whole";
+            EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
+            EXPECT_FALSE(screen->hud()->isShown()) << "the player's turn went by unoffered: the foe's is the present one";
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // A battle that ended while the window was hidden goes straight to its result: its last turn's

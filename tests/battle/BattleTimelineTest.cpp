@@ -1,6 +1,7 @@
 // The battle's timeline on its own: queues of the server's events, each with its arrival times
 // against the frames, and what plays at its pace and what at once; the turn's count; the start's
-// phase. A shot flies for 1.5 s and a walk takes half a second when they play; a turn lasts 20 s.
+// phase. A shot flies for 1.5 s (unless a row says otherwise) and a walk takes half a second when
+// they play; a turn lasts 20 s.
 
 #include "battle/BattleTimeline.h"
 
@@ -19,8 +20,10 @@ using Lines = std::vector<std::string>;
 using enum BattleActionStatus;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kShotFrames = 90, kWalkFrames = 30;
+constexpr double kShotSeconds = 1.5;
+constexpr int kWalkFrames = 30;
 constexpr int kTurnSeconds = 20;
+constexpr int kRivalTurn = 100;  // a turn change that gives the turn to another player (the rows' own kind)
 
 TurnClock::Time at(double seconds) {
     using namespace std::chrono;
@@ -37,21 +40,25 @@ const char* nameOf(int kind) {
     }
 }
 
+// A shot's frames of flight, its event's value.
+int flightFrames(const ActionObject& event) { return std::any_cast<int>(event.values().at(0)); }
+
 // Plays the events as the battle layer would, writing down how each one played: "shot live",
-// "turn at once offered", "board at once", ...
+// "turn at once offered" (the player's own turn, his controls shown), "board at once", ...
 class Stage final : public BattleTimeline::Stage {
 public:
     void eventTaken(ActionObject&, int) override { framesLeft_ = 0; }
-    double secondsAtPace(const ActionObject&, int kind) const override {
+    double secondsAtPace(const ActionObject& event, int kind) const override {
         switch (kind) {
-            case ACTION_FIRE: return kShotFrames * kFrame;
+            case ACTION_FIRE: return flightFrames(event) * kFrame;
             case ACTION_MOVE: return kWalkFrames * kFrame;
             default: return 0;
         }
     }
-    BattleActionStatus runEvent(ActionObject&, int kind, bool atOnce, bool offered) override {
+    bool isOwnTurn(const ActionObject& event) const override { return std::any_cast<bool>(event.values().at(0)); }
+    BattleActionStatus runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override {
         std::string line = std::string(nameOf(kind)) + (atOnce ? " at once" : " live");
-        if (kind == ACTION_SWITCH_TURN && offered) line += " offered";
+        if (kind == ACTION_SWITCH_TURN && offered && isOwnTurn(event)) line += " offered";  // the controls show
         if (atOnce) {
             played.push_back(line);
             return ACTION_DONE;
@@ -59,7 +66,7 @@ public:
         switch (kind) {
             case ACTION_FIRE:  // the bullets made, then they fly
                 played.push_back(line);
-                framesLeft_ = kShotFrames;
+                framesLeft_ = flightFrames(event);
                 return ACTION_WAITING;
             case ACTION_MOVE:  // a step a frame
                 if (framesLeft_ == 0) played.push_back(line), framesLeft_ = kWalkFrames;
@@ -89,7 +96,8 @@ private:
 
 struct Arrival {
     double at;  // seconds
-    int kind;
+    int kind;   // ACTION_SWITCH_TURN is the player's own turn, kRivalTurn another player's
+    double flight = kShotSeconds;  // a shot's, in seconds
 };
 
 // While nothing is played: a pause (the window hidden: the messages are handled as they come)
@@ -100,25 +108,40 @@ struct Gap {
     bool stopped;
 };
 
-// Frames every `frameEvery` seconds from 0 to `until` seconds but in the gap, each a step of
-// 1/60 s (a machine that draws fewer frames plays less than the time that goes by); each message
+// How a machine plays: a drawing every `frameEvery` seconds, each playing `steps` steps of 1/60 s
+// (the window's loop plays up to four to keep up). One step a drawing every 1/60 s keeps the pace.
+struct Machine {
+    double frameEvery = kFrame;
+    int steps = 1;
+};
+constexpr Machine kHalfPace{0.13, 4};    // about half the game time: frames of 130 ms, four steps each
+constexpr Machine kSixthPace{0.1, 1};    // a machine truly behind: ten frames a second, a step each
+constexpr Machine kTwelfthPace{0.2, 1};  // five frames a second, a step each
+
+// The drawings every `frameEvery` seconds from 0 to `until` seconds but in the gap; each message
 // queued when it comes, as the battle layer's entry points queue it.
-Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, double frameEvery = kFrame) {
+Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, Machine machine = {},
+           int turnSeconds = kTurnSeconds) {
     Stage stage;
     double now = 0;
     BattleTimeline timeline(stage, TurnClock([&now] { return at(now); }, true));
     stage.timeline = &timeline;
-    timeline.setTimeInTurn(kTurnSeconds);
+    timeline.setTimeInTurn(turnSeconds);
     std::size_t next = 0;
     const auto read = [&] {
-        for (; next < arrivals.size() && arrivals[next].at <= now + 1e-9; ++next)
-            timeline.queue(arrivals[next].kind, {}, at(arrivals[next].at));
+        for (; next < arrivals.size() && arrivals[next].at <= now + 1e-9; ++next) {
+            const Arrival& a = arrivals[next];
+            if (a.kind == ACTION_FIRE) timeline.queue(ACTION_FIRE, {int(std::lround(a.flight / kFrame))}, at(a.at));
+            else if (a.kind == ACTION_SWITCH_TURN || a.kind == kRivalTurn)
+                timeline.queue(ACTION_SWITCH_TURN, {a.kind == ACTION_SWITCH_TURN}, at(a.at));
+            else timeline.queue(a.kind, {}, at(a.at));
+        }
     };
     timeline.frameBegins();
     const double end = std::max({until, arrivals.empty() ? 0 : arrivals.back().at + 10, gap ? gap->to + 1 : 0});
     bool gapEnded = false;
     for (int frame = 1; now < end && !timeline.isClosed(); ++frame) {
-        now = frame * frameEvery;
+        now = frame * machine.frameEvery;
         const bool inGap = gap && now > gap->from && now < gap->to;
         if (inGap) {
             if (!gap->stopped) read();
@@ -128,72 +151,94 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
         const bool readLate = gap && gap->stopped && now >= gap->to && !gapEnded;
         gapEnded = gapEnded || (gap && now >= gap->to);
         if (!readLate) read();
-        timeline.frameBegins();
-        if (!timeline.isClosed()) timeline.step(float(kFrame));
+        for (int step = 0; step < machine.steps && !timeline.isClosed(); ++step) {
+            timeline.frameBegins();
+            if (!timeline.isClosed()) timeline.step(float(kFrame));
+        }
         if (readLate) read();
     }
     return stage.played;
 }
 
 // However quickly the server sends what follows, a shot flies whole while the frames keep their
-// pace: only what came while nothing was played, and the backlog of a machine truly behind, are
-// applied at once.
+// pace: only what came while nothing was played, what waited through it, and the backlog that
+// keeps the player's own turn from a machine truly behind, are applied at once.
 TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
-    const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
+    const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
     const Lines twoTurnsLive{"shot live", "turn live", "shot live", "turn live offered"};
     const struct {
         const char* what;
         std::vector<Arrival> arrivals;
         std::optional<Gap> gap;
         Lines played;
-        double frameEvery = kFrame;
+        Machine machine = {};
+        double until = 0;
     } cases[] = {
         // ---- live
         {"shot, next turn and finish back to back: the shot flies, the turn passes, then the board",
-         {{1, F}, {1, T}, {1, E}},
+         {{1, F}, {1, R}, {1, E}},
          {},
          {"shot live", "turn live", "finish live"}},
-        {"the same, the finish during the shot", {{1, F}, {1, T}, {2, E}}, {}, {"shot live", "turn live", "finish live"}},
+        {"the same, the finish during the shot", {{1, F}, {1, R}, {2, E}}, {}, {"shot live", "turn live", "finish live"}},
         {"shot and finish alone", {{1, F}, {1, E}}, {}, {"shot live", "finish live"}},
         {"a quick rival: the player's shot and the rival's turn, 0.4 s later his shot and the player's turn",
-         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
          twoTurnsLive},
-        {"the same 0.8 s later", {{1, F}, {1, T}, {1.8, F}, {1.8, T}}, {}, twoTurnsLive},
-        {"the same 1.2 s later", {{1, F}, {1, T}, {2.2, F}, {2.2, T}}, {}, twoTurnsLive},
+        {"the same 0.8 s later", {{1, F}, {1, R}, {1.8, F}, {1.8, T}}, {}, twoTurnsLive},
+        {"the same 1.2 s later", {{1, F}, {1, R}, {2.2, F}, {2.2, T}}, {}, twoTurnsLive},
         {"the shot and two next turns in one write (a turn skipped): only the last is offered",
-         {{1, F}, {1, T}, {1, T}},
+         {{1, F}, {1, R}, {1, T}},
          {},
          {"shot live", "turn live", "turn live offered"}},
-        {"a turn's events and the next one's in one write", {{1, F}, {1, T}, {1, W}, {1, F}, {1, T}}, {},
+        {"a turn's events and the next one's in one write", {{1, F}, {1, R}, {1, W}, {1, F}, {1, T}}, {},
          {"shot live", "turn live", "walk live", "shot live", "turn live offered"}},
         {"turns coming while the first shot flies: it still flies whole",
-         {{1, F}, {1.5, T}, {1.6, W}, {1.8, F}, {2, T}},
+         {{1, F}, {1.5, R}, {1.6, W}, {1.8, F}, {2, T}},
          {},
          {"shot live", "turn live", "walk live", "shot live", "turn live offered"}},
         {"a finish a turn behind proves nothing: the last turn plays before the board",
-         {{1, F}, {1, T}, {1, W}, {1, F}, {1, E}},
+         {{1, F}, {1, R}, {1, W}, {1, F}, {1, E}},
          {},
          {"shot live", "turn live", "walk live", "shot live", "finish live"}},
         {"one frame of 0.9 s during the shot: it plays on", {{1, F}, {1, T}}, Gap{1.3, 2.2, false},
          {"shot live", "turn live offered"}},
-        {"one of 1.6 s: the shot's last moments, by which the frames fell over a second behind, at once",
-         {{1, F}, {1, T}},
-         Gap{1.3, 2.9, false},
-         {"shot live", "shot at once", "turn at once offered"}},
+        {"one of 1.6 s: it plays on too", {{1, F}, {1, T}}, Gap{1.3, 2.9, false}, {"shot live", "turn live offered"}},
         {"a machine a little slow (45 frames a second) plays every shot whole",
-         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
          twoTurnsLive,
-         1.0 / 45},
-        // ---- a machine truly behind: a step a frame, 10 frames a second
-        {"a machine truly behind: each shot ends at once once its backlog has waited longer than it takes",
-         {{1, F}, {1, T}, {1.4, F}, {1.4, T}},
+         {1.0 / 45, 1}},
+        // ---- half the game time (frames of 130 ms, four steps each): every shot whole
+        {"half pace: the paced order (shot, next turn, finish as three writes), the board once after",
+         {{1, F}, {1.3, R}, {1.6, E}},
          {},
-         {"shot live", "shot at once", "turn at once", "shot live", "shot at once", "turn at once offered"},
-         0.1},
+         {"shot live", "turn live", "finish live"},
+         kHalfPace},
+        {"half pace: a winning shot", {{1, F}, {1, E}}, {}, {"shot live", "finish live"}, kHalfPace},
+        {"half pace: a shot of three bullets before the player's turn", {{1, F, 3}, {1, T}}, {},
+         {"shot live", "turn live offered"}, kHalfPace},
+        {"half pace: a quick rival", {{1, F}, {1, R}, {1.4, F}, {1.4, T}}, {}, twoTurnsLive, kHalfPace},
+        // ---- a machine truly behind: only the player's own turn is worth a cut
+        {"a sixth of the pace: the backlog before the player's turn ends at once once it has waited twice what it takes",
+         {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
+         {},
+         {"shot live", "shot at once", "turn at once", "shot at once", "turn at once offered"},
+         kSixthPace},
+        {"a sixth of the pace, no turn of the player's waiting: every shot whole, the board after",
+         {{1, F}, {1, R}, {1.4, F}, {1.4, E}},
+         {},
+         {"shot live", "turn live", "shot live", "finish live"},
+         kSixthPace,
+         40},
+        {"a sixth of the pace, the rival's turn last: nothing gained, nothing cut",
+         {{1, F}, {1, T}, {1, R}},
+         {},
+         {"shot live", "turn live", "turn live"},
+         kSixthPace,
+         40},
         {"a turn's walk on a machine that draws 5 frames a second", {{1, W}, {1, F}, {1, T}}, {},
-         {"walk live", "walk at once", "shot at once", "turn at once offered"}, 0.2},
+         {"walk live", "walk at once", "shot at once", "turn at once offered"}, kTwelfthPace},
         // ---- nothing played
         {"a next turn during a pause: at once, the present turn offered",
          {{1, F}, {2, T}},
@@ -201,30 +246,54 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {"shot at once", "turn at once offered"}},
         {"the same during a stop", {{1, F}, {2, T}}, Gap{0.5, 6, true}, {"shot at once", "turn at once offered"}},
         {"two turns during a stop: all at once, the last offered",
-         {{1, F}, {1, T}, {1, W}, {1, F}, {2, T}},
+         {{1, F}, {1, R}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 6, true},
          {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once offered"}},
         {"a turn whose time went by during a pause is not offered",
-         {{1, F}, {1, T}, {1, W}, {1, F}, {2, T}},
+         {{1, F}, {1, R}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 30, false},
          {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once", "time went by"}},
         {"a pause in the middle of a shot whose turn has come: the rest of it at once",
          {{1, F}, {1, T}},
          Gap{1.5, 4, false},
          {"shot live", "shot at once", "turn at once offered"}},
+        {"a stop of 3 s behind a walk, a long shot and the player's turn: settled on its first frame, no shot "
+         "launched after it",
+         {{1, W}, {1, F, 3.5}, {1, T}},
+         Gap{1.1, 4.1, true},
+         {"walk live", "walk at once", "shot at once", "turn at once offered"}},
+        {"a stop of 3 s whose answer comes 0.5 s after it: the answer plays whole",
+         {{1, F}, {1, R}, {4.6, F, 3.5}, {4.6, T}},
+         Gap{1.1, 4.1, true},
+         {"shot live", "shot at once", "turn at once", "shot live", "turn live offered"}},
         {"shot, next turn and finish during a stop: straight to the board",
-         {{1, F}, {1, T}, {1, E}},
+         {{1, F}, {1, R}, {1, E}},
          Gap{0.5, 6, true},
          {"shot at once", "turn at once", "board at once"}},
-        {"the same during a pause", {{1, F}, {1, T}, {1, E}}, Gap{0.5, 6, false}, {"shot at once", "turn at once", "board at once"}},
+        {"the same during a pause", {{1, F}, {1, R}, {1, E}}, Gap{0.5, 6, false}, {"shot at once", "turn at once", "board at once"}},
         {"shot and finish during a stop", {{1, F}, {2, E}}, Gap{0.5, 6, true}, {"shot at once", "board at once"}},
         {"a finish during a stop behind a live shot's turn: the board at once",
          {{1, F}, {1, T}, {4, E}},
          Gap{3, 8, true},
          {"shot live", "turn live offered", "board at once"}},
-        {"after a pause, what comes live plays live", {{7, F}, {7, T}, {7, E}}, Gap{0.5, 6, false}, {"shot live", "turn live", "finish live"}},
+        {"after a pause, what comes live plays live", {{7, F}, {7, R}, {7, E}}, Gap{0.5, 6, false}, {"shot live", "turn live", "finish live"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(play(c.arrivals, c.gap, 0, c.frameEvery), c.played) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(play(c.arrivals, c.gap, c.until, c.machine), c.played) << c.what;
+}
+
+// The own turn is offered after any replay in live play, whatever its count: with a time in turn
+// of 3 s, 5 s or none, after a replay longer than that.
+TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
+    const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE;
+    for (const int seconds : {3, 5, 0}) {
+        const Lines played = play({{1, F}, {1, R}, {1.1, W}, {1.1, F, 3.5}, {1.1, T}, {12, R}, {12.2, F, 3.5}, {12.2, T}},
+                                  {}, 0, {}, seconds);
+        EXPECT_EQ(played, (Lines{"shot live", "turn live", "walk live", "shot live", "turn live offered", "turn live",
+                                 "shot live", "turn live offered"}))
+            << seconds << " s";
+    }
+    // Played through its end, a turn with no time to count is not over after a pause either.
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40, {}, 0), Lines{"turn live offered"});
 }
 
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn.
@@ -242,6 +311,7 @@ TEST(BattleTimelineTest, AtZeroNothingHappensButATurnThatRanOutUnplayedIsOver) {
 struct AtOnceStage final : BattleTimeline::Stage {
     void eventTaken(ActionObject&, int) override {}
     double secondsAtPace(const ActionObject&, int) const override { return 0; }
+    bool isOwnTurn(const ActionObject&) const override { return false; }
     BattleActionStatus runEvent(ActionObject&, int, bool, bool) override { return ACTION_DONE; }
     BattleActionStatus waitEvent(ActionObject&, int, float) override { return ACTION_DONE; }
     void eventDone(int) override {}

@@ -307,6 +307,45 @@ TEST_F(HUDControlsTest, AtZeroTheControlsStayUntilTheServersNextTurn) {
     EXPECT_FALSE(hud->btnLeft()->isVisible());
 }
 
+// An own turn reached in live play is offered whatever its count: with a time in turn of 3 s, 5 s
+// or none, the foe's walk and shot replay for longer than that. The controls show with the turn's
+// notice, the count is hidden below 0, and the player's fire goes out.
+TEST_F(HUDControlsTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
+    for (const int seconds : {3, 5, 0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s a turn");
+        fight::Settings settings;
+        settings.whoFire = kFoe;
+        settings.timeInTurn = seconds;
+        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
+        testing::deliver(fight::doneLoading());
+        drain();
+        settleFighters();
+        auto* hud = hudOf(screen);
+        turnRequests();
+        // The foe's quick answer: a walk of 300 steps and a shot, and the player's turn, in one write.
+        testing::deliver(fight::move(3, kBoard, kFoe, 300, kGround, {{1, 300}}));
+        testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -50, 120, 300, 130, 240, kGround, 1.2f, {{kMe, 100}}}}));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        EXPECT_GT(drain(), 6 * 60) << "the replay played live, longer than the turn";
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), 900);
+        ASSERT_EQ(screen->gameInfo().whoFire(), kMe);
+        EXPECT_TRUE(hud->isShown()) << "the player's turn is offered";
+        EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnRight()->isVisible() && hud->btnFire()->isVisible());
+        EXPECT_GT(hud->myTurn()->numberOfRunningActions(), 0u) << "with its notice";
+        EXPECT_LT(hud->secondsShown(), 0) << "no count below 0";
+        EXPECT_FALSE(hud->timeCount()->isVisible());
+        settleFighters();
+        down(1, middleOf(*hud->btnFire()));
+        frames(30);
+        up(1, middleOf(*hud->btnFire()));
+        const auto sent = turnRequests();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].rfind("fire 3 4 ", 0), 0u) << sent[0];
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(HUDControlsTest, TheBackButtonAsksAndOkLeavesBehindTheReplayUnderWay) {
     auto* screen = myTurn();
     auto* hud = hudOf(screen);
