@@ -672,6 +672,20 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+#ifndef NDEBUG
+// The cache, its reads under way and the search paths are the main thread's: a picture asked for
+// from another thread is caught.
+TEST_F(RenderTest, AskingForAPictureOffTheMainThreadIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::thread t([] { TextureCache::addImageAsync("async.png", [](TexturePtr) {}); });
+            t.join();
+        },
+        "main thread");
+}
+#endif
+
 // Kept pictures outlive the cache's removals (the file is gone, so a second read would fail);
 // by default, and once turned off, a removed picture is read anew.
 TEST_F(RenderTest, KeptPicturesStayInTheCacheThroughItsRemovals) {
