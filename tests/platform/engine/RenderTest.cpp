@@ -203,8 +203,8 @@ TEST_F(RenderTest, APictureFileIsDecodedOnlyWhenItsHeaderShowsAFittingSize) {
     const std::pair<const char*, std::string> refused[] = {
         {"huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(100000) +
                          bigEndian(100000) + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
-        {"wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(8193) + bigEndian(1) +
-                         std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
+        {"over-8192-wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(8193) +
+                                   bigEndian(1) + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
         {"huge.jpg", std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08\xEA\x60\xEA\x60\x03", 18) +
                          std::string(64, '\0')},
         {"picture.gif", "GIF89a\x01\0\x01\0\0\0\0;"},
