@@ -30,7 +30,7 @@ public:
     // map object picture 7 of the world, drawn into bundle/tutorial), so it needs no download.
     static std::shared_ptr<BackGroundLayer> initTutorial();
     // The backdrop of a map's pictures (downloaded files or bundle names, as the resource
-    // lookup gives them: "Icon.png" when not downloaded).
+    // lookup gives them: ResourceCache::kFallback when not downloaded).
     static std::shared_ptr<BackGroundLayer> createWithPictures(const std::string& sky, const std::string& middle);
 
 private:

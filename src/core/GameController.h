@@ -78,12 +78,19 @@ public:
     static void removeTransactionScreen();      // removes the first trade view and empties its slot
     static void removeInviteTransactionPopup(); // removes every trade invitation pop-up
     using SceneReplacer = std::function<void(std::shared_ptr<platform::Scene>)>;
+    // Whether a picture's name names a download, a file the resource host served: an absolute
+    // path (the resource lookups give the caches folder's files so, and their fallback,
+    // kFallback, as a plain name). Everything that reads a picture by name asks here, and only
+    // here, which of the two it is: a download is read off the main thread, only for the place
+    // it fills (readResourceImage, views::showPicture); a plain name is a bundle picture, which
+    // may also be read whole on the main thread (getResourceImage). Any thread.
+    static bool isDownloadedPicture(std::string_view name);
     // A picture of the bundle by name, read whole on the main thread and kept; nullptr when none.
-    // A downloaded file (a path inside the caches folder) is read only for the place it fills,
-    // by readResourceImage: here it gives nullptr, so nothing the resource host serves is ever
-    // decoded on the main thread.
+    // A download (isDownloadedPicture) is read only for the place it fills, by
+    // readResourceImage: here it gives nullptr and a warning, so nothing the resource host
+    // serves is ever decoded on the main thread.
     static std::shared_ptr<platform::Texture> getResourceImage(std::string_view name);
-    // The picture of `name` (a bundle name, or a downloaded file: resourceImagePath) read for a
+    // The picture of `name` (a bundle name, or a download: resourceImagePath) read for a
     // place of `pixels` off the main thread (platform::TextureCache::addImageAsync: scaled down
     // there to fit inside the place when larger, refused at its header when a side is over four
     // times the place's) and handed to `done` on the main thread while `owner` lives: before
@@ -91,8 +98,9 @@ public:
     // read; null when there is none or it cannot be read.
     static void readResourceImage(std::string_view name, platform::Size pixels, platform::LifeGuard owner,
                                   std::function<void(std::shared_ptr<platform::Texture>)> done);
-    // Where an image name may load from: a plain name only inside the bundle, an absolute path
-    // only inside the caches folder (downloaded resources); nullopt for anything else.
+    // Where an image name may load from: a download (isDownloadedPicture) only inside the caches
+    // folder, a bundle picture's plain name only inside the bundle; nullopt for anything else,
+    // and for a file that is not there.
     static std::optional<std::filesystem::path> resourceImagePath(std::string_view name);
     static void purgeResourceImages();          // empties the image cache (memory warning)
     static platform::Point getResourcePositionByKey(std::string_view key);  // "ResourceLocation.plist"

@@ -92,8 +92,8 @@ public:
     static void setButtonWithResource(std::string_view key, std::string_view table, const platform::LifeGuard& target,
                                       ButtonAction action, platform::ui::Button& button);
 
-    // ---- downloaded files: the local path of a cached resource, "Icon.png" when it is not
-    // cached (forwarded to ResourceCache in core/resources/ResourceCache.h; any thread)
+    // ---- downloaded files: the local path of a cached resource, ResourceCache::kFallback when
+    // it is not cached (forwarded to ResourceCache in core/resources/ResourceCache.h; any thread)
     static std::string getMap(std::int32_t mapId);
     static std::string getThumbMap(std::int32_t mapId);
     static std::string getMapObj(std::int32_t objectId);

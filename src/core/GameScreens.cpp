@@ -94,18 +94,17 @@ void GameController::removeInviteTransactionPopup() {
         if (view->tag() == kInviteTransactionTag) view->removeFromSuperview();
 }
 
+bool GameController::isDownloadedPicture(std::string_view name) {
+    return !name.empty() && fs::path(name).is_absolute();
+}
+
 std::optional<fs::path> GameController::resourceImagePath(std::string_view name) {
     if (name.empty()) return std::nullopt;
-    const fs::path given{std::string(name)};
+    const bool download = isDownloadedPicture(name);
+    const fs::path folder = download ? platform::Paths::caches() : platform::Paths::bundle();
+    const fs::path candidate = download ? fs::path(name) : folder / fs::path(name);
     std::error_code error;
-    if (given.is_absolute()) {
-        if (platform::Files::isInside(given, platform::Paths::caches()) && fs::is_regular_file(given, error))
-            return given;
-        return std::nullopt;
-    }
-    const auto candidate = platform::Paths::bundle() / given;
-    if (platform::Files::isInside(candidate, platform::Paths::bundle()) && fs::is_regular_file(candidate, error))
-        return candidate;
+    if (platform::Files::isInside(candidate, folder) && fs::is_regular_file(candidate, error)) return candidate;
     return std::nullopt;
 }
 
@@ -113,7 +112,7 @@ std::shared_ptr<platform::Texture> GameController::getResourceImage(std::string_
     auto& cache = ObjectRegistry::getInstance().resourceImageDict();
     const std::string key(name);
     if (auto found = cache.find(key); found != cache.end()) return found->second;
-    if (fs::path(key).is_absolute()) {
+    if (isDownloadedPicture(key)) {
         platform::consoleWarning("A downloaded picture is read only for its place: " + platform::escapeLogText(key));
         return nullptr;
     }

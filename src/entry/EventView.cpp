@@ -28,7 +28,7 @@ constexpr const char* kGiftBox = "i_gift_box_big.png";
 void showGiftPicture(ImageView& view, std::int32_t giftId) {
     view.setImage(views::picture(kGiftBox));
     const std::string path = GameResources::getItemObject(giftId);
-    if (path != "Icon.png") views::showItemPicture(view, path);
+    if (GameController::isDownloadedPicture(path)) views::showItemPicture(view, path);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ void EventView::resetGiftNumber(std::int32_t count, std::int32_t imageId) {
     // The gift box, and the gift's item picture in its place once it has been read (when downloaded).
     showGiftIcon(views::picture(kGiftBox));
     const std::string path = GameResources::getItemObject(imageId);
-    if (path == "Icon.png") return;
+    if (!GameController::isDownloadedPicture(path)) return;
     views::readPicture(path, views::kItemPicturePixels, LifeGuard(*this), [this, asked](Image picture) {
         if (asked == giftIconAsks_ && !picture.empty()) showGiftIcon(picture);
     });

@@ -259,10 +259,10 @@ void MainScreen::initEventButton() {
     eventButton_->setBackgroundImage(views::picture("i_icon_gift_click.png"), Highlighted);
     eventButton_->setAdjustsImageWhenHighlighted(false);
     const auto icons = GameResources::getMapIcons(-100);
-    if (!icons.empty() && icons[0] != "Icon.png") {
+    if (!icons.empty() && GameController::isDownloadedPicture(icons[0])) {
         const ControlState states[] = {Normal, Highlighted};
         for (std::size_t i = 0; i < std::min<std::size_t>(icons.size(), 2); ++i) {
-            if (icons[i] == "Icon.png") continue;  // not downloaded
+            if (!GameController::isDownloadedPicture(icons[i])) continue;
             views::readPicture(icons[i], views::artPixels(kEventButton.size), LifeGuard(*eventButton_),
                                [raw = eventButton_.get(), state = states[i]](Image icon) {
                                    if (!icon.empty()) raw->setBackgroundImage(icon, state);

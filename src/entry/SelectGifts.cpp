@@ -1,5 +1,6 @@
 #include "entry/SelectGifts.h"
 
+#include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
 #include "handlers/MoneyWaits.h"
@@ -76,7 +77,7 @@ void GiftUIButton::setImageInfo() {
     // place once it has come.
     if (itemInfoCurrent_->itemType() == GiftBonusItem::kItem) {
         const std::string path = GameResources::getItemObject(itemInfoCurrent_->imageId());
-        if (path != "Icon.png") views::showItemPicture(*icon_, path);
+        if (GameController::isDownloadedPicture(path)) views::showItemPicture(*icon_, path);
     }
     setUserInteractionEnabled(false);
 }

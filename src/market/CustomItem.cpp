@@ -1,8 +1,5 @@
 #include "market/CustomItem.h"
 
-#include "core/GameController.h"
-#include "platform/engine/Texture.h"
-#include "platform/foundation/MainQueue.h"
 #include "views/Widgets.h"
 
 namespace tavix::market {
@@ -40,11 +37,13 @@ void CustomItem::wireAction() {
 void CustomItem::showItem(const std::string& itemImage, int itemID, int itemIndex) {
     itemID_ = itemID;
     removeAroundEffect();
-    ++pictureRequest_;
     if (itemID == kEmpty) {
         btnItem_->setEnabled(false);
         btnItem_->setTag(0);
-        if (imgItem_) imgItem_->setHidden(true);
+        if (imgItem_) {
+            imgItem_->setImage(Image());  // a picture still on its way for the item before never shows
+            imgItem_->setHidden(true);
+        }
         return;
     }
     wireAction();
@@ -58,17 +57,7 @@ void CustomItem::showItem(const std::string& itemImage, int itemID, int itemInde
     }
     imgItem_->setImage(Image());
     imgItem_->setHidden(false);
-    loadPicture(itemImage);
-}
-
-void CustomItem::loadPicture(const std::string& itemImage) {
-    const auto path = GameController::resourceImagePath(itemImage);
-    if (!path) return;
-    platform::TextureCache::addImageAsync(path->string(), views::kItemPicturePixels, platform::LifeGuard(*this),
-                                          [this, request = pictureRequest_](platform::TexturePtr loaded) {
-                                              if (pictureRequest_ != request) return;  // the cell shows another item by now
-                                              if (imgItem_ && loaded) imgItem_->setImage(Image::fromTexture(std::move(loaded)));
-                                          });
+    views::showItemPicture(*imgItem_, itemImage);  // the item before's picture, still on its way, never shows
 }
 
 void CustomItem::setAroundEffect() {

@@ -43,7 +43,6 @@ public:
     platform::ui::Button* btnItem() const { return btnItem_.get(); }
 
 private:
-    void loadPicture(const std::string& itemImage);
     void wireAction();  // the button's tap to the action, once
 
     std::shared_ptr<platform::ui::ImageView> imgItem_;
@@ -53,7 +52,6 @@ private:
     Action action_;
     bool wired_ = false;
     int itemID_ = kEmpty;
-    int pictureRequest_ = 0;  // the latest picture asked for
 
 public:
     // The part of this class's interface that only the tests use.

@@ -1,5 +1,6 @@
 #include "physics/UnitMap.h"
 
+#include "core/GameController.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/ScaledPicture.h"
@@ -67,7 +68,7 @@ void UnitMap::initColormapWithWidth(float width, float height) {
     const auto clear = [width, height] {
         return std::make_shared<MutablePicture>(static_cast<int>(width), static_cast<int>(height));
     };
-    if (!pictureLoader() && std::filesystem::path(colorFile_).is_absolute()) {
+    if (!pictureLoader() && GameController::isDownloadedPicture(colorFile_)) {
         setColorMapTexture(clear());
         pictureRead_ = false;
         const std::weak_ptr<UnitMap> self = std::static_pointer_cast<UnitMap>(weak_from_this().lock());

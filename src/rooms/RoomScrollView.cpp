@@ -110,7 +110,7 @@ void RoomScrollView::thumbnailRead(std::int32_t mapId, const Image& image) {
 
 void RoomScrollView::downloadedThumbnail(std::int32_t mapId, const LifeGuard& owner, std::function<void(Image)> done) {
     const std::string path = GameResources::getThumbMap(mapId);
-    if (path == "Icon.png") return done(Image());  // not downloaded: the lookup's stand-in picture is no thumbnail
+    if (!GameController::isDownloadedPicture(path)) return done(Image());  // the lookup's stand-in is no thumbnail
     const Size place = GameController::getResourceRectByKey("ROOM_BUTTON_THUMP_MAP").size;
     views::readPicture(path, views::artPixels(place), owner, std::move(done));
 }

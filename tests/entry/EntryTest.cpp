@@ -427,7 +427,7 @@ TEST_F(EntryTest, ALaterLoginSceneShowsAFailedUpdateAndAMissingFileHandsOver) {
     runAnimations();
     EXPECT_FALSE(form->inputFace()->isHidden());
     EXPECT_TRUE(form->updateFace()->isHidden());
-    EXPECT_EQ(ResourceCache::getItemObject(1), "Icon.png");
+    EXPECT_EQ(ResourceCache::getItemObject(1), ResourceCache::kFallback);
     EXPECT_EQ(host.requestCount("demo/1.png"), 1);
     scene->onExit();
 }

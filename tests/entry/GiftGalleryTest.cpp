@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/model/Reward.h"
+#include "core/resources/ResourceCache.h"
 #include "entry/SelectGifts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -62,7 +63,7 @@ TEST_F(GiftGalleryTest, TheIconsShowAtTheSizeTheirKindsShowAt) {
     panel->btnList()[0]->sendActionsForControlEvents(platform::ui::TouchUpInside);
     const platform::Size card = panel->btnList()[0]->bounds().size;
     const std::string downloaded = GameResources::getItemObject(61);
-    ASSERT_NE(downloaded, "Icon.png") << "the stand-in's item picture is among the downloads";
+    ASSERT_NE(downloaded, ResourceCache::kFallback) << "the stand-in's item picture is among the downloads";
     const auto cardIcon = panel->btnList()[1]->icon();
     EXPECT_EQ(cardIcon->image().texture(), views::picture("i_gift_box_big.png").texture()) << "the gift box, while read";
     ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());

@@ -3,6 +3,7 @@
 #include "market/MarketFixture.h"
 
 #include "market/CustomItem.h"
+#include "core/resources/ResourceCache.h"
 #include "platform/ui/ImageView.h"
 
 namespace tavix::market::test {
@@ -24,7 +25,7 @@ TEST_F(CustomItemTest, AnEmptyCellShowsTheFrameOnlyAndTakesNoTaps) {
 
 TEST_F(CustomItemTest, ACellInsetsItsPictureTenPointsAndRingsOnce) {
     int tapped = -1;
-    CustomItem cell("i_ncuu_khung_vat_pham.png", "Icon.png", 501, 7, 70, {},
+    CustomItem cell("i_ncuu_khung_vat_pham.png", ResourceCache::kFallback, 501, 7, 70, {},
                     [&](platform::ui::Button& sender) { tapped = sender.tag(); });
     ASSERT_NE(cell.imgItem(), nullptr);
     EXPECT_EQ(cell.imgItem()->frame(), platform::Rect(10, 10, 50, 50));

@@ -4,6 +4,7 @@
 #include "ViewsFixture.h"
 
 #include "core/GameResources.h"
+#include "core/resources/ResourceCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "support/Pump.h"
@@ -163,7 +164,7 @@ TEST_F(ItemSlotTest, TheDownloadedPictureSitsInsetWithRoundedCorners) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        ASSERT_NE(c.picture, "Icon.png") << "the stand-in's picture is among the downloads";
+        ASSERT_NE(c.picture, ResourceCache::kFallback) << "the stand-in's picture is among the downloads";
         auto slot = loaded(c.record);
         const ImageView* picture = slot->contentView();
         EXPECT_EQ(picture->frame(), (Rect{7, 7, 50, 50}));

@@ -6,6 +6,7 @@
 
 #include "core/GameResources.h"
 #include "core/model/ItemInfo.h"
+#include "core/resources/ResourceCache.h"
 #include "net/GlobalService.h"
 #include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
@@ -223,7 +224,7 @@ TEST_F(WorkshopConfirmationTest, AResetAsksForItsPreviewAndShowsItWhenItComes) {
     EXPECT_EQ(popup->infoView()->lbItemName()->text(), "Wizard hat");
     EXPECT_EQ(popup->infoView()->statLine(0)->text(), "10 + 0%");
     const std::string yielded = GameResources::getItemObject(61);
-    ASSERT_NE(yielded, "Icon.png") << "the stand-in's picture is among the downloads";
+    ASSERT_NE(yielded, ResourceCache::kFallback) << "the stand-in's picture is among the downloads";
     ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
     const auto yieldedPicture = tavix::testing::pictureReadFor(yielded, kItemPicturePixels);
     ASSERT_NE(yieldedPicture, nullptr);

@@ -1,5 +1,6 @@
 #include "physics/units/Shooter.h"
 
+#include "core/GameController.h"
 #include "core/GameResources.h"
 #include "core/resources/ResourceCache.h"
 #include "core/model/AvatarString.h"
@@ -200,15 +201,15 @@ void Shooter::askPart(int itemId, std::vector<CutPiece>& partCuts, PartDrawing d
 void Shooter::readParts() {
     // Each item's picture is read off the main thread for the pose sheet its pieces are laid on
     // (a picture with a side over four times the sheet's is refused at its header), at its own
-    // pixels, which the pieces are cut by. A missing picture or cut file (the look-up's fallback)
-    // gives no pieces.
+    // pixels, which the pieces are cut by. A picture that is not downloaded (the look-up's
+    // fallback) or a missing cut file gives no pieces.
     partsLeft_ = partsAsked_.size();
     const std::weak_ptr<Shooter> self = weak_from_this();
     for (std::size_t i = 0; i < partsAsked_.size(); ++i) {
         PartAsked& part = partsAsked_[i];
         const std::string picture = getAvata(part.itemId);
         part.pieces = getTxt(part.itemId);
-        if (picture == ResourceCache::kFallback || !part.pieces) {
+        if (!GameController::isDownloadedPicture(picture) || !part.pieces) {
             platform::consoleWarning("Figure part " + std::to_string(part.itemId) + " is not downloaded; the figure is drawn without it");
             --partsLeft_;
             continue;

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -209,6 +210,7 @@ TexturePtr TextureCache::addImage(const std::string& nameOrPath) {
 
 void TextureCache::addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                                  std::function<void(TexturePtr)> done) {
+    assert(MainQueue::isMainThread() && "pictures are asked for on the main thread only");
     auto inFlight = std::make_shared<ReadInFlight>();  // let go with the hand-over, run or dropped
     const std::string key = cacheKey(nameOrPath, place);
     if (auto cached = cachedTexture(key)) {

@@ -104,7 +104,8 @@ public:
     // scaled down to fit inside it where it is read, its proportions kept (unless it is cut into
     // pieces), and one with a side more than four times the place's is refused at its header, as
     // a picture too large for any place is. A read under way answers every ask for the same
-    // picture and place that comes meanwhile.
+    // picture and place that comes meanwhile. Main thread only (asserted): it asks the cache, the
+    // reads under way and the search paths, which are the main thread's.
     static void addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                               std::function<void(TexturePtr)> done);
     // As tryAddImage, for a place as above (read on the calling thread).

@@ -124,9 +124,9 @@ TEST_F(ResourceUpdateTest, AnUpdateLeavesFilesVersionsLogLinesAndTheServerAddres
     EXPECT_EQ(ResourceCache::getMapPlan(-3), cached("object/-3.bin").string());
     EXPECT_EQ(ResourceCache::getItemObject(301), cached("demo/301.png").string());
     EXPECT_EQ(ResourceCache::getItemObject(9), cached("demo/9.png").string());
-    EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), "Icon.png"}));
-    EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), "Icon.png");
-    EXPECT_EQ(ResourceCache::getBoot(4), "Icon.png");
+    EXPECT_EQ(ResourceCache::getMapIcons(5), (std::vector<std::string>{cached("mapicon/5.0.png").string(), ResourceCache::kFallback}));
+    EXPECT_EQ(ResourceCache::getCachedResource("301", "ITEM", "png", kResourceCharacter), ResourceCache::kFallback);
+    EXPECT_EQ(ResourceCache::getBoot(4), ResourceCache::kFallback);
     // Files the host does not have fall back; the one that never came fails the update. Nothing
     // is tried twice.
     EXPECT_EQ(result.brokenLinks, std::vector<std::string>{link("boost/4.png")});

@@ -203,8 +203,8 @@ TEST_F(RenderTest, APictureFileIsDecodedOnlyWhenItsHeaderShowsAFittingSize) {
     const std::pair<const char*, std::string> refused[] = {
         {"huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(100000) +
                          bigEndian(100000) + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
-        {"wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(8193) + bigEndian(1) +
-                         std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
+        {"over-8192-wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(8193) +
+                                   bigEndian(1) + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0')},
         {"huge.jpg", std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08\xEA\x60\xEA\x60\x03", 18) +
                          std::string(64, '\0')},
         {"picture.gif", "GIF89a\x01\0\x01\0\0\0\0;"},
@@ -671,6 +671,20 @@ TEST_F(RenderTest, ImagesLoadOffTheMainThreadAndArriveThroughTheQueue) {
     EXPECT_EQ(TextureCache::readsInFlight(), 0);
     EXPECT_EQ(got.size(), 2u);
 }
+
+#ifndef NDEBUG
+// The cache, its reads under way and the search paths are the main thread's: a picture asked for
+// from another thread is caught.
+TEST_F(RenderTest, AskingForAPictureOffTheMainThreadIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::thread t([] { TextureCache::addImageAsync("async.png", [](TexturePtr) {}); });
+            t.join();
+        },
+        "main thread");
+}
+#endif
 
 // Kept pictures outlive the cache's removals (the file is gone, so a second read would fail);
 // by default, and once turned off, a removed picture is read anew.
