@@ -72,8 +72,11 @@ void UnitMap::initColormapWithWidth(float width, float height) {
         setColorMapTexture(clear());
         pictureRead_ = false;
         const std::weak_ptr<UnitMap> self = std::static_pointer_cast<UnitMap>(weak_from_this().lock());
+        // Brought to the collision map's size whatever the file's (scaled down or up), so the
+        // ground is drawn where the fighters stand and craters are carved into both alike.
+        const platform::PicturePlace place(platform::Size(width, height), platform::PicturePlace::Fit::Fill);
         platform::MutableTexture::readImageAsync(
-            colorFile_, platform::Size(width, height), platform::LifeGuard(self), [self](platform::MutableTexture::Ptr read) {
+            colorFile_, place, platform::LifeGuard(self), [self](platform::MutableTexture::Ptr read) {
                 const auto terrain = self.lock();
                 if (!terrain) return;
                 terrain->pictureRead_ = true;

@@ -52,9 +52,10 @@ public:
     bool initPhysicMap(SkarnelPhysicSystem& world);
     bool initPhysicMap();  // into the app-wide store's world
     // The colour picture at the collision map's size. A downloaded one (an absolute path) is read
-    // for the terrain's place off the main thread: scaled down to it when larger, refused at its
-    // header when a side is over four times the place's; the terrain shows clear until it has
-    // come (isPictureRead), and when it cannot be read. A bundle picture is read at once.
+    // for the terrain's place off the main thread: scaled down or up to the collision map's size
+    // (each side on its own), refused at its header when a side is over four times the place's;
+    // the terrain shows clear until it has come (isPictureRead), and when it cannot be read. A
+    // bundle picture is read at once.
     void initColormapWithWidth(float width, float height);
     bool isPictureRead() const { return pictureRead_; }
     // imageWithImage:scaledToSize: the picture redrawn smoothly at a size in points, at the

@@ -54,12 +54,13 @@ TEST_F(BattleTest, TheStartBuildsTheSceneTheTerrainAndTheFightersAndSaysLoadedOn
 }
 
 // A downloaded terrain picture is read for the terrain off the main thread: the battle says it
-// has loaded (and so can begin) only once the picture has come.
+// has loaded (and so can begin) only once the picture has come. One smaller than the terrain
+// (half its size here) is scaled up to it, so the ground is drawn where the fighters stand.
 TEST_F(BattleTest, TheBattleSaysLoadedOnlyOnceItsTerrainsDownloadedPictureHasCome) {
     UnitMap::setPictureLoader({});
     std::filesystem::create_directories(platform::Paths::caches());
     const auto picture = platform::Paths::caches() / "terrain.png";
-    ASSERT_TRUE(platform::Files::writeAtomically(picture, tavix::testing::inflatingPng(kMapWidth, kMapHeight)));
+    ASSERT_TRUE(platform::Files::writeAtomically(picture, tavix::testing::inflatingPng(kMapWidth / 2, kMapHeight / 2)));
     for (auto& plan : ObjectRegistry::getInstance().map()->plans())
         if (plan.imgID() >= 0) plan.setPlanSrcLink(picture.string());
     auto* screen = startDuel();
@@ -73,6 +74,7 @@ TEST_F(BattleTest, TheBattleSaysLoadedOnlyOnceItsTerrainsDownloadedPictureHasCom
     drain();
     EXPECT_TRUE(screen->unitMap()[0]->isPictureRead());
     EXPECT_EQ(screen->unitMap()[0]->colorMapTexture()->width(), kMapWidth);
+    EXPECT_EQ(screen->unitMap()[0]->colorMapTexture()->height(), kMapHeight);
     EXPECT_EQ(requests(), Lines{"done loading 3 4"});
 }
 

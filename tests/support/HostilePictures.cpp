@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tavix::testing {
 
@@ -30,6 +31,16 @@ std::vector<HostilePicture> hostilePictures(platform::Size place) {
         {"a BMP twice the place, a byte a pixel", paletteBmp(2 * width, 2 * height), 2 * width, 2 * height, false, true},
         {"a PNG claiming twice the place whose data hold one pixel", lyingPng(2 * width, 2 * height), 2 * width,
          2 * height, false, false},
+    };
+}
+
+std::vector<HostilePicture> smallerPictures(platform::Size place) {
+    const int width = int(std::lround(place.width)), height = int(std::lround(place.height));
+    const auto png = [](std::string what, int w, int h) { return HostilePicture{std::move(what), inflatingPng(w, h), w, h, false, true}; };
+    return {
+        png("a PNG of half the place's size", std::max(1, width / 2), std::max(1, height / 2)),
+        png("a PNG as wide as the place and a fifth as high", width, std::max(1, height / 5)),
+        png("a PNG of a single pixel", 1, 1),
     };
 }
 

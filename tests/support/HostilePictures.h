@@ -28,6 +28,10 @@ struct HostilePicture {
 // The table for a place of `place` pixels: PNG, JPEG and BMP, whole or cut short, inflating far
 // past the place, a little past it, or claiming a size their data do not hold.
 std::vector<HostilePicture> hostilePictures(platform::Size place);
+// Pictures smaller than a place of `place` pixels, all read (none refused), one colour each
+// (inflatingPng's): half the place's size, the place's width and a fifth of its height, and a
+// single pixel. A place that fills itself with its picture (a terrain's) scales them up.
+std::vector<HostilePicture> smallerPictures(platform::Size place);
 
 // Once the pictures asked for have been shown: the picture of `name` (as the game's image lookup
 // finds it) read for the place is what the case says (none when refused, with the refusal in

@@ -214,7 +214,7 @@ void Shooter::readParts() {
             --partsLeft_;
             continue;
         }
-        const platform::PicturePlace sheet{platform::Size{float(kDollSide), float(kDollSide)}, true};
+        const platform::PicturePlace sheet{platform::Size{float(kDollSide), float(kDollSide)}, platform::PicturePlace::Fit::Cut};
         platform::TextureCache::addImageAsync(picture, sheet, platform::LifeGuard(self),
                                               [self, i](platform::TexturePtr read) {
                                                   if (const auto shooter = self.lock()) shooter->partRead(i, std::move(read));

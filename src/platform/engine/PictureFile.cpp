@@ -132,14 +132,15 @@ std::optional<std::string> bmpFault(const std::vector<unsigned char>& bytes) {
 // The largest picture file read: four times a download's bound.
 constexpr std::uintmax_t kMaxPictureFileBytes = 128u << 20;
 
-// The source pixels one pixel of a picture scaled down covers: from `first` on, each with the
-// share of it that lies under the scaled pixel (the shares add up to 1).
+// The source pixels one pixel of a scaled picture covers: from `first` on, each with the share
+// of it that lies under the scaled pixel (the shares add up to 1). Scaled up, a pixel covers part
+// of one source pixel, or of two at the edge between them.
 struct Span {
     int first = 0;
     std::vector<float> weights;
 };
 
-// The spans of `to` pixels over `from` (to <= from).
+// The spans of `to` pixels over `from`.
 std::vector<Span> spans(int from, int to) {
     std::vector<Span> out(static_cast<std::size_t>(to));
     const double step = double(from) / double(to);
@@ -223,8 +224,10 @@ SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place) {
                            : kind == Kind::Jpeg ? IMG_LoadJPG_RW(stream)
                                                 : IMG_LoadBMP_RW(stream);
     SDL_RWclose(stream);
-    if (!surface || !fitted || place.cut || (surface->w <= fit.width && surface->h <= fit.height)) return surface;
-    SDL_Surface* scaled = fittedPicture(surface, fit);
+    if (!surface || !fitted) return surface;
+    const auto [fittedWidth, fittedHeight] = fittedSize(surface->w, surface->h, place);
+    if (fittedWidth == surface->w && fittedHeight == surface->h) return surface;
+    SDL_Surface* scaled = resizedPicture(surface, fittedWidth, fittedHeight);
     SDL_FreeSurface(surface);
     return scaled;
 }
@@ -238,11 +241,20 @@ std::shared_ptr<SDL_Surface> loadPictureOffMain(const std::string& path, const P
     return surface;
 }
 
-SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit) {
-    if (!picture || picture->w < 1 || picture->h < 1 || fit.empty()) return nullptr;
-    const double scale = std::min({1.0, double(fit.width) / picture->w, double(fit.height) / picture->h});
-    const int width = std::max(1, int(std::floor(picture->w * scale + 0.5)));
-    const int height = std::max(1, int(std::floor(picture->h * scale + 0.5)));
+std::pair<int, int> fittedSize(int width, int height, const PicturePlace& place) {
+    const Size fit = place.pixels;
+    switch (place.whole() ? PicturePlace::Fit::Cut : place.fit) {
+        case PicturePlace::Fit::Cut: return {width, height};
+        case PicturePlace::Fit::Fill:
+            return {std::max(1, int(std::lround(fit.width))), std::max(1, int(std::lround(fit.height)))};
+        case PicturePlace::Fit::Inside: break;
+    }
+    const double scale = std::min({1.0, double(fit.width) / width, double(fit.height) / height});
+    return {std::max(1, int(std::floor(width * scale + 0.5))), std::max(1, int(std::floor(height * scale + 0.5)))};
+}
+
+SDL_Surface* resizedPicture(SDL_Surface* picture, int width, int height) {
+    if (!picture || picture->w < 1 || picture->h < 1 || width < 1 || height < 1) return nullptr;
     // A picture of palette indices, or with a colour key, is turned into colours whole, as the
     // renderer would; any other is read a row at a time below, so nothing of the picture's size
     // is made beside the decoded picture.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tavix::platform::detail {
@@ -39,9 +40,10 @@ struct TextureData {
 // before the decoder runs, so a downloaded file cannot make it allocate without bound.
 //
 // Read for a place (not whole): a picture with a side more than kFarLarger times the place's is
-// no picture for it and is refused at its header too; one larger than the place is scaled down
-// to fit inside it, its proportions kept (fittedPicture), as it is read, unless it is cut into
-// pieces (it keeps its pixels). So a small file that inflates to a huge picture costs what the
+// no picture for it and is refused at its header too; any other is brought to the place as it is
+// read (fittedSize, resizedPicture): one larger than the place scaled down to fit inside it, its
+// proportions kept, one cut into pieces kept at its pixels, and one for a place it fills scaled
+// down or up to the place's size. So a small file that inflates to a huge picture costs what the
 // picture the place was made for costs, once decoded, and nothing of its size is kept or drawn.
 constexpr int kMaxPictureSide = 8192;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
@@ -59,11 +61,14 @@ std::shared_ptr<void> pictureReadUnderWay();
 // noteMainThreadDecodes).
 void noteMainThreadDecodes(bool on);
 std::vector<std::string> mainThreadDecodes();
-// A copy of the picture scaled down to fit inside `fit` pixels, its proportions kept: each pixel
-// the average of the picture's pixels it covers (their colours weighted by their alpha), in
-// SDL_PIXELFORMAT_RGBA32; nullptr when it cannot be made. The picture is read a row at a time:
-// beside it only the copy and a few rows are made. The caller frees both.
-SDL_Surface* fittedPicture(SDL_Surface* picture, Size fit);
+// The size a picture of width x height pixels is brought to for the place (see loadPicture).
+std::pair<int, int> fittedSize(int width, int height, const PicturePlace& place);
+// A copy of the picture scaled, down or up, to width x height pixels: each pixel the average of
+// the picture's pixels it covers (their colours weighted by their alpha; scaled up, the pixel it
+// lies on, or the two or four at an edge between them), in SDL_PIXELFORMAT_RGBA32; nullptr when
+// it cannot be made. The picture is read a row at a time: beside it only the copy and a few rows
+// are made. The caller frees both.
+SDL_Surface* resizedPicture(SDL_Surface* picture, int width, int height);
 
 enum class Blend { Normal, Additive, None };
 

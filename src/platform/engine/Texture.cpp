@@ -36,12 +36,13 @@ std::unordered_map<std::string, TexturePtr>& keptPictures() {
 }
 bool keepingPictures = false;
 
-// The cache's key of a picture read for a place: its name, and the place's size (and whether
-// the picture is cut into pieces) unless it is read whole.
+// The cache's key of a picture read for a place: its name, and the place's size (and how the
+// picture is brought to it) unless it is read whole.
 std::string cacheKey(const std::string& nameOrPath, const PicturePlace& place) {
     if (place.whole()) return nameOrPath;
+    const char* fit = place.fit == PicturePlace::Fit::Cut ? " cut" : place.fit == PicturePlace::Fit::Fill ? " filled" : "";
     return nameOrPath + "\n" + std::to_string(std::lround(place.pixels.width)) + "x" +
-           std::to_string(std::lround(place.pixels.height)) + (place.cut ? " cut" : "");
+           std::to_string(std::lround(place.pixels.height)) + fit;
 }
 
 // The cached texture under the key; a kept picture is put back into the cache.

@@ -45,17 +45,22 @@ private:
 using TexturePtr = std::shared_ptr<Texture>;
 
 // The place a picture is read for, in pixels (empty: the picture whole). A picture with a side
-// more than four times the place's is no picture for it and is refused at its header. One larger
-// than the place is scaled down to fit inside it, its proportions kept, unless it is `cut`: a
-// picture cut into pieces by its pixels' coordinates (a figure's part, whose pieces all lie
-// within the place) keeps its pixels.
+// more than four times the place's is no picture for it and is refused at its header. Any other
+// is brought to the place as it says:
+// - Inside: one larger than the place is scaled down to fit inside it, its proportions kept; a
+//   smaller one keeps its size.
+// - Cut: a picture cut into pieces by its pixels' coordinates (a figure's part, whose pieces all
+//   lie within the place) keeps its pixels.
+// - Fill: scaled down or up, each side on its own, to the place's size (a terrain's picture,
+//   which lies over its collision map pixel for pixel whatever size the file is).
 struct PicturePlace {
+    enum class Fit { Inside, Cut, Fill };
     PicturePlace() = default;
-    PicturePlace(Size size, bool cutIntoPieces = false) : pixels(size), cut(cutIntoPieces) {}  // NOLINT: a place is its size
+    PicturePlace(Size size, Fit how = Fit::Inside) : pixels(size), fit(how) {}  // NOLINT: a place is its size
     bool whole() const { return pixels.empty(); }
 
     Size pixels;
-    bool cut = false;
+    Fit fit = Fit::Inside;
 };
 
 // Where images, sheets and fonts given by a bare name are looked for: the bundle folder
@@ -100,12 +105,13 @@ public:
     // Reads the picture for a place (an item's slot, PicturePlace) off the main thread (OffMain)
     // and hands its texture (null when it cannot be read) to `done` on the main thread, unless
     // `owner` has gone by then; cached like addImage (also when the owner has gone), apart from
-    // the picture read whole, under the same texture name. A picture larger than the place is
-    // scaled down to fit inside it where it is read, its proportions kept (unless it is cut into
-    // pieces), and one with a side more than four times the place's is refused at its header, as
-    // a picture too large for any place is. A read under way answers every ask for the same
-    // picture and place that comes meanwhile. Main thread only (asserted): it asks the cache, the
-    // reads under way and the search paths, which are the main thread's.
+    // the picture read whole, under the same texture name. The picture is brought to the place
+    // where it is read (one larger than it scaled down to fit inside it, its proportions kept,
+    // unless the place says otherwise: PicturePlace), and one with a side more than four times
+    // the place's is refused at its header, as a picture too large for any place is. A read under
+    // way answers every ask for the same picture and place that comes meanwhile. Main thread only
+    // (asserted): it asks the cache, the reads under way and the search paths, which are the main
+    // thread's.
     static void addImageAsync(const std::string& nameOrPath, PicturePlace place, LifeGuard owner,
                               std::function<void(TexturePtr)> done);
     // As tryAddImage, for a place as above (read on the calling thread).

@@ -312,7 +312,7 @@ TEST_F(RenderTest, APictureCutIntoPiecesKeepsItsPixelsAndIsRefusedOnlyFarPastIts
     const std::string kept = (dir / "cut-kept.png").string(), far = (dir / "cut-far.png").string();
     std::ofstream(kept, std::ios::binary) << tavix::testing::inflatingPng(40, 20);
     std::ofstream(far, std::ios::binary) << tavix::testing::inflatingPng(41, 10);
-    const PicturePlace place(Size{10, 10}, true);
+    const PicturePlace place(Size{10, 10}, PicturePlace::Fit::Cut);
     TexturePtr read;
     bool arrived = false;
     TextureCache::addImageAsync(kept, place, LifeGuard(), [&](TexturePtr t) {
@@ -328,6 +328,66 @@ TEST_F(RenderTest, APictureCutIntoPiecesKeepsItsPixelsAndIsRefusedOnlyFarPastIts
     EXPECT_EQ(TextureCache::tryAddImage(far, place), nullptr);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Picture refused, 41 x 10 pixels for 10 x 10: " + far),
               std::string::npos);
+}
+
+// Read for a place it fills (a terrain's), a picture is brought to the place's size whatever its
+// own, each side on its own, scaled down or up as it is read; each of its pixels covers the part
+// of the place its share of the picture does. One with a side over four times the place's is still
+// refused at its header.
+TEST_F(RenderTest, APictureReadForAPlaceItFillsIsScaledDownOrUpToThePlacesSize) {
+    const auto dir = tempDir();
+    const PicturePlace place(Size{10, 10}, PicturePlace::Fit::Fill);
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    // A quarter of a colour in each corner of the picture, as in the place's read picture.
+    const auto quarters = [=](int width, int height) {
+        return [=](int x, int y) { return y < height / 2 ? (x < width / 2 ? red : blue) : (x < width / 2 ? green : white); };
+    };
+    const struct {
+        const char* name;
+        int width, height;
+        bool refused;
+    } cases[] = {
+        {"fill-half.png", 4, 4, false},      // up both ways
+        {"fill-quarters.png", 2, 2, false},  // a pixel for each quarter
+        {"fill-strip.png", 40, 4, false},    // down across, up down
+        {"fill-same.png", 10, 10, false},    // as it is
+        {"fill-far.png", 41, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / c.name).string();
+        ASSERT_TRUE(writePicture(file, c.width, c.height, quarters(c.width, c.height)));
+        ::testing::internal::CaptureStderr();
+        bool arrived = false;
+        MutableTexture::Ptr read;
+        MutableTexture::readImageAsync(file, place, LifeGuard(), [&](MutableTexture::Ptr pixels) {
+            read = std::move(pixels);
+            arrived = true;
+        });
+        ASSERT_TRUE(MainQueue::drainUntil([&] { return arrived; }, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.refused) {
+            EXPECT_EQ(read, nullptr);
+            EXPECT_NE(said.find("Picture refused, 41 x 10 pixels for 10 x 10: " + file), std::string::npos) << said;
+            continue;
+        }
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->pixelWidth(), 10);
+        ASSERT_EQ(read->pixelHeight(), 10);
+        const auto expected = quarters(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) EXPECT_EQ(read->pixelAt(x, y), expected(x, y)) << x << ", " << y;
+    }
+    // A single pixel fills the place with its colour.
+    const std::string pixel = (dir / "fill-pixel.png").string();
+    std::ofstream(pixel, std::ios::binary) << tavix::testing::inflatingPng(1, 1, 0x5a28aaff);
+    MutableTexture::Ptr read;
+    MutableTexture::readImageAsync(pixel, place, LifeGuard(), [&](MutableTexture::Ptr pixels) { read = std::move(pixels); });
+    ASSERT_TRUE(MainQueue::drainUntil([&] { return read != nullptr; }, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    ASSERT_EQ(read->pixelWidth(), 10);
+    ASSERT_EQ(read->pixelHeight(), 10);
+    for (const auto& [x, y] : {std::pair{0, 0}, {9, 0}, {0, 9}, {9, 9}, {4, 5}})
+        EXPECT_EQ(read->pixelAt(x, y), (Color4B{0x5a, 0x28, 0xaa, 0xff})) << x << ", " << y;
 }
 
 TEST_F(RenderTest, APictureWhoseStructureRunsPastTheEndOfItsFileIsRefusedBeforeDecoding) {
