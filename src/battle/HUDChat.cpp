@@ -58,6 +58,8 @@ void HUDLayer::showChat() {
 }
 
 bool HUDLayer::textFieldShouldReturn(platform::ui::TextField&) {
+    // One line per opening, on a desktop too: the open field lies over the back, chat and voice
+    // buttons, so it leaves the screen with the line.
     sendTyped();
     return true;
 }

@@ -15,7 +15,6 @@
 #include "platform/engine/Texture.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Utf8.h"
 #include "platform/ui/View.h"
 #include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
@@ -66,10 +65,6 @@ std::string pointText(Point at) {
     std::snprintf(text, sizeof text, "{%g, %g}", double(at.x), double(at.y));
     return text;
 }
-
-// A line of chat on the console: how long it is, never what it says (a player's words stay off
-// the console and whatever file it is written to).
-std::string chatText(const std::string& text) { return "[" + std::to_string(utf8::length(text)) + " characters]"; }
 
 std::shared_ptr<views::AvatarCharacter> figureOf(const std::shared_ptr<tavix::AvatarCharacter>& avatar) {
     return std::dynamic_pointer_cast<views::AvatarCharacter>(avatar);
@@ -992,8 +987,10 @@ void WaitingRoom::sendChatMessage() {
 
 void WaitingRoom::onChat(int userId, const std::string& text) {
     if (!manner_.boss) {
-        consoleDebug("on chat " + chatText(text));
-        consoleDebug("receive text " + chatText(text));
+        // The console's debug lines only (standard error, when asked for): the client log never
+        // holds a player's words.
+        consoleDebug("on chat " + text);
+        consoleDebug("receive text " + text);
     }
     if (auto* figure = getAvatarWithPlayerId(userId)) showChatView(text, *figure);
     const auto player = playerWithId(userId);

@@ -126,6 +126,7 @@ void ChatManagerView::build() {
     text_->setTextColor(kTypedColour);
     text_->setDelegate(this);
     text_->setEscapeLeavesForm(true);  // Escape while typing closes the window at once
+    text_->setReturnKeepsTyping(true);  // on a desktop the next line follows at once
     text_->addTarget(*this, EditingChanged, [this](Control&) { textChanged(); });
     addSubview(text_);
 

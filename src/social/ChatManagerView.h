@@ -8,8 +8,11 @@
 //
 // The input line keeps the whole typed text (at most 160 UTF-16 units) in mChatFull; while the
 // player is not typing the field shows only the start of it that fits its width. A touch on the
-// margin outside the inner area closes the window. Return in the input line sends, as Send does. On the desktop it is a modal panel: Tab stays
-// in it, and Escape taps its margin, also while the player types. Main thread.
+// margin outside the inner area closes the window. Return in the input line sends, as Send does;
+// the sending ends the typing (a phone's keyboard goes away), but on the desktop the line takes
+// the keyboard back at once, so the next line follows with Return alone. On the desktop it is a
+// modal panel: Tab stays in it, and Escape taps its margin, also while the player types. Main
+// thread.
 
 #include "core/social/ChatController.h"
 #include "platform/foundation/NotificationCenter.h"

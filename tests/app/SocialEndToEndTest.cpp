@@ -1,7 +1,7 @@
 // The social screen and the chat window end to end: the real executable headless with an input
 // script against the scripted game server. A world line arriving over the login screen shows no
 // banner; one arriving over the main menu does, and a tap on it opens the chat window, where the
-// player sends a world line with Return. On the social screen the player accepts a friend
+// player sends two world lines with Return between them (the line keeps the keyboard). On the social screen the player accepts a friend
 // request and removes a friend, looks at the rankings, finds a player (and his card), and opens
 // the inbox, whose row (its long line shortened) leads to the partner's conversation: its
 // history is fetched and read and shows that line whole, a line is sent with Return and
@@ -57,6 +57,7 @@ const std::string kFancy = tavix::testing::inTestLanguage(
     "đánh một trận không? Đấu trường mở suốt đêm nay, rồi cổng boss đang chờ cả hai đứa mình nha bạn");
 const std::string kTonight = tavix::testing::inTestLanguage("boss gate tonight?", "tối nay đi cổng boss?");
 const std::string kHello = tavix::testing::inTestLanguage("hello town", "xin chao thi tran");
+const std::string kAgain = tavix::testing::inTestLanguage("anyone there", "co ai khong");
 const std::string kSeeYou = tavix::testing::inTestLanguage("see you there", "hen gap o do");
 using tavix::testing::waitForFile;
 
@@ -211,8 +212,9 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         << "until SC_SYS_LOBBY_LIST\nuntil SC_GLOBAL_MESSAGE\nwait 5\n"
         << "screenshot " << shot("banner.png") << "\n"
         << "tap 240 292\nwait 20\n"  // the banner: the chat window on its world tab
-        << "tap 200 277\nwait 10\ntype " << kHello << "\nkey return\n"  // Return sends, as Send does
-        << "until SC_GLOBAL_MESSAGE\nwait 30\n"
+        // Return sends, as Send does, and the line keeps the keyboard: the next line follows at once.
+        << "tap 200 277\nwait 10\ntype " << kHello << "\nkey return\ntype " << kAgain << "\nkey return\n"
+        << "until SC_GLOBAL_MESSAGE\nuntil SC_GLOBAL_MESSAGE\nwait 30\n"
         << "screenshot " << shot("world.png") << "\n"
         << "tap 15 160\nwait 20\n"  // the margin closes the window
         << "tap 60 130\n"           // the social house
@@ -278,7 +280,8 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
         {121, 1, ints({0})},
         {19, 5, ints({0})},
         {6, -1, none},
-        {111, 2, texts({kHello})},  // the world line, from the window the banner opened
+        {111, 2, texts({kHello})},  // the world lines, from the window the banner opened
+        {111, 2, texts({kAgain})},
         {121, 13, ints({0})},             // the social screen asks for online marks, once
         {121, 4, [](Message& m) {         // cid's request accepted
              EXPECT_EQ(m.readInt(), kCid);
@@ -320,9 +323,10 @@ TEST_F(SocialEndToEndTest, FriendsRankingsSearchInboxAndTheChatWindow) {
     // No banner over the login screen; the banner over the main menu.
     EXPECT_FALSE(regionHas(*shots["login.png"], 140, 284, 200, 14, light));
     EXPECT_TRUE(regionHas(*shots["banner.png"], 140, 284, 200, 14, light));
-    // The chat window's paper, and my world line in my colour under dora's two.
+    // The chat window's paper, and my two world lines in my colour under dora's two.
     EXPECT_TRUE(regionHas(*shots["world.png"], 60, 150, 300, 80, parchment));
     EXPECT_TRUE(regionHas(*shots["world.png"], 40, 103, 50, 14, rust));
+    EXPECT_TRUE(regionHas(*shots["world.png"], 40, 121, 50, 12, rust));
     EXPECT_FALSE(regionHas(*shots["world.png"], 40, 71, 50, 30, rust));
     // The friends: the request selected in gold, its paper with the green Accept button.
     EXPECT_TRUE(regionHas(*shots["friends.png"], 26, 86, 20, 56, gold));

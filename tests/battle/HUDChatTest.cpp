@@ -61,6 +61,7 @@ TEST_F(HUDChatTest, TypedLinesGoToTheTableOrPrivatelyToAFriendNamedExactly) {
         say(*hud, c.typed);
         EXPECT_EQ(turnRequests(), (Lines{c.sent})) << c.typed;
         EXPECT_FALSE(hud->isShowChat()) << c.typed;
+        EXPECT_FALSE(hud->chatField()->isFirstResponder()) << "one line per opening, on a desktop too";
         EXPECT_EQ(hud->chatField()->text(), "");
     }
     // An empty field sends nothing and still closes.

@@ -16,7 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Utf8.h"
 #include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
@@ -347,10 +346,10 @@ TEST_F(WaitingToolsTest, RoomChatShowsBubblesBesideTheSpeakersKeepsTheTablesLine
     EXPECT_EQ((*tab)->broughtToFront, 0) << "the chat window needs no lifting over a bubble";
 }
 
-// The normal room's debug lines tell a touch, the ready button's rule and the chat sent and
-// received, the chat by its length only: a player's words reach neither the console nor the
-// client log. The boss room writes none of them.
-TEST_F(WaitingToolsTest, TheConsoleTellsTouchesReadyAndChatButNeverTheWordsOfAChat) {
+// The normal room's debug lines tell a touch, the ready button's rule, that a line was sent and
+// the line received, its words and all; the client log, a file on disk, holds no player's words,
+// neither the line sent nor the line received. The boss room writes none of the debug lines.
+TEST_F(WaitingToolsTest, TheConsoleTellsTouchesReadyAndTheChatReceivedButTheClientLogNoWordsOfAChat) {
     auto tab = std::make_shared<RoomTab*>(nullptr);
     ChatController::setWindowMaker([tab] {
         auto window = std::make_unique<RoomTab>();
@@ -375,15 +374,13 @@ TEST_F(WaitingToolsTest, TheConsoleTellsTouchesReadyAndChatButNeverTheWordsOfACh
     (*tab)->send();
     testing::deliver(table::chat(kGameChannel, kBoard, 9001, said));
     std::string console = ::testing::internal::GetCapturedStderr();
-    const std::string length = "[" + std::to_string(platform::ui::utf8::length(said)) + " characters]";
     for (const std::string& line : Lines{"touch location {40, 200}", "click ready can ready 1", "send chat message",
-                                         "on chat " + length, "receive text " + length})
+                                         "on chat " + said, "receive text " + said})
         EXPECT_NE(console.find(line + "\n"), std::string::npos) << line << " in:\n" << console;
+    EXPECT_EQ(console.find(typed), std::string::npos) << "the line sent is told, not written out";
     const std::string log = clientLog().substr(logBefore);
-    for (const auto& words : {said, typed}) {
-        EXPECT_EQ(console.find(words), std::string::npos) << words;
-        EXPECT_EQ(log.find(words), std::string::npos) << words;
-    }
+    EXPECT_FALSE(log.empty()) << "the messages' lines went to the client log";
+    for (const auto& words : {said, typed}) EXPECT_EQ(log.find(words), std::string::npos) << words << " in:\n" << log;
     EXPECT_EQ(room->chatHistory().back()->text(), said) << "the line itself is kept for the chat window";
 
     auto* boss = join(kBossChannel, kMe, {mine(), seated(9001, "Bao", true)}, {{kMe, 0}, {9001, 0}});

@@ -232,6 +232,94 @@ TEST_F(ChatWindowTest, SendGoesToTheChannelOfTheSelectedTab) {
     GameController::setScreen(nullptr);
 }
 
+// On the desktop a line follows a line with Return alone, on every tab: each Return sends what
+// was typed, and the input line keeps the keyboard, its typing ended (the text taken, the window
+// slid back) and begun again. A line refused keeps the keyboard with its text; with a phone's
+// keyboard the typing ends with the line sent.
+TEST_F(ChatWindowTest, OnTheDesktopALineFollowsALineWithReturnAlone) {
+    giveSpeakers(2);
+    store().friendList() = {entry(20, "ann", FriendTypeFriend, true)};
+    store().friendList()[0]->setRequestChatLogs(true);
+    WaitingRoom room;
+    GameController::setScreen(&room);
+    auto owner = std::make_shared<int>(0);
+    struct Tab {
+        const char* name;
+        std::function<void()> open;
+        std::string header;  // of each line's request: command/sub-command and what comes before the text
+    };
+    const Tab tabs[] = {
+        {"world", [] { chat().showView(); }, "111/2"},
+        {"private", [] { chat().showWithFriendId(20, "ann"); }, "19/2 20 ann"},
+        {"room",
+         [&owner] {
+             chat().showNowChat();
+             // What the waiting room does with the line: the table's chat request.
+             chat().mChatView()->setTarget(owner, [] {
+                 GlobalService::getInstance().requestChatWithRoom(3, 4, chat().mChatView()->mChatFull());
+             });
+         },
+         "104/9 3 4"},
+    };
+    const auto linesSent = [this](const Tab& tab) {
+        std::vector<std::string> lines;
+        for (auto& m : takeSent()) {
+            std::string line = std::to_string(m.commandId()) + "/" + std::to_string(m.readByte());
+            if (m.commandId() != 111) line += " " + std::to_string(m.readInt());
+            if (m.commandId() == 19) line += " " + m.readUTF();
+            if (m.commandId() == 104) line += " " + std::to_string(m.readInt());
+            EXPECT_EQ(line, tab.header);
+            lines.push_back(m.readUTF());
+        }
+        return lines;
+    };
+    chat().showView();  // the window made
+    auto* field = window()->mText();
+    int began = 0, ended = 0;
+    field->addAction(EditingDidBegin, [&began](Control&) { ++began; });
+    field->addAction(EditingDidEnd, [&ended](Control&) { ++ended; });
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.name);
+        tab.open();
+        settle();
+        tap({200, 277});  // the input line
+        ASSERT_TRUE(field->isFirstResponder());
+        began = ended = 0;
+        for (const char* line : {"first line", "second line"}) {
+            platform::Director::instance().textInput(line);
+            platform::Director::instance().keyDown(KeyReturn);
+        }
+        EXPECT_EQ(linesSent(tab), (std::vector<std::string>{"first line", "second line"}));
+        EXPECT_TRUE(field->isFirstResponder()) << "the keyboard stays for the next line";
+        EXPECT_EQ(ended, 2);
+        EXPECT_EQ(began, 2);
+        EXPECT_TRUE(window()->mCanSend()) << "typing again";
+        EXPECT_TRUE(field->text().empty());
+        EXPECT_TRUE(window()->mChatFull().empty());
+        settle();
+        EXPECT_EQ(window()->frame(), ChatManagerView::kFrame) << "a desktop lifts nothing";
+        platform::Director::instance().keyDown(KeyEscape);
+        EXPECT_FALSE(window()->mShown());
+    }
+
+    giveSpeakers(0);
+    tabs[0].open();
+    settle();
+    tap({200, 277});
+    platform::Director::instance().textInput("no speaker");
+    platform::Director::instance().keyDown(KeyReturn);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(field->isFirstResponder()) << "still typing, the line to mend";
+    EXPECT_EQ(field->text(), "no speaker");
+
+    giveSpeakers(1);
+    platform::ui::Window::setKeyboardHeight(162);
+    platform::Director::instance().keyDown(KeyReturn);
+    EXPECT_EQ(linesSent(tabs[0]), std::vector<std::string>{"no speaker"});
+    EXPECT_FALSE(field->isFirstResponder()) << "a phone's keyboard goes away with the line";
+    GameController::setScreen(nullptr);
+}
+
 TEST_F(ChatWindowTest, WorldLinesAreDrawnOncePerWindowInOrder) {
     chat().addChat(worldLine(20, "ann", "one"));
     chat().showView();

@@ -130,6 +130,7 @@ void TextField::keyDown(int key) {
         case KeyEnd: caret_ = length; break;
         case KeyReturn: {
             auto keep = weak_from_this().lock();
+            const bool wasEditing = isEditing();
             // In the last field of its form, once the field has had the key, Return presses the
             // form's default button (unless the delegate keeps the key to itself).
             const std::weak_ptr<View> submit = formDefaultControl();
@@ -137,6 +138,7 @@ void TextField::keyDown(int key) {
             const bool returns = d == nullptr || d->textFieldShouldReturn(*this);
             sendActionsForControlEvents(EditingDidEndOnExit);
             if (auto control = std::static_pointer_cast<Control>(submit.lock()); control && returns) control->tap();
+            if (wasEditing) keepTyping();
             return;
         }
         default: return;
@@ -152,6 +154,17 @@ std::weak_ptr<View> TextField::formDefaultControl() {
     if (fields.empty() || fields.back() != this) return {};
     Control* control = defaultControl(form);
     return control != nullptr ? control->weak_from_this() : std::weak_ptr<View>{};
+}
+
+void TextField::keepTyping() {
+    // A phone's keyboard goes away once the line is sent, as the delegate asked.
+    if (!returnKeepsTyping_ || !Window::keyboardFrame().empty()) return;
+    Window* w = window();
+    // Still being typed in (the delegate kept the keyboard), or another view has it now.
+    if (w == nullptr || w->firstResponder() != nullptr) return;
+    const std::vector<View*> fields = focusOrder(w->frontView());
+    if (std::find(fields.begin(), fields.end(), this) == fields.end()) return;  // out of a tap's reach
+    becomeFirstResponder();
 }
 
 bool TextField::shouldBecomeFirstResponder() {

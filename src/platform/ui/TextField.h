@@ -5,7 +5,8 @@
 // character range, so owners can cap lengths or refuse characters. Secure entry shows a dot
 // per character; the number pad takes digits only. Return ends the line (the delegate hears it);
 // in the last field of the front view's form it then taps the form's default control
-// (Control::setDefaultControl), as Go or OK would be tapped.
+// (Control::setDefaultControl), as Go or OK would be tapped. A chat line keeps the keyboard
+// after Return where typing takes no room on the screen (setReturnKeepsTyping).
 
 #include "platform/ui/Control.h"
 
@@ -77,6 +78,12 @@ public:
     // it would without a keyboard (a chat line: one press closes the window).
     bool escapeLeavesForm() const { return escapeLeavesForm_; }
     void setEscapeLeavesForm(bool on) { escapeLeavesForm_ = on; }
+    // A chat line: where typing takes no room on the screen (a desktop's keyboard), a line follows
+    // a line with Return alone. The delegate has Return as ever, and may end the editing (as it
+    // must where an on-screen keyboard goes away once a line is sent): the end is heard as usual,
+    // and then the field takes the keyboard back as a tap on it would, when a tap could still
+    // reach it and no other view has taken the keyboard meanwhile.
+    void setReturnKeepsTyping(bool on) { returnKeepsTyping_ = on; }
     // What the field shows for its text (dots when secure).
     std::string shownText() const;
     Rect clearButtonRect() const;  // in the field's coordinates; empty when not shown
@@ -109,6 +116,8 @@ protected:
 private:
     // The default control of the front view when this is the last field of its focus order.
     std::weak_ptr<View> formDefaultControl();
+    // After Return in a chat line that was being typed in (setReturnKeepsTyping).
+    void keepTyping();
     // Offers the change to the delegate; applies it and reports EditingChanged when allowed.
     bool replace(TextRange range, const std::string& replacement);
     bool showsClearButton() const;
@@ -123,6 +132,7 @@ private:
     TextAlign alignment_ = TextAlign::Left;
     bool secure_ = false;
     bool escapeLeavesForm_ = false;
+    bool returnKeepsTyping_ = false;
     KeyboardType keyboard_ = KeyboardType::Default;
     ReturnKey returnKey_ = ReturnKey::Default;
     FieldViewMode clearMode_ = FieldViewMode::Never;

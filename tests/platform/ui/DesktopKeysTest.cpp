@@ -1,7 +1,8 @@
 // The desktop's keys and wheel on the overlay: Tab and Shift+Tab between the front view's text
 // fields in reading order, only those a tap would reach; Escape on alerts and dialogs by their
-// cancel control or their outside tap; Return in a form's last field as its default button; and
-// the mouse wheel on scroll views within their bounce limits.
+// cancel control or their outside tap; Return in a form's last field as its default button, and
+// in a chat line that keeps the keyboard for the next line; and the mouse wheel on scroll views
+// within their bounce limits.
 
 #include "UiFixture.h"
 
@@ -565,6 +566,79 @@ TEST_F(DesktopKeysTest, ReturnInTheFormsLastFieldPressesItsDefaultButtonOnceTheF
     key(KeyReturn);
     EXPECT_EQ(handler.clicked, std::vector<std::string>{"OK moon"});
     EXPECT_TRUE(window().alerts().empty());
+}
+
+TEST_F(DesktopKeysTest, AChatLineKeepsTheKeyboardAfterReturnWhileATapCouldReachIt) {
+    // A chat panel whose Return sends the line and ends the typing, as a phone's keyboard needs.
+    struct Chat : View, TextFieldDelegate {
+        Chat() : View(Rect{0, 0, 480, 320}) { setModal(true); }
+        bool textFieldShouldReturn(TextField& field) override {
+            log.push_back("sent " + field.text());
+            field.setText("");
+            field.resignFirstResponder();
+            if (onReturn) onReturn();
+            return false;
+        }
+        void textFieldDidBeginEditing(TextField&) override { log.push_back("began"); }
+        void textFieldDidEndEditing(TextField&) override { log.push_back("ended"); }
+        std::shared_ptr<TextField> line;
+        std::function<void()> onReturn;
+        std::vector<std::string> log;
+    };
+    struct Case {
+        const char* name;
+        bool chatLine;
+        std::function<void(Chat&)> before;
+        std::vector<std::string> log;  // from the first Return on
+        bool keeps;
+    };
+    const std::vector<std::string> twoLines = {"sent hello", "ended", "began", "sent there", "ended", "began"};
+    const Case cases[] = {
+        {"a chat line: a line follows a line", true, [](Chat&) {}, twoLines, true},
+        {"another field (a login's) gives it up", false, [](Chat&) {}, {"sent hello", "ended"}, false},
+        {"a phone's keyboard goes away", true, [](Chat&) { Window::setKeyboardHeight(162); }, {"sent hello", "ended"}, false},
+        {"the line hidden by its Return", true, [](Chat& chat) { chat.onReturn = [&chat] { chat.line->setHidden(true); }; },
+         {"sent hello", "ended"}, false},
+        {"a notice come in front", true,
+         [this](Chat& chat) {
+             chat.onReturn = [this] {
+                 auto notice = make<View>(Rect{100, 100, 280, 120});
+                 notice->setModal(true);
+                 gl().addSubview(notice);
+             };
+         },
+         {"sent hello", "ended"}, false},
+        {"another field given the keyboard", true,
+         [](Chat& chat) {
+             chat.onReturn = [&chat] {
+                 auto next = make<TextField>(Rect{40, 200, 350, 25});
+                 chat.addSubview(next);
+                 next->becomeFirstResponder();
+             };
+         },
+         {"sent hello", "ended"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window().reset();
+        auto chat = make<Chat>();
+        gl().addSubview(chat);
+        chat->line = make<TextField>(Rect{40, 265, 350, 25});
+        chat->line->setDelegate(chat.get());
+        chat->line->setReturnKeepsTyping(c.chatLine);
+        chat->addSubview(chat->line);
+        c.before(*chat);
+        tap({200, 277});
+        ASSERT_TRUE(chat->line->isFirstResponder());
+        chat->log.clear();
+        type("hello");
+        key(KeyReturn);
+        type("there");
+        key(KeyReturn);
+        EXPECT_EQ(chat->log, c.log);
+        EXPECT_EQ(chat->line->isFirstResponder(), c.keeps);
+        EXPECT_EQ(chat->line->text(), "");
+    }
 }
 
 TEST_F(DesktopKeysTest, TheWheelScrollsAsADragWouldWithinTheBounceLimits) {
