@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -61,21 +61,41 @@ void HeldScript::release() {
     if (hold_ >= 0) (void)!::write(hold_, "\n", 1);
 }
 
+namespace {
+
+// The whole of a small file of /proc; nothing when it cannot be read (its process has ended
+// meanwhile, say), without an exception.
+std::optional<std::string> procFile(const fs::path& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(file);
+    if (got < 0) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 int runningCopies(const fs::path& program) {
     int copies = 0;
     std::error_code error;
     for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
-        std::ifstream status(process->path() / "status");
+        // A process that ends while it is looked at is simply not counted.
+        const auto status = procFile(process->path() / "status");
+        if (!status) continue;
+        std::istringstream lines(*status);
         std::string line, state;
         pid_t parent = -1;
-        while (std::getline(status, line)) {
+        while (std::getline(lines, line)) {
             if (line.starts_with("State:")) state = line;
             if (line.starts_with("PPid:")) parent = static_cast<pid_t>(std::atol(line.c_str() + 5));
         }
         if (parent != ::getpid() || state.find("zombie") != std::string::npos) continue;
-        std::ifstream commandLine(process->path() / "cmdline");
-        std::string arguments((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
-        if (arguments.find(program.string()) != std::string::npos) ++copies;
+        const auto arguments = procFile(process->path() / "cmdline");
+        if (arguments && arguments->find(program.string()) != std::string::npos) ++copies;
     }
     return copies;
 }
