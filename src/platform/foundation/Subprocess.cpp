@@ -54,6 +54,10 @@ std::optional<Subprocess> Subprocess::start(const std::vector<std::string>& argu
     else if (options.quiet)
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (options.quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing but the three standard streams: a descriptor the game was given open (a lock held
+    // for as long as the game runs, scripts/run's) stays the game's, not a program's that may
+    // outlive it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);

@@ -1,10 +1,11 @@
 #pragma once
 // A program the game starts (the desktop's opener, notifier, service manager, type database): run
 // directly with its arguments, the first one naming the program (looked up on the PATH unless it
-// is a path), never through a shell, in a process group of its own. The ones still running when
-// the game quits are stopped (stopAll, at the quit once the jobs given to a line before it have
-// run): what they would answer no longer matters, and one that hangs must neither keep the game
-// nor outlive it. An opener is stopped alone, so that the browser it may have started stays open.
+// is a path), never through a shell, in a process group of its own, given none of the game's
+// descriptors but its standard input, output and errors. The ones still running when the game
+// quits are stopped (stopAll, at the quit once the jobs given to a line before it have run): what
+// they would answer no longer matters, and one that hangs must neither keep the game nor outlive
+// it. An opener is stopped alone, so that the browser it may have started stays open.
 // Any thread; one thread waits for a given program.
 
 #include <sys/types.h>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -219,6 +220,22 @@ TEST(SubprocessAtQuit, StopsWhatIsStillRunningAndStartsNothingAfter) {
     EXPECT_TRUE(ok->finish());
     EXPECT_FALSE(failing->finish());
     EXPECT_FALSE(Subprocess::start({"/nonexistent/tavix-program"}, {}));
+}
+
+TEST(Subprocess, AProgramIsGivenNoneOfTheGamesDescriptorsButItsStandardStreams) {
+    // A descriptor the game was given open, as scripts/run gives it its lock on the stand-in:
+    // what the game starts (an opener, whose browser may outlive the game) holds none of it.
+    const int given = ::open("/dev/null", O_RDONLY);  // not closed on exec
+    ASSERT_GE(given, 0);
+    const std::string held = "/proc/$$/fd/" + std::to_string(given);
+    auto program = Subprocess::start({"sh", "-c", "test -e " + held + " && echo held || echo free"}, {.capturesOutput = true});
+    ASSERT_TRUE(program);
+    std::string said;
+    char c = 0;
+    while (::read(program->output(), &c, 1) == 1) said.push_back(c);
+    EXPECT_EQ(said, "free\n") << "its output is still the game's to read";
+    EXPECT_TRUE(program->finish());
+    ::close(given);
 }
 
 }  // namespace
