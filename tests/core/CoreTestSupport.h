@@ -6,6 +6,7 @@
 #include "core/CoreServices.h"
 #include "core/GameController.h"
 #include "core/ObjectRegistry.h"
+#include "core/resources/ResourceCache.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
@@ -40,7 +41,8 @@ struct FakeRequests : ServerRequests {
     std::string version() const override { return "1.2.3"; }
 };
 
-// A fresh data root per test: settings, documents (client log) and caches start empty.
+// A fresh data root per test: settings, documents (client log) and caches start empty, and the
+// resource links listed in an earlier test's caches are forgotten.
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +54,7 @@ protected:
         platform::Paths::setRoot(root_);
         platform::Settings::reset();
         ClientLog::setFolder({});
+        ResourceCache::reset();
         credentials_ = std::make_shared<platform::MemoryCredentialStore>();
         platform::CredentialStore::install(credentials_);
         sound_ = std::make_shared<FakeSound>();
@@ -67,6 +70,7 @@ protected:
         CoreServices::reset();
         platform::CredentialStore::install(nullptr);
         platform::Settings::reset();
+        ResourceCache::reset();
         platform::Paths::reset();
         std::filesystem::remove_all(root_);
     }

@@ -27,4 +27,13 @@ bool pumpUntilPicturesShown(std::chrono::milliseconds timeout) {
     return pumpUntil([] { return platform::TextureCache::readsInFlight() == 0; }, timeout);
 }
 
+bool dropPictureReads(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        platform::MainQueue::reset();  // a read's count ends with its hand-over, run or dropped
+        if (platform::TextureCache::readsInFlight() == 0) return true;
+        if (!platform::MainQueue::waitForPending(1, deadline)) return platform::TextureCache::readsInFlight() == 0;
+    }
+}
+
 }  // namespace tavix::testing

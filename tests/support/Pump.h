@@ -21,4 +21,9 @@ void pumpFor(std::chrono::milliseconds duration);
 // has been handed over and shown (platform::TextureCache::readsInFlight); false on time-out.
 bool pumpUntilPicturesShown(std::chrono::milliseconds timeout = kConditionTimeout);
 
+// Waits until every picture read still under way has ended, and drops, unrun, what the reads
+// hand over (the main queue is emptied meanwhile): a picture a test asked for then lands in no
+// later test's texture cache. For a fixture's end, before it empties the cache; false on time-out.
+bool dropPictureReads(std::chrono::milliseconds timeout = kConditionTimeout);
+
 }  // namespace tavix::testing

@@ -1,7 +1,8 @@
 #pragma once
 // The common views under test: a fresh data root (settings, client log), the bundle's tables
 // in English, the director headless with the shared window, and nothing left over from the last
-// test (animations, observers, toasts, the busy overlay, fixed text metrics).
+// test (animations, observers, toasts, the busy overlay, fixed text metrics, the pictures it
+// cached or was still reading).
 
 #include "core/CoreTestSupport.h"
 
@@ -45,7 +46,9 @@ protected:
         CoreFixture::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::MainQueue::reset();
+        // Whatever ran before (a test of another fixture), the texture cache starts empty.
+        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
+        platform::TextureCache::removeAllTextures();
         auto& director = platform::Director::instance();
         platform::DirectorOptions options;
         options.headless = true;
@@ -74,6 +77,7 @@ protected:
         window().reset();
         platform::ui::Animator::reset();
         platform::Director::instance().reset();
+        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
         platform::TextureCache::removeAllTextures();
         GameResources::reset();
         CoreFixture::TearDown();

@@ -27,6 +27,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Timers.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,7 +67,7 @@ protected:
 
     void SetUp() override {
         platform::Director::instance().reset();
-        platform::MainQueue::reset();
+        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
         root_ = std::filesystem::temp_directory_path() /
                 ("tavix-units-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -94,7 +95,7 @@ protected:
     void TearDown() override {
         scene_ = nullptr;
         platform::Director::instance().reset();
-        platform::MainQueue::reset();
+        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
         UnitBullet::forgetCraterPictures();
         world().reset();
         world().cleanRegistry();

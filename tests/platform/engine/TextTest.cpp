@@ -53,15 +53,18 @@ TEST_F(TextTest, AnUnknownFontFallsBackToTheGameFont) {
     EXPECT_GT(windsor->getContentSize().width, 0);
     EXPECT_EQ(unknown->getContentSize(), windsor->getContentSize());
     // The battle's "Arial" is the bundle's sans, as the game font is, and nothing on the console
-    // says it is missing; a font the bundle lacks is said once.
+    // says it is missing; a font the bundle lacks is said once (in the program: a name of each
+    // run's own, so that a repeated run is told too).
+    static int runs = 0;
+    const std::string missing = "NoSuchFontEither" + std::to_string(++runs);
     ::testing::internal::CaptureStderr();
     auto arial = LabelTTF::create("Same text", "Arial", 15);
-    LabelTTF::create("Same text", "NoSuchFontEither", 15);
-    LabelTTF::create("Same text", "NoSuchFontEither", 16);
+    LabelTTF::create("Same text", missing, 15);
+    LabelTTF::create("Same text", missing, 16);
     const std::string console = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(arial->getContentSize(), windsor->getContentSize());
     EXPECT_EQ(console.find("Arial"), std::string::npos) << console;
-    EXPECT_EQ(console, "Font not found, using the game font: NoSuchFontEither\n");
+    EXPECT_EQ(console, "Font not found, using the game font: " + missing + "\n");
     auto boxed = LabelTTF::create("a b c d e f g h", "Windsor", 15, {30, 80}, TextAlign::Center);
     EXPECT_EQ(boxed->getContentSize(), (Size{30, 80}));
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Runs the director headless with the shared window as its overlay; each test starts from an
-// empty window, no animations, no notification observers. Input goes through the director, so
-// the overlay and the engine's layers see it as they would in the game.
+// empty window, no animations, no notification observers and an empty texture cache. Input goes
+// through the director, so the overlay and the engine's layers see it as they would in the game.
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/Texture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        MainQueue::reset();
+        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
+        TextureCache::removeAllTextures();
         auto& director = Director::instance();
         DirectorOptions options;
         options.headless = true;
@@ -52,6 +55,8 @@ protected:
         window().reset();
         Animator::reset();
         Director::instance().reset();
+        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
+        TextureCache::removeAllTextures();
     }
 
     static Window& window() { return Window::shared(); }
