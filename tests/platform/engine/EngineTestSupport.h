@@ -4,6 +4,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/engine/Texture.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,18 @@ protected:
         options.headless = true;
         ASSERT_TRUE(Director::instance().start(options));
     }
-    void SetUp() override { Director::instance().reset(); }
-    void TearDown() override { Director::instance().reset(); }
+    // Each test starts with an empty texture cache, whatever ran before it (the tests' picture
+    // files share one folder and their names).
+    void SetUp() override {
+        Director::instance().reset();
+        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
+        TextureCache::removeAllTextures();
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
+        TextureCache::removeAllTextures();
+    }
 
     // A running scene to hang nodes on.
     std::shared_ptr<Scene> runScene() {
