@@ -27,13 +27,16 @@ bool pumpUntilPicturesShown(std::chrono::milliseconds timeout) {
     return pumpUntil([] { return platform::TextureCache::readsInFlight() == 0; }, timeout);
 }
 
-bool dropPictureReads(std::chrono::milliseconds timeout) {
+bool emptyTextureCache(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool ended = false;
     for (;;) {
         platform::MainQueue::reset();  // a read's count ends with its hand-over, run or dropped
-        if (platform::TextureCache::readsInFlight() == 0) return true;
-        if (!platform::MainQueue::waitForPending(1, deadline)) return platform::TextureCache::readsInFlight() == 0;
+        ended = platform::TextureCache::readsInFlight() == 0;
+        if (ended || !platform::MainQueue::waitForPending(1, deadline)) break;
     }
+    platform::TextureCache::removeAllTextures();
+    return ended;
 }
 
 }  // namespace tavix::testing

@@ -21,9 +21,10 @@ void pumpFor(std::chrono::milliseconds duration);
 // has been handed over and shown (platform::TextureCache::readsInFlight); false on time-out.
 bool pumpUntilPicturesShown(std::chrono::milliseconds timeout = kConditionTimeout);
 
-// Waits until every picture read still under way has ended, and drops, unrun, what the reads
-// hand over (the main queue is emptied meanwhile): a picture a test asked for then lands in no
-// later test's texture cache. For a fixture's end, before it empties the cache; false on time-out.
-bool dropPictureReads(std::chrono::milliseconds timeout = kConditionTimeout);
+// Empties the texture cache once every picture read still under way has ended, dropping unrun
+// what the reads hand over (the main queue is emptied meanwhile): a picture one test asked for
+// lands in no later test's cache. For a fixture's start and end; false on time-out (the cache
+// is emptied all the same).
+bool emptyTextureCache(std::chrono::milliseconds timeout = kConditionTimeout);
 
 }  // namespace tavix::testing

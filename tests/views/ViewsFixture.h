@@ -47,8 +47,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         // Whatever ran before (a test of another fixture), the texture cache starts empty.
-        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
-        platform::TextureCache::removeAllTextures();
+        ASSERT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read from before still runs";
         auto& director = platform::Director::instance();
         platform::DirectorOptions options;
         options.headless = true;
@@ -77,8 +76,7 @@ protected:
         window().reset();
         platform::ui::Animator::reset();
         platform::Director::instance().reset();
-        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
-        platform::TextureCache::removeAllTextures();
+        EXPECT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read outlived the test";
         GameResources::reset();
         CoreFixture::TearDown();
     }

@@ -67,7 +67,7 @@ protected:
 
     void SetUp() override {
         platform::Director::instance().reset();
-        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
+        ASSERT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read from before still runs";
         root_ = std::filesystem::temp_directory_path() /
                 ("tavix-units-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -95,7 +95,7 @@ protected:
     void TearDown() override {
         scene_ = nullptr;
         platform::Director::instance().reset();
-        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
+        EXPECT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read outlived the test";
         UnitBullet::forgetCraterPictures();
         world().reset();
         world().cleanRegistry();

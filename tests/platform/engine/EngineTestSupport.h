@@ -4,7 +4,6 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/RenderTexture.h"
-#include "platform/engine/Texture.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +24,11 @@ protected:
     // files share one folder and their names).
     void SetUp() override {
         Director::instance().reset();
-        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
-        TextureCache::removeAllTextures();
+        ASSERT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read from before still runs";
     }
     void TearDown() override {
         Director::instance().reset();
-        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
-        TextureCache::removeAllTextures();
+        EXPECT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read outlived the test";
     }
 
     // A running scene to hang nodes on.

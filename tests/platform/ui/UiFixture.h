@@ -5,7 +5,6 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
-#include "platform/engine/Texture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
@@ -34,8 +33,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_TRUE(tavix::testing::dropPictureReads()) << "a picture read from before still runs";
-        TextureCache::removeAllTextures();
+        ASSERT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read from before still runs";
         auto& director = Director::instance();
         DirectorOptions options;
         options.headless = true;
@@ -55,8 +53,7 @@ protected:
         window().reset();
         Animator::reset();
         Director::instance().reset();
-        EXPECT_TRUE(tavix::testing::dropPictureReads()) << "a picture read outlived the test";
-        TextureCache::removeAllTextures();
+        EXPECT_TRUE(tavix::testing::emptyTextureCache()) << "a picture read outlived the test";
     }
 
     static Window& window() { return Window::shared(); }
