@@ -1,8 +1,9 @@
 #include "support/RecordingScript.h"
 
+#include "platform/foundation/Files.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -61,30 +62,12 @@ void HeldScript::release() {
     if (hold_ >= 0) (void)!::write(hold_, "\n", 1);
 }
 
-namespace {
-
-// The whole of a small file of /proc; nothing when it cannot be read (its process has ended
-// meanwhile, say), without an exception.
-std::optional<std::string> procFile(const fs::path& path) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-    ::close(file);
-    if (got < 0) return std::nullopt;
-    return text;
-}
-
-}  // namespace
-
 int runningCopies(const fs::path& program) {
     int copies = 0;
     std::error_code error;
     for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
         // A process that ends while it is looked at is simply not counted.
-        const auto status = procFile(process->path() / "status");
+        const auto status = platform::Files::read(process->path() / "status");
         if (!status) continue;
         std::istringstream lines(*status);
         std::string line, state;
@@ -94,7 +77,7 @@ int runningCopies(const fs::path& program) {
             if (line.starts_with("PPid:")) parent = static_cast<pid_t>(std::atol(line.c_str() + 5));
         }
         if (parent != ::getpid() || state.find("zombie") != std::string::npos) continue;
-        const auto arguments = procFile(process->path() / "cmdline");
+        const auto arguments = platform::Files::read(process->path() / "cmdline");
         if (arguments && arguments->find(program.string()) != std::string::npos) ++copies;
     }
     return copies;

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
@@ -46,10 +44,20 @@ std::vector<std::string> Files::list(const fs::path& folder) {
 }
 
 std::optional<std::string> Files::read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // Read with the system's calls, which report a failed read (a folder, a file of /proc whose
+    // process has just ended, a disk error) where a stream would throw.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[64 * 1024];
+    ssize_t got = 0;
+    while ((got = ::read(file, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    if (got < 0) return std::nullopt;
     return bytes;
 }
 

@@ -37,3 +37,20 @@ TEST(Files, LeftoversOfAnEndedProcessAreRemovedAndNothingElse) {
     EXPECT_EQ(left, (std::set<std::string>{".B2.png.part-" + alive + "-1", "A1.png", ".hidden", ".odd.part-x-1"}));
     fs::remove_all(folder);
 }
+
+// A read gives the whole file, or nothing when it cannot be read, and never throws: a folder
+// where a file is looked for, a missing file, a file of /proc (which says it is empty).
+TEST(Files, AReadGivesTheWholeFileOrNothingWithoutThrowing) {
+    const fs::path folder = fs::temp_directory_path() / ("tavix-read-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "settings.json");
+    const std::string bytes = std::string("a\0b", 3) + std::string(200000, 'x');  // past one read's buffer
+    std::ofstream(folder / "file.bin", std::ios::binary) << bytes;
+    EXPECT_EQ(Files::read(folder / "file.bin"), bytes);
+    EXPECT_EQ(Files::read(folder / "settings.json"), std::nullopt) << "a folder";
+    EXPECT_EQ(Files::read(folder / "missing"), std::nullopt);
+    const auto status = Files::read("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Pid:\t" + std::to_string(::getpid()) + "\n"), std::string::npos);
+    fs::remove_all(folder);
+}
