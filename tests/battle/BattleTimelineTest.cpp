@@ -282,16 +282,33 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
 }
 
 // The own turn is offered after any replay in live play, whatever its count: with a time in turn
-// of 3 s, 5 s or none, after a replay longer than that.
+// of none or 1 to 5 s, after a replay longer than that.
 TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE;
-    for (const int seconds : {3, 5, 0}) {
+    for (int seconds = 0; seconds <= 5; ++seconds) {
         const Lines played = play({{1, F}, {1, R}, {1.1, W}, {1.1, F, 3.5}, {1.1, T}, {12, R}, {12.2, F, 3.5}, {12.2, T}},
                                   {}, 0, {}, seconds);
         EXPECT_EQ(played, (Lines{"shot live", "turn live", "walk live", "shot live", "turn live offered", "turn live",
                                  "shot live", "turn live offered"}))
             << seconds << " s";
     }
+    // On a slow machine the own turn behind a shot of 6 s is offered too: live once the shot has
+    // landed, its count long gone; with no count to lose, the machine below half the game time
+    // cuts the replay and offers the turn at once.
+    const struct {
+        const char* what;
+        Machine machine;
+        bool behind;  // below half the game time
+    } machines[] = {{"half the game time", kHalfPace, false},
+                    {"14 frames a second, a step each", {1.0 / 14, 1}, true},
+                    {"10 frames a second, a step each", kSixthPace, true}};
+    for (const auto& m : machines)
+        for (int seconds = 0; seconds <= 5; ++seconds) {
+            const Lines cut{"shot live", "shot at once", "turn at once offered"};
+            const Lines live{"shot live", "turn live offered"};
+            EXPECT_EQ(play({{1, F, 6}, {1.2, T}}, {}, 90, m.machine, seconds), m.behind && seconds == 0 ? cut : live)
+                << m.what << ", " << seconds << " s";
+        }
     // Played through its end, a turn with no time to count is not over after a pause either.
     EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40, {}, 0), Lines{"turn live offered"});
 }
