@@ -1,6 +1,8 @@
 #include "physics/units/ItemCutFile.h"
 
 #include "core/resources/ResourceLists.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 
 #include <array>
 
@@ -23,6 +25,20 @@ std::vector<CutPiece> ItemCutFile::parse(std::string_view text) {
         start = cut + 1;
     }
     return pieces;
+}
+
+std::optional<std::vector<CutPiece>> ItemCutFile::read(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;  // missing, a folder, a pipe
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    if (size > kMaxFileBytes) {
+        platform::consoleWarning("Cut file refused, " + std::to_string(size) + " bytes: " + path.string());
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = platform::Files::read(path);
+    if (!text || text->size() > kMaxFileBytes) return std::nullopt;  // grown since
+    return parse(*text);
 }
 
 }  // namespace tavix

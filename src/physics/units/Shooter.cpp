@@ -210,7 +210,8 @@ void Shooter::readParts() {
         const std::string picture = getAvata(part.itemId);
         part.pieces = getTxt(part.itemId);
         if (!GameController::isDownloadedPicture(picture) || !part.pieces) {
-            platform::consoleWarning("Figure part " + std::to_string(part.itemId) + " is not downloaded; the figure is drawn without it");
+            platform::consoleWarning("Figure part " + std::to_string(part.itemId) +
+                                     " is not downloaded or cannot be read; the figure is drawn without it");
             --partsLeft_;
             continue;
         }
@@ -267,9 +268,7 @@ std::string Shooter::getAvata(int itemId) {
 std::optional<std::vector<CutPiece>> Shooter::getTxt(int itemId) {
     const std::string cutFile = GameResources::getCachedResource(std::to_string(itemId), "ITEM", "txt", kResourceText);
     if (cutFile == ResourceCache::kFallback) return std::nullopt;
-    const std::optional<std::string> text = platform::Files::read(cutFile);
-    if (!text) return std::nullopt;
-    return ItemCutFile::parse(*text);
+    return ItemCutFile::read(cutFile);
 }
 
 Sprite::Ptr Shooter::getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source, const CutRect& destination) {

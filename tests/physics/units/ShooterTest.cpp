@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -144,6 +145,51 @@ TEST_F(ShooterTest, MissingPartsLeaveTheFigureWithoutThem) {
     const auto sheet = readBack(*shooter->poseSheet(), "sheet");
     EXPECT_EQ(sheet->pixelAt(14, 14).r, 200);
     EXPECT_NE(shooter->getFrameAtX(1, 1), nullptr);
+}
+
+// A cut file is a few hundred bytes: one past the bound (a resource host's inflated file) is
+// refused unread, as one that is no file, and the figure is drawn without that part.
+TEST_F(ShooterTest, ACutFilePastItsBoundOrNoFileLeavesTheFigureWithoutThatPart) {
+    const std::string piece = "0 0 8 8 10 10 18 18";
+    const auto padded = [&](std::uintmax_t size) { return piece + std::string(size - piece.size(), ' '); };
+    const auto writes = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& file) { EXPECT_TRUE(platform::Files::writeAtomically(file, bytes)); };
+    };
+    std::string many;  // 64 MiB of pieces, the most a resource archive's entry may hold
+    while (many.size() < (std::size_t(64) << 20)) many += piece + " ";
+    const std::string refused = "Cut file refused, ";
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> write;
+        bool drawn;
+        std::string said;
+    } cases[] = {
+        {"at the bound", writes(padded(ItemCutFile::kMaxFileBytes)), true, ""},
+        {"a byte past it", writes(padded(ItemCutFile::kMaxFileBytes + 1)), false,
+         refused + std::to_string(ItemCutFile::kMaxFileBytes + 1) + " bytes: "},
+        {"64 MiB of pieces", writes(many), false, refused + std::to_string(many.size()) + " bytes: "},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addPart(-6, 8, 8, {200, 0, 0, 255}, piece);
+        addPart(-3, 8, 8, {0, 0, 200, 255}, "0 0 8 8 30 10 38 18");
+        const std::filesystem::path cut = partFile(-6, "text1", "txt");
+        std::filesystem::remove_all(cut);
+        c.write(cut);
+        listParts();
+        ::testing::internal::CaptureStderr();
+        const auto shooter = Shooter::initWithAvata("1", BOSS_PLAYER);
+        ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const auto sheet = readBack(*shooter->poseSheet(), "sheet");
+        EXPECT_EQ(sheet->pixelAt(14, 14).r == 200, c.drawn) << "the body";
+        EXPECT_EQ(sheet->pixelAt(34, 14).b, 200) << "the default clothes, drawn either way";
+        if (!c.said.empty()) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+        std::filesystem::remove_all(cut);
+    }
 }
 
 // A part's picture is read off the main thread for the pose sheet its pieces are laid on, at its
