@@ -23,7 +23,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace tavix::platform;
 
@@ -227,6 +229,56 @@ TEST_F(AppHostRun, DrawsNothingWhileTheAnimationIsStoppedAndDrawsAgainOnceStarte
     EXPECT_GE(state.postWaited, 0);
     EXPECT_LT(state.postWaited, 5) << "a post wakes the stopped loop";
     EXPECT_EQ(state.draws, 10) << "drawing comes back";
+}
+
+TEST_F(AppHostRun, OnlyLeavingTheScreenMakesTheGameInactiveNotLosingTheKeyboard) {
+    // The window's events as the desktop sends them, pushed in a frame; the notices the listener
+    // heard by the time the main queue has run what they posted.
+    struct Heard : AppLifecycleListener {
+        std::vector<std::string> notices;
+        void applicationWillResignActive() override { notices.push_back("resign"); }
+        void applicationDidBecomeActive() override { notices.push_back("active"); }
+        void applicationDidEnterBackground() override { notices.push_back("background"); }
+        void applicationWillEnterForeground() override { notices.push_back("foreground"); }
+    };
+    using Notices = std::vector<std::string>;
+    const std::vector<std::pair<std::vector<SDL_WindowEventID>, Notices>> cases = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, {}},  // another window beside the game took the keyboard
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+        {{SDL_WINDOWEVENT_MINIMIZED}, {"resign", "background"}},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {"resign", "background", "foreground", "active"}},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED},
+         {"resign", "background", "foreground", "active"}},  // each once
+        {{SDL_WINDOWEVENT_RESTORED}, {}},  // un-maximised on the screen: it never left
+    };
+    for (const auto& [pushed, expected] : cases) {
+        const auto& events = pushed;  // (a structured binding a lambda cannot take)
+        Heard listener;
+        Notices heard;
+        AppOptions options;
+        options.headless = true;
+        options.frames = 600;  // the events unseen end the run here
+        resetWhatARunStops();
+        const int code = AppHost::run(options, [&] {
+            AppLifecycle::install(&listener);
+            Timers::after(0.05, [&] {
+                for (const SDL_WindowEventID id : events) {
+                    SDL_Event e{};
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = id;
+                    SDL_PushEvent(&e);  // the life cycle posts its notices to the main queue as it goes in
+                }
+                MainQueue::post([&] {
+                    heard = listener.notices;
+                    Director::instance().end();
+                });
+            });
+            return Scene::create();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(heard, expected) << ::testing::PrintToString(std::vector<int>(events.begin(), events.end()));
+    }
 }
 
 TEST(TavixExecutable, RunsHeadlessForSomeFramesAndWritesTheScreenshot) {

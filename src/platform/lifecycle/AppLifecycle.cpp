@@ -52,12 +52,14 @@ int watch(void*, SDL_Event* e) {
     switch (e->type) {
         case SDL_WINDOWEVENT:
             switch (e->window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: post(Event::Resign); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: post(Event::Active); break;
+                // A window without the keyboard is still on the screen and keeps playing (its
+                // sound too): only leaving the screen makes the game inactive, and coming back
+                // active again.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     if (!s.inBackground) {
                         s.inBackground = true;
+                        post(Event::Resign);
                         post(Event::Background);
                     }
                     break;
@@ -66,6 +68,7 @@ int watch(void*, SDL_Event* e) {
                     if (s.inBackground) {
                         s.inBackground = false;
                         post(Event::Foreground);
+                        post(Event::Active);
                     }
                     break;
                 default: break;

@@ -1,11 +1,12 @@
 #pragma once
-// The application's life-cycle events on the desktop: the window losing and regaining focus
-// (resign active / become active), being minimised and restored (background / foreground),
-// memory running short (the system's low-memory event, or available memory below a twentieth
-// of the total, checked every few seconds), and termination (the window closed or the process
-// told to end; delivered as the window loop ends, after the background unless the game is there
-// already: its window goes). The listener is called on the main thread. Install once the
-// director has started.
+// The application's life-cycle events on the desktop: the window minimised or hidden (resign
+// active, then background) and restored or shown again (foreground, then become active), memory
+// running short (the system's low-memory event, or available memory below a twentieth of the
+// total, checked every few seconds), and termination (the window closed or the process told to
+// end; delivered as the window loop ends, after the background unless the game is there already:
+// its window goes). A window that only gives the keyboard to another one is still on the screen
+// and stays active. The listener is called on the main thread. Install once the director has
+// started.
 
 #include <cstdint>
 
