@@ -93,7 +93,9 @@ TEST(Files, AReadTakesARegularFileWithinItsBoundAndTellsMissingFromUnreadable) {
         const auto found = Files::readWhole(c.path, c.bound);
         EXPECT_EQ(found.kind, c.kind);
         EXPECT_NE(found.reason.find(c.reason), std::string::npos) << found.reason;
-        if (c.kind == Kind::read) EXPECT_EQ(found.bytes, "0123456789");
+        if (c.kind == Kind::read) {
+            EXPECT_EQ(found.bytes, "0123456789");
+        }
         EXPECT_EQ(Files::read(c.path, c.bound).has_value(), c.kind == Kind::read);
     }
     EXPECT_TRUE(fs::is_fifo(folder / "pipe")) << "left as it was";
