@@ -2,6 +2,9 @@
 // The client log "CLog.txt" in the documents folder: one line per request, incoming message,
 // start-up header line, memory warning, server error, failed download and finished update. The file starts
 // with an empty line and grows by one whole line per write; it is never truncated or read.
+// Only a regular file takes the lines (made when missing): something else in its place (a pipe,
+// a device, a folder) is neither waited on nor written to. A write that fails loses its line and
+// nothing else, said once on the console until a line goes through again.
 // Safe from any thread: concurrent writers never lose or interleave each other's lines.
 
 #include <filesystem>

@@ -9,8 +9,10 @@ using platform::SoundPlayer;
 
 namespace {
 
+constexpr std::size_t kMaxSoundFileBytes = 32u << 20;  // a track of music, and more
+
 std::optional<std::string> bundleFile(std::string_view name, std::string_view type) {
-    return platform::Files::read(platform::Paths::bundle() / (std::string(name) + "." + std::string(type)));
+    return platform::Files::read(platform::Paths::bundle() / (std::string(name) + "." + std::string(type)), kMaxSoundFileBytes);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 //   - the gold a success credits on the client is that of the product the receipt belongs to,
 //     as the top-up list showed it when the player chose it (kept on disk per product, so a
 //     purchase reported again after a restart credits the same); a product never chosen on this
-//     machine credits 0 here, while the server credits what it credits.
+//     machine credits 0 here, while the server credits what it credits. A products file that is
+//     there but cannot be read is told on the console and not written over in that run.
 // A failed transaction is finished and announced with the notification "ProductPurchaseFailed"
 // (its object the StoreTransaction); a cancelled one is not written to the console; a restored
 // one is finished and nothing is sent. No receipt is ever written to a log.
@@ -78,6 +79,7 @@ private:
     bool signedIn_ = false;
     std::map<std::string, std::int32_t> productGold_;
     bool productsLoaded_ = false;
+    bool keepProductsFile_ = false;  // the file is there but could not be read: not written over in this run
 
 public:
     // The part of this class's interface that only the tests use.

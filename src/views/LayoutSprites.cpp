@@ -23,7 +23,7 @@ int sheetFrameCount(const std::string& sheetFile) {
     const auto path = Paths::bundle() / sheetFile;
     const PlistValue plist = PropertyList::readFile(path);
     if (plist.isDictionary()) return int(plist["frames"].size());
-    const auto text = Files::read(path);
+    const auto text = Files::read(path, PropertyList::kMaxFileBytes);
     if (!text) return 0;
     const auto json = Json::parse(*text);
     if (!json || !json->is_object() || !json->contains("frames") || !(*json)["frames"].is_object()) return 0;

@@ -172,9 +172,7 @@ void Recorder::playAudio() {
     if (audioRecorder_.isRecording()) return;
     if (audioPlayer_ != OwnSound::none) SoundPlayer::stopSingleSound();
     audioPlayer_ = OwnSound::none;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(clipFile(), error);
-    const auto clip = !error && size <= aac::kMaxClipBytes ? Files::read(clipFile()) : std::nullopt;
+    const auto clip = Files::read(clipFile(), aac::kMaxClipBytes);
     if (!clip) {
         consoleWarning("Error: no clip of our own to play");
         return;

@@ -3,6 +3,8 @@
 //     held by the host, or the update over), by SIGTERM, SIGINT, SIGHUP or the window's close:
 //     the game ends at once with status 0 (in the sanitizer build: no report, no leak), leaves
 //     no file half-written, and the next start fetches what is missing and logs in.
+//   - A file of the data root that is no regular file (a pipe, a link to /dev/zero) holds
+//     neither the start nor the quit, and is left as it was.
 //   - Closing the game hands the come-back reminder to the desktop's scheduler, and waits for
 //     the hand-over before it stops the programs still running.
 
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +178,61 @@ TEST(QuitEndToEnd, QuittingAtAnyMomentOfTheFirstUpdateEndsAtOnceAndTheNextStartL
             for (int id = 1; id <= kFiles; ++id)
                 if (fileText(entry.path()) == picture(id)) ++whole;
         EXPECT_EQ(whole, kFiles) << "every file in place, whole";
+    }
+}
+
+TEST(QuitEndToEnd, AFileOfTheDataRootThatIsNoRegularFileNeitherHoldsTheGameNorIsSavedOver) {
+    // The settings, the client log and the products' golds, each a pipe nobody writes to (which a
+    // plain open waits on for ever) or a link to /dev/zero (which a plain read reads without end):
+    // the game starts all the same and says what it could not use, a quit (a signal, or the
+    // window's close) ends it with status 0, and the thing is still there as it was. Offline: the
+    // settings that would name a resource host are the ones it cannot read.
+    const struct Case {
+        const char* name;
+        fs::path file;        // under the data root
+        bool pipe;            // else a link to /dev/zero
+        std::string told;     // on the console, once it got past the file
+        int quit;             // the signal; 0: the window's close, once the client log has its header
+    } cases[] = {
+        {"the settings a pipe", "Settings/settings.json", true, "settings.json could not be read: not a regular file", SIGTERM},
+        {"the settings a link to /dev/zero", "Settings/settings.json", false,
+         "settings.json could not be read: not a regular file", 0},
+        {"the client log a pipe", "Documents/CLog.txt", true, "CLog.txt cannot be written: not a regular file", SIGINT},
+        {"the products' golds a pipe", "Documents/InAppProducts.json", true,
+         "InAppProducts.json could not be read: not a regular file", SIGHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = fs::temp_directory_path() / ("tavix-quit-stuck-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        const fs::path file = root / c.file;
+        fs::create_directories(file.parent_path());
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", file);
+        const fs::path console = root / "console.txt";
+        std::vector<std::string> arguments = {TAVIX_EXECUTABLE};
+        if (c.quit == 0) {
+            std::ofstream(root / "script.txt") << "until GameVersion\nclose\n";
+            arguments = {TAVIX_EXECUTABLE, "--script", (root / "script.txt").string()};
+        }
+        // In a window (the tests' offscreen video, drawn without GL), which goes on until it is quit.
+        const pid_t client = launch(arguments,
+                                    {"TAVIX_ROOT=" + root.string(), "TAVIX_OFFLINE=1", "SDL_VIDEODRIVER=offscreen",
+                                     "SDL_AUDIODRIVER=dummy", "TAVIX_HEADLESS=0", "SDL_RENDER_DRIVER=software",
+                                     "SDL_FRAMEBUFFER_ACCELERATION=0"},
+                                    console);
+        ASSERT_GT(client, 0);
+        EXPECT_TRUE(waitUntil(client, [&] { return fileText(console).find(c.told) != std::string::npos; }))
+            << fileText(console);
+        if (c.quit != 0) ::kill(client, c.quit);
+        EXPECT_EQ(waitForExit(client, 10s), 0) << fileText(console);
+        if (c.pipe)
+            EXPECT_TRUE(fs::is_fifo(file));
+        else
+            EXPECT_EQ(fs::read_symlink(file), "/dev/zero");
+        fs::remove_all(root);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,6 +77,41 @@ TEST_F(ClientLogTest, ConcurrentWritersNeverLoseOrInterleaveLines) {
         nextIndex[t] = i + 1;
     }
     EXPECT_EQ(count, threads * perThread);
+}
+
+TEST_F(ClientLogTest, SomethingElseInTheFilesPlaceIsNeitherWaitedOnNorWrittenTo) {
+    // A pipe with no reader (which a plain open waits on for ever), a link to a device, a folder:
+    // the lines are lost, said once, and the thing stays as it was; once the place holds the log
+    // again, lines go through, and a later fault is said again.
+    const auto file = folder_ / ClientLog::fileName;
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a folder", [&] { std::filesystem::create_directories(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto kind = std::filesystem::symlink_status(file).type();
+        ::testing::internal::CaptureStderr();
+        ClientLog::write("CS_LOGIN");
+        ClientLog::write("SC_LOGIN");
+        std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find(file.string() + " cannot be written: not a regular file"), std::string::npos) << console;
+        EXPECT_EQ(console.find("cannot be written"), console.rfind("cannot be written")) << "said once: " << console;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind) << "left as it was";
+
+        std::filesystem::remove(file);
+        ::testing::internal::CaptureStderr();
+        ClientLog::write("CS_LOGOUT");
+        console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console, "");
+        EXPECT_EQ(contents(), "\nCS_LOGOUT");
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ClientLogTest, OutsideTextCannotForgeALine) {

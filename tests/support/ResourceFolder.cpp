@@ -65,7 +65,7 @@ std::uint32_t digestOf(const fs::path& folder, const Kind& kind, int id) {
     for (const auto& [sub, suffix] : kind.files) {
         const fs::path path = folder / sub / (std::to_string(id) + suffix);
         if (!fs::exists(path)) continue;
-        for (const char c : platform::Files::read(path).value_or("")) hash = (hash ^ std::uint8_t(c)) * 16777619u;
+        for (const char c : platform::Files::read(path, 64u << 20).value_or("")) hash = (hash ^ std::uint8_t(c)) * 16777619u;
     }
     return hash;
 }

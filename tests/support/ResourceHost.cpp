@@ -59,7 +59,7 @@ struct ResourceHost::Impl {
             if (answer.slow) released.wait(lock, [this] { return stopping || releasedAll; });
         }
         if (!answer.file.empty()) {
-            if (auto bytes = platform::Files::read(answer.file))
+            if (auto bytes = platform::Files::read(answer.file, 64u << 20))  // past what the client takes
                 answer.body = std::move(*bytes);
             else
                 answer = Answer(404, "<html>not found</html>");

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavix::platform {
@@ -43,22 +44,55 @@ std::vector<std::string> Files::list(const fs::path& folder) {
     return names;
 }
 
-std::optional<std::string> Files::read(const fs::path& path) {
+std::optional<std::string> Files::read(const fs::path& path, std::size_t maxBytes) {
+    FileRead found = readWhole(path, maxBytes);
+    if (found.kind != FileRead::Kind::read) return std::nullopt;
+    return std::move(found.bytes);
+}
+
+FileRead Files::readWhole(const fs::path& path, std::size_t maxBytes) {
     // Read with the system's calls, which report a failed read (a folder, a file of /proc whose
     // process has just ended, a disk error) where a stream would throw.
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return std::nullopt;
-    std::string bytes;
+    const auto failed = [](std::string reason) { return FileRead{FileRead::Kind::unreadable, {}, std::move(reason)}; };
+    const auto failedWith = [&](int error) {
+        if (error == ENOENT || error == ENOTDIR) return FileRead{};  // nothing there
+        return failed(std::strerror(error));
+    };
+    const auto notRegular = [&](const struct stat& status) {
+        return failed(S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file");
+    };
+    // What is no regular file is not even opened (opening a pipe waits for its writer, and
+    // opening a device may do something); the descriptor is asked again once open, in case the
+    // name was given to something else meanwhile. Not blocking either way.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return failedWith(errno);
+    if (!S_ISREG(status.st_mode)) return notRegular(status);
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) return failedWith(errno);
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    if (::fstat(file, &status) != 0) return failed(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) return notRegular(status);
+    const std::string tooLong = "longer than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return failed(tooLong);
+    ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK);  // a regular file's reads wait for the disk
+    FileRead whole{FileRead::Kind::read, {}, {}};
+    whole.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    // Up to one byte past the bound, so that a file that grew (or a file of /proc, which says it
+    // is empty) past it is told apart from one that ends there.
     char buffer[64 * 1024];
-    ssize_t got = 0;
-    while ((got = ::read(file, buffer, sizeof buffer)) != 0) {
+    for (;;) {
+        const std::size_t left = maxBytes - whole.bytes.size();
+        const ssize_t got = ::read(file, buffer, left < sizeof buffer ? left + 1 : sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (got < 0) return failed(std::strerror(errno));
+        if (got == 0) break;
+        whole.bytes.append(buffer, static_cast<std::size_t>(got));
+        if (whole.bytes.size() > maxBytes) return failed(tooLong);
     }
-    ::close(file);
-    if (got < 0) return std::nullopt;
-    return bytes;
+    return whole;
 }
 
 int Files::removeLeftovers(const fs::path& folder) {

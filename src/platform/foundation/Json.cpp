@@ -69,7 +69,7 @@ std::string Json::dump(const json& value) {
 // The rest of this class's interface, which the game does not use.
 
 std::optional<json> Json::readFile(const std::filesystem::path& path) {
-    auto text = Files::read(path);
+    auto text = Files::read(path, kMaxFileBytes);
     if (!text) {
         consoleWarning("Json: cannot read " + path.string());
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@ namespace tavix::platform {
 class Json {
 public:
     static constexpr int kMaxDepth = 64;  // arrays and objects nested deeper are bad input
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;  // readFile: a longer file is unreadable
 
     static std::optional<nlohmann::json> parse(std::string_view text);            // nullopt (logged) on bad input
     static std::string stringAt(const nlohmann::json& object, std::string_view key,

@@ -191,7 +191,7 @@ std::optional<PlistValue> PropertyList::parse(std::string_view bytes) {
 }
 
 PlistValue PropertyList::readFile(const std::filesystem::path& path) {
-    auto bytes = Files::read(path);
+    auto bytes = Files::read(path, kMaxFileBytes);
     if (!bytes) {
         consoleWarning("PropertyList: cannot read " + path.string());
         return {};

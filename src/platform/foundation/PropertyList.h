@@ -4,6 +4,7 @@
 
 #include "platform/foundation/PlistValue.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace tavix::platform {
 class PropertyList {
 public:
     static std::optional<PlistValue> parse(std::string_view bytes);     // nullopt when not a property list
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;             // a longer file is unreadable
     static PlistValue readFile(const std::filesystem::path& path);      // none (logged) when unreadable
 
     // The part of this class's interface that only the tests use.

@@ -50,9 +50,15 @@ void UnavailablePurchaseStore::addPayment(const std::string& productIdentifier) 
 LocalTestStore::LocalTestStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void LocalTestStore::load() {
-    const auto text = Files::read(file_);
-    if (!text) return;
-    const auto document = Json::parse(*text);
+    const FileRead stored = Files::readWhole(file_, Files::kSmallFileBytes);
+    if (stored.unreadable()) {
+        // Its transactions are not lost to a passing fault: the file is left as it is for this run.
+        keepFile_ = true;
+        consoleWarning("The test store: " + file_.string() + " could not be read: " + stored.reason +
+                       "; nothing is saved over it in this run");
+    }
+    if (stored.kind != FileRead::Kind::read) return;
+    const auto document = Json::parse(stored.bytes);
     if (!document || !document->is_object()) return;
     lastNumber_ = Json::intAt(*document, "last");
     const auto found = document->find("unfinished");
@@ -70,6 +76,7 @@ void LocalTestStore::load() {
 }
 
 void LocalTestStore::save() const {
+    if (keepFile_) return;  // the run's transactions stay in memory
     nlohmann::json list = nlohmann::json::array();
     for (const auto& transaction : unfinished_) {
         list.push_back({{"transaction", transaction.transactionIdentifier},

@@ -68,8 +68,9 @@ private:
 
 // A store for tests and the local stand-in: every payment is approved at once with an unsigned
 // receipt (JSON: transaction, product, time), and the transactions not yet finished are kept in
-// `file` (written atomically), so the next run that uses the same file reports them again. It
-// takes no money; a real game server refuses its receipts.
+// `file` (written atomically), so the next run that uses the same file reports them again; a
+// file that is there but cannot be read is told on the console and not written over in that run.
+// It takes no money; a real game server refuses its receipts.
 class LocalTestStore final : public PurchaseStore {
 public:
     explicit LocalTestStore(std::filesystem::path file);
@@ -87,6 +88,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<StoreTransaction> unfinished_;
     std::int64_t lastNumber_ = 0;
+    bool keepFile_ = false;  // the file is there but could not be read: not written over in this run
     Observer observer_;
 
 public:

@@ -19,6 +19,7 @@ struct SettingsState {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;                 // a change that has not reached the file yet
+    bool keepFile = false;              // the file is there but could not be read: not written over in this run
     std::filesystem::path file;
     json values = json::object();
 };
@@ -33,13 +34,22 @@ void load(SettingsState& s) {
     if (s.loaded) return;
     s.loaded = true;
     s.dirty = false;
+    s.keepFile = false;
     s.values = json::object();
     s.file = Paths::settings() / "settings.json";
-    if (!Files::exists(s.file)) return;
-    auto text = Files::read(s.file);
-    json parsed = text ? Json::parse(*text).value_or(json(json::value_t::discarded)) : json(json::value_t::discarded);
+    const FileRead found = Files::readWhole(s.file, Files::kSmallFileBytes);
+    if (found.missing()) return;
+    if (found.unreadable()) {
+        // A passing fault (or something put in the file's place) loses no settings: the changes
+        // of this run stay in memory.
+        s.keepFile = true;
+        consoleWarning("Settings: " + s.file.string() + " could not be read: " + found.reason +
+                       "; nothing is saved over it in this run");
+        return;
+    }
+    const json parsed = Json::parse(found.bytes).value_or(json(json::value_t::discarded));
     if (!parsed.is_object()) {
-        consoleWarning("Settings: unreadable " + s.file.string() + ", starting empty");
+        consoleWarning("Settings: no settings in " + s.file.string() + ", starting empty");
         return;
     }
     for (auto& [key, value] : parsed.items())
@@ -48,6 +58,10 @@ void load(SettingsState& s) {
 
 // Caller holds the lock.
 bool save(SettingsState& s) {
+    if (s.keepFile) {
+        s.dirty = true;
+        return false;
+    }
     const auto text = s.values.dump(2, ' ', false, json::error_handler_t::replace);
     s.dirty = !Files::writeAtomically(s.file, text);
     return !s.dirty;
@@ -141,6 +155,7 @@ void Settings::reset() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.dirty = false;
+    s.keepFile = false;
     s.values = json::object();
 }
 

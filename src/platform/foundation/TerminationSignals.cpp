@@ -4,21 +4,27 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace tavix::platform {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::chrono::milliseconds kAnswerTime{5000};
 
 std::atomic<int> noted{0};  // the last signal noted; 0: none
 std::atomic<bool> stopping{false};
+std::atomic<std::chrono::milliseconds::rep> answerTime{kAnswerTime.count()};
 
 // Made once and never closed, so that a handler running late on another thread never writes to a
 // closed descriptor.
@@ -46,11 +52,45 @@ void note(int number) {
     errno = saved;
 }
 
+// The main thread has not answered a quit in its time (it is stuck in a call that does not
+// return): the program ends as the signal's default action would have ended it.
+[[noreturn]] void endUnanswered(int number) {
+    // Said straight to standard error, and only when that cannot block: the console's lock may be
+    // held by the stuck thread, and a pipe nobody reads may be full.
+    const std::string line = "The game did not end within " + std::to_string(answerTime.load()) +
+                             " ms of the quit signal: it is ended\n";
+    pollfd output{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0 && ::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // nothing more can be said
+    }
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(number, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(number);
+    ::_exit(128 + number);  // (not reached: the default action ends the program)
+}
+
 void watch() {
     const int end = wakePipe()[0];
+    std::optional<std::chrono::steady_clock::time_point> deadline;  // for the main thread's answer
     while (!stopping) {
+        int timeout = -1;
+        if (const int number = noted; number != 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!deadline) deadline = now + std::chrono::milliseconds(answerTime.load());
+            if (now >= *deadline) {
+                if (!stopping) endUnanswered(number);
+                return;
+            }
+            timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+        }
         pollfd readable{end, POLLIN, 0};
-        if (::poll(&readable, 1, -1) < 0 && errno != EINTR) return;
+        if (::poll(&readable, 1, timeout) < 0 && errno != EINTR) return;
         char bytes[16];
         while (::read(end, bytes, sizeof bytes) > 0) {
         }
@@ -105,6 +145,12 @@ void TerminationSignals::stopWaking() {
     stopping = true;
     poke();
     h.watcher.join();
+}
+
+// The part of this class's interface that only the tests use.
+
+void TerminationSignals::setAnswerTime(std::chrono::milliseconds time) {
+    answerTime = (time.count() > 0 ? time : kAnswerTime).count();
 }
 
 }  // namespace tavix::platform

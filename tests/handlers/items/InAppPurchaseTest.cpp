@@ -7,9 +7,14 @@
 #include "net/GlobalService.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
 #include "support/RecordingClient.h"
+#include "support/TempRoot.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace tavix::testing::items {
 namespace {
@@ -129,6 +134,28 @@ TEST_F(InAppPurchaseTest, TheGoldOfAProductOutlivesTheRun) {
     deliver(Msg(125).byte(1));
     EXPECT_EQ(me().gold(), 510);
     EXPECT_EQ(helper().goldOfProduct("never chosen here"), 0);
+}
+
+TEST_F(InAppPurchaseTest, AProductsFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
+    // The golds chosen on this machine are not lost to a file the launch could not read (here one
+    // past its bound): the run credits what it chose from memory and leaves the file as it was.
+    const TempRoot root;
+    const auto file = platform::Paths::documents() / InAppPurchaseHelper::kProductsFile;
+    const std::string kept = "{\"gold100\": 100, \"pad\": \"" + std::string(1u << 20, 'x') + "\"}";
+    std::ofstream(file, std::ios::binary) << kept;
+    InAppPurchaseHelper::reset();  // a launch
+    ::testing::internal::CaptureStderr();
+    helper().start();
+    helper().buyProductIdentifier("gold500", 500);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find(file.string() + " could not be read: "), std::string::npos) << console;
+    store->report({ScriptedStore::purchased("t9", "gold500", "z")});
+    helper().onLoginSucceeded();
+    me().setGold(10);
+    deliver(Msg(125).byte(1));
+    EXPECT_EQ(me().gold(), 510);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == kept) << "left as it was";
 }
 
 TEST_F(InAppPurchaseTest, FailuresAreAnnouncedAndFinishedRestoredOnesOnlyFinished) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,5 +53,51 @@ TEST(Files, AReadGivesTheWholeFileOrNothingWithoutThrowing) {
     const auto status = Files::read("/proc/self/status");
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(status->find("Pid:\t" + std::to_string(::getpid()) + "\n"), std::string::npos);
+    fs::remove_all(folder);
+}
+
+// Only a regular file is read, and only up to its caller's bound: a pipe in a file's place is
+// not waited on (its writer may never come), a link to a device is not read without end, and a
+// file past the bound is refused, also one of /proc, which says it is empty. What is there but
+// cannot be read is told apart from what is missing.
+TEST(Files, AReadTakesARegularFileWithinItsBoundAndTellsMissingFromUnreadable) {
+    const fs::path folder = fs::temp_directory_path() / ("tavix-read-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder");
+    std::ofstream(folder / "ten.txt") << "0123456789";
+    std::ofstream(folder / "not-a-folder") << "x";
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zeros");
+    fs::create_symlink(folder / "ten.txt", folder / "link");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    using Kind = tavix::platform::FileRead::Kind;
+    const struct Case {
+        fs::path path;
+        std::size_t bound;
+        Kind kind;
+        std::string reason;  // part of it
+    } cases[] = {
+        {folder / "ten.txt", 10, Kind::read, ""},
+        {folder / "link", 10, Kind::read, ""},
+        {folder / "ten.txt", 9, Kind::unreadable, "longer than 9 bytes"},
+        {folder / "pipe", 1000, Kind::unreadable, "not a regular file"},
+        {folder / "zeros", 1000, Kind::unreadable, "not a regular file"},
+        {folder / "folder", 1000, Kind::unreadable, "a folder"},
+        {"/proc/self/status", 16, Kind::unreadable, "longer than 16 bytes"},
+        {folder / "missing", 1000, Kind::missing, ""},
+        {folder / "dangling", 1000, Kind::missing, ""},
+        {folder / "not-a-folder" / "file", 1000, Kind::missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string() + " within " + std::to_string(c.bound));
+        const auto found = Files::readWhole(c.path, c.bound);
+        EXPECT_EQ(found.kind, c.kind);
+        EXPECT_NE(found.reason.find(c.reason), std::string::npos) << found.reason;
+        if (c.kind == Kind::read) {
+            EXPECT_EQ(found.bytes, "0123456789");
+        }
+        EXPECT_EQ(Files::read(c.path, c.bound).has_value(), c.kind == Kind::read);
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe")) << "left as it was";
     fs::remove_all(folder);
 }

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +91,34 @@ TEST_F(PurchaseStoreTest, TheTestStoreKeepsWhatIsUnfinishedForTheNextRun) {
     MainQueue::drain();
     EXPECT_EQ(reports.back(), "local-3 gold100 1");
     EXPECT_TRUE(LocalTestStore(file).unfinished().empty());
+}
+
+TEST_F(PurchaseStoreTest, AFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
+    // A pipe in the file's place is not waited on; a file past the store's bound is not read. The
+    // run's transactions then live in memory only, and the file stays as it was.
+    const std::string tooLong = "{\"last\": 7, \"unfinished\": [], \"pad\": \"" + std::string(1u << 20, 'x') + "\"}";
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "longer than the bound");
+        const auto file = root.path() / (pipe ? "pipe.json" : "long.json");
+        if (pipe)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            tavix::platform::testing::TemporaryRoot::write(file, tooLong);
+        ::testing::internal::CaptureStderr();
+        LocalTestStore store(file);
+        store.addPayment("gold100");
+        store.finishTransaction("local-1");
+        store.addPayment("gold500");
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find(file.string() + " could not be read: "), std::string::npos) << console;
+        EXPECT_EQ(store.unfinished().size(), 1u);
+        if (pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file));
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == tooLong) << "unchanged";
+        }
+    }
 }
 
 TEST_F(PurchaseStoreTest, AnUnreadableFileIsAStoreWithNothingUnfinished) {

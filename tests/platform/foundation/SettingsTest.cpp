@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 using tavix::platform::Paths;
 using tavix::platform::Settings;
@@ -108,6 +114,51 @@ TEST(Settings, AnUnreadableFileCountsAsEmptyAndIsReplacedByTheNextWrite) {
         Settings::reset();
         EXPECT_TRUE(Settings::has("SOUND"));
         EXPECT_FALSE(Settings::getBool("SOUND", true));
+    }
+}
+
+TEST(Settings, AFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
+    // Something in the file's place that is no regular file is neither waited on (a pipe) nor read
+    // without end (a link to /dev/zero); a file past its bound is not read. Each is told once on
+    // the console and left as it was: the run's changes serve it from memory.
+    const std::string tooLong = "{\"SOUND\": false, \"PAD\": \"" + std::string(1u << 20, 'x') + "\"}";
+    const struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }},
+        {"longer than 1 MiB", [&](const std::filesystem::path& file) { TemporaryRoot::write(file, tooLong); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryRoot root;
+        const auto file = Paths::settings() / "settings.json";
+        std::filesystem::create_directories(file.parent_path());
+        c.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        Settings::reset();
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Settings::getBool("SOUND", true)) << "reads as empty";
+        Settings::setBool("SOUND", false);
+        Settings::setString("LANGUAGE", "VNTexts.plist");
+        EXPECT_FALSE(Settings::getBool("SOUND", true)) << "the run's change serves it";
+        EXPECT_FALSE(Settings::synchronize()) << "not written";
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find(file.string() + " could not be read: "), std::string::npos) << console;
+        EXPECT_EQ(console.find("could not be read"), console.rfind("could not be read")) << "said once: " << console;
+
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << "left in place";
+        if (std::filesystem::is_regular_file(file)) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_TRUE(readWhole(in) == tooLong) << "unchanged";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Paths::settings()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"settings.json"}) << "no temporary file left either";
     }
 }
 
