@@ -28,6 +28,7 @@ class StandinResourcesTest : public tavix::testing::CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        folder_ = root_ / "served";  // the root is the fixture's once it has set up
         platform::MainQueue::reset();
         ResourceCache::reset();
         World::setDataFolder(root_ / "standin");
@@ -68,7 +69,7 @@ protected:
             .value_or("<none>");
     }
 
-    fs::path folder_ = root_ / "served";
+    fs::path folder_;  // the stand-in's resources folder, in the test's root
     tavix::testing::ResourceHost host_;
     std::vector<std::shared_ptr<ResourceUpdate>> updates_;
 };
