@@ -108,8 +108,9 @@ void BattleTimeline::frameBegins() {
     }
     lastFrameAt_ = now;
     catchUp(gap);
-    // A turn whose time went by while nothing was played is over: the server has moved on.
-    if (gap && !closed_ && isShowTime_ && !timeLasts()) stage_.turnWentBy();
+    // A turn whose message came while nothing was played and whose time went by is over: the
+    // server has moved on. One offered in live play lasts until the server's next turn.
+    if (gap && !closed_ && isShowTime_ && turnCameUnplayed_ && !timeLasts()) stage_.turnWentBy();
 }
 
 void BattleTimeline::step(float dt) {
@@ -141,7 +142,11 @@ void BattleTimeline::take() {
 
 BattleActionStatus BattleTimeline::run(bool atOnce, bool offered) {
     const bool turn = kind_ == ACTION_SWITCH_TURN;
-    if (turn) applyTurn();
+    if (turn) {
+        applyTurn();
+        const auto mark = events_.front().arrival();
+        turnCameUnplayed_ = mark && cameUnplayed(mark->cameAt);
+    }
     const BattleActionStatus state = stage_.runEvent(events_.front(), kind_, atOnce, offered);
     if (!closed_) status_ = turn ? ACTION_DONE : state;  // a turn change takes one step
     return status_;
@@ -171,7 +176,11 @@ void BattleTimeline::clear() {
 
 bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
     const auto mark = event.arrival();
-    return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt <= unplayed_->second;
+    return mark && cameUnplayed(mark->cameAt);
+}
+
+bool BattleTimeline::cameUnplayed(double came) const {
+    return unplayed_ && came > unplayed_->first && came <= unplayed_->second;
 }
 
 bool BattleTimeline::isBehind(std::size_t index, double before) const {
@@ -188,9 +197,11 @@ bool BattleTimeline::isBehind(std::size_t index, double before) const {
         since = unplayed_->second;
         playedThen = playedAtGap_;
     }
+    // At its pace the backlog would end `played + before` after that: the machine is behind once
+    // it is later than that by the bound.
     const double waited = clock_.now() - since;
     const double played = played_ - playedThen;
-    return waited > 2 * (played + before) + kBehindAfterSeconds;
+    return waited > played + before + kBehindAfterSeconds;
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {
@@ -307,6 +318,7 @@ StartStep BattleTimeline::begin() {
     // came with the last boss stage) and shows, unless its next turn came meanwhile.
     phase_ = StartPhase::Begun;
     if (!turnStartedAt_) turnStartedAt_ = clock_.now();
+    turnCameUnplayed_ = cameUnplayed(*turnStartedAt_);
     isShowTime_ = turnsWaiting_ == 0;
     return StartStep::Begin;
 }

@@ -204,6 +204,14 @@ void HUDLayer::doFire() {
     resetControl();
 }
 
+void HUDLayer::endControls() {
+    // A charge under way ends without a shot; the walk's steps not yet reported are dropped, so
+    // that no report of them goes out in a later turn.
+    resetControl();
+    moveArray_.clear();
+    if (const auto player = nowPlayer_.lock()) player->setMoveCount(0);
+}
+
 void HUDLayer::resetControl() {
     beginMove_ = false;
     btnLeft_->setTexture(btnRightText_);
