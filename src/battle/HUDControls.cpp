@@ -205,8 +205,9 @@ void HUDLayer::doFire() {
 }
 
 void HUDLayer::endControls() {
-    // A charge under way ends without a shot; the walk's steps not yet reported are dropped, so
-    // that no report of them goes out in a later turn.
+    // A charge under way ends without a shot, its bar empty again; the walk's steps not yet
+    // reported are dropped, so that no report of them goes out in a later turn.
+    if (fireStatus_ == 1) setPower(0);
     resetControl();
     moveArray_.clear();
     if (const auto player = nowPlayer_.lock()) player->setMoveCount(0);

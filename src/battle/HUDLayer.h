@@ -19,8 +19,8 @@
 // of the fire button, or the bar passing its end, fires: firePower = filled / frame width x 11/8,
 // then the fire action. After the shot the controls stay dead until the next own turn. Hidden
 // (showHud false: every turn change, a turn that went by), the controls end what they served: a
-// charge under way ends without a shot and the walk's steps not yet reported are dropped, so a
-// button let go later sends nothing for a turn that is over.
+// charge under way ends without a shot, its bar emptied, and the walk's steps not yet reported
+// are dropped, so a button let go later sends nothing for a turn that is over.
 //
 // The layer takes every touch as a standard receiver before the battle layer (priority
 // kTouchPriority), so a press on a control is known before the battle layer decides whether the

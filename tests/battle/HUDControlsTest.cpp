@@ -302,6 +302,7 @@ TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextT
         turnRequests();  // the walk's first 21 steps, taken in the turn
         testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
         ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
+        EXPECT_EQ(hud->powerWidth(), 0) << "the bar shows no charge";
         if (c.release == kFoesTurn) up(1, middleOf(*button));
         frames(24);
         testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -50, 120, 600, 130, 240, kGround, 1.2f, {{kMe, 100}}}}));
