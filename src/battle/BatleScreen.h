@@ -230,7 +230,6 @@ private:
     Status waitEvent(ActionObject& event, int kind, float dt) override;
     void eventDone(int kind) override;  // its settled line
     void resultAtOnce() override;       // game over, straight to the result
-    void turnWentBy() override;         // the own turn is not offered any more
     void endSending();                  // the game is over: the HUD sends nothing more, a charge ends
 
     // ---- set-up (construction)

@@ -108,9 +108,6 @@ void BattleTimeline::frameBegins() {
     }
     lastFrameAt_ = now;
     catchUp(gap);
-    // A turn whose message came while nothing was played and whose time went by is over: the
-    // server has moved on. One offered in live play lasts until the server's next turn.
-    if (gap && !closed_ && isShowTime_ && turnCameUnplayed_ && !timeLasts()) stage_.turnWentBy();
 }
 
 void BattleTimeline::step(float dt) {
@@ -142,11 +139,7 @@ void BattleTimeline::take() {
 
 BattleActionStatus BattleTimeline::run(bool atOnce, bool offered) {
     const bool turn = kind_ == ACTION_SWITCH_TURN;
-    if (turn) {
-        applyTurn();
-        const auto mark = events_.front().arrival();
-        turnCameUnplayed_ = mark && cameUnplayed(mark->cameAt);
-    }
+    if (turn) applyTurn();
     const BattleActionStatus state = stage_.runEvent(events_.front(), kind_, atOnce, offered);
     if (!closed_) status_ = turn ? ACTION_DONE : state;  // a turn change takes one step
     return status_;
@@ -176,11 +169,7 @@ void BattleTimeline::clear() {
 
 bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
     const auto mark = event.arrival();
-    return mark && cameUnplayed(mark->cameAt);
-}
-
-bool BattleTimeline::cameUnplayed(double came) const {
-    return unplayed_ && came > unplayed_->first && came <= unplayed_->second;
+    return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt <= unplayed_->second;
 }
 
 bool BattleTimeline::isBehind(std::size_t index, double before) const {
@@ -318,7 +307,6 @@ StartStep BattleTimeline::begin() {
     // came with the last boss stage) and shows, unless its next turn came meanwhile.
     phase_ = StartPhase::Begun;
     if (!turnStartedAt_) turnStartedAt_ = clock_.now();
-    turnCameUnplayed_ = cameUnplayed(*turnStartedAt_);
     isShowTime_ = turnsWaiting_ == 0;
     return StartStep::Begin;
 }

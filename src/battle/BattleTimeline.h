@@ -44,10 +44,10 @@
 // countdown is that time less the whole seconds gone since. It shows from the turn's first frame
 // (isShowTime), not while a next turn's message waits for the events before it (the count then
 // is that turn's, which is not the present one); at 0 nothing happens: the server ends the turn
-// with its next-turn message, and a turn offered in live play keeps its controls until then,
-// through a pause, a stop or a slow frame. Only a turn whose message came while nothing was played
-// is over once its time goes by while nothing is played (turnWentBy). A time in turn of 0 counts
-// nothing: such a turn lasts until the server's next turn.
+// with its next-turn message, and a turn offered keeps its controls until then, through a pause,
+// a stop or a slow frame. Only a turn whose message came while nothing was played, and whose time
+// is over when it is applied, is not offered. A time in turn of 0 counts nothing: such a turn
+// lasts until the server's next turn.
 //
 // The start's phase (StartPhase). The terrain built, the loaded report (the done-loading request)
 // goes at once, or waits for the game info when a story may come with it, and then while the
@@ -145,9 +145,6 @@ public:
         virtual BattleActionStatus waitEvent(ActionObject& event, int kind, float dt) = 0;
         virtual void eventDone(int kind) = 0;  // the head is done and leaves
         virtual void resultAtOnce() = 0;       // a game over that came while nothing was played: its result now
-        // The present turn, whose message came while nothing was played, is over: its time went by
-        // while nothing was played.
-        virtual void turnWentBy() = 0;
 
     protected:
         ~Stage() = default;
@@ -190,7 +187,6 @@ private:
     void finish();  // the done head leaves
     void catchUp(bool afterGap);  // `afterGap`: the first frame after a gap between frames
     bool cameUnplayed(const ActionObject& event) const;
-    bool cameUnplayed(double came) const;  // a message that came then came during the last gap
     // Whether the queued change is the own present turn, kept from its time by a machine behind;
     // `before`: the seconds the events before it still take at their pace.
     bool isBehind(std::size_t index, double before) const;
@@ -216,7 +212,6 @@ private:
     int turnTime_ = 0;
     std::optional<double> turnStartedAt_;  // when the last turn's message came
     int turnsWaiting_ = 0;                 // next turns whose message came and that are not applied
-    bool turnCameUnplayed_ = false;        // the present turn's message came while nothing was played
     bool isShowTime_ = false;
     StartPhase phase_ = StartPhase::Building;
 

@@ -18,7 +18,7 @@
 // direction); it charges the power 1.2 points a frame while the fire button is held. Letting go
 // of the fire button, or the bar passing its end, fires: firePower = filled / frame width x 11/8,
 // then the fire action. After the shot the controls stay dead until the next own turn. Hidden
-// (showHud false: every turn change, a turn that went by), the controls end what they served: a
+// (showHud false: every turn change), the controls end what they served: a
 // charge under way ends without a shot, its bar emptied, and the walk's steps not yet reported
 // are dropped, so a button let go later sends nothing for a turn that is over.
 //

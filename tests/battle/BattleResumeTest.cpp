@@ -138,7 +138,7 @@ TEST_F(BattleResumeTest, ThePausedTurnsAreAppliedAtOnceAndThePresentOneOfferedWi
     EXPECT_EQ(screen->hud()->secondsShown(), 13);
 }
 
-TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOfferedLiveStays) {
+TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOfferedStays) {
     playThePausedTurns(true, 25);
     auto* screen = battle();
     frames(1);
@@ -161,7 +161,8 @@ TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOffe
     EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_LT(screen->hud()->secondsShown(), 0);
 
-    // One whose message came during a pause, offered with its time left, runs out during the next.
+    // One whose message came during a pause, offered with its time left, runs out during the next:
+    // it too stays until the server's next turn.
     testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
     drain();
     pause();
@@ -175,7 +176,7 @@ TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOffe
     idle(21);
     resume();
     frames(1);
-    EXPECT_FALSE(screen->hud()->isShown());
+    EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_LT(screen->hud()->secondsShown(), 0);
 }
 

@@ -88,7 +88,6 @@ public:
         played.push_back("board at once");
         timeline->close();
     }
-    void turnWentBy() override { played.push_back("time went by"); }
 
     BattleTimeline* timeline = nullptr;
     const double* clock = nullptr;  // seconds
@@ -287,7 +286,7 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
         {"a turn whose time went by during a pause is not offered",
          {{1, F}, {1, R}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 30, false},
-         {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once", "time went by"}},
+         {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once"}},
         {"a pause in the middle of a shot whose turn has come: the rest of it at once",
          {{1, F}, {1, T}},
          Gap{1.5, 4, false},
@@ -385,10 +384,10 @@ TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesOnASlowMachineAsItWouldAtPa
 }
 
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn.
-// A turn offered in live play lasts until then, however long nothing is played; only a turn whose
-// message came while nothing was played is over once its time went by while nothing was played
-// (the queues above show that one).
-TEST(BattleTimelineTest, AtZeroNothingHappensButATurnThatCameAndRanOutUnplayedIsOver) {
+// A turn offered lasts until then, however long nothing is played; only a turn whose message came
+// while nothing was played and whose time was over when it was caught up is not offered (the
+// queues above show that one).
+TEST(BattleTimelineTest, AtZeroNothingHappensAndAnOfferedTurnLastsUntilTheServersNextTurn) {
     const int T = ACTION_SWITCH_TURN, F = ACTION_FIRE;
     const Lines offered{"turn live offered"};
     EXPECT_EQ(play({{1, T}}, {}, 40), offered) << "played through its end";
@@ -408,7 +407,6 @@ struct AtOnceStage final : BattleTimeline::Stage {
     BattleActionStatus waitEvent(ActionObject&, int, float) override { return ACTION_DONE; }
     void eventDone(int) override {}
     void resultAtOnce() override {}
-    void turnWentBy() override {}
 };
 
 // Frames until the queue is empty and idle.
