@@ -222,10 +222,4 @@ void BatleScreen::endSending() {
     if (auto* display = hud()) display->finishGame();
 }
 
-void BatleScreen::turnWentBy() {
-    HUDLayer* display = hud();
-    if (display != nullptr && lastTurnIsMine_ && gameInfo_.whoFire() == myPlayerId() && display->isShown())
-        display->showHud(false);
-}
-
 }  // namespace tavix::battle

@@ -108,8 +108,6 @@ void BattleTimeline::frameBegins() {
     }
     lastFrameAt_ = now;
     catchUp(gap);
-    // A turn whose time went by while nothing was played is over: the server has moved on.
-    if (gap && !closed_ && isShowTime_ && !timeLasts()) stage_.turnWentBy();
 }
 
 void BattleTimeline::step(float dt) {
@@ -188,9 +186,11 @@ bool BattleTimeline::isBehind(std::size_t index, double before) const {
         since = unplayed_->second;
         playedThen = playedAtGap_;
     }
+    // At its pace the backlog would end `played + before` after that: the machine is behind once
+    // it is later than that by the bound.
     const double waited = clock_.now() - since;
     const double played = played_ - playedThen;
-    return waited > 2 * (played + before) + kBehindAfterSeconds;
+    return waited > played + before + kBehindAfterSeconds;
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {

@@ -21,30 +21,33 @@
 //  - on the first frame after such a gap, every turn change that came before it and still waits:
 //    what stood before it was not seen, and the turn's time went on. It is settled on that frame,
 //    and the gap counts for nothing after it;
-//  - the player's own turn change, when it is the present turn, its time lasts, and its backlog
-//    (the events queued before it) has waited more than twice what it takes at its pace, by more
-//    than kBehindAfterSeconds: a machine truly behind, whose frames play less than half the time
-//    that goes by, would otherwise eat the turn's time with the replay. The wait runs from the
-//    change's arrival (or from the last gap, if later), against the time the frames have played
-//    since; each event's pace is the stage's word.
+//  - the player's own turn change, when it is the present turn, its time lasts, and the machine
+//    is later than its backlog's pace by more than kBehindAfterSeconds: the wait since the
+//    change's arrival (or since the last gap, if later) is longer than the time the frames have
+//    played since plus what the backlog (the events queued before it) still takes at its pace, by
+//    more than that. A slow machine would otherwise eat the turn's time with the replay; so the
+//    own turn comes no later than that bound after it comes on a machine at pace. Each event's
+//    pace is the stage's word.
 // Nothing else is. While no own turn waits, a machine however slow plays every shot whole, and a
-// game over's last shot too; while the frames play half the time or more, a head that plays live
-// stays live however much comes behind it (a quick server sends the shot, the next turn, the
-// rival's shot and the turn after it within a second, or the shot and two turn changes in one
-// write), and a game over right behind the present turn's change proves nothing (a server that
-// decides the result when the shot is fired sends the end with it). What is past is applied at
-// once, on the frame that finds it, up to and with the last change that is past, without its
-// looks; no turn among them is offered but the last, and that one only while its time lasts. A
-// game over that came while nothing was played goes straight to its result.
+// game over's last shot too; while the frames keep the game's pace (slow frames adding up to
+// less than the bound), a head that plays live stays live however much comes behind it (a quick
+// server sends the shot, the next turn, the rival's shot and the turn after it within a second,
+// or the shot and two turn changes in one write), and a game over right behind the present
+// turn's change proves nothing (a server that decides the result when the shot is fired sends
+// the end with it). What is past is applied at once, on the frame that finds it, up to and with
+// the last change that is past, without its looks; no turn among them is offered but the last,
+// and that one only while its time lasts. A game over that came while nothing was played goes
+// straight to its result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's
 // countdown is that time less the whole seconds gone since. It shows from the turn's first frame
 // (isShowTime), not while a next turn's message waits for the events before it (the count then
-// is that turn's, which is not the present one); at 0 nothing happens (the server ends the turn
-// with its next-turn message), except that a turn whose time went by while nothing was played is
-// over (turnWentBy). A time in turn of 0 counts nothing: such a turn lasts until the server's next
-// turn.
+// is that turn's, which is not the present one); at 0 nothing happens: the server ends the turn
+// with its next-turn message, and a turn offered keeps its controls until then, through a pause,
+// a stop or a slow frame. Only a turn whose message came while nothing was played, and whose time
+// is over when it is applied, is not offered. A time in turn of 0 counts nothing: such a turn
+// lasts until the server's next turn.
 //
 // The start's phase (StartPhase). The terrain built, the loaded report (the done-loading request)
 // goes at once, or waits for the game info when a story may come with it, and then while the
@@ -118,9 +121,8 @@ public:
     // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
     // battle's loading among them, stay well below it).
     static constexpr double kPausedAfterSeconds = 2.0;
-    // How much longer than twice what its events take at their pace an own turn's backlog may wait
-    // before the machine is behind: slow frames now and then (a busy machine's, a window being
-    // moved) add up to less.
+    // How much later than its events' pace an own turn's backlog may end before the machine is
+    // behind: slow frames now and then (a busy machine's, a window being moved) add up to less.
     static constexpr double kBehindAfterSeconds = 1.0;
     // The frames every event takes (taken, run, done), beside its own pace.
     static constexpr int kEventFrames = 3;
@@ -143,7 +145,6 @@ public:
         virtual BattleActionStatus waitEvent(ActionObject& event, int kind, float dt) = 0;
         virtual void eventDone(int kind) = 0;  // the head is done and leaves
         virtual void resultAtOnce() = 0;       // a game over that came while nothing was played: its result now
-        virtual void turnWentBy() = 0;         // the present turn's time went by while nothing was played
 
     protected:
         ~Stage() = default;

@@ -204,6 +204,15 @@ void HUDLayer::doFire() {
     resetControl();
 }
 
+void HUDLayer::endControls() {
+    // A charge under way ends without a shot, its bar empty again; the walk's steps not yet
+    // reported are dropped, so that no report of them goes out in a later turn.
+    if (fireStatus_ == 1) setPower(0);
+    resetControl();
+    moveArray_.clear();
+    if (const auto player = nowPlayer_.lock()) player->setMoveCount(0);
+}
+
 void HUDLayer::resetControl() {
     beginMove_ = false;
     btnLeft_->setTexture(btnRightText_);

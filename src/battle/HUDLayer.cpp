@@ -217,8 +217,6 @@ void HUDLayer::fire() {
 void HUDLayer::finishGame() {
     // The controls go; a charge under way ends without a shot, a walk without its report.
     showHud(false);
-    resetControl();
-    moveArray_.clear();
     targetLeaveGame_ = {};
     actionLeaveGame_ = nullptr;
     actionFire_ = nullptr;
@@ -229,6 +227,8 @@ void HUDLayer::finishGame() {
 
 void HUDLayer::showHud(bool shown) {
     if (isFinishGame_) return;
+    // Hidden, the controls end what they served: its turn is over.
+    if (!shown) endControls();
     shown_ = shown;
     btnLeft_->setVisible(shown);
     btnRight_->setVisible(shown);

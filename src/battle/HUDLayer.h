@@ -17,7 +17,10 @@
 // walk reports the steps before it on their own record, so no step is reported in the wrong
 // direction); it charges the power 1.2 points a frame while the fire button is held. Letting go
 // of the fire button, or the bar passing its end, fires: firePower = filled / frame width x 11/8,
-// then the fire action. After the shot the controls stay dead until the next own turn.
+// then the fire action. After the shot the controls stay dead until the next own turn. Hidden
+// (showHud false: every turn change), the controls end what they served: a
+// charge under way ends without a shot, its bar emptied, and the walk's steps not yet reported
+// are dropped, so a button let go later sends nothing for a turn that is over.
 //
 // The layer takes every touch as a standard receiver before the battle layer (priority
 // kTouchPriority), so a press on a control is known before the battle layer decides whether the
@@ -96,7 +99,9 @@ public:
     void fire();       // the fire action
 
     // ---- what the battle tells it
-    void showHud(bool shown);                      // the controls for a turn; nothing after finishGame
+    // The controls for a turn; hidden, they end a charge or walk under way without sending it.
+    // Nothing after finishGame.
+    void showHud(bool shown);
     void showMyTurn();                             // the own turn: banner, empty power bar, fire button
     void resetWind(int force, int angle);          // the force as a number, the arrow turned to the angle
     void resetTime(int seconds);                   // unless frozen by charging; below 0 nothing shows, not even the box
@@ -165,6 +170,7 @@ private:
     void handlePower();
     void particleFire();
     void resetControl();
+    void endControls();  // the turn is over: a charge ends without a shot, a walk without its report
     void setFill(platform::Sprite& fill, float width);  // in points
     void setPower(float width);                         // the power and its fill, in points
     void sendTyped();  // what the field holds, to the table or privately; then it closes

@@ -1,9 +1,10 @@
 // Turns that went by while nothing was played: the game paused (the window hidden), the program
 // stopped (a frozen machine, a debugger: the backlog is read only when it goes on), or a machine
-// truly behind; and a quick server, whose turns a machine that keeps its pace plays whole. What is
-// past is applied at once (BattleTimeline.h tells the rule), the terrain carved as the replay
-// carves it; a battle over meanwhile goes straight to its result. The turns' clock goes on while
-// the game is paused or stopped. (The timeline's own tests take each order of arrivals.)
+// behind the game time; and a quick server, whose turns a machine that keeps its pace plays whole.
+// What is past is applied at once (BattleTimeline.h tells the rule), the terrain carved as the
+// replay carves it; a battle over meanwhile goes straight to its result; an own turn offered in
+// live play lasts until the server's next turn. The turns' clock goes on while the game is paused
+// or stopped. (The timeline's own tests take each order of arrivals.)
 
 #include "battle/BattleFixture.h"
 
@@ -137,7 +138,7 @@ TEST_F(BattleResumeTest, ThePausedTurnsAreAppliedAtOnceAndThePresentOneOfferedWi
     EXPECT_EQ(screen->hud()->secondsShown(), 13);
 }
 
-TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
+TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOfferedStays) {
     playThePausedTurns(true, 25);
     auto* screen = battle();
     frames(1);
@@ -147,7 +148,9 @@ TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
     EXPECT_EQ(screen->hud()->myTurn()->numberOfRunningActions(), 0u) << "no banner for any turn that went by";
     EXPECT_LT(screen->hud()->secondsShown(), 0) << "no time shown";
 
-    // The player's own turn runs out while the game is paused, nothing arriving meanwhile.
+    // The player's own turn, offered in live play, runs out while the game is paused, nothing
+    // arriving meanwhile: the server holds it open, and its controls stay, its count hidden.
+    frames(1);
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     drain();
     ASSERT_TRUE(screen->hud()->isShown());
@@ -155,7 +158,25 @@ TEST_F(BattleResumeTest, ATurnWhoseTimeRanOutDuringThePauseIsNotOffered) {
     idle(21);
     resume();
     frames(1);
-    EXPECT_FALSE(screen->hud()->isShown());
+    EXPECT_TRUE(screen->hud()->isShown());
+    EXPECT_LT(screen->hud()->secondsShown(), 0);
+
+    // One whose message came during a pause, offered with its time left, runs out during the next:
+    // it too stays until the server's next turn.
+    testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+    drain();
+    pause();
+    idle(3);
+    testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+    idle(3);
+    resume();
+    frames(1);
+    ASSERT_TRUE(screen->hud()->isShown()) << "offered with 17 s left";
+    pause();
+    idle(21);
+    resume();
+    frames(1);
+    EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_LT(screen->hud()->secondsShown(), 0);
 }
 
@@ -191,7 +212,7 @@ TEST_F(BattleResumeTest, AStopIsCaughtUpFromTheEventsOnceItsBacklogIsRead) {
     stop(15);
     EXPECT_NEAR(screen->hud()->secondsShown(), shown - 15, 1) << "the turn's clock went on while the program was stopped";
     stop(30);
-    EXPECT_FALSE(screen->hud()->isShown()) << "the own turn is over on the server";
+    EXPECT_TRUE(screen->hud()->isShown()) << "the own turn, offered live, lasts until the server's next turn";
     const auto states = [](float foeAt, int myHp) {
         return std::vector<fight::State>{{kMe, 200, kGround, 200, kGround + 12, myHp, 100, ""},
                                          {kFoe, foeAt, kGround, foeAt, kGround + 12, 1000, 100, ""}};
@@ -299,10 +320,10 @@ TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
     }
 }
 
-// A machine truly behind (it draws ten frames a second, a step each, so it plays a sixth of the
-// time that goes by) gives the player his turn: once the backlog before the player's own turn has
-// waited more than twice what it takes at its pace, the shot under way ends at once and the turn
-// is offered. With no turn of the player's waiting (the foe's turn follows his), a cut would gain
+// A machine behind the game time (it draws ten frames a second, a step each, so it plays a sixth
+// of the time that goes by) gives the player his turn: once it is a second later than the pace of
+// the backlog before the player's own turn, the shot under way ends at once and the turn is
+// offered. With no turn of the player's waiting (the foe's turn follows his), a cut would gain
 // nothing: the shot flies whole.
 TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerFromHisTurn) {
     const auto slowFrame = [] {

@@ -58,7 +58,10 @@ public:
     bool isOwnTurn(const ActionObject& event) const override { return std::any_cast<bool>(event.values().at(0)); }
     BattleActionStatus runEvent(ActionObject& event, int kind, bool atOnce, bool offered) override {
         std::string line = std::string(nameOf(kind)) + (atOnce ? " at once" : " live");
-        if (kind == ACTION_SWITCH_TURN && offered && isOwnTurn(event)) line += " offered";  // the controls show
+        if (kind == ACTION_SWITCH_TURN && offered && isOwnTurn(event)) {
+            line += " offered";  // the controls show
+            offeredAt = *clock;
+        }
         if (atOnce) {
             played.push_back(line);
             return ACTION_DONE;
@@ -85,10 +88,11 @@ public:
         played.push_back("board at once");
         timeline->close();
     }
-    void turnWentBy() override { played.push_back("time went by"); }
 
     BattleTimeline* timeline = nullptr;
+    const double* clock = nullptr;  // seconds
     Lines played;
+    std::optional<double> offeredAt;  // when the player's own turn was last offered
 
 private:
     int framesLeft_ = 0;
@@ -110,22 +114,32 @@ struct Gap {
 
 // How a machine plays: a drawing every `frameEvery` seconds, each playing `steps` steps of 1/60 s
 // (the window's loop plays up to four to keep up). One step a drawing every 1/60 s keeps the pace.
+// Every `slowEvery`-th drawing, if any, takes `slowSeconds` instead.
 struct Machine {
     double frameEvery = kFrame;
     int steps = 1;
+    int slowEvery = 0;
+    double slowSeconds = 0;
 };
 constexpr Machine kHalfPace{0.13, 4};    // about half the game time: frames of 130 ms, four steps each
-constexpr Machine kSixthPace{0.1, 1};    // a machine truly behind: ten frames a second, a step each
+constexpr Machine kThirdPace{0.2, 4};    // five frames a second, four steps each
+constexpr Machine kSixthPace{0.1, 1};    // ten frames a second, a step each
 constexpr Machine kTwelfthPace{0.2, 1};  // five frames a second, a step each
+
+struct Played {
+    Lines lines;                      // how each event played
+    std::optional<double> offeredAt;  // when the player's own turn was last offered
+};
 
 // The drawings every `frameEvery` seconds from 0 to `until` seconds but in the gap; each message
 // queued when it comes, as the battle layer's entry points queue it.
-Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, Machine machine = {},
-           int turnSeconds = kTurnSeconds) {
+Played playOut(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, Machine machine = {},
+               int turnSeconds = kTurnSeconds) {
     Stage stage;
     double now = 0;
     BattleTimeline timeline(stage, TurnClock([&now] { return at(now); }, true));
     stage.timeline = &timeline;
+    stage.clock = &now;
     timeline.setTimeInTurn(turnSeconds);
     std::size_t next = 0;
     const auto read = [&] {
@@ -140,8 +154,10 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
     timeline.frameBegins();
     const double end = std::max({until, arrivals.empty() ? 0 : arrivals.back().at + 10, gap ? gap->to + 1 : 0});
     bool gapEnded = false;
+    int slow = 0;  // slow drawings so far
     for (int frame = 1; now < end && !timeline.isClosed(); ++frame) {
-        now = frame * machine.frameEvery;
+        if (machine.slowEvery > 0 && frame % machine.slowEvery == 0) ++slow;
+        now = frame * machine.frameEvery + slow * (machine.slowSeconds - machine.frameEvery);
         const bool inGap = gap && now > gap->from && now < gap->to;
         if (inGap) {
             if (!gap->stopped) read();
@@ -157,12 +173,18 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
         }
         if (readLate) read();
     }
-    return stage.played;
+    return {stage.played, stage.offeredAt};
+}
+
+Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double until = 0, Machine machine = {},
+           int turnSeconds = kTurnSeconds) {
+    return playOut(arrivals, gap, until, machine, turnSeconds).lines;
 }
 
 // However quickly the server sends what follows, a shot flies whole while the frames keep their
 // pace: only what came while nothing was played, what waited through it, and the backlog that
-// keeps the player's own turn from a machine truly behind, are applied at once.
+// keeps the player's own turn from a machine more than a second later than its pace, are applied
+// at once.
 TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
     const Lines twoTurnsLive{"shot live", "turn live", "shot live", "turn live offered"};
@@ -203,24 +225,36 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {"shot live", "turn live", "walk live", "shot live", "finish live"}},
         {"one frame of 0.9 s during the shot: it plays on", {{1, F}, {1, T}}, Gap{1.3, 2.2, false},
          {"shot live", "turn live offered"}},
-        {"one of 1.6 s: it plays on too", {{1, F}, {1, T}}, Gap{1.3, 2.9, false}, {"shot live", "turn live offered"}},
+        {"one of 1.6 s, the rival's turn behind the shot: it plays on too", {{1, F}, {1, R}}, Gap{1.3, 2.9, false},
+         {"shot live", "turn live"}},
+        {"one of 1.6 s, the player's turn behind the shot: more than a second later than the pace, the rest at once",
+         {{1, F}, {1, T}},
+         Gap{1.3, 2.9, false},
+         {"shot live", "shot at once", "turn at once offered"}},
         {"a machine a little slow (45 frames a second) plays every shot whole",
          {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
          twoTurnsLive,
          {1.0 / 45, 1}},
-        // ---- half the game time (frames of 130 ms, four steps each): every shot whole
+        // ---- half the game time (frames of 130 ms, four steps each): every shot whole while no own turn waits
         {"half pace: the paced order (shot, next turn, finish as three writes), the board once after",
          {{1, F}, {1.3, R}, {1.6, E}},
          {},
          {"shot live", "turn live", "finish live"},
          kHalfPace},
         {"half pace: a winning shot", {{1, F}, {1, E}}, {}, {"shot live", "finish live"}, kHalfPace},
-        {"half pace: a shot of three bullets before the player's turn", {{1, F, 3}, {1, T}}, {},
-         {"shot live", "turn live offered"}, kHalfPace},
-        {"half pace: a quick rival", {{1, F}, {1, R}, {1.4, F}, {1.4, T}}, {}, twoTurnsLive, kHalfPace},
-        // ---- a machine truly behind: only the player's own turn is worth a cut
-        {"a sixth of the pace: the backlog before the player's turn ends at once once it has waited twice what it takes",
+        {"half pace: a shot of three bullets before the player's turn, cut a second later than its pace",
+         {{1, F, 3}, {1, T}},
+         {},
+         {"shot live", "shot at once", "turn at once offered"},
+         kHalfPace},
+        {"half pace: a quick rival, his shot cut once the machine is a second later than the pace",
+         {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
+         {},
+         {"shot live", "turn live", "shot live", "shot at once", "turn at once offered"},
+         kHalfPace},
+        // ---- further behind: only the player's own turn is worth a cut
+        {"a sixth of the pace: the backlog before the player's turn ends at once a second later than its pace",
          {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
          {"shot live", "shot at once", "turn at once", "shot at once", "turn at once offered"},
@@ -252,7 +286,7 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
         {"a turn whose time went by during a pause is not offered",
          {{1, F}, {1, R}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 30, false},
-         {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once", "time went by"}},
+         {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once"}},
         {"a pause in the middle of a shot whose turn has come: the rest of it at once",
          {{1, F}, {1, T}},
          Gap{1.5, 4, false},
@@ -293,35 +327,75 @@ TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
             << seconds << " s";
     }
     // On a slow machine the own turn behind a shot of 6 s is offered too: live once the shot has
-    // landed, its count long gone; with no count to lose, the machine below half the game time
-    // cuts the replay and offers the turn at once.
+    // landed, its count long gone; with no count to lose, the machine cuts the replay a second
+    // later than its pace and offers the turn at once.
     const struct {
         const char* what;
         Machine machine;
-        bool behind;  // below half the game time
-    } machines[] = {{"half the game time", kHalfPace, false},
-                    {"14 frames a second, a step each", {1.0 / 14, 1}, true},
-                    {"10 frames a second, a step each", kSixthPace, true}};
+    } machines[] = {{"half the game time", kHalfPace},
+                    {"14 frames a second, a step each", {1.0 / 14, 1}},
+                    {"10 frames a second, a step each", kSixthPace}};
     for (const auto& m : machines)
         for (int seconds = 0; seconds <= 5; ++seconds) {
             const Lines cut{"shot live", "shot at once", "turn at once offered"};
             const Lines live{"shot live", "turn live offered"};
-            EXPECT_EQ(play({{1, F, 6}, {1.2, T}}, {}, 90, m.machine, seconds), m.behind && seconds == 0 ? cut : live)
+            EXPECT_EQ(play({{1, F, 6}, {1.2, T}}, {}, 90, m.machine, seconds), seconds == 0 ? cut : live)
                 << m.what << ", " << seconds << " s";
         }
     // Played through its end, a turn with no time to count is not over after a pause either.
     EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40, {}, 0), Lines{"turn live offered"});
 }
 
+// Three other fighters' shots and the player's turn in one write: at pace his turn comes once they
+// have flown, some 16 s later. A machine behind the game time gives it no later than a second after
+// that, ending the rest of the backlog at once, whatever the turn's length; a machine at pace with a
+// few slow frames cuts nothing, and while no turn of the player's waits no machine cuts a shot.
+TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesOnASlowMachineAsItWouldAtPace) {
+    const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn;
+    const std::vector<Arrival> ownTurnLast{{1, F, 5}, {1, R}, {1, F, 5}, {1, R}, {1, F, 5}, {1, T}};
+    const Played atPace = playOut(ownTurnLast, {}, 40);
+    const Lines whole{"shot live", "turn live", "shot live", "turn live", "shot live", "turn live offered"};
+    ASSERT_EQ(atPace.lines, whole);
+    ASSERT_TRUE(atPace.offeredAt);
+    EXPECT_NEAR(*atPace.offeredAt - 1, 15.5, 0.5);
+    EXPECT_EQ(play(ownTurnLast, {}, 40, {kFrame, 1, 300, 0.3}), whole) << "at pace, a frame of 0.3 s every 5 s";
+
+    const struct {
+        const char* what;
+        Machine machine;
+    } machines[] = {{"half the game time", {0.1, 3}},
+                    {"a third of it", kThirdPace},
+                    {"a sixth of it", kSixthPace},
+                    {"14 frames a second, a step each", {1.0 / 14, 1}}};
+    for (const auto& m : machines) {
+        for (const int seconds : {20, 30}) {
+            const Played played = playOut(ownTurnLast, {}, 40, m.machine, seconds);
+            ASSERT_TRUE(played.offeredAt) << m.what << ", " << seconds << " s";
+            EXPECT_GE(*played.offeredAt, *atPace.offeredAt) << m.what << ", " << seconds << " s";
+            EXPECT_LE(*played.offeredAt, *atPace.offeredAt + BattleTimeline::kBehindAfterSeconds + 0.25)
+                << m.what << ", " << seconds << " s";
+            EXPECT_EQ(played.lines.back(), "turn at once offered") << m.what << ", " << seconds << " s";
+        }
+        // The player's turn between the rivals': nothing to gain, every shot whole.
+        EXPECT_EQ(play({{1, F, 5}, {1, R}, {1, F, 5}, {1, T}, {1, F, 5}, {1, R}}, {}, 150, m.machine),
+                  (Lines{"shot live", "turn live", "shot live", "turn live", "shot live", "turn live"}))
+            << m.what;
+    }
+}
+
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn.
-// Only a turn whose time went by while nothing was played is over.
-TEST(BattleTimelineTest, AtZeroNothingHappensButATurnThatRanOutUnplayedIsOver) {
-    const int T = ACTION_SWITCH_TURN;
-    EXPECT_EQ(play({{1, T}}, {}, 40), Lines{"turn live offered"}) << "played through its end";
-    const Lines wentBy{"turn live offered", "time went by"};
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), wentBy) << "paused through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), wentBy) << "stopped through its end";
-    EXPECT_EQ(play({{1, T}}, Gap{5, 15, false}, 40), Lines{"turn live offered"}) << "a pause within it";
+// A turn offered lasts until then, however long nothing is played; only a turn whose message came
+// while nothing was played and whose time was over when it was caught up is not offered (the
+// queues above show that one).
+TEST(BattleTimelineTest, AtZeroNothingHappensAndAnOfferedTurnLastsUntilTheServersNextTurn) {
+    const int T = ACTION_SWITCH_TURN, F = ACTION_FIRE;
+    const Lines offered{"turn live offered"};
+    EXPECT_EQ(play({{1, T}}, {}, 40), offered) << "played through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40), offered) << "paused through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 30, true}, 40), offered) << "stopped through its end";
+    EXPECT_EQ(play({{1, T}}, Gap{5, 15, false}, 40), offered) << "a pause within it";
+    EXPECT_EQ(play({{1, F, 3.5}, {1, T}}, Gap{6, 25, false}, 40, {}, 3), (Lines{"shot live", "turn live offered"}))
+        << "offered after a shot longer than its 3 s, then paused";
 }
 
 // A stage that plays every event in one step.
@@ -333,7 +407,6 @@ struct AtOnceStage final : BattleTimeline::Stage {
     BattleActionStatus waitEvent(ActionObject&, int, float) override { return ACTION_DONE; }
     void eventDone(int) override {}
     void resultAtOnce() override {}
-    void turnWentBy() override {}
 };
 
 // Frames until the queue is empty and idle.

@@ -13,7 +13,11 @@ namespace {
 
 using platform::Point;
 
-class HUDControlsTest : public TurnTest {};
+class HUDControlsTest : public TurnTest {
+protected:
+    // The requests are one shot of the player's.
+    static bool oneShot(const Lines& sent) { return sent.size() == 1 && sent[0].rfind("fire 3 4 ", 0) == 0; }
+};
 
 TEST_F(HUDControlsTest, AHeldWalkButtonStepsEachFrameAndReportsInBatchesOfTwentyOneAndOnRelease) {
     auto* screen = myTurn();
@@ -270,6 +274,62 @@ TEST_F(HUDControlsTest, AGameOverWhileTheFireButtonIsHeldEndsTheChargeWithoutASh
     }
 }
 
+// A control held when the server ends the player's turn ends with it. The foe's turn comes, 0.4 s
+// later his shot and 0.4 s after that the player's next turn; the fire button, charging all along,
+// is let go during the foe's turn, while his shot still replays though the player's next turn has
+// come, or once that turn shows: nothing goes out, and the next turn's own fire does. A walk held
+// across the end leaves no steps to report in the next turn either.
+TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextTurnsFireGoesOut) {
+    enum Release { kFoesTurn, kNextTurnCame, kNextTurnShown };
+    const struct {
+        const char* what;
+        bool walking;
+        Release release;
+    } cases[] = {
+        {"the fire let go during the foe's turn", false, kFoesTurn},
+        {"the fire let go while the foe's shot replays, the player's next turn come", false, kNextTurnCame},
+        {"the fire let go once the player's next turn shows", false, kNextTurnShown},
+        {"a walk let go during the foe's turn", true, kFoesTurn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* screen = myTurn();
+        auto* hud = hudOf(screen);
+        turnRequests();
+        const auto& button = c.walking ? hud->btnRight() : hud->btnFire();
+        down(1, middleOf(*button));
+        frames(30);
+        turnRequests();  // the walk's first 21 steps, taken in the turn
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
+        EXPECT_EQ(hud->powerWidth(), 0) << "the bar shows no charge";
+        if (c.release == kFoesTurn) up(1, middleOf(*button));
+        frames(24);
+        testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -50, 120, 600, 130, 240, kGround, 1.2f, {{kMe, 100}}}}));
+        frames(24);
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        frames(1);
+        if (c.release == kNextTurnCame) {
+            ASSERT_EQ(screen->gameInfo().whoFire(), kFoe) << "the foe's shot still replays";
+            up(1, middleOf(*button));
+        }
+        drain();
+        settleFighters();
+        ASSERT_EQ(screen->gameInfo().whoFire(), kMe);
+        ASSERT_TRUE(hud->isShown());
+        if (c.release == kNextTurnShown) up(1, middleOf(*button));
+        frames(2);
+        EXPECT_TRUE(turnRequests().empty()) << "nothing of the turn that ended";
+        EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+        down(1, middleOf(*hud->btnFire()));
+        frames(30);
+        up(1, middleOf(*hud->btnFire()));
+        EXPECT_TRUE(oneShot(turnRequests())) << "the next turn's fire";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn
 // with its next-turn message, and until then the player walks and fires as before.
 TEST_F(HUDControlsTest, AtZeroTheControlsStayUntilTheServersNextTurn) {
@@ -341,6 +401,53 @@ TEST_F(HUDControlsTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
         const auto sent = turnRequests();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].rfind("fire 3 4 ", 0), 0u) << sent[0];
+        TearDown();
+        SetUp();
+    }
+}
+
+// The server ends a turn, not the machine's clock: an own turn offered live after the foe's replay,
+// its 3 s long gone, keeps its controls through a pause, a stop or a stall of the program while the
+// server sends nothing, and the player's fire goes out; the server's next turn ends it.
+TEST_F(HUDControlsTest, AnOwnTurnOfferedLiveKeepsItsControlsThroughAPauseAStopOrAStall) {
+    enum Gap { kPaused, kStopped, kStalled };
+    for (const Gap gap : {kPaused, kStopped, kStalled}) {
+        SCOPED_TRACE(gap == kPaused ? "paused 3 s" : gap == kStopped ? "stopped 3 s" : "one frame of 2 s");
+        fight::Settings settings;
+        settings.whoFire = kFoe;
+        settings.timeInTurn = 3;
+        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
+        testing::deliver(fight::doneLoading());
+        drain();
+        settleFighters();
+        auto* hud = hudOf(screen);
+        testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -50, 120, 600, 130, 240, kGround, 1.2f, {{kMe, 100}}}}));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        drain();
+        settleFighters();
+        ASSERT_TRUE(hud->isShown()) << "offered, its count below 0";
+        frames(30);
+        turnRequests();
+        auto& director = platform::Director::instance();
+        if (gap == kPaused) {
+            director.stopAnimation();
+            director.pause();
+            director.idle(3);
+            director.resume();
+            director.startAnimation();
+        } else {
+            stoppedFor_ += gap == kStopped ? 3 : 2;
+        }
+        frames(2);
+        EXPECT_TRUE(hud->isShown());
+        EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnRight()->isVisible() && hud->btnFire()->isVisible());
+        down(1, middleOf(*hud->btnFire()));
+        frames(30);
+        up(1, middleOf(*hud->btnFire()));
+        EXPECT_TRUE(oneShot(turnRequests()));
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        drain();
+        EXPECT_FALSE(hud->isShown()) << "the server's next turn ends it";
         TearDown();
         SetUp();
     }
