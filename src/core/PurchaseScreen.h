@@ -17,6 +17,9 @@ class PurchaseScreen : public platform::ui::View {
 public:
     static constexpr int kTopUpTab = 0;     // the first of SMS, in-app purchase and exchange that is offered and can pay here
     static constexpr int kExchangeTab = 1;  // the exchange of gold and stone
+    // A gold shortfall's: the top-up tab, with the exchange paying stone for gold, the way that
+    // gives what is missing (the other two open it paying gold for stone).
+    static constexpr int kGoldTopUpTab = 2;
 
     using platform::ui::View::View;
 
@@ -25,6 +28,9 @@ public:
     virtual void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) = 0;
     virtual void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) = 0;
     virtual void exchangeSuccess() = 0;
+    // A gold shortfall shows the view again as it was left, but for its exchange, which from
+    // now on pays stone for gold (its fields emptied when it paid gold).
+    virtual void turnExchangeToGold() = 0;
 
     using Maker = std::function<std::shared_ptr<PurchaseScreen>(int tab)>;
     static void install(Maker maker);  // an empty maker uninstalls

@@ -26,6 +26,7 @@
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
 
+#include <optional>
 #include <utility>
 
 namespace tavix::entry {
@@ -52,6 +53,16 @@ std::shared_ptr<ImageView> imageView(const std::string& name, Point origin, Size
     auto view = views::imageView(name, origin, fallback);
     if (mirrored) view->setTransform(ViewTransform::scale(-1, 1));
     return view;
+}
+
+// The names the tabs of a form held when its connection failed: the form of the next login
+// scene shows them, not the remembered one, until a connection is made. Main thread.
+struct TabNames {
+    std::string signIn, signUp;
+};
+std::optional<TabNames>& namesOfTheFailedAttempt() {
+    static std::optional<TabNames> kept;
+    return kept;
 }
 
 void toast(const std::string& message, int seconds) {
@@ -209,8 +220,13 @@ std::shared_ptr<views::PlaceHolderTextField> LoginPaperView::setTextFieldProps(s
 
 void LoginPaperView::initAllTextField() {
     mIdTextField_ = setTextFieldProps(idBGView_, kFieldX, 120, &LoginPaperView::clearIdTxt);
-    const std::string remembered = GameController::savedUserName();
-    if (!remembered.empty()) mIdTextField_->setText(remembered);
+    if (const auto& typed = namesOfTheFailedAttempt()) {
+        // After "did not answer", what the player typed, in the tab he typed it in.
+        mIdTextField_->setText(typed->signIn);
+        otherTabName_ = typed->signUp;
+    } else if (const std::string remembered = GameController::savedUserName(); !remembered.empty()) {
+        mIdTextField_->setText(remembered);
+    }
     mPassTextField_ = setTextFieldProps(passBGView_, kFieldX, 150, &LoginPaperView::clearPassTxt);
     mPassTextField_->setSecureTextEntry(true);
     mRePassTextField_ = setTextFieldProps(rePassBGView_, kFieldX, 180, &LoginPaperView::clearRepassTxt);
@@ -537,6 +553,7 @@ void LoginPaperView::connectToServer() {
 }
 
 void LoginPaperView::onConnectOK() {
+    namesOfTheFailedAttempt().reset();  // the next form shows the remembered name again
     setLanguage();
     if (!isConnectedToServer_) {
         auto& service = GlobalService::getInstance();
@@ -559,6 +576,8 @@ void LoginPaperView::onConnectFail() {
     // refused is closed without a word, so that its end is no lost connection.
     isConnectedToServer_ = false;
     if (GlobalService::isConnected()) GlobalService::getInstance().session().manualDisconnect();
+    const std::string shown = mIdTextField_->text();
+    namesOfTheFailedAttempt() = signInActive_ ? TabNames{shown, otherTabName_} : TabNames{otherTabName_, shown};
     GameController::changeScreen(InformationScreen::connectFailScene());  // the last thing this form does
 }
 
@@ -651,6 +670,10 @@ void LoginPaperView::messageComposeViewController(SmsComposer::Result result) {
     }
     closeAskActive();
 }
+
+// The part of this class's interface that only the tests use.
+
+void LoginPaperView::forgetFailedAttempt() { namesOfTheFailedAttempt().reset(); }
 
 // The rest of this class's interface, which the game does not use.
 

@@ -6,12 +6,13 @@
 // (closing a leftover one silently first), and once the server has accepted the client it
 // sends the language and then the login (or the registration on the sign-up tab); when the
 // server cannot be reached, stops answering or refuses the client, the first-run screen takes
-// its place and says so. Return in the last field (the password, or its repeat when signing up)
-// is Go. The name and password fields serve both tabs, each tab keeping its own texts: the
-// sign-up tab starts empty. The form lifts above an on-screen keyboard while a field is edited;
-// a desktop has none, and it stays. The typed password stays in memory only; the login-success
-// handler remembers it in the secret store, a refused login forgets every stored copy. Main
-// thread.
+// its place and says so; the next login scene's form shows the names the player typed on its
+// tabs, not the remembered one, until a connection is made. Return in the last field (the
+// password, or its repeat when signing up) is Go. The name and password fields serve both
+// tabs, each tab keeping its own texts: the sign-up tab starts empty. The form lifts above an
+// on-screen keyboard while a field is edited; a desktop has none, and it stays. The typed
+// password stays in memory only; the login-success handler remembers it in the secret store, a
+// refused login forgets every stored copy. Main thread.
 
 #include "net/ConnectListeners.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -157,6 +158,7 @@ private:
 
 public:
     // The part of this class's interface that only the tests use.
+    static void forgetFailedAttempt();  // the next form shows the remembered name
     // What the form shows (tests read these).
     bool isSignInActive() const { return signInActive_; }
     bool isConnectedToServer() const { return isConnectedToServer_; }

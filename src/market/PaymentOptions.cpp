@@ -252,8 +252,9 @@ OfferedTabs PurchaseScreen::checkShowBtn(std::int32_t provider, bool appStore, b
 }
 
 PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay) {
-    if (tabInit == 1) return PurchaseTab::Exchange;
-    if (tabInit != 0) return PurchaseTab::None;
+    if (tabInit == tavix::PurchaseScreen::kExchangeTab) return PurchaseTab::Exchange;
+    if (tabInit != tavix::PurchaseScreen::kTopUpTab && tabInit != tavix::PurchaseScreen::kGoldTopUpTab)
+        return PurchaseTab::None;
     if (tabs.sms) return PurchaseTab::Sms;
     if (tabs.inApp && storeCanPay) return PurchaseTab::InApp;
     return PurchaseTab::Exchange;

@@ -125,8 +125,9 @@ struct OfferedTabs {
 // (PurchaseScreen::checkShowBtn decides which are offered.)
 
 enum class PurchaseTab { None, Sms, Card, InApp, Exchange };
-// The tab selected at creation: 0 the first offered of SMS, in-app and exchange that can pay
-// here (the in-app tab only where the store can: not the desktop's); 1 exchange.
+// The tab selected at creation: 0 (and 2, a gold shortfall's) the first offered of SMS, in-app
+// and exchange that can pay here (the in-app tab only where the store can: not the desktop's);
+// 1 exchange.
 PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay);
 
 }  // namespace tavix::market

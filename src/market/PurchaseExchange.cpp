@@ -97,14 +97,22 @@ void PurchaseScreen::initGetStoneView() {
     okChuyenVangDa_->setDefaultControl(true);  // Return in the paying amount: the confirmation
     getStoneView_->addSubview(okChuyenVangDa_);
     views::offWhileWaiting(*okChuyenVangDa_, MoneyAction::exchange);  // one sent from an earlier view may still wait
+    // Asked for gold, the exchange gives gold: the player pays in stone.
+    if (exchangeGivesGold_) setStonePays(true, false);
     showContent(getStoneView_);
 }
 
-void PurchaseScreen::changeMode() {
-    const int mode = (reverse_->tag() + 1) % 2;
+void PurchaseScreen::changeMode() { setStonePays(reverse_->tag() == 0, true); }
+
+void PurchaseScreen::turnExchangeToGold() {
+    exchangeGivesGold_ = true;
+    if (reverse_ && reverse_->tag() == 0) setStonePays(true, false);
+}
+
+void PurchaseScreen::setStonePays(bool stonePays, bool giveKeyboard) {
+    const int mode = stonePays ? 1 : 0;
     goldInput_->setText("");
     stoneValue_->setText("");
-    const bool stonePays = mode == 1;
     goldBG_->setFrame(Rect(stonePays ? kBottomPicture : kTopPicture, goldBG_->bounds().size));
     stoneBG_->setFrame(Rect(stonePays ? kTopPicture : kBottomPicture, stoneBG_->bounds().size));
     goldBG_->setUserInteractionEnabled(!stonePays);
@@ -115,7 +123,10 @@ void PurchaseScreen::changeMode() {
     okChuyenVangDa_->setTag(mode);
     // The keyboard follows the paying field: what is typed next is what the player pays, never
     // the other field's amount, which only shows what it buys.
-    (stonePays ? stoneValue_ : goldInput_)->becomeFirstResponder();
+    TextField& paying = stonePays ? *stoneValue_ : *goldInput_;
+    TextField& other = stonePays ? *goldInput_ : *stoneValue_;
+    if (giveKeyboard) paying.becomeFirstResponder();
+    else if (other.isFirstResponder()) other.resignFirstResponder();  // it only shows what is bought
 }
 
 bool PurchaseScreen::payingField(const TextField& field) const {

@@ -33,6 +33,7 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
                 productPurchaseFailed(*transaction);
         });
     tabInit_ = tab;
+    exchangeGivesGold_ = tab == kGoldTopUpTab;
     initBackground();
     initAllButton();
     readJSon();

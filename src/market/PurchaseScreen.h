@@ -18,7 +18,8 @@
 //             question, the request (79) and the success name the stones a whole number of
 //             gold costs, and an amount that buys nothing is refused with its reason. Reverse
 //             swaps the sides and gives the keyboard to the paying field; the other one shows
-//             what it buys and is never typed in.
+//             what it buys and is never typed in. Asked for gold (a gold shortfall), the
+//             exchange pays stone for gold; otherwise it starts paying gold for stone.
 //
 // Closing hides the view (its host shows it again as it was left) and runs the host's close
 // action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
@@ -93,6 +94,7 @@ public:
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) override;
     void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) override;
     void exchangeSuccess() override;
+    void turnExchangeToGold() override;
 
     // ---- frame and tabs
     void smsClick();
@@ -137,7 +139,7 @@ public:
     void productPurchaseFailed(const platform::StoreTransaction& transaction);
 
     // ---- exchange
-    void initGetStoneView();
+    void initGetStoneView();  // paying stone for gold when the view was asked for gold
     void changeMode();
     void goldValueChanged();
     void stoneValueChanged();
@@ -189,6 +191,9 @@ private:
     void forgetCard();  // the form's serial and PIN emptied
     void buyInApp();
     void sendExchange();
+    // The exchange's sides: the paying one on top and taking touches, both emptied; the
+    // keyboard to the paying field when asked.
+    void setStonePays(bool stonePays, bool giveKeyboard);
     bool payingField(const platform::ui::TextField& field) const;  // the exchange's field the player pays from
     void fillWholeBalance();
     // An alert with "CANCEL" and "OK" (`withCancel`) or "OK" alone; its answer goes to the
@@ -201,6 +206,7 @@ private:
 
     bool showSMS_ = false, showCard_ = false, showInApp_ = false;  // the tabs offered (exchange always)
     int tabInit_ = 0;                     // the tab asked for at creation
+    bool exchangeGivesGold_ = false;      // the exchange opens paying stone for gold (a gold shortfall)
     int mShowButton_ = 0;                 // tabs shown
     float mTabDis_ = kTabDistance;        // between tab origins
     float mBtnW_ = 0, mBtnH_ = 0;         // a tab's size

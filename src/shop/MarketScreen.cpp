@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace tavix::shop {
 
@@ -333,7 +334,7 @@ void MarketScreen::checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, st
         return;
     }
     if (gold < goldPrice) {
-        openQuestionWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendPurchaseScreenOnBoard(); });
+        openQuestionWithMessage(GameResources::textOf("SHOP_NOT_ENOUGH_GOLD"), [this] { sendGetGoldScreenOnBoard(); });
         return;
     }
     sendPurchase(item, amount);
@@ -375,17 +376,24 @@ void MarketScreen::sendGetStoneScreenOnBoard() {
     okAlert();
 }
 
+void MarketScreen::sendGetGoldScreenOnBoard() {
+    touchMGoldTab_ = PurchaseScreen::kGoldTopUpTab;
+    mGoldTouched();
+    okAlert();
+}
+
 // ---- top-up
 
 void MarketScreen::mGoldTouched() { afterOverlay(kTopUpKey, [this] { loadPurchaseScreen(); }); }
 
 void MarketScreen::loadPurchaseScreen() {
     setTouchEnabled(false);
+    const int tab = std::exchange(touchMGoldTab_, PurchaseScreen::kTopUpTab);
     if (purchase_) {
-        purchase_->setHidden(false);  // as it was left
+        purchase_->setHidden(false);  // as it was left, but for a gold shortfall's exchange
+        if (tab == PurchaseScreen::kGoldTopUpTab) purchase_->turnExchangeToGold();
     } else {
-        purchase_ = PurchaseScreen::initWithTab(touchMGoldTab_);
-        touchMGoldTab_ = PurchaseScreen::kTopUpTab;
+        purchase_ = PurchaseScreen::initWithTab(tab);
         if (!purchase_) {  // no payment screens: the shop stays as it is
             hideOverlay();
             setTouchEnabled(true);

@@ -2,8 +2,9 @@
 // The shop: the server's catalogue by item type on a paged grid, every selected item tried on a
 // life-size avatar of the player (or of the other gender) with his stats as they would be beside
 // it, and buying: gear one piece at a time, magic stones by the amount. Short of stone or gold,
-// the shopkeeper says so and her OK opens the top-up view on its top-up or exchange tab. The
-// spell button opens the spell chooser, the bag button the bag, back the main menu.
+// the shopkeeper says so and her OK opens the top-up view on its top-up or exchange tab (short
+// of gold, with its exchange giving gold, also in a view opened before). The spell button opens
+// the spell chooser, the bag button the bag, back the main menu.
 //
 // Try-on: the picks of each gender (the grid's used lists) are what the avatar of that gender
 // wears and what its stats count: the player's own stats with each picked type's worn item
@@ -81,6 +82,7 @@ public:
     void acceptBuyMagicItem();  // OK in the stone dialog
     void sendPurchaseScreenOnBoard();  // the notice's OK: the top-up view on its top-up tab
     void sendGetStoneScreenOnBoard();  // the notice's OK: the top-up view on its exchange tab
+    void sendGetGoldScreenOnBoard();   // a gold shortfall's OK: the top-up tab, the exchange giving gold
     // The bought records into the bag, class-level so that they work with no shop on screen: the
     // purchase handler books every accepted answer through addBuyItemsToInventory (ShopBooking,
     // installed by ShopScreens::install), with all its records. Each record, in order, whose

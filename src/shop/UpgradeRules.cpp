@@ -97,7 +97,7 @@ std::optional<ShortfallNotice> shortfall(int mode, std::int64_t stoneShown, std:
         return ShortfallNotice{"UPGRADE_NOT_ENOUGH_STONE_GOLD", PurchaseScreen::kTopUpTab};
     }
     if (weighGold && price.gold && goldShown < *price.gold)
-        return ShortfallNotice{"UPGRADE_TYPE_" + std::to_string(mode) + "_NOT_ENOUGH_GOLD", PurchaseScreen::kTopUpTab};
+        return ShortfallNotice{"UPGRADE_TYPE_" + std::to_string(mode) + "_NOT_ENOUGH_GOLD", PurchaseScreen::kGoldTopUpTab};
     return std::nullopt;
 }
 

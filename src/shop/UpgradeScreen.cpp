@@ -565,10 +565,10 @@ void UpgradeScreen::transformItemResponse(const std::string& text, bool success)
         openResult(kSuccessRole);
         openAlertWithMessage(text, GameResources::textOf("UPGRADE_NOTIFICATION"), ok);
     } else if (const auto notice = shortfallOfLastRequest(stoneBefore, goldBefore)) {
-        const bool exchange = notice->topUpTab == PurchaseScreen::kExchangeTab;
         openResult(kShortfallRole);
-        openAlertWithMessage(GameResources::textOf(notice->textKey), "", [this, exchange] {
-            if (exchange) sendGetStoneScreenOnBoard();
+        openAlertWithMessage(GameResources::textOf(notice->textKey), "", [this, tab = notice->topUpTab] {
+            if (tab == PurchaseScreen::kExchangeTab) sendGetStoneScreenOnBoard();
+            else if (tab == PurchaseScreen::kGoldTopUpTab) sendGetGoldScreenOnBoard();
             else sendPurchaseScreenOnBoard();
         });
         alert_->setAsksQuestion(true);  // "Would you like to top up?": Return never says yes
@@ -597,6 +597,12 @@ void UpgradeScreen::sendPurchaseScreenOnBoard() {
 
 void UpgradeScreen::sendGetStoneScreenOnBoard() {
     touchMGoldTab_ = PurchaseScreen::kExchangeTab;
+    mGoldTouched();
+    discardPopup();
+}
+
+void UpgradeScreen::sendGetGoldScreenOnBoard() {
+    touchMGoldTab_ = PurchaseScreen::kGoldTopUpTab;
     mGoldTouched();
     discardPopup();
 }

@@ -132,6 +132,7 @@ public:
     // ---- the top-up view
     void sendPurchaseScreenOnBoard();  // the shortfall notice's OK: the top-up tab
     void sendGetStoneScreenOnBoard();  // the shortfall notice's OK: the exchange tab
+    void sendGetGoldScreenOnBoard();   // a gold shortfall's OK: the top-up tab, the exchange giving gold
     void mGoldTouched();
     void loadPurchaseScreen();
     void mGoldClose();  // the top-up view's back

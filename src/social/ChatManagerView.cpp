@@ -354,7 +354,12 @@ void ChatManagerView::touchItem(ChatItemView& line) {
 
 void ChatManagerView::onReceiveMessage(const std::shared_ptr<const ChatMessage>& line) {
     if (selectedTab() == Tab::Private) {
-        if (line->friendId() == friendChat_->mFriendScroll()->pId()) friendChat_->addChat(line, true);
+        if (line->friendId() != friendChat_->mFriendScroll()->pId()) return;
+        friendChat_->addChat(line, true);
+        // The player sees the partner's line as it comes: it is read, on the server too, so the
+        // next login counts it no more.
+        if (!friendChat_->isHidden() && !isMe(line->fromId()) && !line->isRead())
+            friendChat_->markAllMessageAsReadOfPlayerId(line->friendId());
         return;
     }
     if (isMe(line->fromId())) return;

@@ -4,7 +4,8 @@
 // one input line with a Send button that sends to the channel of the selected tab. The chat
 // service makes it on the first showing, shows and closes it, and destroys it on every screen
 // change (ChatWindowHolder, below, is what the service holds). Sent lines are never added here: each
-// shows when the server sends it back.
+// shows when the server sends it back. A partner's line that arrives while his conversation is
+// shown is read: the conversation is marked read on the server, as opening it does.
 //
 // The input line keeps the whole typed text (at most 160 UTF-16 units) in mChatFull; while the
 // player is not typing the field shows only the start of it that fits its width. A touch on the

@@ -255,7 +255,13 @@ void SocialScreen::socialShowUserInfo(const std::shared_ptr<Player>& player) {
     if (currentUserInfo_) currentUserInfo_->removeFromSuperview();  // one card at a time: the newer answer wins
     currentUserInfo_ = make<views::CharacterInfo>(rectOf("SOCIAL_INFO_RECT"));
     currentUserInfo_->setPlayerData(*player);
-    views::glView().addSubview(currentUserInfo_);
+    // An answer that comes while a dialog or panel is open over the screen (the add-friend
+    // dialog opened before it) slides the card in under it, not over it.
+    View& game = views::glView();
+    const auto open = std::find_if(game.subviews().begin(), game.subviews().end(),
+                                   [](const auto& view) { return view->isModal() && !view->isHidden(); });
+    if (open != game.subviews().end()) game.insertSubviewBelow(currentUserInfo_, open->get());
+    else game.addSubview(currentUserInfo_);
     currentUserInfo_->show_social();
     isShowUserInfo_ = true;
 }

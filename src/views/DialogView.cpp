@@ -54,6 +54,8 @@ void DialogView::addToOpenGLView() {
         mAddedGLView_ = true;
     } else {
         setHidden(false);
+        // Over what joined the game view since it was last shown (a player card, another dialog).
+        if (View* parent = superview()) parent->bringSubviewToFront(this);
     }
     showAppearEffect();
 }

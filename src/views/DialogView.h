@@ -4,9 +4,9 @@
 // closes the dialog), an optional title plate with its label, the pop-in when shown, the lift
 // above the keyboard and back, and one style of dialog button.
 //
-// A dialog is made once by its owner and shown again and again: addToOpenGLView shows it (the
-// first time it joins the game view), closeDialog hides it and leaves it there, so the same
-// dialog keeps its state. The owner takes it along when it goes: a screen keeps it with
+// A dialog is made once by its owner and shown again and again: addToOpenGLView shows it in
+// front of the game view's other views (the first time it joins the game view), closeDialog
+// hides it and leaves it there, so the same dialog keeps its state. The owner takes it along when it goes: a screen keeps it with
 // ScreenLayer::keepView, a view removes it in its destructor. Every operation may be
 // overridden. Main thread.
 //
@@ -53,7 +53,7 @@ public:
     // The frame to y = -points in 0.25 s, above an on-screen keyboard (none on a desktop: it stays).
     virtual void moveUpAnimation(int points);
     virtual void comeBackAnimation();          // back to y = 0 in 0.25 s
-    virtual void addToOpenGLView();            // shows it, on top of the game view the first time
+    virtual void addToOpenGLView();            // shows it on top of the game view (joining it the first time)
     virtual void showAppearEffect();           // the pop-in: 1.05 in 0.08 s, then back
     virtual void animateSelectSmall();
     virtual void closeDialogByTouch();         // a touch outside the touch area: closeDialog

@@ -126,12 +126,21 @@ TEST(AppHostArguments, ReadsTheOptionsAndRefusesBadOnes) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->headless);
     EXPECT_EQ(none->frames, -1);
+    EXPECT_EQ(none->windowWidth, 0);
+    auto sized = AppHost::parseArguments({"--window", "800x320"}, &error);
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->windowWidth, 800);
+    EXPECT_EQ(sized->windowHeight, 320);
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "--frames needs a number"},
         {{"--frames", "0"}, "--frames needs a number above 0"},
         {{"--frames", "3x"}, "--frames needs a number above 0"},
         {{"--screenshot"}, "--screenshot needs a file path"},
         {{"--fullscreen"}, "unknown option: --fullscreen"},
+        {{"--window"}, "--window needs a size such as 960x640"},
+        {{"--window", "800"}, "--window needs a size such as 960x640"},
+        {{"--window", "800x0"}, "--window needs a size such as 960x640"},
+        {{"--window", "x320"}, "--window needs a size such as 960x640"},
     };
     for (const auto& [args, expected] : bad) {
         EXPECT_FALSE(AppHost::parseArguments(args, &error));
@@ -178,6 +187,53 @@ TEST_F(AppHostRun, PlaysTheScriptOnTheFirstSceneAndShootsTheLastFrame) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(AppHost::run(options, nullptr), 3) << script;
         EXPECT_NE(::testing::internal::GetCapturedStderr().find("LOGGED_NEVER"), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A window of another shape than the game's shows the game whole in its middle and nothing
+// beside it: what is parked off the screen (here a white strip left of it and one above it)
+// stays out of the black bars.
+TEST_F(AppHostRun, AWindowWiderOrTallerThanTheGameShowsNothingBesideIt) {
+    auto dir = tempDir();
+    const struct {
+        int width, height;
+        int left, top;  // where the game's 480 x 320 lie in the window
+    } cases[] = {{800, 320, 160, 0}, {480, 400, 0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        AppOptions options;
+        options.headless = true;
+        options.windowWidth = c.width;
+        options.windowHeight = c.height;
+        options.screenshot = (dir / "sized.png").string();
+        const int code = AppHost::run(options, [] {
+            auto scene = Scene::create();
+            scene->addChild(LayerColor::create({0, 0, 160, 255}));
+            auto left = LayerColor::create({255, 255, 255, 255}, 160, 320);
+            left->setPosition(-160, 0);  // parked beside the screen's left edge
+            scene->addChild(left);
+            auto above = LayerColor::create({255, 255, 255, 255}, 480, 40);
+            above->setPosition(0, 320);  // parked above its top edge
+            scene->addChild(above);
+            return scene;
+        });
+        ASSERT_EQ(code, 0);
+        auto shot = MutableTexture::createFromImage(options.screenshot);
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->pixelWidth(), c.width);
+        ASSERT_EQ(shot->pixelHeight(), c.height);
+        int beside = 0, blue = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const bool inGame = x >= c.left && x < c.left + 480 && y >= c.top && y < c.top + 320;
+                const Color4B p = shot->pixelAt(x, y);
+                if (!inGame && (p.r | p.g | p.b) != 0) ++beside;
+                if (inGame && p == Color4B{0, 0, 160, 255}) ++blue;
+            }
+        }
+        EXPECT_EQ(beside, 0) << "the bars stay black";
+        EXPECT_EQ(blue, 480 * 320) << "the game whole in the middle";
     }
     std::filesystem::remove_all(dir);
 }

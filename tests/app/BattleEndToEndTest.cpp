@@ -136,10 +136,13 @@ protected:
     }
     // Runs the client with the script to its end; the server saw what it was told to expect.
     // `meanwhile` runs while the client plays (the server's messages that wait for a stage of it).
-    void play(const std::string& script, const std::function<void(pid_t client)>& meanwhile = {}) {
+    // `window` is the window's size ("800x320"), the game's own when empty.
+    void play(const std::string& script, const std::function<void(pid_t client)>& meanwhile = {},
+              const std::string& window = {}) {
         std::ofstream(root_.path() / "script.txt") << script;
-        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
-                                    {root_.environment()});
+        std::vector<std::string> args{TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()};
+        if (!window.empty()) args.insert(args.end(), {"--window", window});
+        const pid_t client = launch(args, {root_.environment()});
         ASSERT_GT(client, 0);
         if (meanwhile) meanwhile(client);
         ASSERT_EQ(waitForExit(client, std::chrono::seconds(300)), 0);
@@ -365,6 +368,26 @@ TEST_F(BattleEndToEndTest, ClosingTheWindowInABattleAsksWhetherToLeaveAndElsewhe
     int leaves = 0;
     for (auto request : server_.requests()) leaves += request.commandId() == 15;
     EXPECT_EQ(leaves, 1) << "the answer to the question left the table";
+}
+
+// In a window wider than the game, the battle shows whole in its middle and nothing beside it:
+// the strip of private lines and the chat field, parked off the screen, stay out of the bars.
+TEST_F(BattleEndToEndTest, InAWideWindowNothingParkedOffTheScreenShowsBesideTheBattle) {
+    server_.expect(Msg(-36)).send(Msg(-36).byte(1));
+    server_.onRequest([&](Connection& c, Message& request) {
+        if (!townAnswer(c, request)) duelAnswer(c, request);
+    });
+    ASSERT_NO_FATAL_FAILURE(play(toTheList(false) +
+                                 "tap 240 235\nuntil BATTLE READY\n"
+                                 "screenshot " + shot("wide.png") + "\n",
+                                 {}, "800x320"));
+    const auto wide = load("wide.png");
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->pixelWidth(), 800);
+    const auto lit = [](Color4B c) { return (c.r | c.g | c.b) != 0; };
+    EXPECT_FALSE(regionHas(*wide, 0, 0, 160, 320, lit)) << "the left bar: no parked strip";
+    EXPECT_FALSE(regionHas(*wide, 640, 0, 160, 320, lit)) << "the right bar";
+    EXPECT_TRUE(regionHas(*wide, 160 + 200, 10, 80, 40, sky)) << "the battle in the middle";
 }
 
 TEST_F(BattleEndToEndTest, CtrlWheelOverTheFieldZoomsAboutThePointerWithinTheLimits) {

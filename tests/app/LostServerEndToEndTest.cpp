@@ -49,9 +49,10 @@ using tavix::testing::waitForExit;
 
 // The login form of a player who has been here before: name and password typed, the form
 // photographed, then Return in the password (Go).
-std::string typeAndGo(const std::string& formShot) {
-    return "until RESOURCES UP TO DATE\nwait 60\n"
-           "tap 230 133\ntype alice\n"
+// `nameKept`: the form after "did not answer" shows the name typed before, and only the
+// password is typed again.
+std::string typeAndGo(const std::string& formShot, bool nameKept = false) {
+    return "until RESOURCES UP TO DATE\nwait 60\n" + std::string(nameKept ? "" : "tap 230 133\ntype alice\n") +
            "tap 230 163\ntype secret\n"
            "screenshot " + formShot + "\n"
            "key return\n";
@@ -119,7 +120,7 @@ TEST_F(LostServerEndToEndTest, AGoneServerIsToldOnTheFirstRunScreenWhoseOkLeadsB
     }
     resources_.setAddressFile("game|127.0.0.1:" + std::to_string(closedPort) + "|");
     const int code = play(typeAndGo(shot("gone_form.png")) + told(shot("server_gone.png")) + ok +
-                          typeAndGo(shot("gone_form_again.png")) + told(shot("server_gone_again.png")));
+                          typeAndGo(shot("gone_form_again.png"), true) + told(shot("server_gone_again.png")));
     EXPECT_EQ(code, 0);
     for (const char* name : {"server_gone.png", "server_gone_again.png"}) {
         SCOPED_TRACE(name);
@@ -157,8 +158,8 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
         }
     });
     const int code = play(typeAndGo(shot("silent_form.png")) + told(shot("server_silent.png")) + ok +
-                          typeAndGo(shot("silent_form_again.png")) + told(shot("server_cut_short.png")) + ok +
-                          typeAndGo(shot("silent_form_last.png")) + "until SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " +
+                          typeAndGo(shot("silent_form_again.png"), true) + told(shot("server_cut_short.png")) + ok +
+                          typeAndGo(shot("silent_form_last.png"), true) + "until SC_GAME_TYPE\nuntil CS_GAME_CONFIG\nscreenshot " +
                           shot("after_retry.png") + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.connections(), 3);
@@ -171,7 +172,7 @@ TEST_F(LostServerEndToEndTest, ASilentOrCutShortServerTimesOutAndTheNextGoLogsIn
     EXPECT_EQ(commands, (std::vector<int>{-36, -36, 16, 1, -36, 16, 1, 61, 111}));
     ASSERT_EQ(requests.size(), 9u);
     for (std::size_t login : {3u, 6u}) {
-        EXPECT_EQ(requests[login].readUTF(), "alice");
+        EXPECT_EQ(requests[login].readUTF(), "alice") << "typed once, kept by the forms after each failure";
         EXPECT_EQ(requests[login].readUTF(), "secret");
         EXPECT_EQ(requests[login].readUTF(), "2.6.6");
     }

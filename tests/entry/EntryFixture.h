@@ -118,6 +118,7 @@ protected:
     }
     void TearDown() override {
         form_.reset();
+        LoginPaperView::forgetFailedAttempt();
         platform::Reachability::setOverride(std::nullopt);
         GlobalService::getInstance().setConnectOKListener(nullptr);
         GlobalService::getInstance().setConnectFailListener(nullptr);

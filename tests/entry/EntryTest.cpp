@@ -218,6 +218,58 @@ TEST_F(EntryTest, AFailedConnectionGoesToTheFirstRunScreenWhichSaysTheServerCann
     EXPECT_EQ(firstRun.txtWarning()->text(), GameResources::textOf("INFORSCREEN_FIRST_WARNING"));
 }
 
+// After "did not answer" and its OK, the new login form shows the names the player typed, each
+// on its tab, not the remembered one; once a connection is made, a later form shows the
+// remembered name again.
+TEST_F(EntryTest, AfterTheServerDidNotAnswerTheFormShowsTheNamesTyped) {
+    GameController::setLanguage("EnglistTexts.plist");
+    platform::Reachability::setOverride(true);
+    GameController::saveLogin("bob", "", true);
+    NextScreen next;
+    const auto failAndComeBack = [&] {
+        next.scene.reset();
+        form().passField()->setText("pw");
+        form().repassField()->setText("pw");
+        form().goTouched();
+        GlobalLogicHandler::getInstance().onConnectFail();  // as the connection reports it
+        ASSERT_TRUE(testing::pumpUntil([&] { return next.scene != nullptr; }));
+        ASSERT_NE(next.firstRun(), nullptr);
+        next.firstRun()->touchYes();
+        form_.reset();  // the new login scene's form
+    };
+    struct Case {
+        const char* what;
+        bool signUp;
+        std::string signInName, signUpName;  // what the new form's tabs show
+    };
+    const Case cases[] = {{"signing in", false, "alice", ""}, {"signing up", true, "bob", "carol"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form_.reset();
+        ASSERT_EQ(form().idField()->text(), "bob") << "the remembered name";
+        if (c.signUp) form().signUpTouched();
+        form().idField()->setText(c.signUp ? "carol" : "alice");
+        ASSERT_NO_FATAL_FAILURE(failAndComeBack());
+        EXPECT_TRUE(form().isSignInActive());
+        EXPECT_EQ(form().idField()->text(), c.signInName);
+        EXPECT_EQ(form().passField()->text(), "") << "the password is typed again";
+        form().signUpTouched();
+        EXPECT_EQ(form().idField()->text(), c.signUpName);
+        form().signInTouched();
+        // A second failure keeps them.
+        ASSERT_NO_FATAL_FAILURE(failAndComeBack());
+        EXPECT_EQ(form().idField()->text(), c.signInName);
+
+        form().passField()->setText("pw");
+        form().goTouched();
+        client_.connected = true;
+        LoginHandlers::onConnectOK();  // a connection made: the next form is as ever
+        client_.connected = false;
+        form_.reset();
+        EXPECT_EQ(form().idField()->text(), "bob");
+    }
+}
+
 TEST_F(EntryTest, AServerThatRefusesTheClientIsLeftWithoutAWord) {
     platform::Reachability::setOverride(true);
     NextScreen next;

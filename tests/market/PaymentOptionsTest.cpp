@@ -188,7 +188,10 @@ TEST(PaymentOptionsTest, TheTabsFollowTheBuildTheSimAndTheDevice) {
         // Where no store can pay (the desktop's), the top-up opens on the next tab that can.
         EXPECT_EQ(initialTab(0, tabs, false), c.first == PurchaseTab::InApp ? PurchaseTab::Exchange : c.first) << c.what;
         EXPECT_EQ(initialTab(1, tabs, true), PurchaseTab::Exchange) << c.what;
-        EXPECT_EQ(initialTab(2, tabs, true), PurchaseTab::None) << c.what;
+        // A gold shortfall's opens where the top-up does (its exchange then gives gold).
+        EXPECT_EQ(initialTab(2, tabs, true), c.first) << c.what;
+        EXPECT_EQ(initialTab(3, tabs, true), PurchaseTab::None) << c.what;
+        EXPECT_EQ(initialTab(-1, tabs, true), PurchaseTab::None) << c.what;
     }
 }
 

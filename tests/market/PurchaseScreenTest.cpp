@@ -129,6 +129,74 @@ TEST_F(PurchaseScreenTest, TheTopUpOpensOnTheFirstTabThatCanPayHere) {
     EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::Sms) << "shown to send from a phone";
 }
 
+// A gold shortfall asks for gold: where the exchange is the tab that can pay, it opens paying
+// stone for gold, what the player lacks; the top-up and exchange tabs asked for otherwise open it
+// paying gold for stone. A view asked again for gold turns an exchange that pays gold.
+TEST_F(PurchaseScreenTest, AGoldShortfallsExchangeGivesGold) {
+    ConfigController::getInstance().setGold_to_stone_ratio(100);
+    ConfigController::getInstance().setStone_to_gold_ratio(120);
+    me().setGameMoney(100'000);
+    platform::PurchaseStore::install(nullptr);  // the desktop's, which cannot pay
+    const auto typeIn = [](TextField& field, const char* amount) {
+        field.setText(amount);
+        field.sendActionsForControlEvents(platform::ui::EditingChanged);
+    };
+    const struct {
+        int tab;
+        int mode;  // 1: stone pays for gold
+    } cases[] = {{PurchaseScreen::kGoldTopUpTab, 1}, {PurchaseScreen::kTopUpTab, 0}, {PurchaseScreen::kExchangeTab, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        auto screen = open(c.tab);
+        ASSERT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+        EXPECT_EQ(screen->exchangeMode(), c.mode);
+        TextField& paying = c.mode == 1 ? *screen->stoneValue() : *screen->goldInput();
+        TextField& bought = c.mode == 1 ? *screen->goldInput() : *screen->stoneValue();
+        EXPECT_LT(paying.superview()->frame().origin.y, bought.superview()->frame().origin.y) << "the paying side on top";
+        EXPECT_EQ(bought.placeholder(), GameResources::textOf(c.mode == 1 ? "PURCHASE_GET_GOLD_RESULT" : "PURCHASE_GET_STONE_RESULT"));
+        EXPECT_FALSE(bought.superview()->isUserInteractionEnabled());
+        takeRequests();
+    }
+
+    // What OK asks and sends pays stone for gold.
+    auto screen = open(PurchaseScreen::kGoldTopUpTab);
+    typeIn(*screen->stoneValue(), "1200");
+    EXPECT_EQ(screen->goldInput()->text(), "10");
+    auto* ok = dynamic_cast<platform::ui::Button*>(screen->activeView()->subviews().back().get());
+    ASSERT_NE(ok, nullptr);
+    takeRequests();
+    press(*ok);
+    EXPECT_EQ(alertText(), views::formatKey("EXCHANGE_CONFIRM_STONE", {std::int64_t{1200}, std::int64_t{10}}));
+    answerAlert(1);
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].commandId(), 79);
+    EXPECT_EQ(sent[0].readByte(), 1) << "stone to gold";
+    EXPECT_EQ(sent[0].readLong(), 1200);
+    deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
+
+    // Asked for gold where a phone pays first, the SMS tab shows; the exchange, chosen, gives gold.
+    phoneWithSimOfTheCountry();
+    auto phone = open(PurchaseScreen::kGoldTopUpTab);
+    EXPECT_EQ(phone->selectedTab(), PurchaseTab::Sms);
+    press(*phone->tabButton(PurchaseTab::Exchange));
+    EXPECT_EQ(phone->exchangeMode(), 1);
+
+    // A view left paying gold, asked again for gold: it turns, its fields emptied; one that
+    // pays stone already keeps what was typed.
+    auto left = open(PurchaseScreen::kExchangeTab);
+    typeIn(*left->goldInput(), "5");
+    left->turnExchangeToGold();
+    EXPECT_EQ(left->exchangeMode(), 1);
+    EXPECT_EQ(left->goldInput()->text(), "");
+    EXPECT_LT(left->stoneValue()->superview()->frame().origin.y, left->goldInput()->superview()->frame().origin.y);
+    typeIn(*left->stoneValue(), "240");
+    left->turnExchangeToGold();
+    EXPECT_EQ(left->exchangeMode(), 1);
+    EXPECT_EQ(left->stoneValue()->text(), "240");
+    takeRequests();
+}
+
 // Back hides the view (kept for its host to show again) and runs the host's close action while
 // the host lives; once the host has gone, Back only hides the view.
 TEST_F(PurchaseScreenTest, BackRunsTheHostsCloseActionOnlyWhileTheHostLives) {

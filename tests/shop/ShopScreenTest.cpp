@@ -45,6 +45,7 @@ public:
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
+    void turnExchangeToGold() override { calls.push_back("to gold"); }
     void back() {
         if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);
@@ -296,7 +297,7 @@ TEST_F(ShopScreenTest, BuyingChecksBothBalancesAndSaysWhatIsShort) {
         {"both: stone short", 300, 50, 299, 500, nullptr, "UPGRADE_NOT_ENOUGH_STONE", 0},
         {"stone short, 100 gold", 300, 0, 10, 100, nullptr, "UPGRADE_NOT_ENOUGH_STONE", 0},
         {"stone short, 99 gold", 300, 0, 10, 99, nullptr, "UPGRADE_NOT_ENOUGH_STONE_GOLD", 1},
-        {"gold short", 0, 50, 9'000'000'000LL, 49, nullptr, "SHOP_NOT_ENOUGH_GOLD", 0},
+        {"gold short", 0, 50, 9'000'000'000LL, 49, nullptr, "SHOP_NOT_ENOUGH_GOLD", PurchaseScreen::kGoldTopUpTab},
     };
     for (const auto& c : cases) {
         std::vector<int> tabs;
@@ -568,6 +569,20 @@ TEST_F(ShopScreenTest, TheTopUpViewIsMadeOnceLaysOverTheShopAndTakesThePaymentAn
     later();
     EXPECT_EQ(shop.purchase(), view);
     EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(made, std::vector<int>{PurchaseScreen::kTopUpTab});
+    // A gold shortfall shows it again too, its exchange turned to give gold; the top-up button
+    // after it shows the view as it was left.
+    view->back();
+    view->calls.clear();
+    shop.sendGetGoldScreenOnBoard();
+    later();
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(view->calls, std::vector<std::string>{"to gold"});
+    view->back();
+    tap(*shop.topUpButton());
+    later();
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(view->calls, std::vector<std::string>{"to gold"});
     EXPECT_EQ(made, std::vector<int>{PurchaseScreen::kTopUpTab});
 }
 

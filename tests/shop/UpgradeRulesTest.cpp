@@ -191,6 +191,7 @@ TEST(UpgradeRulesTest, ARebuildKeepsTheRememberedItemWhereverItStandsAndNeverAno
 
 TEST(UpgradeRulesTest, AShortfallIsStoneFirstWithTheExchangeOnlyPastAHundredGold) {
     const int topUp = PurchaseScreen::kTopUpTab, exchange = PurchaseScreen::kExchangeTab;
+    const int forGold = PurchaseScreen::kGoldTopUpTab;  // the exchange giving gold
     const struct {
         const char* what;
         int mode;
@@ -201,13 +202,13 @@ TEST(UpgradeRulesTest, AShortfallIsStoneFirstWithTheExchangeOnlyPastAHundredGold
     } cases[] = {
         {"stone short with exactly 100 gold", kIncreaseStats, 100, 100, {400, 10}, {}, {{"UPGRADE_NOT_ENOUGH_STONE_GOLD", topUp}}},
         {"stone short with 101 gold", kIncreaseStats, 100, 101, {400, 10}, {}, {{"UPGRADE_NOT_ENOUGH_STONE", exchange}}},
-        {"gold short", kAddMagic, 500, 5, {400, 10}, {}, {{"UPGRADE_TYPE_3_NOT_ENOUGH_GOLD", topUp}}},
+        {"gold short", kAddMagic, 500, 5, {400, 10}, {}, {{"UPGRADE_TYPE_3_NOT_ENOUGH_GOLD", forGold}}},
         {"both cover it: the server's reason", kTransferClothes, 400, 10, {400, 10}, {}, std::nullopt},
         {"a reset costs nothing", kResetItem, 0, 0, {0, 0}, {}, std::nullopt},
         {"a level paid in stone weighs stone only", kTransferLevel, 5000, 0, {400, 133}, true, std::nullopt},
         {"a level paid in gold weighs gold only", kTransferLevel, 0, 133, {400, 133}, false, std::nullopt},
         {"a level paid in gold, one short", kTransferLevel, 9999, 132, {400, 133}, false,
-         {{"UPGRADE_TYPE_1_NOT_ENOUGH_GOLD", topUp}}},
+         {{"UPGRADE_TYPE_1_NOT_ENOUGH_GOLD", forGold}}},
         {"a level paid in stone, one short", kTransferLevel, 399, 500, {400, 133}, true,
          {{"UPGRADE_NOT_ENOUGH_STONE", exchange}}},
         {"a price without gold is never short of gold", kTransferLevel, 400, 0, {400, std::nullopt}, {}, std::nullopt},

@@ -207,7 +207,7 @@ TEST_F(UpgradeScreenTest, ARefusalIsWeighedAgainstTheBalancesShownBeforeItAndThe
         {"stone short, 101 gold", 300, 101, 0, 0, UpgradeScreen::kShortfallRole,
          "You do not have enough stone. Would you like to get more?", PurchaseScreen::kExchangeTab},
         {"gold short, one under", 300, 132, 1, 0, UpgradeScreen::kShortfallRole,
-         "You do not have enough gold to transfer this level. Would you like to top up?", PurchaseScreen::kTopUpTab},
+         "You do not have enough gold to transfer this level. Would you like to top up?", PurchaseScreen::kGoldTopUpTab},
         {"both enough before the refusal took stone", 400, 133, 0, 300, UpgradeScreen::kRefusalRole, "Not today.",
          std::nullopt},
     };

@@ -7,6 +7,8 @@
 #include "core/GameController.h"
 #include "core/Screen.h"
 #include "core/model/ItemInfo.h"
+#include "handlers/MailChatHandlers.h"
+#include "handlers/SocialMessages.h"
 #include "platform/engine/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -415,6 +417,61 @@ TEST_F(ChatWindowTest, AHistoryArrivingOnThePrivateTabIsMarkedReadAndDrawn) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"19/6"}));
     ASSERT_EQ(window()->mFriendChat()->shownLines().size(), 1u);
     EXPECT_FALSE(window()->mFriendChat()->mFriendScroll()->mDisable());
+}
+
+// A partner's line that arrives while his conversation is on screen has been seen: the
+// conversation is marked read on the server, and its answer empties the inbox row's count, so
+// the next login counts it no more. A line seen nowhere stays unread.
+TEST_F(ChatWindowTest, ALineArrivingInTheOpenConversationIsMarkedRead) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;  // what the window shows when the line comes
+        std::shared_ptr<ChatMessage> line;
+        bool markedRead;
+    };
+    const Case cases[] = {
+        {"ann's line, her conversation open", [] { chat().showWithFriendId(20, "ann"); },
+         privateLine(101, 20, "ann", kMe, "me", "are you there?", 1700000000000, false), true},
+        {"my own line to her", [] { chat().showWithFriendId(20, "ann"); },
+         privateLine(102, kMe, "me", 20, "ann", "here", 1700000001000, false), false},
+        {"eve's line, ann's conversation open", [] { chat().showWithFriendId(20, "ann"); },
+         privateLine(103, 40, "eve", kMe, "me", "psst", 1700000002000, false), false},
+        {"ann's line, the world tab shown", [] {
+             chat().showWithFriendId(20, "ann");
+             window()->worldTouched();
+         },
+         privateLine(104, 20, "ann", kMe, "me", "hello?", 1700000003000, false), false},
+        {"ann's line, the window closed", [] {
+             chat().showWithFriendId(20, "ann");
+             chat().hideChat();
+         },
+         privateLine(105, 20, "ann", kMe, "me", "bye", 1700000004000, false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ann = entry(20, "ann", FriendTypeFriend, true);
+        auto eve = entry(40, "eve", FriendTypeFriend, true);
+        ann->setRequestChatLogs(true);
+        eve->setRequestChatLogs(true);
+        store().friendList() = {ann, eve};
+        store().mailList().clear();
+        c.show();
+        takeSent();
+        MailChatHandlers::onReceiveMsgController(c.line);  // as the handler hands the line over
+        auto sent = takeSent();
+        if (!c.markedRead) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].commandId(), 19);
+        EXPECT_EQ(sent[0].readByte(), 6) << "the whole conversation read";
+        EXPECT_EQ(sent[0].readInt(), 20);
+        EXPECT_EQ(store().countNewMail(), 1) << "until the server answers";
+        MailChatHandlers::onReadAllHistoryMsgController({20, 1});
+        EXPECT_EQ(store().countNewMail(), 0);
+        EXPECT_FALSE(store().hasNewMsg());
+    }
 }
 
 TEST_F(ChatWindowTest, NobodyToChatWithShowsTheNoticeInsteadOfTheConversation) {

@@ -556,6 +556,51 @@ TEST_F(SocialScreenTest, AFoundPlayerGetsTheActionsOfTheRelationAndTheCard) {
     EXPECT_EQ(requests(), (std::vector<std::string>{"126/60 50"}));
 }
 
+// The add-friend dialog stays over the player card: shown again after a newer card came, and
+// when the card's answer comes while the dialog is open.
+TEST_F(SocialScreenTest, TheAddFriendDialogStaysOverThePlayerCard) {
+    auto& screen = open();
+    screen.actionBtnTouched(*screen.tabButton(SocialTabSearch));
+    const auto index = [](const View* view) {
+        const auto& views = views::glView().subviews();
+        return std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.get() == view; }) - views.begin();
+    };
+    const auto showCard = [&](std::int32_t id, const char* name) {
+        screen.hideUserInfo();
+        screen.onPlayerInfoWithName(ranked(id, name, 50));
+        screen.socialShowUserInfo(ranked(id, name, 50));
+        frames(30);  // the card slides in
+        ASSERT_NE(screen.playerCard(), nullptr);
+    };
+    ASSERT_NO_FATAL_FAILURE(showCard(50, "dora"));
+    screen.searchButton(4)->sendActionsForControlEvents(TouchUpInside);  // add as a friend
+    auto* dialog = screen.addFriendPopup();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(index(dialog), index(screen.playerCard()));
+    dialog->closeDialog();
+
+    ASSERT_NO_FATAL_FAILURE(showCard(60, "eli"));  // a newer card, over the hidden dialog
+    screen.searchButton(4)->sendActionsForControlEvents(TouchUpInside);
+    frames(10);
+    EXPECT_EQ(dialog->friendId(), 60);
+    EXPECT_GT(index(dialog), index(screen.playerCard())) << "shown again, in front";
+    const auto picture = shot("social_add_friend_over_card.png");
+    ASSERT_TRUE(picture);
+    // Where the card lies under the dialog's paper, none of its red lettering (its level, its
+    // win rate) shows: the paper covers it.
+    const Rect paper = dialog->bgImage()->frame();
+    const Rect card = screen.playerCard()->frame();  // the game view lies on the window
+    const int left = int(std::max(paper.minX(), card.minX())), right = int(std::min(paper.maxX(), card.maxX()));
+    const int top = int(std::max(paper.minY(), card.minY())), bottom = int(std::min(paper.maxY(), card.maxY()));
+    ASSERT_GT(right - left, 100);
+    ASSERT_GT(bottom - top, 80);
+    EXPECT_FALSE(testing::regionHas(*picture, left, top, right - left, bottom - top, red)) << "the card shows over the dialog";
+
+    // The card's answer coming while the dialog is open slides it in under the dialog.
+    screen.socialShowUserInfo(ranked(60, "eli", 50));
+    EXPECT_LT(index(screen.playerCard()), index(dialog));
+}
+
 // ---- the inbox tab and the way back
 
 TEST_F(SocialScreenTest, TheInboxIsAskedForOnceAndShownWhenItComes) {

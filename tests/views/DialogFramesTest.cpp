@@ -75,7 +75,8 @@ TEST_F(DialogFramesTest, ShowingJoinsTheGameViewOnceAndClosingHidesInPlace) {
     EXPECT_EQ(dialog->superview(), &gl()) << "closed, it stays for the next showing";
     dialog->addToOpenGLView();
     EXPECT_FALSE(dialog->isHidden());
-    EXPECT_EQ(gl().subviews().back().get(), later.get()) << "shown again in its place, not brought to the front";
+    EXPECT_EQ(gl().subviews().back().get(), dialog.get()) << "shown again in front of what came since";
+    EXPECT_EQ(timesIn(gl(), dialog.get()), 1u);
 }
 
 TEST_F(DialogFramesTest, ATouchOutsideTheTouchAreaCloses) {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace tavix::platform {
 namespace {
@@ -232,12 +233,14 @@ void endJobs(Director& director) {
 }  // namespace
 
 std::string AppHost::usage() {
-    return "usage: tavix [--headless] [--frames N] [--screenshot PATH] [--script FILE]\n"
+    return "usage: tavix [--headless] [--frames N] [--screenshot PATH] [--script FILE] [--window WxH]\n"
            "  --headless         draw offscreen with the software renderer (also TAVIX_HEADLESS=1)\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame to a PNG file\n"
            "  --script FILE      play an input script (wait, tap, drag, type, key, wheel, screenshot,\n"
            "                     until, down, move, up, close)\n"
+           "  --window WxH       the window's size in pixels, headless too (the game keeps its\n"
+           "                     shape in the middle)\n"
            "TAVIX_VERBOSE=1 in the environment shows the debug lines on the console too (each message\n"
            "sent and received, and more); warnings always show.\n";
 }
@@ -268,6 +271,16 @@ std::optional<AppOptions> AppHost::parseArguments(const std::vector<std::string>
             if (!value(o.screenshot)) return fail("--screenshot needs a file path");
         } else if (a == "--script") {
             if (!value(o.script)) return fail("--script needs a file path");
+        } else if (a == "--window") {
+            std::string v;
+            const auto cross = value(v) ? v.find('x') : std::string::npos;
+            const auto number = [](std::string_view text, int& out) {
+                auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+                return ec == std::errc() && p == text.data() + text.size() && out >= 1 && out <= 16384;
+            };
+            if (cross == std::string::npos || !number(std::string_view(v).substr(0, cross), o.windowWidth) ||
+                !number(std::string_view(v).substr(cross + 1), o.windowHeight))
+                return fail("--window needs a size such as 960x640");
         } else {
             return fail("unknown option: " + a);
         }
@@ -299,6 +312,11 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     auto& director = Director::instance();
     DirectorOptions d;
     d.headless = options.headless;
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        d.windowWidth = options.windowWidth;
+        d.windowHeight = options.windowHeight;
+        d.sizeGiven = true;
+    }
     // The start, step by step: a quit noted meanwhile ends it at its next step (no window, no
     // first scene, or no frame: the loop below quits at its first round). The application's
     // first scene asks between its own steps too, and comes back empty when it went no further.

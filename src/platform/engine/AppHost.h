@@ -20,6 +20,8 @@ struct AppOptions {
     int frames = -1;          // stop after this many frames (-1: no limit)
     std::string screenshot;   // written after the last frame
     std::string script;       // input script file
+    int windowWidth = 0;      // --window: the window's size in pixels, headless too (0: the default)
+    int windowHeight = 0;
     std::string clientLog;    // the log the script's until reads (the application sets it)
     std::function<bool()> clientSettled;  // until's settled check (the application sets it; none: settled),
                                           // to which the run adds the pictures being read
@@ -33,7 +35,7 @@ class AppHost {
 public:
     using FirstScene = std::function<std::shared_ptr<Scene>()>;
 
-    // Reads --headless, --frames N, --screenshot PATH, --script FILE, --help. Nothing (and
+    // Reads --headless, --frames N, --screenshot PATH, --script FILE, --window WxH, --help. Nothing (and
     // `error` set) on an unknown option or a bad value.
     static std::optional<AppOptions> parseArguments(const std::vector<std::string>& args, std::string* error);
     static std::string usage();

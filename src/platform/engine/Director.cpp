@@ -39,7 +39,11 @@ bool Director::start(const DirectorOptions& options) {
     bool headless = options.headless;
     if (const char* env = std::getenv("TAVIX_HEADLESS"); env && std::strcmp(env, "1") == 0) headless = true;
     renderer_ = std::make_unique<detail::Renderer>();
-    if (!renderer_->open(headless, options.windowWidth, options.windowHeight, options.title.c_str())) {
+    // Headless draws the game's own size unless a size was asked for (a wide window's test).
+    const bool ownSize = headless && !options.sizeGiven;
+    const int width = ownSize ? int(kScreenWidth) : options.windowWidth;
+    const int height = ownSize ? int(kScreenHeight) : options.windowHeight;
+    if (!renderer_->open(headless, width, height, options.title.c_str())) {
         renderer_.reset();
         return false;
     }

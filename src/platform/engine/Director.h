@@ -32,8 +32,9 @@ class Renderer;
 
 struct DirectorOptions {
     bool headless = false;
-    int windowWidth = 960;   // pixels; headless is always 480 x 320
+    int windowWidth = 960;   // pixels; headless is 480 x 320 unless the size is given
     int windowHeight = 640;
+    bool sizeGiven = false;  // the window's size was asked for: headless takes it too
     std::string title = "tavix";
 };
 

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -91,8 +92,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Opens the window and renderer. Headless: offscreen video driver, software renderer,
-    // window of exactly 480 x 320 pixels. A quit noted meanwhile (TerminationSignals) ends the
+    // Opens the window and renderer. Headless: offscreen video driver, software renderer, a
+    // window of the size given. A quit noted meanwhile (TerminationSignals) ends the
     // opening at its next step, what was opened closed again, with false.
     bool open(bool headless, int windowWidth, int windowHeight, const char* title);
     void close();
@@ -212,8 +213,13 @@ private:
     bool drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,
                         const std::function<bool()>& read = {});
     // Whether any of the quad (corners in pixels of the current target) lies inside its drawing
-    // area: its innermost clip, else its viewport.
+    // area: its innermost clip, else the screen's area or a texture target's viewport.
     bool reaches(const SDL_FPoint corners[4]) const;
+    // Drawing to the screen: the pixels of the game's 480 x 320 points. Nothing is drawn beside
+    // them, in the bars of a window wider or taller than the game, where the views parked off
+    // the screen would show. nullopt while drawing into a texture.
+    std::optional<SDL_Rect> screenArea() const;
+    void applyClip();  // SDL's clip: the innermost clip, else the screen's area, else none
 
     bool headless_ = false;
     bool software_ = true;

@@ -88,8 +88,6 @@ bool Renderer::open(bool headless, int windowWidth, int windowHeight, const char
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL behind the window surface
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        windowWidth = int(kScreenWidth);
-        windowHeight = int(kScreenHeight);
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -184,9 +182,9 @@ void Renderer::beginFrame() {
     clips_.clear();
     savedClips_.clear();
     SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    SDL_RenderClear(sdl_);  // the whole window, the bars too
+    applyClip();
 }
 
 void Renderer::present() {
@@ -225,10 +223,23 @@ void Renderer::popTarget() {
         }
     }
     SDL_SetRenderTarget(sdl_, targets_.back().texture);
+    applyClip();
+}
+
+std::optional<SDL_Rect> Renderer::screenArea() const {
+    if (!drawsToScreen()) return std::nullopt;
+    const Target& t = targets_.front();
+    return SDL_Rect{int(t.offsetX), int(t.offsetY), int(std::ceil(kScreenWidth * t.scale)),
+                    int(std::ceil(kScreenHeight * t.scale))};
+}
+
+void Renderer::applyClip() {
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
+        const auto area = screenArea();
+        SDL_RenderSetClipRect(sdl_, area ? &*area : nullptr);
         return;
     }
+    // SDL treats an empty clip rectangle as "no clipping": keep a 1-pixel rectangle off screen.
     const SDL_Rect r = clips_.back();
     const SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(sdl_, &apply);
@@ -321,6 +332,7 @@ bool Renderer::reaches(const SDL_FPoint corners[4]) const {
     if (everyQuadAsGiven_) return true;
     SDL_Rect area{};
     if (!clips_.empty()) area = clips_.back();
+    else if (const auto screen = screenArea()) area = *screen;
     else SDL_RenderGetViewport(sdl_, &area);
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
     for (int i = 1; i < 4; ++i) {
@@ -343,26 +355,19 @@ void Renderer::pushClip(const Rect& viewRect) {
     SDL_Rect r{int(std::floor(a.x)), int(std::floor(a.y)), 0, 0};
     r.w = std::max(0, int(std::ceil(b.x)) - r.x);
     r.h = std::max(0, int(std::ceil(b.y)) - r.y);
-    if (!clips_.empty()) {
+    const auto outer = !clips_.empty() ? std::optional<SDL_Rect>(clips_.back()) : screenArea();
+    if (outer) {
         SDL_Rect out{};
-        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
+        if (!SDL_IntersectRect(&*outer, &r, &out)) out = {r.x, r.y, 0, 0};
         r = out;
     }
     clips_.push_back(r);
-    // SDL treats an empty clip rectangle as "no clipping": keep a 1-pixel rectangle off screen.
-    SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
-    SDL_RenderSetClipRect(sdl_, &apply);
+    applyClip();
 }
 
 void Renderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        return;
-    }
-    SDL_Rect r = clips_.back();
-    SDL_Rect apply = (r.w > 0 && r.h > 0) ? r : SDL_Rect{-10, -10, 1, 1};
-    SDL_RenderSetClipRect(sdl_, &apply);
+    applyClip();
 }
 
 std::unique_ptr<TextureData> Renderer::textureFromSurface(SDL_Surface* surface) {
