@@ -2,7 +2,8 @@
 // flights, explosions, carves, crater blends, the changed rectangles of the terrain texture
 // uploaded) on a 2000 x 1000 map, and one drawn battle frame with four fighters, two bullets
 // in flight and their particles on a 720 x 720 map (software renderer, 480 x 320), alone and
-// over its map's backdrop under the HUD.
+// over its map's backdrop under the HUD. The terrain's picture read as the battle waits for it,
+// for the place it was asked for before and as it is now.
 
 #include "TakeTurns.h"
 #include "battle/BackGroundLayer.h"
@@ -16,14 +17,17 @@
 #include "physics/units/UnitCharacter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/MutableTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -359,10 +363,50 @@ void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
     state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
 
+// The terrain's picture of the stand-in's map read as the battle waits for it (off the main thread,
+// its pixels handed over on the main queue), wall time, two ways taking turns in one loop: for the
+// collision map's place as it is read now (filled: scaled down or up to the map's size, each side
+// on its own) and as it was read before (scaled down to fit inside it when larger, else kept at
+// its size). Arguments: the map's terrain layer and, for the third case, a smaller picture of
+// another map read for it (scaled up now, kept before).
+void BM_TerrainPictureReadNowAndBefore(benchmark::State& state) {
+    prepare();
+    const auto objects = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources/object";
+    const auto map = CollisionMapFile::load(objects / ("-" + std::to_string(state.range(0)) + ".bin"));
+    const std::string picture = (objects / (std::to_string(state.range(1)) + ".png")).string();
+    if (!map) return state.SkipWithError("no collision map");
+    const platform::Size place(float(map->width), float(map->height));
+    int width = 0, height = 0;
+    const auto read = [&](platform::PicturePlace::Fit fit) {
+        bool done = false;
+        platform::MutableTexture::readImageAsync(picture, platform::PicturePlace(place, fit), {},
+                                                 [&](platform::MutableTexture::Ptr pixels) {
+                                                     done = true;
+                                                     width = pixels ? pixels->pixelWidth() : 0;
+                                                     height = pixels ? pixels->pixelHeight() : 0;
+                                                 });
+        platform::MainQueue::drainUntil([&] { return done; }, std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    };
+    read(platform::PicturePlace::Fit::Fill);
+    state.counters["now_width"] = width;
+    state.counters["now_height"] = height;
+    read(platform::PicturePlace::Fit::Inside);
+    state.counters["before_width"] = width;
+    state.counters["before_height"] = height;
+    const auto times = bench::takeTurns(
+        state, [&] { read(platform::PicturePlace::Fit::Fill); }, [&] { read(platform::PicturePlace::Fit::Inside); });
+    state.counters["now_ms"] = times.firstNs / 1e6;
+    state.counters["before_ms"] = times.secondNs / 1e6;
+    state.counters["now_per_before"] = times.secondNs > 0 ? times.firstNs / times.secondNs : 0;
+}
+
 BENCHMARK(BM_ShotReplayWithUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameOverItsBackdrop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameAtTheOwnTurnNowAndBefore)->Unit(benchmark::kMillisecond);
+// Sky Islands (1600 x 560, the largest map in use), Green Valley (622 x 440), and Sky Islands'
+// place with Green Valley's smaller picture.
+BENCHMARK(BM_TerrainPictureReadNowAndBefore)->Args({18, 18})->Args({8, 8})->Args({18, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavix

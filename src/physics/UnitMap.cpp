@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace tavix {
 
@@ -46,6 +47,12 @@ UnitMap::~UnitMap() {
 bool UnitMap::initPhysicMap(SkarnelPhysicSystem& world) {
     std::optional<CollisionMap> map = CollisionMapFile::load(alphaFile_);
     if (!map) {
+        return false;
+    }
+    if (map->width > kMaxPictureSide || map->height > kMaxPictureSide ||
+        std::int64_t{map->width} * map->height > kMaxPicturePoints) {
+        platform::consoleWarning("Collision map " + alphaFile_.string() + " refused: size " + std::to_string(map->width) +
+                                 " x " + std::to_string(map->height) + " is larger than a terrain's pictures are made for");
         return false;
     }
     colisionMap_ = map->bits;

@@ -12,6 +12,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,8 +48,17 @@ public:
     UnitMap(const Vector2& position, std::string colorMapImg, std::filesystem::path alphaMapImg);
     ~UnitMap() override;
 
+    // The largest terrain whose pictures are made, in points (one picture pixel each): 4096 a
+    // side and half its square in all (8 Mi points), well above the largest map in use (1600 x
+    // 560). At the bound the picture, its engine copy and the texture take 32 MB each; beyond it a
+    // collision map (a damaged or hostile file from the resource host; the file itself may hold
+    // up to 16 Mi bits) would cost gigabytes and seconds a frame, and is refused as a damaged one.
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr std::int64_t kMaxPicturePoints = std::int64_t{kMaxPictureSide} * kMaxPictureSide / 2;
+
     // Loads the collision file, registers and places it in the world and builds the picture.
-    // False (logged) when the file is refused; the world is then left unchanged.
+    // False (logged) when the file is refused or its map is larger than the terrain's pictures
+    // are made for (kMaxPictureSide); the world is then left unchanged.
     bool initPhysicMap(SkarnelPhysicSystem& world);
     bool initPhysicMap();  // into the app-wide store's world
     // The colour picture at the collision map's size. A downloaded one (an absolute path) is read

@@ -144,7 +144,8 @@ TEST_F(BattleTest, AFighterWhosePlayerIsNotAtTheTableIsPlacedUndressed) {
     EXPECT_NE(ObjectRegistry::getInstance().shooterList()[0]->shooter(), nullptr);
 }
 
-// A map whose terrain cannot be read is no battle: the player leaves the table and is told so.
+// A map whose terrain cannot be read, or is larger than its pictures are made for, is no battle:
+// the player leaves the table and is told so.
 TEST_F(BattleTest, AMapWhoseTerrainCannotBeReadRefusesTheBattleCleanly) {
     const auto refused = [this] {
         opened_.clear();
@@ -165,6 +166,15 @@ TEST_F(BattleTest, AMapWhoseTerrainCannotBeReadRefusesTheBattleCleanly) {
     ASSERT_TRUE(platform::Files::writeAtomically(root_ / "terrain.bin", "not a map"));
     EXPECT_EQ(refused(), Lines{"leave board 3 4"}) << "a collision file that does not read";
     EXPECT_FALSE(overlay_->shown);
+
+    seat(kMe, 0, "alice");
+    seat(kFoe, 1, "bruno");
+    const auto huge = CollisionMapFile::encode(UnitMap::kMaxPictureSide + 1, 1, nullptr);
+    ASSERT_TRUE(platform::Files::writeAtomically(
+        root_ / "terrain.bin", std::string_view(reinterpret_cast<const char*>(huge.data()), huge.size())));
+    EXPECT_EQ(refused(), Lines{"leave board 3 4"}) << "a map larger than its pictures are made for";
+    EXPECT_EQ(notices_->toasts, Lines{"This battle's map could not be read./2"});
+    EXPECT_TRUE(physicsWorld()->mListPlan().empty());
 }
 
 TEST_F(BattleTest, TheTurnSwitchSnapsTheFightersAndAppliesHitPointsStrengthAndStatuses) {

@@ -87,6 +87,42 @@ TEST(MapFileTest, CorruptFilesAreRefused) {
     EXPECT_FALSE(CollisionMapFile::load("/nonexistent/tavix/map.bin"));
 }
 
+// The file reader takes maps up to 16 Mi bits; the terrain makes its pictures, four bytes a point
+// several times over, only for maps up to 4096 a side and 8 Mi points. A larger map is refused
+// as a damaged file is, before any picture is made and with the world left unchanged.
+TEST(MapFileTest, MapUnitRefusesAMapLargerThanItsPicturesAreMadeFor) {
+    const struct {
+        int width, height;
+        bool built;
+    } cases[] = {
+        {UnitMap::kMaxPictureSide + 1, 1, false},
+        {1, UnitMap::kMaxPictureSide + 1, false},
+        {UnitMap::kMaxPictureSide, UnitMap::kMaxPictureSide / 2 + 1, false},  // sides within, the area past
+        {UnitMap::kMaxPictureSide, UnitMap::kMaxPictureSide / 2, true},
+        {1, UnitMap::kMaxPictureSide, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        TempFile file(CollisionMapFile::encode(c.width, c.height, nullptr));
+        ASSERT_TRUE(CollisionMapFile::load(file.path())) << "a map the file reader takes";
+        SkarnelPhysicSystem world;
+        const auto unit = UnitMap::create(Vector2(), "map.png", file.path());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(unit->initPhysicMap(world), c.built);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(world.registeredPlanCount(), c.built ? 1 : 0);
+        EXPECT_EQ(unit->colorMapTexture() != nullptr, c.built) << "no picture made";
+        if (!c.built) {
+            EXPECT_NE(said.find("Collision map " + file.path().string() + " refused: size " + std::to_string(c.width) +
+                                " x " + std::to_string(c.height)),
+                      std::string::npos)
+                << said;
+        } else {
+            EXPECT_EQ(unit->colorMapTexture()->width(), c.width);
+        }
+    }
+}
+
 TEST(MapFileTest, MapUnitRegistersAndPlacesItsTerrainAtTheMapPosition) {
     std::vector<std::uint8_t> bytes = header(1200, 640);
     bytes.resize(8 + 96000, 0);

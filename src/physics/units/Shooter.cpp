@@ -13,6 +13,7 @@
 #include "platform/foundation/MainQueue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -244,21 +245,15 @@ void Shooter::drawParts() {
     partsAsked_.clear();
 }
 
-void Shooter::drawBody(const platform::TexturePtr& texture) {
-    for (const CutPiece& cut : bodyPosArr_) bodySpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
-}
-void Shooter::drawHair(const platform::TexturePtr& texture) {
-    for (const CutPiece& cut : hairPosArr_) hairSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
-}
-void Shooter::drawHat(const platform::TexturePtr& texture) {
-    for (const CutPiece& cut : hatPosArr_) hatSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
-}
-void Shooter::drawClothes(const platform::TexturePtr& texture) {
-    for (const CutPiece& cut : clothesPosArr_)
-        clothesSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
-}
-void Shooter::drawStaff(const platform::TexturePtr& texture) {
-    for (const CutPiece& cut : staffPosArr_) staffSpriteArr_.push_back(getSpriteWithTexture(texture, cut.source, cut.destination));
+void Shooter::drawBody(const platform::TexturePtr& texture) { cutPieces(texture, bodyPosArr_, bodySpriteArr_); }
+void Shooter::drawHair(const platform::TexturePtr& texture) { cutPieces(texture, hairPosArr_, hairSpriteArr_); }
+void Shooter::drawHat(const platform::TexturePtr& texture) { cutPieces(texture, hatPosArr_, hatSpriteArr_); }
+void Shooter::drawClothes(const platform::TexturePtr& texture) { cutPieces(texture, clothesPosArr_, clothesSpriteArr_); }
+void Shooter::drawStaff(const platform::TexturePtr& texture) { cutPieces(texture, staffPosArr_, staffSpriteArr_); }
+
+void Shooter::cutPieces(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts, std::vector<Sprite::Ptr>& pieces) {
+    for (const CutPiece& cut : cuts)
+        if (auto piece = getSpriteWithTexture(texture, cut.source, cut.destination)) pieces.push_back(std::move(piece));
 }
 
 std::string Shooter::getAvata(int itemId) {
@@ -272,16 +267,23 @@ std::optional<std::vector<CutPiece>> Shooter::getTxt(int itemId) {
 }
 
 Sprite::Ptr Shooter::getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source, const CutRect& destination) {
-    // Clipped to the picture: a rectangle reaching outside it draws only what lies inside, and
-    // one wholly outside it an empty area.
-    const int left = std::clamp(source.left, 0, texture->pixelWidth());
-    const int top = std::clamp(source.top, 0, texture->pixelHeight());
-    const int right = std::clamp(source.right, left, texture->pixelWidth());
-    const int bottom = std::clamp(source.bottom, top, texture->pixelHeight());
+    // Clipped to the picture: a rectangle reaching outside it draws only what lies inside, where
+    // it would have lain whole. Worked in 64 bits, as a cut file's numbers may be any a 32-bit
+    // integer holds. A piece with nothing of the picture left, or lying wholly outside the pose
+    // sheet, would draw nothing and is not made.
+    const std::int64_t width = texture->pixelWidth(), height = texture->pixelHeight();
+    const std::int64_t left = std::clamp<std::int64_t>(source.left, 0, width);
+    const std::int64_t top = std::clamp<std::int64_t>(source.top, 0, height);
+    const std::int64_t right = std::clamp<std::int64_t>(source.right, left, width);
+    const std::int64_t bottom = std::clamp<std::int64_t>(source.bottom, top, height);
+    if (left == right || top == bottom) return nullptr;
+    // Its lower-left corner in the sheet's upward points.
+    const std::int64_t x = std::int64_t{destination.left} + (left - source.left);
+    const std::int64_t y = kDollSide - std::int64_t{destination.bottom} + (std::int64_t{source.bottom} - bottom);
+    if (x >= kDollSide || y >= kDollSide || x + (right - left) <= 0 || y + (bottom - top) <= 0) return nullptr;
     auto sprite = Sprite::createWithTexture(texture, {float(left), float(top), float(right - left), float(bottom - top)});
     sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(float(destination.left + (left - source.left)),
-                        float(kDollSide - destination.bottom + (source.bottom - bottom)));
+    sprite->setPosition(float(x), float(y));
     return sprite;
 }
 

@@ -133,8 +133,12 @@ private:
     void drawStaff(const platform::TexturePtr& texture);
     static std::string getAvata(int itemId);                          // the item picture's path
     static std::optional<std::vector<CutPiece>> getTxt(int itemId);   // its cut file's pieces; none when missing
-    // One piece: the source area of the picture, placed by the destination in the sheet's upward
-    // points; a piece lying outside the picture shows nothing.
+    // The part's pieces cut from its picture by its cut list, in order, each a sprite.
+    static void cutPieces(const platform::TexturePtr& texture, const std::vector<CutPiece>& cuts,
+                          std::vector<platform::Sprite::Ptr>& pieces);
+    // One piece: the source area of the picture (clipped to it), placed by the destination in the
+    // sheet's upward points; null for a piece that would draw nothing: none of the picture left
+    // after clipping, or wholly outside the sheet.
     static platform::Sprite::Ptr getSpriteWithTexture(const platform::TexturePtr& texture, const CutRect& source,
                                                       const CutRect& destination);
     // The five piece lists in drawing order: body, hair, clothes, hat, staff.

@@ -103,6 +103,51 @@ TEST_F(ShooterTest, PartsAreDrawnBodyHairClothesHatStaffAndEachPieceAsItsCutFile
     EXPECT_EQ(sheet->pixelAt(202, 202).a, 0);  // the empty record drew nothing
 }
 
+// A cut file's numbers may be any a 32-bit integer holds. Each piece is clipped to its picture
+// and placed where it would have lain whole, without overflow; a piece left with nothing of the
+// picture, or wholly outside the sheet, draws nothing. Where the old sums wrapped, the last case
+// drew a square at the sheet's top.
+TEST_F(ShooterTest, AbsurdCutNumbersDrawOnlyWhatLiesInsideThePictureAndTheSheet) {
+    struct Drawn {
+        int left, top, right, bottom;  // in the sheet, y down; all 0: nothing drawn
+        bool operator==(const Drawn&) const = default;
+    };
+    const Drawn nothing{0, 0, 0, 0};
+    const struct {
+        const char* what;
+        std::string cut;
+        Drawn drawn;
+    } cases[] = {
+        {"a plain piece", "0 0 8 8 10 10 18 18", {10, 10, 18, 18}},
+        {"reaching past the sheet's left edge", "0 0 8 8 -4 10 4 18", {0, 10, 4, 18}},
+        {"the int's limits around the source", "-2147483648 -2147483648 2147483647 2147483647 10 10 18 18", nothing},
+        {"the int's limits as the destination", "0 0 8 8 2147483647 -2147483648 -2147483648 -2147483648", nothing},
+        {"the source's left at the lowest int", "-2147483648 0 8 8 2147483647 10 18 18", nothing},
+        {"a negative width", "8 0 0 8 10 10 18 18", nothing},
+        {"a negative height", "0 8 8 0 10 10 18 18", nothing},
+        {"wholly outside the picture", "100 100 120 120 10 10 30 30", nothing},
+        {"clipped to nothing at the picture's edge", "8 0 16 8 10 10 18 18", nothing},
+        {"wholly right of the sheet", "0 0 8 8 384 10 392 18", nothing},
+        {"wholly below the sheet", "0 0 8 8 10 384 18 392", nothing},
+        {"a sum that wrapped into the sheet", "0 0 8 2147483647 10 0 18 -2147483648", nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addPart(-6, 8, 8, {200, 0, 0, 255}, c.cut);
+        listParts();
+        const auto shooter = Shooter::initWithAvata("1", BOSS_PLAYER);
+        ASSERT_TRUE(tavix::testing::pumpUntilPicturesShown());
+        const auto sheet = readBack(*shooter->poseSheet(), "sheet");
+        Drawn drawn{sheet->pixelWidth(), sheet->pixelHeight(), 0, 0};
+        for (int y = 0; y < sheet->pixelHeight(); ++y)
+            for (int x = 0; x < sheet->pixelWidth(); ++x)
+                if (sheet->pixelAt(x, y).a != 0)
+                    drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1), std::max(drawn.bottom, y + 1)};
+        if (drawn.right == 0) drawn = nothing;
+        EXPECT_EQ(drawn, c.drawn) << drawn.left << " " << drawn.top << " " << drawn.right << " " << drawn.bottom;
+    }
+}
+
 TEST_F(ShooterTest, PosesAreCutRowByRowAndShowUprightOnTheFlippedSprite) {
     // One square in the top-left pose cell, one in the bottom-right.
     addPart(-6, 128, 128, {200, 0, 0, 255}, "0 0 20 20 10 10 30 30 0 0 20 20 300 300 320 320");
