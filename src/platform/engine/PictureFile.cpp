@@ -271,8 +271,9 @@ SDL_Surface* resizedPicture(SDL_Surface* picture, int width, int height) {
     }
     // Across, then down: each output pixel takes the source pixels its span covers, weighted by
     // how much of each it covers; colours are weighted by alpha, so a transparent pixel's colour
-    // bleeds into none of its neighbours. Each source row is scaled across once: the rows under
-    // one output row's span follow those of the row before, sharing at most its last.
+    // bleeds into none of its neighbours. Scaled down, each source row is scaled across once: the
+    // rows under one output row's span follow those of the row before, sharing at most its last.
+    // Scaled up, a source row is scaled across again for each output row it lies under.
     const auto across = spans(source->w, width), down = spans(source->h, height);
     std::vector<Uint8> sourceRow(std::size_t(source->w) * 4);
     std::vector<float> scaledRow(std::size_t(width) * 4), lastRow(std::size_t(width) * 4);
