@@ -129,9 +129,9 @@ class ScratchTree:
 
     def start(self, name):
         """A scripts/run, its output to a file of its name."""
-        output = open(os.path.join(self.folder, name + '.txt'), 'w')
-        script = subprocess.Popen([os.path.join(self.folder, 'scripts', 'run')], env=self.environment,
-                                  stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+        with open(os.path.join(self.folder, name + '.txt'), 'w') as output:
+            script = subprocess.Popen([os.path.join(self.folder, 'scripts', 'run')], env=self.environment,
+                                      stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         self.scripts.append((name, script))
         return script
 
