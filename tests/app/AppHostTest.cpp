@@ -238,6 +238,64 @@ TEST_F(AppHostRun, AWindowWiderOrTallerThanTheGameShowsNothingBesideIt) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(AppHostRun, WhileAnUntilWaitsForTheClientToSettleItsFramesHoldTheGamesTime) {
+    // The line comes in a timer of the game's clock; the client settles once three frames have
+    // been drawn since the until first asked, which asks for another scene. Meanwhile neither the
+    // clock nor the scheduler moves (what the game shows for a time is still there when the until
+    // ends, however long the client took), and the scene asked for comes in; after it, the game
+    // goes on.
+    auto dir = tempDir();
+    const auto log = dir / "log.txt";
+    std::ofstream(log) << "";
+    std::ofstream(dir / "script.txt") << "until SHOWN\nwait 2\n";
+    struct Counts {
+        int draws = 0, steps = 0;
+    } counts;
+    struct Counted : Node {
+        explicit Counted(Counts& counts) : counts(counts) {}
+        Counts& counts;
+        void update(float) override { ++counts.steps; }
+        void draw(DrawContext&) override { ++counts.draws; }
+    };
+    const auto countedScene = [&counts] {
+        auto scene = Scene::create();
+        auto node = std::make_shared<Counted>(counts);
+        scene->addChild(node);
+        node->scheduleUpdate();
+        return scene;
+    };
+    struct Ask {
+        double clock;
+        Counts counts;
+        bool nextRuns;
+    };
+    std::vector<Ask> asks;
+    std::shared_ptr<Scene> next;
+    AppOptions options;
+    options.headless = true;
+    options.script = (dir / "script.txt").string();
+    options.clientLog = log.string();
+    options.clientSettled = [&] {
+        auto& director = Director::instance();
+        asks.push_back({director.now(), counts, next && director.getRunningScene() == next});
+        if (asks.size() == 1) director.replaceScene(next = countedScene());
+        return counts.draws >= asks.front().counts.draws + 3;
+    };
+    EXPECT_EQ(AppHost::run(options, [&] {
+        Timers::after(0.05, [&log] { std::ofstream(log, std::ios::app) << "\nSHOWN"; });
+        return countedScene();
+    }), 0);
+    ASSERT_GE(asks.size(), 2u);
+    for (const Ask& ask : asks) {
+        EXPECT_EQ(ask.clock, asks.front().clock) << "the clock stood still";
+        EXPECT_EQ(ask.counts.steps, asks.front().counts.steps) << "the scheduler stood still";
+    }
+    EXPECT_GE(asks.back().counts.draws, asks.front().counts.draws + 3) << "frames were drawn meanwhile";
+    EXPECT_TRUE(asks.back().nextRuns) << "the scene asked for came in";
+    EXPECT_GT(counts.steps, asks.back().counts.steps) << "the game went on after the until";
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(AppHostRun, DrawsNothingWhileTheAnimationIsStoppedAndDrawsAgainOnceStarted) {
     // The third frame drawn stops the animation. While stopped, a timer falls due (the wait ends
     // for it), then a post from another thread ends the wait at once and starts the animation

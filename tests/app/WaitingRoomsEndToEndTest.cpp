@@ -237,8 +237,9 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         << "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
         << "until SC_TEAM_INFOR\nuntil SC_GET_LIST_MAP\n"
         << "screenshot " << shot("boss.png") << "\n"
-        // The owner starts alone, loses (the board says so), and goes back to the town.
-        << "tap 420 235\nuntil SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\nwait 10\n"
+        // The owner starts alone, loses (the board says so, for its seconds, which stand still
+        // while the client settles for the line), and goes back to the town.
+        << "tap 420 235\nuntil SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\n"
         << "screenshot " << shot("boss_lost.png") << "\n"
         << "until CS_LEAVE_LOBBY\nwait 40\n"
         << "screenshot " << shot("town.png") << "\n";

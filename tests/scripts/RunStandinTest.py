@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """scripts/run on a scratch tree of its own, whose build holds this build's client and stand-in
-(nothing to install, nothing to build): two clients of one data root share one stand-in; a
-scripts/run killed with SIGKILL under its running client leaves the stand-in to that client, so
-that the other client quitting does not stop it; it stops once the last client has exited.
-The clients run in a window of the offscreen video, until they are quit.
-    RunStandinTest.py SOURCE_FOLDER TAVIX TAVIX_STANDIN
+(nothing to install, nothing to build).
+    RunStandinTest.py shares SOURCE_FOLDER TAVIX TAVIX_STANDIN
+two clients of one data root share one stand-in; neither a scripts/run killed with SIGKILL under
+its running client nor whatever else the stand-in was started with, killed with SIGKILL, takes it
+from the clients: the other client quitting does not stop it; it stops once the last client has
+exited. The clients run in a window of the offscreen video, until they are quit.
+    RunStandinTest.py start-failures SOURCE_FOLDER TAVIX
+a stand-in that ends before it is ready, or is not ready in time, stops the scripts/run before
+its client, which says why with the stand-in's own last words; none is left running.
 """
 import fcntl
 import os
@@ -35,7 +39,7 @@ def wait_until(what, condition, timeout=TIMEOUT):
 
 
 def processes():
-    """(pid, parent, name) of every process, less those that end while they are looked at."""
+    """(pid, parent, session, name) of every process, less those that end while they are looked at."""
     found = []
     for entry in os.listdir('/proc'):
         if not entry.isdigit():
@@ -48,12 +52,12 @@ def processes():
         name = stat[stat.index('(') + 1:stat.rindex(')')]
         fields = stat[stat.rindex(')') + 2:].split()
         if fields[0] != 'Z':
-            found.append((int(entry), int(fields[1]), name))
+            found.append((int(entry), int(fields[1]), int(fields[3]), name))
     return found
 
 
 def child_named(parent, name):
-    return next((pid for pid, up, n in processes() if up == parent and n == name), None)
+    return next((pid for pid, up, _, n in processes() if up == parent and n == name), None)
 
 
 class Process:
@@ -89,114 +93,194 @@ class Process:
         self.await_end(what + ' quit')
 
 
-def main():
-    source, tavix, standin = (os.path.abspath(path) for path in sys.argv[1:4])
-    scratch = tempfile.mkdtemp(prefix='tavix-run-test-')
-    started = []  # the processes to stop should the test fail half-way
-    scripts = []
-    try:
-        for folder in ('scripts', 'bin', 'build/release/app', 'build/release/tools/standin'):
-            os.makedirs(os.path.join(scratch, folder))
-        os.symlink(os.path.join(source, 'scripts', 'run'), os.path.join(scratch, 'scripts', 'run'))
-        for stub in ('scripts/deps.sh', 'bin/cmake'):  # nothing to install or build
-            with open(os.path.join(scratch, stub), 'w') as f:
-                f.write('#!/bin/sh\n')
-            os.chmod(os.path.join(scratch, stub), 0o755)
-        open(os.path.join(scratch, 'build/release/build.ninja'), 'w').close()
-        os.symlink(tavix, os.path.join(scratch, 'build/release/app/tavix'))
-        os.symlink(standin, os.path.join(scratch, 'build/release/tools/standin/tavix-standin'))
+class ScratchTree:
+    """The scratch tree: scripts/run of the source, stubs for what it installs and builds, and the
+    client and stand-in given; its data root; the output of each scripts/run it started."""
 
-        root = os.path.join(scratch, 'root')
-        shared = os.path.join(root, 'standin-run')
-        environment = {k: v for k, v in os.environ.items()
-                       if k not in ('TAVIX_REAL_HOSTS', 'TAVIX_VERBOSE', 'DBUS_SESSION_BUS_ADDRESS')}
-        environment.update({
-            'PATH': os.path.join(scratch, 'bin') + ':' + os.environ.get('PATH', '/usr/bin:/bin'),
-            'TAVIX_ROOT': root,
+    def __init__(self, source, tavix, standin):
+        self.folder = tempfile.mkdtemp(prefix='tavix-run-test-')
+        for folder in ('scripts', 'bin', 'build/release/app', 'build/release/tools/standin'):
+            os.makedirs(os.path.join(self.folder, folder))
+        os.symlink(os.path.join(source, 'scripts', 'run'), os.path.join(self.folder, 'scripts', 'run'))
+        for stub in ('scripts/deps.sh', 'bin/cmake'):  # nothing to install or build
+            self.write(stub, '#!/bin/sh\n')
+        open(os.path.join(self.folder, 'build/release/build.ninja'), 'w').close()
+        os.symlink(tavix, os.path.join(self.folder, 'build/release/app/tavix'))
+        if standin is not None:
+            os.symlink(standin, os.path.join(self.folder, 'build/release/tools/standin/tavix-standin'))
+        self.root = os.path.join(self.folder, 'root')
+        self.shared = os.path.join(self.root, 'standin-run')
+        self.environment = {k: v for k, v in os.environ.items()
+                            if k not in ('TAVIX_REAL_HOSTS', 'TAVIX_VERBOSE', 'DBUS_SESSION_BUS_ADDRESS')}
+        self.environment.update({
+            'PATH': os.path.join(self.folder, 'bin') + ':' + os.environ.get('PATH', '/usr/bin:/bin'),
+            'TAVIX_ROOT': self.root,
             # in a window (the offscreen video, drawn without GL), which goes on until it is quit
             'TAVIX_HEADLESS': '0', 'SDL_VIDEODRIVER': 'offscreen', 'SDL_AUDIODRIVER': 'dummy',
             'SDL_RENDER_DRIVER': 'software', 'SDL_FRAMEBUFFER_ACCELERATION': '0',
         })
+        self.scripts = []
 
-        def run(name):
-            """A scripts/run, and its client once it has started."""
-            output = open(os.path.join(scratch, name + '.txt'), 'w')
-            script = subprocess.Popen([os.path.join(scratch, 'scripts', 'run')], env=environment,
+    def write(self, name, text):
+        """An executable file of the tree."""
+        with open(os.path.join(self.folder, name), 'w') as f:
+            f.write(text)
+        os.chmod(os.path.join(self.folder, name), 0o755)
+
+    def start(self, name):
+        """A scripts/run, its output to a file of its name."""
+        with open(os.path.join(self.folder, name + '.txt'), 'w') as output:
+            script = subprocess.Popen([os.path.join(self.folder, 'scripts', 'run')], env=self.environment,
                                       stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
-            scripts.append((name, script))
-            def client_started():
-                if script.poll() is not None:
-                    raise Failure('%s scripts/run ended, with status %d' % (name, script.returncode))
-                return child_named(script.pid, 'tavix')
-            client = Process(wait_until(name + "'s client started", client_started))
-            started.append(client)
-            return script, client
+        self.scripts.append((name, script))
+        return script
 
-        def the_standin():
-            with open(os.path.join(shared, 'pid')) as f:
-                return int(f.read())
+    def output(self, name):
+        with open(os.path.join(self.folder, name + '.txt')) as f:
+            return f.read()
 
-        def standins():
-            def of_this_root(pid):
-                try:
-                    with open('/proc/%d/cmdline' % pid) as f:
-                        return root in f.read()
-                except OSError:
-                    return False
-            return [pid for pid, _, name in processes() if name == 'tavix-standin' and of_this_root(pid)]
+    def print_outputs(self):
+        for name, _ in self.scripts:
+            print('--- %s scripts/run:\n%s' % (name, self.output(name)))
 
-        def clients_hold_their_lock():
-            with open(os.path.join(shared, 'clients'), 'a') as f:
-                try:
-                    fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                except BlockingIOError:
-                    return True
-                fcntl.flock(f, fcntl.LOCK_UN)
+    def remove(self):
+        for _, script in self.scripts:
+            if script.poll() is None:
+                script.kill()
+                script.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def shares_one_standin(tree, started):
+    def run(name):
+        """A scripts/run, and its client once it has started."""
+        script = tree.start(name)
+        def client_started():
+            if script.poll() is not None:
+                raise Failure('%s scripts/run ended, with status %d' % (name, script.returncode))
+            return child_named(script.pid, 'tavix')
+        client = Process(wait_until(name + "'s client started", client_started))
+        started.append(client)
+        return script, client
+
+    def the_standin():
+        with open(os.path.join(tree.shared, 'pid')) as f:
+            return int(f.read())
+
+    def standins():
+        def of_this_root(pid):
+            try:
+                with open('/proc/%d/cmdline' % pid) as f:
+                    return tree.root in f.read()
+            except OSError:
                 return False
+        return [pid for pid, _, _, name in processes() if name == 'tavix-standin' and of_this_root(pid)]
 
-        first_script, first = run('first')
-        shared_standin = Process(the_standin())
-        started.append(shared_standin)
-        second_script, second = run('second')
-        if the_standin() != shared_standin.pid or standins() != [shared_standin.pid]:
-            raise Failure('the second client has a stand-in of its own: %s' % standins())
+    def clients_hold_their_lock():
+        with open(os.path.join(tree.shared, 'clients'), 'a') as f:
+            try:
+                fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                return True
+            fcntl.flock(f, fcntl.LOCK_UN)
+            return False
 
-        # The first scripts/run killed under its client; the second client quits.
-        first_script.send_signal(signal.SIGKILL)
-        first_script.wait()
-        second.quit('the second client')
-        if second_script.wait(TIMEOUT) != 0:
-            raise Failure('the second client did not quit cleanly')
-        if not first.running():
-            raise Failure('the first client ended with its scripts/run')
-        if not clients_hold_their_lock():
-            raise Failure("the first client's lock went with its scripts/run")
-        if not shared_standin.running() or not os.path.exists(os.path.join(shared, 'pid')):
-            raise Failure('the stand-in stopped under the first client')
+    first_script, first = run('first')
+    shared_standin = Process(the_standin())
+    started.append(shared_standin)
+    second_script, second = run('second')
+    if the_standin() != shared_standin.pid or standins() != [shared_standin.pid]:
+        raise Failure('the second client has a stand-in of its own: %s' % standins())
 
-        # The last client quits: the stand-in stops, and is forgotten.
-        first.quit('the first client')
-        shared_standin.await_end('the stand-in stopped with the last client')
-        wait_until('the stand-in forgotten', lambda: not os.path.exists(os.path.join(shared, 'pid'))
-                   and not os.path.exists(os.path.join(shared, 'ready')))
-        wait_until('its keeper gone', lambda: not clients_hold_their_lock())
-        print('scripts/run shares one stand-in until its last client exits')
+    # Whatever the stand-in was started with in its session (a keeper, a watcher) killed with
+    # SIGKILL: the clients alone keep it.
+    own_session = next(session for pid, _, session, _ in processes() if pid == shared_standin.pid)
+    for pid, _, session, _ in processes():
+        if session == own_session and pid != shared_standin.pid:
+            os.kill(pid, signal.SIGKILL)
+
+    # The first scripts/run killed under its client; the second client quits.
+    first_script.send_signal(signal.SIGKILL)
+    first_script.wait()
+    second.quit('the second client')
+    if second_script.wait(TIMEOUT) != 0:
+        raise Failure('the second client did not quit cleanly')
+    if not first.running():
+        raise Failure('the first client ended with its scripts/run')
+    if not clients_hold_their_lock():
+        raise Failure("the first client's lock went with its scripts/run")
+    if not shared_standin.running() or not os.path.exists(os.path.join(tree.shared, 'pid')):
+        raise Failure('the stand-in stopped under the first client')
+
+    # The last client quits: the stand-in stops, and is forgotten.
+    first.quit('the first client')
+    shared_standin.await_end('the stand-in stopped with the last client')
+    if os.path.exists(os.path.join(tree.shared, 'pid')) or os.path.exists(os.path.join(tree.shared, 'ready')):
+        raise Failure('the stand-in ended without being forgotten')
+    wait_until('the clients file let go', lambda: not clients_hold_their_lock())
+    print('scripts/run shares one stand-in until its last client exits')
+
+
+def start_failures(tree, started):
+    # Stand-ins that say something on their console, then end or hang.
+    cases = [
+        ('ends', 'echo "tavix-standin: no world here" >&2\nexit 3\n',
+         ['ended before it was ready (exit status 3)', 'no world here']),
+        ('hangs', 'echo $$ > "$TAVIX_ROOT/stuck"\necho "tavix-standin: still reading the world" >&2\nexec sleep 600\n',
+         ['was not ready within 30 s', 'still reading the world']),
+    ]
+    standin = 'build/release/tools/standin/tavix-standin'
+    for name, body, said in cases:
+        if os.path.lexists(os.path.join(tree.folder, standin)):
+            os.remove(os.path.join(tree.folder, standin))
+        tree.write(standin, '#!/bin/sh\n' + body)
+        script = tree.start(name)
+        try:
+            status = script.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            client = child_named(script.pid, 'tavix')
+            if client is not None:
+                os.kill(client, signal.SIGKILL)
+            raise Failure('scripts/run with a stand-in that %s started its client' % name)
+        if status == 0:
+            raise Failure('scripts/run with a stand-in that %s ended as if it had played' % name)
+        output = tree.output(name)
+        missing = [words for words in said if words not in output]
+        if missing:
+            raise Failure('scripts/run with a stand-in that %s does not say %s' % (name, missing))
+        if os.path.exists(os.path.join(tree.shared, 'pid')):
+            raise Failure('scripts/run still names the stand-in that %s' % name)
+        stuck = os.path.join(tree.root, 'stuck')
+        if os.path.exists(stuck):
+            with open(stuck) as f:
+                pid = int(f.read())
+            os.remove(stuck)
+            if any(p == pid for p, _, _, _ in processes()):
+                os.kill(pid, signal.SIGKILL)
+                raise Failure('the stand-in that %s was left running' % name)
+    print('scripts/run says why its stand-in did not start')
+
+
+def main():
+    case = sys.argv[1]
+    paths = [os.path.abspath(path) for path in sys.argv[2:]]
+    tree = ScratchTree(paths[0], paths[1], paths[2] if case == 'shares' else None)
+    started = []  # the processes to stop should the test fail half-way
+    try:
+        if case == 'shares':
+            shares_one_standin(tree, started)
+        else:
+            start_failures(tree, started)
         return 0
     except Failure as failure:
         print('FAIL:', failure)
-        for name, _ in scripts:
-            with open(os.path.join(scratch, name + '.txt')) as f:
-                print('--- %s scripts/run:\n%s' % (name, f.read()))
+        tree.print_outputs()
         return 1
     finally:
         for process in started:
             if process.running():
                 process.stop(signal.SIGKILL)
-        for _, script in scripts:
-            if script.poll() is None:
-                script.kill()
-                script.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        tree.remove()
 
 
 if __name__ == '__main__':

@@ -5,7 +5,14 @@
 //     starting with the accounts (Accounts.h: log in as "tavix" / "tavix", or sign up).
 // It writes the resource host's address into the client's settings under the data root
 // (--root, else TAVIX_ROOT), where the world keeps its accounts too, prints one line when it is
-// ready, and serves until killed. Loopback only.
+// ready, and serves until killed (SIGINT, SIGTERM). Loopback only.
+// With --run-folder (scripts/run's "standin-run" folder), it serves the clients started there
+// for as long as any of them runs: each holds a shared lock on the folder's "clients" while it
+// runs. At each beat of the world's clock it asks, without waiting, for that file's exclusive
+// lock; once it has it (no client left), it forgets itself (the folder's "pid", when it names
+// this process, and "ready") and ends, holding the lock to its end, so that a scripts/run
+// starting meanwhile waits for it and then finds no stand-in to share. So it ends with its last
+// client however its starter ended.
 // Its two ports are chosen on the first start and kept in "standin-ports.json" under the data
 // root; a later start takes them again, and another port only for one that is taken, so a
 // client still running from before (its Retry, its next login) reaches the new stand-in.
@@ -20,12 +27,19 @@
 #include "support/ResourceHost.h"
 #include "support/ScriptedGameServer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,20 +68,61 @@ Ports keptPorts(const std::filesystem::path& file) {
     return {port("game"), port("resources")};
 }
 
+// The clients of scripts/run's folder, each holding a shared lock on its "clients" file while it
+// runs. The stand-in's own descriptor of that file takes no lock until none of them is left.
+class RunFolder {
+public:
+    // The folder's clients file opened, or nothing (said on the console) when it cannot be.
+    static std::optional<RunFolder> open(const std::filesystem::path& folder) {
+        const auto clients = folder / "clients";
+        const int descriptor = ::open(clients.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (descriptor < 0) {
+            std::fprintf(stderr, "tavix-standin: cannot open %s: %s\n", clients.c_str(), std::strerror(errno));
+            return std::nullopt;
+        }
+        return RunFolder(folder, descriptor);
+    }
+
+    // True once no client holds the file: the exclusive lock is this process's from then on, to
+    // its end (the descriptor is never closed). Never waits.
+    bool lastClientGone() const { return ::flock(clients_, LOCK_EX | LOCK_NB) == 0; }
+
+    // Under the exclusive lock: the folder no longer names this stand-in, so the next scripts/run
+    // starts one of its own.
+    void forget() const {
+        const auto pidFile = folder_ / "pid";
+        const std::string named = tavix::platform::Files::read(pidFile).value_or("");
+        if (named.substr(0, named.find_last_not_of(" \n") + 1) == std::to_string(::getpid()))
+            std::filesystem::remove(pidFile, ignored_);
+        std::filesystem::remove(folder_ / "ready", ignored_);
+    }
+
+private:
+    RunFolder(std::filesystem::path folder, int clients) : folder_(std::move(folder)), clients_(clients) {}
+
+    std::filesystem::path folder_;
+    int clients_;
+    mutable std::error_code ignored_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root;
+    std::string root, runFolderPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--root" && i + 1 < argc) {
             root = argv[++i];
+        } else if (arg == "--run-folder" && i + 1 < argc) {
+            runFolderPath = argv[++i];
         } else {
-            tavix::platform::consoleWarning("usage: tavix-standin [--root DATA_ROOT]");
+            tavix::platform::consoleWarning("usage: tavix-standin [--root DATA_ROOT] [--run-folder FOLDER]");
             return 2;
         }
     }
     if (!root.empty()) tavix::platform::Paths::setRoot(root);
+    std::optional<RunFolder> runFolder;
+    if (!runFolderPath.empty() && !(runFolder = RunFolder::open(runFolderPath))) return 1;
 
     const auto portsFile = tavix::standin::World::dataFolder() / kPortsFile;
     const Ports kept = keptPorts(portsFile);
@@ -94,9 +149,14 @@ int main(int argc, char** argv) {
                 int(game.port()));
     std::fflush(stdout);
     // The world's clock: computer players at the tables and the battles' ends move on with it.
+    // Its beat asks for the run folder's clients too.
     while (!stopping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         tavix::standin::World::instance().tick(std::chrono::steady_clock::now());
+        if (runFolder && runFolder->lastClientGone()) {
+            runFolder->forget();
+            break;
+        }
     }
     return 0;
 }

@@ -379,13 +379,20 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
                 break;
             }
         }
-        for (int i = 0; i < steps && !director.isEnding(); ++i) director.tick();  // headless: exactly one step a frame
+        const bool held = player && player->holdsGameTime();
+        if (held) {
+            director.holdFrame();  // the client settles for an until's line; the game waits with it
+        } else {
+            for (int i = 0; i < steps && !director.isEnding(); ++i) director.tick();  // headless: exactly one step a frame
+        }
         // Stopped, ended or quit (a signal: the loop quits at its next round) during this frame's
         // step: not drawn.
         if (!director.isAnimating() || director.isEnding() || TerminationSignals::received()) continue;
         director.render();
         ++frames;
-        if (headless && player && player->awaitingClock()) {
+        if (held) {
+            SDL_Delay(1);  // what it waits for runs on other threads: leave the machine to them
+        } else if (headless && player && player->awaitingClock()) {
             // An until whose frames are spent waits for another thread or process alone: frames
             // at their real pace, leaving the machine to the others. Before that, frames go as
             // fast as the work allows (InputScript.h).

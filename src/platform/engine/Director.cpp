@@ -173,6 +173,13 @@ void Director::tick() {
     if (next_) setNextScene();
 }
 
+void Director::holdFrame() {
+    if (next_) setNextScene();
+    runMainLoop();
+    if (overlay_) overlay_->update(0);
+    if (next_) setNextScene();
+}
+
 void Director::render() {
     if (!renderer_) return;
     drawScene();

@@ -3,7 +3,8 @@
 // Each frame (one fixed step of 1/60 s): MainQueue::drain(), Timers::tick(now), the main run
 // loop's default mode (RunLoop), the scheduler, the actions, the overlay's update; then the
 // scene is drawn and the overlay above it.
-// Headless (offscreen SDL driver, software renderer) runs exactly one step per frame.
+// Headless (offscreen SDL driver, software renderer) runs exactly one step per frame. A held
+// frame (holdFrame) takes no step at all.
 // While its animation is stopped there are no frames: the window loop waits for an event, a
 // post to the main queue or the next timer, and the time that passed goes to the queue, the
 // timers and the overlay (idle), with nothing stepped or drawn.
@@ -85,6 +86,12 @@ public:
     void setOverlay(OverlayHost* overlay);
 
     void tick();
+    // A frame in which the game's time stands still (an input script's until waiting for the
+    // client to settle): a scene asked for comes in, the main queue, the timers already due and
+    // the main run loop run, and the overlay's views are brought up to date with no time passing
+    // (a message stands clear of a dialog come under it); the clock, the scheduler, the actions
+    // and the views' animations do not move.
+    void holdFrame();
     void render();
     // While the animation is stopped: `seconds` pass on the clock for the main queue, the timers
     // and the overlay's views; the scheduler and the actions do not move, nothing is drawn.

@@ -44,6 +44,11 @@
 // hands to the main thread has run, and every request whose line stood there is on its way;
 // and every picture asked for so far has been read off the main thread and shown (AppHost adds
 // that to the application's check).
+// The frames that pass while it waits so hold the game's time (holdsGameTime,
+// Director::holdFrame): the main queue's hand-overs run and a scene asked for comes in, but the
+// clock, the scheduler, the actions and the views' animations stand still, so that however long
+// the client takes to settle (pictures read on a busy machine), the command after the until
+// finds the game at the moment of the line: a board shown for its seconds is still there.
 // So the command after an until sees the message's whole effect (the records changed, the
 // screen's answer shown): a screenshot or tap may follow at once. Lines the main thread writes
 // come with their work done too; a line another thread writes (a failed download) promises
@@ -117,6 +122,9 @@ public:
     explicit InputScriptPlayer(std::vector<ScriptCommand> commands, std::filesystem::path clientLog = {},
                                SettledCheck settled = {}, WaitClock clock = {});
     void beforeFrame(Director& director);
+    // An until has read its line and waits for the client to settle: the frame that follows holds
+    // the game's time (Director::holdFrame), so what the line stands for is not moved on by the wait.
+    bool holdsGameTime() const { return until_ != nullptr && untilSeen_; }
     bool finished() const {
         return failure_ || (next_ >= commands_.size() && waiting_ == 0 && pending_.empty() && !until_);
     }

@@ -337,14 +337,17 @@ TEST_F(UntilPlay, AlsoWaitsForTheClientToSettleAfterItsLine) {
     }, clock());
     play(player, 3);
     EXPECT_EQ(asked, 0) << "nothing to settle for before the line";
+    EXPECT_FALSE(player.holdsGameTime()) << "the game's time goes on while the line is awaited";
     append(file, "\nREADY");
     play(player, 5);
     EXPECT_TRUE(log.events.empty()) << "the line alone does not end the wait";
     EXPECT_EQ(asked, 5);
     EXPECT_TRUE(player.awaitingLog());
+    EXPECT_TRUE(player.holdsGameTime()) << "the frames while the client settles hold the game's time";
     settled = true;
     play(player, 1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"8: key 1"})) << "the command after it runs on the settling frame";
+    EXPECT_FALSE(player.holdsGameTime());
 
     // A client that never settles fails the until, saying its line was there.
     settled = false;
