@@ -144,7 +144,6 @@ public:
     platform::Rect spellsRect() const;
 
     // ---- state and elements (read by tests)
-    bool isShown() const { return shown_; }
     float frameWidth() const;                       // the bar's width in points
     float powerWidth() const;                       // the power charged, in points of the bar
     bool isSpellListShown() const;
@@ -230,6 +229,7 @@ private:
 
 public:
     // The part of this class's interface that only the tests use.
+    bool isShown() const { return shown_; }  // the controls are shown: own turn, battle on
     void setFirePower(float power) { firePower_ = power; }
     bool allowTouch() const { return allowTouch_; }
     bool isShowChat() const { return isShowChat_; }
