@@ -203,6 +203,11 @@ protected:
         for (int n = 0; n < limit && battle() != nullptr && !done(); ++n) frames(1);
         return done();
     }
+    // Frames until one has counted the turn's time anew (its whole seconds differ from `before`):
+    // after a pause, a stop or a stall, the frame that catches up has been played.
+    static bool stepUntilTheTurnClockMoves(int before) {
+        return stepUntil([before] { return battle()->turnTime() != before; });
+    }
     // The frames after which the queue holds `left` events (at most `limit`).
     static int framesUntil(std::size_t left, int limit = 600) {
         int n = 0;

@@ -34,7 +34,7 @@ protected:
     void stop(double seconds) {
         const int before = battle()->turnTime();
         stoppedFor_ += seconds;
-        EXPECT_TRUE(stepUntil([before] { return battle()->turnTime() != before; })) << "no frame read the turn's clock";
+        EXPECT_TRUE(stepUntilTheTurnClockMoves(before)) << "no frame read the turn's clock";
     }
 
     // The game paused as the life cycle pauses it (the window inactive or minimised), and resumed.
@@ -47,6 +47,12 @@ protected:
         auto& director = platform::Director::instance();
         director.resume();
         director.startAnimation();
+    }
+    // ... and played until the frame that catches up has counted the turn's time anew.
+    void resumeUntilTheTurnClockMoves() {
+        const int before = battle()->turnTime();
+        resume();
+        EXPECT_TRUE(stepUntilTheTurnClockMoves(before)) << "no frame read the turn's clock";
     }
     // Seconds on the clock, with the game paused: the queue and the timers run, nothing steps.
     static void idle(double seconds) { platform::Director::instance().idle(seconds); }
@@ -150,14 +156,12 @@ TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOffe
 
     // The player's own turn, offered in live play, runs out while the game is paused, nothing
     // arriving meanwhile: the server holds it open, and its controls stay, its count hidden.
-    frames(1);
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     drain();
     ASSERT_TRUE(screen->hud()->isShown());
     pause();
     idle(21);
-    resume();
-    frames(1);
+    resumeUntilTheTurnClockMoves();
     EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_LT(screen->hud()->secondsShown(), 0);
 
@@ -169,13 +173,11 @@ TEST_F(BattleResumeTest, ATurnThatCameAndRanOutWhilePausedIsNotOfferedButOneOffe
     idle(3);
     testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
     idle(3);
-    resume();
-    frames(1);
+    resumeUntilTheTurnClockMoves();
     ASSERT_TRUE(screen->hud()->isShown()) << "offered with 17 s left";
     pause();
     idle(21);
-    resume();
-    frames(1);
+    resumeUntilTheTurnClockMoves();
     EXPECT_TRUE(screen->hud()->isShown());
     EXPECT_LT(screen->hud()->secondsShown(), 0);
 }

@@ -17,6 +17,16 @@ class HUDControlsTest : public TurnTest {
 protected:
     // The requests are one shot of the player's.
     static bool oneShot(const Lines& sent) { return sent.size() == 1 && sent[0].rfind("fire 3 4 ", 0) == 0; }
+    // The fire button held until the bar shows a charge: a charge under way.
+    static bool charging(const HUDLayer& hud) {
+        down(1, middleOf(*hud.btnFire()));
+        return stepUntil([&hud] { return hud.powerWidth() > 0; });
+    }
+    // A shot charged and let go: its request goes out with the release.
+    static void fire(const HUDLayer& hud) {
+        ASSERT_TRUE(charging(hud)) << "the bar never filled";
+        up(1, middleOf(*hud.btnFire()));
+    }
 };
 
 TEST_F(HUDControlsTest, AHeldWalkButtonStepsEachFrameAndReportsInBatchesOfTwentyOneAndOnRelease) {
@@ -274,9 +284,9 @@ TEST_F(HUDControlsTest, AGameOverWhileTheFireButtonIsHeldEndsTheChargeWithoutASh
     }
 }
 
-// A control held when the server ends the player's turn ends with it. The foe's turn comes, 0.4 s
-// later his shot and 0.4 s after that the player's next turn; the fire button, charging all along,
-// is let go during the foe's turn, while his shot still replays though the player's next turn has
+// A control held when the server ends the player's turn ends with it. The foe's turn comes, then
+// his shot and, while it flies, the player's next turn; the fire button, charging all along, is
+// let go during the foe's turn, while his shot still replays though the player's next turn has
 // come, or once that turn shows: nothing goes out, and the next turn's own fire does. A walk held
 // across the end leaves no steps to report in the next turn either.
 TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextTurnsFireGoesOut) {
@@ -297,18 +307,25 @@ TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextT
         auto* hud = hudOf(screen);
         turnRequests();
         const auto& button = c.walking ? hud->btnRight() : hud->btnFire();
-        down(1, middleOf(*button));
-        frames(30);
-        turnRequests();  // the walk's first 21 steps, taken in the turn
+        const float startX = fighterOf(kMe)->player().mFootPosition().x();
+        if (c.walking) {
+            down(1, middleOf(*button));
+            ASSERT_TRUE(stepUntil([&] { return fighterOf(kMe)->player().mFootPosition().x() > startX; }))
+                << "the walk under way";
+        } else {
+            ASSERT_TRUE(charging(*hud));
+        }
+        turnRequests();  // what the walk reported in the turn
         testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
         ASSERT_TRUE(stepUntil([&] { return screen->gameInfo().whoFire() == kFoe; }));
         EXPECT_EQ(hud->powerWidth(), 0) << "the bar shows no charge";
         if (c.release == kFoesTurn) up(1, middleOf(*button));
-        frames(24);
         testing::deliver(fight::fire(3, kBoard, kFoe, {{-1, -50, 120, 600, 130, 240, kGround, 1.2f, {{kMe, 100}}}}));
-        frames(24);
+        ASSERT_TRUE(stepUntil([&] {
+            return screen->actionStatus() == BattleActionStatus::ACTION_RUNNING &&
+                   screen->actionList().front().getActionType() == ACTION_FIRE;
+        })) << "the foe's shot replays";
         testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
-        frames(1);
         if (c.release == kNextTurnCame) {
             ASSERT_EQ(screen->gameInfo().whoFire(), kFoe) << "the foe's shot still replays";
             up(1, middleOf(*button));
@@ -318,12 +335,9 @@ TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextT
         ASSERT_EQ(screen->gameInfo().whoFire(), kMe);
         ASSERT_TRUE(hud->isShown());
         if (c.release == kNextTurnShown) up(1, middleOf(*button));
-        frames(2);
         EXPECT_TRUE(turnRequests().empty()) << "nothing of the turn that ended";
         EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
-        down(1, middleOf(*hud->btnFire()));
-        frames(30);
-        up(1, middleOf(*hud->btnFire()));
+        ASSERT_NO_FATAL_FAILURE(fire(*hud));
         EXPECT_TRUE(oneShot(turnRequests())) << "the next turn's fire";
         TearDown();
         SetUp();
@@ -426,8 +440,8 @@ TEST_F(HUDControlsTest, AnOwnTurnOfferedLiveKeepsItsControlsThroughAPauseAStopOr
         drain();
         settleFighters();
         ASSERT_TRUE(hud->isShown()) << "offered, its count below 0";
-        frames(30);
         turnRequests();
+        const int before = screen->turnTime();
         auto& director = platform::Director::instance();
         if (gap == kPaused) {
             director.stopAnimation();
@@ -438,12 +452,10 @@ TEST_F(HUDControlsTest, AnOwnTurnOfferedLiveKeepsItsControlsThroughAPauseAStopOr
         } else {
             stoppedFor_ += gap == kStopped ? 3 : 2;
         }
-        frames(2);
+        ASSERT_TRUE(stepUntilTheTurnClockMoves(before)) << "the frame after the gap";
         EXPECT_TRUE(hud->isShown());
         EXPECT_TRUE(hud->btnLeft()->isVisible() && hud->btnRight()->isVisible() && hud->btnFire()->isVisible());
-        down(1, middleOf(*hud->btnFire()));
-        frames(30);
-        up(1, middleOf(*hud->btnFire()));
+        ASSERT_NO_FATAL_FAILURE(fire(*hud));
         EXPECT_TRUE(oneShot(turnRequests()));
         testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
         drain();

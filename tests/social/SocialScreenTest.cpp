@@ -569,8 +569,8 @@ TEST_F(SocialScreenTest, TheAddFriendDialogStaysOverThePlayerCard) {
         screen.hideUserInfo();
         screen.onPlayerInfoWithName(ranked(id, name, 50));
         screen.socialShowUserInfo(ranked(id, name, 50));
-        frames(30);  // the card slides in
         ASSERT_NE(screen.playerCard(), nullptr);
+        ASSERT_TRUE(framesUntil([&] { return !screen.playerCard()->isAnimating(); })) << "the card slides in";
     };
     ASSERT_NO_FATAL_FAILURE(showCard(50, "dora"));
     screen.searchButton(4)->sendActionsForControlEvents(TouchUpInside);  // add as a friend
@@ -581,7 +581,7 @@ TEST_F(SocialScreenTest, TheAddFriendDialogStaysOverThePlayerCard) {
 
     ASSERT_NO_FATAL_FAILURE(showCard(60, "eli"));  // a newer card, over the hidden dialog
     screen.searchButton(4)->sendActionsForControlEvents(TouchUpInside);
-    frames(10);
+    ASSERT_TRUE(framesUntil([&] { return !dialog->isAnimating(); })) << "the dialog pops up";
     EXPECT_EQ(dialog->friendId(), 60);
     EXPECT_GT(index(dialog), index(screen.playerCard())) << "shown again, in front";
     const auto picture = shot("social_add_friend_over_card.png");
