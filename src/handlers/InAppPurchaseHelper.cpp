@@ -121,15 +121,9 @@ std::filesystem::path InAppPurchaseHelper::productsPath() const { return platfor
 void InAppPurchaseHelper::loadProducts() {
     if (productsLoaded_) return;
     productsLoaded_ = true;
-    const platform::FileRead found = platform::Files::readWhole(productsPath(), platform::Files::kSmallFileBytes);
-    if (found.unreadable()) {
-        // Its golds are not lost to a passing fault: the file is left as it is for this run.
-        keepProductsFile_ = true;
-        platform::consoleWarning("In-app products: " + productsPath().string() + " could not be read: " + found.reason +
-                                 "; nothing is saved over it in this run");
-    }
-    if (found.kind != platform::FileRead::Kind::read) return;
-    const auto document = platform::Json::parse(found.bytes);
+    const auto text = platform::Files::readStore(productsPath(), "In-app products", keepProductsFile_);
+    if (!text) return;
+    const auto document = platform::Json::parse(*text);
     if (!document || !document->is_object()) return;
     for (const auto& [product, gold] : document->items())
         if (gold.is_number_integer()) productGold_[product] = static_cast<std::int32_t>(gold.get<std::int64_t>());

@@ -6,9 +6,9 @@
 //
 // A dialog is made once by its owner and shown again and again: addToOpenGLView shows it in
 // front of the game view's other views (the first time it joins the game view), closeDialog
-// hides it and leaves it there, so the same dialog keeps its state. The owner takes it along when it goes: a screen keeps it with
-// ScreenLayer::keepView, a view removes it in its destructor. Every operation may be
-// overridden. Main thread.
+// hides it and leaves it there, so the same dialog keeps its state. The owner takes it along
+// when it goes: a screen keeps it with ScreenLayer::keepView, a view removes it in its
+// destructor. Every operation may be overridden. Main thread.
 //
 // On the desktop the dialog is modal (platform View::setModal): Tab stays among its fields, and
 // Escape taps its negative answer (the button a dialog marks as its cancel control: Cancel, No,

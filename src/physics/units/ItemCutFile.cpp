@@ -36,8 +36,8 @@ std::optional<std::vector<CutPiece>> ItemCutFile::read(const std::filesystem::pa
         platform::consoleWarning("Cut file refused, " + std::to_string(size) + " bytes: " + path.string());
         return std::nullopt;
     }
-    const std::optional<std::string> text = platform::Files::read(path);
-    if (!text || text->size() > kMaxFileBytes) return std::nullopt;  // grown since
+    const std::optional<std::string> text = platform::Files::read(path, kMaxFileBytes);  // none if grown since
+    if (!text) return std::nullopt;
     return parse(*text);
 }
 

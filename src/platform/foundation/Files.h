@@ -22,7 +22,6 @@ struct FileRead {
     std::string bytes;   // read: the whole file
     std::string reason;  // unreadable: why, in a few words ("not a regular file", the system's words)
 
-    bool missing() const { return kind == Kind::missing; }
     bool unreadable() const { return kind == Kind::unreadable; }
 };
 
@@ -43,6 +42,11 @@ public:
     // is not one) from one that is there but could not be read, for a store that must not save
     // over what it could not read.
     static FileRead readWhole(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileBytes);
+    // A store's own file, read as the store starts: the whole file, or nullopt when it is missing
+    // or was not read. One that is there but could not be read is told on the console as
+    // `owner`'s, and `keep` is set: the store saves nothing over it in this run, so that a passing
+    // fault (or something put in the file's place) loses nothing.
+    static std::optional<std::string> readStore(const std::filesystem::path& path, std::string_view owner, bool& keep);
     static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure
     // A name of its own beside `path` for a file still being written: ".<name>.<kind>-<pid>-<n>"
     // (kind "tmp" for atomic writes, "part" for downloads), which removeLeftovers knows.

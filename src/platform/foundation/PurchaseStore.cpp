@@ -50,15 +50,9 @@ void UnavailablePurchaseStore::addPayment(const std::string& productIdentifier) 
 LocalTestStore::LocalTestStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void LocalTestStore::load() {
-    const FileRead stored = Files::readWhole(file_, Files::kSmallFileBytes);
-    if (stored.unreadable()) {
-        // Its transactions are not lost to a passing fault: the file is left as it is for this run.
-        keepFile_ = true;
-        consoleWarning("The test store: " + file_.string() + " could not be read: " + stored.reason +
-                       "; nothing is saved over it in this run");
-    }
-    if (stored.kind != FileRead::Kind::read) return;
-    const auto document = Json::parse(stored.bytes);
+    const auto text = Files::readStore(file_, "The test store", keepFile_);
+    if (!text) return;
+    const auto document = Json::parse(*text);
     if (!document || !document->is_object()) return;
     lastNumber_ = Json::intAt(*document, "last");
     const auto found = document->find("unfinished");

@@ -37,17 +37,10 @@ void load(SettingsState& s) {
     s.keepFile = false;
     s.values = json::object();
     s.file = Paths::settings() / "settings.json";
-    const FileRead found = Files::readWhole(s.file, Files::kSmallFileBytes);
-    if (found.missing()) return;
-    if (found.unreadable()) {
-        // A passing fault (or something put in the file's place) loses no settings: the changes
-        // of this run stay in memory.
-        s.keepFile = true;
-        consoleWarning("Settings: " + s.file.string() + " could not be read: " + found.reason +
-                       "; nothing is saved over it in this run");
-        return;
-    }
-    const json parsed = Json::parse(found.bytes).value_or(json(json::value_t::discarded));
+    // One that could not be read keeps the changes of this run in memory.
+    const auto text = Files::readStore(s.file, "Settings", s.keepFile);
+    if (!text) return;
+    const json parsed = Json::parse(*text).value_or(json(json::value_t::discarded));
     if (!parsed.is_object()) {
         consoleWarning("Settings: no settings in " + s.file.string() + ", starting empty");
         return;
