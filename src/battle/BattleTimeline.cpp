@@ -176,7 +176,7 @@ bool BattleTimeline::isBehind(std::size_t index, double before) const {
     const ActionObject& event = events_[index];
     const auto mark = event.arrival();
     if (!mark || event.getActionType() != ACTION_SWITCH_TURN || !stage_.isOwnTurn(event) || !isPresent(index) ||
-        !timeLasts())
+        timeInTurn_ <= 0)
         return false;
     // The wait, and the frames' seconds in it, from the change's arrival or from the last gap (the
     // first frame after a gap settled what came before it).
@@ -187,10 +187,16 @@ bool BattleTimeline::isBehind(std::size_t index, double before) const {
         playedThen = playedAtGap_;
     }
     // At its pace the backlog would end `played + before` after that: the machine is behind once
-    // it is later than that by the bound.
+    // it is later than that by the bound (so the wait is at least the bound: enough to measure).
     const double waited = clock_.now() - since;
     const double played = played_ - playedThen;
-    return waited > played + before + kBehindAfterSeconds;
+    if (waited <= played + before + kBehindAfterSeconds) return false;
+    // Played whole at the rate the frames have played since, the backlog would take before / rate:
+    // the player would be left less than his aiming time. A rate is believed once enough frames
+    // measure it (one slow frame alone tells nothing of the pace to come).
+    if (played < kMeasuredAfterSeconds) return false;
+    const double rate = played / waited;
+    return timeLeft() - before / rate < kAimSeconds;
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {
@@ -224,10 +230,14 @@ void BattleTimeline::catchUp(bool afterGap) {
         if (!appliesAtOnce(kind)) break;
         before += paceLeft(i);
     }
-    if (last && past != last && isBehind(*last, beforeLast)) past = last;
+    const bool behind = last && past != last && isBehind(*last, beforeLast);
+    if (behind) past = last;
     if (!past) return;
     const bool finished = events_[*past].getActionType() == ACTION_FINISH_GAME;
     const bool present = isPresent(*past);  // the last change applied is the present turn's
+    // It is offered while its time lasts; the own turn a machine behind reaches whatever its count,
+    // as in live play.
+    const bool offered = !finished && present && (behind || timeLasts());
     // Every event up to the last change that is past at once, that change included (a game over
     // is not run: its result follows).
     const std::size_t count = *past + (finished ? 0 : 1);
@@ -235,7 +245,7 @@ void BattleTimeline::catchUp(bool afterGap) {
     for (std::size_t n = count; n > 0 && !closed_ && !events_.empty(); --n) {
         if (status_ == ACTION_IDLE) take();
         if (status_ == ACTION_RUNNING || status_ == ACTION_WAITING) {
-            run(true, !finished && n == 1 && present && timeLasts());
+            run(true, offered && n == 1);
             if (status_ != ACTION_DONE) break;  // it could not: the queue goes on at its pace
         }
         finish();

@@ -21,13 +21,21 @@
 //  - on the first frame after such a gap, every turn change that came before it and still waits:
 //    what stood before it was not seen, and the turn's time went on. It is settled on that frame,
 //    and the gap counts for nothing after it;
-//  - the player's own turn change, when it is the present turn, its time lasts, and the machine
-//    is later than its backlog's pace by more than kBehindAfterSeconds: the wait since the
-//    change's arrival (or since the last gap, if later) is longer than the time the frames have
-//    played since plus what the backlog (the events queued before it) still takes at its pace, by
-//    more than that. A slow machine would otherwise eat the turn's time with the replay; so the
-//    own turn comes no later than that bound after it comes on a machine at pace. Each event's
-//    pace is the stage's word.
+//  - the backlog before the player's own turn change, when that is the present turn and the
+//    backlog, played whole, would leave him too little of his turn, once the machine is behind:
+//     . behind: later than the backlog's pace by more than kBehindAfterSeconds, the wait since the
+//       change's arrival (or since the last gap, if later) being longer than the time the frames
+//       have played since plus what the backlog (the events queued before the change) still takes
+//       at its pace, by more than that. Each event's pace is the stage's word. A machine at pace
+//       never is, however short the turn; caught up then, the own turn comes about that bound
+//       after it comes on a machine at pace, never sooner (what a machine at pace shows of the
+//       backlog plays until then), also when the backlog is longer than the turn;
+//     . too little: played at the rate the frames have played since (their seconds over the
+//       wait's, once they are kMeasuredAfterSeconds or more: one slow frame alone tells nothing),
+//       what the backlog still takes at its pace would last longer than the turn's time left less
+//       kAimSeconds, the time to aim and fire; so also when the turn's time is spent. A busy
+//       machine whose own turn would still come with that much time plays every shot whole, and
+//       a time in turn of 0 counts nothing: no shot is cut for it.
 // Nothing else is. While no own turn waits, a machine however slow plays every shot whole, and a
 // game over's last shot too; while the frames keep the game's pace (slow frames adding up to
 // less than the bound), a head that plays live stays live however much comes behind it (a quick
@@ -35,9 +43,10 @@
 // or the shot and two turn changes in one write), and a game over right behind the present
 // turn's change proves nothing (a server that decides the result when the shot is fired sends
 // the end with it). What is past is applied at once, on the frame that finds it, up to and with
-// the last change that is past, without its looks; no turn among them is offered but the last,
-// and that one only while its time lasts. A game over that came while nothing was played goes
-// straight to its result.
+// the last change that is past, without its looks; no turn among them is offered but the last:
+// the own turn a machine behind reaches, whatever its count (as in live play), any other only
+// while its time lasts. A game over that came while nothing was played goes straight to its
+// result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
 // message (or, for the first turn, every player's loaded report) reached the machine: the turn's
@@ -124,6 +133,11 @@ public:
     // How much later than its events' pace an own turn's backlog may end before the machine is
     // behind: slow frames now and then (a busy machine's, a window being moved) add up to less.
     static constexpr double kBehindAfterSeconds = 1.0;
+    // The time the player needs of his turn to aim and fire: a backlog that, played whole, would
+    // leave him that much is played whole.
+    static constexpr double kAimSeconds = 3.0;
+    // The frames' seconds that measure how fast a machine plays before the rate is believed.
+    static constexpr double kMeasuredAfterSeconds = 0.25;
     // The frames every event takes (taken, run, done), beside its own pace.
     static constexpr int kEventFrames = 3;
 
@@ -187,7 +201,7 @@ private:
     void finish();  // the done head leaves
     void catchUp(bool afterGap);  // `afterGap`: the first frame after a gap between frames
     bool cameUnplayed(const ActionObject& event) const;
-    // Whether the queued change is the own present turn, kept from its time by a machine behind;
+    // Whether the queued change is the own present turn whose backlog a machine behind catches up;
     // `before`: the seconds the events before it still take at their pace.
     bool isBehind(std::size_t index, double before) const;
     double paceLeft(std::size_t index) const;  // the seconds the queued event still takes at its pace

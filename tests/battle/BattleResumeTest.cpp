@@ -323,22 +323,39 @@ TEST_F(BattleResumeTest, TheShotFliesWholeHoweverQuicklyTheNextTurnsCome) {
 }
 
 // A machine behind the game time (it draws ten frames a second, a step each, so it plays a sixth
-// of the time that goes by) gives the player his turn: once it is a second later than the pace of
-// the backlog before the player's own turn, the shot under way ends at once and the turn is
-// offered. With no turn of the player's waiting (the foe's turn follows his), a cut would gain
-// nothing: the shot flies whole.
+// of the time that goes by) gives the player his turn: where the foe's shot, played whole, would
+// leave him none of his 10 s (or of 2 s, spent before the cut), the shot ends at once once the
+// machine is a second later than its pace, and the turn is offered, whatever its count. Where it
+// would leave him most of a turn of 60 s, or with no turn of the player's waiting (the foe's turn
+// follows his), a cut would gain nothing: the shot flies whole.
 TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerFromHisTurn) {
     const auto slowFrame = [] {
         stoppedFor_ += 0.1 - platform::kFrameStep;
         frames(1);
     };
-    for (const bool ownTurnLast : {true, false}) {
-        SCOPED_TRACE(ownTurnLast ? "the player's turn last" : "the foe's turn behind the player's");
-        auto* screen = begin(kFoe);
+    const struct {
+        const char* what;
+        int turnSeconds;
+        bool ownTurnLast;
+        bool cut;
+    } cases[] = {
+        {"the player's 10 s turn last", 10, true, true},
+        {"the player's 2 s turn last", 2, true, true},
+        {"the player's 60 s turn last", 60, true, false},
+        {"the foe's turn behind the player's", 10, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fight::Settings settings;
+        settings.whoFire = kFoe;
+        settings.timeInTurn = c.turnSeconds;
+        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
+        testing::deliver(fight::doneLoading());
+        drain();
         settleFighters();
         testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
         testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
-        if (!ownTurnLast) testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        if (!c.ownTurnLast) testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
         int n = 0;
         for (; n < 20; ++n) slowFrame();
         ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "two seconds: the shot still plays";
@@ -346,14 +363,17 @@ TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerF
         // The shot takes 180 frames at its pace (the foe's ready pose, the flight, the explosion).
         for (; n < 400 && !screen->actionList().empty(); ++n) slowFrame();
         EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot landed";
-        if (ownTurnLast) {
+        if (c.cut) {
             EXPECT_LT(n, 120) << "the shot ended at once, well before its 180 frames";
-            EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the player's turn applied with it";
-            EXPECT_TRUE(screen->hud()->isShown()) << "and offered";
         } else {
             EXPECT_GE(n, 180) << "the shot played whole";
-            EXPECT_EQ(screen->gameInfo().whoFire(), kFoe);
-            EXPECT_FALSE(screen->hud()->isShown()) << "the player's turn went by unoffered: the foe's is the present one";
+        }
+        EXPECT_EQ(screen->gameInfo().whoFire(), c.ownTurnLast ? kMe : kFoe);
+        EXPECT_EQ(screen->hud()->isShown(), c.ownTurnLast)
+            << (c.ownTurnLast ? "the player's turn offered, whatever its count"
+                              : "the player's turn went by unoffered: the foe's is the present one");
+        if (c.ownTurnLast) {
+            EXPECT_EQ(screen->hud()->secondsShown() < 0, c.turnSeconds == 2) << "its count, hidden once spent";
         }
         TearDown();
         SetUp();

@@ -182,9 +182,9 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
 }
 
 // However quickly the server sends what follows, a shot flies whole while the frames keep their
-// pace: only what came while nothing was played, what waited through it, and the backlog that
-// keeps the player's own turn from a machine more than a second later than its pace, are applied
-// at once.
+// pace: only what came while nothing was played, what waited through it, and the backlog before
+// the player's own turn that, played whole on a machine more than a second later than its pace,
+// would leave him too little of his turn, are applied at once.
 TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
     const Lines twoTurnsLive{"shot live", "turn live", "shot live", "turn live offered"};
@@ -227,10 +227,11 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {"shot live", "turn live offered"}},
         {"one of 1.6 s, the rival's turn behind the shot: it plays on too", {{1, F}, {1, R}}, Gap{1.3, 2.9, false},
          {"shot live", "turn live"}},
-        {"one of 1.6 s, the player's turn behind the shot: more than a second later than the pace, the rest at once",
+        {"one of 1.6 s, the player's turn behind the shot: more than a second later than the pace, but his turn "
+         "still comes with most of its time",
          {{1, F}, {1, T}},
          Gap{1.3, 2.9, false},
-         {"shot live", "shot at once", "turn at once offered"}},
+         {"shot live", "turn live offered"}},
         {"a machine a little slow (45 frames a second) plays every shot whole",
          {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
@@ -243,18 +244,19 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {"shot live", "turn live", "finish live"},
          kHalfPace},
         {"half pace: a winning shot", {{1, F}, {1, E}}, {}, {"shot live", "finish live"}, kHalfPace},
-        {"half pace: a shot of three bullets before the player's turn, cut a second later than its pace",
+        {"half pace: a shot of three bullets before the player's turn, which still comes with 14 s",
          {{1, F, 3}, {1, T}},
          {},
-         {"shot live", "shot at once", "turn at once offered"},
+         {"shot live", "turn live offered"},
          kHalfPace},
-        {"half pace: a quick rival, his shot cut once the machine is a second later than the pace",
+        {"half pace: a quick rival's shot before the player's turn, which still comes with 14 s",
          {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
-         {"shot live", "turn live", "shot live", "shot at once", "turn at once offered"},
+         twoTurnsLive,
          kHalfPace},
         // ---- further behind: only the player's own turn is worth a cut
-        {"a sixth of the pace: the backlog before the player's turn ends at once a second later than its pace",
+        {"a sixth of the pace, the player's turn behind 3 s of shots, which played whole would leave him under 2 s: "
+         "the rest ends at once a second later than its pace",
          {{1, F}, {1, R}, {1.4, F}, {1.4, T}},
          {},
          {"shot live", "shot at once", "turn at once", "shot at once", "turn at once offered"},
@@ -326,9 +328,9 @@ TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
                                  "shot live", "turn live offered"}))
             << seconds << " s";
     }
-    // On a slow machine the own turn behind a shot of 6 s is offered too: live once the shot has
-    // landed, its count long gone; with no count to lose, the machine cuts the replay a second
-    // later than its pace and offers the turn at once.
+    // On a slow machine the own turn behind a shot of 6 s is offered too, its count long gone: the
+    // shot, which played whole would leave the player none of his turn, ends at once a second later
+    // than its pace. With a time in turn of 0 there is no count to lose, and the shot plays whole.
     const struct {
         const char* what;
         Machine machine;
@@ -339,48 +341,100 @@ TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
         for (int seconds = 0; seconds <= 5; ++seconds) {
             const Lines cut{"shot live", "shot at once", "turn at once offered"};
             const Lines live{"shot live", "turn live offered"};
-            EXPECT_EQ(play({{1, F, 6}, {1.2, T}}, {}, 90, m.machine, seconds), seconds == 0 ? cut : live)
+            EXPECT_EQ(play({{1, F, 6}, {1.2, T}}, {}, 90, m.machine, seconds), seconds == 0 ? live : cut)
                 << m.what << ", " << seconds << " s";
         }
     // Played through its end, a turn with no time to count is not over after a pause either.
     EXPECT_EQ(play({{1, T}}, Gap{5, 30, false}, 40, {}, 0), Lines{"turn live offered"});
 }
 
-// Three other fighters' shots and the player's turn in one write: at pace his turn comes once they
-// have flown, some 16 s later. A machine behind the game time gives it no later than a second after
-// that, ending the rest of the backlog at once, whatever the turn's length; a machine at pace with a
-// few slow frames cuts nothing, and while no turn of the player's waits no machine cuts a shot.
-TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesOnASlowMachineAsItWouldAtPace) {
+// A backlog before the player's own turn plays whole while, at the rate the machine plays, his turn
+// would still come with time to aim and fire; when it would not (also when its time would be spent),
+// the machine ends the rest at once a second after its pace, so that his turn comes about when a
+// machine at pace gives it, never sooner. A machine at pace never cuts, however short the turn, and
+// while no turn of the player's waits no machine cuts a shot.
+TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesWithTimeToAimOrAsAtPace) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn;
-    const std::vector<Arrival> ownTurnLast{{1, F, 5}, {1, R}, {1, F, 5}, {1, R}, {1, F, 5}, {1, T}};
-    const Played atPace = playOut(ownTurnLast, {}, 40);
-    const Lines whole{"shot live", "turn live", "shot live", "turn live", "shot live", "turn live offered"};
-    ASSERT_EQ(atPace.lines, whole);
-    ASSERT_TRUE(atPace.offeredAt);
-    EXPECT_NEAR(*atPace.offeredAt - 1, 15.5, 0.5);
-    EXPECT_EQ(play(ownTurnLast, {}, 40, {kFrame, 1, 300, 0.3}), whole) << "at pace, a frame of 0.3 s every 5 s";
+    // Two rivals' shots of 5 s (one write, then the second rival's quick shot with the player's turn):
+    // at pace his turn comes with some 10 s of 20.
+    const std::vector<Arrival> twoShots{{1, F, 5}, {1, R}, {1.5, F, 5}, {1.5, T}};
+    // Three other fighters' shots and the player's turn in one write: at pace some 15.5 s.
+    const std::vector<Arrival> threeShots{{1, F, 5}, {1, R}, {1, F, 5}, {1, R}, {1, F, 5}, {1, T}};
+    // The same longer than a turn of 10 s: 12 s.
+    const std::vector<Arrival> threeLong{{1, F, 4}, {1, R}, {1, F, 4}, {1, R}, {1, F, 4}, {1, T}};
+    // Five shots, 23 s at pace.
+    std::vector<Arrival> fiveShots;
+    for (int i = 0; i < 5; ++i) fiveShots.insert(fiveShots.end(), {{1, F, 4.55}, {1, i < 4 ? R : T}});
+    // Six fighters at 1 s turns: each rival fires within his second; the player's turn comes behind
+    // five shots of 2 s.
+    std::vector<Arrival> sixFighters;
+    for (int i = 0; i < 5; ++i) sixFighters.insert(sixFighters.end(), {{1.0 + i, F, 2}, {1.0 + i, i < 4 ? R : T}});
 
+    const Machine busy70{1.0 / 42, 1};  // 70 % of the game time
+    const Machine busy80{1.0 / 48, 1};
+    const Machine busy60{1.0 / 36, 1};
+    const Machine fifth{1.0 / 12, 1};
+    const Machine slowFrames{kFrame, 1, 300, 0.3};  // at pace, a frame of 0.3 s every 5 s
+    struct Left {
+        double least, most;  // the seconds of his turn the player is left when it is offered
+    };
     const struct {
         const char* what;
+        std::vector<Arrival> arrivals;
         Machine machine;
-    } machines[] = {{"half the game time", {0.1, 3}},
-                    {"a third of it", kThirdPace},
-                    {"a sixth of it", kSixthPace},
-                    {"14 frames a second, a step each", {1.0 / 14, 1}}};
-    for (const auto& m : machines) {
-        for (const int seconds : {20, 30}) {
-            const Played played = playOut(ownTurnLast, {}, 40, m.machine, seconds);
-            ASSERT_TRUE(played.offeredAt) << m.what << ", " << seconds << " s";
-            EXPECT_GE(*played.offeredAt, *atPace.offeredAt) << m.what << ", " << seconds << " s";
-            EXPECT_LE(*played.offeredAt, *atPace.offeredAt + BattleTimeline::kBehindAfterSeconds + 0.25)
-                << m.what << ", " << seconds << " s";
-            EXPECT_EQ(played.lines.back(), "turn at once offered") << m.what << ", " << seconds << " s";
+        int turnSeconds;
+        std::optional<Left> whole;  // every shot whole, the turn offered with that much left; else caught up
+        std::optional<Gap> gap = {};
+    } cases[] = {
+        {"at pace, two shots before a 20 s turn", twoShots, {}, 20, Left{9.5, 10.5}},
+        {"70 % of the game time: the turn still comes with 5-7 s", twoShots, busy70, 20, Left{5, 7}},
+        {"80 %: with some 7 s", twoShots, busy80, 20, Left{6, 8}},
+        {"62 %: with some 4 s", twoShots, {1.0 / 37, 1}, 20, Left{3.8, 5}},
+        {"60 %, three shots: played whole the turn would come spent", threeShots, busy60, 20, {}},
+        {"half the game time, three shots before a 30 s turn: it would come with none", threeShots, {0.1, 3}, 30, {}},
+        {"a third of it, three shots longer than a 10 s turn", threeLong, kThirdPace, 10, {}},
+        {"a fifth of it, the same", threeLong, fifth, 10, {}},
+        {"a third, five shots (23 s at pace)", fiveShots, kThirdPace, 20, {}},
+        {"a fifth, five shots", fiveShots, fifth, 20, {}},
+        {"14 frames a second, a step each, three shots", threeShots, {1.0 / 14, 1}, 20, {}},
+        {"at pace, 1 s turns and six fighters: the turn's time is spent, but the machine is not behind", sixFighters,
+         {}, 1, Left{-6, -5}},
+        {"the same with a frame of 0.3 s every 5 s", sixFighters, slowFrames, 1, Left{-6.5, -5.5}},
+        {"at pace with a frame of 0.3 s every 5 s, three shots", threeShots, slowFrames, 20, Left{3.5, 4.5}},
+        {"at pace, one frame of 1.6 s during the first shot", twoShots, {}, 20, Left{8, 9}, Gap{2, 3.6, false}},
+        {"at pace, one frame of 1.9 s just after the player's turn came, the shot nearly down",
+         {{1, F, 2}, {2.6, T}},
+         {},
+         20,
+         Left{17.5, 18.5},
+         Gap{2.62, 4.55, false}},
+    };
+    for (const auto& c : cases) {
+        const double ownTurnCame = std::find_if(c.arrivals.begin(), c.arrivals.end(), [&](const Arrival& a) {
+                                       return a.kind == T;
+                                   })->at;
+        const Played played = playOut(c.arrivals, c.gap, 150, c.machine, c.turnSeconds);
+        ASSERT_TRUE(played.offeredAt) << c.what;
+        if (c.whole) {
+            EXPECT_TRUE(std::none_of(played.lines.begin(), played.lines.end(),
+                                     [](const std::string& line) { return line.find("at once") != std::string::npos; }))
+                << c.what;
+            const double left = c.turnSeconds - (*played.offeredAt - ownTurnCame);
+            EXPECT_GE(left, c.whole->least) << c.what;
+            EXPECT_LE(left, c.whole->most) << c.what;
+        } else {
+            const Played atPace = playOut(c.arrivals, {}, 150, {}, c.turnSeconds);
+            ASSERT_TRUE(atPace.offeredAt) << c.what;
+            EXPECT_EQ(played.lines.back(), "turn at once offered") << c.what;
+            EXPECT_GE(*played.offeredAt, *atPace.offeredAt) << c.what;
+            EXPECT_LE(*played.offeredAt, *atPace.offeredAt + BattleTimeline::kBehindAfterSeconds + 0.25) << c.what;
         }
-        // The player's turn between the rivals': nothing to gain, every shot whole.
-        EXPECT_EQ(play({{1, F, 5}, {1, R}, {1, F, 5}, {1, T}, {1, F, 5}, {1, R}}, {}, 150, m.machine),
-                  (Lines{"shot live", "turn live", "shot live", "turn live", "shot live", "turn live"}))
-            << m.what;
     }
+
+    // The player's turn between the rivals': nothing to gain, every shot whole.
+    for (const Machine& machine : {kHalfPace, kThirdPace, fifth})
+        EXPECT_EQ(play({{1, F, 5}, {1, R}, {1, F, 5}, {1, T}, {1, F, 5}, {1, R}}, {}, 150, machine),
+                  (Lines{"shot live", "turn live", "shot live", "turn live", "shot live", "turn live"}));
 }
 
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn.
