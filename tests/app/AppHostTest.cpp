@@ -18,11 +18,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -392,6 +395,164 @@ TEST_F(AppHostRun, OnlyLeavingTheScreenMakesTheGameInactiveNotLosingTheKeyboard)
         });
         EXPECT_EQ(code, 0);
         EXPECT_EQ(heard, expected) << ::testing::PrintToString(std::vector<int>(events.begin(), events.end()));
+    }
+}
+
+// The left mouse button is touch 0, also where the window does not see the button let go:
+// another window took the keyboard, so SDL no longer holds the pointer for the game's window,
+// and the release beyond its edge never comes; SDL then keeps the button down and drops the next
+// press on the window. Each row's steps push what SDL tells of (a press, a move or a release at
+// a window point, the window's keyboard and pointer coming and going) and set the button's real
+// state ("held", "let-go"); a step waits for the touch's note it brings, or with none for the
+// real state to be asked after its events. The row ends with every note the touch gave.
+TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereItWas) {
+    struct Step {
+        std::vector<std::string> does;
+        std::string until;  // a note; none: the real state asked after the step's events
+    };
+    struct Row {
+        std::string name;
+        std::vector<Step> steps;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Row> rows = {
+        {"another window takes the keyboard, the button is let go outside, then pressed again inside",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"move 150 120", "focus-lost", "move 479 110", "leave"}, ""},  // still held: the touch stays
+          {{"let-go"}, "ended 479,110"},
+          {{"enter", "move 200 200", "held"}, "began 200,200"},  // the press SDL drops
+          {{"move 210 200"}, "moved 210,200"},
+          {{"let-go", "up 210 200"}, "ended 210,200"},
+          {{"held", "down 50 60"}, "began 50,60"}},
+         {"began 100,100", "moved 150,120", "moved 479,110", "ended 479,110", "began 200,200", "moved 210,200",
+          "ended 210,200", "began 50,60"}},
+        {"the release unseen, then a click too quick for the real state: SDL tells only of its release",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"focus-lost", "leave", "let-go"}, "ended 100,100"},
+          {{"enter", "move 300 200", "up 300 200"}, "ended 300,200"}},
+         {"began 100,100", "ended 100,100", "began 300,200", "ended 300,200"}},
+        {"a press while the touch is still down ends it where it was, then begins",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"move 120 100"}, "moved 120,100"},
+          {{"down 200 150"}, "began 200,150"},
+          {{"let-go", "up 200 150"}, "ended 200,150"}},
+         {"began 100,100", "moved 120,100", "ended 120,100", "began 200,150", "ended 200,150"}},
+        {"dragged out with the keyboard kept: the release told of is the one release, where it was let go",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"move 479 100", "leave", "move 600 120"}, "moved 600,120"},
+          {{"let-go", "up 610 130"}, "ended 610,130"}},
+         {"began 100,100", "moved 479,100", "moved 600,120", "ended 610,130"}},
+        {"held on without the keyboard, out of the window and back: no release until it is let go",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"focus-lost", "move 479 50", "leave"}, ""},
+          {{"enter", "move 200 60"}, "moved 200,60"},
+          {{}, ""},
+          {{"let-go", "up 220 70"}, "ended 220,70"}},
+         {"began 100,100", "moved 479,50", "moved 200,60", "ended 220,70"}},
+    };
+
+    // What the touch tells the layers, with its point in view points (the window is the game's size).
+    struct Noted : Layer {
+        std::vector<std::string>* notes = nullptr;
+        Noted() { setTouchEnabled(true); }
+        void note(const char* phase, const TouchSet& touches) {
+            for (const auto& t : touches)
+                notes->push_back(std::string(phase) + " " + std::to_string(std::lround(t->locationInView().x)) + "," +
+                                 std::to_string(std::lround(t->locationInView().y)));
+        }
+        void touchesBegan(const TouchSet& t) override { note("began", t); }
+        void touchesMoved(const TouchSet& t) override { note("moved", t); }
+        void touchesEnded(const TouchSet& t) override { note("ended", t); }
+    };
+    // Plays a row's steps, one a frame's step at most: pushes a step's events, waits until the
+    // loop has taken them, then for what the step waits for.
+    struct Player : Node {
+        const std::vector<Step>* steps = nullptr;
+        const std::vector<std::string>* notes = nullptr;
+        bool held = false;
+        int asks = 0;        // the real state asked
+        std::size_t next = 0;
+        enum { Idle, Pushed, Taken } phase = Idle;
+        int asksWhenTaken = 0;
+        void update(float) override {
+            if (phase == Pushed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                phase = Taken;
+                asksWhenTaken = asks;
+            }
+            if (phase == Taken) {
+                const std::string& until = (*steps)[next - 1].until;
+                if (until.empty() ? asks == asksWhenTaken
+                                  : std::find(notes->begin(), notes->end(), until) == notes->end())
+                    return;
+                phase = Idle;
+            }
+            if (phase != Idle) return;
+            if (next == steps->size()) {
+                MainQueue::post([] { Director::instance().end(); });
+                ++next;
+                return;
+            }
+            if (next > steps->size()) return;
+            for (const std::string& does : (*steps)[next].does) push(does);
+            ++next;
+            phase = Pushed;
+        }
+        void push(const std::string& does) {
+            std::istringstream words(does);
+            std::string what;
+            int x = 0, y = 0;
+            words >> what >> x >> y;
+            SDL_Event e{};
+            if (what == "held" || what == "let-go") {
+                held = what == "held";
+                return;
+            } else if (what == "down" || what == "up") {
+                e.type = what == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = what == "down" ? SDL_PRESSED : SDL_RELEASED;
+                e.button.x = x;
+                e.button.y = y;
+            } else if (what == "move") {
+                e.type = SDL_MOUSEMOTION;
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = what == "focus-lost"   ? SDL_WINDOWEVENT_FOCUS_LOST
+                                 : what == "focus-gained" ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                 : what == "enter"        ? SDL_WINDOWEVENT_ENTER
+                                                          : SDL_WINDOWEVENT_LEAVE;
+            }
+            SDL_PushEvent(&e);
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> notes;
+        auto player = std::make_shared<Player>();
+        player->steps = &row.steps;
+        player->notes = &notes;
+        AppOptions options;
+        options.headless = true;
+        options.windowWidth = 480;
+        options.windowHeight = 320;
+        options.frames = 600;  // a step whose wait never ends stops the run here
+        options.mouseButtonHeld = [&player] {
+            ++player->asks;
+            return player->held;
+        };
+        resetWhatARunStops();
+        EXPECT_EQ(AppHost::run(options, [&] {
+            auto scene = Scene::create();
+            auto noted = std::make_shared<Noted>();
+            noted->notes = &notes;
+            scene->addChild(noted);
+            scene->addChild(player);
+            player->scheduleUpdate();
+            return scene;
+        }), 0);
+        EXPECT_GT(player->next, row.steps.size()) << "every step's wait ended";
+        EXPECT_EQ(notes, row.notes);
     }
 }
 

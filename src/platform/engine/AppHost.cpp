@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace tavix::platform {
@@ -94,15 +95,87 @@ void closeWindow(const std::function<bool()>& closing) {
     pushQuit();
 }
 
+// The left mouse button as touch 0. SDL tells of its press and release only while the window
+// may see them: once another window has the keyboard, SDL stops holding the pointer for the
+// window, and a release beyond its edge never comes; SDL then also keeps the button down and
+// drops the next press on the window as one it has seen. So while the window lacks the keyboard
+// or the pointer, the touch follows the button's real state, asked each round before the events
+// (a release the window gets is among them): a release unseen ends the touch where it last was;
+// and while SDL keeps a release unseen, a press it drops begins one where the pointer is, and
+// the release it then tells of, with no press seen, is a click there. A press never waits for a
+// release: with the touch still down, it ends the touch first. A drag out of the window and back
+// keeps its touch while the button is held.
+class MouseTouch {
+public:
+    explicit MouseTouch(std::function<bool()> buttonHeld) : buttonHeld_(std::move(buttonHeld)) {}
+
+    void roundStarts() {
+        heldAtStart_.reset();
+        if (down_ && !(keyboard_ && pointerInside_)) heldAtStart_ = buttonHeld_();
+    }
+    void window(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: keyboard_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_ = false; break;
+            case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+            case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+            default: break;
+        }
+    }
+    void pressed(Director& director, Point at) {
+        if (down_) end(director);
+        at_ = at;
+        sdlHolds_ = true;
+        heldAtStart_.reset();  // this touch is newer than what the round's start saw
+        begin(director);
+    }
+    void moved(Director& director, Point at) {
+        at_ = at;
+        if (down_) director.touchesMoved({{kMouseTouchId, at_}});
+    }
+    void released(Director& director, Point at) {
+        at_ = at;
+        if (!down_ && sdlHolds_) begin(director);  // the release of a press SDL did not tell of: a click
+        sdlHolds_ = false;
+        if (down_) end(director);
+    }
+    void roundEnds(Director& director) {
+        if (down_ && heldAtStart_ == false) {
+            consoleDebug("Mouse: the button was let go where the window did not see it; its touch ends where it was");
+            end(director);
+        } else if (!down_ && sdlHolds_ && pointerInside_ && buttonHeld_()) {
+            consoleDebug("Mouse: a press SDL did not tell of begins a touch where the pointer is");
+            begin(director);
+        }
+    }
+
+private:
+    void begin(Director& director) {
+        down_ = true;
+        director.touchesBegan({{kMouseTouchId, at_}});
+    }
+    void end(Director& director) {
+        down_ = false;
+        director.touchesEnded({{kMouseTouchId, at_}});
+    }
+
+    std::function<bool()> buttonHeld_;  // the button's real state, wherever the pointer is
+    bool down_ = false;                 // the touch is down
+    bool sdlHolds_ = false;             // SDL's last word on the button was its press
+    Point at_;                          // where the pointer was last seen, in view points
+    bool keyboard_ = true;              // the window has the keyboard
+    bool pointerInside_ = true;         // the pointer is over the window
+    std::optional<bool> heldAtStart_;   // the button's real state as the round started, when asked
+};
+
+bool realLeftButtonHeld() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
+
 // Returns false when the application should quit. `exposed` is set when the window asks for its
 // picture again (uncovered or resized).
-bool pumpEvents(Director& director, const std::function<bool()>& closing, bool* exposed = nullptr) {
+bool pumpEvents(Director& director, MouseTouch& mouse, const std::function<bool()>& closing, bool* exposed = nullptr) {
     auto* renderer = director.renderer();
     SDL_Event e;
     bool keepGoing = true;
-    bool mouseDown = false;
-    static bool mouseIsDown = false;
-    mouseDown = mouseIsDown;
     // Fingers that move in one round of events move together, so a pinch reaches the layers
     // as one set of two moved touches. Any other event first delivers the moves before it.
     std::vector<std::pair<int, Point>> moved;
@@ -111,6 +184,7 @@ bool pumpEvents(Director& director, const std::function<bool()>& closing, bool* 
         director.touchesMoved(moved);
         moved.clear();
     };
+    mouse.roundStarts();
     while (SDL_PollEvent(&e)) {
         if (e.type != SDL_FINGERMOTION) deliverMoves();
         switch (e.type) {
@@ -119,22 +193,19 @@ bool pumpEvents(Director& director, const std::function<bool()>& closing, bool* 
                 if (exposed && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     *exposed = true;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeWindow(closing);
+                mouse.window(e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown) {
-                    mouseDown = true;
-                    director.touchesBegan({{kMouseTouchId, renderer->windowToView(float(e.button.x), float(e.button.y))}});
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const Point at = renderer->windowToView(float(e.button.x), float(e.button.y));
+                    if (e.type == SDL_MOUSEBUTTONDOWN) mouse.pressed(director, at);
+                    else mouse.released(director, at);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                    director.touchesMoved({{kMouseTouchId, renderer->windowToView(float(e.motion.x), float(e.motion.y))}});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown) {
-                    mouseDown = false;
-                    director.touchesEnded({{kMouseTouchId, renderer->windowToView(float(e.button.x), float(e.button.y))}});
-                }
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    mouse.moved(director, renderer->windowToView(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -178,7 +249,7 @@ bool pumpEvents(Director& director, const std::function<bool()>& closing, bool* 
         }
     }
     deliverMoves();
-    mouseIsDown = mouseDown;
+    mouse.roundEnds(director);
     return keepGoing;
 }
 
@@ -332,6 +403,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     int frames = 0;
     int exitCode = 0;
     if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
+    MouseTouch mouse(options.mouseButtonHeld ? options.mouseButtonHeld : realLeftButtonHeld);
     MainQueue::setWakeHook(wakeTheLoop);
     // The loop ends once the game is terminating, whichever comes first: the quit event, or the
     // termination notice that came with it (its director's end waits for the loop to stop).
@@ -346,7 +418,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             // a window that asks for its picture gets the last one again.
             waitWhileStopped(director);
             bool exposed = false;
-            if (!pumpEvents(director, options.windowClosing, &exposed)) break;
+            if (!pumpEvents(director, mouse, options.windowClosing, &exposed)) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             director.idle(double(now - last) / double(frequency));
             last = now;
@@ -354,7 +426,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
             if (exposed && !director.isAnimating() && !director.isEnding()) director.render();
             continue;
         }
-        if (!pumpEvents(director, options.windowClosing)) break;
+        if (!pumpEvents(director, mouse, options.windowClosing)) break;
         int steps = 1;
         if (!headless) {
             // Fixed steps of 1/60 s caught up with the wall clock (at most 4 per drawing).

@@ -28,6 +28,10 @@ struct AppOptions {
     // The window's close (its close button, Alt+F4): true to quit at once, false when the
     // application asks the player instead and goes on (none: quit).
     std::function<bool()> windowClosing;
+    // Whether the left mouse button is held, wherever the pointer is (none: as the desktop says,
+    // SDL_GetGlobalMouseState). Asked while the window lacks the keyboard or the pointer and a
+    // release may not reach it; the tests set it, as a headless window has no mouse.
+    std::function<bool()> mouseButtonHeld;
     bool help = false;
 };
 
