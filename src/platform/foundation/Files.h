@@ -23,6 +23,7 @@ struct FileRead {
     std::string reason;  // unreadable: why, in a few words ("not a regular file", the system's words)
 
     bool unreadable() const { return kind == Kind::unreadable; }
+    std::string whyNotRead() const { return unreadable() ? reason : "missing"; }  // for a console line
 };
 
 class Files {
