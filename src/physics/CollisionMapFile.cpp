@@ -1,10 +1,10 @@
 #include "physics/CollisionMapFile.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace tavix {
@@ -52,26 +52,14 @@ std::optional<CollisionMap> CollisionMapFile::parse(std::span<const std::uint8_t
 }
 
 std::optional<CollisionMap> CollisionMapFile::load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        refuse(path.string(), "cannot be read");
+    // Through the gate of every file of the data root: no pipe waited on, no device read without
+    // end, nothing longer than the largest map that can be accepted.
+    const platform::FileRead found = platform::Files::readWhole(path, kMaxFileBytes);
+    if (found.kind != platform::FileRead::Kind::read) {
+        refuse(path.string(), "cannot be read: " + found.whyNotRead());
         return std::nullopt;
     }
-    // Read no more than the largest file that can be accepted (plus one byte to notice more).
-    constexpr std::size_t kMaxFileBytes = 8 + static_cast<std::size_t>(kMaxBits / 8);
-    std::vector<std::uint8_t> bytes;
-    bytes.resize(kMaxFileBytes < 64 * 1024 ? kMaxFileBytes : 64 * 1024);
-    std::size_t size = 0;
-    while (file && size < kMaxFileBytes) {
-        if (size == bytes.size()) {
-            bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes));
-        }
-        file.read(reinterpret_cast<char*>(bytes.data() + size),
-                  static_cast<std::streamsize>(bytes.size() - size));
-        size += static_cast<std::size_t>(file.gcount());
-    }
-    bytes.resize(size);
-    return parse(bytes, path.string());
+    return parse({reinterpret_cast<const std::uint8_t*>(found.bytes.data()), found.bytes.size()}, path.string());
 }
 
 std::optional<CollisionMap> CollisionMapFile::loadFromBundle(const std::string& name) {

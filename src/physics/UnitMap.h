@@ -52,7 +52,8 @@ public:
     // side and half its square in all (8 Mi points), well above the largest map in use (1600 x
     // 560). At the bound the picture, its engine copy and the texture take 32 MB each; beyond it a
     // collision map (a damaged or hostile file from the resource host; the file itself may hold
-    // up to 16 Mi bits) would cost gigabytes and seconds a frame, and is refused as a damaged one.
+    // up to 2^27 bits, a file of 16 MiB) would cost gigabytes and seconds a frame, and is refused
+    // as a damaged one.
     static constexpr int kMaxPictureSide = 4096;
     static constexpr std::int64_t kMaxPicturePoints = std::int64_t{kMaxPictureSide} * kMaxPictureSide / 2;
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/InflatingPicture.h"
+#include "support/NotAFile.h"
 #include "support/Pump.h"
 #include "views/Toast.h"
 #include "views/Widgets.h"
@@ -175,6 +176,25 @@ TEST_F(BattleTest, AMapWhoseTerrainCannotBeReadRefusesTheBattleCleanly) {
     EXPECT_EQ(refused(), Lines{"leave board 3 4"}) << "a map larger than its pictures are made for";
     EXPECT_EQ(notices_->toasts, Lines{"This battle's map could not be read./2"});
     EXPECT_TRUE(physicsWorld()->mListPlan().empty());
+
+    // Something in the collision file's place that is no file is refused at once, with its reason:
+    // a pipe nobody writes to is not waited on, a link to /dev/zero not read without end.
+    const auto terrain = root_ / "terrain.bin";
+    for (const auto& c : tavix::testing::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(terrain);
+        c.make(terrain);
+        seat(kMe, 0, "alice");
+        seat(kFoe, 1, "bruno");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(refused(), Lines{"leave board 3 4"});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Collision map " + terrain.string() + " refused: cannot be read: " + c.reason), std::string::npos)
+            << said;
+        EXPECT_EQ(notices_->toasts, Lines{"This battle's map could not be read./2"});
+        EXPECT_TRUE(physicsWorld()->mListPlan().empty());
+    }
+    std::filesystem::remove_all(terrain);
 }
 
 TEST_F(BattleTest, TheTurnSwitchSnapsTheFightersAndAppliesHitPointsStrengthAndStatuses) {

@@ -5,6 +5,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "platform/engine/MutableTexture.h"
+#include "support/NotAFile.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,38 @@ TEST(MapFileTest, CorruptFilesAreRefused) {
     EXPECT_FALSE(CollisionMapFile::load("/nonexistent/tavix/map.bin"));
 }
 
-// The file reader takes maps up to 16 Mi bits; the terrain makes its pictures, four bytes a point
-// several times over, only for maps up to 4096 a side and 8 Mi points. A larger map is refused
-// as a damaged file is, before any picture is made and with the world left unchanged.
+// The map file is read as every file of the data root is: what is no regular file is refused at
+// once (a pipe nobody writes to is not waited on, a link to /dev/zero not read without end), and
+// so is a file longer than the largest map's, each with its reason on the console.
+TEST(MapFileTest, WhatIsNoMapFileIsRefusedAtOnceWithItsReason) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("tavix-map-kinds-" + std::to_string(::getpid()) + ".bin");
+    const auto oneByOne = header(1, 1);
+    const std::string start(oneByOne.begin(), oneByOne.end());
+    auto cases = testing::notRegularFiles();
+    cases.push_back({"missing", [](const fs::path&) {}, "missing"});
+    cases.push_back(testing::pastTheBound(CollisionMapFile::kMaxFileBytes, start));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make(path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(CollisionMapFile::load(path));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Collision map " + path.string() + " refused: cannot be read: " + c.reason), std::string::npos)
+            << said;
+    }
+    // A file as long as the largest map's is read: the bytes after the bits are ignored.
+    fs::remove_all(path);
+    testing::pastTheBound(CollisionMapFile::kMaxFileBytes - 1, start).make(path);
+    EXPECT_TRUE(CollisionMapFile::load(path));
+    fs::remove_all(path);
+}
+
+// The file reader takes maps up to 2^27 bits (a file of 16 MiB); the terrain makes its pictures,
+// four bytes a point several times over, only for maps up to 4096 a side and 8 Mi points. A
+// larger map is refused as a damaged file is, before any picture is made and with the world left
+// unchanged.
 TEST(MapFileTest, MapUnitRefusesAMapLargerThanItsPicturesAreMadeFor) {
     const struct {
         int width, height;

@@ -6,12 +6,15 @@
 #include "standin/Characters.h"
 #include "standin/Shop.h"
 #include "standin/World.h"
+#include "platform/foundation/Json.h"
+#include "support/NotAFile.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -124,6 +127,50 @@ TEST_F(StandinWorldTest, ASignUpMakesAnAccountThatLastsWithoutItsPassword) {
     file << in.rdbuf();
     EXPECT_NE(file.str().find("bruna"), std::string::npos);
     EXPECT_EQ(file.str().find("hunter22"), std::string::npos);
+}
+
+// The accounts' file (under scripts/run, in the player's data root) is kept as the client's stores
+// are: one that is there but cannot be read is told once on the console and not written over,
+// and that run's changes serve from memory.
+TEST_F(StandinWorldTest, AnAccountsFileThatCannotBeReadIsToldOnceAndNotWrittenOver) {
+    namespace fs = std::filesystem;
+    const fs::path file = root_.path() / accounts::kFileName;
+    const std::string beside = std::string(".") + accounts::kFileName;  // a temporary file's start (Files::temporaryBeside)
+    auto cases = testing::notRegularFiles();
+    cases.push_back(testing::pastTheBound(platform::Json::kMaxFileBytes, "{\"accounts\": []}"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+        accounts::forget();
+        ::testing::internal::CaptureStderr();
+        for (const char* name : {"bruna", "carla"}) {
+            auto answer = ask(Msg(102).utf(name).utf("hunter22").utf(""));
+            ASSERT_EQ(commands(answer), (std::vector<int>{102}));
+            EXPECT_EQ(answer[0].readByte(), 1) << name;
+        }
+        EXPECT_EQ(commands(ask(Msg(1).utf("bruna").utf("hunter22").utf("2.6.6"))), (std::vector<int>{3, 21}))
+            << "the run's accounts serve from memory";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string told = file.string() + " could not be read: " + c.reason + "; nothing is saved over it";
+        const auto first = said.find(told);
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find(told, first + 1), std::string::npos) << "once";
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << "left as it was";
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(file), platform::Json::kMaxFileBytes + 1);
+        }
+        for (const auto& entry : fs::directory_iterator(root_.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(beside, 0), 0u) << "nothing written beside it: " << entry.path();
+
+        // The next run has only what the file holds.
+        accounts::forget();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(commands(ask(Msg(1).utf("bruna").utf("hunter22").utf("2.6.6"))), (std::vector<int>{4}));
+        ::testing::internal::GetCapturedStderr();
+    }
+    fs::remove_all(file);
 }
 
 // The stand-in speaks the language the client's language request names: its own words and the

@@ -48,6 +48,7 @@ std::string randomHex(std::size_t bytes) {
 }
 
 std::optional<std::vector<std::unique_ptr<Account>>> loaded;
+bool keepFile = false;  // the file is there but could not be read: not written over in this run
 
 std::filesystem::path file() { return World::dataFolder() / accounts::kFileName; }
 
@@ -59,7 +60,11 @@ void setPassword(Account& account, std::string_view password) {
 std::vector<std::unique_ptr<Account>>& all() {
     if (loaded) return *loaded;
     loaded.emplace();
-    const auto json = platform::Files::exists(file()) ? platform::Json::readFile(file()) : std::nullopt;
+    // One that could not be read keeps the changes of this run in memory.
+    keepFile = false;
+    const auto text = platform::Files::readStore(file(), "tavix-standin: the accounts", keepFile,
+                                                 platform::Json::kMaxFileBytes);
+    const auto json = text ? platform::Json::parse(*text) : std::nullopt;
     if (json && json->is_object() && json->contains("accounts") && (*json)["accounts"].is_array()) {
         try {
             for (const auto& entry : (*json)["accounts"]) {
@@ -209,8 +214,10 @@ bool passwordMatches(const Account& account, std::string_view password) {
 }
 
 void save() {
+    const auto& known = all();  // read first: a file that could not be read is not written over
+    if (keepFile) return;       // the run's changes serve from memory
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& account : all())
+    for (const auto& account : known)
         list.push_back({{"id", account->id}, {"name", account->name}, {"stone", account->stone},
                         {"gold", account->gold}, {"areas", account->areas}, {"salt", account->salt},
                         {"hash", account->hash}});

@@ -1,4 +1,5 @@
 #include "platform/engine/RenderImpl.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -6,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,20 +17,21 @@ namespace tavix::platform::detail {
 namespace {
 
 using PixelSize = std::pair<std::int64_t, std::int64_t>;  // width, height
+using Bytes = std::span<const unsigned char>;             // a whole picture file
 
-std::int64_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at, std::size_t count) {
+std::int64_t bigEndian(Bytes bytes, std::size_t at, std::size_t count) {
     std::int64_t value = 0;
     for (std::size_t i = 0; i < count; ++i) value = (value << 8) | bytes[at + i];
     return value;
 }
 
-std::uint32_t littleEndian32(const std::vector<unsigned char>& bytes, std::size_t at) {
+std::uint32_t littleEndian32(Bytes bytes, std::size_t at) {
     return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
            std::uint32_t{bytes[at + 3]} << 24;
 }
 
 // The size in a PNG's header chunk.
-std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
+std::optional<PixelSize> pngSize(Bytes bytes) {
     static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return std::nullopt;
     if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return std::nullopt;
@@ -37,7 +39,7 @@ std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
 }
 
 // The size in a JPEG's first start-of-frame segment.
-std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
+std::optional<PixelSize> jpegSize(Bytes bytes) {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
     std::size_t at = 2;
     while (at + 4 <= bytes.size()) {
@@ -60,7 +62,7 @@ std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
 }
 
 // The size in a BMP's information header (a negative height: rows stored top down).
-std::optional<PixelSize> bmpSize(const std::vector<unsigned char>& bytes) {
+std::optional<PixelSize> bmpSize(Bytes bytes) {
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
     const std::int64_t width = static_cast<std::int32_t>(littleEndian32(bytes, 18));
     const std::int64_t height = static_cast<std::int32_t>(littleEndian32(bytes, 22));
@@ -73,7 +75,7 @@ std::optional<PixelSize> bmpSize(const std::vector<unsigned char>& bytes) {
 // fault found, or none.
 
 // Every chunk of a PNG, from the header to its end chunk, lies inside the file.
-std::optional<std::string> pngFault(const std::vector<unsigned char>& bytes) {
+std::optional<std::string> pngFault(Bytes bytes) {
     std::size_t at = 8;  // past the signature
     while (true) {
         if (bytes.size() - at < 12) return "it ends before its end chunk";
@@ -91,7 +93,7 @@ std::optional<std::string> pngFault(const std::vector<unsigned char>& bytes) {
 // scans of a large picture keeps the decoder busy for minutes.
 constexpr int kMaxJpegScans = 100;
 
-std::optional<std::string> jpegFault(const std::vector<unsigned char>& bytes) {
+std::optional<std::string> jpegFault(Bytes bytes) {
     std::size_t at = 2;  // past the start of image
     int scans = 0;
     while (at + 2 <= bytes.size()) {
@@ -123,14 +125,14 @@ std::optional<std::string> jpegFault(const std::vector<unsigned char>& bytes) {
 }
 
 // A BMP's pixels start inside the file.
-std::optional<std::string> bmpFault(const std::vector<unsigned char>& bytes) {
+std::optional<std::string> bmpFault(Bytes bytes) {
     const std::uint32_t pixels = littleEndian32(bytes, 10);
     if (pixels >= bytes.size()) return "its pixels start past the end of the file";
     return std::nullopt;
 }
 
 // The largest picture file read: four times a download's bound.
-constexpr std::uintmax_t kMaxPictureFileBytes = 128u << 20;
+constexpr std::size_t kMaxPictureFileBytes = 128u << 20;
 
 // The source pixels one pixel of a scaled picture covers: from `first` on, each with the share
 // of it that lies under the scaled pixel (the shares add up to 1). Scaled up, a pixel covers part
@@ -172,18 +174,12 @@ void noteMainThreadDecodes(bool on) { mainThreadDecodeList() = {on, {}}; }
 std::vector<std::string> mainThreadDecodes() { return mainThreadDecodeList().files; }
 
 SDL_Surface* loadPicture(const std::string& path, const PicturePlace& place) {
-    // The whole file is read once: the checks and the decoder see the same bytes.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return nullptr;
-    const std::streamoff length = file.tellg();
-    if (length < 0 || static_cast<std::uintmax_t>(length) > kMaxPictureFileBytes) {
-        consoleWarning("Picture refused, " + std::to_string(length) + " bytes: " + path);
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (file.gcount() != length) return nullptr;
+    // The whole file is read once, as every file of the data root is (no pipe waited on, no
+    // device read without end): the checks and the decoder see the same bytes.
+    const FileRead found = Files::readWhole(path, kMaxPictureFileBytes);
+    if (found.unreadable()) consoleWarning("Picture refused, " + found.reason + ": " + path);
+    if (found.kind != FileRead::Kind::read) return nullptr;
+    const Bytes bytes(reinterpret_cast<const unsigned char*>(found.bytes.data()), found.bytes.size());
     std::optional<PixelSize> size;
     std::optional<std::string> fault;
     enum class Kind { Png, Jpeg, Bmp } kind = Kind::Png;

@@ -95,8 +95,9 @@ FileRead Files::readWhole(const fs::path& path, std::size_t maxBytes) {
     return whole;
 }
 
-std::optional<std::string> Files::readStore(const fs::path& path, std::string_view owner, bool& keep) {
-    FileRead found = readWhole(path, kSmallFileBytes);
+std::optional<std::string> Files::readStore(const fs::path& path, std::string_view owner, bool& keep,
+                                            std::size_t maxBytes) {
+    FileRead found = readWhole(path, maxBytes);
     if (found.unreadable()) {
         keep = true;
         consoleWarning(std::string(owner) + ": " + path.string() + " could not be read: " + found.reason +

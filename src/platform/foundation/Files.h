@@ -23,6 +23,7 @@ struct FileRead {
     std::string reason;  // unreadable: why, in a few words ("not a regular file", the system's words)
 
     bool unreadable() const { return kind == Kind::unreadable; }
+    std::string whyNotRead() const { return unreadable() ? reason : "missing"; }  // for a console line
 };
 
 class Files {
@@ -46,7 +47,8 @@ public:
     // or was not read. One that is there but could not be read is told on the console as
     // `owner`'s, and `keep` is set: the store saves nothing over it in this run, so that a passing
     // fault (or something put in the file's place) loses nothing.
-    static std::optional<std::string> readStore(const std::filesystem::path& path, std::string_view owner, bool& keep);
+    static std::optional<std::string> readStore(const std::filesystem::path& path, std::string_view owner, bool& keep,
+                                                std::size_t maxBytes = kSmallFileBytes);
     static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure
     // A name of its own beside `path` for a file still being written: ".<name>.<kind>-<pid>-<n>"
     // (kind "tmp" for atomic writes, "part" for downloads), which removeLeftovers knows.

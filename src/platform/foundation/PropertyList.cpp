@@ -191,12 +191,12 @@ std::optional<PlistValue> PropertyList::parse(std::string_view bytes) {
 }
 
 PlistValue PropertyList::readFile(const std::filesystem::path& path) {
-    auto bytes = Files::read(path, kMaxFileBytes);
-    if (!bytes) {
-        consoleWarning("PropertyList: cannot read " + path.string());
+    const FileRead found = Files::readWhole(path, kMaxFileBytes);
+    if (found.kind != FileRead::Kind::read) {
+        consoleWarning("PropertyList: cannot read " + path.string() + ": " + found.whyNotRead());
         return {};
     }
-    auto value = parse(*bytes);
+    auto value = parse(found.bytes);
     if (!value) {
         consoleWarning("PropertyList: not a property list: " + path.string());
         return {};

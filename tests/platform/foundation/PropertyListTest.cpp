@@ -2,12 +2,14 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "TemporaryRoot.h"
+#include "support/NotAFile.h"
 
 #include <plist/plist.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using tavix::platform::BundleInfo;
 using tavix::platform::Paths;
@@ -119,6 +121,26 @@ TEST(PropertyList, BundleTablesAreFoundByFileNameAndAMissingOneIsEmpty) {
     EXPECT_TRUE(PropertyList::readBundle("Broken.plist").isNone());
     EXPECT_TRUE(PropertyList::readBundle("NoSuchTable.plist").isNone());
     EXPECT_EQ(PropertyList::readBundle("NoSuchTable.plist").size(), 0u);
+}
+
+// A table that cannot be read reads as empty, and the console says why: something in its place
+// that is no file (a pipe nobody writes to is not waited on, a link to /dev/zero not read without
+// end), a file past the tables' bound, or none at all.
+TEST(PropertyList, ATableThatCannotBeReadIsEmptyAndTheConsoleSaysWhy) {
+    TemporaryRoot root;
+    const auto table = Paths::bundle() / "ResourcesList.plist";
+    auto cases = tavix::testing::notRegularFiles();
+    cases.push_back(tavix::testing::pastTheBound(PropertyList::kMaxFileBytes, kXml));
+    cases.push_back({"missing", [](const std::filesystem::path&) {}, "missing"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(table);
+        c.make(table);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(PropertyList::readFile(table).isNone());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("PropertyList: cannot read " + table.string() + ": " + c.reason), std::string::npos) << said;
+    }
 }
 
 TEST(BundleInfo, EditionValuesWithAbsentKeysReadingAsNoAndZero) {

@@ -1,16 +1,14 @@
 #include "platform/foundation/Settings.h"
 
 #include "TemporaryRoot.h"
+#include "support/NotAFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -122,15 +120,9 @@ TEST(Settings, AFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
     // without end (a link to /dev/zero); a file past its bound is not read. Each is told once on
     // the console and left as it was: the run's changes serve it from memory.
     const std::string tooLong = "{\"SOUND\": false, \"PAD\": \"" + std::string(1u << 20, 'x') + "\"}";
-    const struct Case {
-        const char* name;
-        std::function<void(const std::filesystem::path&)> make;
-    } cases[] = {
-        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"a link to /dev/zero", [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
-        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }},
-        {"longer than 1 MiB", [&](const std::filesystem::path& file) { TemporaryRoot::write(file, tooLong); }},
-    };
+    auto cases = tavix::testing::notRegularFiles();
+    cases.push_back({"longer than 1 MiB", [&](const std::filesystem::path& file) { TemporaryRoot::write(file, tooLong); },
+                     "longer than 1048576 bytes"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryRoot root;
@@ -147,7 +139,7 @@ TEST(Settings, AFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
         EXPECT_FALSE(Settings::getBool("SOUND", true)) << "the run's change serves it";
         EXPECT_FALSE(Settings::synchronize()) << "not written";
         const std::string console = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(console.find(file.string() + " could not be read: "), std::string::npos) << console;
+        EXPECT_NE(console.find(file.string() + " could not be read: " + c.reason), std::string::npos) << console;
         EXPECT_EQ(console.find("could not be read"), console.rfind("could not be read")) << "said once: " << console;
 
         EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << "left in place";
