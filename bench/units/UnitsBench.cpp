@@ -2,8 +2,9 @@
 // flights, explosions, carves, crater blends, the changed rectangles of the terrain texture
 // uploaded) on a 2000 x 1000 map, and one drawn battle frame with four fighters, two bullets
 // in flight and their particles on a 720 x 720 map (software renderer, 480 x 320), alone and
-// over its map's backdrop under the HUD. The terrain's picture read as the battle waits for it,
-// for the place it was asked for before and as it is now.
+// over its map's backdrop under the HUD; the same on the stand-in's Sky Islands in windows of
+// 1280 x 800 and 1920 x 1080 pixels. The terrain's picture read as the battle waits for it, for
+// the place it was asked for before and as it is now.
 
 #include "TakeTurns.h"
 #include "battle/BackGroundLayer.h"
@@ -12,6 +13,7 @@
 #include "core/resources/ResourceCache.h"
 #include "physics/CollisionMapFile.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/ScaledPicture.h"
 #include "physics/UnitMap.h"
 #include "physics/units/UnitBullet.h"
 #include "physics/units/UnitCharacter.h"
@@ -27,6 +29,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +55,8 @@ std::filesystem::path runFolder() {
     return folder.path;
 }
 
+const std::filesystem::path kStandinResources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+
 // The engine, a data root and the fighters' figure parts as the stand-in's resource host
 // serves them; once per run.
 void prepare() {
@@ -61,7 +67,7 @@ void prepare() {
     options.headless = true;
     platform::Director::instance().start(options);
     platform::Paths::setRoot(runFolder() / "root");
-    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
+    const auto& resources = kStandinResources;
     const auto folder = ResourceCache::getResourceFolder();
     std::filesystem::create_directories(folder);
     std::vector<std::string> links;
@@ -77,8 +83,19 @@ void prepare() {
     ResourceCache::setResourceFolderContents();
 }
 
+// A picture of the stand-in's resources (its path in them) downloaded: a file of the caches
+// folder, as the battle's backdrop reads its pictures.
+std::string downloaded(const std::string& file) {
+    prepare();
+    std::string name = "standin-" + file;
+    std::replace(name.begin(), name.end(), '/', '-');
+    const auto path = ResourceCache::getResourceFolder() / name;
+    std::filesystem::copy_file(kStandinResources / file, path, std::filesystem::copy_options::overwrite_existing);
+    return path.string();
+}
+
 // Rolling ground over the lower half, and its picture: earth below a grass edge, clear sky.
-CollisionMap rollingGround(int width, int height) {
+CollisionMap rollingGroundMap(int width, int height) {
     CollisionMap map{width, height, BitVector::allocate(std::int64_t{width} * height)};
     for (int x = 0; x < width; ++x) {
         const int top = int(height * 0.45 + height * 0.1 * std::sin(x * 0.01));
@@ -98,6 +115,42 @@ std::shared_ptr<MutablePicture> groundPicture(const CollisionMap& map) {
     return std::make_shared<MutablePicture>(map.width, map.height, std::move(rgba));
 }
 
+// The ground a battle stands on: its collision map and file, its picture and where it lies on
+// the map.
+struct Ground {
+    CollisionMap bits;
+    std::filesystem::path file;
+    std::shared_ptr<MutablePicture> picture;
+    Vector2 at;
+
+    // The height of the ground's top at x (map points), its lowest row where none lies there.
+    float topAt(float x) const {
+        const int column = std::clamp(int(x - at.x()), 0, bits.width - 1);
+        int top = bits.height;
+        while (top > 0 && !BitVector::get(bits.bits.get(), std::int64_t{column} * bits.height + top - 1)) --top;
+        return at.y() + float(top);
+    }
+};
+
+// A rolling ground of the given size over the whole map.
+Ground rollingGround(int width, int height) {
+    CollisionMap ground = rollingGroundMap(width, height);
+    const auto file = runFolder() / ("map-" + std::to_string(width) + ".bin");
+    const auto bytes = CollisionMapFile::encode(ground.width, ground.height, ground.bits.get());
+    platform::Files::writeAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto picture = groundPicture(ground);
+    return {std::move(ground), file, std::move(picture), Vector2()};
+}
+
+// The stand-in's Sky Islands (1600 x 900 points, the largest map in use): its terrain layer,
+// 1600 x 560 points at 60 up, and its sky and middle plan.
+Ground skyIslands() {
+    const auto file = kStandinResources / "object/-18.bin";
+    auto bits = CollisionMapFile::load(file);
+    if (!bits) return {};
+    return {std::move(*bits), file, readPicture((kStandinResources / "object/18.png").string()), Vector2(0, 60)};
+}
+
 struct Battle {
     std::shared_ptr<platform::Scene> scene = platform::Scene::create();
     platform::Node::Ptr layer = platform::Node::create();
@@ -105,7 +158,8 @@ struct Battle {
     std::shared_ptr<MutablePicture> picture;
     std::vector<std::uint8_t> cleanPicture;
 
-    Battle(int width, int height) {
+    Battle(int width, int height) : Battle(rollingGround(width, height)) {}
+    explicit Battle(const Ground& ground) {
         prepare();
         platform::Director::instance().reset();
         ObjectRegistry::reset();
@@ -123,14 +177,10 @@ struct Battle {
         for (const char* sheet : {"FireBullet.plist", "WaterBullet.plist", "PoisonBullet.plist", "wind.plist", "FireHit.plist",
                                   "WaterHit.plist", "PoisonHit.plist", "EarthHit.plist", "explosionSprite.plist"})
             platform::SpriteFrameCache::addSpriteFramesWithFile(sheet);  // as the battle's set-up loads them
-        const CollisionMap ground = rollingGround(width, height);
-        const auto file = runFolder() / ("map-" + std::to_string(width) + ".bin");
-        const auto bytes = CollisionMapFile::encode(ground.width, ground.height, ground.bits.get());
-        platform::Files::writeAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        picture = groundPicture(ground);
-        cleanPicture.assign(picture->bytes(), picture->bytes() + std::size_t(width) * std::size_t(height) * 4);
+        picture = ground.picture;
+        cleanPicture.assign(picture->bytes(), picture->bytes() + std::size_t(picture->width()) * std::size_t(picture->height()) * 4);
         UnitMap::setPictureLoader([this](const std::string&) { return picture; });
-        map = UnitMap::create(Vector2(), "ground.png", file);
+        map = UnitMap::create(ground.at, "ground.png", ground.file);
         map->initPhysicMap(world);
         UnitMap::setPictureLoader({});
         layer->addChild(map);
@@ -193,20 +243,25 @@ void BM_ShotReplayWithUnits(benchmark::State& state) {
     state.counters["uploads"] = battle.picture->applyCount() / double(state.iterations());
 }
 
-// Four fighters and two bullets crossing the sky with their trails on the 720 x 720 map, the
-// bullets sent again as they land; frame() steps them and draws the scene.
+// Four fighters and two bullets crossing the sky with their trails, the bullets sent again as
+// they land; frame() steps them and draws the scene. By default on the 720 x 720 map, the view
+// 120 points in and 200 up.
 struct Skirmish {
-    Battle battle{720, 720};
+    Battle battle;
     std::vector<UnitCharacter::Ptr> fighters;
     std::vector<UnitBullet::Ptr> bullets;
 
-    Skirmish() {
+    float bulletsAt = 470;  // the height the bullets cross at (map points)
+
+    Skirmish() : Skirmish(rollingGround(720, 720), {-120, -200}, {150, 290, 430, 570}) {}
+    // The fighters stand on the ground at the given x (map points); the layer is at `view`.
+    Skirmish(const Ground& ground, platform::Point view, std::array<float, 4> fightersAt, float bulletsHeight = 470)
+        : battle(ground), bulletsAt(bulletsHeight) {
         physicsWorld()->setWind(Vector2(0, 200));  // gravity cancelled: the bullets cross slowly and stay up
-        battle.layer->setPosition(-120, -200);
+        battle.layer->setPosition(view);
         for (int i = 0; i < 4; ++i) {
-            const float x = 150.0f + 140.0f * float(i);
-            const float ground = float(int(720 * 0.45 + 720 * 0.1 * std::sin(x * 0.01)));
-            auto fighter = UnitCharacter::initwithPlayerID(i + 1, Vector2(x, ground + 20), 12, 12, true);
+            const float x = fightersAt[std::size_t(i)];
+            auto fighter = UnitCharacter::initwithPlayerID(i + 1, Vector2(x, ground.topAt(x) + 20), 12, 12, true);
             fighter->player().setHeal(300);
             fighter->player().setStrength(60);
             fighter->setElementType(101 + i);
@@ -224,7 +279,7 @@ struct Skirmish {
     void frame() {
         for (const auto& fighter : fighters) fighter->update(kFrame);
         while (bullets.size() < 2) {
-            const float y = 470.0f - 40.0f * float(bullets.size());
+            const float y = bulletsAt - 40.0f * float(bullets.size());
             bullets.push_back(battle.bullet(101 + int(bullets.size()), 1, Vector2(130, y), Vector2(8, 0), 50, Vector2(600, 300)));
         }
         for (const auto& shot : bullets) {
@@ -283,8 +338,7 @@ platform::Node::Ptr backdropScaledEveryFrame(const std::string& sky, const std::
 // PNG files for one frame drawn both ways.
 void BM_BattleFrameOverItsBackdrop(benchmark::State& state) {
     Skirmish skirmish;
-    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
-    const std::string sky = (resources / "map/1.png").string(), middle = (resources / "object/7.png").string();
+    const std::string sky = downloaded("map/1.png"), middle = downloaded("object/7.png");
     struct Looks {
         platform::Node::Ptr backdrop, hud;
         void show(bool shown) const {
@@ -319,33 +373,10 @@ void BM_BattleFrameOverItsBackdrop(benchmark::State& state) {
     state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
 
-// The battle frame of BM_BattleFrameOverItsBackdrop at the own turn, the HUD's controls shown
-// (its left walk button a mirrored picture, the fire button's ring turning, the own turn's banner
-// parked off the screen) and its chat's views on the screen's overlay, parked off the screen until
-// the chat opens, and a fifth fighter out of view on the right. Its CPU time on this thread,
-// drawn two ways taking turns in one loop: as the renderer draws it now (a picture wholly outside
-// the drawing area left out, the mirrored button drawn plain from its copy made mirrored) and as
-// it drew before (every picture to SDL, the copy mirrored in each draw). TAVIX_BENCH_SCREENSHOT_NOW
-// and _BEFORE name PNG files for one frame drawn both ways.
-void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
-    Skirmish skirmish;
-    platform::ui::Window::install();  // the overlay the HUD lays its views on
-    const auto resources = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources";
-    auto& scene = *skirmish.battle.scene;
-    scene.addChild(battle::BackGroundLayer::createWithPictures((resources / "map/1.png").string(),
-                                                               (resources / "object/7.png").string()),
-                   -1);
-    auto hud = battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize);
-    scene.addChild(hud, 1);
-    hud->showHud(true);
-    hud->showMyTurn();
-    auto away = UnitCharacter::initwithPlayerID(5, Vector2(700, 420), 12, 12, false);
-    away->setElementType(101);
-    away->initShooter("1_0_81_1_35_2_63_3_13");
-    away->addPlayerToMap();
-    skirmish.battle.layer->addChild(away);
-    skirmish.fighters.push_back(away);
-    skirmish.settle();
+// The skirmish's frames, their CPU time on this thread, drawn two ways taking turns in one loop:
+// as the renderer draws them now and with every picture handed to SDL as it is given, as it drew
+// before. TAVIX_BENCH_SCREENSHOT_NOW and _BEFORE name PNG files for one frame drawn both ways.
+void drawNowAndAsGiven(benchmark::State& state, Skirmish& skirmish) {
     auto& director = platform::Director::instance();
     const auto frameOf = [&](bool asGiven) {
         director.setDrawsEveryPictureAsGiven(asGiven);
@@ -363,6 +394,71 @@ void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
     state.counters["before_per_now"] = times.firstNs > 0 ? times.secondNs / times.firstNs : 0;
 }
 
+// The battle frame of BM_BattleFrameOverItsBackdrop at the own turn, the HUD's controls shown
+// (its left walk button a mirrored picture, the fire button's ring turning, the own turn's banner
+// parked off the screen) and its chat's views on the screen's overlay, parked off the screen until
+// the chat opens, and a fifth fighter out of view on the right; drawn now and as before
+// (drawNowAndAsGiven): now a picture wholly outside the drawing area left out and the mirrored
+// button drawn plain from its copy made mirrored, before every picture to SDL and the copy
+// mirrored in each draw.
+void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
+    Skirmish skirmish;
+    platform::ui::Window::install();  // the overlay the HUD lays its views on
+    auto& scene = *skirmish.battle.scene;
+    scene.addChild(battle::BackGroundLayer::createWithPictures(downloaded("map/1.png"), downloaded("object/7.png")), -1);
+    auto hud = battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize);
+    scene.addChild(hud, 1);
+    hud->showHud(true);
+    hud->showMyTurn();
+    auto away = UnitCharacter::initwithPlayerID(5, Vector2(700, 420), 12, 12, false);
+    away->setElementType(101);
+    away->initShooter("1_0_81_1_35_2_63_3_13");
+    away->addPlayerToMap();
+    skirmish.battle.layer->addChild(away);
+    skirmish.fighters.push_back(away);
+    skirmish.settle();
+    drawNowAndAsGiven(state, skirmish);
+}
+
+// The director in a window of the given size on SDL's software renderer (the offscreen video
+// driver) while this lives; headless at the game's own size again after.
+struct SoftwareWindow {
+    SoftwareWindow(int width, int height) { open(width, height); }
+    ~SoftwareWindow() { open(0, 0); }
+    SoftwareWindow(const SoftwareWindow&) = delete;
+    SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+    static void open(int width, int height) {
+        prepare();
+        auto& director = platform::Director::instance();
+        director.end();
+        platform::DirectorOptions options;
+        options.headless = true;
+        options.sizeGiven = width > 0;
+        options.windowWidth = width;
+        options.windowHeight = height;
+        director.start(options);
+    }
+};
+
+// A battle on the stand-in's Sky Islands in a window of the given size on the software renderer
+// (the client's renderer when no accelerated one can be made): its sky and middle plan behind
+// (BackGroundLayer), its terrain (1600 x 560 points, several times the window's pixels at the
+// window's scale), BM_BattleFrame's four fighters (two in view) and two bullets with their trails,
+// and the HUD; drawn now and as before (drawNowAndAsGiven): now a picture reaching past the
+// drawing area cut to it, before the terrain scaled whole in every frame, through a scratch
+// picture of its scaled size. Arguments: the window's width and height.
+void BM_SkyIslandsInASoftwareWindowNowAndBefore(benchmark::State& state) {
+    const SoftwareWindow window(int(state.range(0)), int(state.range(1)));
+    const Ground ground = skyIslands();
+    if (!ground.picture) return state.SkipWithError("no Sky Islands");
+    Skirmish skirmish(ground, {-100, -300}, {130, 300, 540, 700}, 640);
+    auto& scene = *skirmish.battle.scene;
+    scene.addChild(battle::BackGroundLayer::createWithPictures(downloaded("map/6.png"), downloaded("object/17.png")), -1);
+    scene.addChild(battle::HUDLayer::initAt({0, 0}, battle::HUDLayer::kSize), 1);
+    skirmish.settle();
+    drawNowAndAsGiven(state, skirmish);
+}
+
 // The terrain's picture of the stand-in's map read as the battle waits for it (off the main thread,
 // its pixels handed over on the main queue), wall time, two ways taking turns in one loop: for the
 // collision map's place as it is read now (filled: scaled down or up to the map's size, each side
@@ -371,7 +467,7 @@ void BM_BattleFrameAtTheOwnTurnNowAndBefore(benchmark::State& state) {
 // another map read for it (scaled up now, kept before).
 void BM_TerrainPictureReadNowAndBefore(benchmark::State& state) {
     prepare();
-    const auto objects = std::filesystem::path(TAVIX_BUNDLE_DIR).parent_path() / "tools/standin/resources/object";
+    const auto objects = kStandinResources / "object";
     const auto map = CollisionMapFile::load(objects / ("-" + std::to_string(state.range(0)) + ".bin"));
     const std::string picture = (objects / (std::to_string(state.range(1)) + ".png")).string();
     if (!map) return state.SkipWithError("no collision map");
@@ -404,6 +500,7 @@ BENCHMARK(BM_ShotReplayWithUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameOverItsBackdrop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameAtTheOwnTurnNowAndBefore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyIslandsInASoftwareWindowNowAndBefore)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 // Sky Islands (1600 x 560, the largest map in use), Green Valley (622 x 440), and Sky Islands'
 // place with Green Valley's smaller picture.
 BENCHMARK(BM_TerrainPictureReadNowAndBefore)->Args({18, 18})->Args({8, 8})->Args({18, 8})->Unit(benchmark::kMillisecond);

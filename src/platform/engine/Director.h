@@ -179,8 +179,9 @@ public:
     bool layoutRecords() const { return layoutRecords_; }
     void touchesCancelled(const std::vector<int>& ids);
     // Every picture handed to the renderer as it is given (on): none left out for lying wholly
-    // outside the drawing area, and a mirrored picture's scaled copy made unmirrored and mirrored
-    // in each draw, as the renderer drew before; for the benchmarks that draw a frame both ways.
+    // outside the drawing area nor cut to it, and a mirrored picture's scaled copy made unmirrored
+    // and mirrored in each draw, as the renderer drew before; for the benchmarks that draw a frame
+    // both ways.
     void setDrawsEveryPictureAsGiven(bool on);
 
     // The rest of this class's interface, which the game does not use.

@@ -136,7 +136,11 @@ public:
     // A quad that lies wholly outside the target's drawing area (its clip, else the whole target)
     // lands no pixel and is left out before the SDL renderer sees it: the software one makes the
     // scratch pictures of a mirrored, turned or blended quad before it clips (a fighter out of
-    // view, the own turn's banner parked off the screen).
+    // view, the own turn's banner parked off the screen). An upright quad that reaches past the
+    // area is handed to the software renderer cut to it (cutToDrawingArea): that one scales a
+    // copy reaching past its target, and mirrors any, through a scratch picture of the copy's
+    // whole scaled size, made and zeroed in every draw (the battle's terrain, many times the
+    // screen's size in a large window).
     void drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPoint corners[4],
                   SDL_Color colour, Blend blend, bool flipX = false, bool flipY = false);
     void fillPixelRect(const SDL_FRect& r, SDL_Color colour, Blend blend = Blend::Normal);
@@ -212,9 +216,17 @@ private:
     // in use before come back. False when the target could not be drawn into or `read` failed.
     bool drawScaledInto(SDL_Texture* target, SDL_Texture* source, const SDL_FRect& uv,
                         const std::function<bool()>& read = {});
-    // Whether any of the quad (corners in pixels of the current target) lies inside its drawing
-    // area: its innermost clip, else the screen's area or a texture target's viewport.
+    // The current target's drawing area, in its pixels: its innermost clip, else the screen's
+    // area or a texture target's viewport.
+    SDL_Rect drawingArea() const;
+    // Whether any of the quad (corners in pixels of the current target) lies inside its drawing area.
     bool reaches(const SDL_FPoint corners[4]) const;
+    // An upright copy of the texture's `source` pixels over `place` (pixels of the current
+    // target), mirrored as asked, cut to the part inside the drawing area (cutToArea, in the whole
+    // pixels the software renderer takes the place in); as given where it lies wholly inside.
+    // False where none of it lands.
+    bool cutToDrawingArea(const TextureData& texture, SDL_Rect& source, SDL_FRect& place, bool mirrorX,
+                          bool mirrorY) const;
     // Drawing to the screen: the pixels of the game's 480 x 320 points. Nothing is drawn beside
     // them, in the bars of a window wider or taller than the game, where the views parked off
     // the screen would show. nullopt while drawing into a texture.
@@ -250,8 +262,9 @@ private:
 
 public:
     // The part of this class's interface that only the tests use.
-    // Every quad to SDL as it is given (on): none left out by reaches(), and drawScaledOnce's
-    // copies made unmirrored and mirrored in each draw, as before they were.
+    // Every quad to SDL as it is given (on): none left out by reaches() nor cut to the drawing
+    // area, and drawScaledOnce's copies made unmirrored and mirrored in each draw, as before they
+    // were.
     void setDrawsEveryQuadAsGiven(bool on) { everyQuadAsGiven_ = on; }
 
     // The rest of this class's interface, which the game does not use.

@@ -1,6 +1,7 @@
 #include "platform/engine/RenderImpl.h"
 
 #include "platform/engine/LayoutRecord.h"
+#include "platform/engine/PixelCut.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -316,11 +317,16 @@ void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPo
             fillPixelRect(dst, colour, blend);
             return;
         }
+        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
+        if (software_ && !everyQuadAsGiven_ && !cutToDrawingArea(*texture, src, dst, mirrorX, mirrorY)) return;
         SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(tex, colour.a);
-        SDL_Rect src{int(std::lround(uv.x)), int(std::lround(uv.y)), int(std::lround(uv.w)), int(std::lround(uv.h))};
-        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        if (!mirrorX && !mirrorY) {
+            SDL_RenderCopyF(sdl_, tex, &src, &dst);
+        } else {
+            const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         return;
@@ -328,12 +334,38 @@ void Renderer::drawQuad(TextureData* texture, const SDL_FRect& uv, const SDL_FPo
     SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
 }
 
-bool Renderer::reaches(const SDL_FPoint corners[4]) const {
-    if (everyQuadAsGiven_) return true;
+SDL_Rect Renderer::drawingArea() const {
     SDL_Rect area{};
     if (!clips_.empty()) area = clips_.back();
     else if (const auto screen = screenArea()) area = *screen;
     else SDL_RenderGetViewport(sdl_, &area);
+    return area;
+}
+
+bool Renderer::cutToDrawingArea(const TextureData& texture, SDL_Rect& source, SDL_FRect& place, bool mirrorX,
+                                bool mirrorY) const {
+    // SDL's software renderer takes the place's corner and size each cut to whole pixels, and
+    // the source within the picture.
+    const SDL_Rect picture{0, 0, texture.width, texture.height};
+    SDL_Rect viewport{};
+    SDL_Rect area = drawingArea();
+    SDL_RenderGetViewport(sdl_, &viewport);
+    if (!SDL_IntersectRect(&source, &picture, &source) || !SDL_IntersectRect(&area, &viewport, &area)) return false;
+    const PixelCopy copy{{source.x, source.y, source.w, source.h},
+                         {int(place.x), int(place.y), int(place.w), int(place.h)},
+                         mirrorX,
+                         mirrorY};
+    const auto cut = cutToArea(copy, {area.x, area.y, area.w, area.h});
+    if (!cut) return false;
+    if (*cut == copy) return true;  // wholly inside: as it was given
+    source = {cut->source.x, cut->source.y, cut->source.width, cut->source.height};
+    place = {float(cut->place.x), float(cut->place.y), float(cut->place.width), float(cut->place.height)};
+    return true;
+}
+
+bool Renderer::reaches(const SDL_FPoint corners[4]) const {
+    if (everyQuadAsGiven_) return true;
+    const SDL_Rect area = drawingArea();
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
     for (int i = 1; i < 4; ++i) {
         left = std::min(left, corners[i].x), right = std::max(right, corners[i].x);

@@ -669,6 +669,68 @@ TEST_F(RenderTest, APictureReachingAPixelIntoTheDrawingAreaShowsIt) {
     EXPECT_EQ(at(shot, 40, 310), (Color4B{0, 0, 255, 255})) << "past the clip";
 }
 
+// A picture reaching past the drawing area (the screen's edges, a clip inside the screen) is
+// handed to the software renderer cut to it: it shows what the whole picture shows there, scaled
+// up or down, mirrored either way, but for a shift of less than a source pixel where the cut falls
+// (a few levels of a colour ramp), and nothing of it beyond the area.
+TEST_F(RenderTest, APictureCutToTheDrawingAreaShowsWhatTheWholePictureShows) {
+    auto scene = runScene();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    auto pixels = MutableTexture::create(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels->setPixelAt(x, y, {std::uint8_t(x * 6), std::uint8_t(y * 8), std::uint8_t(90 + x + y), 255});
+    const auto place = [&](Point at, float scale, bool flipX, bool flipY) {
+        auto sprite = Sprite::createWithTexture(pixels->texture());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(at);
+        sprite->setScale(scale);
+        sprite->setFlipX(flipX);
+        sprite->setFlipY(flipY);
+        scene->addChild(sprite);
+    };
+    place({-60.5f, 250.25f}, 3.375f, false, false);  // past the left and the top
+    place({400.75f, -50.5f}, 3.375f, true, false);    // past the right and the bottom
+    place({200, -60}, 2.5f, true, true);               // past the bottom
+    place({-10, 150}, 0.6f, false, false);             // scaled down, past the left
+    // In the overlay, scaled up past a clip inside the screen, mirrored down.
+    class Clipped : public Stripe {
+    public:
+        explicit Clipped(TexturePtr picture) : picture_(std::move(picture)) {}
+        void draw(Canvas& canvas) override {
+            canvas.pushClip({320.5f, 120, 60, 60});
+            canvas.drawImage(picture_, {}, {290.25f, 201.75f, 135, -101.25f});  // its top at the bottom
+            canvas.popClip();
+        }
+
+    private:
+        TexturePtr picture_;
+    } clipped(pixels->texture());
+    Director::instance().setOverlay(&clipped);
+    Director::instance().setDrawsEveryPictureAsGiven(true);
+    Director::instance().drawFrame();
+    auto whole = shoot("whole.png");
+    Director::instance().setDrawsEveryPictureAsGiven(false);
+    Director::instance().drawFrame();
+    auto cut = shoot("cut.png");
+    Director::instance().setOverlay(nullptr);
+    ASSERT_TRUE(whole && cut);
+    int apart = 0, farthest = 0, drawn = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Color4B a = at(whole, x, y), b = at(cut, x, y);
+            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            farthest = std::max(farthest, most);
+            apart += most > 8;
+            drawn += b != Color4B{0, 128, 0, 255};
+        }
+    EXPECT_EQ(apart, 0) << "the farthest apart by " << farthest;
+    EXPECT_GT(drawn, 12000) << "the pictures are drawn";
+    EXPECT_EQ(at(cut, 319, 150), (Color4B{0, 128, 0, 255})) << "left of the clip";
+    EXPECT_EQ(at(cut, 381, 150), (Color4B{0, 128, 0, 255})) << "right of the clip";
+    EXPECT_NE(at(cut, 321, 150), (Color4B{0, 128, 0, 255})) << "inside the clip";
+}
+
 TEST_F(RenderTest, MutableTextureShowsWrittenPixelsAfterAnUploadOfTheirRegion) {
     auto scene = runScene();
     auto t = MutableTexture::create(10, 10);
