@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
         return *code;
     // A quit signal is noted from here on: the start goes no further than the step it is at,
     // rather than the signal ending the program by its default action or waiting for the window
-    // loop (a start on a busy machine takes seconds).
-    const tavix::platform::TerminationSignals signals;
+    // loop (a start on a busy machine takes seconds). Held to the program's very end: a quit that
+    // has not ended within its bound of the signal is ended, its exit too.
+    tavix::platform::TerminationSignals::holdForTheProgram();
     std::string error;
     auto options = AppHost::parseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {

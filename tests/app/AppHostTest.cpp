@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -805,4 +806,52 @@ TEST_F(AppHostRun, AtItsEndEveryJobIsToldToStopAndWaitedForTheLinesFirst) {
               }), 0);
     EXPECT_TRUE(workerEnded) << "told to stop, and waited for";
     EXPECT_EQ(programSucceeded.load(), 1) << "the line's program ran to its end, not stopped";
+}
+
+TEST_F(AppHostRun, AHandOverThatDoesNotAnswerIsGivenUpWellWithinTheQuitsBound) {
+    // The desktop's scheduler never answers the hand-over given at the termination notice: the
+    // quit gives it up and stops its program, and the run ends cleanly well within the quit
+    // signal's bound (5 s of the signal), leaving the program's exit its time.
+    OffMain::Line line("The scheduler's stand-in");
+    std::atomic<int> programSucceeded{-1};
+    Terminating listener;
+    listener.alsoAtNotice = [&] {
+        line.run(LifeGuard(), [&programSucceeded] {
+            auto program = Subprocess::start({"sleep", "300"}, {.quiet = true});
+            programSucceeded = program && program->finish();
+            return programSucceeded.load();
+        }, [](int) {});
+    };
+    std::chrono::steady_clock::time_point signalled;
+    AppOptions options;
+    options.frames = 600;
+    EXPECT_EQ(runTerminating(listener, options, nullptr, [&signalled] {
+                  signalled = std::chrono::steady_clock::now();
+                  ::raise(SIGTERM);
+              }), 0);
+    const auto quit = std::chrono::steady_clock::now() - signalled;
+    EXPECT_EQ(programSucceeded.load(), 0) << "the program that did not answer was stopped";
+    EXPECT_LT(quit, std::chrono::seconds(4)) << "the run ended "
+                                             << std::chrono::duration_cast<std::chrono::milliseconds>(quit).count()
+                                             << " ms after the signal";
+}
+
+TEST_F(AppHostRun, AQuitWhoseStepAfterTheWindowLoopHangsIsEndedWithinItsBound) {
+    // The termination notice, run after the window loop, does not return: the signal's bound
+    // still holds, and the program ends by the signal's default action.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TerminationSignals::setAnswerTime(std::chrono::milliseconds(300));
+            Terminating listener;
+            listener.alsoAtNotice = [] {
+                std::this_thread::sleep_for(std::chrono::seconds(30));  // (past it: as if the quit had gone on)
+                std::_Exit(0);
+            };
+            AppOptions options;
+            options.frames = 600;
+            runTerminating(listener, options, nullptr, [] { ::raise(SIGTERM); });
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "did not end within 300 ms of the quit signal");
 }

@@ -5,8 +5,9 @@
 //     no file half-written, and the next start fetches what is missing and logs in.
 //   - A file of the data root that is no regular file (a pipe, a link to /dev/zero) holds
 //     neither the start nor the quit, and is left as it was.
-//   - Closing the game hands the come-back reminder to the desktop's scheduler, and waits for
-//     the hand-over before it stops the programs still running.
+//   - Quitting the game hands the come-back reminder to the desktop's scheduler, and waits for
+//     the hand-over before it stops the programs still running; a scheduler that does not
+//     answer is given up, and the quit still ends well within the quit signal's bound.
 
 #include "net/Message.h"
 #include "support/ClientProcess.h"
@@ -75,6 +76,18 @@ bool waitUntil(pid_t client, const std::function<bool()>& reached) {
     while (std::chrono::steady_clock::now() < limit) {
         if (reached()) return true;
         if (tavix::testing::hasExited(client)) return reached();
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// Whether a process that is not the test's child ends (or is only left to be reaped), within a
+// generous safety limit.
+bool endsInTime(pid_t pid) {
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < limit) {
+        const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+        if (stat.empty() || stat.find(") Z ") != std::string::npos) return true;
         std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -236,40 +249,74 @@ TEST(QuitEndToEnd, AFileOfTheDataRootThatIsNoRegularFileNeitherHoldsTheGameNorIs
     }
 }
 
-TEST(QuitEndToEnd, ClosingTheGameHandsTheComeBackReminderToTheDesktopsScheduler) {
-    // The game in a window (the tests' offscreen video), closed on its first screen. The
-    // desktop's scheduler takes a moment to answer: the quit waits for it, rather than stopping
-    // it with the programs still running, and the reminder's timer is asked for.
-    const fs::path folder = fs::temp_directory_path() / ("tavix-quit-reminder-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    const fs::path bin = folder / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "systemd-run") << "#!/bin/sh\nsleep 0.5\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
-    fs::permissions(bin / "systemd-run", fs::perms::owner_all);
-    tavix::testing::writeRecordingScript(bin / "systemctl");
-    std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
-    fs::permissions(bin / "notify-send", fs::perms::owner_all);
-    std::ofstream(folder / "script.txt") << "wait 5\nclose\n";  // in a window, which goes on until it is quit
+TEST(QuitEndToEnd, QuittingHandsTheComeBackReminderToTheDesktopsSchedulerWithinTheQuitsBound) {
+    // The game in a window (the tests' offscreen video), quit on its first screen. A desktop's
+    // scheduler that takes a moment to answer is waited for, rather than stopped with the programs
+    // still running, and the reminder's timer is asked for. One that never answers is given up
+    // (its program stopped, not left behind) and the game still ends cleanly well within the quit
+    // signal's bound (5 s of the signal), whose watcher would end it otherwise.
+    const struct Case {
+        const char* name;
+        const char* scheduler;  // the stand-in of systemd-run, after it has written its pid
+        int quit;               // the signal; 0: the window's close
+    } cases[] = {
+        {"answers after a moment", "sleep 0.5\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n", 0},
+        {"never answers", "exec sleep 300\n", SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = fs::temp_directory_path() / ("tavix-quit-reminder-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        const fs::path bin = folder / "bin";
+        fs::create_directories(bin);
+        std::ofstream(bin / "systemd-run") << "#!/bin/sh\necho $$ > \"$0.pid\"\n" << c.scheduler;
+        fs::permissions(bin / "systemd-run", fs::perms::owner_all);
+        tavix::testing::writeRecordingScript(bin / "systemctl");
+        std::ofstream(bin / "notify-send") << "#!/bin/sh\n";
+        fs::permissions(bin / "notify-send", fs::perms::owner_all);
+        // In a window, which goes on until it is quit.
+        std::ofstream(folder / "script.txt") << (c.quit == 0 ? "wait 5\nclose\n" : "");
 
-    const char* path = std::getenv("PATH");
-    const pid_t client = launch({TAVIX_EXECUTABLE, "--script", (folder / "script.txt").string()},
-                                {"TAVIX_ROOT=" + (folder / "root").string(), "TAVIX_HEADLESS=0",
-                                 // drawn without GL: the GL stack's own allocations are no leaks of the game's
-                                 "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
-                                 "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
-                                folder / "console.txt");
-    ASSERT_GT(client, 0);
-    EXPECT_EQ(waitForExit(client, 60s), 0) << fileText(folder / "console.txt");
+        const char* path = std::getenv("PATH");
+        const fs::path console = folder / "console.txt";
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--script", (folder / "script.txt").string()},
+                                    {"TAVIX_ROOT=" + (folder / "root").string(), "TAVIX_HEADLESS=0",
+                                     // drawn without GL: the GL stack's own allocations are no leaks of the game's
+                                     "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                     "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                    console);
+        ASSERT_GT(client, 0);
+        std::chrono::steady_clock::time_point signalled;
+        if (c.quit != 0) {
+            // once the first screen is up (the client log's header follows it)
+            ASSERT_TRUE(waitUntil(client, [&] {
+                return fileText(folder / "root" / "Documents" / "CLog.txt").find("BeginTime") != std::string::npos;
+            })) << fileText(console);
+            signalled = std::chrono::steady_clock::now();
+            ::kill(client, c.quit);
+        }
+        EXPECT_EQ(waitForExit(client, 60s), 0) << fileText(console);
+        const auto quit = std::chrono::steady_clock::now() - signalled;
+        std::istringstream schedulerPid(fileText(bin / "systemd-run.pid"));
+        pid_t scheduler = 0;
+        ASSERT_TRUE(schedulerPid >> scheduler) << "the hand-over was given: " << fileText(console);
 
-    const std::string handOver = fileText(bin / "systemd-run.out");
-    EXPECT_EQ(handOver.rfind("--user\n--quiet\n--unit=tavix-reminder-" + std::to_string(client) + "-1\n", 0), 0u)
-        << handOver;
-    EXPECT_NE(handOver.find("\n--on-calendar="), std::string::npos) << handOver;
-    EXPECT_NE(handOver.find("\n" + std::string(TAVIX_EXECUTABLE) + "\n--reminder\n" + std::to_string(client) + "\n" +
-                            (bin / "notify-send").string() + "\n"),
-              std::string::npos)
-        << "the game's own program shows it, through the notifier: " << handOver;
-    fs::remove_all(folder);
+        if (c.quit == 0) {
+            const std::string handOver = fileText(bin / "systemd-run.out");
+            EXPECT_EQ(handOver.rfind("--user\n--quiet\n--unit=tavix-reminder-" + std::to_string(client) + "-1\n", 0), 0u)
+                << handOver;
+            EXPECT_NE(handOver.find("\n--on-calendar="), std::string::npos) << handOver;
+            EXPECT_NE(handOver.find("\n" + std::string(TAVIX_EXECUTABLE) + "\n--reminder\n" + std::to_string(client) +
+                                    "\n" + (bin / "notify-send").string() + "\n"),
+                      std::string::npos)
+                << "the game's own program shows it, through the notifier: " << handOver;
+        } else {
+            EXPECT_LT(quit, 4s) << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(quit).count()
+                                << " ms after the signal";
+            EXPECT_TRUE(endsInTime(scheduler)) << "the scheduler that did not answer was left running";
+        }
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace

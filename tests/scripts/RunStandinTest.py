@@ -2,10 +2,12 @@
 """scripts/run on a scratch tree of its own, whose build holds this build's client and stand-in
 (nothing to install, nothing to build).
     RunStandinTest.py shares SOURCE_FOLDER TAVIX TAVIX_STANDIN
-two clients of one data root share one stand-in; neither a scripts/run killed with SIGKILL under
-its running client nor whatever else the stand-in was started with, killed with SIGKILL, takes it
-from the clients: the other client quitting does not stop it; it stops once the last client has
-exited. The clients run in a window of the offscreen video, until they are quit.
+three clients of one data root share one stand-in; whatever else the stand-in was started with,
+killed with SIGKILL, does not take it from the clients. A quit signal sent to a scripts/run
+(SIGTERM, SIGINT or SIGHUP, as kill, a process manager or a closed terminal sends it) is its
+client's quit: the client ends cleanly, and the others play on with the stand-in; it stops once
+the last client has exited. The clients run in a window of the offscreen video, until they are
+quit.
     RunStandinTest.py start-failures SOURCE_FOLDER TAVIX
 a stand-in that ends before it is ready, or is not ready in time, stops the scripts/run before
 its client, which says why with the stand-in's own last words; none is left running.
@@ -56,8 +58,21 @@ def processes():
     return found
 
 
+def default_quit_signals():
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
+
+
 def child_named(parent, name):
     return next((pid for pid, up, _, n in processes() if up == parent and n == name), None)
+
+
+def name_of(pid):
+    try:
+        with open('/proc/%d/comm' % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return None
 
 
 class Process:
@@ -85,12 +100,6 @@ class Process:
         except (OSError, StopIteration):
             return False
         return bool(int(caught.split()[1], 16) >> (signal_number - 1) & 1)
-
-    def quit(self, what):
-        """SIGTERM once the program takes it as a quit; then its end."""
-        wait_until(what + ' takes a quit', lambda: self.catches(signal.SIGTERM))
-        self.stop(signal.SIGTERM)
-        self.await_end(what + ' quit')
 
 
 class ScratchTree:
@@ -130,8 +139,10 @@ class ScratchTree:
     def start(self, name):
         """A scripts/run, its output to a file of its name."""
         with open(os.path.join(self.folder, name + '.txt'), 'w') as output:
+            # the quit signals as a terminal gives them, whatever this test was started with
             script = subprocess.Popen([os.path.join(self.folder, 'scripts', 'run')], env=self.environment,
-                                      stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+                                      stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                                      preexec_fn=default_quit_signals)
         self.scripts.append((name, script))
         return script
 
@@ -153,15 +164,24 @@ class ScratchTree:
 
 def shares_one_standin(tree, started):
     def run(name):
-        """A scripts/run, and its client once it has started."""
+        """A scripts/run, and its client once it has started (the script's own process, or a child)."""
         script = tree.start(name)
         def client_started():
             if script.poll() is not None:
                 raise Failure('%s scripts/run ended, with status %d' % (name, script.returncode))
-            return child_named(script.pid, 'tavix')
+            return script.pid if name_of(script.pid) == 'tavix' else child_named(script.pid, 'tavix')
         client = Process(wait_until(name + "'s client started", client_started))
         started.append(client)
         return script, client
+
+    def quit(name, script, client, number):
+        """The signal to the scripts/run (not to its client), once the client takes it as a quit."""
+        what = 'the %s client, by %s to its scripts/run,' % (name, signal.Signals(number).name)
+        wait_until(what + ' takes a quit', lambda: client.catches(number))
+        script.send_signal(number)
+        client.await_end(what + ' quit')
+        if script.wait(TIMEOUT) != 0:
+            raise Failure('%s did not quit cleanly (status %d)' % (what, script.returncode))
 
     def the_standin():
         with open(os.path.join(tree.shared, 'pid')) as f:
@@ -188,9 +208,9 @@ def shares_one_standin(tree, started):
     first_script, first = run('first')
     shared_standin = Process(the_standin())
     started.append(shared_standin)
-    second_script, second = run('second')
+    others = [(name,) + run(name) for name in ('second', 'third')]
     if the_standin() != shared_standin.pid or standins() != [shared_standin.pid]:
-        raise Failure('the second client has a stand-in of its own: %s' % standins())
+        raise Failure('a later client has a stand-in of its own: %s' % standins())
 
     # Whatever the stand-in was started with in its session (a keeper, a watcher) killed with
     # SIGKILL: the clients alone keep it.
@@ -199,26 +219,24 @@ def shares_one_standin(tree, started):
         if session == own_session and pid != shared_standin.pid:
             os.kill(pid, signal.SIGKILL)
 
-    # The first scripts/run killed under its client; the second client quits.
-    first_script.send_signal(signal.SIGKILL)
-    first_script.wait()
-    second.quit('the second client')
-    if second_script.wait(TIMEOUT) != 0:
-        raise Failure('the second client did not quit cleanly')
+    # A quit signal to a scripts/run ends its client cleanly (a signal that reached only the
+    # script would leave the client playing, holding the stand-in); the others play on.
+    for (name, script, client), number in zip(others, (signal.SIGINT, signal.SIGHUP)):
+        quit(name, script, client, number)
     if not first.running():
-        raise Failure('the first client ended with its scripts/run')
+        raise Failure('the first client ended with another')
     if not clients_hold_their_lock():
-        raise Failure("the first client's lock went with its scripts/run")
+        raise Failure("the first client's lock went with another client")
     if not shared_standin.running() or not os.path.exists(os.path.join(tree.shared, 'pid')):
         raise Failure('the stand-in stopped under the first client')
 
     # The last client quits: the stand-in stops, and is forgotten.
-    first.quit('the first client')
+    quit('first', first_script, first, signal.SIGTERM)
     shared_standin.await_end('the stand-in stopped with the last client')
     if os.path.exists(os.path.join(tree.shared, 'pid')) or os.path.exists(os.path.join(tree.shared, 'ready')):
         raise Failure('the stand-in ended without being forgotten')
     wait_until('the clients file let go', lambda: not clients_hold_their_lock())
-    print('scripts/run shares one stand-in until its last client exits')
+    print('scripts/run shares one stand-in until its last client exits, and a quit sent to it is its client\'s')
 
 
 def start_failures(tree, started):

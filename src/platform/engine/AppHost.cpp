@@ -282,23 +282,28 @@ void waitWhileStopped(const Director& director) {
     waitingForEvents = false;
 }
 
-// The longest the quit waits for the jobs given to a line before it (the reminder's hand-over, whose
-// command has a bound of its own of 5 s), and then for every other job.
-constexpr auto kLinesAtTheQuit = std::chrono::seconds(6);
-constexpr auto kJobsAtTheQuit = std::chrono::seconds(1);
+// The quit's waits for others, counted from its start (the signal's moment; else the window
+// loop's end): the jobs given to a line before it (the reminder's hand-over to the desktop's
+// scheduler), then every other job, which has at least a moment after the lines to end once told.
+// They end well within the quit signal's bound (TerminationSignals, 5 s), and leave the rest of
+// the quit (SDL's end, the program's exit) its time: the quit ends within about 3 s even when the
+// desktop's scheduler does not answer.
+constexpr auto kLinesAtTheQuit = std::chrono::milliseconds(2000);
+constexpr auto kJobsAtTheQuit = std::chrono::milliseconds(2500);
+constexpr auto kJobsAfterTheLines = std::chrono::milliseconds(500);
 
 // The quit, once the window loop has ended and the main queue has been drained: every job is told
 // to stop (a download in flight is cut), the window and the renderer close, nothing more runs on
 // the main thread, the lines run what they were given (the reminder's hand-over), the programs
 // still running are stopped, and every job's thread ends and is joined within a bound.
-void endJobs(Director& director) {
+void endJobs(Director& director, std::chrono::steady_clock::time_point quitStart) {
     OffMain::stop();
     Http::stopAll();
     director.end();  // the window and SDL close only now, after the loop
     MainQueue::shutdown();  // a job waiting on the main thread is let go; what jobs hand over is dropped
-    OffMain::awaitLines(std::chrono::steady_clock::now() + kLinesAtTheQuit);
+    OffMain::awaitLines(quitStart + kLinesAtTheQuit);
     Subprocess::stopAll();  // what the programs still running would answer no longer matters
-    OffMain::awaitAll(std::chrono::steady_clock::now() + kJobsAtTheQuit);
+    OffMain::awaitAll(std::max(quitStart + kJobsAtTheQuit, std::chrono::steady_clock::now() + kJobsAfterTheLines));
 }
 
 }  // namespace
@@ -474,6 +479,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
+    const auto quitStart = TerminationSignals::receivedAt().value_or(std::chrono::steady_clock::now());
     director.windowLoopEnded();
     TerminationSignals::stopWaking();
     MainQueue::setWakeHook(nullptr);
@@ -483,7 +489,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     // notice, which gives the come-back reminder's hand-over to the desktop's scheduler.
     MainQueue::drain();
     if (player && player->failedScreenshots() > 0) exitCode = 1;
-    endJobs(director);
+    endJobs(director, quitStart);
     SDL_Quit();
     return exitCode;
 }

@@ -11,7 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,9 +25,11 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr std::chrono::milliseconds kAnswerTime{5000};
 
-std::atomic<int> noted{0};  // the last signal noted; 0: none
-std::atomic<bool> stopping{false};
+std::atomic<int> noted{0};                     // the last signal noted; 0: none
+std::atomic<std::int64_t> notedAt{0};          // the first one's moment on the steady clock (ns); 0: none
+std::atomic<bool> stopping{false};             // the watcher ends (the last holder went)
 std::atomic<std::chrono::milliseconds::rep> answerTime{kAnswerTime.count()};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set in a signal handler");
 
 // Made once and never closed, so that a handler running late on another thread never writes to a
 // closed descriptor.
@@ -47,13 +52,19 @@ void poke() {
 
 void note(int number) {
     const int saved = errno;
+    // The steady clock is CLOCK_MONOTONIC; clock_gettime may be called in a handler.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::int64_t none = 0;
+    notedAt.compare_exchange_strong(none, std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
     noted = number;
     poke();
     errno = saved;
 }
 
-// The main thread has not answered a quit in its time (it is stuck in a call that does not
-// return): the program ends as the signal's default action would have ended it.
+// The program has not ended in its time after the quit signal (a call that does not return, in
+// the window loop or in the quit after it): it ends as the signal's default action would have
+// ended it.
 [[noreturn]] void endUnanswered(int number) {
     // Said straight to standard error, and only when that cannot block: the console's lock may be
     // held by the stuck thread, and a pipe nobody reads may be full.
@@ -75,39 +86,44 @@ void note(int number) {
     ::_exit(128 + number);  // (not reached: the default action ends the program)
 }
 
+// The handlers and their watcher, shared by the holders living at once. Never destroyed: the
+// program's holder watches through the program's exit.
+struct Holders {
+    int count = 0;
+    struct sigaction earlier[std::size(kSignals)] {};
+    std::thread watcher;
+    std::mutex waking;  // held while the watcher wakes the main queue
+    bool wakes = false;  // the window loop may sleep: a signal noted wakes it
+};
+
+Holders& holders() {
+    static auto* shared = new Holders;
+    return *shared;
+}
+
 void watch() {
     const int end = wakePipe()[0];
-    std::optional<std::chrono::steady_clock::time_point> deadline;  // for the main thread's answer
     while (!stopping) {
         int timeout = -1;
         if (const int number = noted; number != 0) {
             const auto now = std::chrono::steady_clock::now();
-            if (!deadline) deadline = now + std::chrono::milliseconds(answerTime.load());
-            if (now >= *deadline) {
+            const auto deadline = TerminationSignals::receivedAt().value_or(now) + std::chrono::milliseconds(answerTime.load());
+            if (now >= deadline) {
                 if (!stopping) endUnanswered(number);
                 return;
             }
-            timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+            timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
         }
         pollfd readable{end, POLLIN, 0};
         if (::poll(&readable, 1, timeout) < 0 && errno != EINTR) return;
         char bytes[16];
         while (::read(end, bytes, sizeof bytes) > 0) {
         }
-        if (noted != 0 && !stopping) MainQueue::wake();  // through the wake hook: a stopped loop's wait ends
+        if (noted == 0 || stopping) continue;
+        auto& h = holders();
+        std::lock_guard lock(h.waking);
+        if (h.wakes) MainQueue::wake();  // through the wake hook: a stopped loop's wait ends
     }
-}
-
-// The handlers and their watcher, shared by the holders living at once.
-struct Holders {
-    int count = 0;
-    struct sigaction earlier[std::size(kSignals)] {};
-    std::thread watcher;
-};
-
-Holders& holders() {
-    static auto* shared = new Holders;  // never destroyed: a holder may outlive the statics
-    return *shared;
 }
 
 }  // namespace
@@ -116,7 +132,12 @@ TerminationSignals::TerminationSignals() {
     auto& h = holders();
     if (h.count++ > 0) return;
     noted = 0;
+    notedAt = 0;
     stopping = false;
+    {
+        std::lock_guard lock(h.waking);
+        h.wakes = true;
+    }
     const bool piped = wakePipe()[0] >= 0;  // before the handlers, which write to it
     struct sigaction action {};
     action.sa_handler = note;
@@ -133,18 +154,33 @@ TerminationSignals::~TerminationSignals() {
     auto& h = holders();
     if (--h.count > 0) return;
     stopWaking();
+    if (h.watcher.joinable()) {
+        stopping = true;
+        poke();
+        h.watcher.join();
+    }
     for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &h.earlier[i], nullptr);
     noted = 0;  // the note was the holders': what starts after them starts afresh
+    notedAt = 0;
+}
+
+void TerminationSignals::holdForTheProgram() {
+    static const auto* program = new TerminationSignals;  // never given back
+    (void)program;
 }
 
 bool TerminationSignals::received() { return noted != 0; }
 
+std::optional<std::chrono::steady_clock::time_point> TerminationSignals::receivedAt() {
+    const std::int64_t at = notedAt;
+    if (at == 0) return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at));
+}
+
 void TerminationSignals::stopWaking() {
     auto& h = holders();
-    if (!h.watcher.joinable()) return;
-    stopping = true;
-    poke();
-    h.watcher.join();
+    std::lock_guard lock(h.waking);  // a wake under way has ended, and none starts
+    h.wakes = false;
 }
 
 // The part of this class's interface that only the tests use.

@@ -1,4 +1,5 @@
-// A quit signal ends the game also when its main thread never comes back to ask for it.
+// A quit signal ends the game also when its main thread never comes back to ask for it, in the
+// window loop or in any step of the quit after it, up to the program's exit.
 
 #include "platform/foundation/TerminationSignals.h"
 
@@ -13,9 +14,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using tavix::platform::TerminationSignals;
 using namespace std::chrono_literals;
+
+namespace {
+
+void defaultAction(int number) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;  // whatever the test program was started with
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(number, &byDefault, nullptr);
+}
+
+// A call that does not return in the bound's time: a quit that waits on it has hung. (Past it, the
+// program ends as if the quit had ended: the test fails on its status rather than hanging.)
+void hang() {
+    std::this_thread::sleep_for(30s);
+    std::_Exit(0);
+}
+
+}  // namespace
 
 TEST(TerminationSignals, AQuitTheMainThreadDoesNotAnswerEndsTheProgramAsTheSignalWould) {
     // The main thread stuck in a call that never returns (an open of a pipe that has no writer,
@@ -29,10 +49,7 @@ TEST(TerminationSignals, AQuitTheMainThreadDoesNotAnswerEndsTheProgramAsTheSigna
         SCOPED_TRACE(sigabbrev_np(number));
         EXPECT_EXIT(
             {
-                struct sigaction byDefault {};
-                byDefault.sa_handler = SIG_DFL;  // whatever the test program was started with
-                sigemptyset(&byDefault.sa_mask);
-                sigaction(number, &byDefault, nullptr);
+                defaultAction(number);
                 TerminationSignals::setAnswerTime(300ms);
                 const TerminationSignals game;
                 ::raise(number);
@@ -42,4 +59,54 @@ TEST(TerminationSignals, AQuitTheMainThreadDoesNotAnswerEndsTheProgramAsTheSigna
             ::testing::KilledBySignal(number), "did not end within 300 ms of the quit signal");
     }
     std::filesystem::remove(pipe);
+}
+
+TEST(TerminationSignals, AQuitThatHangsAfterTheWindowLoopIsEndedWithinTheSameBound) {
+    // The bound counts from the signal over the whole quit, not only the window loop: a step of
+    // the quit after the loop that hangs (a program waited for, a library's end), or the program's
+    // exit after its last statement (a static's destructor, an exit handler), is ended all the same.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct Case {
+        const char* name;
+        void (*quit)();
+    } cases[] = {
+        {"a step after the window loop",
+         [] {
+             TerminationSignals::stopWaking();  // the loop has ended
+             hang();
+         }},
+        {"the program's exit",
+         [] {
+             TerminationSignals::stopWaking();
+             std::atexit(hang);
+             std::exit(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                defaultAction(SIGTERM);
+                TerminationSignals::setAnswerTime(300ms);
+                TerminationSignals::holdForTheProgram();
+                ::raise(SIGTERM);
+                c.quit();
+            },
+            ::testing::KilledBySignal(SIGTERM), "did not end within 300 ms of the quit signal");
+    }
+}
+
+TEST(TerminationSignals, AQuitThatEndsInTimeEndsAsItChose) {
+    // The program's hold outlives its last statement, and ends nothing that ended in its time.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            defaultAction(SIGTERM);
+            TerminationSignals::setAnswerTime(60s);
+            TerminationSignals::holdForTheProgram();
+            ::raise(SIGTERM);
+            TerminationSignals::stopWaking();
+            std::exit(TerminationSignals::received() ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
