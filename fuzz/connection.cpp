@@ -134,7 +134,7 @@ public:
         feed_->wrote(bytes.size());
         return true;
     }
-    void interrupt() override { feed_->interrupt(); }
+    void interrupt() noexcept override { feed_->interrupt(); }
 
 private:
     std::shared_ptr<Feed> feed_;

@@ -14,4 +14,14 @@ std::string exceptionName(const std::exception& failure) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
 
+std::string currentExceptionName() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return exceptionName(failure);
+    } catch (...) {
+        return "unknown";
+    }
+}
+
 }  // namespace tavix

@@ -8,5 +8,8 @@
 namespace tavix {
 
 std::string exceptionName(const std::exception& failure);
+// Inside a catch block: the name of the failure being handled; "unknown" for one that is no
+// std::exception.
+std::string currentExceptionName();
 
 }  // namespace tavix

@@ -343,11 +343,20 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         std::uint8_t handshake[9] = {0x09};
         for (int i = 0; i < 8; ++i) handshake[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(time) >> (56 - 8 * i));
         connection->setCipher(std::make_shared<const TEA>(TEA::initWithLongkey(time)));
-        if (connection->theWriteStream->write(handshake) < 0) {
+        if (!writeWhole(*connection, handshake)) {
             closeWithError(connection);
             return;
         }
         readConnect(connection);
+    }
+
+    // Writes the bytes whole; false on a write error, a failure the transport raised included.
+    static bool writeWhole(Connection& connection, std::span<const std::uint8_t> bytes) {
+        try {
+            return connection.theWriteStream->write(bytes) >= 0;
+        } catch (...) {
+            return false;
+        }
     }
 
     // Status 1, the reader and the writer, then onConnectionOK.
@@ -379,18 +388,33 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         return true;
     }
 
-    // Reader thread: waits in the read stream until bytes arrive, then reads a frame.
+    // Reader thread: waits in the read stream until bytes arrive, then reads a frame. A failure
+    // raised while the stream is read (a transport that throws) ends the reader, and the
+    // connection with it: nothing more could be received, and a frame may have been cut.
     void readMessage(const std::shared_ptr<Connection>& connection) {
-        while (!connection->stopped && !_isDisconnected) {
-            if (!hasBytesAvailable(*connection) && !connection->theReadStream->waitForBytes()) {
-                closeConnection(connection);  // the end or an error; the stream's event says the same
-                return;
+        try {
+            while (!connection->stopped && !_isDisconnected) {
+                if (!hasBytesAvailable(*connection) && !connection->theReadStream->waitForBytes()) {
+                    readFailed(connection);
+                    return;
+                }
+                if (!onReadMessage(connection)) return;
             }
-            if (!onReadMessage(connection)) return;
+        } catch (...) {
+            consoleWarning("readMessage Exception " + currentExceptionName());
+            closeWithError(connection);
         }
     }
 
-    // Reads and hands on one frame; false when the connection ended.
+    // The read stream ended or failed (the stream's event says the same on the main thread):
+    // an error is told on the console, and either way the connection closes.
+    void readFailed(const std::shared_ptr<Connection>& connection) {
+        if (connection->theReadStream->hasError()) consoleWarning("error");
+        closeWithError(connection);
+    }
+
+    // Reads and hands on one frame; false when the connection ended. A failure the handler
+    // raises drops that message only.
     bool onReadMessage(const std::shared_ptr<Connection>& connection) {
         connection->theFlags &= static_cast<std::uint16_t>(~bytesAvailable);
         const auto frame = tavix::readFrame(
@@ -403,7 +427,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
                 closeConnection(connection);
                 return false;
             case ReceivedFrame::ended:
-                closeConnection(connection);
+                readFailed(connection);
                 return false;
             case ReceivedFrame::dropped:
                 return true;
@@ -415,10 +439,8 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
             Message message = *frame.received;
             const MessageArrival::Scope arrival(connection->theReadStream->lastArrival());
             if (auto* l = _messageHandler.load()) l->onMessage(message);
-        } catch (const std::exception& failure) {
-            consoleWarning("onReadMessage Exception " + exceptionName(failure));
         } catch (...) {
-            consoleWarning("onReadMessage Exception unknown");
+            consoleWarning("onReadMessage Exception " + currentExceptionName());
         }
         timeOuts.handling(*connection->waits, false);
         return true;
@@ -460,7 +482,7 @@ struct MobileClient::Shared : std::enable_shared_from_this<MobileClient::Shared>
         auto& write = *connection->theCurrentWrite;
         auto* packet = std::get_if<WritePacket>(&write.item);
         const auto bytes = packet ? std::span<const std::uint8_t>(packet->buffer) : std::span<const std::uint8_t>(write.frame);
-        if (!canAcceptBytes(*connection) || connection->theWriteStream->write(bytes) < 0) {
+        if (!canAcceptBytes(*connection) || !writeWhole(*connection, bytes)) {
             closeWithError(connection);
             return false;
         }

@@ -19,6 +19,11 @@
 // handler on the reader thread or while the reader waits for the main thread. The end of a
 // connection is reported exactly once, on the main thread.
 //
+// Failures: a read that meets the stream's end or an error ("error" on the console) closes the
+// connection; a failure a handler raises drops only its message ("onReadMessage Exception
+// <name>"); a failure the transport raises while reading ends the reader and the connection
+// ("readMessage Exception <name>"), and one raised while writing counts as a write error.
+//
 // Time-outs (never for quiet alone: a connection nobody waits on stays open however long it is
 // silent): connecting (resolving, opening, the handshake and the server's first answer) and
 // each answer awaited with awaitAnswer must complete within the answer time-out (15 s), and so

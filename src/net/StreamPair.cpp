@@ -1,5 +1,8 @@
 #include "net/StreamPair.h"
 
+#include "net/ExceptionName.h"
+#include "platform/foundation/Log.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -35,7 +38,12 @@ struct StreamCore : std::enable_shared_from_this<StreamCore> {
     }
 
     void connectNow() {
-        const bool opened = !closed && transport->open(host, port);
+        bool opened = false;
+        try {
+            opened = !closed && transport->open(host, port);
+        } catch (...) {  // the connect failed
+            platform::consoleWarning("openStreamsAndReturnError Exception " + currentExceptionName());
+        }
         std::shared_ptr<SocketStream> halves[2];
         {
             std::lock_guard guard(mutex);
@@ -134,6 +142,7 @@ std::ptrdiff_t ReadStream::receive(std::span<std::uint8_t> into) {
     }
     const StreamStatus after = count > 0 ? StreamStatus::open : count == 0 ? StreamStatus::atEnd : StreamStatus::error;
     if (!moveStatus(StreamStatus::reading, after)) return -1;  // closed meanwhile
+    if (after == StreamStatus::error) error_ = true;
     report(count > 0 ? StreamEvent::bytesAvailable : count == 0 ? StreamEvent::end : StreamEvent::error);
     return count;
 }

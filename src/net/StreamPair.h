@@ -3,7 +3,8 @@
 // over one Transport, opened together. Each half tells one client of its events (opened, bytes
 // available, space available, error, end) on the run loops it is scheduled in, in the order
 // they happened. Reads and writes block as the transport's do; the transport connects on a
-// thread that the pair's creator starts. Closing either half closes the socket.
+// thread that the pair's creator starts (a connect that raises a failure has failed, and says
+// so on the console). Closing either half closes the socket.
 
 #include "net/Transport.h"
 #include "platform/foundation/RunLoop.h"
@@ -95,6 +96,8 @@ public:
     // Blocks until received bytes wait to be read; false at the end, on an error or once closed.
     bool waitForBytes();
     bool hasBytesAvailable() const { return buffered_ > 0; }  // received bytes wait to be read
+    // A read met an error of the connection (not its end, nor a close of ours); kept after a close.
+    bool hasError() const { return error_; }
     // When the bytes of the last transport read had reached this machine, at the latest (the
     // transport's own account, which a stopped program does not delay); none when it cannot tell.
     // The reading thread's.
@@ -107,6 +110,7 @@ private:
     std::vector<std::uint8_t> buffer_;     // the reading thread's
     std::size_t taken_ = 0;                // bytes of the buffer already read
     std::atomic<std::size_t> buffered_{0}; // bytes of the buffer not yet read
+    std::atomic<bool> error_{false};
     std::optional<std::chrono::steady_clock::time_point> lastArrival_;
 };
 

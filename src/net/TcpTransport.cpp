@@ -80,7 +80,7 @@ public:
         return info.tcpi_last_data_recv / 1000.0;  // milliseconds
     }
 
-    void interrupt() override {
+    void interrupt() noexcept override {
         interrupted_ = true;
         if (const int socket = socket_; socket >= 0) ::shutdown(socket, SHUT_RDWR);  // the peer sees the end now
         const std::uint64_t one = 1;

@@ -18,7 +18,9 @@ public:
     virtual bool open(const std::string& host, std::uint16_t port) = 0;  // blocks: resolve and connect; false on failure
     virtual std::ptrdiff_t read(std::span<std::uint8_t> into) = 0;      // blocks for >= 1 byte; 0 at the end, -1 on error
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;        // blocks until all are written; false on error
-    virtual void interrupt() = 0;  // any thread: every blocked and later call fails at once; the peer sees the end
+    // Any thread: every blocked and later call fails at once; the peer sees the end. It cannot fail
+    // itself, so closing a connection always completes.
+    virtual void interrupt() noexcept = 0;
     // Seconds since the newest bytes received reached this machine, by the system's own clock of
     // the connection, which runs while the program is stopped; none when the transport cannot tell.
     // The reading thread asks it right after a read.

@@ -912,7 +912,7 @@ void WaitingRoom::onUserInfomation(const std::shared_ptr<Player>& player) {
         mCharInfo_ = make<views::CharacterInfo>(frame);
         keepView(mCharInfo_);
     }
-    mCharInfo_->showWithPlayer(*player, frame);
+    mCharInfo_->showWithPlayer(player, frame);
 }
 
 void WaitingRoom::removeUserInfoDialogWithUserId(std::int32_t playerId) {

@@ -78,8 +78,8 @@ void BagScreen::initAvatar() {
 }
 
 void BagScreen::initPlayerInfo() {
-    if (const auto player = GameController::myInfo()) otherPlayer_ = std::make_unique<Player>(try_on::bareRecord(*player));
-    else otherPlayer_ = std::make_unique<Player>();
+    otherPlayer_ = std::make_unique<Player>();
+    if (const auto player = GameController::myInfo()) try_on::takeBareFigures(*otherPlayer_, *player);
 }
 
 void BagScreen::initMarketItemInfo() { initItemPanel(activePlayer()); }

@@ -146,7 +146,7 @@ void MarketScreen::substractInfoOneMoreTimeWithType(std::int32_t type) {
 }
 
 void MarketScreen::resetOtherPlayerToDefault() {
-    if (const auto player = me()) *otherPlayer_ = try_on::startingRecord(*player);
+    if (const auto player = me()) try_on::takeStartingFigures(*otherPlayer_, *player);
 }
 
 void MarketScreen::extractPropertyFromMainPlayer() {

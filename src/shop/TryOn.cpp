@@ -17,25 +17,28 @@ void moveItem(Player& player, const ItemInfo& item, int sign, bool extras) {
     if (extras) item_books::moveExtras(player, item, sign);
 }
 
-Player bareRecord(const Player& player) {
-    Player bare = startingRecord(player);
-    takeOutWornStats(bare, player);
-    return bare;
+void takeBareFigures(Player& record, const Player& player) {
+    takeStartingFigures(record, player);
+    takeOutWornStats(record, player);
 }
 
-Player startingRecord(const Player& player) {
-    Player record;
+void takeStartingFigures(Player& record, const Player& player) {
     record.setAttack(player.attack());
     record.setDefend(player.defend());
     record.setAccurcy(player.accurcy());
     record.setEvade(player.evade());
     record.setHp(player.hp());
     record.setStreng(player.streng());
+    record.setExtraAttack(0);
+    record.setExtraDefend(0);
+    record.setExtraAccuaracy(0);
+    record.setExtraAvade(0);
+    record.setExtraHp(0);
+    record.setExtraSrength(0);
     record.setLevel(player.level());
     record.setUsername(player.username());
     record.setGameMoney(player.gameMoney());
     record.setGold(player.gold());
-    return record;
 }
 
 void takeOutWornStats(Player& record, const Player& player) {

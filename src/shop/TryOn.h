@@ -1,7 +1,7 @@
 #pragma once
 // The gear arithmetic of trying items on, shared by the shop and the bag: the default hair and
 // clothes of each gender, the worn item of a type, moving an item's stats into or out of a
-// player record (in 64 bits, brought back to the record's 32-bit fields), the record the other
+// player record (in 64 bits, brought back to the record's 32-bit fields), the figures the other
 // gender starts from, and which picture goes into an avatar's slot. Main thread.
 
 #include "core/model/ItemInfo.h"
@@ -30,11 +30,13 @@ std::shared_ptr<ItemInfo> wornItemOfType(const Player& player, std::int32_t type
 // when `extras` is set.
 void moveItem(Player& player, const ItemInfo& item, int sign, bool extras);
 
-// What the other gender's avatar starts from: the player's six stats without any worn item,
-// the extras 0, and his level, name and balances (startingRecord, then takeOutWornStats).
-Player bareRecord(const Player& player);
-// The player's six stats (worn gear included), the extras 0, his level, name and balances.
-Player startingRecord(const Player& player);
+// What the other gender's avatar starts from, into `record`: the player's six stats without
+// any worn item, the extras 0, and his level, name and balances (takeStartingFigures, then
+// takeOutWornStats).
+void takeBareFigures(Player& record, const Player& player);
+// Into `record`: the player's six stats (worn gear included), the extras 0, his level, name and
+// balances.
+void takeStartingFigures(Player& record, const Player& player);
 // The six stats of every item the player wears taken out of `record`.
 void takeOutWornStats(Player& record, const Player& player);
 

@@ -125,9 +125,10 @@ void CharacterInfo::showWithAnimation() {
     });
 }
 
-void CharacterInfo::showWithPlayer(const Player& player, const Rect& frame) {
+void CharacterInfo::showWithPlayer(const std::shared_ptr<const Player>& player, const Rect& frame) {
+    if (!player) return;
     if (!isShow_) {
-        setPlayerData(player);
+        setPlayerData(*player);
         setFrame(frame);
         showWithAnimation();
         return;
@@ -137,7 +138,7 @@ void CharacterInfo::showWithPlayer(const Player& player, const Rect& frame) {
     slide(false, [weak, next = player, frame] {
         auto card = std::static_pointer_cast<CharacterInfo>(weak.lock());
         if (!card) return;
-        card->setPlayerData(next);
+        card->setPlayerData(*next);
         card->isShow_ = false;
         card->removeFromSuperview();
         card->setFrame(frame);

@@ -2,7 +2,8 @@
 // The player card: one player's six fighting stats ("120+15%": the base and its extra
 // percentage), name, level and win rate, on the card picture (layout key
 // "WAITING_CHARACTER_INFO"), the labels at the layout rectangles "CHARACTOR_INFO_..._RECT".
-// It only shows a Player record its owner holds. It slides up from the bottom edge of the game
+// It shows a Player record its owner holds, and holds one itself only while it slides out to
+// come back with it. It slides up from the bottom edge of the game
 // view and, in a waiting room, slides away by itself 4 s later; asked for another player while
 // up, it slides out and comes back with the new one. Touches pass through it. Main thread.
 
@@ -41,7 +42,7 @@ public:
     void setPlayerData(const Player& player);
     // Shows the card for the player at the frame (its top on the bottom edge, so it rises), and
     // hides it 4 s later; a card already up slides out first.
-    void showWithPlayer(const Player& player, const platform::Rect& frame);
+    void showWithPlayer(const std::shared_ptr<const Player>& player, const platform::Rect& frame);
     void showWithAnimation();  // joins the game view, slides in, hides 4 s later
     void show_social();        // slides in and stays (its owner laid it on the game view)
     void hide();               // slides out and leaves its superview (the card lives on)

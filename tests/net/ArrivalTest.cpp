@@ -78,7 +78,7 @@ public:
         return 3;
     }
     bool write(std::span<const std::uint8_t>) override { return true; }
-    void interrupt() override {}
+    void interrupt() noexcept override {}
     std::optional<double> secondsSinceLastArrival() const override { return ago_; }
 
 private:

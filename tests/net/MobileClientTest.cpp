@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace tavix {
@@ -221,23 +224,30 @@ TEST_F(MobileClientTest, FrameLengthsAtAndBeyondTheLimit) {
 
 TEST_F(MobileClientTest, ALengthOneFrameArrivesAsCommandZeroAndBadFramesDoNotStopTheReader) {
     connect();
+    ::testing::internal::CaptureStderr();
     server.sendRaw(Bytes{0, 0, 0, 1, 1});                       // no body at all
     server.sendRaw(Bytes{0, 0, 0, 11, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // 10 bytes: not whole words
     const TEA tea = *server.cipher();
     server.sendRaw(ScriptedGameServer::frameFor(tea, Bytes{}));    // deciphers to nothing: no command byte
     listener.setOnEach([](Message& m) {
         if (m.commandId() == 50) m.readLong();                  // a handler reading past the end
+        if (m.commandId() == 52) throw 52;                      // and one raising what is no std::exception
     });
     server.sendNow(Msg(50).byte(1));
+    server.sendNow(Msg(52));
     server.sendNow(Msg(51).utf("next"));
-    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return listener.received().size() == 4; }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const auto got = listener.received();
     EXPECT_EQ(got[0].commandId(), 0);
     EXPECT_TRUE(got[0].data().empty());
     EXPECT_EQ(got[1].commandId(), 50);
-    EXPECT_EQ(got[2].commandId(), 51);
+    EXPECT_EQ(got[2].commandId(), 52);
+    EXPECT_EQ(got[3].commandId(), 51);
     EXPECT_EQ(listener.disconnected, 0);
     EXPECT_TRUE(client.isConnected());
+    EXPECT_NE(said.find("onReadMessage Exception tavix::MessageRangeError\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("onReadMessage Exception unknown\n"), std::string::npos) << said;
 }
 
 TEST_F(MobileClientTest, PeerClosingMidFrameReportsOneDisconnect) {
@@ -475,7 +485,7 @@ public:
     }
     std::ptrdiff_t read(std::span<std::uint8_t>) override { return -1; }
     bool write(std::span<const std::uint8_t>) override { return false; }
-    void interrupt() override {
+    void interrupt() noexcept override {
         {
             std::lock_guard guard(mutex_);
             interrupted_ = true;
@@ -572,6 +582,125 @@ TEST_F(MobileClientTest, ANewKeyCiphersBothWaysFromTheNextFrame) {
     EXPECT_EQ(changed.decrypt(TEA::initWithLongkey(1700000000123).encrypt(read.plaintext())), after.plaintext())
         << "the whole frame, enciphered with the new key";
     EXPECT_TRUE(client.isConnected());
+}
+
+// ---- a transport that fails
+
+// The real connection to the scripted server, with one kind of call made to fail once the
+// calls before it have passed: reads fail once `passBytes` bytes have been read, writes once
+// `passWrites` writes have gone out (the handshake is the first).
+class FailingTransport final : public Transport {
+public:
+    enum class Fault { openRaises, writeRaises, readError, readRaises };
+
+    FailingTransport(Fault fault, std::size_t passBytes, int passWrites)
+        : fault_(fault), passBytes_(passBytes), passWrites_(passWrites) {}
+
+    bool open(const std::string& host, std::uint16_t port) override {
+        if (fault_ == Fault::openRaises) throw std::runtime_error("no route");
+        return real_->open(host, port);
+    }
+    std::ptrdiff_t read(std::span<std::uint8_t> into) override {
+        const bool failsReads = fault_ == Fault::readError || fault_ == Fault::readRaises;
+        if (failsReads && read_ == passBytes_) {
+            if (fault_ == Fault::readRaises) throw std::runtime_error("reset");
+            return -1;
+        }
+        if (failsReads) into = into.first(std::min(into.size(), passBytes_ - read_));
+        const auto count = real_->read(into);
+        if (count > 0) read_ += static_cast<std::size_t>(count);
+        return count;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override {
+        if (fault_ == Fault::writeRaises && written_ == passWrites_) throw std::runtime_error("broken pipe");
+        ++written_;
+        return real_->write(bytes);
+    }
+    void interrupt() noexcept override { real_->interrupt(); }
+
+private:
+    const std::unique_ptr<Transport> real_ = makeTcpTransport();
+    const Fault fault_;
+    const std::size_t passBytes_;
+    const int passWrites_;
+    std::size_t read_ = 0;  // the reading thread's
+    int written_ = 0;       // one thread writes at a time
+};
+
+bool hasLine(const std::string& text, const std::string& line) {
+    std::istringstream lines(text);
+    for (std::string read; std::getline(lines, read);)
+        if (read == line) return true;
+    return false;
+}
+
+// Whatever fails under the connection, the game goes on: the connection ends, its end is told
+// once, and the console names what happened. A read error or a failure raised while reading
+// ends the connection whether it comes between frames or cuts one; the frames before it arrive.
+TEST(MobileClientFailureTest, ATransportThatFailsEndsTheConnectionOnceAndSaysWhy) {
+    using Fault = FailingTransport::Fault;
+    const Message first = Msg(60).utf("first").message();
+    const Message second = Msg(61).utf("second, cut short").message();
+    const std::size_t firstFrame = ScriptedGameServer::frameFor(TEA::initWithLongkey(0), first.plaintext()).size();
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::size_t passBytes;
+        int passWrites;
+        bool connects;        // the handshake went out: the end is a lost connection, not a failed one
+        const char* console;  // a line the console gains
+    };
+    const std::vector<Case> cases = {
+        {"the connect raises", Fault::openRaises, 0, 0, false, "openStreamsAndReturnError Exception std::runtime_error"},
+        {"the handshake's write raises", Fault::writeRaises, 0, 0, false, nullptr},
+        {"a request's write raises", Fault::writeRaises, 0, 1, true, nullptr},
+        {"a read error between frames", Fault::readError, firstFrame, 0, true, "error"},
+        {"a read error inside a frame", Fault::readError, firstFrame + 7, 0, true, "error"},
+        {"a read raises between frames", Fault::readRaises, firstFrame, 0, true, "readMessage Exception std::runtime_error"},
+        {"a read raises inside a frame", Fault::readRaises, firstFrame + 7, 0, true, "readMessage Exception std::runtime_error"},
+    };
+    ScriptedGameServer server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MainQueue::reset();
+        RecordingListener listener;
+        MobileClient client([&c] { return std::make_unique<FailingTransport>(c.fault, c.passBytes, c.passWrites); },
+                            std::make_shared<ManualClock>());
+        client.setHandler(&listener);
+        const int connectionsBefore = server.connections();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(client.connectToHost("127.0.0.1", server.port()));
+        if (c.connects) {
+            ASSERT_TRUE(pumpUntil([&] {
+                return listener.ok == 1 && server.connections() > connectionsBefore && server.handshake().has_value();
+            }));
+            if (c.fault == Fault::writeRaises) {
+                client.sendMessage(Message(5));
+            } else {
+                Bytes frames = ScriptedGameServer::frameFor(*server.cipher(), first.plaintext());
+                const Bytes cut = ScriptedGameServer::frameFor(*server.cipher(), second.plaintext());
+                frames.insert(frames.end(), cut.begin(), cut.end());
+                server.sendRaw(frames);
+            }
+        }
+        ASSERT_TRUE(pumpUntil([&] { return listener.fail + listener.disconnected == 1; }));
+        pumpFor(10ms);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(listener.disconnected, c.connects ? 1 : 0);
+        EXPECT_EQ(listener.fail, c.connects ? 0 : 1);
+        EXPECT_TRUE(client.isDisconnected());
+        if (c.console) EXPECT_TRUE(hasLine(said, c.console)) << said;
+        EXPECT_EQ(said.find("onReadMessage Exception"), std::string::npos) << said;
+        if (c.fault == Fault::readError || c.fault == Fault::readRaises) {
+            const auto got = listener.received();
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got.front().commandId(), first.commandId());
+        }
+        client.setHandler(nullptr);
+        EXPECT_TRUE(client.waitForThreads(60s));
+        if (server.connections() > 0) EXPECT_TRUE(server.waitForClientClosed());
+    }
+    platform::MainQueue::reset();
 }
 
 // ---- the stream pair and its events

@@ -39,7 +39,7 @@ public:
         written_.insert(written_.end(), bytes.begin(), bytes.end());
         return true;
     }
-    void interrupt() override {
+    void interrupt() noexcept override {
         {
             std::lock_guard guard(mutex_);
             interrupted_ = true;

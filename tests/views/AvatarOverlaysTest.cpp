@@ -101,8 +101,9 @@ TEST_F(AvatarOverlaysTest, ABubbleFadesAfterTwoSecondsAndLeavesWhateverHappensMe
 
 // ---- the player card
 
-Player sample() {
-    Player player;
+std::shared_ptr<Player> sample() {
+    auto record = std::make_shared<Player>();
+    Player& player = *record;
     player.setIDDB(31);
     player.setUsername("Mia");
     LevelDetail level;
@@ -120,7 +121,7 @@ Player sample() {
     player.setStreng(60);
     player.setExtraSrength(9);
     player.setWinRate(57.5f);
-    return player;
+    return record;
 }
 
 TEST_F(AvatarOverlaysTest, TheCardShowsEachStatWithItsExtraAndTheWinRateInPercent) {
@@ -139,7 +140,7 @@ TEST_F(AvatarOverlaysTest, TheCardShowsEachStatWithItsExtraAndTheWinRateInPercen
     for (const auto& r : rates) EXPECT_EQ(CharacterInfo::winRateText(r.rate), r.text);
 
     CharacterInfo card({0, 320, 180, 128});
-    card.setPlayerData(sample());
+    card.setPlayerData(*sample());
     EXPECT_EQ(card.playerId(), 31);
     const std::pair<Label*, const char*> lines[] = {
         {card.mAttack(), "120+15%"}, {card.mDefend(), "85+0%"}, {card.mHp(), "900+3%"}, {card.mAccuracy(), "40+2%"},
@@ -177,9 +178,9 @@ TEST_F(AvatarOverlaysTest, AskingForAnotherPlayerSwapsTheCardAndWaitsAfreshFromI
     auto card = std::make_shared<CharacterInfo>(Rect{0, 0, 180, 128});
     card->showWithPlayer(sample(), {150, 320, 180, 128});
     seconds(3);
-    Player other = sample();
-    other.setIDDB(44);
-    other.setUsername("Tom");
+    auto other = sample();
+    other->setIDDB(44);
+    other->setUsername("Tom");
     card->showWithPlayer(other, {10, 320, 180, 128});
     EXPECT_EQ(card->mName()->text(), "Mia") << "the first player's card slides out first";
     seconds(0.25);
@@ -195,7 +196,7 @@ TEST_F(AvatarOverlaysTest, AskingForAnotherPlayerSwapsTheCardAndWaitsAfreshFromI
 
 TEST_F(AvatarOverlaysTest, TheSocialCardStaysUntilHidden) {
     auto card = std::make_shared<CharacterInfo>(Rect{100, 320, 180, 128});
-    card->setPlayerData(sample());
+    card->setPlayerData(*sample());
     gl().addSubview(card);
     card->show_social();
     seconds(6);

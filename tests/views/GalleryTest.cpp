@@ -272,11 +272,11 @@ TEST_F(GalleryTest, DressedAvatarsAtTheirSeatsWithTheirViewsAndABubble) {
 
 TEST_F(GalleryTest, ThePlayerCardAndTheAvatarMenu) {
     gl().setBackgroundColor(Color4B{40, 50, 60, 255});
-    Player player;
-    player.setUsername("Mia");
-    player.setAttack(120);
-    player.setExtraAttack(15);
-    player.setWinRate(57.5f);
+    auto player = std::make_shared<Player>();
+    player->setUsername("Mia");
+    player->setAttack(120);
+    player->setExtraAttack(15);
+    player->setWinRate(57.5f);
     auto card = std::make_shared<CharacterInfo>(Rect{0, 0, 180, 128});
     card->showWithPlayer(player, {20, 320, 180, 128});
     auto menu = AvatarSubmenu::initWithPostion({260, 60});

@@ -2,10 +2,12 @@
 
 #include "core/model/Money.h"
 #include "core/model/ServerBounds.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace tavix {
 
@@ -24,6 +26,8 @@ void LevelDetail::setFigures(std::int32_t lv, std::int32_t expRemain, std::int32
     setExpRequire(expRequire);
     resetPercent();
 }
+
+Player::~Player() { platform::consoleDebug(" -= Dealloced: Player " + std::to_string(IDDB_) + " =-"); }
 
 void Player::setPlayer(const Player& other) {
     IDDB_ = other.IDDB_;

@@ -5,6 +5,12 @@
 // and are never narrowed (32-bit amounts go through addAmount, core/model/Money.h).
 // A Player holds its level and profile by value; the entries of its item list are shared,
 // so a copy of a Player shares its items with the original.
+//
+// Each Player is one record, and it says on the console when it ends (" -= Dealloced: Player
+// <IDDB> =-", a debug line). The records are the signed-in player's, those the handlers build
+// and the screens' own; lists and hand-overs share them through pointers. A copy is a record of
+// its own, so it is only made where it is spelled out (the copy constructor is explicit and
+// there is no move): no temporary or moved-from Player ends unseen as a record it never was.
 
 #include "core/model/ItemInfo.h"
 #include "core/model/RecordField.h"
@@ -93,6 +99,11 @@ public:
     TAVIX_VALUE_FIELD(std::int32_t, extraSrength, setExtraSrength, 0)
 
 public:
+    Player() = default;
+    ~Player();  // writes the record's end to the console
+    explicit Player(const Player& other) = default;
+    Player& operator=(const Player& other) = default;  // takes the other's values; no record ends
+
     // Takes over IDDB, avatar, isReady, level, gameMoney, chargMoney, username, userProfile
     // and team from the other record (level and profile as copies); every other field stays.
     void setPlayer(const Player& other);

@@ -1,9 +1,12 @@
 #include "core/model/Money.h"
 #include "core/model/Player.h"
+#include "platform/foundation/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -87,6 +90,36 @@ TEST(PlayerTest, RejoiningPlayerTakesOverIdentityButKeepsStatsGoldAndItems) {
     EXPECT_FLOAT_EQ(listed.winRate(), 55.5f);
     EXPECT_TRUE(listed.bonus().has_value());
     EXPECT_EQ(listed.itemList().size(), 1u);
+}
+
+// A record tells its end among the console's debug lines, with its id, once: a list sharing it
+// lets go without a word, a copy is a record of its own, and taking another record's values or
+// a reset after a disconnect ends nothing.
+TEST(PlayerTest, ARecordTellsItsEndOnceWithItsId) {
+    platform::setConsoleVerbose(true);
+    auto signedIn = std::make_shared<Player>();
+    signedIn->setIDDB(42);
+    auto row = std::make_unique<Player>(*signedIn);
+
+    ::testing::internal::CaptureStderr();
+    {
+        const std::vector<std::shared_ptr<Player>> table{signedIn};
+    }
+    row->setPlayer(*signedIn);
+    *row = *signedIn;
+    signedIn->resetPlayer();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no record ended";
+
+    row->setIDDB(7);
+    ::testing::internal::CaptureStderr();
+    row.reset();
+    signedIn.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), " -= Dealloced: Player 7 =-\n -= Dealloced: Player -1 =-\n");
+
+    platform::setConsoleVerbose(false);
+    ::testing::internal::CaptureStderr();
+    std::make_unique<Player>().reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a debug line, shown only when asked for";
 }
 
 TEST(PlayerTest, AmountsAreSignExtendedBeforeTheyChangeABalance) {
