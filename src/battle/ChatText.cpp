@@ -12,7 +12,7 @@ std::shared_ptr<ChatText> ChatText::initWithString(const std::string& text, plat
                                                    float fontSize, int playerID) {
     auto bubble = std::make_shared<ChatText>();
     bubble->playerID_ = playerID;
-    bubble->build(text, size, font, fontSize);
+    bubble->build(text, size, font, fontSize, kBoxWidthInset);
     bubble->background_ = platform::Sprite::create("khungchat_ingame.png");
     bubble->background_->setScale(0.5f);
     const platform::Size picture = bubble->background_->getContentSize();
@@ -26,7 +26,8 @@ std::shared_ptr<ChatText> ChatText::initWithString(const std::string& text, plat
 
 std::shared_ptr<ChatText> ChatText::initWithTutorialSize(platform::Size size, const std::string& font, float fontSize) {
     auto bubble = std::make_shared<ChatText>();
-    bubble->build("", size, font, fontSize);
+    // Stretched across the screen: its text keeps as far from its right end as from its left.
+    bubble->build("", size, font, fontSize, 2 * kTextInsetX);
     bubble->background_ = platform::Sprite::create("khungchat_tutorial.png");
     bubble->background_->setPosition(size.width / 2, size.height / 2 + kPictureLift);
     // Stretched to the text box's size, as the battle's bubbles are.
@@ -38,9 +39,10 @@ std::shared_ptr<ChatText> ChatText::initWithTutorialSize(platform::Size size, co
     return bubble;
 }
 
-void ChatText::build(const std::string& text, platform::Size size, const std::string& font, float fontSize) {
+void ChatText::build(const std::string& text, platform::Size size, const std::string& font, float fontSize,
+                     float boxWidthInset) {
     chatType_ = 0;
-    text_ = platform::LabelTTF::create(text, font, fontSize, {size.width - kBoxWidthInset, size.height - kBoxHeightInset},
+    text_ = platform::LabelTTF::create(text, font, fontSize, {size.width - boxWidthInset, size.height - kBoxHeightInset},
                                        platform::TextAlign::Left);
     text_->setAnchorPoint({0, 1});
     text_->setColor({0, 0, 0});

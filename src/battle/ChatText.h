@@ -40,7 +40,7 @@ public:
     int chatType() const { return chatType_; }
 
 private:
-    void build(const std::string& text, platform::Size size, const std::string& font, float fontSize);
+    void build(const std::string& text, platform::Size size, const std::string& font, float fontSize, float boxWidthInset);
     std::string fitted(const std::string& text) const;  // the longest start of the text the box holds
 
     platform::LabelTTF::Ptr text_;

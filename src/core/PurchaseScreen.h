@@ -28,9 +28,10 @@ public:
     virtual void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) = 0;
     virtual void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) = 0;
     virtual void exchangeSuccess() = 0;
-    // A gold shortfall shows the view again as it was left, but for its exchange, which from
-    // now on pays stone for gold (its fields emptied when it paid gold).
-    virtual void turnExchangeToGold() = 0;
+    // A shortfall shows the view again as it was left, but for its exchange, which from now on
+    // gives what the purchase lacks: gold (paying stone) or stone (paying gold); its fields are
+    // emptied when it turns.
+    virtual void turnExchangeToGive(bool gold) = 0;
 
     using Maker = std::function<std::shared_ptr<PurchaseScreen>(int tab)>;
     static void install(Maker maker);  // an empty maker uninstalls

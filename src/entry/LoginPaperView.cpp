@@ -584,7 +584,11 @@ void LoginPaperView::onConnectFail() {
 void LoginPaperView::checkSaveLogin() {
     const std::string name = GameController::savedUserName();
     const std::string pass = GameController::savedPassword();
-    if (!name.empty() && name != GameResources::textOf("LOGIN_ID") && !pass.empty()) {
+    // The remembered account signs in only where the form shows it: not after a failed
+    // connection left another name typed in its place (nor while the sign-up tab is open), so
+    // the name shown is always the account that signs in; the player types that one's password.
+    const bool showsRemembered = signInActive_ && mIdTextField_->text() == name;
+    if (!name.empty() && name != GameResources::textOf("LOGIN_ID") && !pass.empty() && showsRemembered) {
         loginWithName(name, pass);
         return;
     }

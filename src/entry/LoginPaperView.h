@@ -52,7 +52,7 @@ public:
     void showInput();                        // from the update face to the input face
     void showUpdateFailed(std::string message);  // the update face, with the failure and a retry button
     void setRetryAction(std::function<void()> action) { retryAction_ = std::move(action); }
-    void checkSaveLogin();                   // the remembered login, or wait for the player
+    void checkSaveLogin();                   // the remembered login where the form shows its name, or wait for the player
     void onLoginFail();                      // the server refused the login
     void onRegisterInfoSuccessWithJson(const std::string& activationData);
     platform::ui::Label* txtPercent() const { return txtPercent_.get(); }

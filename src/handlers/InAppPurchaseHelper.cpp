@@ -37,7 +37,18 @@ void InAppPurchaseHelper::buyProductIdentifier(const std::string& productIdentif
     productGold_[productIdentifier] = gold;
     saveProducts();
     if (!store_) store_ = platform::PurchaseStore::installed();
+    running_ = Running{productIdentifier, {}};
     store_->addPayment(productIdentifier);
+}
+
+bool InAppPurchaseHelper::reportsRunning(const platform::StoreTransaction& transaction) const {
+    return running_ && running_->transaction.empty() &&
+           (transaction.productIdentifier.empty() || transaction.productIdentifier == running_->product);
+}
+
+void InAppPurchaseHelper::endPurchase() {
+    running_.reset();
+    platform::NotificationCenter::post(kPurchaseEnded, {});
 }
 
 void InAppPurchaseHelper::paymentQueue(const std::vector<platform::StoreTransaction>& transactions) {
@@ -56,12 +67,15 @@ void InAppPurchaseHelper::completeTransaction(const platform::StoreTransaction& 
     const bool known = std::any_of(receipts_.begin(), receipts_.end(),
                                    [&](const Receipt& r) { return r.transaction == transaction.transactionIdentifier; });
     if (known) return;  // reported twice: it is held already
+    const bool running = reportsRunning(transaction);
     std::string text = encode(transaction.receipt);
     if (text.size() > Message::maxUTFBytes) {
         // The wire cannot carry it whole; the store keeps the transaction for a later version.
         platform::consoleWarning("Transaction error: the receipt is too long to send");
+        if (running) endPurchase();
         return;
     }
+    if (running) running_->transaction = transaction.transactionIdentifier;  // ends with its receipt's answer
     receipts_.push_back({transaction.transactionIdentifier, transaction.productIdentifier, std::move(text)});
     if (signedIn_) sendFrom(receipts_.size() - 1);
 }
@@ -71,6 +85,7 @@ void InAppPurchaseHelper::failedTransaction(const platform::StoreTransaction& tr
         platform::consoleWarning("Transaction error: " + transaction.errorDescription);
     platform::NotificationCenter::post(kPurchaseFailed, transaction);
     if (store_ && !transaction.transactionIdentifier.empty()) store_->finishTransaction(transaction.transactionIdentifier);
+    if (reportsRunning(transaction)) endPurchase();
 }
 
 void InAppPurchaseHelper::restoreTransaction(const platform::StoreTransaction& transaction) {
@@ -106,6 +121,7 @@ std::int32_t InAppPurchaseHelper::onReceiptAnswered(bool accepted) {
     --sent_;
     awaitAnswers();
     if (store_) store_->finishTransaction(answered.transaction);
+    if (running_ && running_->transaction == answered.transaction) endPurchase();
     return accepted ? goldOfProduct(answered.product) : 0;
 }
 

@@ -17,6 +17,10 @@
 // A failed transaction is finished and announced with the notification "ProductPurchaseFailed"
 // (its object the StoreTransaction); a cancelled one is not written to the console; a restored
 // one is finished and nothing is sent. No receipt is ever written to a log.
+// The purchase the player asked for runs from its payment until the store reports it failed or
+// the server has answered its receipt (or its receipt is too long to send); then it has ended,
+// either way, and "ProductPurchaseEnded" is posted. Meanwhile the top-up views keep their
+// product rows off, so that no second payment goes while one runs.
 // Main thread (the store reports there, the handlers' companions run there).
 
 #include "platform/foundation/PurchaseStore.h"
@@ -26,6 +30,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +41,7 @@ namespace tavix {
 class InAppPurchaseHelper {
 public:
     static constexpr const char* kPurchaseFailed = "ProductPurchaseFailed";
+    static constexpr const char* kPurchaseEnded = "ProductPurchaseEnded";  // the purchase that ran has ended
     static constexpr const char* kProductsFile = "InAppProducts.json";  // product -> gold, in the documents folder
 
     static InAppPurchaseHelper& sharedHelper();
@@ -54,6 +60,7 @@ public:
     std::int32_t onReceiptAnswered(bool accepted);
 
     std::int32_t goldOfProduct(const std::string& productIdentifier) const;
+    bool purchaseRunning() const { return running_.has_value(); }  // a purchase asked for has not ended
 
     static std::string encode(std::span<const std::uint8_t> bytes);  // encode:length:, RFC 4648 Base64
 
@@ -64,6 +71,17 @@ private:
         std::string text;  // Base64
     };
 
+    // The purchase under way, from its payment: its product, and its transaction once the store
+    // has reported it purchased.
+    struct Running {
+        std::string product;
+        std::string transaction;
+    };
+
+    // The store's report of the payment under way, not yet reported: of its product, or one that
+    // names none.
+    bool reportsRunning(const platform::StoreTransaction& transaction) const;
+    void endPurchase();  // the purchase under way has ended: "ProductPurchaseEnded"
     void completeTransaction(const platform::StoreTransaction& transaction);
     void failedTransaction(const platform::StoreTransaction& transaction);
     void restoreTransaction(const platform::StoreTransaction& transaction);
@@ -77,6 +95,7 @@ private:
     std::deque<Receipt> receipts_;  // oldest first; the first sent_ are on the way
     std::size_t sent_ = 0;
     bool signedIn_ = false;
+    std::optional<Running> running_;
     std::map<std::string, std::int32_t> productGold_;
     bool productsLoaded_ = false;
     bool keepProductsFile_ = false;  // the file is there but could not be read: not written over in this run

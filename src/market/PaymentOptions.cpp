@@ -251,11 +251,11 @@ OfferedTabs PurchaseScreen::checkShowBtn(std::int32_t provider, bool appStore, b
     return tabs;
 }
 
-PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay) {
+PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay, bool smsCanSend) {
     if (tabInit == tavix::PurchaseScreen::kExchangeTab) return PurchaseTab::Exchange;
     if (tabInit != tavix::PurchaseScreen::kTopUpTab && tabInit != tavix::PurchaseScreen::kGoldTopUpTab)
         return PurchaseTab::None;
-    if (tabs.sms) return PurchaseTab::Sms;
+    if (tabs.sms && smsCanSend) return PurchaseTab::Sms;
     if (tabs.inApp && storeCanPay) return PurchaseTab::InApp;
     return PurchaseTab::Exchange;
 }

@@ -126,8 +126,8 @@ struct OfferedTabs {
 
 enum class PurchaseTab { None, Sms, Card, InApp, Exchange };
 // The tab selected at creation: 0 (and 2, a gold shortfall's) the first offered of SMS, in-app
-// and exchange that can pay here (the in-app tab only where the store can: not the desktop's);
-// 1 exchange.
-PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay);
+// and exchange that can pay here (the SMS tab only where a text can be sent, the in-app tab only
+// where the store can pay: neither on the desktop); 1 exchange.
+PurchaseTab initialTab(int tabInit, const OfferedTabs& tabs, bool storeCanPay, bool smsCanSend);
 
 }  // namespace tavix::market

@@ -104,9 +104,10 @@ void PurchaseScreen::initGetStoneView() {
 
 void PurchaseScreen::changeMode() { setStonePays(reverse_->tag() == 0, true); }
 
-void PurchaseScreen::turnExchangeToGold() {
-    exchangeGivesGold_ = true;
-    if (reverse_ && reverse_->tag() == 0) setStonePays(true, false);
+void PurchaseScreen::turnExchangeToGive(bool gold) {
+    exchangeGivesGold_ = gold;
+    const bool stonePays = reverse_ && reverse_->tag() == 1;
+    if (reverse_ && stonePays != gold) setStonePays(gold, false);
 }
 
 void PurchaseScreen::setStonePays(bool stonePays, bool giveKeyboard) {

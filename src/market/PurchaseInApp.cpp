@@ -1,5 +1,6 @@
 // The top-up view's in-app tab: the store's products with their price and gold; a confirmed row
-// is bought through the store's one observer, which never loses the purchase.
+// is bought through the store's one observer, which never loses the purchase. The rows are off
+// while a purchase runs and take touches again once it has ended, either way.
 
 #include "market/PaymentController.h"
 #include "market/PurchaseScreen.h"
@@ -41,6 +42,7 @@ void PurchaseScreen::initIn_App_PurchaseView() {
         y += kRowStep;
     }
     in_app_purchaseView_->setContentSize({kContent.size.width, y});
+    enableAllInappBtn(!InAppPurchaseHelper::sharedHelper().purchaseRunning());  // a list drawn again while one runs
     showContent(in_app_purchaseView_);
 }
 
@@ -83,6 +85,7 @@ void PurchaseScreen::setInappbuttonCurrent(InAppRow& row) {
 void PurchaseScreen::buyInApp() {
     InAppRow* row = inappbuttonCurrent();
     if (!row) return;  // the list was drawn again meanwhile
+    if (InAppPurchaseHelper::sharedHelper().purchaseRunning()) return;  // one at a time
     enableAllInappBtn(false);
     InAppPurchaseHelper::sharedHelper().buyProductIdentifier(row->content(), row->gold());
 }
@@ -94,7 +97,8 @@ void PurchaseScreen::enableAllInappBtn(bool enabled) {
 void PurchaseScreen::productPurchaseFailed(const platform::StoreTransaction& transaction) {
     if (transaction.errorCode != platform::PurchaseStore::kPaymentCancelled)
         alert("Error!", transaction.errorDescription, kNoAnswer, false);  // the store's own words
-    enableAllInappBtn(true);
 }
+
+void PurchaseScreen::productPurchaseEnded() { enableAllInappBtn(true); }
 
 }  // namespace tavix::market

@@ -32,12 +32,17 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
             if (const auto* transaction = std::any_cast<platform::StoreTransaction>(&n.object))
                 productPurchaseFailed(*transaction);
         });
+    purchaseEnded_ = platform::NotificationCenter::Registration(
+        InAppPurchaseHelper::kPurchaseEnded, [self = LifeGuard(*this), this](const platform::Notification&) {
+            if (self.alive()) productPurchaseEnded();
+        });
     tabInit_ = tab;
     exchangeGivesGold_ = tab == kGoldTopUpTab;
     initBackground();
     initAllButton();
     readJSon();
-    selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay()));
+    selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay(),
+                         platform::SmsComposer::available()));
     // The other tabs list what the server's answer brings; the exchange needs none of it.
     if (selected_ == PurchaseTab::Exchange) initGetStoneView();
 }

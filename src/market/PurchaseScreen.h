@@ -12,14 +12,17 @@
 //             card goes to the server (71). The PIN is shown only masked, written to no log,
 //             kept nowhere, and the form's fields are emptied once it is sent.
 //   in-app    the store's products with their price and gold; a confirmed row is bought through
-//             InAppPurchaseHelper, which never loses the purchase.
+//             InAppPurchaseHelper, which never loses the purchase. While a purchase runs (until
+//             the store reports it failed or the server has answered its receipt) the rows are
+//             off, dimmed, in every top-up view, and then they take touches again.
 //   exchange  the paying amount (gold or stone) and what it buys at the configured ratios, in
 //             64-bit arithmetic (a ratio of 0 buys 0); stone buys whole gold only, so the
 //             question, the request (79) and the success name the stones a whole number of
 //             gold costs, and an amount that buys nothing is refused with its reason. Reverse
 //             swaps the sides and gives the keyboard to the paying field; the other one shows
 //             what it buys and is never typed in. Asked for gold (a gold shortfall), the
-//             exchange pays stone for gold; otherwise it starts paying gold for stone.
+//             exchange pays stone for gold; otherwise it starts paying gold for stone. Shown
+//             again for a later shortfall, it turns to give what that one lacks.
 //
 // Closing hides the view (its host shows it again as it was left) and runs the host's close
 // action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
@@ -94,7 +97,7 @@ public:
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) override;
     void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) override;
     void exchangeSuccess() override;
-    void turnExchangeToGold() override;
+    void turnExchangeToGive(bool gold) override;
 
     // ---- frame and tabs
     void smsClick();
@@ -136,7 +139,8 @@ public:
     InAppRow* inappbuttonCurrent() const;        // the row chosen last, while the list holds it
     void setInappbuttonCurrent(InAppRow& row);
     void enableAllInappBtn(bool enabled);
-    void productPurchaseFailed(const platform::StoreTransaction& transaction);
+    void productPurchaseFailed(const platform::StoreTransaction& transaction);  // the store's words, unless cancelled
+    void productPurchaseEnded();  // either way: the rows take touches again
 
     // ---- exchange
     void initGetStoneView();  // paying stone for gold when the view was asked for gold
@@ -206,7 +210,7 @@ private:
 
     bool showSMS_ = false, showCard_ = false, showInApp_ = false;  // the tabs offered (exchange always)
     int tabInit_ = 0;                     // the tab asked for at creation
-    bool exchangeGivesGold_ = false;      // the exchange opens paying stone for gold (a gold shortfall)
+    bool exchangeGivesGold_ = false;      // the exchange opens paying stone for gold (a gold shortfall's)
     int mShowButton_ = 0;                 // tabs shown
     float mTabDis_ = kTabDistance;        // between tab origins
     float mBtnW_ = 0, mBtnH_ = 0;         // a tab's size
@@ -240,7 +244,7 @@ private:
     std::optional<Exchange> sentExchange_;   // the one waiting for its answer
     std::shared_ptr<views::AlertDialog> lastAlert_;
     bool waitingForPrices_ = false;
-    platform::NotificationCenter::Registration purchaseFailed_;
+    platform::NotificationCenter::Registration purchaseFailed_, purchaseEnded_;
 
 public:
     // The part of this class's interface that only the tests use.

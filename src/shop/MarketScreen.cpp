@@ -365,19 +365,15 @@ ItemPtr MarketScreen::findItemInInventoryWithShopId(const ItemInfo& item) {
     return ShopHandlers::findItemInInventoryWithShopId(item);
 }
 
-void MarketScreen::sendPurchaseScreenOnBoard() {
-    mGoldTouched();
-    okAlert();
-}
+void MarketScreen::sendPurchaseScreenOnBoard() { openForShortfall(PurchaseScreen::kTopUpTab); }
 
-void MarketScreen::sendGetStoneScreenOnBoard() {
-    touchMGoldTab_ = PurchaseScreen::kExchangeTab;
-    mGoldTouched();
-    okAlert();
-}
+void MarketScreen::sendGetStoneScreenOnBoard() { openForShortfall(PurchaseScreen::kExchangeTab); }
 
-void MarketScreen::sendGetGoldScreenOnBoard() {
-    touchMGoldTab_ = PurchaseScreen::kGoldTopUpTab;
+void MarketScreen::sendGetGoldScreenOnBoard() { openForShortfall(PurchaseScreen::kGoldTopUpTab); }
+
+void MarketScreen::openForShortfall(int tab) {
+    touchMGoldTab_ = tab;
+    shortfall_ = true;
     mGoldTouched();
     okAlert();
 }
@@ -389,9 +385,11 @@ void MarketScreen::mGoldTouched() { afterOverlay(kTopUpKey, [this] { loadPurchas
 void MarketScreen::loadPurchaseScreen() {
     setTouchEnabled(false);
     const int tab = std::exchange(touchMGoldTab_, PurchaseScreen::kTopUpTab);
+    const bool shortfall = std::exchange(shortfall_, false);
     if (purchase_) {
-        purchase_->setHidden(false);  // as it was left, but for a gold shortfall's exchange
-        if (tab == PurchaseScreen::kGoldTopUpTab) purchase_->turnExchangeToGold();
+        purchase_->setHidden(false);  // as it was left, but for a shortfall's exchange
+        // The shop's shortfalls lack gold (the gold top-up) or stone (the other two tabs).
+        if (shortfall) purchase_->turnExchangeToGive(tab == PurchaseScreen::kGoldTopUpTab);
     } else {
         purchase_ = PurchaseScreen::initWithTab(tab);
         if (!purchase_) {  // no payment screens: the shop stays as it is

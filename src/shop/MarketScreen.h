@@ -135,6 +135,7 @@ private:
     bool& areadySubtract(std::int32_t type);  // the flag of a gear type
     void fillPanel(const ItemInfo* item);
     void checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice, std::int32_t amount);
+    void openForShortfall(int tab);  // the notice's OK: the top-up view, its exchange giving what is short
     void sendPurchase(const ItemInfo& item, std::int32_t amount);
     void enableAllButton(bool enabled);
 
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<Player> otherPlayer_;
     Player* activePlayer_ = nullptr;  // one of the two above
     int touchMGoldTab_ = 0;           // the tab a new top-up view opens on
+    bool shortfall_ = false;          // the top-up view opens for a shortfall's notice, not the chest
     bool buttonsEnabled_ = true;      // buy, gender and bag take touches (not while the top-up view shows)
     // Per gear type: the worn item has been taken out of mainPlayer (or there is none to take).
     bool areadySubtractWeapon_ = true, areadySubtractHat_ = true, areadySubtractHair_ = true,

@@ -4,7 +4,9 @@
 // stone (the new balances on the shop's panel), and an in-app purchase through the local test
 // store: its receipt goes to the server while the store still holds the transaction; the server
 // does not answer, so the transaction outlives the run; the next run sends the same receipt
-// again right after its login and finishes the transaction once the server has answered.
+// again right after its login and finishes the transaction once the server has answered. A
+// purchase answered leaves the next row to buy. Each shortfall's "top up?" opens on a tab that
+// can pay on this computer, its exchange giving what the purchase lacks.
 // Every request is checked field by field; the screenshots are kept as artefacts and probed.
 
 #include "net/Message.h"
@@ -14,6 +16,7 @@
 #include "support/LayoutShots.h"
 #include "support/ClientProcess.h"
 #include "support/ClientRoot.h"
+#include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
 #include "support/LoginForm.h"
 #include "support/MarketMessages.h"
@@ -77,12 +80,14 @@ protected:
         resources_.setFile("payments1.json", kPrices);
     }
 
-    // One run of the client with its script; its console output joins the client's own folder.
-    void run(const std::string& script) {
+    // One run of the client with its script, with the local test store or none (the desktop's,
+    // which cannot pay); its console output joins the client's own folder.
+    void run(const std::string& script, bool withStore = true) {
         const fs::path file = artefacts_ / "topup-script.txt";  // outside the client's folder: it holds the PIN
         std::ofstream(file) << script;
-        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()},
-                                    {root_.environment(), "TAVIX_TEST_STORE=" + storeFile().string()},
+        std::vector<std::string> environment{root_.environment()};
+        if (withStore) environment.push_back("TAVIX_TEST_STORE=" + storeFile().string());
+        const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", file.string()}, environment,
                                     root_.path() / "console.txt");
         ASSERT_GT(client, 0);
         const int code = waitForExit(client, std::chrono::seconds(180));
@@ -100,6 +105,68 @@ protected:
     }
     fs::path storeFile() const { return root_.path() / "store.json"; }
 
+    // The game server of these visits, keeping the balances as the server does: the login road,
+    // the shop's staffs (`staffs_`), the payment options, a card's result, the exchange at its
+    // rates (gold at 100 stones; stone for whole gold at 120, the rest kept) and, while
+    // `answerReceipts_`, each receipt accepted; `onReceipt_` (under the lock) sees each come.
+    void serve() {
+        server_.onRequest([this](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+            std::lock_guard guard(mutex_);
+            const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
+            switch (request.commandId()) {
+                case -36: connection.send(Msg(-36).byte(1)); return;
+                case 1:
+                    connection.send(Msg(3).i32(kMia.id).utf("mia").utf("session-77"));
+                    connection.send(Msg(21).byte(1));
+                    return;
+                case 61: connection.send(Msg(61).utf("mia").i32(3).i32(0).i64(stone_).i64(gold_).utf("")); return;
+                case 46:
+                    if (sub == 1) connection.send(shop::catalogue(0, staffs_));
+                    return;
+                case 123: {
+                    const std::int8_t kind = request.readByte();
+                    connection.send(market::paymentOptions(kind, kind == 0 ? kCards : kProducts));
+                    return;
+                }
+                case 71: connection.send(market::cardResult(tavix::testing::inTestLanguage("Your card has been received and is being checked.", "Thẻ của bạn đã được nhận và đang được kiểm tra."))); return;
+                case 79:
+                    if (request.readByte() == 0) {
+                        const std::int64_t paid = request.readLong();
+                        gold_ -= paid;
+                        stone_ += paid * 100;
+                    } else {
+                        const std::int64_t paid = request.readLong();
+                        stone_ -= paid - paid % 120;
+                        gold_ += paid / 120;
+                    }
+                    connection.send(shop::exchanged(gold_, stone_));
+                    return;
+                case 125:
+                    if (onReceipt_) onReceipt_();
+                    if (answerReceipts_) connection.send(market::inAppResult(1));
+                    return;
+                default: break;
+            }
+            town::Character now = kMia;
+            now.gold = gold_;
+            now.stone = stone_;
+            if (auto chain = town::loadChainAnswer(request, now)) connection.send(*chain);
+        });
+    }
+    // The requests of the top-up so far: options, card, exchange and receipt.
+    std::vector<Message> topUpRequests() const {
+        std::vector<Message> out;
+        for (const Message& m : server_.requests())
+            if (const int c = m.commandId(); c == 123 || c == 71 || c == 79 || c == 125) out.push_back(m);
+        return out;
+    }
+
+    std::mutex mutex_;
+    std::int64_t gold_ = kMia.gold, stone_ = kMia.stone;
+    std::vector<shop::Item> staffs_;
+    bool answerReceipts_ = false;
+    std::function<void()> onReceipt_;
+
     tavix::testing::ScriptedGameServer server_;
     tavix::testing::ResourceHost resources_;
     tavix::testing::ClientRoot root_{"topup-e2e", resources_,
@@ -111,56 +178,14 @@ protected:
 const std::string kLogin = "until RESOURCES UP TO DATE\nwait 60\n" + tavix::testing::typeLogin("mia", "secret");
 
 TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
-    std::mutex mutex;
-    bool answerReceipts = false;           // the first run's server never answers a receipt
     std::vector<bool> heldWhileChecked;    // the store still held the transaction as its receipt came in
-    std::int64_t gold = kMia.gold, stone = kMia.stone;
-    server_.onRequest([&](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
-        std::lock_guard guard(mutex);
-        const int sub = request.data().empty() ? -1 : static_cast<std::int8_t>(request.data().front());
-        switch (request.commandId()) {
-            case -36: connection.send(Msg(-36).byte(1)); return;
-            case 1:
-                connection.send(Msg(3).i32(kMia.id).utf("mia").utf("session-77"));
-                connection.send(Msg(21).byte(1));
-                return;
-            case 61: connection.send(Msg(61).utf("mia").i32(3).i32(0).i64(stone).i64(gold).utf("")); return;
-            case 46:
-                if (sub == 1) connection.send(shop::catalogue(0, {}));
-                return;
-            case 123: {
-                const std::int8_t kind = request.readByte();
-                connection.send(market::paymentOptions(kind, kind == 0 ? kCards : kProducts));
-                return;
-            }
-            case 71: connection.send(market::cardResult(tavix::testing::inTestLanguage("Your card has been received and is being checked.", "Thẻ của bạn đã được nhận và đang được kiểm tra."))); return;
-            case 79:
-                // As the server: gold at 100 stones; stone for whole gold at 120, the rest kept.
-                if (request.readByte() == 0) {
-                    const std::int64_t paid = request.readLong();
-                    gold -= paid;
-                    stone += paid * 100;
-                } else {
-                    const std::int64_t paid = request.readLong();
-                    stone -= paid - paid % 120;
-                    gold += paid / 120;
-                }
-                connection.send(shop::exchanged(gold, stone));
-                return;
-            case 125:
-                heldWhileChecked.push_back(false);
-                for (const auto& entry : tavix::platform::Json::readFile(storeFile()).value_or(nlohmann::json::object())
-                                             .value("unfinished", nlohmann::json::array()))
-                    if (entry.value("product", "") == kProduct) heldWhileChecked.back() = true;
-                if (answerReceipts) connection.send(market::inAppResult(1));
-                return;
-            default: break;
-        }
-        town::Character now = kMia;
-        now.gold = gold;
-        now.stone = stone;
-        if (auto chain = town::loadChainAnswer(request, now)) connection.send(*chain);
-    });
+    onReceipt_ = [&] {                     // the first run's server never answers a receipt
+        heldWhileChecked.push_back(false);
+        for (const auto& entry : tavix::platform::Json::readFile(storeFile()).value_or(nlohmann::json::object())
+                                     .value("unfinished", nlohmann::json::array()))
+            if (entry.value("product", "") == kProduct) heldWhileChecked.back() = true;
+    };
+    serve();
 
     // ---- the first run: a card, an exchange, a purchase left unanswered
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
@@ -168,7 +193,7 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
         "tap 320 95\n"                          // the shop
         "until SC_LOAD_SHOP\nwait 30\n"      // its busy overlay goes
         "screenshot " + shot("shop.png") + "\n"
-        "tap 262 266\n"                         // its chest: the top-up view, on its first tab
+        "tap 262 266\n"                         // its chest: the top-up view, on the first tab that pays here, the store's
         "until SC_SYS_PAYMENT\nuntil SC_SYS_PAYMENT\n"
         // The phone card: the card tab, the network, its face values, then the form.
         "tap 195 49\ntap 150 125\ntap 330 285\n"
@@ -212,8 +237,8 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
 
     // ---- the second run: the receipt goes again after the login, and is answered
     {
-        std::lock_guard guard(mutex);
-        answerReceipts = true;
+        std::lock_guard guard(mutex_);
+        answerReceipts_ = true;
     }
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) + "until SC_IN_APP_PAYMENT\n"));
     EXPECT_TRUE(unfinished().empty()) << "answered, the transaction is finished";
@@ -300,6 +325,90 @@ TEST_F(TopUpEndToEndTest, PhoneCardExchangeAndAPurchaseThatOutlivesARestart) {
     EXPECT_GT(tavix::testing::pixelsDiffering(*inShop, *exchanged, 250, 190, 70, 24), 20) << "the gold";
     // While the purchase is on its way its rows take no touches: they stand dimmed.
     EXPECT_GT(tavix::testing::pixelsDiffering(*store, *bought, 90, 80, 300, 80), 200);
+}
+
+// A store purchase answered has ended, and the next row asks and buys: the rows, dimmed while the
+// purchase ran, take touches again. The chest opens on the store's tab, the first that pays
+// here (no text can be sent from this computer, whatever the SIM).
+TEST_F(TopUpEndToEndTest, AStorePurchaseAnsweredLeavesTheNextRowToBuy) {
+    answerReceipts_ = true;
+    serve();
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "until SC_SYS_LOBBY_LIST\nwait 30\n"
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"
+        "tap 262 266\n"                          // the chest: the store's tab
+        "until SC_SYS_PAYMENT\nuntil SC_SYS_PAYMENT\n"
+        "screenshot " + shot("store_rows.png") + "\n"
+        "tap 240 98\nwait 20\ntap 302 255\n"    // the first row, and OK to its question
+        "until SC_IN_APP_PAYMENT\n"             // answered: its thanks below the rows
+        "screenshot " + shot("store_again.png") + "\n"
+        "tap 240 140\nwait 20\ntap 302 255\n"   // the second row
+        "until SC_IN_APP_PAYMENT\n"));
+    EXPECT_TRUE(unfinished().empty()) << "both answered, both finished";
+    std::vector<std::string> products;
+    for (Message m : topUpRequests()) {
+        if (m.commandId() != 125) continue;
+        const auto bytes = tavix::platform::Base64::decode(m.readUTF());
+        ASSERT_TRUE(bytes);
+        products.push_back(tavix::platform::Json::parse(std::string(bytes->begin(), bytes->end()))->value("product", ""));
+    }
+    EXPECT_EQ(products, (std::vector<std::string>{kProduct, "org.tavix.client.gold550"}));
+    EXPECT_TRUE(server_.mismatches().empty());
+
+    // The rows, dimmed while the purchase ran (the first test shows them so), lit again.
+    auto rows = load("store_rows.png");
+    auto again = load("store_again.png");
+    ASSERT_TRUE(rows && again);
+    EXPECT_LT(tavix::testing::pixelsDiffering(*rows, *again, 90, 80, 300, 80), 50) << "lit again once answered";
+}
+
+// Each shortfall's "top up?" opens the view on a tab that can pay on this computer: with a SIM of
+// the country the text-message tab is offered, but no text can be sent from here and no store
+// pays, so the exchange it is; and the exchange gives what that shortfall lacks, in one visit:
+// stone paid for gold after a gold shortfall, then gold paid for stone after a stone shortfall
+// (the view shown again as it was left but for its exchange's direction).
+TEST_F(TopUpEndToEndTest, EachShortfallOpensATabThatPaysAndAnExchangeThatGivesWhatItLacks) {
+    const shop::Item moon{85, 0, tavix::testing::worldText("Moon staff"), -1, 1, 600, 0, {50, 0, 10, 5, 0, 0}, ""};
+    const shop::Item ember{82, 0, tavix::testing::worldText("Ember staff"), -1, 1, 0, 1500, {20, 0, 3, 2, 0, 0}, ""};
+    staffs_ = {moon, ember};  // 600 gold and 1500 stone: mia has 500 and 1200
+    const tavix::testing::item_visit::ItemPictures pictures{resources_, {82, 85}};
+    serve();
+    // A staff chosen, Buy, OK to its question: the shortfall's notice, and its OK.
+    const auto buy = [](const char* cell) { return std::string("tap ") + cell + "\nwait 20\ntap 240 77\nwait 20\ntap 310 259\nwait 30\ntap 312 255\n"; };
+    // The paying amount typed in the upper field, OK, and OK to the question.
+    const auto exchange = [](const char* amount) {
+        return std::string("tap 262 125\nwait 10\ntype ") + amount + "\ntap 240 270\nwait 20\ntap 302 255\nuntil SC_EXCHANGE\nwait 2\n";
+    };
+    ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
+        "until SC_SYS_LOBBY_LIST\nwait 30\n"
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n" +
+        buy("381 56") +                          // the moon staff: gold is short
+        "until CS_SYS_PAYMENT\nwait 30\n"
+        "screenshot " + shot("gold_short.png") + "\n" +
+        exchange("240") +                        // 240 stone for 2 gold
+        "tap 20 16\nwait 30\n" +                 // back in the shop
+        buy("440 56") +                          // the ember staff: now stone is short
+        "wait 30\n"
+        "screenshot " + shot("stone_short.png") + "\n" +
+        exchange("3"),                           // 3 gold for 300 stone
+        false));
+    const auto kind = [](int wanted) { return [wanted](Message& m) { EXPECT_EQ(m.readByte(), wanted); }; };
+    const auto paid = [](int direction, std::int64_t amount) {
+        return [=](Message& m) {
+            EXPECT_EQ(m.readByte(), direction);
+            EXPECT_EQ(m.readLong(), amount);
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(checkRoad(topUpRequests(), {
+        {123, -1, kind(0)}, {123, -1, kind(1)},  // the view made once
+        {79, -1, paid(1, 240)},                  // stone for gold
+        {79, -1, paid(0, 3)},                    // gold for stone
+    }));
+    EXPECT_TRUE(server_.mismatches().empty());
+    auto goldShort = load("gold_short.png");
+    auto stoneShort = load("stone_short.png");
+    ASSERT_TRUE(goldShort && stoneShort);
+    EXPECT_GT(tavix::testing::pixelsDiffering(*goldShort, *stoneShort, 115, 100, 250, 50), 500) << "the other currency on top";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and one at exactly a hundred that sends him to the top-up; a strengthening; and a reset whose
 // preview (the staff's first look, by name, stats and picture) is asked for each time its
 // confirmation opens while the reset itself goes only on OK. Every request is checked field by field; the screenshots are kept and probed.
+// In its top-up, a store purchase answered leaves the next row to buy.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -13,6 +14,7 @@
 #include "support/ClientRoot.h"
 #include "support/ItemVisit.h"
 #include "support/KeptScreenshots.h"
+#include "support/MarketMessages.h"
 #include "support/RequestRoad.h"
 #include "support/ResourceHost.h"
 #include "support/ScreenProbe.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,7 @@ namespace town = tavix::testing::town;
 namespace shop = tavix::testing::shop;
 namespace workshop = tavix::testing::workshop;
 namespace item_visit = tavix::testing::item_visit;
+namespace market = tavix::testing::market;
 using tavix::Message;
 using tavix::platform::Color4B;
 using tavix::platform::MutableTexture;
@@ -242,6 +246,43 @@ TEST_F(WorkshopEndToEndTest, FromTheTownThroughALevelTransferItsShortfallsAStren
     EXPECT_TRUE(regionHas(*shots["preview.png"], 205, 110, 70, 70, orangeOrb)) << "the Ember staff's picture";
     EXPECT_FALSE(regionHas(*shots["preview.png"], 205, 110, 70, 70, blueOrb)) << "not the Oak look's";
     EXPECT_TRUE(regionHas(*shots["reset.png"], 230, 100, 160, 40, parchment));
+}
+
+// The second shortfall's "top up?" opens the workshop's top-up view on the store's tab (the local
+// test store pays); a row bought and answered, the next one asks and buys too.
+TEST_F(WorkshopEndToEndTest, AStorePurchaseInItsTopUpLeavesTheNextRowToBuy) {
+    server_.onRequest([](tavix::testing::ScriptedGameServer::Connection& connection, Message& request) {
+        switch (request.commandId()) {
+            case 123: {
+                const std::int8_t kind = request.readByte();
+                connection.send(market::paymentOptions(kind, kind == 0 ? R"({"data": []})" : R"({"data": [
+                    {"code": "org.tavix.client.gold100", "money": 0.99}, {"code": "org.tavix.client.gold550", "money": 4.99}]})"));
+                return;
+            }
+            case 125: connection.send(market::inAppResult(1)); return;
+            default: answer(connection, request);
+        }
+    });
+    const std::string action = "tap 240 275\n", level1 = "tap 409 75\n", level3 = "tap 409 133\n";
+    const std::string payInStone = "tap 257 265\n", resultOk = "tap 300 247\n";
+    const std::string transfer = "until SUB_CHANGE_ITEM_LEVEL\nuntil SUB_CHANGE_ITEM_LEVEL\n";
+    const std::string options = "until SC_SYS_PAYMENT\nuntil SC_SYS_PAYMENT\n";
+    const std::string buyRow = "wait 20\ntap 302 255\nuntil SC_IN_APP_PAYMENT\n";  // after the row: OK, and the answer
+    std::ofstream(root_.path() / "script.txt")
+        << item_visit::loginScript("mia") << "tap 305 225\nwait 2\ntap 380 90\nwait 12\ntap 312 255\n"
+        << "until SUB_GET_CHANGE_LEVEL_COST\nuntil SUB_GET_CHANGE_LEVEL_COST\n"
+        << level1 << action << payInStone << transfer << resultOk
+        << level3 << action << payInStone << transfer << resultOk << options << "tap 20 16\n"  // the exchange, and back
+        << level3 << action << payInStone << transfer << resultOk << options                   // the store's tab
+        << "tap 240 98\n" << buyRow << "tap 240 140\n" << buyRow;
+    const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
+                                {root_.environment(), "TAVIX_TEST_STORE=" + (root_.path() / "store.json").string()});
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(waitForExit(client, std::chrono::seconds(180)), 0);
+    std::vector<Message> requests = server_.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const Message& m) { return m.commandId() == 125; }), 2)
+        << "both rows bought, one after the other";
+    EXPECT_TRUE(server_.mismatches().empty());
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -500,6 +502,44 @@ TEST_F(TutorialTest, ACharacterBelowTheMapShowsTheFallOnceAndItsOkStartsAfresh) 
     EXPECT_NE(again, screen);
     EXPECT_TRUE(again->tutorialDialog()->isShow());
     EXPECT_EQ(again->tutorialDialog()->mainText()->text(), GameResources::textOf("ASK_GOTO_TUTORIAL"));
+}
+
+// Every lesson's text stands inside its bubble, in either language (the layout check of each
+// picture), with paper between its letters and the bubble's rim on each row of the text, at
+// either end of its lines, also where the rounded corners come in beside the first line.
+TEST_F(TutorialTest, EveryLessonTextStandsInsideItsBubbleClearOfItsRim) {
+    constexpr int kPaper = 4;  // pixels at the least
+    const auto letter = [](platform::Color4B c) { return c.r < 110 && std::abs(c.r - c.b) < 25 && std::abs(c.g - c.b) < 25; };
+    const auto rim = [](platform::Color4B c) { return c.r - c.b > 40 && c.r < 170 && c.g < 130; };  // its brown line
+    auto* screen = open();
+    press(screen->tutorialDialog()->okAskButton());
+    for (int pair = 0; !TutorialScreen::missionText(pair).empty(); ++pair) {
+        const std::string text = TutorialScreen::missionText(pair);
+        screen->hud()->showChatTutorialWithContent(text);
+        const auto shot = capture("tutorial-lesson-" + std::to_string(pair) + ".png");
+        ASSERT_TRUE(shot) << text;
+        int narrowest = kPaper, row = -1;
+        for (int y = 20; y < 92; ++y) {  // the text's rows, below the bubble's top rim
+            // The paper of the row: from the bubble's left rim to its right rim.
+            int from = 0, to = 479;
+            while (from < 480 && !rim(shot->pixelAt(from, y))) ++from;
+            while (from < 480 && rim(shot->pixelAt(from, y))) ++from;
+            while (to >= 0 && !rim(shot->pixelAt(to, y))) --to;
+            while (to >= 0 && rim(shot->pixelAt(to, y))) --to;
+            int first = -1, last = -1;
+            for (int x = from; x <= to; ++x)
+                if (letter(shot->pixelAt(x, y))) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            if (first < 0) continue;
+            if (const int paper = std::min(first - from, to - last); paper < narrowest) {
+                narrowest = paper;
+                row = y;
+            }
+        }
+        EXPECT_EQ(row, -1) << text << ": " << narrowest << " pixels of paper on row " << row;
+    }
 }
 
 }  // namespace

@@ -270,6 +270,60 @@ TEST_F(EntryTest, AfterTheServerDidNotAnswerTheFormShowsTheNamesTyped) {
     }
 }
 
+// With a remembered name and password, the automatic login signs in only the account the form
+// shows. After "did not answer" the new form shows the name the player typed: another name than
+// the remembered one leaves the form waiting for that account's password (none shown), and the
+// login then names that account; the remembered name typed again signs in by itself. With the
+// sign-up tab open, nothing signs in by itself either.
+TEST_F(EntryTest, TheRememberedLoginSignsInOnlyTheAccountTheFormShows) {
+    GameController::setLanguage("EnglistTexts.plist");
+    platform::Reachability::setOverride(true);
+    NextScreen next;
+    const struct {
+        const char* typed;
+        bool remembered;  // the remembered account signs in by itself
+    } cases[] = {{"alice", false}, {"bob", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GameController::saveLogin("bob", "kept", true);
+        form_.reset();
+        ASSERT_EQ(form().idField()->text(), "bob");
+        form().idField()->setText(c.typed);
+        form().passField()->setText("typed");
+        next.scene.reset();
+        form().goTouched();
+        GlobalLogicHandler::getInstance().onConnectFail();  // as the connection reports it
+        ASSERT_TRUE(testing::pumpUntil([&] { return next.scene != nullptr; }));
+        ASSERT_NE(next.firstRun(), nullptr);
+        next.firstRun()->touchYes();
+        form_.reset();  // the new login scene's form, its update done
+        client_.calls.clear();
+        client_.sent.clear();
+        form().setHidden(true);
+        form().checkSaveLogin();
+        EXPECT_EQ(form().idField()->text(), c.typed) << "the name shown";
+        EXPECT_EQ(form().passField()->text(), "") << "no password that was not saved";
+        EXPECT_EQ(!client_.calls.empty(), c.remembered);
+        EXPECT_EQ(form().isHidden(), c.remembered) << "the form waits for the player otherwise";
+        if (!c.remembered) {
+            form().passField()->setText("alices");
+            form().goTouched();
+        }
+        client_.connected = true;
+        LoginHandlers::onConnectOK();
+        client_.connected = false;
+        EXPECT_EQ(sent().back(), c.remembered ? "1 bob kept 2.6.6" : "1 alice alices 2.6.6") << "the account shown";
+    }
+    // A form on its sign-up tab (a later login scene shows its input face during the update).
+    GameController::saveLogin("bob", "kept", true);
+    form_.reset();
+    client_.calls.clear();
+    form().signUpTouched();
+    form().checkSaveLogin();
+    EXPECT_TRUE(client_.calls.empty());
+    EXPECT_FALSE(form().isHidden());
+}
+
 TEST_F(EntryTest, AServerThatRefusesTheClientIsLeftWithoutAWord) {
     platform::Reachability::setOverride(true);
     NextScreen next;

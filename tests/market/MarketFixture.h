@@ -19,6 +19,7 @@
 #include "net/GlobalService.h"
 #include "net/Message.h"
 #include "platform/foundation/PurchaseStore.h"
+#include "platform/foundation/SmsComposer.h"
 #include "platform/foundation/Timers.h"
 #include "platform/ui/Label.h"
 #include "views/AlertDialog.h"
@@ -40,6 +41,18 @@ constexpr std::int32_t kMe = 7;
 using testing::Msg;
 using testing::ScriptedStore;
 namespace answers = tavix::testing::market;
+
+// A phone's composer: it can send, records what it is asked to show and answers as told.
+class RecordingComposer : public platform::SmsComposer {
+public:
+    bool canSendText() const override { return true; }
+    void present(const std::string& body, const std::string& recipient, Done done) override {
+        shown.push_back(recipient + ": " + body);
+        pending = std::move(done);
+    }
+    std::vector<std::string> shown;
+    Done pending;
+};
 
 class MarketTest : public views::test::ViewsTest {
 protected:
@@ -67,6 +80,7 @@ protected:
         GameController::setScreen(nullptr);
         InAppPurchaseHelper::reset();
         platform::PurchaseStore::install(nullptr);
+        platform::SmsComposer::install(nullptr);
         PaymentController::reset();
         ScreenScenes::reset();
         ObjectRegistry::reset();

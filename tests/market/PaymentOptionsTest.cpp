@@ -184,14 +184,19 @@ TEST(PaymentOptionsTest, TheTabsFollowTheBuildTheSimAndTheDevice) {
         EXPECT_EQ(tabs.card, c.card) << c.what;
         EXPECT_EQ(tabs.inApp, c.inApp) << c.what;
         EXPECT_TRUE(tabs.exchange) << c.what;
-        EXPECT_EQ(initialTab(0, tabs, true), c.first) << c.what;
-        // Where no store can pay (the desktop's), the top-up opens on the next tab that can.
-        EXPECT_EQ(initialTab(0, tabs, false), c.first == PurchaseTab::InApp ? PurchaseTab::Exchange : c.first) << c.what;
-        EXPECT_EQ(initialTab(1, tabs, true), PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(0, tabs, true, true), c.first) << c.what;
+        // Where a tab cannot pay here, the top-up opens on the next offered one that can: the
+        // store's where no text can be sent, the exchange on the desktop, which has neither a
+        // text-message composer nor a store that pays.
+        EXPECT_EQ(initialTab(0, tabs, true, false), c.inApp ? PurchaseTab::InApp : PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(0, tabs, false, true), c.sms ? PurchaseTab::Sms : PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(0, tabs, false, false), PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(1, tabs, true, true), PurchaseTab::Exchange) << c.what;
         // A gold shortfall's opens where the top-up does (its exchange then gives gold).
-        EXPECT_EQ(initialTab(2, tabs, true), c.first) << c.what;
-        EXPECT_EQ(initialTab(3, tabs, true), PurchaseTab::None) << c.what;
-        EXPECT_EQ(initialTab(-1, tabs, true), PurchaseTab::None) << c.what;
+        EXPECT_EQ(initialTab(2, tabs, true, true), c.first) << c.what;
+        EXPECT_EQ(initialTab(2, tabs, false, false), PurchaseTab::Exchange) << c.what;
+        EXPECT_EQ(initialTab(3, tabs, true, true), PurchaseTab::None) << c.what;
+        EXPECT_EQ(initialTab(-1, tabs, true, true), PurchaseTab::None) << c.what;
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/SmsComposer.h"
 #include "platform/ui/Label.h"
 #include "support/Pump.h"
 #include "support/ShopMessages.h"
@@ -19,7 +18,9 @@
 #include "views/TextControls.h"
 #include "views/TextFormat.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace tavix::market::test {
 namespace {
@@ -47,27 +48,11 @@ const char* kProducts = R"({"data": [{"code": "org.tavix.client.gold100", "money
   {"code": "org.tavix.client.gold500", "money": 4.99}, {"code": "org.tavix.client.gold9", "money": 9.99},
   {"code": "org.other.gold", "money": 0.99}]})";
 
-// A composer that records what it is asked to show and answers as told.
-class RecordingComposer : public platform::SmsComposer {
-public:
-    bool canSendText() const override { return true; }
-    void present(const std::string& body, const std::string& recipient, Done done) override {
-        shown.push_back(recipient + ": " + body);
-        pending = std::move(done);
-    }
-    std::vector<std::string> shown;
-    Done pending;
-};
-
 class PurchaseScreenTest : public MarketTest {
 protected:
     void SetUp() override {
         MarketTest::SetUp();
         PaymentController::getInstance().loadPaymentData(market::PaymentController::parsePaymentData(nlohmann::json::parse(kPrices)));
-    }
-    void TearDown() override {
-        platform::SmsComposer::install(nullptr);
-        MarketTest::TearDown();
     }
     static void phoneWithSimOfTheCountry() { platform::Settings::setString(settings_keys::SIM_COUNTRY_CODE, "452"); }
 
@@ -97,6 +82,7 @@ TEST_F(PurchaseScreenTest, TheTabsOfTheBuildAndTheFirstRequests) {
     EXPECT_EQ(plain->activeView(), nullptr) << "the first answer draws the tab";
 
     phoneWithSimOfTheCountry();
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());  // a phone that sends texts
     auto phone = open(PurchaseScreen::kTopUpTab);
     EXPECT_TRUE(phone->offered().sms && phone->offered().card && phone->offered().inApp);
     EXPECT_EQ(phone->selectedTab(), PurchaseTab::Sms);
@@ -116,7 +102,8 @@ TEST_F(PurchaseScreenTest, TheTabsOfTheBuildAndTheFirstRequests) {
 }
 
 // The top-up tab asked for (the workshop's and the shop's "top up?") opens on the first tab that
-// can pay on this computer: the store's only where a store can pay, else the exchange.
+// can pay on this computer: the text message's only where one can be sent, the store's only
+// where a store can pay, else the exchange.
 TEST_F(PurchaseScreenTest, TheTopUpOpensOnTheFirstTabThatCanPayHere) {
     EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::InApp) << "a store that pays";
     platform::PurchaseStore::install(nullptr);  // the desktop's, which cannot
@@ -125,8 +112,17 @@ TEST_F(PurchaseScreenTest, TheTopUpOpensOnTheFirstTabThatCanPayHere) {
     EXPECT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
     EXPECT_NE(screen->goldInput(), nullptr) << "shown at once: the exchange waits for no server's list";
     EXPECT_EQ(screen->activeView(), screen->goldInput()->superview()->superview());
+    // With a SIM of the country the text-message tab is offered, but no text can be sent from
+    // the desktop: the exchange still, for the top-up and for a gold shortfall alike.
     phoneWithSimOfTheCountry();
-    EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::Sms) << "shown to send from a phone";
+    for (const int tab : {PurchaseScreen::kTopUpTab, PurchaseScreen::kGoldTopUpTab}) {
+        auto sim = open(tab);
+        EXPECT_TRUE(sim->offered().sms);
+        EXPECT_EQ(sim->selectedTab(), PurchaseTab::Exchange) << tab;
+    }
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());
+    EXPECT_EQ(open(PurchaseScreen::kTopUpTab)->selectedTab(), PurchaseTab::Sms) << "a phone that sends the text";
+    takeRequests();
 }
 
 // A gold shortfall asks for gold: where the exchange is the tab that can pay, it opens paying
@@ -177,23 +173,35 @@ TEST_F(PurchaseScreenTest, AGoldShortfallsExchangeGivesGold) {
 
     // Asked for gold where a phone pays first, the SMS tab shows; the exchange, chosen, gives gold.
     phoneWithSimOfTheCountry();
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());
     auto phone = open(PurchaseScreen::kGoldTopUpTab);
     EXPECT_EQ(phone->selectedTab(), PurchaseTab::Sms);
     press(*phone->tabButton(PurchaseTab::Exchange));
     EXPECT_EQ(phone->exchangeMode(), 1);
 
-    // A view left paying gold, asked again for gold: it turns, its fields emptied; one that
-    // pays stone already keeps what was typed.
+    // A view shown again for a shortfall turns its exchange to give what that one lacks, its
+    // fields emptied; one that gives it already keeps what was typed.
     auto left = open(PurchaseScreen::kExchangeTab);
     typeIn(*left->goldInput(), "5");
-    left->turnExchangeToGold();
+    left->turnExchangeToGive(true);
     EXPECT_EQ(left->exchangeMode(), 1);
     EXPECT_EQ(left->goldInput()->text(), "");
     EXPECT_LT(left->stoneValue()->superview()->frame().origin.y, left->goldInput()->superview()->frame().origin.y);
     typeIn(*left->stoneValue(), "240");
-    left->turnExchangeToGold();
+    left->turnExchangeToGive(true);
     EXPECT_EQ(left->exchangeMode(), 1);
     EXPECT_EQ(left->stoneValue()->text(), "240");
+    left->turnExchangeToGive(false);  // a stone shortfall after it: gold pays again
+    EXPECT_EQ(left->exchangeMode(), 0);
+    EXPECT_EQ(left->stoneValue()->text(), "");
+    EXPECT_LT(left->goldInput()->superview()->frame().origin.y, left->stoneValue()->superview()->frame().origin.y);
+    EXPECT_EQ(left->stoneValue()->placeholder(), GameResources::textOf("PURCHASE_GET_STONE_RESULT"));
+    // A view whose exchange was never shown opens it giving what the last shortfall lacked.
+    auto onSms = open(PurchaseScreen::kGoldTopUpTab);
+    ASSERT_EQ(onSms->selectedTab(), PurchaseTab::Sms);
+    onSms->turnExchangeToGive(false);
+    press(*onSms->tabButton(PurchaseTab::Exchange));
+    EXPECT_EQ(onSms->exchangeMode(), 0);
     takeRequests();
 }
 
@@ -221,6 +229,7 @@ TEST_F(PurchaseScreenTest, ThePriceFileComesFromTheResourceHostOffTheMainThread)
     PaymentController::reset();
     GameController::setServerUrl(host.source());
     phoneWithSimOfTheCountry();
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());  // the SMS tab opens first
     auto screen = open(PurchaseScreen::kTopUpTab);
     // The option lists are asked for once the prices are in, so their answers are drawn at once.
     EXPECT_TRUE(takeRequests().empty()) << "no option list asked for before the prices";
@@ -254,6 +263,7 @@ TEST_F(PurchaseScreenTest, AnSmsRowIsConfirmedThenSentFromTheComposerOrShownToSe
     auto screen = open(PurchaseScreen::kTopUpTab);
     takeRequests();
     screen->onSysPaymentData(0, "", kSmsAndCards);
+    screen->smsClick();  // offered, though this computer cannot send it
     const auto rows = screen->smsRows();
     ASSERT_EQ(rows.size(), 3u) << "the 5000 VND offer has no price point: no row";
     EXPECT_EQ(labels(*rows[0]), "10000 VND | 12");
@@ -432,6 +442,50 @@ TEST_F(PurchaseScreenTest, AnInAppRowIsBoughtThroughTheStoreAndAFailureShown) {
     EXPECT_EQ(alertTitle(), "Error!");
     EXPECT_EQ(alertText(), failed.errorDescription);
     for (auto* row : screen->inAppRows()) EXPECT_TRUE(row->isEnabled());
+}
+
+// A bought row's purchase runs until the server has answered its receipt: meanwhile every row
+// is off, in a list drawn again and in another view made meanwhile (the workshop makes one per
+// shortfall), and nothing more is bought; once it has ended, accepted or refused, the next row
+// asks and buys.
+TEST_F(PurchaseScreenTest, AfterAPurchaseHasEndedTheNextRowBuys) {
+    InAppPurchaseHelper::sharedHelper().onLoginSucceeded();
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    screen->onSysPaymentData(1, "", kProducts);
+    const auto allRows = [](const PurchaseScreen& view, bool enabled) {
+        const auto rows = view.inAppRows();
+        return !rows.empty() && std::all_of(rows.begin(), rows.end(), [enabled](InAppRow* r) { return r->isEnabled() == enabled; });
+    };
+    const struct {
+        const char* product;
+        std::int8_t result;
+    } purchases[] = {{"org.tavix.client.gold100", 1}, {"org.tavix.client.gold500", 0}, {"org.tavix.client.gold9", 1}};
+    std::vector<std::string> bought;
+    for (std::size_t i = 0; i < std::size(purchases); ++i) {
+        SCOPED_TRACE(purchases[i].product);
+        ASSERT_TRUE(allRows(*screen, true));
+        press(*screen->inAppRows()[i]);
+        answerAlert(1);
+        bought.push_back(purchases[i].product);
+        EXPECT_EQ(store->payments, bought);
+        EXPECT_TRUE(allRows(*screen, false)) << "dimmed while it runs";
+        store->report({ScriptedStore::purchased("t" + std::to_string(i), purchases[i].product, "receipt")});
+        EXPECT_TRUE(allRows(*screen, false)) << "its receipt on the way";
+        // Drawn again, or in another view, the rows stay off; nothing more is bought.
+        screen->onSysPaymentData(1, "", kProducts);
+        auto other = open(PurchaseScreen::kTopUpTab);
+        other->onSysPaymentData(1, "", kProducts);
+        EXPECT_TRUE(allRows(*screen, false));
+        EXPECT_TRUE(allRows(*other, false));
+        press(*other->inAppRows()[0]);
+        answerAlert(1);
+        EXPECT_EQ(store->payments, bought) << "one purchase at a time";
+        takeRequests();
+        deliver(answers::inAppResult(purchases[i].result));
+        EXPECT_TRUE(allRows(*screen, true)) << "the answer ends it";
+        EXPECT_TRUE(allRows(*other, true));
+        other->removeFromSuperview();
+    }
 }
 
 TEST_F(PurchaseScreenTest, TheExchangeComputesIn64BitsAndConfirmsBeforeItGoesOut) {

@@ -52,6 +52,7 @@ TEST_F(TopUpGalleryTest, EveryTabWithItsRowsTilesFormAndExchange) {
     PaymentController::reset();
     GameController::setServerUrl(host.source());
     platform::Settings::setString(settings_keys::SIM_COUNTRY_CODE, "452");
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());  // a phone: the SMS tab first
     ConfigController::getInstance().setGold_to_stone_ratio(100);
 
     auto screen = std::make_shared<PurchaseScreen>(PurchaseScreen::kTopUpTab);
@@ -128,6 +129,7 @@ TEST_F(TopUpGalleryTest, TheDearestOptionsShowWhole) {
     PaymentController::reset();
     GameController::setServerUrl(host.source());
     platform::Settings::setString(settings_keys::SIM_COUNTRY_CODE, "452");
+    platform::SmsComposer::install(std::make_shared<RecordingComposer>());
 
     auto screen = std::make_shared<PurchaseScreen>(PurchaseScreen::kTopUpTab);
     gl().addSubview(screen);

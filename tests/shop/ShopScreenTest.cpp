@@ -45,7 +45,7 @@ public:
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
-    void turnExchangeToGold() override { calls.push_back("to gold"); }
+    void turnExchangeToGive(bool gold) override { calls.push_back(gold ? "to gold" : "to stone"); }
     void back() {
         if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);
@@ -565,24 +565,30 @@ TEST_F(ShopScreenTest, TheTopUpViewIsMadeOnceLaysOverTheShopAndTakesThePaymentAn
     EXPECT_TRUE(shop.isTouchEnabled());
     EXPECT_TRUE(shop.bagButton()->isEnabled());
     EXPECT_EQ(shop.itemPanel()->shopUserInfoView()->stonePlayer()->text(), "2000000000000") << "the new balances";
-    shop.sendGetStoneScreenOnBoard();  // the exchange tab asked for: the same view as it was left
-    later();
-    EXPECT_EQ(shop.purchase(), view);
-    EXPECT_FALSE(view->isHidden());
-    EXPECT_EQ(made, std::vector<int>{PurchaseScreen::kTopUpTab});
-    // A gold shortfall shows it again too, its exchange turned to give gold; the top-up button
-    // after it shows the view as it was left.
-    view->back();
+    // Each shortfall's OK shows the same view again (the tab asked for applies to a new view
+    // only), its exchange turned to give what that shortfall lacks; the top-up button after
+    // them shows the view as it was left.
+    const struct {
+        void (MarketScreen::*open)();
+        const char* turned;
+    } shortfalls[] = {{&MarketScreen::sendGetStoneScreenOnBoard, "to stone"},
+                      {&MarketScreen::sendGetGoldScreenOnBoard, "to gold"},
+                      {&MarketScreen::sendPurchaseScreenOnBoard, "to stone"}};
+    for (const auto& shortfall : shortfalls) {
+        SCOPED_TRACE(shortfall.turned);
+        view->calls.clear();
+        (shop.*shortfall.open)();
+        later();
+        EXPECT_EQ(shop.purchase(), view);
+        EXPECT_FALSE(view->isHidden());
+        EXPECT_EQ(view->calls, std::vector<std::string>{shortfall.turned});
+        view->back();
+    }
     view->calls.clear();
-    shop.sendGetGoldScreenOnBoard();
-    later();
-    EXPECT_FALSE(view->isHidden());
-    EXPECT_EQ(view->calls, std::vector<std::string>{"to gold"});
-    view->back();
     tap(*shop.topUpButton());
     later();
     EXPECT_FALSE(view->isHidden());
-    EXPECT_EQ(view->calls, std::vector<std::string>{"to gold"});
+    EXPECT_TRUE(view->calls.empty());
     EXPECT_EQ(made, std::vector<int>{PurchaseScreen::kTopUpTab});
 }
 

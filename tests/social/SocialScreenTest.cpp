@@ -661,6 +661,21 @@ TEST_F(SocialScreenTest, Gallery) {
     EXPECT_TRUE(viewShows(*friends, *screen.requestPanel(), green)) << "Accept";
     EXPECT_TRUE(viewShows(*friends, *screen.requestPanel(), red)) << "Refuse";
     EXPECT_TRUE(viewShows(*friends, *screen.requestBadge(), gold)) << "the requests' count badge";
+    // The chosen request's row: its greeting, crawling in on the third line, lies inside the
+    // row's gold ring, its descenders too; no letter reaches the ring at the row's foot.
+    {
+        const auto& row = *screen.friendRows()[0];
+        const Point origin = row.convertToWindow({0, 0});
+        const int left = int(origin.x) + 20, right = int(origin.x + row.bounds().size.width) - 20;
+        const int bottom = int(origin.y + row.bounds().size.height) - 1, middle = (left + right) / 2;
+        const auto ring = [](Color4B c) { return c.r > 100 && c.r > c.b + 40; };
+        int top = bottom;  // the ring's first row from above, under the row's middle
+        while (top > origin.y && !ring(friends->pixelAt(middle, top))) --top;
+        while (top > origin.y && ring(friends->pixelAt(middle, top - 1))) --top;
+        const auto teal = [](Color4B c) { return c.g > c.r + 40 && c.b > c.r + 30; };
+        EXPECT_FALSE(testing::regionHas(*friends, left, top - 1, right - left, bottom - top + 2, teal))
+            << "the greeting runs onto the ring from row " << top;
+    }
 
     screen.friendSelected(*screen.friendRows()[1]);
     frames(2);

@@ -77,11 +77,13 @@ const RegisterStyle windDial("wind_dial", [](Canvas& c, const Entry& e) {
     drawGlyph(c, "arrow_right", r, r, s * 0.7f, rgb(50, 130, 160));
 });
 
-// A round speech bubble with a little tail (stretched by the game to the text's size).
+// A round speech bubble with a little tail (stretched by the game to the text's size). Its corners'
+// "radius" is a share of its smaller side: a bubble stretched much further takes rounder corners
+// that reach far into the text's first line, so the tutorial's gives a smaller one.
 const RegisterStyle bubble("bubble", [](Canvas& c, const Entry& e) {
     const float w = float(c.width()), h = float(c.height());
     const float tail = h * 0.2f;
-    const Shape body = unite(rrect(2, 2, w - 4, h - tail - 4, std::min(w, h) * 0.3f),
+    const Shape body = unite(rrect(2, 2, w - 4, h - tail - 4, std::min(w, h) * e.number("radius", 0.3f)),
                              polygon({{w * 0.3f, h - tail - 8}, {w * 0.44f, h - tail - 8}, {w * 0.26f, h - 2}}));
     c.fill(grow(body, 2), e.colour("rim", rgb(90, 60, 30)));
     c.fill(body, vertical(e.colour("top", rgb(255, 255, 250)), e.colour("bottom", rgb(236, 228, 210)), 0, h));

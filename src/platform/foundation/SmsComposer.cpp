@@ -10,15 +10,13 @@ std::shared_ptr<SmsComposer>& slot() {
 
 std::shared_ptr<SmsComposer> SmsComposer::installed() { return slot(); }
 
-// The part of this class's interface that only the tests use.
-
-void SmsComposer::install(std::shared_ptr<SmsComposer> composer) { slot() = std::move(composer); }
-
-// The rest of this class's interface, which the game does not use.
-
 bool SmsComposer::available() {
     const auto composer = installed();
     return composer && composer->canSendText();
 }
+
+// The part of this class's interface that only the tests use.
+
+void SmsComposer::install(std::shared_ptr<SmsComposer> composer) { slot() = std::move(composer); }
 
 }  // namespace tavix::platform

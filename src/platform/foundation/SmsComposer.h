@@ -21,13 +21,10 @@ public:
     virtual void present(const std::string& body, const std::string& recipient, Done done) = 0;
 
     static std::shared_ptr<SmsComposer> installed();  // nullptr: this platform has none
+    static bool available();                          // a composer is installed and can send now
 
     // The part of this class's interface that only the tests use.
     static void install(std::shared_ptr<SmsComposer> composer);
-
-    // The rest of this class's interface, which the game does not use.
-    // A composer is installed and can send now.
-    static bool available();
 };
 
 }  // namespace tavix::platform

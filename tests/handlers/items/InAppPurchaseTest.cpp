@@ -191,6 +191,60 @@ TEST_F(InAppPurchaseTest, AReceiptTooLongForTheWireStaysWithTheStore) {
     EXPECT_TRUE(store->finished.empty());
 }
 
+// The purchase the player asked for runs from its payment until it has ended either way: the
+// store reports it failed (cancelled or not), the server answers its receipt (accepted or
+// refused), or its receipt cannot be sent. The answer to an earlier receipt, or a failure of
+// another product, does not end it.
+TEST_F(InAppPurchaseTest, APurchaseRunsUntilItHasEndedEitherWay) {
+    helper().onLoginSucceeded();
+    int ended = 0;
+    platform::NotificationCenter::Registration watch(InAppPurchaseHelper::kPurchaseEnded,
+                                                    [&](const platform::Notification&) { ++ended; });
+    const auto failure = [](const char* product, int code) {
+        StoreTransaction t;
+        t.transactionIdentifier = std::string("f-") + product;
+        t.productIdentifier = product;
+        t.state = State::Failed;
+        t.errorCode = code;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StoreTransaction> reports;  // after the payment, and after an earlier receipt on its way
+        std::vector<std::int8_t> answers;       // to the receipts on the way, oldest first
+        int endedAfterReports;                  // 1: ended by the reports alone
+    };
+    const Case cases[] = {
+        {"cancelled", {failure("gold100", platform::PurchaseStore::kPaymentCancelled)}, {1}, 1},
+        {"failed", {failure("other", 5), failure("gold100", 5)}, {1}, 1},
+        {"accepted", {ScriptedStore::purchased("t1", "gold100", "a")}, {1, 1}, 0},
+        {"refused", {ScriptedStore::purchased("t2", "gold100", "b")}, {1, 0}, 0},
+        {"too long", {ScriptedStore::purchased("t3", "gold100", std::string(Message::maxUTFBytes, 'r'))}, {1}, 1},
+    };
+    int earlier = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ended = 0;
+        // An earlier purchase's receipt is on its way (sent again at a login, say).
+        store->report({ScriptedStore::purchased("e" + std::to_string(++earlier), "gold500", "earlier")});
+        EXPECT_FALSE(helper().purchaseRunning());
+        helper().buyProductIdentifier("gold100", 100);
+        EXPECT_TRUE(helper().purchaseRunning());
+        store->report({failure("other", 5)});  // another product's failure
+        EXPECT_TRUE(helper().purchaseRunning());
+        store->report(c.reports);
+        EXPECT_EQ(ended, c.endedAfterReports);
+        EXPECT_EQ(helper().purchaseRunning(), c.endedAfterReports == 0);
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            deliver(Msg(125).byte(c.answers[i]));
+            if (i + 1 < c.answers.size()) EXPECT_TRUE(helper().purchaseRunning()) << "the earlier receipt's answer";
+        }
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(helper().purchaseRunning());
+        EXPECT_EQ(helper().receiptsOnTheWay(), 0u);
+    }
+}
+
 TEST_F(InAppPurchaseTest, ReceiptsAreStandardBase64WithPadding) {
     struct Case {
         std::vector<std::uint8_t> bytes;
