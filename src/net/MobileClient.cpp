@@ -662,10 +662,6 @@ void MobileClient::scheduleDequeueWrite() { shared_->queueChanged.notify_all(); 
 
 void MobileClient::close() { closeCurrent(std::nullopt); }
 
-void MobileClient::closeWithError() {
-    if (auto connection = shared_->currentConnection()) shared_->closeWithError(connection);
-}
-
 void MobileClient::closeCurrent(std::optional<std::int32_t> newStatus) {
     shared_->closeConnection(shared_->currentConnection(), newStatus);
 }
@@ -789,6 +785,10 @@ MobileClient::MobileClient(IMessageListener* delegate, TransportFactory factory,
 
 void MobileClient::setDelegate(IMessageListener* listener) { shared_->_messageHandler = listener; }
 IMessageListener* MobileClient::delegate() const { return shared_->_messageHandler; }
+
+void MobileClient::closeWithError() {
+    if (auto connection = shared_->currentConnection()) shared_->closeWithError(connection);
+}
 
 void MobileClient::cleanNetwork() { close(); }
 

@@ -111,9 +111,6 @@ public:
     void writeMessage(Message message, double timeout, std::int64_t tag);  // the queueing behind sendMessage; time-out and tag unused
     void scheduleDequeueWrite();               // wakes the writer to look at its queue
     void close() override;
-    // Marks the close as caused by an error, then closes: what a read error does to the
-    // connection that met it.
-    void closeWithError();
     void manualDisconnect() override;          // status 3, then close: no report
     void awaitAnswer() override;
     std::uint64_t answerAwaited() const override;
@@ -189,6 +186,10 @@ public:
     void setDelegate(IMessageListener* listener);  // the listener, as setHandler sets it
     IMessageListener* delegate() const;
 
+    // Marks the current connection's close as caused by an error, then closes it. The connection
+    // threads close the connection that met a read error this way themselves (not the current
+    // one, which may be newer).
+    void closeWithError();
     void cleanNetwork();                       // releases the connection: its streams, queue, cipher and time-outs (close)
     void disconnect();                         // status 2, then close
 
