@@ -258,7 +258,7 @@ private:
     void killLeavers();
     // offered: the own turn shows its controls and banner (a turn caught up after a pause may not).
     void switchTurn(const NextturnData& turn, bool offered = true);
-    void setStatus(const CharacterStatus& status, UnitCharacter& character);
+    void setStatus(const std::vector<CharacterStatus>& codes, UnitCharacter& character);
     void resetWind();
     void checkEnemyFire();
     // A next turn's message came: the present turn's number goes from the HUD (the timeline counts

@@ -208,7 +208,7 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
         UnitCharacter* character = findCharacter(state.pID());
         if (character == nullptr) continue;
         character->resetPlayerPosition(Vector2(state.footX(), state.fooxY()), Vector2(state.centerX(), state.centerY()));
-        setStatus(state.statusFlags(), *character);
+        setStatus(state.statusCodes(), *character);
         // A drop is shown as poison damage, a rise as healing.
         if (character->player().heal() >= state.pHP()) {
             character->setPoison(state.pHP());
@@ -247,11 +247,24 @@ void BatleScreen::switchTurn(const NextturnData& turn, bool offered) {
     countDownTime(true);  // the turn's time shows from its first frame, never the last turn's number
 }
 
-void BatleScreen::setStatus(const CharacterStatus& status, UnitCharacter& character) {
-    character.setAnThan(status.invisible);
-    character.setDongBang(status.frozen);
-    character.setTrungDoc(status.poisoned);
-    if (const auto& picture = character.shooter()) picture->setIsImortal(status.immortal);
+// Each state is switched on as often as the text names it, in the text's order, with its own
+// steps each time: a freezing ends an invisibility named before it ("1;2" shows the fighter
+// frozen), an invisibility named after it stays ("2;1" hides him, bullets and chat too). Then
+// every state the text does not name is switched off.
+void BatleScreen::setStatus(const std::vector<CharacterStatus>& codes, UnitCharacter& character) {
+    const auto turn = [&character](CharacterStatus code, bool on) {
+        switch (code) {
+        case STATUS_INVISIBLE: character.setAnThan(on); break;
+        case STATUS_FROZEN: character.setDongBang(on); break;
+        case STATUS_IMMORTAL:
+            if (const auto& picture = character.shooter()) picture->setIsImortal(on);
+            break;
+        case STATUS_POISONED: character.setTrungDoc(on); break;
+        }
+    };
+    for (const CharacterStatus code : codes) turn(code, true);
+    for (const CharacterStatus code : {STATUS_INVISIBLE, STATUS_FROZEN, STATUS_IMMORTAL, STATUS_POISONED})
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) turn(code, false);
 }
 
 void BatleScreen::resetWind() {

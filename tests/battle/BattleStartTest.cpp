@@ -245,6 +245,63 @@ TEST_F(BattleTest, TheTurnSwitchSnapsTheFightersAndAppliesHitPointsStrengthAndSt
     EXPECT_EQ(screen->hud()->spellCountDowns(), countDowns + 1) << "not after another player's";
 }
 
+// A status text switches its states on in its own order, each with its own steps, whatever the
+// fighters had before: a freezing ends an invisibility named before it, not one named after it.
+// An invisible rival is hidden with his chat; an invisible ally shows faintly.
+TEST_F(BattleTest, StatusesAreSwitchedOnInTheOrderTheServerWroteThem) {
+    auto* screen = begin(kFoe);
+    settleFighters();
+    auto* me = fighterOf(kMe);
+    auto* foe = fighterOf(kFoe);
+    ChatText* foesBubble = nullptr;
+    for (const auto& b : screen->chatTextArray())
+        if (b->playerID() == kFoe) foesBubble = b.get();
+    ASSERT_NE(foesBubble, nullptr);
+    const auto turnWith = [](const std::string& status) {
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0,
+                                         {{kMe, 200, 100, 200, 112, 1000, 100, status}, {kFoe, 600, 100, 600, 112, 1000, 100, status}}));
+        drain();
+    };
+    const char* const before[] = {"", "1", "2", "2;1"};  // none, invisible, frozen, frozen and invisible
+    const struct {
+        const char* status;
+        bool invisible, frozen, poisoned, immortal;
+    } cases[] = {
+        {"1", true, false, false, false},
+        {"2", false, true, false, false},
+        {"2;1", true, true, false, false},
+        {"1;2", false, true, false, false},
+        {"3;2;1", true, true, false, true},
+        {"103", false, false, true, false},
+        {"1;1", true, false, false, false},
+        {"", false, false, false, false},
+        {"x;2", false, true, false, false},
+        {"1;2;1", true, true, false, false},
+        {"2;1;2", false, true, false, false},
+        {"7;-1;1", true, false, false, false},
+        {"103;2;1;3", true, true, true, true},
+    };
+    for (const char* prior : before) {
+        for (const auto& c : cases) {
+            turnWith(prior);
+            turnWith(c.status);
+            const std::string what = std::string("\"") + c.status + "\" after \"" + prior + '"';
+            EXPECT_EQ(foe->isAnThan(), c.invisible) << what;
+            EXPECT_EQ(foe->isVisible(), !c.invisible) << what;
+            EXPECT_EQ(foe->isDongBang(), c.frozen) << what;
+            EXPECT_EQ(foe->frozen() != nullptr && foe->frozen()->isVisible(), c.frozen) << what;
+            EXPECT_EQ(foe->poisonMode() != nullptr && foe->poisonMode()->isVisible(), c.poisoned) << what;
+            EXPECT_EQ(foe->shooter()->isImortal(), c.immortal) << what;
+            EXPECT_EQ(me->isAnThan(), c.invisible) << what;
+            EXPECT_TRUE(me->isVisible()) << what;
+            EXPECT_EQ(int(me->shooter()->nowSprite()->getOpacity()), c.invisible ? 100 : 255) << what;
+            foesBubble->hide();
+            testing::deliver(table::chat(3, kBoard, kFoe, "Here"));
+            EXPECT_EQ(foesBubble->isVisible(), !c.invisible) << what;
+        }
+    }
+}
+
 TEST_F(BattleTest, WindIsAVectorOfTwoAndAHalfPointsPerUnitOfForceAndSoundsWhenItsForceChanges) {
     auto* screen = begin(kFoe);
     const struct {

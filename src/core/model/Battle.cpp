@@ -22,23 +22,22 @@ std::int64_t leadingInteger(std::string_view piece) {
 
 }  // namespace
 
-CharacterStatus PlayerDataNextTurn::statusFlags() const {
-    CharacterStatus flags;
+std::vector<CharacterStatus> PlayerDataNextTurn::statusCodes() const {
+    std::vector<CharacterStatus> codes;
     std::string_view rest = status_;
     while (!rest.empty()) {
         const std::size_t cut = rest.find(';');
-        const std::string_view piece = rest.substr(0, cut);
-        switch (leadingInteger(piece)) {
-        case 1: flags.invisible = true; break;
-        case 2: flags.frozen = true; break;
-        case 3: flags.immortal = true; break;
-        case 103: flags.poisoned = true; break;
+        switch (const std::int64_t code = leadingInteger(rest.substr(0, cut))) {
+        case STATUS_INVISIBLE:
+        case STATUS_FROZEN:
+        case STATUS_IMMORTAL:
+        case STATUS_POISONED: codes.push_back(static_cast<CharacterStatus>(code)); break;
         default: break;  // other codes name no state
         }
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }
-    return flags;
+    return codes;
 }
 
 float BulletDataNextTurn::scale() const {

@@ -41,13 +41,12 @@ class startGameInfo {
     TAVIX_OBJECT_FIELD(GamePlayInfo, gameInfo, setGameInfo)
 };
 
-// The four character states a status text can name.
-struct CharacterStatus {
-    bool invisible = false;  // code 1
-    bool frozen = false;     // code 2
-    bool poisoned = false;   // code 103
-    bool immortal = false;   // code 3
-    bool operator==(const CharacterStatus&) const = default;
+// The four character states a status text can name, by their codes.
+enum CharacterStatus : std::int32_t {
+    STATUS_INVISIBLE = 1,
+    STATUS_FROZEN = 2,
+    STATUS_IMMORTAL = 3,
+    STATUS_POISONED = 103,
 };
 
 // One character's state for the new turn.
@@ -62,8 +61,10 @@ class PlayerDataNextTurn {
     TAVIX_OBJECT_FIELD(std::string, status, setStatus)       // status codes separated by ";"
 
 public:
-    // The states the status text names; every state it does not name is cleared.
-    CharacterStatus statusFlags() const;
+    // The states the status text switches on, in the text's order and once for each time it
+    // names one (the order matters: freezing ends invisibility); other codes are left out. A
+    // state it does not name is switched off.
+    std::vector<CharacterStatus> statusCodes() const;
 };
 
 // The next-turn message.

@@ -5,23 +5,32 @@
 namespace tavix {
 namespace {
 
-TEST(BattleTest, StatusTextNamesTheStatesItSetsAndClearsTheRest) {
-    struct Case {
+TEST(BattleTest, StatusTextNamesItsStatesInItsOwnOrder) {
+    using Codes = std::vector<CharacterStatus>;
+    constexpr CharacterStatus I = STATUS_INVISIBLE, F = STATUS_FROZEN, M = STATUS_IMMORTAL, P = STATUS_POISONED;
+    const struct {
         const char* status;
-        CharacterStatus expected;  // invisible, frozen, poisoned, immortal
-    };
-    const Case cases[] = {
-        {"1;103", {true, false, true, false}},
-        {"", {false, false, false, false}},
-        {"7", {false, false, false, false}},  // unknown codes name nothing
-        {"2;3", {false, true, false, true}},
-        {"3;;1;", {true, false, false, true}},
-        {" 2;x;103abc", {false, true, true, false}},
+        Codes expected;
+    } cases[] = {
+        {"1;103", {I, P}},
+        {"2;1", {F, I}},
+        {"1;2", {I, F}},
+        {"3;2;1", {M, F, I}},
+        {"1;1;2;1", {I, I, F, I}},  // each naming counts
+        {"", {}},
+        {"7", {}},  // unknown codes name nothing
+        {"2;3", {F, M}},
+        {"3;;1;", {M, I}},
+        {";", {}},
+        {" 2;x;103abc", {F, P}},
+        {"-1;-2;+2", {F}},  // read as a number reader reads them: a sign belongs to the number
+        {"99999999999999999999;1;100000000000000000001;4294967297", {I}},  // too big to be a code
+        {"0103;02", {P, F}},
     };
     for (const auto& c : cases) {
         PlayerDataNextTurn state;
         state.setStatus(c.status);
-        EXPECT_EQ(state.statusFlags(), c.expected) << '"' << c.status << '"';
+        EXPECT_EQ(state.statusCodes(), c.expected) << '"' << c.status << '"';
     }
 }
 
