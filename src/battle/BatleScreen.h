@@ -11,14 +11,15 @@
 // early the server sends the end.
 //
 // The timeline holds the queue and its head's state, the catch-up of what is past (what came while
-// nothing was played, and the backlog that would leave the player no time for his own turn on a
-// machine behind: applied at once, without its looks, sounds or camera; a battle over meanwhile
-// goes straight to its result), the turn's time and the start's phase; BattleTimeline.h tells their
-// rules. It reads the time from one clock (TurnClock: the machine's steady clock in a window, the
-// frames' clock in a headless run, a test's own), set for every battle with setTurnClock. The layer
-// plays what the timeline says (it is the timeline's stage): it runs, waits and ends each event's
-// handler, answering the head's state after each step, tells each event's pace, shows the turn's
-// time on the HUD and offers the own turn's controls. An event whose fighter is missing (or that
+// nothing was played, and the backlog that would leave the player too little of his own turn on a
+// machine behind, a gap making it so: applied at once, without its looks, sounds or camera; a
+// battle over meanwhile goes straight to its result), the turn's time and the start's phase; the
+// layer tells it when the player's shot goes out. BattleTimeline.h tells their rules. It reads the
+// time from one clock (TurnClock: the machine's steady clock in a window, the frames' clock in a
+// headless run, a test's own), set for every battle with setTurnClock. The layer plays what the
+// timeline says (it is the timeline's stage): it runs, waits and ends each event's handler,
+// answering the head's state after each step, tells each event's pace, shows the turn's time on
+// the HUD and offers the own turn's controls. An event whose fighter is missing (or that
 // comes before the fighters are placed) ends without effect and is logged, so the queue never
 // stops. Once the game over has come, nothing more is sent for the battle: a charge under way ends
 // without a shot, as it does at every turn change.

@@ -73,7 +73,7 @@ void BattleTimeline::queue(int kind, Values values, std::optional<TurnClock::Tim
     if (closed_) return;  // a battle torn down plays nothing more
     const double came = clock_.cameAt(arrival);
     ActionObject event(kind, std::move(values));
-    if (endsTurn(kind)) event.setArrival(ArrivalMark{came, played_});
+    event.setArrival(ArrivalMark{came, played_});
     if (kind == ACTION_SWITCH_TURN) {
         // The next turn's count starts now, unseen: the time shows again, this turn's, once it is
         // applied (a number left from the present turn would read as the next one's meanwhile).
@@ -101,13 +101,23 @@ void BattleTimeline::takeOver(std::vector<ActionObject>& carried) {
 
 void BattleTimeline::frameBegins() {
     const double now = clock_.now();
-    const bool gap = lastFrameAt_ && now - *lastFrameAt_ > kPausedAfterSeconds;
-    if (gap) {
-        unplayed_ = {{*lastFrameAt_, now}};
-        playedAtGap_ = played_;
-    }
-    lastFrameAt_ = now;
-    catchUp(gap);
+    endGap(now);
+    playingAt_ = now;
+    catchUp();
+}
+
+void BattleTimeline::requestGoesOut() {
+    // The window's loop handles the round's input before it plays the round's frame: a request
+    // sent then ends the gap before that frame does, and its answer comes after it.
+    const double now = clock_.now();
+    if (endGap(now)) playingAt_ = now;
+}
+
+bool BattleTimeline::endGap(double now) {
+    if (!playingAt_ || now - *playingAt_ <= kPausedAfterSeconds) return false;
+    unplayed_ = {{*playingAt_, now}};
+    playedAtGap_ = played_;
+    return true;
 }
 
 void BattleTimeline::step(float dt) {
@@ -147,7 +157,13 @@ BattleActionStatus BattleTimeline::run(bool atOnce, bool offered) {
 
 void BattleTimeline::finish() {
     stage_.eventDone(kind_);
-    if (!events_.empty()) events_.erase(events_.begin());
+    if (!events_.empty()) {
+        // A machine at pace is done with it once it has come and the one before it was done, its
+        // pace later (or its frames', where they took longer: a walk's falls).
+        const double came = cameAt(events_.front());
+        paceDoneAt_ = (paceDoneAt_ ? std::max(*paceDoneAt_, came) : came) + std::max(headPace_, headPlayed_);
+        events_.erase(events_.begin());
+    }
     status_ = ACTION_IDLE;
 }
 
@@ -167,36 +183,65 @@ void BattleTimeline::clear() {
 
 // ---- catching up
 
-bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
+double BattleTimeline::cameAt(const ActionObject& event) const {
     const auto mark = event.arrival();
-    return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt <= unplayed_->second;
+    return mark ? mark->cameAt : clock_.now();
 }
 
-bool BattleTimeline::isBehind(std::size_t index, double before) const {
-    const ActionObject& event = events_[index];
+bool BattleTimeline::cameUnplayed(const ActionObject& event) const {
+    // Before the frame or the request that ended the gap.
     const auto mark = event.arrival();
-    if (!mark || event.getActionType() != ACTION_SWITCH_TURN || !stage_.isOwnTurn(event) || !isPresent(index) ||
-        timeInTurn_ <= 0)
-        return false;
-    // The wait, and the frames' seconds in it, from the change's arrival or from the last gap (the
-    // first frame after a gap settled what came before it).
-    double since = mark->cameAt;
-    double playedThen = mark->played;
+    return unplayed_ && mark && mark->cameAt > unplayed_->first && mark->cameAt < unplayed_->second;
+}
+
+std::optional<double> BattleTimeline::rate() const {
+    // Since the oldest event still queued came, or since the last gap if that is later: a gap is
+    // no slow frame, the machine played nothing in it.
+    if (events_.empty()) return std::nullopt;
+    const auto mark = events_.front().arrival();
+    const double now = clock_.now();
+    double since = mark ? mark->cameAt : now;
+    double playedThen = mark ? mark->played : played_;
     if (unplayed_ && unplayed_->second > since) {
         since = unplayed_->second;
         playedThen = playedAtGap_;
     }
-    // At its pace the backlog would end `played + before` after that: the machine is behind once
-    // it is later than that by the bound (so the wait is at least the bound: enough to measure).
-    const double waited = clock_.now() - since;
     const double played = played_ - playedThen;
-    if (waited <= played + before + kBehindAfterSeconds) return false;
-    // Played whole at the rate the frames have played since, the backlog would take before / rate:
-    // the player would be left less than his aiming time. A rate is believed once enough frames
-    // measure it (one slow frame alone tells nothing of the pace to come).
-    if (played < kMeasuredAfterSeconds) return false;
-    const double rate = played / waited;
-    return timeLeft() - before / rate < kAimSeconds;
+    if (played < kMeasuredAfterSeconds || now <= since) return std::nullopt;
+    return played / (now - since);
+}
+
+double BattleTimeline::paceReaches(std::size_t index) const {
+    std::optional<double> done = paceDoneAt_;
+    for (std::size_t i = 0;; ++i) {
+        const ActionObject& event = events_[i];
+        const double start = done ? std::max(*done, cameAt(event)) : cameAt(event);
+        if (i == index) return start + kEventSeconds;  // applied within its frames
+        if (i == 0 && status_ != ACTION_IDLE) {
+            done = start + std::max(headPace_, headPlayed_);
+        } else {
+            done = start + stage_.secondsAtPace(event, event.getActionType()) + kEventSeconds;
+        }
+    }
+}
+
+bool BattleTimeline::isBehind(std::size_t index, double before) const {
+    const ActionObject& event = events_[index];
+    if (event.getActionType() != ACTION_SWITCH_TURN || !stage_.isOwnTurn(event) || !isPresent(index) ||
+        timeInTurn_ <= 0)
+        return false;
+    // Behind: later than a machine at pace gives the turn, by the bound, or by less where the bound
+    // would leave the player less than his aiming time of what a machine at pace leaves him.
+    const double now = clock_.now();
+    const double atPace = paceReaches(index);
+    const double leftAtPace = timeLeft() + now - atPace;
+    double late = kBehindAfterSeconds;
+    if (leftAtPace >= kAimSeconds) late = std::clamp(leftAtPace - kAimSeconds, kNearPaceSeconds, kBehindAfterSeconds);
+    if (now <= atPace + late) return false;
+    // Too little: played whole at the rate the frames play, the backlog would leave the player less
+    // than his aiming time. Until enough frames measure the rate (one slow frame alone tells nothing
+    // of the pace to come), the game's own pace: a slower one would leave him less still.
+    return timeLeft() - before / rate().value_or(1.0) < kAimSeconds;
 }
 
 double BattleTimeline::paceLeft(std::size_t index) const {
@@ -211,26 +256,27 @@ bool BattleTimeline::isPresent(std::size_t index) const {
                         [](const ActionObject& event) { return endsTurn(event.getActionType()); });
 }
 
-void BattleTimeline::catchUp(bool afterGap) {
+void BattleTimeline::catchUp() {
     if (closed_) return;
-    // The last event that is past: a change that came while no frame was played, a turn change
-    // that waited through a gap, or the own turn kept from its time by a machine behind.
+    // The last event that is past: a change that came while no frame was played, or the own turn
+    // kept from its time by a machine behind.
     std::optional<std::size_t> past;
     std::optional<std::size_t> last;  // the last change looked at
-    double before = 0;                // the seconds the events before the one looked at still take at their pace
-    double beforeLast = 0;
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        const ActionObject& event = events_[i];
-        const int kind = event.getActionType();
+        const int kind = events_[i].getActionType();
         if (endsTurn(kind)) {
-            if (cameUnplayed(event) || (afterGap && kind == ACTION_SWITCH_TURN)) past = i;
+            if (cameUnplayed(events_[i])) past = i;
             last = i;
-            beforeLast = before;
         }
         if (!appliesAtOnce(kind)) break;
-        before += paceLeft(i);
     }
-    const bool behind = last && past != last && isBehind(*last, beforeLast);
+    bool behind = false;
+    if (last && past != last) {
+        // The seconds the events still to play before it take at their pace.
+        double before = 0;
+        for (std::size_t i = past ? *past + 1 : 0; i < *last; ++i) before += paceLeft(i);
+        behind = isBehind(*last, before);
+    }
     if (behind) past = last;
     if (!past) return;
     const bool finished = events_[*past].getActionType() == ACTION_FINISH_GAME;

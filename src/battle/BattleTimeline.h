@@ -15,37 +15,46 @@
 // whatever its count: the seconds its replay took are counted off, and a count below 0 is hidden.
 //
 // Catching up. What is past is told by the events themselves, every frame before anything plays:
-//  - a turn change or a game over whose message came while no frame was played: the game paused,
-//    the window hidden, the program stopped (its arrival on the clock tells, also when a stopped
-//    program reads the message only later), a frame of kPausedAfterSeconds or more;
-//  - on the first frame after such a gap, every turn change that came before it and still waits:
-//    what stood before it was not seen, and the turn's time went on. It is settled on that frame,
-//    and the gap counts for nothing after it;
-//  - the backlog before the player's own turn change, when that is the present turn and the
-//    backlog, played whole, would leave him too little of his turn, once the machine is behind:
-//     . behind: later than the backlog's pace by more than kBehindAfterSeconds, the wait since the
-//       change's arrival (or since the last gap, if later) being longer than the time the frames
-//       have played since plus what the backlog (the events queued before the change) still takes
-//       at its pace, by more than that. Each event's pace is the stage's word. A machine at pace
-//       never is, however short the turn; caught up then, the own turn comes about that bound
-//       after it comes on a machine at pace, never sooner (what a machine at pace shows of the
-//       backlog plays until then), also when the backlog is longer than the turn;
-//     . too little: played at the rate the frames have played since (their seconds over the
-//       wait's, once they are kMeasuredAfterSeconds or more: one slow frame alone tells nothing),
-//       what the backlog still takes at its pace would last longer than the turn's time left less
-//       kAimSeconds, the time to aim and fire; so also when the turn's time is spent. A busy
-//       machine whose own turn would still come with that much time plays every shot whole, and
-//       a time in turn of 0 counts nothing: no shot is cut for it.
+//  - a turn change or a game over whose message came while no frame was played (a gap): the game
+//    paused, the window hidden, the program stopped (its arrival on the clock tells, also when a
+//    stopped program reads the message only later), a frame of kPausedAfterSeconds or more. A
+//    gap ends with the first frame after it, or before that frame when the player's request goes
+//    out (the window's loop handles a round's input before its frame): the answer to a request
+//    sent after a gap never came during it;
+//  - the backlog before the player's own turn change, when that is the present turn, once the
+//    machine is behind and only where, played whole, the backlog would leave him too little of
+//    his turn. What came before a gap follows this rule too (a gap is time the machine was behind);
+//    nothing else of it is past:
+//     . behind: later than a machine at pace gives the turn by more than kBehindAfterSeconds; or,
+//       where a machine at pace leaves the player kAimSeconds or more of it but the bound would
+//       leave him less, by more than what leaves him kAimSeconds (kNearPaceSeconds at the least).
+//       A machine at pace plays each event from when it has come and the one before it is done,
+//       for its pace (the stage's word, or the frames it took where they were more: a walk's
+//       falls), so the bound counts the whole replay in front of the turn, also what still played
+//       when the turn's message came (the player's own shot on a slow machine). A machine at pace
+//       is never behind, however short the turn. Caught up, the own turn comes at most the bound
+//       after a machine at pace gives it, never sooner (what that machine shows of the backlog
+//       plays until then), and, to a frame, with kAimSeconds or more wherever that machine gives
+//       it with kAimSeconds and kNearPaceSeconds more; also when the backlog is longer than the
+//       turn; after a gap, on the frame after it where the bound is past;
+//     . too little: played at the rate the frames play (their seconds over the clock's since the
+//       oldest event queued came, or since the last gap if that is later, a gap being no slow
+//       frame; believed once they are kMeasuredAfterSeconds or more, one slow frame alone telling
+//       nothing, and the game's own pace until then), what the backlog still takes at its pace
+//       would last longer than the turn's time left less kAimSeconds, the time to aim and fire; so
+//       also when the turn's time is spent. A busy machine whose own turn would still come with
+//       that much time plays every shot whole, also after a gap, and a time in turn of 0 counts
+//       nothing: no shot is cut for it.
 // Nothing else is. While no own turn waits, a machine however slow plays every shot whole, and a
-// game over's last shot too; while the frames keep the game's pace (slow frames adding up to
-// less than the bound), a head that plays live stays live however much comes behind it (a quick
-// server sends the shot, the next turn, the rival's shot and the turn after it within a second,
-// or the shot and two turn changes in one write), and a game over right behind the present
-// turn's change proves nothing (a server that decides the result when the shot is fired sends
-// the end with it). What is past is applied at once, on the frame that finds it, up to and with
-// the last change that is past, without its looks; no turn among them is offered but the last:
-// the own turn a machine behind reaches, whatever its count (as in live play), any other only
-// while its time lasts. A game over that came while nothing was played goes straight to its
+// game over's last shot too, also what came before a gap; while the frames keep the game's pace
+// (slow frames adding up to less than the bound), a head that plays live stays live however much
+// comes behind it (a quick server sends the shot, the next turn, the rival's shot and the turn
+// after it within a second, or the shot and two turn changes in one write), and a game over right
+// behind the present turn's change proves nothing (a server that decides the result when the shot
+// is fired sends the end with it). What is past is applied at once, on the frame that finds it, up
+// to and with the last change that is past, without its looks; no turn among them is offered but
+// the last: the own turn a machine behind reaches, whatever its count (as in live play), any other
+// only while its time lasts. A game over that came while nothing was played goes straight to its
 // result.
 //
 // The turn's time. A turn lasts the game info's time in turn, counted from the moment its
@@ -130,9 +139,12 @@ public:
     // A gap between two frames this long: nothing was played (a busy machine's slow frames, the
     // battle's loading among them, stay well below it).
     static constexpr double kPausedAfterSeconds = 2.0;
-    // How much later than its events' pace an own turn's backlog may end before the machine is
+    // How much later than a machine at pace an own turn's backlog may end before the machine is
     // behind: slow frames now and then (a busy machine's, a window being moved) add up to less.
     static constexpr double kBehindAfterSeconds = 1.0;
+    // Later than a machine at pace by this, a machine is behind at the soonest: a machine at pace
+    // is never so late (a message is read within a frame of its arrival).
+    static constexpr double kNearPaceSeconds = 0.25;
     // The time the player needs of his turn to aim and fire: a backlog that, played whole, would
     // leave him that much is played whole.
     static constexpr double kAimSeconds = 3.0;
@@ -174,6 +186,9 @@ public:
     void takeOver(std::vector<ActionObject>& carried);  // events handed over from the last stage, in order
     // The frame's start: notes a gap since the last frame and catches up what the queue shows past.
     void frameBegins();
+    // The player's request goes out (a shot): the machine plays now, so a gap since the last frame
+    // ends here; its answer comes after it.
+    void requestGoesOut();
     void step(float dt);                   // one step of the head's state machine, a frame of `dt` seconds
     std::vector<ActionObject> handOver();  // the events behind the head, taken out; the queue is empty after
     void clear();                          // the queue emptied, the head idle
@@ -199,10 +214,16 @@ private:
     // Runs the head (a turn change is applied first); its state after it.
     BattleActionStatus run(bool atOnce, bool offered);
     void finish();  // the done head leaves
-    void catchUp(bool afterGap);  // `afterGap`: the first frame after a gap between frames
+    bool endGap(double now);  // notes a gap between the last time played and now; whether there was one
+    void catchUp();
+    double cameAt(const ActionObject& event) const;  // when its message came
     bool cameUnplayed(const ActionObject& event) const;
+    // The frames' seconds a second of the clock, when enough frames have measured it.
+    std::optional<double> rate() const;
+    // When a machine at pace would apply the queued event.
+    double paceReaches(std::size_t index) const;
     // Whether the queued change is the own present turn whose backlog a machine behind catches up;
-    // `before`: the seconds the events before it still take at their pace.
+    // `before`: the seconds the events still to play before it take at their pace.
     bool isBehind(std::size_t index, double before) const;
     double paceLeft(std::size_t index) const;  // the seconds the queued event still takes at its pace
     bool isPresent(std::size_t index) const;   // no turn change or game over behind it
@@ -216,10 +237,11 @@ private:
     BattleActionStatus status_ = BattleActionStatus::ACTION_IDLE;
     int kind_ = 0;
     bool closed_ = false;
-    std::optional<double> lastFrameAt_;                  // the clock at the last frame's start
+    std::optional<double> playingAt_;                    // the clock at the last frame's start, or request since
     std::optional<std::pair<double, double>> unplayed_;  // the last gap between frames
     double played_ = 0;                                  // seconds the frames have played
     double playedAtGap_ = 0;                             // played_ at the last gap's end
+    std::optional<double> paceDoneAt_;                   // when a machine at pace is done with the events gone
     double headPace_ = 0;                                // the head's seconds at its pace, frames included
     double headPlayed_ = 0;                              // seconds the frames have played since the head was taken
     int timeInTurn_ = 0;

@@ -26,6 +26,7 @@ using platform::Point;
 void BatleScreen::doFire() {
     const HUDLayer* display = hud();
     if (display == nullptr || angleLayer_ == nullptr) return;
+    timeline_.requestGoesOut();  // a shot let go as the window comes back: its answer came after the gap
     GlobalService::getInstance().requestFireWithRoomId(GameController::getRoomID(), GameController::getBoardID(),
                                                        angleLayer_->getDegree(), display->firePower());
 }

@@ -3,10 +3,11 @@
 // behind the game time; and a quick server, whose turns a machine that keeps its pace plays whole.
 // What is past is applied at once (BattleTimeline.h tells the rule), the terrain carved as the
 // replay carves it; a battle over meanwhile goes straight to its result; an own turn offered in
-// live play lasts until the server's next turn. The turns' clock goes on while the game is paused
-// or stopped. (The timeline's own tests take each order of arrivals.)
+// live play lasts until the server's next turn; a shot the player lets go as the window comes back
+// plays. The turns' clock goes on while the game is paused or stopped. (The timeline's own tests
+// take each order of arrivals.)
 
-#include "battle/BattleFixture.h"
+#include "battle/TurnFixture.h"
 
 #include "net/MessageArrival.h"
 #include "platform/engine/Director.h"
@@ -27,7 +28,7 @@ struct Outcome {
     std::vector<std::string> fighters;
 };
 
-class BattleResumeTest : public BattleTest {
+class BattleResumeTest : public TurnTest {
 protected:
     // The program stopped for `seconds`: the machine's clock goes on, the frames' clock does not,
     // and nothing is read meanwhile. It goes on until a frame has read the turn's clock anew.
@@ -378,6 +379,91 @@ TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerF
         TearDown();
         SetUp();
     }
+}
+
+// The program stopped for 3 s half a second into the foe's shot, the player's turn come with it:
+// the turn's time went on, but the shot is no less worth seeing. Where playing it whole still
+// leaves the player his time to aim (a turn of 20 s), it plays on after the stop; where it would
+// not (5 s), it ends at once a second after a machine at pace gives the turn, and the turn is
+// offered.
+TEST_F(BattleResumeTest, AStopAfterTheBacklogCameCutsItOnlyWherePlayingItWholeWouldLeaveNoTimeToAim) {
+    const struct {
+        const char* what;
+        int turnSeconds;
+        bool cut;
+    } cases[] = {{"a turn of 20 s", 20, false}, {"a turn of 5 s", 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fight::Settings settings;
+        settings.whoFire = kFoe;
+        settings.timeInTurn = c.turnSeconds;
+        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
+        testing::deliver(fight::doneLoading());
+        drain();
+        settleFighters();
+        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        frames(30);
+        stop(3);
+        ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "the shot plays on after the stop";
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), 1000);
+        // The shot takes 180 frames at its pace (the foe's ready pose, the flight, the explosion).
+        const int after = drain();
+        EXPECT_EQ(fighterOf(kMe)->player().heal(), 900) << "the shot landed";
+        if (c.cut) {
+            EXPECT_LT(after, 60) << "ended at once a second after its pace";
+        } else {
+            EXPECT_GE(after, 120) << "played whole";
+        }
+        EXPECT_TRUE(screen->hud()->isShown()) << "the player's turn offered";
+        if (!c.cut) EXPECT_NEAR(screen->hud()->secondsShown(), 20 - 3 - 3, 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The fire button pressed, the window minimised, the button let go meanwhile and the window
+// restored: the release is applied in the round that brings the window back, the shot goes out
+// then, and a near server's answer (here the winning shot and the game's end) comes before that
+// round's frame. It came after the gap, not during it: the shot flies and lands, then the board.
+TEST_F(BattleResumeTest, AShotLetGoAsTheWindowComesBackFliesAndLandsBeforeTheBoard) {
+    auto* screen = myTurn();
+    auto* hud = screen->hud();
+    ASSERT_TRUE(hud->isShown());
+    GameController::setShowWinnerScreen(false);
+    opened_.clear();
+    turnRequests();
+    down(1, middleOf(*hud->btnFire()));
+    ASSERT_TRUE(stepUntil([&] { return hud->powerWidth() > 0; })) << "the bar never filled";
+    pause();
+    idle(10);
+    resume();
+    up(1, middleOf(*hud->btnFire()));
+    const Lines sent = turnRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("fire 3 4 ", 0), 0u) << sent[0];
+    testing::deliver(fight::fire(3, kBoard, kMe, {shot(210, 500, {{kFoe, 300}})}));
+    testing::deliver(table::finish(3, kBoard, 0, {}, {}));
+
+    // The frames in which the bullet flies in sight (it moved since the last frame), until it lands.
+    int flown = 0;
+    std::optional<Vector2> last;
+    const auto flying = [] { return fighterOf(kFoe) != nullptr && fighterOf(kFoe)->player().heal() == 1000; };
+    for (int frame = 0; frame < 600 && flying(); ++frame) {
+        frames(1);
+        ASSERT_TRUE(opened_.empty()) << "the board before the shot landed";
+        for (const auto& child : screen->getChildren()) {
+            const auto* bullet = dynamic_cast<const UnitBullet*>(child.get());
+            if (bullet == nullptr || !bullet->isShooting() || !bullet->isVisible()) continue;
+            flown += last && !(*last == bullet->mPosition());
+            last = bullet->mPosition();
+        }
+    }
+    EXPECT_GE(flown, int(1.2 * 60) - 2) << "a flight of 1.2 s";
+    ASSERT_NE(fighterOf(kFoe), nullptr);
+    EXPECT_EQ(fighterOf(kFoe)->player().heal(), 700) << "the shot landed";
+    EXPECT_TRUE(stepUntil([&] { return !opened_.empty(); }));
+    EXPECT_EQ(opened_, std::vector<ScreenScenes::Kind>{ScreenScenes::Kind::WaitingScreen}) << "then the board";
 }
 
 // A battle that ended while the window was hidden goes straight to its result: its last turn's

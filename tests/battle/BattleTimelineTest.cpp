@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix::battle {
@@ -24,6 +25,7 @@ constexpr double kShotSeconds = 1.5;
 constexpr int kWalkFrames = 30;
 constexpr int kTurnSeconds = 20;
 constexpr int kRivalTurn = 100;  // a turn change that gives the turn to another player (the rows' own kind)
+constexpr int kFired = 101;      // the player's shot goes out to the server (the rows' own kind)
 
 TurnClock::Time at(double seconds) {
     using namespace std::chrono;
@@ -100,7 +102,7 @@ private:
 
 struct Arrival {
     double at;  // seconds
-    int kind;   // ACTION_SWITCH_TURN is the player's own turn, kRivalTurn another player's
+    int kind;   // ACTION_SWITCH_TURN is the player's own turn, kRivalTurn another player's; kFired his request
     double flight = kShotSeconds;  // a shot's, in seconds
 };
 
@@ -145,10 +147,18 @@ Played playOut(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, dou
     const auto read = [&] {
         for (; next < arrivals.size() && arrivals[next].at <= now + 1e-9; ++next) {
             const Arrival& a = arrivals[next];
-            if (a.kind == ACTION_FIRE) timeline.queue(ACTION_FIRE, {int(std::lround(a.flight / kFrame))}, at(a.at));
-            else if (a.kind == ACTION_SWITCH_TURN || a.kind == kRivalTurn)
+            if (a.kind == kFired) {
+                // Sent as the round's input is handled, before its frame: the clock reads its time.
+                const double frameAt = std::exchange(now, a.at);
+                timeline.requestGoesOut();
+                now = frameAt;
+            } else if (a.kind == ACTION_FIRE) {
+                timeline.queue(ACTION_FIRE, {int(std::lround(a.flight / kFrame))}, at(a.at));
+            } else if (a.kind == ACTION_SWITCH_TURN || a.kind == kRivalTurn) {
                 timeline.queue(ACTION_SWITCH_TURN, {a.kind == ACTION_SWITCH_TURN}, at(a.at));
-            else timeline.queue(a.kind, {}, at(a.at));
+            } else {
+                timeline.queue(a.kind, {}, at(a.at));
+            }
         }
     };
     timeline.frameBegins();
@@ -182,9 +192,10 @@ Lines play(const std::vector<Arrival>& arrivals, std::optional<Gap> gap, double 
 }
 
 // However quickly the server sends what follows, a shot flies whole while the frames keep their
-// pace: only what came while nothing was played, what waited through it, and the backlog before
-// the player's own turn that, played whole on a machine more than a second later than its pace,
-// would leave him too little of his turn, are applied at once.
+// pace: only what came while nothing was played, and the backlog before the player's own turn
+// that, played whole on a machine later than its pace (a gap making it so), would leave him too
+// little of his turn, are applied at once. What came before a gap plays whole where nothing of
+// the player's waits; an answer to his shot sent after a gap never came during it.
 TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn, W = ACTION_MOVE, E = ACTION_FINISH_GAME;
     const Lines twoTurnsLive{"shot live", "turn live", "shot live", "turn live offered"};
@@ -289,19 +300,39 @@ TEST(BattleTimelineTest, EachQueuePlaysLiveOrAtOnceAsItsArrivalsShow) {
          {{1, F}, {1, R}, {1, W}, {1, F}, {2, T}},
          Gap{0.5, 30, false},
          {"shot at once", "turn at once", "walk at once", "shot at once", "turn at once"}},
-        {"a pause in the middle of a shot whose turn has come: the rest of it at once",
+        // ---- what came before the gap: the player's turn still comes with time to aim, or none waits
+        {"a pause in the middle of a shot before the player's turn: the shot plays on",
          {{1, F}, {1, T}},
          Gap{1.5, 4, false},
-         {"shot live", "shot at once", "turn at once offered"}},
-        {"a stop of 3 s behind a walk, a long shot and the player's turn: settled on its first frame, no shot "
-         "launched after it",
+         {"shot live", "turn live offered"}},
+        {"a stop of 3 s behind a walk, a long shot and the player's turn: they play on",
          {{1, W}, {1, F, 3.5}, {1, T}},
          Gap{1.1, 4.1, true},
-         {"walk live", "walk at once", "shot at once", "turn at once offered"}},
-        {"a stop of 3 s whose answer comes 0.5 s after it: the answer plays whole",
+         {"walk live", "shot live", "turn live offered"}},
+        {"a stop of 3 s whose answer comes 0.5 s after it: the shot before it and the answer play whole",
          {{1, F}, {1, R}, {4.6, F, 3.5}, {4.6, T}},
          Gap{1.1, 4.1, true},
-         {"shot live", "shot at once", "turn at once", "shot live", "turn live offered"}},
+         {"shot live", "turn live", "shot live", "turn live offered"}},
+        {"one frame of 2.5 s 0.24 s after the player's shot and the rival's turn came: the shot plays on",
+         {{1, F}, {1, R}},
+         Gap{1.24, 3.74, false},
+         {"shot live", "turn live"}},
+        {"half pace, a stop of 3 s during the player's shot, the rival's turn behind it: the shot plays on",
+         {{1, F}, {1, R}},
+         Gap{1.5, 4.5, true},
+         {"shot live", "turn live"},
+         kHalfPace},
+        {"the player's winning shot let go as the window comes back, answered before that round's frame: it flies, "
+         "then the board",
+         {{1, T}, {12.995, kFired}, {12.996, F}, {12.996, E}},
+         Gap{3, 13, false},
+         {"turn live offered", "shot live", "finish live"}},
+        {"the same, the rival's turn after it", {{1, T}, {12.995, kFired}, {12.996, F}, {12.996, R}}, Gap{3, 13, false},
+         {"turn live offered", "shot live", "turn live"}},
+        {"a shot sent and answered while the window is still hidden: what came during the gap",
+         {{1, T}, {8, kFired}, {8.001, F}, {8.001, E}},
+         Gap{3, 13, false},
+         {"turn live offered", "shot at once", "board at once"}},
         {"shot, next turn and finish during a stop: straight to the board",
          {{1, F}, {1, R}, {1, E}},
          Gap{0.5, 6, true},
@@ -349,10 +380,12 @@ TEST(BattleTimelineTest, EveryOwnTurnReachedLiveIsOfferedWhateverItsCount) {
 }
 
 // A backlog before the player's own turn plays whole while, at the rate the machine plays, his turn
-// would still come with time to aim and fire; when it would not (also when its time would be spent),
-// the machine ends the rest at once a second after its pace, so that his turn comes about when a
-// machine at pace gives it, never sooner. A machine at pace never cuts, however short the turn, and
-// while no turn of the player's waits no machine cuts a shot.
+// would still come with time to aim and fire, also after a stop or a hidden window; when it would not
+// (also when its time would be spent), the machine ends the rest at once a second after a machine at
+// pace gives the turn (or sooner, by what leaves the player his time to aim, where a machine at pace
+// leaves him that), never sooner than that machine, also when the player's own shot still played as
+// the backlog came; after a gap, on the frame after it where that second is past. A machine at pace
+// never cuts, however short the turn, and while no turn of the player's waits no machine cuts a shot.
 TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesWithTimeToAimOrAsAtPace) {
     const int F = ACTION_FIRE, T = ACTION_SWITCH_TURN, R = kRivalTurn;
     // Two rivals' shots of 5 s (one write, then the second rival's quick shot with the player's turn):
@@ -369,6 +402,11 @@ TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesWithTimeToAimOrAsAtPace) {
     // five shots of 2 s.
     std::vector<Arrival> sixFighters;
     for (int i = 0; i < 5; ++i) sixFighters.insert(sixFighters.end(), {{1.0 + i, F, 2}, {1.0 + i, i < 4 ? R : T}});
+    // Three shots of 4 s and the player's turn in one write: at pace some 7.7 s of 20, 17.7 of 30.
+    const std::vector<Arrival> threeShorter{{1, F, 4}, {1, R}, {1, F, 4}, {1, R}, {1, F, 4}, {1, T}};
+    // The player's shot, and 2 s later the rival's quick shot of 3 s with the player's turn, while a slow
+    // machine still replays the player's shot: at pace some 6.9 s of 10.
+    const std::vector<Arrival> ownShotFirst{{1, F}, {1, R}, {3, F, 3}, {3, T}};
 
     const Machine busy70{1.0 / 42, 1};  // 70 % of the game time
     const Machine busy80{1.0 / 48, 1};
@@ -408,6 +446,20 @@ TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesWithTimeToAimOrAsAtPace) {
          20,
          Left{17.5, 18.5},
          Gap{2.62, 4.55, false}},
+        {"60 %, three shots before a 19 s turn, at pace with 3.7 s: the cut leaves him his time to aim", threeShots,
+         busy60, 19, {}},
+        {"half pace, the player's shot still replaying as the backlog comes", ownShotFirst, kHalfPace, 10, {}},
+        {"a sixth of the pace, the same", ownShotFirst, kSixthPace, 10, {}},
+        // ---- a gap: the time went on, the shots before it are no less worth seeing
+        {"a stop of 3 s 1.5 s after three shots before a 20 s turn: some 4.7 s are still left", threeShorter, {}, 20,
+         Left{3, 5.5}, Gap{2.5, 5.5, true}},
+        {"a stop of 8 s before a 30 s turn: some 9.7 s", threeShorter, {}, 30, Left{8.5, 10.5}, Gap{2.5, 10.5, true}},
+        {"half pace, a stop of 3 s, two shots before a 30 s turn: some 7.5 s", twoShots, kHalfPace, 30, Left{5.5, 9.5},
+         Gap{2.5, 5.5, true}},
+        {"the window hidden for 20 s: played whole the turn would come spent", threeShorter, {}, 20, {},
+         Gap{2.5, 22.5, false}},
+        {"a stop of 6 s, three shots of 5 s before a 20 s turn: played whole 1.5 s would be left", threeShots, {}, 20,
+         {}, Gap{2.5, 8.5, true}},
     };
     for (const auto& c : cases) {
         const double ownTurnCame = std::find_if(c.arrivals.begin(), c.arrivals.end(), [&](const Arrival& a) {
@@ -423,11 +475,19 @@ TEST(BattleTimelineTest, AnOwnTurnBehindABacklogComesWithTimeToAimOrAsAtPace) {
             EXPECT_GE(left, c.whole->least) << c.what;
             EXPECT_LE(left, c.whole->most) << c.what;
         } else {
+            // Within the bound of a machine at pace, or on the frame after the gap where that is later.
             const Played atPace = playOut(c.arrivals, {}, 150, {}, c.turnSeconds);
             ASSERT_TRUE(atPace.offeredAt) << c.what;
             EXPECT_EQ(played.lines.back(), "turn at once offered") << c.what;
             EXPECT_GE(*played.offeredAt, *atPace.offeredAt) << c.what;
-            EXPECT_LE(*played.offeredAt, *atPace.offeredAt + BattleTimeline::kBehindAfterSeconds + 0.25) << c.what;
+            const double bound =
+                std::max(*atPace.offeredAt + BattleTimeline::kBehindAfterSeconds, c.gap ? c.gap->to : 0.0);
+            EXPECT_LE(*played.offeredAt, bound + c.machine.frameEvery + 0.1) << c.what;
+            // With the time to aim wherever a machine at pace gives it with that and a little more.
+            const double leftAtPace = c.turnSeconds - (*atPace.offeredAt - ownTurnCame);
+            const double left = c.turnSeconds - (*played.offeredAt - ownTurnCame);
+            if (leftAtPace >= BattleTimeline::kAimSeconds + BattleTimeline::kNearPaceSeconds && !c.gap)
+                EXPECT_GE(left, BattleTimeline::kAimSeconds - c.machine.frameEvery - 1e-9) << c.what;  // its frame
         }
     }
 

@@ -165,9 +165,9 @@ enum BattleActionType : std::int32_t {
     ACTION_EXIT_GAME = 16,            // nothing
 };
 
-// When a turn change's or game over's message reached the machine, as the battle's timeline
-// marks its event for the catch-up: the seconds on the turns' clock, and the seconds of frames
-// the timeline had played by then.
+// When an event's message reached the machine, as the battle's timeline marks the event for the
+// catch-up: the seconds on the turns' clock, and the seconds of frames the timeline had played by
+// then.
 struct ArrivalMark {
     double cameAt = 0;
     double played = 0;
