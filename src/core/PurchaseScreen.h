@@ -28,10 +28,11 @@ public:
     virtual void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) = 0;
     virtual void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) = 0;
     virtual void exchangeSuccess() = 0;
-    // A shortfall shows the view again as it was left, but for its exchange, which from now on
-    // gives what the purchase lacks: gold (paying stone) or stone (paying gold); its fields are
-    // emptied when it turns.
-    virtual void turnExchangeToGive(bool gold) = 0;
+    // A shortfall shows the view again on the tab a new view asked for `tab` opens on (the first
+    // that can pay here; the exchange for kExchangeTab), whatever tab the player left open; its
+    // exchange from now on gives what the purchase lacks: gold (kGoldTopUpTab, paying stone) or
+    // stone (the other two, paying gold), its fields emptied when it turns.
+    virtual void turnToShortfall(int tab) = 0;
 
     using Maker = std::function<std::shared_ptr<PurchaseScreen>(int tab)>;
     static void install(Maker maker);  // an empty maker uninstalls

@@ -95,8 +95,10 @@ void PurchaseScreen::enableAllInappBtn(bool enabled) {
 }
 
 void PurchaseScreen::productPurchaseFailed(const platform::StoreTransaction& transaction) {
-    if (transaction.errorCode != platform::PurchaseStore::kPaymentCancelled)
-        alert("Error!", transaction.errorDescription, kNoAnswer, false);  // the store's own words
+    if (transaction.errorCode == platform::PurchaseStore::kPaymentCancelled) return;
+    // The store's own words; this program's own store names them by key, in the player's language.
+    const std::string& key = transaction.errorTextKey;
+    alert("Error!", key.empty() ? transaction.errorDescription : GameResources::textOf(key), kNoAnswer, false);
 }
 
 void PurchaseScreen::productPurchaseEnded() { enableAllInappBtn(true); }

@@ -41,8 +41,7 @@ PurchaseScreen::PurchaseScreen(int tab) : tavix::PurchaseScreen(Rect(0, 0, 480, 
     initBackground();
     initAllButton();
     readJSon();
-    selectTab(initialTab(tabInit_, offered(), platform::PurchaseStore::installed()->canPay(),
-                         platform::SmsComposer::available()));
+    selectTab(tabThatPays(tabInit_));
     // The other tabs list what the server's answer brings; the exchange needs none of it.
     if (selected_ == PurchaseTab::Exchange) initGetStoneView();
 }
@@ -142,6 +141,10 @@ void PurchaseScreen::readJSon() {
     });
 }
 
+PurchaseTab PurchaseScreen::tabThatPays(int tab) const {
+    return initialTab(tab, offered(), platform::PurchaseStore::installed()->canPay(), platform::SmsComposer::available());
+}
+
 void PurchaseScreen::selectTab(PurchaseTab tab) {
     selected_ = tab;
     for (const PurchaseTab each : {PurchaseTab::Sms, PurchaseTab::Card, PurchaseTab::InApp, PurchaseTab::Exchange}) {
@@ -168,6 +171,13 @@ void PurchaseScreen::switchTo(PurchaseTab tab) {
         case PurchaseTab::Exchange: initGetStoneView(); break;
         default: break;
     }
+}
+
+void PurchaseScreen::turnToShortfall(int tab) {
+    turnExchangeToGive(tab == kGoldTopUpTab);
+    // The tab the player left (the store's that fails here, a text message this computer cannot
+    // send, a card half typed) gives way to the one a new view opens on.
+    if (const PurchaseTab pays = tabThatPays(tab); pays != PurchaseTab::None) switchTo(pays);
 }
 
 void PurchaseScreen::endEditing() {

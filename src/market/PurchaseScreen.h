@@ -24,10 +24,11 @@
 //             exchange pays stone for gold; otherwise it starts paying gold for stone. Shown
 //             again for a later shortfall, it turns to give what that one lacks.
 //
-// Closing hides the view (its host shows it again as it was left) and runs the host's close
-// action. On the desktop the view is a modal panel: Escape is Back, and Return in the last field
-// of the card form or the exchange presses its OK (which asks before anything is paid). Main
-// thread.
+// Closing hides the view and runs the host's close action; the host shows it again as it was
+// left, but a shortfall shows it on the tab a new view opens on (the first that can pay here),
+// whatever tab the player left open. On the desktop the view is a modal panel: Escape is Back,
+// and Return in the last field of the card form or the exchange presses its OK (which asks
+// before anything is paid). Main thread.
 
 #include "core/GameController.h"
 #include "core/PurchaseScreen.h"
@@ -97,7 +98,7 @@ public:
     void setTarget(const platform::ui::LifeGuard& target, std::function<void()> actionClose) override;
     void onSysPaymentData(int paymentType, const std::string& thumpUrl, const std::string& data) override;
     void exchangeSuccess() override;
-    void turnExchangeToGive(bool gold) override;
+    void turnToShortfall(int tab) override;
 
     // ---- frame and tabs
     void smsClick();
@@ -179,6 +180,8 @@ private:
     void checkShowBtn();  // which tabs this build, this SIM and this device are offered
     void initAllButton();
     void readJSon();
+    // The tab a view asked for `tab` opens on: the first offered that can pay here (initialTab).
+    PurchaseTab tabThatPays(int tab) const;
     void selectTab(PurchaseTab tab);
     void switchTo(PurchaseTab tab);
     void removeLastView();
@@ -198,6 +201,9 @@ private:
     // The exchange's sides: the paying one on top and taking touches, both emptied; the
     // keyboard to the paying field when asked.
     void setStonePays(bool stonePays, bool giveKeyboard);
+    // From now on the exchange gives gold (paying stone) or stone (paying gold); a shown exchange
+    // that gives the other turns, its fields emptied.
+    void turnExchangeToGive(bool gold);
     bool payingField(const platform::ui::TextField& field) const;  // the exchange's field the player pays from
     void fillWholeBalance();
     // An alert with "CANCEL" and "OK" (`withCancel`) or "OK" alone; its answer goes to the

@@ -387,9 +387,9 @@ void MarketScreen::loadPurchaseScreen() {
     const int tab = std::exchange(touchMGoldTab_, PurchaseScreen::kTopUpTab);
     const bool shortfall = std::exchange(shortfall_, false);
     if (purchase_) {
-        purchase_->setHidden(false);  // as it was left, but for a shortfall's exchange
-        // The shop's shortfalls lack gold (the gold top-up) or stone (the other two tabs).
-        if (shortfall) purchase_->turnExchangeToGive(tab == PurchaseScreen::kGoldTopUpTab);
+        purchase_->setHidden(false);  // the chest: as it was left
+        // A shortfall: on the tab a new view would open on, its exchange giving what is short.
+        if (shortfall) purchase_->turnToShortfall(tab);
     } else {
         purchase_ = PurchaseScreen::initWithTab(tab);
         if (!purchase_) {  // no payment screens: the shop stays as it is

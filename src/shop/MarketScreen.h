@@ -135,7 +135,7 @@ private:
     bool& areadySubtract(std::int32_t type);  // the flag of a gear type
     void fillPanel(const ItemInfo* item);
     void checkAndBuy(const ItemInfo& item, std::int64_t stonePrice, std::int64_t goldPrice, std::int32_t amount);
-    void openForShortfall(int tab);  // the notice's OK: the top-up view, its exchange giving what is short
+    void openForShortfall(int tab);  // the notice's OK: the top-up view on a tab that pays, giving what is short
     void sendPurchase(const ItemInfo& item, std::int32_t amount);
     void enableAllButton(bool enabled);
 

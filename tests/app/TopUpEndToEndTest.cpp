@@ -6,7 +6,8 @@
 // does not answer, so the transaction outlives the run; the next run sends the same receipt
 // again right after its login and finishes the transaction once the server has answered. A
 // purchase answered leaves the next row to buy. Each shortfall's "top up?" opens on a tab that
-// can pay on this computer, its exchange giving what the purchase lacks.
+// can pay on this computer, whatever tab was left open, its exchange giving what the purchase
+// lacks; without a store that pays, a purchase fails in the player's language.
 // Every request is checked field by field; the screenshots are kept as artefacts and probed.
 
 #include "net/Message.h"
@@ -362,11 +363,13 @@ TEST_F(TopUpEndToEndTest, AStorePurchaseAnsweredLeavesTheNextRowToBuy) {
     EXPECT_LT(tavix::testing::pixelsDiffering(*rows, *again, 90, 80, 300, 80), 50) << "lit again once answered";
 }
 
-// Each shortfall's "top up?" opens the view on a tab that can pay on this computer: with a SIM of
-// the country the text-message tab is offered, but no text can be sent from here and no store
-// pays, so the exchange it is; and the exchange gives what that shortfall lacks, in one visit:
-// stone paid for gold after a gold shortfall, then gold paid for stone after a stone shortfall
-// (the view shown again as it was left but for its exchange's direction).
+// Each shortfall's "top up?" opens the view on a tab that can pay on this computer, whatever tab
+// the player left open: with a SIM of the country the text-message tab is offered, but no text
+// can be sent from here and no store pays, so the exchange it is. The player first looks at the
+// store's tab, whose purchase fails in the player's language, and leaves the view there; a gold
+// shortfall then shows the exchange paying stone for gold. He next leaves it on the
+// text-message tab; a stone shortfall shows the exchange paying gold for stone. One view, made
+// once, in one visit.
 TEST_F(TopUpEndToEndTest, EachShortfallOpensATabThatPaysAndAnExchangeThatGivesWhatItLacks) {
     const shop::Item moon{85, 0, tavix::testing::worldText("Moon staff"), -1, 1, 600, 0, {50, 0, 10, 5, 0, 0}, ""};
     const shop::Item ember{82, 0, tavix::testing::worldText("Ember staff"), -1, 1, 0, 1500, {20, 0, 3, 2, 0, 0}, ""};
@@ -381,12 +384,23 @@ TEST_F(TopUpEndToEndTest, EachShortfallOpensATabThatPaysAndAnExchangeThatGivesWh
     };
     ASSERT_NO_FATAL_FAILURE(run(std::string(kLogin) +
         "until SC_SYS_LOBBY_LIST\nwait 30\n"
-        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n" +
+        "tap 320 95\nuntil SC_LOAD_SHOP\nwait 30\n"
+        "tap 262 266\n"                          // the chest: the view, on the exchange
+        "until SC_SYS_PAYMENT\nuntil SC_SYS_PAYMENT\n"
+        "tap 285 49\nuntil SC_SYS_PAYMENT\n"     // the store's tab, its products
+        "tap 240 98\nwait 20\ntap 302 255\nwait 20\n"  // the first row, OK to its question: the store fails it
+        "screenshot " + shot("store_failed.png") + "\n"
+        "key return\nwait 10\n"                 // its notice's OK
+        "tap 20 16\nwait 30\n" +               // back in the shop, the view left on the store's tab
         buy("381 56") +                          // the moon staff: gold is short
-        "until CS_SYS_PAYMENT\nwait 30\n"
+        "wait 30\n"
         "screenshot " + shot("gold_short.png") + "\n" +
         exchange("240") +                        // 240 stone for 2 gold
-        "tap 20 16\nwait 30\n" +                 // back in the shop
+        "tap 20 16\nwait 30\n"                  // back in the shop
+        "tap 262 266\nwait 30\n"                // the chest: the view as it was left, on the exchange
+        "tap 105 49\nwait 10\n"                 // the text-message tab
+        "screenshot " + shot("sms_left.png") + "\n"
+        "tap 20 16\nwait 30\n" +               // left there
         buy("440 56") +                          // the ember staff: now stone is short
         "wait 30\n"
         "screenshot " + shot("stone_short.png") + "\n" +
@@ -401,14 +415,22 @@ TEST_F(TopUpEndToEndTest, EachShortfallOpensATabThatPaysAndAnExchangeThatGivesWh
     };
     ASSERT_NO_FATAL_FAILURE(checkRoad(topUpRequests(), {
         {123, -1, kind(0)}, {123, -1, kind(1)},  // the view made once
+        {123, -1, kind(1)},                      // the store's tab: its products, and no receipt
         {79, -1, paid(1, 240)},                  // stone for gold
         {79, -1, paid(0, 3)},                    // gold for stone
     }));
     EXPECT_TRUE(server_.mismatches().empty());
+    // The store's failure in the player's language.
+    EXPECT_TRUE(tavix::testing::showsText(shot("store_failed.png"),
+                                          tavix::testing::inTestLanguage("No payment store is available on this computer.",
+                                                                         "Máy tính này không có cửa hàng thanh toán nào."),
+                                          {100, 100, 280, 150}));
     auto goldShort = load("gold_short.png");
     auto stoneShort = load("stone_short.png");
-    ASSERT_TRUE(goldShort && stoneShort);
+    auto smsLeft = load("sms_left.png");
+    ASSERT_TRUE(goldShort && stoneShort && smsLeft);
     EXPECT_GT(tavix::testing::pixelsDiffering(*goldShort, *stoneShort, 115, 100, 250, 50), 500) << "the other currency on top";
+    EXPECT_GT(tavix::testing::pixelsDiffering(*smsLeft, *stoneShort, 115, 100, 250, 50), 500) << "not the tab left";
 }
 
 }  // namespace

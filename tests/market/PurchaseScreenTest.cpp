@@ -171,6 +171,24 @@ TEST_F(PurchaseScreenTest, AGoldShortfallsExchangeGivesGold) {
     EXPECT_EQ(sent[0].readLong(), 1200);
     deliver(tavix::testing::shop::exchanged(me().gold(), me().gameMoney()));
 
+    // A view shown again for a shortfall turns its exchange to give what that one lacks, its
+    // fields emptied; one that gives it already keeps what was typed.
+    auto left = open(PurchaseScreen::kExchangeTab);
+    typeIn(*left->goldInput(), "5");
+    left->turnToShortfall(PurchaseScreen::kGoldTopUpTab);
+    EXPECT_EQ(left->exchangeMode(), 1);
+    EXPECT_EQ(left->goldInput()->text(), "");
+    EXPECT_LT(left->stoneValue()->superview()->frame().origin.y, left->goldInput()->superview()->frame().origin.y);
+    typeIn(*left->stoneValue(), "240");
+    left->turnToShortfall(PurchaseScreen::kGoldTopUpTab);
+    EXPECT_EQ(left->exchangeMode(), 1);
+    EXPECT_EQ(left->stoneValue()->text(), "240");
+    left->turnToShortfall(PurchaseScreen::kTopUpTab);  // a stone shortfall after it: gold pays again
+    EXPECT_EQ(left->exchangeMode(), 0);
+    EXPECT_EQ(left->stoneValue()->text(), "");
+    EXPECT_LT(left->goldInput()->superview()->frame().origin.y, left->stoneValue()->superview()->frame().origin.y);
+    EXPECT_EQ(left->stoneValue()->placeholder(), GameResources::textOf("PURCHASE_GET_STONE_RESULT"));
+
     // Asked for gold where a phone pays first, the SMS tab shows; the exchange, chosen, gives gold.
     phoneWithSimOfTheCountry();
     platform::SmsComposer::install(std::make_shared<RecordingComposer>());
@@ -178,31 +196,69 @@ TEST_F(PurchaseScreenTest, AGoldShortfallsExchangeGivesGold) {
     EXPECT_EQ(phone->selectedTab(), PurchaseTab::Sms);
     press(*phone->tabButton(PurchaseTab::Exchange));
     EXPECT_EQ(phone->exchangeMode(), 1);
-
-    // A view shown again for a shortfall turns its exchange to give what that one lacks, its
-    // fields emptied; one that gives it already keeps what was typed.
-    auto left = open(PurchaseScreen::kExchangeTab);
-    typeIn(*left->goldInput(), "5");
-    left->turnExchangeToGive(true);
-    EXPECT_EQ(left->exchangeMode(), 1);
-    EXPECT_EQ(left->goldInput()->text(), "");
-    EXPECT_LT(left->stoneValue()->superview()->frame().origin.y, left->goldInput()->superview()->frame().origin.y);
-    typeIn(*left->stoneValue(), "240");
-    left->turnExchangeToGive(true);
-    EXPECT_EQ(left->exchangeMode(), 1);
-    EXPECT_EQ(left->stoneValue()->text(), "240");
-    left->turnExchangeToGive(false);  // a stone shortfall after it: gold pays again
-    EXPECT_EQ(left->exchangeMode(), 0);
-    EXPECT_EQ(left->stoneValue()->text(), "");
-    EXPECT_LT(left->goldInput()->superview()->frame().origin.y, left->stoneValue()->superview()->frame().origin.y);
-    EXPECT_EQ(left->stoneValue()->placeholder(), GameResources::textOf("PURCHASE_GET_STONE_RESULT"));
     // A view whose exchange was never shown opens it giving what the last shortfall lacked.
     auto onSms = open(PurchaseScreen::kGoldTopUpTab);
     ASSERT_EQ(onSms->selectedTab(), PurchaseTab::Sms);
-    onSms->turnExchangeToGive(false);
+    onSms->turnToShortfall(PurchaseScreen::kTopUpTab);
+    EXPECT_EQ(onSms->selectedTab(), PurchaseTab::Sms) << "the tab that pays first on a phone";
     press(*onSms->tabButton(PurchaseTab::Exchange));
     EXPECT_EQ(onSms->exchangeMode(), 0);
     takeRequests();
+}
+
+// A view shown again for a shortfall opens on the tab a new view would, whatever tab the player
+// left open: without a store that pays, the exchange after a look at the store's tab, and, with
+// a SIM of the country, after a look at the text messages' (which this computer cannot send) or
+// the card's; the store's tab where a store pays; the exchange tab asked for, the exchange.
+TEST_F(PurchaseScreenTest, AShortfallOpensATabThatPaysWhateverTabWasLeftOpen) {
+    platform::PurchaseStore::install(nullptr);  // the desktop's, which cannot pay
+    phoneWithSimOfTheCountry();
+    const struct {
+        const char* what;
+        void (PurchaseScreen::*look)();
+        PurchaseTab looked;
+        int shortfall;
+        int mode;  // 1: stone pays for gold
+    } cases[] = {
+        {"the store's tab, then gold short", &PurchaseScreen::inAppClick, PurchaseTab::InApp, PurchaseScreen::kGoldTopUpTab, 1},
+        {"the store's tab, then stone short", &PurchaseScreen::inAppClick, PurchaseTab::InApp, PurchaseScreen::kTopUpTab, 0},
+        {"the text messages' tab, then gold short", &PurchaseScreen::smsClick, PurchaseTab::Sms, PurchaseScreen::kGoldTopUpTab, 1},
+        {"the card's tab, then stone short with gold", &PurchaseScreen::cardClick, PurchaseTab::Card, PurchaseScreen::kExchangeTab, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto screen = open(PurchaseScreen::kTopUpTab);
+        screen->onSysPaymentData(0, "", kSmsAndCards);
+        screen->onSysPaymentData(1, "", kProducts);
+        ASSERT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+        (screen.get()->*c.look)();
+        ASSERT_EQ(screen->selectedTab(), c.looked);
+        screen->backTouched();
+        screen->setHidden(false);  // the host shows it again for the shortfall
+        screen->turnToShortfall(c.shortfall);
+        EXPECT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+        EXPECT_TRUE(screen->tabButton(PurchaseTab::Exchange)->isSelected());
+        EXPECT_FALSE(screen->tabButton(c.looked)->isSelected());
+        ASSERT_NE(screen->goldInput(), nullptr);
+        EXPECT_EQ(screen->activeView(), screen->goldInput()->superview()->superview()) << "the exchange shown";
+        EXPECT_EQ(screen->exchangeMode(), c.mode);
+        screen->removeFromSuperview();
+        takeRequests();
+    }
+
+    // Where the store pays, a shortfall after a look at the exchange opens the store's tab, which
+    // asks for its products; the exchange tab asked for stays on the exchange.
+    platform::PurchaseStore::install(store);
+    auto screen = open(PurchaseScreen::kExchangeTab);
+    takeRequests();
+    screen->turnToShortfall(PurchaseScreen::kGoldTopUpTab);
+    EXPECT_EQ(screen->selectedTab(), PurchaseTab::InApp);
+    EXPECT_EQ(kinds(takeRequests()), std::vector<std::string>{"123 1"});
+    screen->onSysPaymentData(1, "", kProducts);
+    EXPECT_EQ(screen->inAppRows().size(), 3u);
+    screen->turnToShortfall(PurchaseScreen::kExchangeTab);
+    EXPECT_EQ(screen->selectedTab(), PurchaseTab::Exchange);
+    EXPECT_EQ(screen->exchangeMode(), 0);
 }
 
 // Back hides the view (kept for its host to show again) and runs the host's close action while
@@ -436,12 +492,42 @@ TEST_F(PurchaseScreenTest, AnInAppRowIsBoughtThroughTheStoreAndAFailureShown) {
     answerAlert(1);
     platform::StoreTransaction failed = cancelled;
     failed.errorCode = 0;
-    failed.errorDescription = "No payment store is available on this computer.";
+    failed.errorDescription = "The bank declined the payment.";  // a platform store's own words: shown as they stand
     store->report({failed});
     ASSERT_NE(topAlert(), nullptr);
     EXPECT_EQ(alertTitle(), "Error!");
     EXPECT_EQ(alertText(), failed.errorDescription);
     for (auto* row : screen->inAppRows()) EXPECT_TRUE(row->isEnabled());
+}
+
+// The desktop's own store fails every payment in words of the player's language, under the
+// title the store's failures have; the rows take touches again.
+TEST_F(PurchaseScreenTest, TheDesktopStoresFailureReadsInThePlayersLanguage) {
+    platform::PurchaseStore::install(nullptr);
+    InAppPurchaseHelper::reset();  // a run with the desktop's store
+    InAppPurchaseHelper::sharedHelper().start();
+    auto screen = open(PurchaseScreen::kTopUpTab);
+    screen->inAppClick();
+    screen->onSysPaymentData(1, "", kProducts);
+    ASSERT_FALSE(screen->inAppRows().empty());
+    const struct {
+        const char* table;
+        const char* words;
+    } languages[] = {{"EnglistTexts.plist", "No payment store is available on this computer."},
+                     {"VNTexts.plist", "Máy tính này không có cửa hàng thanh toán nào."}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.table);
+        GameController::setLanguage(language.table);
+        press(*screen->inAppRows()[0]);
+        answerAlert(1);
+        EXPECT_FALSE(screen->inAppRows()[0]->isEnabled()) << "off while the store answers";
+        EXPECT_TRUE(testing::pumpUntil([] { return alertTitle() == "Error!"; })) << "the store answers on a later turn";
+        EXPECT_EQ(alertText(), language.words);
+        EXPECT_TRUE(screen->inAppRows()[0]->isEnabled());
+        answerAlert(0);
+    }
+    GameController::setLanguage(tavix::testing::testLanguage());
+    takeRequests();
 }
 
 // A bought row's purchase runs until the server has answered its receipt: meanwhile every row

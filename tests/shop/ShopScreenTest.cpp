@@ -45,7 +45,7 @@ public:
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
-    void turnExchangeToGive(bool gold) override { calls.push_back(gold ? "to gold" : "to stone"); }
+    void turnToShortfall(int tab) override { calls.push_back("shortfall " + std::to_string(tab)); }
     void back() {
         if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);
@@ -565,23 +565,23 @@ TEST_F(ShopScreenTest, TheTopUpViewIsMadeOnceLaysOverTheShopAndTakesThePaymentAn
     EXPECT_TRUE(shop.isTouchEnabled());
     EXPECT_TRUE(shop.bagButton()->isEnabled());
     EXPECT_EQ(shop.itemPanel()->shopUserInfoView()->stonePlayer()->text(), "2000000000000") << "the new balances";
-    // Each shortfall's OK shows the same view again (the tab asked for applies to a new view
-    // only), its exchange turned to give what that shortfall lacks; the top-up button after
-    // them shows the view as it was left.
+    // Each shortfall's OK shows the same view again, told the tab that shortfall asks for: the
+    // view turns to the tab a new one would open on, whatever tab was left open, its exchange
+    // giving what is short. The top-up button after them shows the view as it was left.
     const struct {
         void (MarketScreen::*open)();
-        const char* turned;
-    } shortfalls[] = {{&MarketScreen::sendGetStoneScreenOnBoard, "to stone"},
-                      {&MarketScreen::sendGetGoldScreenOnBoard, "to gold"},
-                      {&MarketScreen::sendPurchaseScreenOnBoard, "to stone"}};
+        const char* told;
+    } shortfalls[] = {{&MarketScreen::sendGetStoneScreenOnBoard, "shortfall 1"},
+                      {&MarketScreen::sendGetGoldScreenOnBoard, "shortfall 2"},
+                      {&MarketScreen::sendPurchaseScreenOnBoard, "shortfall 0"}};
     for (const auto& shortfall : shortfalls) {
-        SCOPED_TRACE(shortfall.turned);
+        SCOPED_TRACE(shortfall.told);
         view->calls.clear();
         (shop.*shortfall.open)();
         later();
         EXPECT_EQ(shop.purchase(), view);
         EXPECT_FALSE(view->isHidden());
-        EXPECT_EQ(view->calls, std::vector<std::string>{shortfall.turned});
+        EXPECT_EQ(view->calls, std::vector<std::string>{shortfall.told});
         view->back();
     }
     view->calls.clear();

@@ -287,6 +287,15 @@ TEST_F(UpgradeScreenTest, TheTopUpViewGetsThePaymentAndExchangeAnswersAndWithout
     screen.exchangeSuccess();
     EXPECT_EQ(topUps_[0]->calls, (std::vector<std::string>{"payment 1 {\"data\":[]}", "exchange"}));
     topUps_[0]->back();
+    // The next shortfall makes a view anew, on the tab it asks for, whatever tab the last one
+    // was left on; the one left goes.
+    screen.sendGetGoldScreenOnBoard();
+    later();
+    ASSERT_EQ(topUps_.size(), 2u);
+    EXPECT_EQ(topUps_[1]->tab, PurchaseScreen::kGoldTopUpTab);
+    EXPECT_TRUE(topUps_[1]->isDescendantOf(&gl()));
+    EXPECT_EQ(topUps_[0]->superview(), nullptr);
+    topUps_[1]->back();
 
     PurchaseScreen::install({});  // no payment screens
     screen.sendGetStoneScreenOnBoard();

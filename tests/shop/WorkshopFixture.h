@@ -35,7 +35,7 @@ public:
         calls.push_back("payment " + std::to_string(kind) + " " + data);
     }
     void exchangeSuccess() override { calls.push_back("exchange"); }
-    void turnExchangeToGive(bool gold) override { calls.push_back(gold ? "to gold" : "to stone"); }
+    void turnToShortfall(int tab) override { calls.push_back("shortfall " + std::to_string(tab)); }
     void back() {
         if (closeAction && closeTarget.alive()) closeAction();
         setHidden(true);

@@ -42,6 +42,7 @@ void UnavailablePurchaseStore::addPayment(const std::string& productIdentifier) 
     failed.state = StoreTransaction::State::Failed;
     failed.errorCode = kNotAvailable;
     failed.errorDescription = "No payment store is available on this computer.";
+    failed.errorTextKey = kNotAvailableKey;
     deliver(observer_, {std::move(failed)});
 }
 

@@ -5,9 +5,10 @@
 // again at the next launch, until the game finishes it.
 //
 // The desktop has no payment store: the store installed by default cannot pay, and reports every
-// payment as failed (not as cancelled) with words that say so. Tests and the local stand-in
-// install the local test store, which approves every payment with an unsigned receipt.
-// Observers are called on the main thread, through MainQueue.
+// payment as failed (not as cancelled) with words that say so, and with their key in the game's
+// text tables, which the game shows in the player's language (this layer has no text tables).
+// Tests and the local stand-in install the local test store, which approves every payment with
+// an unsigned receipt. Observers are called on the main thread, through MainQueue.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +27,10 @@ struct StoreTransaction {
     std::string productIdentifier;
     State state = State::Purchasing;
     int errorCode = 0;                  // a failure's code; kPaymentCancelled when the player cancelled
-    std::string errorDescription;       // a failure in the store's own words
+    std::string errorDescription;       // a failure in the store's own words (in English for this program's own stores)
+    // A failure of this program's own store: the key of its words in the game's text tables, for
+    // the game to show them in the player's language; empty where the store's words stand.
+    std::string errorTextKey;
     std::vector<std::uint8_t> receipt;  // a purchase's proof, for the game server to check
 };
 
@@ -56,6 +60,7 @@ public:
 class UnavailablePurchaseStore final : public PurchaseStore {
 public:
     static constexpr int kNotAvailable = 0;
+    static constexpr const char* kNotAvailableKey = "STORE_NOT_AVAILABLE";  // its failure's words in the game's texts
 
     void setObserver(Observer observer) override;
     void addPayment(const std::string& productIdentifier) override;
