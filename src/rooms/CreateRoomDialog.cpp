@@ -3,7 +3,6 @@
 #include "core/GameResources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Utf8.h"
 #include "rooms/RoomText.h"
 #include "views/TextControls.h"
 #include "views/Widgets.h"
@@ -124,7 +123,7 @@ bool CreateRoomDialog::textFieldShouldReturn(TextField& field) {
 
 bool CreateRoomDialog::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string&) {
     const std::size_t limit = &field == mPassTxt_.get() ? kPassLimit : kNameLimit;
-    return acceptsChange(utf8::length(field.text()), range.length, limit);
+    return acceptsChangeWhileBelowLimit(field.text(), range, limit);
 }
 
 }  // namespace tavix::rooms

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Utf8.h"
 #include "rooms/RoomText.h"
 #include "views/TextFormat.h"
 #include "views/Widgets.h"
@@ -125,7 +124,7 @@ void InviteAlertPassDialog::joinBoardWithPass(const std::string& password) const
 }
 
 bool InviteAlertPassDialog::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string&) {
-    return acceptsChange(utf8::length(field.text()), range.length, kPassLimit);
+    return acceptsChangeWhileBelowLimit(field.text(), range, kPassLimit);
 }
 
 void InviteAlertPassDialog::textFieldDidBeginEditing(TextField&) { moveUpAnimation(kLift); }

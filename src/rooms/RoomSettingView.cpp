@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Utf8.h"
 #include "rooms/RoomNotices.h"
 #include "rooms/RoomText.h"
 #include "views/Widgets.h"
@@ -141,9 +140,9 @@ bool RoomSettingView::textFieldShouldReturn(TextField& field) {
     return true;
 }
 
-bool RoomSettingView::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string&) {
+bool RoomSettingView::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
     const std::size_t limit = &field == passTextField_.get() ? kPassLimit : kNameLimit;
-    return acceptsChange(utf8::length(field.text()), range.length, limit);
+    return acceptsChange(field.text(), range, replacement, limit);
 }
 
 }  // namespace tavix::rooms

@@ -2,8 +2,10 @@
 // The owner's room settings: rename the table, set or clear its password, switch it between 2
 // and 4 seats. Made by the waiting room on the owner's first opening with the table's name,
 // password and seat count of that moment, then hidden and shown again with what its fields last
-// held. The name field takes at most 15 characters, the password 6 (counted before each
-// insertion; deleting always works).
+// held. The name field holds at most 15 characters, the password 6: a change is judged on the
+// text it would leave, so a change that would make either longer is refused whole, however many
+// characters it brings at once (an input method's word, a paste over a selection); deleting
+// always works.
 //
 // Rename sends the typed name when it differs from the table's; the password button sends the
 // typed password ("" removes it) unless it is the table's own, unchanged. Either closes the

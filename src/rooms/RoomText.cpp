@@ -1,5 +1,6 @@
 #include "rooms/RoomText.h"
 
+#include "core/social/TypedText.h"
 #include "platform/ui/Utf8.h"
 
 #include <limits>
@@ -39,12 +40,19 @@ std::int64_t leadingInteger64(std::string_view text) {
     return leading(text, kLimit);
 }
 
-bool acceptsChange(std::size_t length, std::size_t replaced, std::size_t limit) {
-    return replaced > 0 || length < limit;
+bool acceptsChange(std::string_view text, platform::ui::TextRange range, std::string_view replacement,
+                   std::size_t limit) {
+    namespace utf8 = platform::ui::utf8;
+    const std::size_t kept = utf16Length(utf8::substring(text, 0, range.location)) +
+                             utf16Length(utf8::substring(text, range.location + range.length, utf8::length(text)));
+    const std::size_t after = kept + utf16Length(replacement);
+    return after <= limit || after <= utf16Length(text);
 }
 
-std::string firstCharacters(std::string_view text, std::size_t count) {
-    return std::string(platform::ui::utf8::substring(text, 0, count));
+bool acceptsChangeWhileBelowLimit(std::string_view text, platform::ui::TextRange range, std::size_t limit) {
+    return range.length > 0 || utf16Length(text) < limit;
 }
+
+std::string firstCharacters(std::string_view text, std::size_t count) { return std::string(cutTypedText(text, count)); }
 
 }  // namespace tavix::rooms

@@ -1,6 +1,9 @@
 #pragma once
 // The room screens' small text rules: what a typed table number reads as, and how far a field
-// may grow. Counts are in characters (code points), as the fields count them.
+// may grow. A field's characters are counted in UTF-16 units, as every limit of typed text is
+// (core/social/TypedText.h); ranges are the text field's (code points).
+
+#include "platform/ui/TextField.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +20,18 @@ std::int32_t leadingInteger(std::string_view text);
 // is read this way and then checked against its own range.
 std::int64_t leadingInteger64(std::string_view text);
 
-// Whether a field holding `length` characters takes a change that replaces `replaced` of them:
-// always when it replaces some (deleting, overwriting a selection), else only below `limit`.
-// A paste into a field below its limit is taken whole.
-bool acceptsChange(std::size_t length, std::size_t replaced, std::size_t limit);
+// Whether a field holding `text` takes the change that puts `replacement` over `range`, judged on
+// the text the change would leave: taken when that holds at most `limit` characters, or no more
+// than the field holds now (deleting, and overwriting a selection with no more characters, go
+// through also in a text that came longer than the limit); otherwise refused whole, so that a
+// paste or an input method's word that would pass the limit puts nothing in.
+bool acceptsChange(std::string_view text, platform::ui::TextRange range, std::string_view replacement,
+                   std::size_t limit);
+
+// The lenient rule of the forms that count before the change: a field holding `text` takes a
+// change over `range` when it replaces some characters (deleting, overwriting a selection), else
+// only while the field is below `limit`. A paste into a field below its limit is taken whole.
+bool acceptsChangeWhileBelowLimit(std::string_view text, platform::ui::TextRange range, std::size_t limit);
 
 // The first `count` characters of `text`, never half a character.
 std::string firstCharacters(std::string_view text, std::size_t count);

@@ -1,10 +1,11 @@
 // The room lists played end to end: the real executable headless with an input script against
 // the scripted game server. From the town's arena to the game channel's list, whose cards show
-// the stand-in world's thumbnails; a room in battle cannot be picked; a password is refused and
-// then taken; a room is made with a password; an invitation is accepted; then the boss gate
-// leads to the boss channel's list, and back to the town. Every room request is checked field
-// by field and the screenshots are probed. On the desktop, the mouse wheel moves the card row. A server that lies about a room's seats and players
-// leaves the list usable and the client's memory bounded.
+// the stand-in world's thumbnails; a room in battle cannot be picked; a locked room's password
+// prompt closes with one Escape, and a password is refused and then taken; a room is made with
+// a password; an invitation is accepted; then the boss gate leads to the boss channel's list,
+// and back to the town. Every room request is checked field by field and the screenshots are
+// probed. On the desktop, the mouse wheel moves the card row. A server that lies about a room's
+// seats and players leaves the list usable and the client's memory bounded.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -48,6 +49,8 @@ using Connection = tavix::testing::ScriptedGameServer::Connection;
 constexpr int kPlayer = 77;
 constexpr int kGame = 7;  // the channels of the town's lobby list
 constexpr int kBoss = 8;
+// The test's own line in the client log once the server has the request to leave the lobby.
+constexpr const char* kLeftTheLobby = "SERVER HAS LEAVE LOBBY";
 
 bool gold(Color4B c) { return c.r > 200 && c.g > 170 && c.b < 130; }
 using tavix::testing::parchment;
@@ -177,7 +180,7 @@ std::vector<std::string> roomRequests(std::vector<Message> requests) {
 TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
     server_.expect(Msg(-36)).send(Msg(-36).byte(1));
     int gameLists = 0;
-    server_.onRequest([&gameLists](Connection& connection, Message& request) {
+    server_.onRequest([this, &gameLists](Connection& connection, Message& request) {
         const auto data = request.data();
         const int command = request.commandId();
         const int sub = data.empty() ? -1 : data[0];
@@ -218,11 +221,14 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
             connection.send(Msg(104).byte(10).byte(1).utf("ruby"));
         } else if (command == 46 && sub == 24) {
             connection.send(Msg(46).byte(24).byte(1).i32(223).i32(1));
+        } else if (command == 104 && sub == 47) {
+            root_.noteInClientLog(kLeftTheLobby);  // nothing answers it: the script waits for this
         }
     });
 
-    // The server is awaited with until; the few frames of a wait let the client's own pop-ins and
-    // scene changes end.
+    // The server is awaited with until (a request nothing answers by the server's own line, so
+    // the client ends no sooner than the server has it); the few frames of a wait let the
+    // client's own pop-ins and scene changes end.
     std::ofstream(root_.path() / "script.txt")
         << "until RESOURCES UP TO DATE\nwait 60\n"
         << tavix::testing::typeLogin("alice", "secret")
@@ -236,8 +242,11 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         // The room in battle: a toast, no request.
         << "tap 229 142\nwait 10\n"
         << "screenshot " << shot("in_battle.png") << "\n"
-        // The locked room: a wrong password, refused; then the right one. The prompt opens with
-        // its one field ready for typing, and Return in it is the dialog's OK.
+        // The locked room: its prompt opens with its one field ready for typing, and one Escape
+        // closes it. Then a wrong password, refused; then the right one; Return in the field is
+        // the dialog's OK.
+        << "tap 363 142\nwait 30\nkey escape\nwait 20\n"
+        << "screenshot " << shot("escaped.png") << "\n"
         << "tap 363 142\nwait 30\n"
         << "type sun\nkey return\n"
         << "until SC_SYSTEM_ERROR_MESSAGE\nwait 10\n"
@@ -261,7 +270,7 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         << "until CS_JOIN_BOARD\nuntil SC_JOIN_BOARD\nwait 20\n"
         // Back to the list, back to the town; the boss gate and its list.
         << "tap 24 20\nuntil SC_BOARD_LIST\nwait 20\n"
-        << "tap 24 20\nuntil CS_LEAVE_LOBBY\nwait 40\n"
+        << "tap 24 20\nuntil " << kLeftTheLobby << "\nwait 40\n"
         << "tap 79 240\nwait 30\n"
         << "screenshot " << shot("gate.png") << "\n"
         << "tap 249 253\n"
@@ -269,7 +278,7 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
         << "screenshot " << shot("boss_choice.png") << "\n"
         << "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\n"
         << "screenshot " << shot("boss_list.png") << "\n"
-        << "tap 24 20\nuntil CS_LEAVE_LOBBY\nwait 40\n"
+        << "tap 24 20\nuntil " << kLeftTheLobby << "\nwait 40\n"
         << "screenshot " << shot("town.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
@@ -280,9 +289,11 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
 
     // The screens, as the player saw them.
     const auto choice = load("choice.png"), list = load("list.png"), inBattle = load("in_battle.png"),
-               refused = load("refused.png"), joinedTable = load("joined.png"), invited = load("invited.png"),
-               bossChoice = load("boss_choice.png"), bossList = load("boss_list.png"), town = load("town.png");
-    ASSERT_TRUE(choice && list && inBattle && refused && joinedTable && invited && bossChoice && bossList && town);
+               escaped = load("escaped.png"), refused = load("refused.png"), joinedTable = load("joined.png"),
+               invited = load("invited.png"), bossChoice = load("boss_choice.png"), bossList = load("boss_list.png"),
+               town = load("town.png");
+    ASSERT_TRUE(choice && list && inBattle && escaped && refused && joinedTable && invited && bossChoice && bossList &&
+                town);
 
     // From the town, the choice between playing at once and choosing a room.
     EXPECT_TRUE(regionHas(*choice, 60, 80, 150, 150, choiceRed) && regionHas(*choice, 270, 80, 150, 150, choiceBlue));
@@ -310,6 +321,9 @@ TEST_F(RoomsEndToEndTest, FromTheArenaThroughTheGameListToTheBossListAndBack) {
     EXPECT_TRUE(regionHas(*inBattle, 30, 235, 420, 40, toastEdge));
     EXPECT_FALSE(regionHas(*list, 30, 235, 420, 40, toastEdge));
     EXPECT_TRUE(regionHas(*refused, 60, 90, 40, 40, parchment));
+    // The prompt's one Escape: the list again, the first card's night sky where its paper was.
+    EXPECT_FALSE(regionHas(*escaped, 60, 90, 40, 40, parchment)) << "closed by one press";
+    EXPECT_TRUE(regionHas(*escaped, 46, 88, 98, 58, nightSky));
     EXPECT_TRUE(regionHas(*refused, 30, 230, 420, 45, toastEdge));
 
     // The table joined: its waiting room, with the ready button in the middle.

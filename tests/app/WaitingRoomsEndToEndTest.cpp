@@ -2,9 +2,10 @@
 // the scripted game server. A guest at Mira's table sees both dressed figures at their seats
 // (their downloaded clothes, not the placeholder), gets ready, reads Mira's bubble and her card;
 // Mira leaves and the player owns the table: alone he may not start; the map chooser, a newcomer,
-// the room settings, the start and the battle's end back at the table; a kick; then the boss
-// gate's table, where the owner starts alone, loses (his one row on the board marked lost) and goes
-// back to the town. Every room request is checked field by field and the screenshots are probed.
+// the room settings (no name or password past its limit, whatever one insertion brings), the
+// start and the battle's end back at the table; a kick; then the boss gate's table, where the
+// owner starts alone, loses (his one row on the board marked lost) and goes back to the town.
+// Every room request is checked field by field and the screenshots are probed.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -49,6 +50,8 @@ constexpr int kBao = 9001;
 constexpr int kGame = 7;  // the channels of the town's lobby list
 constexpr int kBoss = 8;
 constexpr int kTable = 1;
+// The test's own line in the client log once the server has the request to leave the lobby.
+constexpr const char* kLeftTheLobby = "SERVER HAS LEAVE LOBBY";
 
 // Colours of the downloaded clothes: Mira's flame gown and the player's sea jacket.
 bool flame(Color4B c) { return c.r > 170 && c.g < 110 && c.b < 80; }
@@ -116,6 +119,9 @@ std::vector<std::string> tableRequests(std::vector<Message> requests) {
                 lines.push_back("choose map " + where + " " + std::to_string(r.readInt()));
             } else if (sub == 38) {
                 lines.push_back("user info " + std::to_string(r.readInt()));
+            } else if (sub == 10) {
+                const std::string where = at(r);
+                lines.push_back("password " + where + " '" + r.readUTF() + "'");
             } else if (sub == 40) {
                 const std::string where = at(r);
                 lines.push_back("room name " + where + " '" + r.readUTF() + "'");
@@ -175,6 +181,13 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
             request.readInt();
             request.readInt();
             c.send(table::roomName(true, request.readUTF()));
+        } else if (command == 104 && sub == 10) {
+            request.readByte();
+            request.readInt();
+            request.readInt();
+            c.send(table::password(true, request.readUTF()));
+        } else if (command == 104 && sub == 47) {
+            root_.noteInClientLog(kLeftTheLobby);  // nothing answers it: the script waits for this
         } else if (command == 104 && sub == 7) {
             c.send(table::seatCount(true, 2));
         } else if (command == 104 && sub == 1) {
@@ -194,8 +207,9 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         }
     });
 
-    // The server is awaited with until; the few frames of a wait let the client's own pop-ins,
-    // slides and fades end.
+    // The server is awaited with until (a request nothing answers by the server's own line, so
+    // the client ends no sooner than the server has it); the few frames of a wait let the
+    // client's own pop-ins, slides and fades end.
     std::ofstream(root_.path() / "script.txt")
         << road::toTheTown()
         // The arena, its list, the first table.
@@ -216,11 +230,14 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         // The map chooser: the desert map; its fade, then Bao arrives.
         << "tap 195 40\nwait 10\ntap 76 222\ntap 20 20\nuntil SC_CHOOSE_MAP\nuntil SC_READY\nwait 40\n"
         << "screenshot " << shot("map.png") << "\n"
-        // The room settings: a new name, then two seats (the dialog's pop-in and lift).
+        // The room settings: a new name (a word that would take it past 15 characters at once
+        // puts nothing in), a password (five more at once would make ten: nothing), then two
+        // seats (the dialog's pop-in and lift).
         << "tap 425 21\nwait 20\ntap 200 118\nwait 20\n"
         << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
         << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-        << "type Dragons\nkey return\nwait 20\ntap 368 118\nuntil SC_ROOM_NAME\n"
+        << "type Dragons\ntype  of the North\nkey return\nwait 20\ntap 368 118\nuntil SC_ROOM_NAME\n"
+        << "tap 425 21\nwait 20\ntap 200 153\nwait 20\ntype abcde\ntype fghij\nkey return\nuntil SC_SET_PASSWORD\n"
         << "tap 425 21\nwait 20\n"
         << "screenshot " << shot("settings.png") << "\n"
         << "tap 181 196\nuntil SC_SET_MAX_PLAYER\ntap 20 300\nwait 20\n"
@@ -232,7 +249,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         << "tap 60 200\nwait 20\ntap 70 88\nwait 20\ntap 307 185\nuntil SC_SOMEONE_LEAVE_BOARD\nuntil SC_TEAM_INFOR\n"
         // Back to the list, back to the town; the boss gate and its table.
         << "tap 24 22\nuntil SC_BOARD_LIST\nwait 20\n"
-        << "tap 24 20\nuntil CS_LEAVE_LOBBY\nwait 40\n"
+        << "tap 24 20\nuntil " << kLeftTheLobby << "\nwait 40\n"
         << "tap 79 240\nwait 30\ntap 249 253\nuntil SC_CHECK_PASSPORT\nuntil SC_BOARD_LIST\nwait 30\n"
         << "tap 343 162\nuntil SC_BOARD_LIST\nwait 20\ntap 95 142\n"
         << "until SC_TEAM_INFOR\nuntil SC_GET_LIST_MAP\n"
@@ -241,7 +258,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
         // while the client settles for the line), and goes back to the town.
         << "tap 420 235\nuntil SC_FINISH_GAME\nuntil RESULT BOARD SHOWN\n"
         << "screenshot " << shot("boss_lost.png") << "\n"
-        << "until CS_LEAVE_LOBBY\nwait 40\n"
+        << "until " << kLeftTheLobby << "\nwait 40\n"
         << "screenshot " << shot("town.png") << "\n";
 
     const pid_t client = launch({TAVIX_EXECUTABLE, "--headless", "--script", (root_.path() / "script.txt").string()},
@@ -292,6 +309,7 @@ TEST_F(WaitingRoomsEndToEndTest, AGuestsTableTheOwnersToolsABattleAKickAndTheBos
                                                      "ready 7 1 no",  // the new owner's
                                                      "choose map 7 1 2",
                                                      "room name 7 1 'Dragons'",
+                                                     "password 7 1 'abcde'",
                                                      "seats 7 1 2",
                                                      "start 7 1",
                                                      "ready 7 1 no",  // back at the table

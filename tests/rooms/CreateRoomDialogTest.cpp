@@ -1,5 +1,5 @@
 // The room lists' small form: its three modes, the length limits counted in characters before
-// each insertion, the default name, and texts kept from one showing to the next.
+// each insertion, the default name, texts kept from one showing to the next, and Escape.
 
 #include "rooms/RoomsFixture.h"
 
@@ -118,6 +118,31 @@ TEST_F(CreateRoomDialogTest, ReturnMovesOnToThePasswordThenLowersTheFormAndPress
         EXPECT_EQ(oks, 1) << "the password is: OK";
         dialog_->closeDialog();
     }
+}
+
+TEST_F(CreateRoomDialogTest, TheLockedRoomsPasswordOpensReadyForTypingAndOneEscapeClosesIt) {
+    const auto escape = [] { platform::Director::instance().keyDown(platform::KeyEscape); };
+    // The password alone: its field has the keyboard once the form shows, and one Escape closes
+    // the form as a touch outside would.
+    dialog_->showPassOnly();
+    settle();    // its pop-in: a tap reaches the field
+    frames(1);
+    ASSERT_TRUE(dialog_->passField()->isFirstResponder());
+    escape();
+    EXPECT_FALSE(dialog_->passField()->isFirstResponder());
+    EXPECT_FALSE(dialog_->isShow()) << "one press";
+
+    // Name and password: the player picked the field, and Escape first ends its typing.
+    dialog_->showCreateRoom();
+    settle();
+    frames(1);
+    EXPECT_FALSE(dialog_->nameField()->isFirstResponder()) << "two fields: the player picks one";
+    dialog_->nameField()->becomeFirstResponder();
+    escape();
+    EXPECT_FALSE(dialog_->nameField()->isFirstResponder());
+    EXPECT_TRUE(dialog_->isShow());
+    escape();
+    EXPECT_FALSE(dialog_->isShow());
 }
 
 }  // namespace

@@ -134,6 +134,21 @@ TEST_F(InvitationTest, APasswordInvitationAsksForThePasswordAndJoinsOnlyWithOne)
     EXPECT_EQ(passwordPrompt()->caption()->text(), "Table 4 is locked. Bao invited you and knows its password:");
 }
 
+TEST_F(InvitationTest, ThePasswordPromptOpensReadyForTypingAndOneEscapeClosesItSendingNothing) {
+    testing::deliver(invitation("Mira", kGameChannel, 9, 12, 1));
+    prompt()->okTouched();
+    ASSERT_NE(passwordPrompt(), nullptr);
+    settle();  // its pop-in: a tap reaches the field
+    frames(1);
+    auto& field = *passwordPrompt()->passText();
+    ASSERT_TRUE(field.isFirstResponder());
+    platform::Director::instance().textInput("moon");
+    platform::Director::instance().keyDown(platform::KeyEscape);
+    EXPECT_FALSE(field.isFirstResponder());
+    EXPECT_FALSE(passwordPrompt()->isShow()) << "one press";
+    EXPECT_TRUE(sent().empty());
+}
+
 // The prompt's two lines (the table is locked, the inviter knows its password) stand above the
 // field, in both languages, through the layout check.
 TEST_F(InvitationTest, ThePasswordPromptIsDrawnWithTheLockedTablesWordsAboveItsField) {

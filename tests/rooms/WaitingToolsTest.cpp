@@ -1,8 +1,8 @@
 // The waiting rooms' tools without a server: the map behind the table and the owner's chooser
 // (a refused choice never locks it), the room settings (no password kept before the server
-// takes it, seat buttons never left disabled), room chat with its bubbles and its console lines
-// (never a chat's words), the level-up reward over the room, and the look of a seated table, its
-// dialogs and a boss table.
+// takes it, seat buttons never left disabled, no name or password sent past its limit), room
+// chat with its bubbles and its console lines (never a chat's words), the level-up reward over
+// the room, and the look of a seated table, its dialogs and a boss table.
 
 #include "rooms/WaitingFixture.h"
 
@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Utf8.h"
 #include "rooms/BetView.h"
 #include "rooms/ChoseMapScreen.h"
 #include "rooms/ConfirmKickDialog.h"
@@ -263,14 +264,34 @@ TEST_F(WaitingToolsTest, RoomSettingsSendOnlyChangesAndKeepNothingTheServerHasNo
     EXPECT_EQ(notices_->toasts.back(), GameResources::textOf("ROOMSETTING_MAX_PLAYER") + "/4");
     sentLines();
 
-    // The fields' limits, counted in characters; the password lifts the dialog higher.
+    // The fields' limits, counted in characters on the text a change would leave: one insertion
+    // of several (an input method's word) that would pass them puts nothing in, and what goes out
+    // never passes them; a name of fifteen typed one at a time goes whole.
     auto& name = *dialog->nameTextField();
-    name.setText("Phòng Rồng Đỏ!!");
+    name.setText("Phòng Rồng Đỏ!");
     name.becomeFirstResponder();
+    name.insertText("xyz");
+    EXPECT_EQ(name.text(), "Phòng Rồng Đỏ!");
+    dialog->changeName();
+    EXPECT_EQ(sentLines(), Lines{"room name 3 4 'Phòng Rồng Đỏ!'"});
+    name.setText("");
+    name.becomeFirstResponder();
+    const std::string fifteen = "Phòng Rồng Đỏ!!";
+    for (std::size_t at = 0; at < platform::ui::utf8::length(fifteen); ++at)
+        name.insertText(platform::ui::utf8::substring(fifteen, at, 1));
     name.insertText("x");
-    EXPECT_EQ(name.text(), "Phòng Rồng Đỏ!!");
-    name.resignFirstResponder();
+    EXPECT_EQ(name.text(), fifteen);
+    dialog->changeName();
+    EXPECT_EQ(sentLines(), Lines{"room name 3 4 'Phòng Rồng Đỏ!!'"});
     auto& pass = *dialog->passTextField();
+    pass.setText("");
+    pass.becomeFirstResponder();
+    pass.insertText("abcde");
+    pass.insertText("fghij");
+    EXPECT_EQ(pass.text(), "abcde");
+    dialog->changePass();
+    EXPECT_EQ(sentLines(), Lines{"password 3 4 'abcde'"});
+    // The password lifts the dialog higher.
     pass.setText("abcdef");
     pass.becomeFirstResponder();
     pass.insertText("g");

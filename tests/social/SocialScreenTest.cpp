@@ -321,6 +321,14 @@ TEST_F(SocialScreenTest, JoiningAFriendsRoomAsksForItsPasswordAndWaitsNoLongerTh
     screen.showAlertViewWithTextField("", RoomToJoin{3, 9});
     password->cancelButton()->sendActionsForControlEvents(TouchUpInside);
     EXPECT_TRUE(requests().empty()) << "CANCEL sends nothing";
+    // Its one field is ready for typing once it shows, and one Escape closes it: nothing goes.
+    screen.showAlertViewWithTextField("", RoomToJoin{3, 10});
+    settle();
+    frames(1);
+    ASSERT_TRUE(password->field()->isFirstResponder());
+    Director::instance().keyDown(KeyEscape);
+    EXPECT_FALSE(password->isShow()) << "one press";
+    EXPECT_TRUE(requests().empty());
 
     screen.joinRoomWithPlayer(20);
     screen.socialShowErrorJoinRoom("ann is not at a table");

@@ -1,5 +1,6 @@
 #include "support/ClientRoot.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -18,6 +19,16 @@ ClientRoot::ClientRoot(const std::string& name, const ResourceHost& resources, c
 ClientRoot::~ClientRoot() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+void ClientRoot::noteInClientLog(const std::string& line) const {
+    std::error_code ignored;
+    std::filesystem::create_directories(path_ / "Documents", ignored);
+    const std::string entry = "\n" + line;
+    const int file = ::open((path_ / "Documents" / "CLog.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(file, entry.data(), entry.size());
+    ::close(file);
 }
 
 }  // namespace tavix::testing

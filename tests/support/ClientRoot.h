@@ -20,6 +20,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string environment() const { return "TAVIX_ROOT=" + path_.string(); }  // for launch()
+    // Adds a line of the test's own to the client log, in one write as the client adds its own,
+    // for an input script's until to wait on: the scripted server's thread says so once it has a
+    // request that nothing answers, so the script ends no sooner than the server has it.
+    void noteInClientLog(const std::string& line) const;
 
 private:
     std::filesystem::path path_;

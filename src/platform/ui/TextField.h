@@ -75,7 +75,8 @@ public:
 
     bool isEditing() const { return isFirstResponder(); }
     // Escape while typing puts the keyboard away and, when set, goes on to the field's dialog as
-    // it would without a keyboard (a chat line: one press closes the window).
+    // it would without a keyboard (a chat line: one press closes the window). The only field of
+    // a dialog goes on without it (Window.h).
     bool escapeLeavesForm() const { return escapeLeavesForm_; }
     void setEscapeLeavesForm(bool on) { escapeLeavesForm_ = on; }
     // A chat line: where typing takes no room on the screen (a desktop's keyboard), a line follows

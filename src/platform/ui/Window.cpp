@@ -215,7 +215,7 @@ void Window::keyDown(int key) {
     if (code == KeyEscape) {
         if (r) {
             auto* field = dynamic_cast<TextField*>(r);
-            const bool onward = field != nullptr && field->escapeLeavesForm();
+            const bool onward = field != nullptr && (field->escapeLeavesForm() || isLoneField(*field));
             r->resignFirstResponder();  // the player put the keyboard away
             if (!onward) return;
         }
@@ -227,6 +227,13 @@ void Window::keyDown(int key) {
         return;
     }
     if (r) r->keyDown(code);
+}
+
+bool Window::isLoneField(View& field) {
+    View& front = frontView();
+    if (&front == root_.get()) return false;  // a screen's field: no dialog to answer
+    const std::vector<View*> fields = focusOrder(front);
+    return fields.size() == 1 && fields.front() == &field;
 }
 
 void Window::pressReturn() {

@@ -13,12 +13,15 @@
 // and previous text field in reading order among the fields a tap would reach
 // (KeyboardNavigation.h), from the last field to the first and back, as a tap on that field would
 // (its delegate may refuse); without a field being edited, to its first (last) field. Tab never
-// reaches a field. Escape puts the keyboard away when a field is being edited (and goes on as
-// below from a field that lets it: TextField::setEscapeLeavesForm); otherwise, on an alert or a
-// modal view, it taps the cancel control, or without one taps the modal view at its outside-tap
-// point (View::setModal). Return goes to the field being edited (TextField: in the form's last
-// field it presses the form's default control); without one, on an alert or a modal view whose
-// one control is marked as its cancel or default control (a notice's OK), it presses that.
+// reaches a field. Escape puts the keyboard away when a field is being edited, and goes on as
+// below from a field that lets it (TextField::setEscapeLeavesForm) and from the only field of
+// an alert or a modal view, which it opened with being edited (its typing is the dialog's, not a
+// choice of the player's: one press answers the dialog); a field of a form with several, or of
+// the screen itself, only ends its typing. Otherwise, on an alert or a modal view, it taps the
+// cancel control, or without one taps the modal view at its outside-tap point (View::setModal).
+// Return goes to the field being edited (TextField: in the form's last field it presses the
+// form's default control); without one, on an alert or a modal view whose one control is marked
+// as its cancel or default control (a notice's OK), it presses that.
 // An alert or a modal view whose only field a tap would reach is a text field opens with that
 // field being edited: once it has become the front view, the first frame on which it has a field
 // gives it the keyboard (no other field of it having it already).
@@ -114,6 +117,9 @@ private:
     void escape();                 // Escape while no field is being edited
     void pressReturn();            // Return while no field is being edited
     void focusLoneField();         // the keyboard to a new front view's only field
+    // Whether `field` is the only field a tap would reach in the front alert or modal view, the
+    // one it opens with being edited.
+    bool isLoneField(View& field);
     // The view being typed into, once one that a dialog or panel has come in front of has put
     // its keyboard away (as one an alert covers does): keys and text go to the front view.
     View* keyboardView();

@@ -1,6 +1,6 @@
 // The desktop's keys and wheel on the overlay: Tab and Shift+Tab between the front view's text
 // fields in reading order, only those a tap would reach; Escape on alerts and dialogs by their
-// cancel control or their outside tap; Return in a form's last field as its default button, and
+// cancel control or their outside tap, at once from a dialog's only field; Return in a form's last field as its default button, and
 // in a chat line that keeps the keyboard for the next line; and the mouse wheel on scroll views
 // within their bounce limits.
 
@@ -267,13 +267,21 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
     EXPECT_EQ(log, (std::vector<std::string>{"cancel down, lit", "cancel up inside"}));
     EXPECT_FALSE(cancel->isHighlighted());
 
-    // While a field is edited, Escape only puts the keyboard away.
+    // While a field of a form of several is edited, Escape only puts the keyboard away; from the
+    // form's only field, which it opens with being edited, one press ends the typing and answers it.
     log.clear();
     auto amount = field(*dialog, "amount", {140, 140, 200, 26});
+    auto note = field(*dialog, "note", {140, 100, 200, 26});
     amount->becomeFirstResponder();
     key(KeyEscape);
     EXPECT_FALSE(amount->isFirstResponder());
     EXPECT_TRUE(log.empty());
+    note->setHidden(true);  // out of a tap's reach: the amount is the only field
+    amount->becomeFirstResponder();
+    key(KeyEscape);
+    EXPECT_FALSE(amount->isFirstResponder());
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel down, lit", "cancel up inside"})) << "one press";
+    log.clear();
 
     // A cancel control a finger could not tap is none: without an outside tap Escape does nothing;
     // with one, it taps the dialog there.
@@ -289,10 +297,15 @@ TEST_F(DesktopKeysTest, EscapeTapsTheFrontAlertsOrDialogsCancelElseItsOutsideTap
     }
     EXPECT_EQ(log, (std::vector<std::string>{"outside tap at 4,4", "outside tap at 4,4"}));
 
-    // Without an alert or a dialog, Escape does nothing at all.
+    // Without an alert or a dialog, Escape does nothing at all; in the screen's own field, its
+    // only one too, it only ends the typing.
     log.clear();
     dialog->setHidden(true);
     key(KeyEscape);
+    auto search = field(gl(), "search", {20, 20, 200, 26});
+    search->becomeFirstResponder();
+    key(KeyEscape);
+    EXPECT_FALSE(search->isFirstResponder());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(layer->began, 0);
 }
