@@ -15,8 +15,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <system_error>
-
 namespace tavix {
 namespace fs = std::filesystem;
 
@@ -103,8 +101,8 @@ std::optional<fs::path> GameController::resourceImagePath(std::string_view name)
     const bool download = isDownloadedPicture(name);
     const fs::path folder = download ? platform::Paths::caches() : platform::Paths::bundle();
     const fs::path candidate = download ? fs::path(name) : folder / fs::path(name);
-    std::error_code error;
-    if (platform::Files::isInside(candidate, folder) && fs::is_regular_file(candidate, error)) return candidate;
+    // Something there that is no regular file, also through a link, is told (once) with why.
+    if (platform::ResourcePaths::isFile(candidate) && platform::Files::isInside(candidate, folder)) return candidate;
     return std::nullopt;
 }
 

@@ -4,11 +4,11 @@
 #include "net/GlobalService.h"
 #include "net/Message.h"
 #include "platform/foundation/Base64.h"
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/StoreFile.h"
 
 #include <algorithm>
 
@@ -132,12 +132,11 @@ std::int32_t InAppPurchaseHelper::goldOfProduct(const std::string& productIdenti
 
 std::string InAppPurchaseHelper::encode(std::span<const std::uint8_t> bytes) { return platform::Base64::encode(bytes); }
 
-std::filesystem::path InAppPurchaseHelper::productsPath() const { return platform::Paths::documents() / kProductsFile; }
-
 void InAppPurchaseHelper::loadProducts() {
     if (productsLoaded_) return;
     productsLoaded_ = true;
-    const auto text = platform::Files::readStore(productsPath(), "In-app products", keepProductsFile_);
+    productsFile_ = platform::StoreFile(platform::Paths::documents() / kProductsFile, "In-app products");
+    const auto text = productsFile_.read();
     if (!text) return;
     const auto document = platform::Json::parse(*text);
     if (!document || !document->is_object()) return;
@@ -146,10 +145,10 @@ void InAppPurchaseHelper::loadProducts() {
 }
 
 void InAppPurchaseHelper::saveProducts() const {
-    if (keepProductsFile_) return;  // the golds chosen in this run serve it from memory
+    if (productsFile_.kept()) return;  // the golds chosen in this run serve it from memory
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [product, gold] : productGold_) document[product] = gold;
-    platform::Files::writeAtomically(productsPath(), platform::Json::dump(document));
+    productsFile_.save(platform::Json::dump(document));
 }
 
 // The part of this class's interface that only the tests use.

@@ -24,6 +24,7 @@
 // Main thread (the store reports there, the handlers' companions run there).
 
 #include "platform/foundation/PurchaseStore.h"
+#include "platform/foundation/StoreFile.h"
 
 #include <cstdint>
 #include <deque>
@@ -89,7 +90,6 @@ private:
     void awaitAnswers() const;  // the player waits for the receipts on the way (handlers/MoneyWaits.h)
     void loadProducts();
     void saveProducts() const;
-    std::filesystem::path productsPath() const;
 
     std::shared_ptr<platform::PurchaseStore> store_;
     std::deque<Receipt> receipts_;  // oldest first; the first sent_ are on the way
@@ -98,7 +98,7 @@ private:
     std::optional<Running> running_;
     std::map<std::string, std::int32_t> productGold_;
     bool productsLoaded_ = false;
-    bool keepProductsFile_ = false;  // the file is there but could not be read: not written over in this run
+    platform::StoreFile productsFile_;  // in the documents folder, once loaded
 
 public:
     // The part of this class's interface that only the tests use.

@@ -8,6 +8,7 @@
 //   - The stand-in stopped under a running client and started again: the lost connection's
 //     notice, the update's failure while it is away, and a Retry that reaches it again, on the
 //     ports it kept.
+//   - A stand-in whose ports file holds what is not its ports names it and leaves it as it is.
 
 #include "net/Message.h"
 #include "platform/engine/MutableTexture.h"
@@ -199,6 +200,7 @@ public:
     bool ready() const {
         return pid_ > 0 && waitForText(output_, "game server 127.0.0.1:", [this] { return !tavix::testing::hasExited(pid_); });
     }
+    const fs::path& output() const { return output_; }
     std::string readyLine() const {
         const std::string text = fileText(output_);
         const auto at = text.find("tavix-standin: resource host");
@@ -216,6 +218,38 @@ private:
     fs::path output_;
     pid_t pid_ = -1;
 };
+
+// The stand-in's ports file is kept as the stores are: one that holds what is not its pair of
+// ports is named on its console and not written over; the stand-in serves all the same.
+TEST_F(ResourceHostEndToEndTest, TheStandinKeepsAPortsFileItCannotReadAndSaysSo) {
+    const fs::path root = fs::temp_directory_path() / ("tavix-standin-ports-e2e-" + std::to_string(::getpid()));
+    const fs::path file = root / "standin-ports.json";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"cut short", "{\"game\": 41", "not JSON"},
+        {"a list", "[41000, 41001]", "not a pair of ports"},
+        {"a port out of range", "{\"game\": 70000, \"resources\": 41001}", "its game port is not a port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        Standin standin(root);
+        ASSERT_TRUE(standin.ready());
+        standin.stop();
+        EXPECT_EQ(fileText(file), c.bytes) << "unchanged";
+        const std::string said = fileText(standin.output());
+        EXPECT_NE(said.find("tavix-standin: the ports: " + file.string() + " could not be read: " + c.reason +
+                            "; nothing is saved over it in this run"),
+                  std::string::npos)
+            << said;
+    }
+    fs::remove_all(root);
+}
 
 TEST_F(ResourceHostEndToEndTest, TheStandinStartedAgainUnderARunningClientIsReachedByRetry) {
     const fs::path root = fs::temp_directory_path() / ("tavix-standin-restart-e2e-" + std::to_string(::getpid()));

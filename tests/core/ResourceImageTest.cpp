@@ -2,6 +2,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Texture.h"
+#include "support/NotAFile.h"
 #include "support/Pump.h"
 
 #include <vector>
@@ -106,6 +107,40 @@ TEST_F(ResourceImageTest, APictureIsReadForItsPlaceOffTheMainThreadAndHandedToIt
     EXPECT_EQ(given.size(), 4u);
     EXPECT_TRUE(platform::TextureCache::mainThreadDecodes().empty());
     platform::TextureCache::noteMainThreadDecodes(false);
+}
+
+// A downloaded picture whose place holds no regular file (a folder, a pipe, a link to a device)
+// is never opened and gives nothing, and the console says why: once for each file, however often
+// it is asked for, through the game's way (by its name) or the texture cache's (by its path).
+TEST_F(ResourceImageTest, APictureThatIsNoFileGivesNothingAndItsReasonIsToldOnce) {
+    ASSERT_TRUE(platform::Director::instance().start({.headless = true}));
+    int number = 0;
+    for (const auto& c : tavix::testing::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const auto byName = platform::Paths::caches() / ("picture-" + std::to_string(++number) + ".png");
+        const auto byPath = platform::Paths::caches() / ("picture-" + std::to_string(++number) + ".png");
+        c.make(byName);
+        c.make(byPath);
+        ::testing::internal::CaptureStderr();
+        int answers = 0;
+        const auto nothing = [&answers](platform::TexturePtr texture) {
+            EXPECT_EQ(texture, nullptr);
+            ++answers;
+        };
+        for (int ask = 0; ask < 3; ++ask) {
+            GameController::readResourceImage(byName.string(), {1, 1}, platform::LifeGuard(), nothing);
+            platform::TextureCache::addImageAsync(byPath.string(), platform::PicturePlace(platform::Size{1, 1}),
+                                                  platform::LifeGuard(), nothing);
+            EXPECT_EQ(platform::TextureCache::tryAddImage(byPath.string()), nullptr);
+        }
+        ASSERT_TRUE(tavix::testing::pumpUntil([&] { return answers == 6; }));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        for (const auto& file : {byName, byPath}) {
+            const std::string told = "Resource not read, " + c.reason + ": " + file.string();
+            EXPECT_NE(said.find(told), std::string::npos) << said;
+            EXPECT_EQ(said.find(told), said.rfind(told)) << "once: " << said;
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ quit.
     RunStandinTest.py start-failures SOURCE_FOLDER TAVIX
 a stand-in that ends before it is ready, or is not ready in time, stops the scripts/run before
 its client, which says why with the stand-in's own last words; none is left running.
+    RunStandinTest.py interrupted SOURCE_FOLDER TAVIX TAVIX_STANDIN
+a quit signal (SIGINT, SIGTERM, SIGHUP) sent to a scripts/run that has not yet become its client
+ends it at once, by that signal, with what it started: the install or the build and what runs
+under them, a wait for the stand-ins' lock, a stand-in still starting (then forgotten). SIGINT at
+moments spread over the start of the real client and stand-in ends it too, whatever it has become
+by then, and leaves no stand-in running.
 """
 import fcntl
 import os
@@ -119,6 +125,8 @@ class ScratchTree:
             os.symlink(standin, os.path.join(self.folder, 'build/release/tools/standin/tavix-standin'))
         self.root = os.path.join(self.folder, 'root')
         self.shared = os.path.join(self.root, 'standin-run')
+        self.mark = os.path.join(self.folder, 'mark')  # where a stub names a process of its own
+        self.closing = []  # files the test holds open (and locked) until the tree goes
         self.environment = {k: v for k, v in os.environ.items()
                             if k not in ('TAVIX_REAL_HOSTS', 'TAVIX_VERBOSE', 'DBUS_SESSION_BUS_ADDRESS')}
         self.environment.update({
@@ -127,6 +135,7 @@ class ScratchTree:
             # in a window (the offscreen video, drawn without GL), which goes on until it is quit
             'TAVIX_HEADLESS': '0', 'SDL_VIDEODRIVER': 'offscreen', 'SDL_AUDIODRIVER': 'dummy',
             'SDL_RENDER_DRIVER': 'software', 'SDL_FRAMEBUFFER_ACCELERATION': '0',
+            'TAVIX_TEST_MARK': self.mark,
         })
         self.scripts = []
 
@@ -155,11 +164,24 @@ class ScratchTree:
             print('--- %s scripts/run:\n%s' % (name, self.output(name)))
 
     def remove(self):
+        for held in self.closing:
+            held.close()
         for _, script in self.scripts:
             if script.poll() is None:
                 script.kill()
                 script.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def standins_of(tree):
+    """The stand-ins running on the tree's data root."""
+    def of_this_root(pid):
+        try:
+            with open('/proc/%d/cmdline' % pid) as f:
+                return tree.root in f.read()
+        except OSError:
+            return False
+    return [pid for pid, _, _, name in processes() if name == 'tavix-standin' and of_this_root(pid)]
 
 
 def shares_one_standin(tree, started):
@@ -188,13 +210,7 @@ def shares_one_standin(tree, started):
             return int(f.read())
 
     def standins():
-        def of_this_root(pid):
-            try:
-                with open('/proc/%d/cmdline' % pid) as f:
-                    return tree.root in f.read()
-            except OSError:
-                return False
-        return [pid for pid, _, _, name in processes() if name == 'tavix-standin' and of_this_root(pid)]
+        return standins_of(tree)
 
     def clients_hold_their_lock():
         with open(os.path.join(tree.shared, 'clients'), 'a') as f:
@@ -279,11 +295,126 @@ def start_failures(tree, started):
     print('scripts/run says why its stand-in did not start')
 
 
+def interrupted(source, tavix, standin, started):
+    quits = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+    def ends_by(tree, name, script, number):
+        try:
+            status = script.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure('%s: scripts/run still runs after %s' % (name, signal.Signals(number).name))
+        if status != -number:
+            raise Failure('%s: scripts/run ended with status %d, not by %s' % (name, status, signal.Signals(number).name))
+        if child_named(script.pid, 'tavix') is not None or name_of(script.pid) == 'tavix':
+            raise Failure('%s: the client started' % name)
+
+    def marked(tree, what):
+        """The process a stub wrote into the mark file, once it has."""
+        def read():
+            try:
+                with open(tree.mark) as f:
+                    text = f.read()
+            except OSError:
+                return None
+            return int(text) if text.endswith('\n') else None
+        process = Process(wait_until(what, read))
+        started.append(process)
+        return process
+
+    # A step that runs something of its own under it (as cmake runs ninja): the mark names that.
+    under_a_step = '#!/bin/sh\nsleep 600 &\necho $! > "$TAVIX_TEST_MARK"\nwait\n'
+
+    def installing(tree, name):
+        tree.write('scripts/deps.sh', under_a_step)
+        script = tree.start(name)
+        return script, [marked(tree, 'the install under way')]
+
+    def building(tree, name):
+        tree.write('bin/cmake', '#!/bin/sh\n[ "$1" = --build ] || exit 0\n' + under_a_step[len('#!/bin/sh\n'):])
+        script = tree.start(name)
+        return script, [marked(tree, 'the build under way')]
+
+    def waiting_for_the_lock(tree, name):
+        os.makedirs(tree.shared, exist_ok=True)
+        holder = open(os.path.join(tree.shared, 'lock'), 'w')
+        fcntl.flock(holder, fcntl.LOCK_EX)  # another scripts/run looking for its stand-in
+        tree.closing.append(holder)
+        script = tree.start(name)
+        wait_until('scripts/run waiting for the lock', lambda: child_named(script.pid, 'flock'))
+        return script, []
+
+    def standin_starting(tree, name):
+        standin_file = os.path.join(tree.folder, 'build/release/tools/standin/tavix-standin')
+        os.remove(standin_file)
+        tree.write('build/release/tools/standin/tavix-standin',
+                   '#!/bin/sh\necho $$ > "$TAVIX_TEST_MARK"\nexec sleep 600\n')
+        script = tree.start(name)
+        standin_process = marked(tree, 'the stand-in starting')
+        wait_until('the stand-in named', lambda: os.path.exists(os.path.join(tree.shared, 'pid')))
+        return script, [standin_process]
+
+    moments = [('installing', installing), ('building', building), ('waiting for the lock', waiting_for_the_lock),
+               ('the stand-in starting', standin_starting)]
+    for moment, begin in moments:
+        for number in quits:
+            name = '%s, %s' % (moment, signal.Signals(number).name)
+            tree = ScratchTree(source, tavix, standin)
+            try:
+                script, under = begin(tree, name.replace(' ', '-').replace(',', ''))
+                script.send_signal(number)
+                ends_by(tree, name, script, number)
+                for process in under:
+                    process.await_end('%s: what scripts/run started stopped with it' % name)
+                if os.path.exists(os.path.join(tree.shared, 'pid')) or os.path.exists(os.path.join(tree.shared, 'ready')):
+                    raise Failure('%s: scripts/run left its stand-in named' % name)
+            except Failure:
+                tree.print_outputs()
+                raise
+            finally:
+                tree.remove()
+
+    # SIGINT at moments spread over the start of the real client and stand-in (a chosen moment,
+    # the one sleep of the test): scripts/run ends, or its client quits, and no stand-in is left.
+    tree = ScratchTree(source, tavix, standin)
+    try:
+        for step in range(10):
+            name = 'SIGINT %.2f s after the start' % (step * 0.15)
+            script = tree.start('moment-%d' % step)
+            time.sleep(step * 0.15)
+            script.send_signal(signal.SIGINT)
+            try:
+                script.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure('%s: scripts/run still runs' % name)
+            wait_until(name + ': no stand-in left', lambda: not standins_of(tree))
+            if os.path.exists(os.path.join(tree.shared, 'pid')):
+                raise Failure('%s: a stand-in is still named' % name)
+    except Failure:
+        tree.print_outputs()
+        raise
+    finally:
+        for pid in standins_of(tree):
+            os.kill(pid, signal.SIGKILL)
+        tree.remove()
+    print('a quit signal ends scripts/run at once at every moment of its start, and what it started')
+
+
 def main():
     case = sys.argv[1]
     paths = [os.path.abspath(path) for path in sys.argv[2:]]
-    tree = ScratchTree(paths[0], paths[1], paths[2] if case == 'shares' else None)
     started = []  # the processes to stop should the test fail half-way
+    if case == 'interrupted':
+        try:
+            interrupted(paths[0], paths[1], paths[2], started)
+            return 0
+        except Failure as failure:
+            print('FAIL:', failure)
+            return 1
+        finally:
+            for process in started:
+                if process.running():
+                    process.stop(signal.SIGKILL)
+    tree = ScratchTree(paths[0], paths[1], paths[2] if case == 'shares' else None)
     try:
         if case == 'shares':
             shares_one_standin(tree, started)

@@ -126,5 +126,51 @@ TEST_F(StandinResourcesTest, AClientThatHeldADigestsVersionFetchesOnceMore) {
     EXPECT_EQ(host_.requestCount("boost/4.png"), 0) << "once";
 }
 
+// The versions' file is kept as the stores are: one that cannot be read, or holds what is not a
+// list of versions, is told once, naming it, and not written over, whatever this start changed.
+TEST_F(StandinResourcesTest, AVersionsFileThatCannotBeReadIsToldAndNotWrittenOver) {
+    draw("boost/4.png", "spell 0");
+    draw("map/12.png", "map 12");
+    startStandin();
+    const fs::path file = World::dataFolder() / "standin-resources.json";
+    const std::string written = platform::Files::read(file).value_or("");
+    const auto whole = nlohmann::json::parse(written);
+    ASSERT_FALSE(whole.empty());
+    const std::string firstKey = whole.begin().key();
+    nlohmann::json textVersion = whole;
+    textVersion[firstKey]["version"] = "new";
+    const struct {
+        const char* name;
+        std::string bytes;  // empty: a folder
+        std::string reason;
+    } cases[] = {
+        {"cut in half", written.substr(0, written.size() / 2), "not JSON"},
+        {"a list", "[" + written + "]", "not a table of versions"},
+        {"a version in words", textVersion.dump(), "the entry of " + firstKey + " does not read whole"},
+        {"a folder", "", "a folder, not a file"},
+    };
+    int drawing = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        if (c.bytes.empty())
+            fs::create_directory(file);
+        else
+            ASSERT_TRUE(platform::Files::writeAtomically(file, c.bytes));
+        draw("boost/4.png", "spell " + std::to_string(++drawing));  // a change this start would keep
+        ::testing::internal::CaptureStderr();
+        startStandin();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string told = file.string() + " could not be read: " + c.reason + "; nothing is saved over it";
+        EXPECT_NE(said.find(told), std::string::npos) << said;
+        EXPECT_EQ(said.find("could not be read"), said.rfind("could not be read")) << "once: " << said;
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(fs::is_directory(file));
+        } else {
+            EXPECT_EQ(platform::Files::read(file), c.bytes) << "unchanged";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavix::standin

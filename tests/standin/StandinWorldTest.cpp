@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -130,19 +132,62 @@ TEST_F(StandinWorldTest, ASignUpMakesAnAccountThatLastsWithoutItsPassword) {
 }
 
 // The accounts' file (under scripts/run, in the player's data root) is kept as the client's stores
-// are: one that is there but cannot be read is told once on the console and not written over,
-// and that run's changes serve from memory.
+// are: one that is there but cannot be read, or holds what is not the stand-in's list of accounts
+// (damaged text, JSON of another shape), is told once on the console, naming it, and not written
+// over; that run's changes, and the accounts of the file that read whole, serve from memory.
 TEST_F(StandinWorldTest, AnAccountsFileThatCannotBeReadIsToldOnceAndNotWrittenOver) {
     namespace fs = std::filesystem;
     const fs::path file = root_.path() / accounts::kFileName;
     const std::string beside = std::string(".") + accounts::kFileName;  // a temporary file's start (Files::temporaryBeside)
-    auto cases = testing::notRegularFiles();
-    cases.push_back(testing::pastTheBound(platform::Json::kMaxFileBytes, "{\"accounts\": []}"));
-    for (const auto& c : cases) {
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The file as a run that made "alba" leaves it.
+    ASSERT_EQ(ask(Msg(102).utf("alba").utf("secret1").utf(""))[0].readByte(), 1);
+    const std::string written = contents();
+    const nlohmann::json whole = nlohmann::json::parse(written);
+    ASSERT_EQ(whole["accounts"].size(), 2u);  // the starter, then alba
+    const auto text = [](std::string bytes) { return [bytes](const fs::path& at) { std::ofstream(at, std::ios::binary) << bytes; }; };
+    const auto changed = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json document = whole;
+        change(document);
+        return text(document.dump(1));
+    };
+    std::string randomBytes;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 600; ++i) randomBytes += char((seed = seed * 1103515245u + 12345u) >> 24);
+
+    struct Case {
+        testing::InPlaceOfAFile damage;
+        bool albaServes;  // alba's account read whole
+    };
+    std::vector<Case> cases;
+    for (auto& thing : testing::notRegularFiles()) cases.push_back({thing, false});
+    cases.push_back({testing::pastTheBound(platform::Json::kMaxFileBytes, "{\"accounts\": []}"), false});
+    cases.push_back({{"random bytes", text(randomBytes), "not JSON"}, false});
+    cases.push_back({{"cut in half", text(written.substr(0, written.size() / 2)), "not JSON"}, false});
+    cases.push_back({{"a list alone", text(whole["accounts"].dump()), "no list of accounts"}, false});
+    cases.push_back({{"no accounts", text("{\"players\": []}"), "no list of accounts"}, false});
+    cases.push_back({{"an id in words", changed([](auto& d) { d["accounts"][0]["id"] = "1001"; }),
+                      "account 1 of 2 has no id"},
+                     true});
+    cases.push_back({{"an account without its password",
+                      changed([](auto& d) { d["accounts"].push_back({{"id", 1003}, {"name", "dora"}, {"stone", 5}}); }),
+                      "account 3 of 3 has no password"},
+                     true});
+    cases.push_back({{"stone in words", changed([](auto& d) { d["accounts"][1]["stone"] = "lots"; }),
+                      "account 2 of 2 has stone that is not a whole number"},
+                     false});
+    cases.push_back({{"an account that is a name", changed([](auto& d) { d["accounts"][0] = "tavix"; }),
+                      "account 1 of 2 has not an object"},
+                     true});
+    for (const auto& [c, albaServes] : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(file);
         c.make(file);
         const auto kind = fs::symlink_status(file).type();
+        const std::string before = kind == fs::file_type::regular ? contents() : "";
         accounts::forget();
         ::testing::internal::CaptureStderr();
         for (const char* name : {"bruna", "carla"}) {
@@ -152,6 +197,8 @@ TEST_F(StandinWorldTest, AnAccountsFileThatCannotBeReadIsToldOnceAndNotWrittenOv
         }
         EXPECT_EQ(commands(ask(Msg(1).utf("bruna").utf("hunter22").utf("2.6.6"))), (std::vector<int>{3, 21}))
             << "the run's accounts serve from memory";
+        EXPECT_EQ(commands(ask(Msg(1).utf("alba").utf("secret1").utf("2.6.6"))),
+                  (albaServes ? std::vector<int>{3, 21} : std::vector<int>{4}));
         const std::string said = ::testing::internal::GetCapturedStderr();
         const std::string told = file.string() + " could not be read: " + c.reason + "; nothing is saved over it";
         const auto first = said.find(told);
@@ -159,7 +206,7 @@ TEST_F(StandinWorldTest, AnAccountsFileThatCannotBeReadIsToldOnceAndNotWrittenOv
         EXPECT_EQ(said.find(told, first + 1), std::string::npos) << "once";
         EXPECT_EQ(fs::symlink_status(file).type(), kind) << "left as it was";
         if (kind == fs::file_type::regular) {
-            EXPECT_EQ(fs::file_size(file), platform::Json::kMaxFileBytes + 1);
+            EXPECT_TRUE(contents() == before) << "unchanged";
         }
         for (const auto& entry : fs::directory_iterator(root_.path()))
             EXPECT_NE(entry.path().filename().string().rfind(beside, 0), 0u) << "nothing written beside it: " << entry.path();

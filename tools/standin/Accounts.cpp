@@ -4,9 +4,9 @@
 #include "standin/Shop.h"
 #include "standin/Training.h"
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StoreFile.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,39 +49,68 @@ std::string randomHex(std::size_t bytes) {
 }
 
 std::optional<std::vector<std::unique_ptr<Account>>> loaded;
-bool keepFile = false;  // the file is there but could not be read: not written over in this run
-
-std::filesystem::path file() { return World::dataFolder() / accounts::kFileName; }
+platform::StoreFile file;  // the accounts' file of the world's data folder, once loaded
 
 void setPassword(Account& account, std::string_view password) {
     account.salt = randomHex(16);
     account.hash = hashOf(password, account.salt);
 }
 
+// Why an entry of the file's list is not an account as the stand-in writes them (one whose
+// writing back would lose or change something), or nothing. Stone, gold and areas may be missing.
+std::optional<std::string> damageOf(const nlohmann::json& entry) {
+    if (!entry.is_object()) return "not an object";
+    const auto has = [&](const char* key) { return entry.contains(key); };
+    const auto whole = [&](const char* key, std::int64_t least, std::int64_t most) {
+        const auto& value = entry[key];
+        if (value.is_number_unsigned()) {  // how the parser keeps a number without a sign
+            const auto number = value.get<std::uint64_t>();
+            return number <= std::uint64_t(most) && (least <= 0 || number >= std::uint64_t(least));
+        }
+        return value.is_number_integer() && value.get<std::int64_t>() >= least && value.get<std::int64_t>() <= most;
+    };
+    constexpr auto kInt64 = std::numeric_limits<std::int64_t>::max();
+    if (!has("id") || !whole("id", 1, std::numeric_limits<std::int32_t>::max())) return "no id";
+    if (!has("name") || !entry["name"].is_string() || entry["name"].get_ref<const std::string&>().empty()) return "no name";
+    if (!has("hash") || !entry["hash"].is_string() || entry["hash"].get_ref<const std::string&>().empty())
+        return "no password";
+    if (has("salt") && !entry["salt"].is_string()) return "a salt that is not text";
+    for (const char* money : {"stone", "gold"})
+        if (has(money) && !whole(money, -kInt64 - 1, kInt64)) return std::string(money) + " that is not a whole number";
+    if (has("areas") && !entry["areas"].is_object()) return "areas that are not an object";
+    return std::nullopt;
+}
+
 std::vector<std::unique_ptr<Account>>& all() {
     if (loaded) return *loaded;
     loaded.emplace();
-    // One that could not be read keeps the changes of this run in memory.
-    keepFile = false;
-    const auto text = platform::Files::readStore(file(), "tavix-standin: the accounts", keepFile,
-                                                 platform::Json::kMaxFileBytes);
+    // One that could not be read, or holds what is not the accounts' list, keeps the changes of
+    // this run in memory; the accounts that read whole serve meanwhile.
+    file = platform::StoreFile(World::dataFolder() / accounts::kFileName, "tavix-standin: the accounts",
+                               platform::Json::kMaxFileBytes);
+    const auto text = file.read();
     const auto json = text ? platform::Json::parse(*text) : std::nullopt;
-    if (json && json->is_object() && json->contains("accounts") && (*json)["accounts"].is_array()) {
-        try {
-            for (const auto& entry : (*json)["accounts"]) {
-                auto account = std::make_unique<Account>();
-                account->id = entry.value("id", 0);
-                account->name = entry.value("name", "");
-                account->stone = entry.value("stone", std::int64_t{5000});
-                account->gold = entry.value("gold", std::int64_t{0});
-                account->areas = entry.value("areas", nlohmann::json::object());
-                account->salt = entry.value("salt", "");
-                account->hash = entry.value("hash", "");
-                if (account->id > 0 && !account->name.empty() && !account->hash.empty())
-                    loaded->push_back(std::move(account));
+    if (text && !json) {
+        file.keep("not JSON");
+    } else if (json && !(json->is_object() && json->contains("accounts") && (*json)["accounts"].is_array())) {
+        file.keep("no list of accounts");
+    } else if (json) {
+        const auto& list = (*json)["accounts"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& entry = list[i];
+            if (const auto damage = damageOf(entry)) {
+                file.keep("account " + std::to_string(i + 1) + " of " + std::to_string(list.size()) + " has " + *damage);
+                continue;
             }
-        } catch (const nlohmann::json::exception&) {
-            platform::consoleWarning("tavix-standin: " + file().string() + " is damaged; it is written anew at the next sign-up");
+            auto account = std::make_unique<Account>();
+            account->id = entry["id"].get<std::int32_t>();
+            account->name = entry["name"].get<std::string>();
+            account->stone = entry.value("stone", std::int64_t{5000});
+            account->gold = entry.value("gold", std::int64_t{0});
+            account->areas = entry.value("areas", nlohmann::json::object());
+            account->salt = entry.value("salt", "");
+            account->hash = entry["hash"].get<std::string>();
+            loaded->push_back(std::move(account));
         }
     }
     if (loaded->empty()) {
@@ -215,14 +245,14 @@ bool passwordMatches(const Account& account, std::string_view password) {
 
 void save() {
     const auto& known = all();  // read first: a file that could not be read is not written over
-    if (keepFile) return;       // the run's changes serve from memory
+    if (file.kept()) return;    // the run's changes serve from memory
     nlohmann::json list = nlohmann::json::array();
     for (const auto& account : known)
         list.push_back({{"id", account->id}, {"name", account->name}, {"stone", account->stone},
                         {"gold", account->gold}, {"areas", account->areas}, {"salt", account->salt},
                         {"hash", account->hash}});
-    if (!platform::Files::writeAtomically(file(), nlohmann::json{{"accounts", list}}.dump(1)))
-        platform::consoleWarning("tavix-standin: cannot write " + file().string());
+    if (!file.save(nlohmann::json{{"accounts", list}}.dump(1)))
+        platform::consoleWarning("tavix-standin: cannot write " + file.path().string());
 }
 
 void forget() { loaded.reset(); }

@@ -3,8 +3,11 @@
 // whether the account has its character yet), logout (the server ends the connection), the
 // password change and the game type that ends the login road. Accounts last from one run to the next in
 // "standin-accounts.json" under the world's data folder; a password is kept only as a salted,
-// slow hash. A file there that cannot be read (a pipe, a folder, past its bound) is told once on
-// the console and not written over: that run's changes are kept in memory only. One account is there from the start: "tavix" with the password "tavix".
+// slow hash. A file there that cannot be read (a pipe, a folder, past its bound), or holds what is
+// not the stand-in's list of accounts (damaged text, JSON of another shape, an account that does
+// not read whole), is told once on the console, naming it, and not written over: that run's
+// changes are kept in memory only, beside the accounts that read whole. One account is there
+// from the start: "tavix" with the password "tavix".
 // Other areas reach the accounts through these functions (the server's thread only).
 
 #include "standin/World.h"

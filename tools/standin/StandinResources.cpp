@@ -1,8 +1,8 @@
 #include "standin/StandinResources.h"
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StoreFile.h"
 #include "standin/World.h"
 #include "support/ResourceFolder.h"
 
@@ -24,19 +24,26 @@ struct Kept {
     std::int64_t version = 0;
 };
 
-// The versions kept from earlier starts, by kind and id; an entry that does not read whole is
-// left out (its id starts again from the first version).
-std::map<std::string, Kept> keptVersions(const std::filesystem::path& file) {
+// The versions kept from earlier starts, by kind and id. A file that could not be read, or holds
+// what is not such a list (an entry that does not read whole), is kept as it is: the run's
+// versions serve from memory, the entries that read whole among them.
+std::map<std::string, Kept> keptVersions(platform::StoreFile& file) {
     std::map<std::string, Kept> kept;
-    if (!platform::Files::exists(file)) return kept;
-    const auto json = platform::Json::readFile(file);
-    if (!json || !json->is_object()) return kept;
+    const auto text = file.read();
+    if (!text) return kept;
+    const auto json = platform::Json::parse(*text);
+    if (!json || !json->is_object()) {
+        file.keep(json ? "not a table of versions" : "not JSON");
+        return kept;
+    }
     for (const auto& [key, entry] : json->items()) {
-        if (!entry.is_object()) continue;
         const std::int64_t digest = platform::Json::intAt(entry, "digest", -1);
         const std::int64_t version = platform::Json::intAt(entry, "version");
-        if (digest < 0 || digest > std::numeric_limits<std::uint32_t>::max()) continue;
-        if (version < kFirstVersion || version >= std::numeric_limits<std::int32_t>::max()) continue;
+        if (digest < 0 || digest > std::numeric_limits<std::uint32_t>::max() || version < kFirstVersion ||
+            version >= std::numeric_limits<std::int32_t>::max()) {
+            file.keep("the entry of " + key + " does not read whole");
+            continue;
+        }
         kept[key] = {std::uint32_t(digest), version};
     }
     return kept;
@@ -47,7 +54,8 @@ std::map<std::string, Kept> keptVersions(const std::filesystem::path& file) {
 void serveStandinResources(testing::ResourceHost& host) { serveStandinResources(host, testing::standinResourceFolder()); }
 
 void serveStandinResources(testing::ResourceHost& host, const std::filesystem::path& folder) {
-    const std::filesystem::path file = World::dataFolder() / kVersionsFile;
+    platform::StoreFile file(World::dataFolder() / kVersionsFile, "tavix-standin: the resource versions",
+                             platform::Json::kMaxFileBytes);
     std::map<std::string, Kept> versions = keptVersions(file);
     bool changed = false;
     testing::serveResourceFolder(host, folder, [&](const std::string& kindAndId, std::uint32_t digest) {
@@ -62,11 +70,11 @@ void serveStandinResources(testing::ResourceHost& host, const std::filesystem::p
         return int(versions[kindAndId].version);
     });
     // Ids whose files are gone keep their entries: files that come back go on from there.
-    if (changed) {
+    if (changed && !file.kept()) {
         nlohmann::json json = nlohmann::json::object();
         for (const auto& [key, kept] : versions) json[key] = {{"digest", kept.digest}, {"version", kept.version}};
-        if (!platform::Files::writeAtomically(file, platform::Json::dump(json)))
-            platform::consoleWarning("tavix-standin: cannot keep its resource versions in " + file.string());
+        if (!file.save(platform::Json::dump(json)))
+            platform::consoleWarning("tavix-standin: cannot keep its resource versions in " + file.path().string());
     }
 
     // The top-up's price file and the card networks' pictures, beside the resources (the index

@@ -5,7 +5,9 @@
 // A client fetches an id's files again only when the index gives it a version greater than the
 // one it holds, so the stand-in's versions rise with every change: each id's version and the
 // digest of its files are kept in "standin-resources.json" in the world's data folder, and a start
-// that finds other files under the id gives it the next version. Versions start above every
+// that finds other files under the id gives it the next version. A versions file that cannot be
+// read, or holds an entry that does not read whole, is told and not written over (the run's
+// versions serve from memory). Versions start above every
 // version made from a digest alone (at most 1,000,000, which stand-ins gave before), so a data
 // root from then fetches each file once more and every change after.
 

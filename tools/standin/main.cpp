@@ -15,13 +15,15 @@
 // client however its starter ended.
 // Its two ports are chosen on the first start and kept in "standin-ports.json" under the data
 // root; a later start takes them again, and another port only for one that is taken, so a
-// client still running from before (its Retry, its next login) reaches the new stand-in.
+// client still running from before (its Retry, its next login) reaches the new stand-in. A ports
+// file that cannot be read, or holds what is not such ports, is told and not written over.
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StoreFile.h"
 #include "standin/StandinResources.h"
 #include "standin/World.h"
 #include "support/ResourceHost.h"
@@ -56,14 +58,22 @@ struct Ports {
     int resources = 0;
 };
 
-// The ports an earlier start kept; 0 for what it did not.
-Ports keptPorts(const std::filesystem::path& file) {
-    if (!tavix::platform::Files::exists(file)) return {};
-    const auto json = tavix::platform::Json::readFile(file);
-    if (!json || !json->is_object()) return {};
+// The ports an earlier start kept; 0 for what it did not. A file that could not be read, or holds
+// what is not such ports, is kept as it is, and the ports of this run are not written there.
+Ports keptPorts(tavix::platform::StoreFile& file) {
+    const auto text = file.read();
+    if (!text) return {};
+    const auto json = tavix::platform::Json::parse(*text);
+    if (!json || !json->is_object()) {
+        file.keep(json ? "not a pair of ports" : "not JSON");
+        return {};
+    }
     const auto port = [&](const char* key) {
+        if (!json->contains(key)) return 0;
         const std::int64_t value = tavix::platform::Json::intAt(*json, key);
-        return value > 0 && value < 65536 ? static_cast<int>(value) : 0;
+        if (value > 0 && value < 65536) return static_cast<int>(value);
+        file.keep(std::string("its ") + key + " port is not a port");
+        return 0;
     };
     return {port("game"), port("resources")};
 }
@@ -124,15 +134,16 @@ int main(int argc, char** argv) {
     std::optional<RunFolder> runFolder;
     if (!runFolderPath.empty() && !(runFolder = RunFolder::open(runFolderPath))) return 1;
 
-    const auto portsFile = tavix::standin::World::dataFolder() / kPortsFile;
+    tavix::platform::StoreFile portsFile(tavix::standin::World::dataFolder() / kPortsFile, "tavix-standin: the ports",
+                                         tavix::platform::Json::kMaxFileBytes);
     const Ports kept = keptPorts(portsFile);
     tavix::testing::ScriptedGameServer game(static_cast<std::uint16_t>(kept.game));
     tavix::standin::World::instance().serve(game);
     tavix::testing::ResourceHost resources(kept.resources);
-    if (kept.game != game.port() || kept.resources != resources.port()) {
+    if ((kept.game != game.port() || kept.resources != resources.port()) && !portsFile.kept()) {
         const nlohmann::json ports{{"game", int(game.port())}, {"resources", resources.port()}};
-        if (!tavix::platform::Files::writeAtomically(portsFile, tavix::platform::Json::dump(ports)))
-            std::fprintf(stderr, "tavix-standin: cannot keep its ports in %s\n", portsFile.c_str());
+        if (!portsFile.save(tavix::platform::Json::dump(ports)))
+            std::fprintf(stderr, "tavix-standin: cannot keep its ports in %s\n", portsFile.path().c_str());
     }
     resources.setAddressFile("standin|127.0.0.1:" + std::to_string(game.port()) + "|");
     tavix::standin::serveStandinResources(resources);

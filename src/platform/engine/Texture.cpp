@@ -162,16 +162,30 @@ std::filesystem::path ResourcePaths::bundle() { return Paths::bundle(); }
 
 std::filesystem::path ResourcePaths::resolve(const std::string& nameOrPath) {
     if (nameOrPath.empty()) return {};
-    std::error_code ec;
     std::filesystem::path given(nameOrPath);
-    if (given.is_absolute()) return std::filesystem::is_regular_file(given, ec) ? given : std::filesystem::path{};
+    if (given.is_absolute()) return isFile(given) ? given : std::filesystem::path{};
     auto candidate = bundle() / given;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (isFile(candidate)) return candidate;
     for (const auto& folder : extraPaths()) {
         candidate = folder / given;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (isFile(candidate)) return candidate;
     }
     return {};
+}
+
+bool ResourcePaths::isFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::regular) return true;
+    if (error || type == std::filesystem::file_type::not_found) return false;  // nothing there: the asker's to tell
+    static std::mutex toldMutex;
+    static auto* told = new std::set<std::string>;  // never destroyed (used at exit)
+    std::lock_guard lock(toldMutex);
+    if (told->insert(path.string()).second)
+        consoleWarning(std::string("Resource not read, ") +
+                       (type == std::filesystem::file_type::directory ? "a folder, not a file" : "not a regular file") +
+                       ": " + path.string());
+    return false;
 }
 
 TexturePtr TextureCache::tryAddImage(const std::string& nameOrPath) { return tryAddImage(nameOrPath, PicturePlace{}); }

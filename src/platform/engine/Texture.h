@@ -69,6 +69,9 @@ class ResourcePaths {
 public:
     static std::filesystem::path resolve(const std::string& nameOrPath);  // empty when absent
     static std::filesystem::path bundle();
+    // Whether `path` names a regular file. Something else there (a folder, a pipe, a device) is
+    // never opened, and told once a run for each path, with why.
+    static bool isFile(const std::filesystem::path& path);
 
     // The part of this class's interface that only the tests use.
     static void clearSearchPaths();  // back to the bundle only

@@ -95,18 +95,6 @@ FileRead Files::readWhole(const fs::path& path, std::size_t maxBytes) {
     return whole;
 }
 
-std::optional<std::string> Files::readStore(const fs::path& path, std::string_view owner, bool& keep,
-                                            std::size_t maxBytes) {
-    FileRead found = readWhole(path, maxBytes);
-    if (found.unreadable()) {
-        keep = true;
-        consoleWarning(std::string(owner) + ": " + path.string() + " could not be read: " + found.reason +
-                       "; nothing is saved over it in this run");
-    }
-    if (found.kind != FileRead::Kind::read) return std::nullopt;
-    return std::move(found.bytes);
-}
-
 int Files::removeLeftovers(const fs::path& folder) {
     // Temporary names: ".<name>.tmp-<pid>-<n>" (writeAtomically) and ".<name>.part-<pid>-<n>" (downloads).
     int removed = 0;

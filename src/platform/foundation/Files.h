@@ -39,16 +39,10 @@ public:
     // The whole file; nullopt when it is missing or cannot be read (not a regular file, longer
     // than `maxBytes`, a failed read).
     static std::optional<std::string> read(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileBytes);
-    // The same, telling a missing file (nothing there: no such name, or a folder on the way that
-    // is not one) from one that is there but could not be read, for a store that must not save
-    // over what it could not read.
+    // The gate through which every file is read (the stores' files, pictures, maps, property
+    // lists): the whole file, telling a missing one (nothing there: no such name, or a folder on
+    // the way that is not one) from one that is there but could not be read, and why.
     static FileRead readWhole(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileBytes);
-    // A store's own file, read as the store starts: the whole file, or nullopt when it is missing
-    // or was not read. One that is there but could not be read is told on the console as
-    // `owner`'s, and `keep` is set: the store saves nothing over it in this run, so that a passing
-    // fault (or something put in the file's place) loses nothing.
-    static std::optional<std::string> readStore(const std::filesystem::path& path, std::string_view owner, bool& keep,
-                                                std::size_t maxBytes = kSmallFileBytes);
     static bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);  // false (and logged) on failure
     // A name of its own beside `path` for a file still being written: ".<name>.<kind>-<pid>-<n>"
     // (kind "tmp" for atomic writes, "part" for downloads), which removeLeftovers knows.

@@ -1,6 +1,5 @@
 #include "platform/foundation/PurchaseStore.h"
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -48,10 +47,10 @@ void UnavailablePurchaseStore::addPayment(const std::string& productIdentifier) 
 
 // ---- the local test store
 
-LocalTestStore::LocalTestStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+LocalTestStore::LocalTestStore(std::filesystem::path file) : file_(std::move(file), "The test store") { load(); }
 
 void LocalTestStore::load() {
-    const auto text = Files::readStore(file_, "The test store", keepFile_);
+    const auto text = file_.read();
     if (!text) return;
     const auto document = Json::parse(*text);
     if (!document || !document->is_object()) return;
@@ -71,7 +70,7 @@ void LocalTestStore::load() {
 }
 
 void LocalTestStore::save() const {
-    if (keepFile_) return;  // the run's transactions stay in memory
+    if (file_.kept()) return;  // the run's transactions stay in memory
     nlohmann::json list = nlohmann::json::array();
     for (const auto& transaction : unfinished_) {
         list.push_back({{"transaction", transaction.transactionIdentifier},
@@ -79,7 +78,7 @@ void LocalTestStore::save() const {
                         {"receipt", std::string(transaction.receipt.begin(), transaction.receipt.end())}});
     }
     const nlohmann::json document{{"last", lastNumber_}, {"unfinished", list}};
-    if (!Files::writeAtomically(file_, Json::dump(document))) consoleWarning("The test store could not keep its transactions");
+    if (!file_.save(Json::dump(document))) consoleWarning("The test store could not keep its transactions");
 }
 
 void LocalTestStore::setObserver(Observer observer) {

@@ -10,6 +10,8 @@
 // Tests and the local stand-in install the local test store, which approves every payment with
 // an unsigned receipt. Observers are called on the main thread, through MainQueue.
 
+#include "platform/foundation/StoreFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -89,11 +91,10 @@ private:
     void save() const;  // with the lock held
     void report(std::vector<StoreTransaction> transactions) const;
 
-    std::filesystem::path file_;
+    StoreFile file_;
     mutable std::mutex mutex_;
     std::vector<StoreTransaction> unfinished_;
     std::int64_t lastNumber_ = 0;
-    bool keepFile_ = false;  // the file is there but could not be read: not written over in this run
     Observer observer_;
 
 public:

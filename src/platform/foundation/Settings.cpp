@@ -1,9 +1,9 @@
 #include "platform/foundation/Settings.h"
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/StoreFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +19,7 @@ struct SettingsState {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;                 // a change that has not reached the file yet
-    bool keepFile = false;              // the file is there but could not be read: not written over in this run
-    std::filesystem::path file;
+    StoreFile file;
     json values = json::object();
 };
 
@@ -34,15 +33,14 @@ void load(SettingsState& s) {
     if (s.loaded) return;
     s.loaded = true;
     s.dirty = false;
-    s.keepFile = false;
     s.values = json::object();
-    s.file = Paths::settings() / "settings.json";
+    s.file = StoreFile(Paths::settings() / "settings.json", "Settings");
     // One that could not be read keeps the changes of this run in memory.
-    const auto text = Files::readStore(s.file, "Settings", s.keepFile);
+    const auto text = s.file.read();
     if (!text) return;
     const json parsed = Json::parse(*text).value_or(json(json::value_t::discarded));
     if (!parsed.is_object()) {
-        consoleWarning("Settings: no settings in " + s.file.string() + ", starting empty");
+        consoleWarning("Settings: no settings in " + s.file.path().string() + ", starting empty");
         return;
     }
     for (auto& [key, value] : parsed.items())
@@ -51,12 +49,7 @@ void load(SettingsState& s) {
 
 // Caller holds the lock.
 bool save(SettingsState& s) {
-    if (s.keepFile) {
-        s.dirty = true;
-        return false;
-    }
-    const auto text = s.values.dump(2, ' ', false, json::error_handler_t::replace);
-    s.dirty = !Files::writeAtomically(s.file, text);
+    s.dirty = !s.file.save(s.values.dump(2, ' ', false, json::error_handler_t::replace));
     return !s.dirty;
 }
 
@@ -148,7 +141,7 @@ void Settings::reset() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.dirty = false;
-    s.keepFile = false;
+    s.file = {};
     s.values = json::object();
 }
 
