@@ -139,7 +139,10 @@ void InAppPurchaseHelper::loadProducts() {
     const auto text = productsFile_.read();
     if (!text) return;
     const auto document = platform::Json::parse(*text);
-    if (!document || !document->is_object()) return;
+    if (!document || !document->is_object()) {
+        if (!platform::StoreFile::isBlank(*text)) productsFile_.setAside(document ? "no table of products" : "not JSON");
+        return;
+    }
     for (const auto& [product, gold] : document->items())
         if (gold.is_number_integer()) productGold_[product] = static_cast<std::int32_t>(gold.get<std::int64_t>());
 }

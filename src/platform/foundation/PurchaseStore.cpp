@@ -53,7 +53,10 @@ void LocalTestStore::load() {
     const auto text = file_.read();
     if (!text) return;
     const auto document = Json::parse(*text);
-    if (!document || !document->is_object()) return;
+    if (!document || !document->is_object()) {
+        if (!StoreFile::isBlank(*text)) file_.setAside(document ? "no table of transactions" : "not JSON");
+        return;
+    }
     lastNumber_ = Json::intAt(*document, "last");
     const auto found = document->find("unfinished");
     if (found == document->end() || !found->is_array()) return;

@@ -40,7 +40,9 @@ void load(SettingsState& s) {
     if (!text) return;
     const json parsed = Json::parse(*text).value_or(json(json::value_t::discarded));
     if (!parsed.is_object()) {
-        consoleWarning("Settings: no settings in " + s.file.path().string() + ", starting empty");
+        // Damaged (cut short, not JSON, no table): set aside, so the settings start anew and are
+        // kept again, and nothing the file held is lost.
+        if (!StoreFile::isBlank(*text)) s.file.setAside(parsed.is_discarded() ? "not JSON" : "no table of settings");
         return;
     }
     for (auto& [key, value] : parsed.items())

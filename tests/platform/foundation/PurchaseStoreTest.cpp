@@ -121,14 +121,22 @@ TEST_F(PurchaseStoreTest, AFileThatCannotBeReadIsToldAndNotSavedOverInThatRun) {
     }
 }
 
-TEST_F(PurchaseStoreTest, AnUnreadableFileIsAStoreWithNothingUnfinished) {
+TEST_F(PurchaseStoreTest, ADamagedFileIsSetAsideAndTheStoreHasNothingUnfinished) {
+    // Unfinished purchases are what a damaged file may still hold: it goes aside whole, and the
+    // store starts anew with nothing unfinished, keeping its new purchases in its own file again.
     const auto file = root.path() / "store.json";
-    tavix::platform::testing::TemporaryRoot::write(file, "{\"unfinished\": [7, {\"product\": \"x\"}");
+    const std::string damaged = "{\"unfinished\": [7, {\"product\": \"x\"}";
+    tavix::platform::testing::TemporaryRoot::write(file, damaged);
     LocalTestStore store(file);
     EXPECT_TRUE(store.unfinished().empty());
     store.setObserver(recorder());
     MainQueue::drain();
     EXPECT_TRUE(reports.empty());
+
+    std::ifstream aside(root.path() / "store.json.damaged", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(aside), {}) == damaged) << "set aside whole";
+    store.addPayment("gold100");
+    EXPECT_EQ(LocalTestStore(file).unfinished().size(), 1u) << "the new purchase is kept for the next run";
 }
 
 }  // namespace

@@ -92,17 +92,26 @@ TEST(Settings, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
 
-TEST(Settings, AnUnreadableFileCountsAsEmptyAndIsReplacedByTheNextWrite) {
-    const std::string cases[] = {
-        "{\"SOUND\": tru",                 // cut short
-        "[true, false]",                   // not an object
-        "",                                // empty
-        std::string("\xff\xfe\x00\x01", 4),  // binary garbage
+TEST(Settings, ADamagedFileIsSetAsideAndTheSettingsStartAnew) {
+    // What holds no settings is not written over: it goes aside whole as "settings.json.damaged",
+    // and the settings start anew and are kept again. A blank file holds nothing to lose.
+    const struct {
+        const char* name;
+        std::string contents;
+        bool setAside;
+    } cases[] = {
+        {"cut short", "{\"SOUND\": tru", true},
+        {"not a table", "[true, false]", true},
+        {"binary", std::string("\xff\xfe\x00\x01", 4), true},
+        {"empty", "", false},
+        {"blank", " \n", false},
     };
-    for (const auto& contents : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TemporaryRoot root;
         const auto file = Paths::settings() / "settings.json";
-        TemporaryRoot::write(file, contents);
+        const auto aside = Paths::settings() / "settings.json.damaged";
+        TemporaryRoot::write(file, c.contents);
         Settings::reset();
 
         EXPECT_FALSE(Settings::has("SOUND"));
@@ -112,6 +121,11 @@ TEST(Settings, AnUnreadableFileCountsAsEmptyAndIsReplacedByTheNextWrite) {
         Settings::reset();
         EXPECT_TRUE(Settings::has("SOUND"));
         EXPECT_FALSE(Settings::getBool("SOUND", true));
+        EXPECT_EQ(std::filesystem::exists(aside), c.setAside);
+        if (c.setAside) {
+            std::ifstream in(aside, std::ios::binary);
+            EXPECT_TRUE(readWhole(in) == c.contents) << "set aside whole";
+        }
     }
 }
 

@@ -95,3 +95,48 @@ TEST(StoreFile, AFileThatCouldNotBeReadOrUsedIsToldOnceAndNeverWrittenOver) {
     }
     fs::remove_all(folder);
 }
+
+// A client's store sets a file it cannot use aside rather than keeping it in its place: the file
+// goes, byte for byte, to its name with ".damaged" (the next free ".damaged-N" when another is
+// there, which is never written over), the console says where, and the store's own file is
+// written anew from then on.
+TEST(StoreFile, ADamagedFileIsSetAsideUnderANameThatSaysSoAndTheStoreStartsAnew) {
+    const fs::path folder = fs::temp_directory_path() / ("tavix-store-aside-" + std::to_string(::getpid()));
+    const fs::path file = folder / "store.json";
+    const std::string damaged = std::string("{\"a\": \xff", 7);
+    const struct {
+        const char* name;
+        std::vector<std::string> before;  // the names of earlier set-aside files already there
+        std::string aside;
+    } cases[] = {
+        {"the first", {}, "store.json.damaged"},
+        {"after two others", {"store.json.damaged", "store.json.damaged-2"}, "store.json.damaged-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& name : c.before) std::ofstream(folder / name) << name;
+        std::ofstream(file, std::ios::binary) << damaged;
+
+        ::testing::internal::CaptureStderr();
+        StoreFile store(file, "The store");
+        EXPECT_EQ(store.read(), damaged);
+        EXPECT_TRUE(store.setAside("not JSON"));
+        EXPECT_FALSE(store.kept());
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(store.save("{\"b\": 2}"));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_NE(said.find("The store: " + file.string() + " could not be read: not JSON; it is kept as " +
+                            (folder / c.aside).string() + " and the store starts anew"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(contentsOf(folder / c.aside) == damaged) << "set aside whole";
+        for (const auto& name : c.before) EXPECT_EQ(contentsOf(folder / name), name) << "never written over";
+        EXPECT_EQ(contentsOf(file), "{\"b\": 2}");
+        EXPECT_FALSE(StoreFile::isBlank(damaged));
+    }
+    for (const char* blank : {"", " \n\t\r\n"}) EXPECT_TRUE(StoreFile::isBlank(blank));
+    fs::remove_all(folder);
+}
