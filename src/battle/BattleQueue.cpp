@@ -50,6 +50,9 @@ void BatleScreen::onBatleWithGameInfo(const GamePlayInfo& gameInfo) {
 }
 
 void BatleScreen::onNextTurnHandler(std::shared_ptr<NextturnData> nextTurn) {
+    // The server has ended the present turn: its controls send nothing more from now on, though
+    // they show until the change is played.
+    if (auto* display = hud()) display->turnEnded();
     queue(ACTION_SWITCH_TURN, {std::move(nextTurn)});  // its count starts, unseen until it is applied
     resetCountDown();
 }

@@ -213,6 +213,13 @@ void HUDLayer::endControls() {
     if (const auto player = nowPlayer_.lock()) player->setMoveCount(0);
 }
 
+void HUDLayer::turnEnded() {
+    endControls();
+    allowTouch_ = false;  // until a turn of the player's shows (showMyTurn)
+    fire_->stopSystem();
+    hideSpells();
+}
+
 void HUDLayer::resetControl() {
     beginMove_ = false;
     btnLeft_->setTexture(btnRightText_);

@@ -20,7 +20,10 @@
 // then the fire action. After the shot the controls stay dead until the next own turn. Hidden
 // (showHud false: every turn change), the controls end what they served: a
 // charge under way ends without a shot, its bar emptied, and the walk's steps not yet reported
-// are dropped, so a button let go later sends nothing for a turn that is over.
+// are dropped, so a button let go later sends nothing for a turn that is over. They end so, and
+// take no touch until a turn of the player's shows, as soon as the server's next turn comes
+// (turnEnded), though they show until its change is played: nothing goes out for a turn the
+// server has ended, and the spell list closes unused.
 //
 // The layer takes every touch as a standard receiver before the battle layer (priority
 // kTouchPriority), so a press on a control is known before the battle layer decides whether the
@@ -119,6 +122,7 @@ public:
     void hideFireButton() { isHideFireBtn_ = true; }
     void unHideFireButton() { isHideFireBtn_ = false; }
     void finishGame();                             // the battle is over: controls gone, no action, nothing sent
+    void turnEnded();                              // the server ended the turn: its controls act no more
     // Takes the HUD's own pictures and those of the fighters' bars and rings out of the engine's
     // texture cache, so that the next screen loads what it needs afresh. Run on destruction.
     void removeAllTexture();

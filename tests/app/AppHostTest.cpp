@@ -401,27 +401,32 @@ TEST_F(AppHostRun, OnlyLeavingTheScreenMakesTheGameInactiveNotLosingTheKeyboard)
 
 // The left mouse button is touch 0, also where the window does not see the button let go:
 // another window took the keyboard, so SDL no longer holds the pointer for the game's window,
-// and the release beyond its edge never comes; SDL then keeps the button down and drops the next
-// press on the window. Each row's steps push what SDL tells of (a press, a move or a release at
-// a window point, the window's keyboard and pointer coming and going) and set the button's real
-// state ("held", "let-go"); a step waits for the touch's note it brings, or with none for the
-// real state to be asked after its events. The row ends with every note the touch gave.
+// and the release beyond its edge never comes; SDL then keeps the button down, drops the next
+// press on the window and tells of its release. Each row's steps push what SDL tells of (a
+// press, a move or a release at a window point, the window's keyboard and pointer coming and
+// going) and set the button's real state ("held", "let-go": both in one step, a let-go no round
+// saw); a step waits for the touch's note it brings, with none for the real state to be asked
+// after its events, with "-" only for the events to be taken. The row ends with every note the
+// touch gave. A slow row's frames take 150 ms each, a machine at under 7 frames a second.
 TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereItWas) {
     struct Step {
         std::vector<std::string> does;
-        std::string until;  // a note; none: the real state asked after the step's events
+        std::string until;  // a note; none: the real state asked after the step's events; "-": taken
     };
     struct Row {
         std::string name;
         std::vector<Step> steps;
         std::vector<std::string> notes;
+        bool slow = false;
     };
     const std::vector<Row> rows = {
-        {"another window takes the keyboard, the button is let go outside, then pressed again inside",
+        {"another window takes the keyboard and the pointer leaves: the touch ends there; let go outside, "
+         "then pressed again inside, the press SDL drops begins a touch",
          {{{"held", "down 100 100"}, "began 100,100"},
-          {{"move 150 120", "focus-lost", "move 479 110", "leave"}, ""},  // still held: the touch stays
-          {{"let-go"}, "ended 479,110"},
-          {{"enter", "move 200 200", "held"}, "began 200,200"},  // the press SDL drops
+          {{"move 150 120", "focus-lost", "move 479 110", "leave"}, "ended 479,110"},
+          {{"let-go"}, ""},
+          {{"enter", "move 200 200"}, ""},
+          {{"held"}, "began 200,200"},  // the press SDL drops
           {{"move 210 200"}, "moved 210,200"},
           {{"let-go", "up 210 200"}, "ended 210,200"},
           {{"held", "down 50 60"}, "began 50,60"}},
@@ -430,7 +435,8 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
         {"the release unseen, then a click too quick for the real state: SDL tells only of its release",
          {{{"held", "down 100 100"}, "began 100,100"},
           {{"focus-lost", "leave", "let-go"}, "ended 100,100"},
-          {{"enter", "move 300 200", "up 300 200"}, "ended 300,200"}},
+          {{"enter", "move 300 200"}, ""},
+          {{"up 300 200"}, "ended 300,200"}},
          {"began 100,100", "ended 100,100", "began 300,200", "ended 300,200"}},
         {"a press while the touch is still down ends it where it was, then begins",
          {{{"held", "down 100 100"}, "began 100,100"},
@@ -441,15 +447,57 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
         {"dragged out with the keyboard kept: the release told of is the one release, where it was let go",
          {{{"held", "down 100 100"}, "began 100,100"},
           {{"move 479 100", "leave", "move 600 120"}, "moved 600,120"},
-          {{"let-go", "up 610 130"}, "ended 610,130"}},
-         {"began 100,100", "moved 479,100", "moved 600,120", "ended 610,130"}},
-        {"held on without the keyboard, out of the window and back: no release until it is let go",
-         {{{"held", "down 100 100"}, "began 100,100"},
-          {{"focus-lost", "move 479 50", "leave"}, ""},
-          {{"enter", "move 200 60"}, "moved 200,60"},
           {{}, ""},
-          {{"let-go", "up 220 70"}, "ended 220,70"}},
-         {"began 100,100", "moved 479,50", "moved 200,60", "ended 220,70"}},
+          {{"enter", "move 200 60"}, "moved 200,60"},
+          {{"leave", "move 610 130"}, "moved 610,130"},
+          {{"let-go", "up 610 130"}, "ended 610,130"}},
+         {"began 100,100", "moved 479,100", "moved 600,120", "moved 200,60", "moved 610,130", "ended 610,130"}},
+        {"dragged out with the keyboard, which then goes to another window: the touch ends where it was",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"move 479 100", "leave", "move 600 120"}, "moved 600,120"},
+          {{"focus-lost"}, "ended 600,120"},
+          {{"let-go", "held"}, ""},  // let go and pressed again on the other window
+          {{"let-go"}, ""}},
+         {"began 100,100", "moved 479,100", "moved 600,120", "ended 600,120"}},
+        {"held on without the keyboard, out of the window: the touch ends where it left; back in, the "
+         "release of that press does nothing",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"focus-lost", "move 479 50", "leave"}, "ended 479,50"},
+          {{"enter", "move 200 60"}, ""},
+          {{"let-go", "up 220 70", "held", "down 50 60"}, "began 50,60"}},
+         {"began 100,100", "moved 479,50", "ended 479,50", "began 50,60"}},
+        {"let go and pressed again 20 ms apart outside, between two rounds, the keyboard elsewhere: the "
+         "touch ended as the pointer left, and only a press on the window begins another",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"focus-lost", "move 300 150"}, "moved 300,150"},
+          {{"move 479 150", "leave"}, "ended 479,150"},
+          {{"let-go", "held"}, ""},
+          {{"enter", "move 200 200"}, ""},  // a drag begun on the other window comes in
+          {{}, ""},
+          {{"leave"}, ""},
+          {{"let-go"}, ""},  // let go on the other window
+          {{"enter", "move 220 200"}, ""},
+          {{"held"}, "began 220,200"},
+          {{"let-go", "up 220 200"}, "ended 220,200"}},
+         {"began 100,100", "moved 300,150", "moved 479,150", "ended 479,150", "began 220,200", "ended 220,200"}},
+        {"frames of 150 ms, the keyboard elsewhere: a let-go shorter than a frame over the window is told "
+         "of; outside, the touch ends as the pointer leaves",
+         {{{"held", "down 100 100"}, "began 100,100"},
+          {{"focus-lost", "move 200 100"}, "moved 200,100"},
+          {{"let-go", "up 200 100", "held", "down 210 100"}, "began 210,100"},
+          {{"move 479 100", "leave"}, "ended 479,100"},
+          {{"let-go", "held"}, ""},
+          {{"let-go"}, ""}},
+         {"began 100,100", "moved 200,100", "ended 200,100", "began 210,100", "moved 479,100", "ended 479,100"},
+         true},
+        {"the first click on the window while another has the keyboard: SDL tells of its press and release",
+         {{{"focus-lost", "leave"}, "-"},
+          {{"enter", "move 300 200", "focus-gained", "held", "down 300 200"}, "began 300,200"},
+          {{"let-go", "up 300 200"}, "ended 300,200"}},
+         {"began 300,200", "ended 300,200"}},
+        {"a release SDL tells of without its press is a click",
+         {{{"focus-lost", "leave"}, "-"}, {{"enter", "move 300 200", "focus-gained", "up 300 200"}, "ended 300,200"}},
+         {"began 300,200", "ended 300,200"}},
     };
 
     // What the touch tells the layers, with its point in view points (the window is the game's size).
@@ -471,11 +519,13 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
         const std::vector<Step>* steps = nullptr;
         const std::vector<std::string>* notes = nullptr;
         bool held = false;
+        bool slow = false;
         int asks = 0;        // the real state asked
         std::size_t next = 0;
         enum { Idle, Pushed, Taken } phase = Idle;
         int asksWhenTaken = 0;
         void update(float) override {
+            if (slow) SDL_Delay(150);
             if (phase == Pushed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 phase = Taken;
                 asksWhenTaken = asks;
@@ -483,7 +533,7 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
             if (phase == Taken) {
                 const std::string& until = (*steps)[next - 1].until;
                 if (until.empty() ? asks == asksWhenTaken
-                                  : std::find(notes->begin(), notes->end(), until) == notes->end())
+                                  : until != "-" && std::find(notes->begin(), notes->end(), until) == notes->end())
                     return;
                 phase = Idle;
             }
@@ -533,6 +583,7 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
         auto player = std::make_shared<Player>();
         player->steps = &row.steps;
         player->notes = &notes;
+        player->slow = row.slow;
         AppOptions options;
         options.headless = true;
         options.windowWidth = 480;
@@ -543,7 +594,10 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
             return player->held;
         };
         resetWhatARunStops();
+        std::string clickThrough;
         EXPECT_EQ(AppHost::run(options, [&] {
+            // SDL tells of the press that brings the window forward (and so of its release).
+            clickThrough = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH) ? SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH) : "";
             auto scene = Scene::create();
             auto noted = std::make_shared<Noted>();
             noted->notes = &notes;
@@ -554,6 +608,81 @@ TEST_F(AppHostRun, AMouseButtonLetGoWhereTheWindowDoesNotSeeItEndsItsTouchWhereI
         }), 0);
         EXPECT_GT(player->next, row.steps.size()) << "every step's wait ended";
         EXPECT_EQ(notes, row.notes);
+        EXPECT_EQ(clickThrough, "1");
+    }
+}
+
+// What has arrived on the main queue runs before the round's input, however late in the last
+// round it came: a release pushed in the same frame's step as a post (a message read meanwhile,
+// the server's end of the turn) finds what the post did; a post that ends the game ends the
+// round before its input.
+TEST_F(AppHostRun, WhatHasArrivedOnTheMainQueueRunsBeforeTheRoundsInput) {
+    struct Noted : Layer {
+        std::vector<std::string>* notes = nullptr;
+        const bool* arrived = nullptr;
+        Noted() { setTouchEnabled(true); }
+        void touchesBegan(const TouchSet&) override { notes->push_back("began"); }
+        void touchesEnded(const TouchSet&) override { notes->push_back(*arrived ? "ended after it" : "ended before it"); }
+    };
+    // Presses, then in a later frame's step posts and lets go, then ends the run once the
+    // release is noted.
+    struct Player : Node {
+        std::vector<std::string>* notes = nullptr;
+        bool* arrived = nullptr;
+        bool ending = false;
+        int phase = 0;
+        static void push(Uint32 type) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = e.button.y = 100;
+            SDL_PushEvent(&e);
+        }
+        void update(float) override {
+            if (phase == 0) {
+                push(SDL_MOUSEBUTTONDOWN);
+                phase = 1;
+            } else if (phase == 1 && !notes->empty()) {
+                MainQueue::post([this] {
+                    *arrived = true;
+                    if (ending) Director::instance().end();
+                });
+                push(SDL_MOUSEBUTTONUP);
+                phase = 2;
+            } else if (phase == 2 && notes->size() == 2) {
+                MainQueue::post([] { Director::instance().end(); });
+                phase = 3;
+            }
+        }
+    };
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the post ends the game" : "the post changes what the release finds");
+        std::vector<std::string> notes;
+        bool arrived = false;
+        auto player = std::make_shared<Player>();
+        player->notes = &notes;
+        player->arrived = &arrived;
+        player->ending = ending;
+        AppOptions options;
+        options.headless = true;
+        options.frames = 600;  // a wait that never ends stops the run here
+        options.mouseButtonHeld = [] { return true; };
+        resetWhatARunStops();
+        EXPECT_EQ(AppHost::run(options, [&] {
+            auto scene = Scene::create();
+            auto noted = std::make_shared<Noted>();
+            noted->notes = &notes;
+            noted->arrived = &arrived;
+            scene->addChild(noted);
+            scene->addChild(player);
+            player->scheduleUpdate();
+            return scene;
+        }), 0);
+        EXPECT_TRUE(arrived);
+        const std::vector<std::string> expected =
+            ending ? std::vector<std::string>{"began"} : std::vector<std::string>{"began", "ended after it"};
+        EXPECT_EQ(notes, expected);
     }
 }
 

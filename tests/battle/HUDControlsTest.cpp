@@ -344,6 +344,76 @@ TEST_F(HUDControlsTest, AControlHeldAcrossTheEndOfTheTurnSendsNothingAndTheNextT
     }
 }
 
+// The server's end of the turn counts from the moment it arrives, before the turn's change plays
+// (the queue takes it a frame later, or after what plays before it): a release in the same round
+// as its arrival, or in the frames before the change shows, sends nothing. The charge ends, its
+// bar empty; a walk ends with no report of its last steps; the spell list closes unused; the
+// controls take no touch until the player's next turn, whose fire goes out.
+TEST_F(HUDControlsTest, AControlLetGoOnceTheServersEndOfTheTurnHasArrivedSendsNothing) {
+    enum Control { kFire, kWalk, kSpells };
+    const struct {
+        const char* what;
+        Control control;
+        bool behindASpell;  // the player's own spell plays when the end arrives: the change waits
+    } cases[] = {
+        {"the fire let go as the end arrives", kFire, false},
+        {"the fire let go while the end waits behind the player's spell", kFire, true},
+        {"a walk let go as the end arrives", kWalk, false},
+        {"the spell list open as the end arrives", kSpells, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* screen = myTurn();
+        auto* hud = hudOf(screen);
+        turnRequests();
+        const auto& button = c.control == kWalk ? hud->btnRight() : hud->btnFire();
+        const float startX = fighterOf(kMe)->player().mFootPosition().x();
+        if (c.control == kWalk) {
+            down(1, middleOf(*button));
+            ASSERT_TRUE(stepUntil([&] { return fighterOf(kMe)->player().mFootPosition().x() > startX; }))
+                << "the walk under way";
+        } else if (c.control == kFire) {
+            ASSERT_TRUE(charging(*hud));
+        } else {
+            hud->showSpells();
+            ASSERT_TRUE(hud->isSpellListShown());
+        }
+        turnRequests();  // what the walk reported in the turn
+        if (c.behindASpell) {
+            testing::deliver(fight::itemUse(3, kBoard, kMe, 7, true, 35));
+            ASSERT_TRUE(stepUntil([&] {
+                return screen->actionStatus() == BattleActionStatus::ACTION_RUNNING &&
+                       screen->actionList().front().getActionType() == ACTION_ITEM_USE;
+            })) << "the spell plays";
+        }
+        testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
+        EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the change is still to play";
+        EXPECT_EQ(hud->hudStatus(), HUDLayer::kIdle);
+        EXPECT_FALSE(hud->allowTouch());
+        EXPECT_EQ(hud->powerWidth(), 0) << "the bar shows no charge";
+        EXPECT_FALSE(hud->isSpellListShown());
+        if (c.control != kSpells) up(1, middleOf(*button));
+        down(1, middleOf(*hud->btnFire()));  // a press of the fire button before the change plays
+        frames(3);
+        if (c.behindASpell) {
+            EXPECT_EQ(screen->gameInfo().whoFire(), kMe) << "the spell still plays";
+        }
+        up(1, middleOf(*hud->btnFire()));
+        EXPECT_TRUE(turnRequests().empty()) << "nothing of the turn that ended";
+        drain();
+        ASSERT_EQ(screen->gameInfo().whoFire(), kFoe);
+        EXPECT_TRUE(turnRequests().empty()) << "nothing of the turn that ended";
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        drain();
+        settleFighters();
+        ASSERT_TRUE(hud->isShown());
+        ASSERT_NO_FATAL_FAILURE(fire(*hud));
+        EXPECT_TRUE(oneShot(turnRequests())) << "the next turn's fire";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Nothing is sent and nothing happens when the turn's count reaches 0: the server ends the turn
 // with its next-turn message, and until then the player walks and fires as before.
 TEST_F(HUDControlsTest, AtZeroTheControlsStayUntilTheServersNextTurn) {

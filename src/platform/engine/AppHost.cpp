@@ -97,28 +97,41 @@ void closeWindow(const std::function<bool()>& closing) {
 
 // The left mouse button as touch 0. SDL tells of its press and release only while the window
 // may see them: once another window has the keyboard, SDL stops holding the pointer for the
-// window, and a release beyond its edge never comes; SDL then also keeps the button down and
-// drops the next press on the window as one it has seen. So while the window lacks the keyboard
-// or the pointer, the touch follows the button's real state, asked each round before the events
-// (a release the window gets is among them): a release unseen ends the touch where it last was;
-// and while SDL keeps a release unseen, a press it drops begins one where the pointer is, and
-// the release it then tells of, with no press seen, is a click there. A press never waits for a
-// release: with the touch still down, it ends the touch first. A drag out of the window and back
-// keeps its touch while the button is held.
+// window, and a release beyond its edge never comes; SDL then also keeps the button down, drops
+// the next press on the window as one it has seen, and tells of that press's release. So a
+// touch down ends where the pointer was last seen as soon as the window has neither the keyboard
+// nor the pointer: nothing more of the button can reach it, however quickly it is let go and
+// pressed again out there, and however slow the frames. While the window lacks only one of them,
+// the touch follows the button's real state, asked each round before the events (a release the
+// window gets is among them): let go, the touch ends where it last was. A drag out of the window
+// and back keeps its touch while the window has the keyboard. While SDL keeps a press whose touch
+// has ended, the real state is asked each round too: until it is seen let go, the release SDL
+// tells of is that press's own and does nothing; after, SDL's press on the window is one it
+// drops: the button seen held again with the pointer inside since it was let go begins a touch
+// where the pointer is, and a release SDL tells of with no touch down is a click there (as is one
+// of a press SDL never told of at all). A press never waits for a release: with the touch still
+// down, it ends the touch first.
 class MouseTouch {
 public:
     explicit MouseTouch(std::function<bool()> buttonHeld) : buttonHeld_(std::move(buttonHeld)) {}
 
     void roundStarts() {
         heldAtStart_.reset();
-        if (down_ && !(keyboard_ && pointerInside_)) heldAtStart_ = buttonHeld_();
+        insideSinceStart_ = pointerInside_;
+        if (down_ ? !(keyboard_ && pointerInside_) : sdlHolds_) heldAtStart_ = buttonHeld_();
     }
-    void window(Uint8 event) {
+    void window(Director& director, Uint8 event) {
         switch (event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: keyboard_ = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                keyboard_ = false;
+                endOutOfSight(director);
+                break;
             case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
-            case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+            case SDL_WINDOWEVENT_LEAVE:
+                pointerInside_ = insideSinceStart_ = letGoInside_ = false;
+                endOutOfSight(director);
+                break;
             default: break;
         }
     }
@@ -126,6 +139,7 @@ public:
         if (down_) end(director);
         at_ = at;
         sdlHolds_ = true;
+        letGo_ = letGoInside_ = false;
         heldAtStart_.reset();  // this touch is newer than what the round's start saw
         begin(director);
     }
@@ -135,21 +149,39 @@ public:
     }
     void released(Director& director, Point at) {
         at_ = at;
-        if (!down_ && sdlHolds_) begin(director);  // the release of a press SDL did not tell of: a click
-        sdlHolds_ = false;
+        // With no touch down, the release of a press SDL did not tell of is a click; that of the
+        // press whose touch ended out of sight is not.
+        if (!down_ && (!sdlHolds_ || letGo_)) begin(director);
+        sdlHolds_ = letGo_ = letGoInside_ = false;
+        heldAtStart_.reset();
         if (down_) end(director);
     }
     void roundEnds(Director& director) {
-        if (down_ && heldAtStart_ == false) {
+        if (!heldAtStart_) return;  // not asked, or older than a press or release told of since
+        if (down_) {
+            if (*heldAtStart_) return;
             consoleDebug("Mouse: the button was let go where the window did not see it; its touch ends where it was");
             end(director);
-        } else if (!down_ && sdlHolds_ && pointerInside_ && buttonHeld_()) {
-            consoleDebug("Mouse: a press SDL did not tell of begins a touch where the pointer is");
-            begin(director);
+        } else if (!sdlHolds_) {
+            return;
+        } else if (*heldAtStart_) {
+            if (letGoInside_ && pointerInside_) {
+                consoleDebug("Mouse: a press SDL did not tell of begins a touch where the pointer is");
+                begin(director);
+            }
+            return;
         }
+        letGo_ = true;  // the press SDL keeps is over
+        if (insideSinceStart_) letGoInside_ = true;
     }
 
 private:
+    // The window has neither the keyboard nor the pointer: a touch down ends where it was.
+    void endOutOfSight(Director& director) {
+        if (!down_ || keyboard_ || pointerInside_) return;
+        consoleDebug("Mouse: the window has lost both the keyboard and the pointer; the touch ends where it was last seen");
+        end(director);
+    }
     void begin(Director& director) {
         down_ = true;
         director.touchesBegan({{kMouseTouchId, at_}});
@@ -162,17 +194,25 @@ private:
     std::function<bool()> buttonHeld_;  // the button's real state, wherever the pointer is
     bool down_ = false;                 // the touch is down
     bool sdlHolds_ = false;             // SDL's last word on the button was its press
+    bool letGo_ = false;                // that press was seen let go since
+    bool letGoInside_ = false;          // ... with the pointer inside, which has not left since
     Point at_;                          // where the pointer was last seen, in view points
     bool keyboard_ = true;              // the window has the keyboard
     bool pointerInside_ = true;         // the pointer is over the window
+    bool insideSinceStart_ = true;      // the pointer has been over the window since the round started
     std::optional<bool> heldAtStart_;   // the button's real state as the round started, when asked
 };
 
 bool realLeftButtonHeld() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
 
 // Returns false when the application should quit. `exposed` is set when the window asks for its
-// picture again (uncovered or resized).
+// picture again (uncovered or resized). What has arrived on the main queue runs first
+// (Director::runArrivals): the round's input acts on it (a release in the round in which the
+// server's end of the turn came finds that turn over, a tap after a scene was asked for meets
+// that scene), and a quit among it ends the round before its input.
 bool pumpEvents(Director& director, MouseTouch& mouse, const std::function<bool()>& closing, bool* exposed = nullptr) {
+    director.runArrivals();
+    if (director.isEnding()) return false;
     auto* renderer = director.renderer();
     SDL_Event e;
     bool keepGoing = true;
@@ -193,7 +233,7 @@ bool pumpEvents(Director& director, MouseTouch& mouse, const std::function<bool(
                 if (exposed && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                     *exposed = true;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeWindow(closing);
-                mouse.window(e.window.event);
+                mouse.window(director, e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -370,6 +410,9 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
     // make a signal a quit event only while SDL's event system is up and pumped.
     TerminationSignals signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A click on the window while another one has the keyboard brings it forward and acts, as a
+    // click does on the desktop (SDL drops that press otherwise, and its release with it).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     std::optional<InputScriptPlayer> player;
     if (!options.script.empty()) {
         std::string error;

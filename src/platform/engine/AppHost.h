@@ -29,8 +29,9 @@ struct AppOptions {
     // application asks the player instead and goes on (none: quit).
     std::function<bool()> windowClosing;
     // Whether the left mouse button is held, wherever the pointer is (none: as the desktop says,
-    // SDL_GetGlobalMouseState). Asked while the window lacks the keyboard or the pointer and a
-    // release may not reach it; the tests set it, as a headless window has no mouse.
+    // SDL_GetGlobalMouseState). Asked while a release or a press may not reach the window (a touch
+    // down while it lacks the keyboard or the pointer; SDL keeping a press whose touch has
+    // ended); the tests set it, as a headless window has no mouse.
     std::function<bool()> mouseButtonHeld;
     bool help = false;
 };

@@ -173,6 +173,12 @@ void Director::tick() {
     if (next_) setNextScene();
 }
 
+void Director::runArrivals() {
+    MainQueue::drain();
+    if (overlay_) overlay_->update(0);  // a message stands clear of a dialog come under it
+    if (next_ && animating_) setNextScene();
+}
+
 void Director::holdFrame() {
     if (next_) setNextScene();
     runMainLoop();

@@ -86,6 +86,10 @@ public:
     void setOverlay(OverlayHost* overlay);
 
     void tick();
+    // Before a round's input: what has arrived on the main queue runs, the overlay's views are
+    // brought up to date with no time passing, and a scene it asks for comes in while the
+    // animation runs, so that the input meets what has arrived.
+    void runArrivals();
     // A frame in which the game's time stands still (an input script's until waiting for the
     // client to settle): a scene asked for comes in, the main queue, the timers already due and
     // the main run loop run, and the overlay's views are brought up to date with no time passing
