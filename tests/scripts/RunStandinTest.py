@@ -127,6 +127,8 @@ class ScratchTree:
             # in a window (the offscreen video, drawn without GL), which goes on until it is quit
             'TAVIX_HEADLESS': '0', 'SDL_VIDEODRIVER': 'offscreen', 'SDL_AUDIODRIVER': 'dummy',
             'SDL_RENDER_DRIVER': 'software', 'SDL_FRAMEBUFFER_ACCELERATION': '0',
+            # a quit is ended only when it hangs, however busy the machine: a clean quit ends by itself
+            'TAVIX_QUIT_BOUND': '600',
         })
         self.scripts = []
 
