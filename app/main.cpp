@@ -54,6 +54,13 @@ public:
 
 int main(int argc, char** argv) {
     using tavix::platform::AppHost;
+    // No shader cache on the disk for the GL driver (unless the environment asks for one): Mesa's
+    // drivers write it on a thread of the lowest priority, which the window's end waits for and
+    // which must run once more for the program to end at all (a process ends when each of its
+    // threads has ended, and its last one frees its memory). On a busy machine such a thread gets
+    // the processor seconds apart, and held quits 7 to 19 s, past their bound. Set before any
+    // thread runs, so that no getenv reads the environment as it changes.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // The desktop's timer shows the come-back reminder through this program (its Open starts the game).
     if (const auto code = tavix::platform::DesktopReminder::runIfAsked(std::vector<std::string>(argv + 1, argv + argc)))
         return *code;
@@ -80,6 +87,11 @@ int main(int argc, char** argv) {
     // Tests may shorten the game server's time-out (seconds) from its 15 s.
     if (const char* seconds = std::getenv("TAVIX_ANSWER_TIMEOUT"); seconds && std::atof(seconds) > 0)
         tavix::MobileClient::getInstance().setAnswerTimeout(
+            std::chrono::milliseconds(static_cast<long long>(std::atof(seconds) * 1000)));
+    // And the quit's bound (seconds) from its 5 s: a test lengthens it, so that a quit is ended
+    // only when it hangs, not when a busy machine makes it slow.
+    if (const char* seconds = std::getenv("TAVIX_QUIT_BOUND"); seconds && std::atof(seconds) > 0)
+        tavix::platform::TerminationSignals::setAnswerTime(
             std::chrono::milliseconds(static_cast<long long>(std::atof(seconds) * 1000)));
     // And the resource host's stall time (seconds) from its 15 s.
     if (const char* seconds = std::getenv("TAVIX_STALL_TIMEOUT"); seconds && std::atof(seconds) > 0)

@@ -966,21 +966,30 @@ TEST_F(AppHostRun, AHandOverThatDoesNotAnswerIsGivenUpWellWithinTheQuitsBound) {
 }
 
 TEST_F(AppHostRun, AQuitWhoseStepAfterTheWindowLoopHangsIsEndedWithinItsBound) {
-    // The termination notice, run after the window loop, does not return: the signal's bound
-    // still holds, and the program ends by the signal's default action.
+    // The termination notice, run after the window loop, does not return: the quit's bound still
+    // holds, counted from the signal or from the window's close, and the program ends by the
+    // signal's default action (SIGTERM's, for the close).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            TerminationSignals::setAnswerTime(std::chrono::milliseconds(300));
-            Terminating listener;
-            listener.alsoAtNotice = [] {
-                std::this_thread::sleep_for(std::chrono::seconds(30));  // (past it: as if the quit had gone on)
+    const auto script = tempDir() / "close-and-hang.txt";
+    std::ofstream(script) << "wait 2\nclose\nwait 100000\n";
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the window's close" : "a signal");
+        EXPECT_EXIT(
+            {
+                TerminationSignals::setAnswerTime(std::chrono::milliseconds(300));
+                Terminating listener;
+                listener.alsoAtNotice = [] {
+                    std::this_thread::sleep_for(std::chrono::seconds(30));  // (past it: as if the quit had gone on)
+                    std::_Exit(0);
+                };
+                AppOptions options;
+                options.frames = 600;
+                if (closed) options.script = script.string();
+                runTerminating(listener, options, nullptr, closed ? std::function<void()>() : [] { ::raise(SIGTERM); });
                 std::_Exit(0);
-            };
-            AppOptions options;
-            options.frames = 600;
-            runTerminating(listener, options, nullptr, [] { ::raise(SIGTERM); });
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "did not end within 300 ms of the quit signal");
+            },
+            ::testing::KilledBySignal(SIGTERM),
+            closed ? "did not end within 300 ms of the window's close" : "did not end within 300 ms of the quit signal");
+    }
+    std::filesystem::remove(script);
 }

@@ -136,6 +136,8 @@ class ScratchTree:
             'TAVIX_HEADLESS': '0', 'SDL_VIDEODRIVER': 'offscreen', 'SDL_AUDIODRIVER': 'dummy',
             'SDL_RENDER_DRIVER': 'software', 'SDL_FRAMEBUFFER_ACCELERATION': '0',
             'TAVIX_TEST_MARK': self.mark,
+            # a quit is ended only when it hangs, however busy the machine: a clean quit ends by itself
+            'TAVIX_QUIT_BOUND': '600',
         })
         self.scripts = []
 

@@ -89,9 +89,11 @@ void pushQuit() {
 }
 
 // The window's close (its close button, the desktop's close key): quits as the desktop's quit
-// does, unless `closing` answers that the application asks the player first.
+// does, unless `closing` answers that the application asks the player first. The quit is watched
+// from here on as a signal's is: ended when it has not ended within its bound.
 void closeWindow(const std::function<bool()>& closing) {
     if (closing && !closing()) return;
+    TerminationSignals::windowClosed();
     pushQuit();
 }
 
@@ -341,7 +343,12 @@ void endJobs(Director& director, std::chrono::steady_clock::time_point quitStart
     Http::stopAll();
     director.end();  // the window and SDL close only now, after the loop
     MainQueue::shutdown();  // a job waiting on the main thread is let go; what jobs hand over is dropped
-    OffMain::awaitLines(quitStart + kLinesAtTheQuit);
+    if (!OffMain::awaitLines(quitStart + kLinesAtTheQuit)) {
+        const auto waited = std::chrono::steady_clock::now() - quitStart;
+        consoleWarning("The quit: the lines had not run what they were given " +
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                       " ms after it began, and are given up");
+    }
     Subprocess::stopAll();  // what the programs still running would answer no longer matters
     OffMain::awaitAll(std::max(quitStart + kJobsAtTheQuit, std::chrono::steady_clock::now() + kJobsAfterTheLines));
 }
@@ -522,7 +529,7 @@ int AppHost::run(const AppOptions& options, const FirstScene& firstScene) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.frames <= 0 && headless && (!player || player->finished())) break;
     }
-    const auto quitStart = TerminationSignals::receivedAt().value_or(std::chrono::steady_clock::now());
+    const auto quitStart = TerminationSignals::quitStart().value_or(std::chrono::steady_clock::now());
     director.windowLoopEnded();
     TerminationSignals::stopWaking();
     MainQueue::setWakeHook(nullptr);

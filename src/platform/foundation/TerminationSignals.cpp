@@ -26,7 +26,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr std::chrono::milliseconds kAnswerTime{5000};
 
 std::atomic<int> noted{0};                     // the last signal noted; 0: none
-std::atomic<std::int64_t> notedAt{0};          // the first one's moment on the steady clock (ns); 0: none
+std::atomic<bool> closed{false};               // the window's close began a quit
+std::atomic<std::int64_t> notedAt{0};          // the quit's start on the steady clock (ns): the first signal or the close; 0: none
 std::atomic<bool> stopping{false};             // the watcher ends (the last holder went)
 std::atomic<std::chrono::milliseconds::rep> answerTime{kAnswerTime.count()};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set in a signal handler");
@@ -50,26 +51,32 @@ void poke() {
     }
 }
 
-void note(int number) {
-    const int saved = errno;
+// The quit's start, unless one began before (the first signal's moment, or the close's).
+void noteStart() {
     // The steady clock is CLOCK_MONOTONIC; clock_gettime may be called in a handler.
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     std::int64_t none = 0;
     notedAt.compare_exchange_strong(none, std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+}
+
+void note(int number) {
+    const int saved = errno;
+    noteStart();
     noted = number;
     poke();
     errno = saved;
 }
 
-// The program has not ended in its time after the quit signal (a call that does not return, in
+// The program has not ended in its time after the quit began (a call that does not return, in
 // the window loop or in the quit after it): it ends as the signal's default action would have
-// ended it.
+// ended it; a quit the window's close began, as SIGTERM's would.
 [[noreturn]] void endUnanswered(int number) {
     // Said straight to standard error, and only when that cannot block: the console's lock may be
     // held by the stuck thread, and a pipe nobody reads may be full.
-    const std::string line = "The game did not end within " + std::to_string(answerTime.load()) +
-                             " ms of the quit signal: it is ended\n";
+    const std::string line = "The game did not end within " + std::to_string(answerTime.load()) + " ms of " +
+                             (number != 0 ? "the quit signal" : "the window's close") + ": it is ended\n";
+    if (number == 0) number = SIGTERM;
     pollfd output{STDERR_FILENO, POLLOUT, 0};
     if (::poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0 && ::write(STDERR_FILENO, line.data(), line.size()) < 0) {
         // nothing more can be said
@@ -105,9 +112,9 @@ void watch() {
     const int end = wakePipe()[0];
     while (!stopping) {
         int timeout = -1;
-        if (const int number = noted; number != 0) {
+        if (const int number = noted; number != 0 || closed) {
             const auto now = std::chrono::steady_clock::now();
-            const auto deadline = TerminationSignals::receivedAt().value_or(now) + std::chrono::milliseconds(answerTime.load());
+            const auto deadline = TerminationSignals::quitStart().value_or(now) + std::chrono::milliseconds(answerTime.load());
             if (now >= deadline) {
                 if (!stopping) endUnanswered(number);
                 return;
@@ -132,6 +139,7 @@ TerminationSignals::TerminationSignals() {
     auto& h = holders();
     if (h.count++ > 0) return;
     noted = 0;
+    closed = false;
     notedAt = 0;
     stopping = false;
     {
@@ -161,6 +169,7 @@ TerminationSignals::~TerminationSignals() {
     }
     for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &h.earlier[i], nullptr);
     noted = 0;  // the note was the holders': what starts after them starts afresh
+    closed = false;
     notedAt = 0;
 }
 
@@ -171,7 +180,14 @@ void TerminationSignals::holdForTheProgram() {
 
 bool TerminationSignals::received() { return noted != 0; }
 
-std::optional<std::chrono::steady_clock::time_point> TerminationSignals::receivedAt() {
+void TerminationSignals::windowClosed() {
+    if (holders().count == 0) return;  // nothing watches
+    noteStart();
+    closed = true;
+    poke();  // the watcher counts from now
+}
+
+std::optional<std::chrono::steady_clock::time_point> TerminationSignals::quitStart() {
     const std::int64_t at = notedAt;
     if (at == 0) return std::nullopt;
     return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at));
@@ -182,8 +198,6 @@ void TerminationSignals::stopWaking() {
     std::lock_guard lock(h.waking);  // a wake under way has ended, and none starts
     h.wakes = false;
 }
-
-// The part of this class's interface that only the tests use.
 
 void TerminationSignals::setAnswerTime(std::chrono::milliseconds time) {
     answerTime = (time.count() > 0 ? time : kAnswerTime).count();

@@ -9,8 +9,14 @@
 // A quit ends the game whatever it is doing: when the program has not ended within 5 s of the
 // signal (its main thread stuck in a call that does not return, in the window loop or in any step
 // of the quit after it, up to the program's exit), the watcher says so on standard error and ends
-// the program as the signal's default action would. The quit's own waits (AppHost) end well
-// within that bound. The handlers restart the calls they interrupt: a process's signal reaches
+// the program as the signal's default action would. The window's close that quits the game is
+// watched the same way from the moment the window loop takes it (windowClosed), and ended as
+// SIGTERM would end it. The quit's own waits (AppHost) end well within that bound. What the bound
+// cannot shorten is the kernel's: a process has ended once each of its threads has run its own
+// end, so a thread inside a call the kernel does not interrupt (a flush to a slow disk) ends when
+// the call returns, and one the machine gives hardly any time (a library's thread at the lowest
+// priority, on a machine kept busy) when it next runs; its last thread frees its memory.
+// The handlers restart the calls they interrupt: a process's signal reaches
 // any of its threads, so failing the call under way would not free the main thread, and would
 // fail another thread's call that its library does not try again.
 //
@@ -39,14 +45,18 @@ public:
     static void holdForTheProgram();
 
     static bool received();  // a signal was noted since the handlers were set (forgotten when the last holder goes)
-    // When the first signal was noted (the quit's start, from which its bound counts); none: no signal.
-    static std::optional<std::chrono::steady_clock::time_point> receivedAt();
+    // The window's close quits the game (main thread, while a holder lives): its quit is watched
+    // from now on as a signal's is. A quit a signal began keeps its start.
+    static void windowClosed();
+    // When the quit began, from which its bound counts: the first signal noted, or the window's
+    // close; none: no quit has begun.
+    static std::optional<std::chrono::steady_clock::time_point> quitStart();
     // The window loop has ended: nothing needs waking any more (signals are still noted, and a
     // quit's bound is still watched).
     static void stopWaking();
-
-    // The part of this class's interface that only the tests use.
-    static void setAnswerTime(std::chrono::milliseconds time);  // tests: the quit's bound; 0: 5 s
+    // The quit's bound; 0: 5 s. The executable takes it from its environment for tests, which
+    // lengthen it so that only a quit that hangs meets it, however busy the machine.
+    static void setAnswerTime(std::chrono::milliseconds time);
 };
 
 }  // namespace tavix::platform

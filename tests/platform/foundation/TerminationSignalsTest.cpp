@@ -40,25 +40,57 @@ void hang() {
 TEST(TerminationSignals, AQuitTheMainThreadDoesNotAnswerEndsTheProgramAsTheSignalWould) {
     // The main thread stuck in a call that never returns (an open of a pipe that has no writer,
     // as a read of the data root once was): within its time of the signal, the program is ended
-    // by the signal's own default action, and says why.
+    // by the signal's own default action, and says why. A quit the window's close began is
+    // watched the same way from the close, and ended as SIGTERM would end it.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto pipe = std::filesystem::path(::testing::TempDir()) / ("tavix-stuck-" + std::to_string(::getpid()));
     std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(sigabbrev_np(number));
+    for (const int number : {SIGTERM, SIGINT, SIGHUP, 0}) {
+        SCOPED_TRACE(number != 0 ? sigabbrev_np(number) : "the window's close");
         EXPECT_EXIT(
             {
-                defaultAction(number);
+                defaultAction(number != 0 ? number : SIGTERM);
                 TerminationSignals::setAnswerTime(300ms);
                 const TerminationSignals game;
-                ::raise(number);
+                if (number != 0)
+                    ::raise(number);
+                else
+                    TerminationSignals::windowClosed();
                 ::open(pipe.c_str(), O_RDONLY);  // never returns
                 std::_Exit(0);
             },
-            ::testing::KilledBySignal(number), "did not end within 300 ms of the quit signal");
+            ::testing::KilledBySignal(number != 0 ? number : SIGTERM),
+            number != 0 ? "did not end within 300 ms of the quit signal" : "did not end within 300 ms of the window's close");
     }
     std::filesystem::remove(pipe);
+}
+
+TEST(TerminationSignals, AQuitKeepsTheStartOfWhatBeganIt) {
+    // The bound counts from the quit's start: a signal after the window's close, or a close after
+    // a signal, moves it no later; and a signal after the close is still a signal the start asks
+    // about. A quit nobody began has no start.
+    struct sigaction earlier {};
+    sigaction(SIGHUP, nullptr, &earlier);
+    defaultAction(SIGHUP);
+    TerminationSignals::setAnswerTime(600s);  // (nothing here is ended)
+    {
+        const TerminationSignals game;
+        EXPECT_FALSE(TerminationSignals::quitStart());
+        TerminationSignals::windowClosed();
+        const auto closed = TerminationSignals::quitStart();
+        ASSERT_TRUE(closed);
+        EXPECT_FALSE(TerminationSignals::received()) << "a close is no signal";
+        std::this_thread::sleep_for(2ms);
+        ::raise(SIGHUP);  // the game's handler notes it
+        EXPECT_TRUE(TerminationSignals::received());
+        EXPECT_EQ(TerminationSignals::quitStart(), closed);
+        TerminationSignals::windowClosed();
+        EXPECT_EQ(TerminationSignals::quitStart(), closed);
+    }
+    EXPECT_FALSE(TerminationSignals::quitStart()) << "forgotten with the last holder";
+    TerminationSignals::setAnswerTime(0ms);
+    sigaction(SIGHUP, &earlier, nullptr);
 }
 
 TEST(TerminationSignals, AQuitThatHangsAfterTheWindowLoopIsEndedWithinTheSameBound) {
