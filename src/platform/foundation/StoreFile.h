@@ -37,7 +37,6 @@ public:
     // Writes `bytes` as the whole file, atomically; false when nothing was written: the file is
     // kept, or the write failed (told by Files).
     bool save(std::string_view bytes) const;
-    const std::filesystem::path& path() const { return path_; }
     // True for a file with nothing but blanks in it: an empty store, with nothing to lose.
     static bool isBlank(std::string_view text);
 
@@ -46,6 +45,10 @@ private:
     std::string owner_;
     std::size_t maxBytes_ = Files::kSmallFileBytes;
     bool kept_ = false;
+
+public:
+    // The rest of this class's interface, which the game does not use.
+    const std::filesystem::path& path() const { return path_; }
 };
 
 }  // namespace tavix::platform
