@@ -92,6 +92,21 @@ protected:
         if (paused) resume();
     }
 
+    // A battle with turns of `turnSeconds`, loaded, in the foe's turn: the foe's shot that takes
+    // 100 from the player, and the player's turn behind it, have come.
+    BatleScreen* theFoesShotBeforeMyTurn(int turnSeconds) {
+        fight::Settings settings;
+        settings.whoFire = kFoe;
+        settings.timeInTurn = turnSeconds;
+        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
+        testing::deliver(fight::doneLoading());
+        drain();
+        settleFighters();
+        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
+        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        return screen;
+    }
+
     static Outcome outcome() {
         Outcome out;
         const auto plan = physicsWorld()->mListPlan().front();
@@ -347,15 +362,7 @@ TEST_F(BattleResumeTest, AMachineTrulyBehindCutsOnlyTheReplayThatKeepsThePlayerF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fight::Settings settings;
-        settings.whoFire = kFoe;
-        settings.timeInTurn = c.turnSeconds;
-        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
-        testing::deliver(fight::doneLoading());
-        drain();
-        settleFighters();
-        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
-        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        auto* screen = theFoesShotBeforeMyTurn(c.turnSeconds);
         if (!c.ownTurnLast) testing::deliver(fight::nextTurn(3, kBoard, kFoe, 0, 0, {}));
         int n = 0;
         for (; n < 20; ++n) slowFrame();
@@ -394,15 +401,7 @@ TEST_F(BattleResumeTest, AStopAfterTheBacklogCameCutsItOnlyWherePlayingItWholeWo
     } cases[] = {{"a turn of 20 s", 20, false}, {"a turn of 5 s", 5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fight::Settings settings;
-        settings.whoFire = kFoe;
-        settings.timeInTurn = c.turnSeconds;
-        auto* screen = start(settings, {fighter(kMe, 200, 101), fighter(kFoe, 600, 102)});
-        testing::deliver(fight::doneLoading());
-        drain();
-        settleFighters();
-        testing::deliver(fight::fire(3, kBoard, kFoe, {shot(590, 300, {{kMe, 100}})}));
-        testing::deliver(fight::nextTurn(3, kBoard, kMe, 0, 0, {}));
+        auto* screen = theFoesShotBeforeMyTurn(c.turnSeconds);
         frames(30);
         stop(3);
         ASSERT_EQ(screen->actionNow(), ACTION_FIRE) << "the shot plays on after the stop";
